@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the two test flavours and runs every test:
+#  - build/release:  Release with assertions kept, everything;
+#  - build/sanitize: the core, shared pixel maths and platform tests under ASan and UBSan.
+# Exits non-zero when a build or any test fails.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVRILO_SANITIZE=ON -DTAVRILO_CORE_ONLY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+cmake --build build/sanitize -j "$jobs"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERTS=ON
+cmake --build build/release -j "$jobs"
+
+status=0
+echo "== sanitizer build (address, undefined) =="
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs" || status=1
+echo "== release build with assertions =="
+ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
+exit $status
