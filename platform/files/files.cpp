@@ -1,0 +1,195 @@
+#include "platform/files/files.h"
+
+#include "platform/files/files_internal.h"
+#include "platform/log/log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrilo::platform {
+namespace detail {
+
+std::string failure(std::string_view action, const std::filesystem::path& path, int error) {
+    std::string sentence(action);
+    sentence += " \u201c";
+    sentence += path.string();
+    sentence += "\u201d: ";
+    sentence += std::strerror(error);
+    sentence += '.';
+    return sentence;
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return error;
+    // Some file systems (network and FUSE ones) lack the flag; a hard link is just as exclusive.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EMLINK) return errno;
+    // Folders cannot be linked: check, then rename. Only a name made in between could be replaced.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder at all; the rename itself has happened.
+    return error == EINVAL ? 0 : error;
+}
+
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += ".tmp-";
+        for (int i = 0; i < 6; ++i) name += letters[random() % (sizeof letters - 1)];
+        temporary = folder / name;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace detail
+
+namespace {
+
+// Writes `bytes` to a new temporary file beside `path`, flushed to disk. On failure nothing is left.
+FileResult writeTemporary(const std::filesystem::path& path, std::string_view bytes,
+                          std::filesystem::path& temporary) {
+    const int fd = detail::createTemporaryBeside(path, temporary);
+    if (fd < 0) return {false, detail::failure("Could not create a temporary file for", path, errno)};
+    int error = detail::writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return {false, detail::failure("Could not write", path, error)};
+    }
+    return {true, {}};
+}
+
+void syncFolderAfterRename(const std::filesystem::path& path) {
+    // The new content is in place already; a folder that cannot be flushed only weakens the
+    // guarantee after a power loss, so it is reported in the log and not as a failed write.
+    if (const int error = detail::syncFolder(path.parent_path()); error != 0)
+        log(LogLevel::Warning, "files", detail::failure("Could not flush the folder of", path, error));
+}
+
+std::string_view asChars(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+} // namespace
+
+FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.empty() || !path.has_filename()) return {false, "Could not write a file without a name."};
+
+    std::filesystem::path temporary;
+    if (FileResult written = writeTemporary(path, bytes, temporary); !written) return written;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return {false, detail::failure("Could not replace", path, error)};
+    }
+    syncFolderAfterRename(path);
+    return {true, {}};
+}
+
+FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return atomicWrite(path, asChars(bytes));
+}
+
+FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.empty() || !path.has_filename()) return {false, "Could not create a file without a name."};
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return {false, detail::failure("Could not create", path, EEXIST)};
+
+    std::filesystem::path temporary;
+    if (FileResult written = writeTemporary(path, bytes, temporary); !written) return written;
+    if (const int error = detail::renameNoReplace(temporary, path); error != 0) {
+        ::unlink(temporary.c_str());
+        return {false, detail::failure("Could not create", path, error)};
+    }
+    syncFolderAfterRename(path);
+    return {true, {}};
+}
+
+FileResult createExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return createExclusive(path, asChars(bytes));
+}
+
+FileResult createDirectories(const std::filesystem::path& path) {
+    if (path.empty()) return {false, "Could not create a folder without a name."};
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return {false, detail::failure("Could not create the folder", path, ec.value())};
+    // create_directories reports success for an existing non-folder on some library versions.
+    if (!std::filesystem::is_directory(path, ec))
+        return {false, detail::failure("Could not create the folder", path, ENOTDIR)};
+    return {true, {}};
+}
+
+ReadResult readFile(const std::filesystem::path& path) {
+    ReadResult result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.missing = errno == ENOENT;
+        result.error = detail::failure("Could not open", path, errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.error = detail::failure("Could not read", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            result.error = detail::failure("Could not read", path, errno);
+            ::close(fd);
+            result.bytes.clear();
+            return result;
+        }
+        if (count == 0) break;
+        result.bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    result.ok = true;
+    return result;
+}
+
+} // namespace tavrilo::platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+// File-system helpers that never throw: every failure comes back as a result with one sentence that
+// names the path and the system's reason.
+namespace tavrilo::platform {
+
+struct FileResult {
+    bool ok = false;
+    std::string error; // empty when ok
+
+    explicit operator bool() const { return ok; }
+};
+
+struct TrashResult {
+    bool ok = false;
+    std::filesystem::path trashedPath; // where the item now lies inside the Trash's files/ folder
+    std::string error;
+
+    explicit operator bool() const { return ok; }
+};
+
+// Replaces the file at `path` with `bytes` so that readers see the old content or the new one, never a
+// mix: the bytes go to a hidden temporary file in the same folder (".<name>.tmp-XXXXXX"), which is
+// flushed to disk and renamed over the target; the folder is flushed last. On any failure the temporary
+// file is removed and the old file is left as it was. The folder must exist. A symbolic link at `path`
+// is replaced by a regular file. New files get mode 0666 less the umask.
+FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes);
+FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Creates `path` with `bytes` only when nothing exists under that name yet; an existing file (or
+// link, or folder) is never touched and makes the call fail. The content is written aside and moved into
+// place in one step, so a crash never leaves a half-written file under the final name. Meant for stores
+// whose files are named by their content.
+FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes);
+FileResult createExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Creates the folder and its missing parents; succeeds when the folder already exists.
+FileResult createDirectories(const std::filesystem::path& path);
+
+// Reads a whole file. `error` is set (and `ok` false) when it cannot be read; `missing` tells a file
+// that does not exist apart from one that cannot be read.
+struct ReadResult {
+    bool ok = false;
+    bool missing = false;
+    std::string bytes;
+    std::string error;
+};
+ReadResult readFile(const std::filesystem::path& path);
+
+// Moves a file or folder into the user's home Trash ($XDG_DATA_HOME/Trash) the way desktop file
+// managers do: files/<name> holds the item and info/<name>.trashinfo records where it came from and
+// when, so it can be restored. A name already in the Trash gets a number ("photo.2.png"). When the
+// Trash lies on another file system, a regular file is copied there and then removed; anything else
+// that would cross file systems fails and stays where it is.
+TrashResult moveToTrash(const std::filesystem::path& path);
+
+// The user's folders. The XDG variables count only when they hold an absolute path; otherwise the
+// defaults under the home folder apply. The home folder is $HOME when absolute, else the password
+// database's entry; an empty path when neither is known.
+std::filesystem::path homeFolder();
+std::filesystem::path dataHome();   // $XDG_DATA_HOME, default ~/.local/share ("Application Support")
+std::filesystem::path configHome(); // $XDG_CONFIG_HOME, default ~/.config
+std::filesystem::path stateHome();  // $XDG_STATE_HOME, default ~/.local/state
+// XDG_PICTURES_DIR from $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..." or an absolute path), default
+// ~/Pictures.
+std::filesystem::path picturesFolder();
+std::filesystem::path logsFolder(); // stateHome()/Quillet/Logs
+
+} // namespace tavrilo::platform

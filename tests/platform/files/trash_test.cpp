@@ -1,0 +1,172 @@
+#include "platform/files/files.h"
+
+#include "tests/platform/support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sys/stat.h>
+
+namespace tavrilo::platform {
+namespace {
+
+using test::readText;
+using test::writeText;
+
+class TrashTest : public test::TempHomeTest {
+protected:
+    std::filesystem::path trash() const { return home / ".local/share/Trash"; }
+
+    // The value of one key of a .trashinfo file, or "<missing>".
+    static std::string infoValue(const std::string& info, const std::string& key) {
+        const std::size_t start = info.find("\n" + key + "=");
+        if (start == std::string::npos) return "<missing>";
+        const std::size_t begin = start + key.size() + 2;
+        return info.substr(begin, info.find('\n', begin) - begin);
+    }
+};
+
+TEST_F(TrashTest, TrashedFileHasARecordWithItsPercentEncodedPath) {
+    const auto folder = root / "my folder";
+    std::filesystem::create_directory(folder);
+    const auto original = folder / "Фото 1.png";
+    writeText(original, "picture");
+
+    const TrashResult result = moveToTrash(original);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.trashedPath, trash() / "files" / "Фото 1.png");
+    EXPECT_FALSE(std::filesystem::exists(original));
+    EXPECT_EQ(readText(result.trashedPath), "picture");
+
+    const std::string info = readText(trash() / "info" / "Фото 1.png.trashinfo");
+    EXPECT_EQ(info.rfind("[Trash Info]\n", 0), 0u) << info;
+    // The mkdtemp root holds only letters, digits, "/", "-" and "_", which stay as they are.
+    // "Ф" "о" "т" "о" in UTF-8 are D0 A4, D0 BE, D1 82, D0 BE; the spaces are 20.
+    EXPECT_EQ(infoValue(info, "Path"), root.string() + "/my%20folder/%D0%A4%D0%BE%D1%82%D0%BE%201.png");
+    EXPECT_TRUE(std::regex_match(infoValue(info, "DeletionDate"),
+                                 std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})")))
+        << info;
+}
+
+TEST_F(TrashTest, TrashFoldersArePrivateToTheUser) {
+    writeText(root / "a.txt", "a");
+    ASSERT_TRUE(moveToTrash(root / "a.txt").ok);
+    for (const char* folder : {"", "files", "info"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((trash() / folder).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
+}
+
+TEST_F(TrashTest, SameNameTrashedTwiceGetsAUniqueName) {
+    writeText(root / "photo.png", "first");
+    ASSERT_TRUE(moveToTrash(root / "photo.png").ok);
+    writeText(root / "photo.png", "second");
+
+    const TrashResult second = moveToTrash(root / "photo.png");
+
+    ASSERT_TRUE(second.ok) << second.error;
+    EXPECT_EQ(second.trashedPath, trash() / "files" / "photo.2.png");
+    EXPECT_EQ(readText(trash() / "files" / "photo.png"), "first");
+    EXPECT_EQ(readText(trash() / "files" / "photo.2.png"), "second");
+    EXPECT_EQ(namesIn(trash() / "info"), (std::vector<std::string>{"photo.2.png.trashinfo", "photo.png.trashinfo"}));
+    EXPECT_EQ(infoValue(readText(trash() / "info" / "photo.2.png.trashinfo"), "Path"),
+              (root / "photo.png").string());
+}
+
+TEST_F(TrashTest, ALeftoverWithoutARecordIsNotOverwritten) {
+    std::filesystem::create_directories(trash() / "files");
+    writeText(trash() / "files" / "notes", "leftover");
+    writeText(root / "notes", "new");
+
+    const TrashResult result = moveToTrash(root / "notes");
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.trashedPath, trash() / "files" / "notes.2");
+    EXPECT_EQ(readText(trash() / "files" / "notes"), "leftover");
+    EXPECT_EQ(namesIn(trash() / "info"), std::vector<std::string>{"notes.2.trashinfo"});
+}
+
+TEST_F(TrashTest, FoldersAndLinksAreTrashedThemselves) {
+    std::filesystem::create_directories(root / "album" / "inner");
+    writeText(root / "album" / "inner" / "x", "x");
+    writeText(root / "target", "target");
+    std::filesystem::create_symlink(root / "target", root / "link");
+
+    const TrashResult folder = moveToTrash(root / "album/"); // a trailing separator names the folder
+    const TrashResult link = moveToTrash(root / "link");
+
+    ASSERT_TRUE(folder.ok) << folder.error;
+    ASSERT_TRUE(link.ok) << link.error;
+    EXPECT_EQ(readText(trash() / "files" / "album" / "inner" / "x"), "x");
+    EXPECT_TRUE(std::filesystem::is_symlink(trash() / "files" / "link"));
+    EXPECT_EQ(readText(root / "target"), "target");
+    EXPECT_EQ(infoValue(readText(trash() / "info" / "album.trashinfo"), "Path"), (root / "album").string());
+}
+
+TEST_F(TrashTest, RelativePathIsRecordedAsAbsolute) {
+    writeText(root / "relative.txt", "r");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    const TrashResult result = moveToTrash("./relative.txt");
+    std::filesystem::current_path(previous);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(infoValue(readText(trash() / "info" / "relative.txt.trashinfo"), "Path"),
+              (root / "relative.txt").string());
+}
+
+TEST_F(TrashTest, MissingItemFailsAndLeavesNoRecord) {
+    const TrashResult result = moveToTrash(root / "absent");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("absent"), std::string::npos) << result.error;
+    EXPECT_TRUE(result.trashedPath.empty());
+    EXPECT_TRUE(namesIn(trash() / "info").empty());
+    EXPECT_FALSE(moveToTrash("").ok);
+}
+
+// The data home on another file system (tmpfs under /dev/shm) forces the copy-and-remove path.
+class CrossDeviceTrash : public TrashTest {
+protected:
+    void SetUp() override {
+        TrashTest::SetUp();
+        std::string pattern = "/dev/shm/tavrilo-test-XXXXXX";
+        struct stat shm {}, tmp {};
+        if (::stat("/dev/shm", &shm) != 0 || ::stat(root.c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev ||
+            ::mkdtemp(pattern.data()) == nullptr)
+            GTEST_SKIP() << "no second file system to trash across";
+        otherDevice = pattern;
+        environment.set("XDG_DATA_HOME", otherDevice.string());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!otherDevice.empty()) std::filesystem::remove_all(otherDevice, ec);
+        TrashTest::TearDown();
+    }
+    std::filesystem::path otherDevice;
+};
+
+TEST_F(CrossDeviceTrash, RegularFileIsCopiedAndRemoved) {
+    writeText(root / "clip.mov", "movie bytes");
+    const TrashResult result = moveToTrash(root / "clip.mov");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.trashedPath, otherDevice / "Trash" / "files" / "clip.mov");
+    EXPECT_EQ(readText(result.trashedPath), "movie bytes");
+    EXPECT_FALSE(std::filesystem::exists(root / "clip.mov"));
+    EXPECT_TRUE(std::filesystem::exists(otherDevice / "Trash" / "info" / "clip.mov.trashinfo"));
+}
+
+TEST_F(CrossDeviceTrash, FolderStaysAndNoRecordIsLeft) {
+    std::filesystem::create_directories(root / "album");
+    writeText(root / "album" / "a", "a");
+    const TrashResult result = moveToTrash(root / "album");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(readText(root / "album" / "a"), "a");
+    EXPECT_TRUE(namesIn(otherDevice / "Trash" / "info").empty());
+    EXPECT_TRUE(namesIn(otherDevice / "Trash" / "files").empty());
+}
+
+} // namespace
+} // namespace tavrilo::platform
