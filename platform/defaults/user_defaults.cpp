@@ -1,0 +1,422 @@
+#include "platform/defaults/user_defaults.h"
+
+#include "platform/files/files.h"
+#include "platform/log/log.h"
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace tavrilo::platform {
+namespace {
+
+using Value = UserDefaults::Value;
+
+constexpr std::string_view dataMarker = "$data";
+
+void warn(const std::string& message) { log(LogLevel::Warning, "defaults", message); }
+
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            code = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            code = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10ffff ||
+            (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Encode(const Value::binary_t& bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        text += base64Alphabet[(group >> 18) & 63];
+        text += base64Alphabet[(group >> 12) & 63];
+        text += base64Alphabet[(group >> 6) & 63];
+        text += base64Alphabet[group & 63];
+    }
+    if (const std::size_t rest = bytes.size() - i; rest > 0) {
+        const std::uint32_t group = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
+        text += base64Alphabet[(group >> 18) & 63];
+        text += base64Alphabet[(group >> 12) & 63];
+        text += rest == 2 ? base64Alphabet[(group >> 6) & 63] : '=';
+        text += '=';
+    }
+    return text;
+}
+
+// Strict: padded, no white space, and unused trailing bits zero, so every data value has exactly one
+// text form.
+std::optional<UserDefaults::Data> base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    UserDefaults::Data bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+        if (padding == 1 && text[i + 2] == '=') return std::nullopt;
+        std::uint32_t group = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int value = k >= 4 - padding ? 0 : digit(text[i + k]);
+            if (value < 0) return std::nullopt;
+            group = (group << 6) | static_cast<std::uint32_t>(value);
+        }
+        if ((padding == 1 && (group & 0xff) != 0) || (padding == 2 && (group & 0xffff) != 0))
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
+        if (padding < 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
+        if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(group));
+    }
+    return bytes;
+}
+
+// Checks that `value` is storable and brings it to its one stored form (unsigned integers become
+// signed ones, data loses its subtype). Returns an empty text or the reason it is refused.
+std::string normalise(Value& value) {
+    switch (value.type()) {
+    case Value::value_t::boolean:
+    case Value::value_t::number_integer:
+        return {};
+    case Value::value_t::number_unsigned: {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return "an integer above the 64-bit signed range";
+        value = static_cast<std::int64_t>(number);
+        return {};
+    }
+    case Value::value_t::number_float:
+        return std::isfinite(value.get<double>()) ? std::string() : "a number that is not finite";
+    case Value::value_t::string:
+        return validUtf8(value.get_ref<const std::string&>()) ? std::string() : "text that is not UTF-8";
+    case Value::value_t::binary:
+        value.get_binary().clear_subtype();
+        return {};
+    case Value::value_t::array:
+        for (Value& element : value) {
+            if (std::string problem = normalise(element); !problem.empty()) return problem;
+        }
+        return {};
+    case Value::value_t::object:
+        for (auto item = value.begin(); item != value.end(); ++item) {
+            if (!validUtf8(item.key())) return "a dictionary key that is not UTF-8";
+            if (std::string problem = normalise(item.value()); !problem.empty()) return problem;
+        }
+        return {};
+    case Value::value_t::null:
+        return "an empty (null) value";
+    case Value::value_t::discarded:
+        return "a value that failed to parse";
+    }
+    return "a value of unknown kind";
+}
+
+// Equal in kind as well as in value: nlohmann's == holds 5 and 5.0 equal.
+bool sameValue(const Value& a, const Value& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case Value::value_t::array:
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameValue(a[i], b[i])) return false;
+        }
+        return true;
+    case Value::value_t::object: {
+        if (a.size() != b.size()) return false;
+        for (auto item = a.begin(); item != a.end(); ++item) {
+            const auto other = b.find(item.key());
+            if (other == b.end() || !sameValue(item.value(), *other)) return false;
+        }
+        return true;
+    }
+    case Value::value_t::number_float:
+        return a.get<double>() == b.get<double>() && std::signbit(a.get<double>()) == std::signbit(b.get<double>());
+    default:
+        return a == b;
+    }
+}
+
+Value encodeForFile(const Value& value) {
+    switch (value.type()) {
+    case Value::value_t::binary: {
+        Value marker = Value::object();
+        marker[std::string(dataMarker)] = base64Encode(value.get_binary());
+        return marker;
+    }
+    case Value::value_t::array: {
+        Value array = Value::array();
+        for (const Value& element : value) array.push_back(encodeForFile(element));
+        return array;
+    }
+    case Value::value_t::object: {
+        Value object = Value::object();
+        for (auto item = value.begin(); item != value.end(); ++item) {
+            const std::string& key = item.key();
+            object[key.starts_with('$') ? "$" + key : key] = encodeForFile(item.value());
+        }
+        return object;
+    }
+    default:
+        return value;
+    }
+}
+
+// The inverse of encodeForFile. Returns an empty text or what makes the file's value unreadable.
+std::string decodeFromFile(const Value& stored, Value& value) {
+    switch (stored.type()) {
+    case Value::value_t::object: {
+        if (stored.size() == 1 && stored.begin().key() == dataMarker) {
+            const Value& text = stored.begin().value();
+            std::optional<UserDefaults::Data> bytes;
+            if (text.is_string()) bytes = base64Decode(text.get_ref<const std::string&>());
+            if (!bytes) return "a data value that is not base64 text";
+            value = Value::binary(std::move(*bytes));
+            return {};
+        }
+        value = Value::object();
+        for (auto item = stored.begin(); item != stored.end(); ++item) {
+            std::string key = item.key();
+            if (key.starts_with('$')) {
+                if (!key.starts_with("$$")) return "a dictionary key \u201c" + key + "\u201d with a lone \"$\"";
+                key.erase(0, 1);
+            }
+            Value element;
+            if (std::string problem = decodeFromFile(item.value(), element); !problem.empty()) return problem;
+            value[key] = std::move(element);
+        }
+        return {};
+    }
+    case Value::value_t::array:
+        value = Value::array();
+        for (const Value& element : stored) {
+            Value decoded;
+            if (std::string problem = decodeFromFile(element, decoded); !problem.empty()) return problem;
+            value.push_back(std::move(decoded));
+        }
+        return {};
+    default:
+        value = stored;
+        return normalise(value);
+    }
+}
+
+std::string localTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+} // namespace
+
+UserDefaults::UserDefaults() = default;
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    const std::lock_guard lock(mutex_);
+    loadLocked();
+}
+
+std::filesystem::path UserDefaults::standardFile() {
+    const std::filesystem::path config = configHome();
+    return config.empty() ? config : config / "Tavrilo" / "defaults.json";
+}
+
+void UserDefaults::loadLocked() {
+    const ReadResult read = readFile(file_);
+    if (read.missing) {
+        fileWritable_ = true;
+        return;
+    }
+    if (!read.ok) {
+        keepBrokenFileAside(read.error);
+        return;
+    }
+    const Value parsed = Value::parse(read.bytes, nullptr, false);
+    if (parsed.is_discarded()) {
+        keepBrokenFileAside("it is not valid JSON");
+        return;
+    }
+    if (!parsed.is_object()) {
+        keepBrokenFileAside("it does not hold a dictionary");
+        return;
+    }
+    Value decoded;
+    if (std::string problem = decodeFromFile(parsed, decoded); !problem.empty()) {
+        keepBrokenFileAside("it holds " + problem);
+        return;
+    }
+    if (!decoded.is_object()) {
+        keepBrokenFileAside("it does not hold a dictionary");
+        return;
+    }
+    values_ = std::move(decoded);
+    fileWritable_ = true;
+}
+
+void UserDefaults::keepBrokenFileAside(const std::string& reason) {
+    const std::string base = file_.filename().string() + ".broken-" + localTimeStamp();
+    for (int number = 1; number < 1000; ++number) {
+        const std::filesystem::path aside =
+            file_.parent_path() / (number == 1 ? base : base + "-" + std::to_string(number));
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+        std::filesystem::rename(file_, aside, ec);
+        if (!ec) {
+            warn("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
+                 "); it was kept as \u201c" + aside.string() + "\u201d and the preferences start empty.");
+            fileWritable_ = true;
+            return;
+        }
+        warn("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
+             ") nor moved aside (" + ec.message() + "); preferences stay in memory and are not saved.");
+        return;
+    }
+    warn("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
+         ") nor moved aside; preferences stay in memory and are not saved.");
+}
+
+void UserDefaults::writeLocked() {
+    if (file_.empty() || !fileWritable_) return;
+    const std::string text =
+        encodeForFile(values_).dump(2, ' ', false, Value::error_handler_t::replace) + "\n";
+    FileResult result = createDirectories(file_.parent_path());
+    if (result) result = atomicWrite(file_, text);
+    if (!result) warn("The preferences were not saved: " + result.error);
+}
+
+bool UserDefaults::contains(std::string_view key) const {
+    const std::lock_guard lock(mutex_);
+    return values_.contains(std::string(key));
+}
+
+std::optional<UserDefaults::Value> UserDefaults::value(std::string_view key) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = values_.find(std::string(key));
+    if (found == values_.end()) return std::nullopt;
+    return *found;
+}
+
+std::optional<bool> UserDefaults::boolValue(std::string_view key) const {
+    const std::optional<Value> stored = value(key);
+    if (!stored) return std::nullopt;
+    if (stored->is_boolean()) return stored->get<bool>();
+    if (stored->is_number_integer()) {
+        const auto number = stored->get<std::int64_t>();
+        if (number == 0 || number == 1) return number == 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> UserDefaults::integerValue(std::string_view key) const {
+    const std::optional<Value> stored = value(key);
+    if (!stored) return std::nullopt;
+    if (stored->is_number_integer()) return stored->get<std::int64_t>();
+    if (stored->is_number_float()) {
+        const double number = stored->get<double>();
+        // 2^63 itself is out of range; every double below it in magnitude converts exactly.
+        if (std::trunc(number) == number && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
+            return static_cast<std::int64_t>(number);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> UserDefaults::doubleValue(std::string_view key) const {
+    const std::optional<Value> stored = value(key);
+    if (!stored) return std::nullopt;
+    if (stored->is_number_float()) return stored->get<double>();
+    if (stored->is_number_integer()) return static_cast<double>(stored->get<std::int64_t>());
+    return std::nullopt;
+}
+
+std::optional<std::string> UserDefaults::stringValue(std::string_view key) const {
+    const std::optional<Value> stored = value(key);
+    if (!stored || !stored->is_string()) return std::nullopt;
+    return stored->get<std::string>();
+}
+
+std::optional<UserDefaults::Data> UserDefaults::dataValue(std::string_view key) const {
+    const std::optional<Value> stored = value(key);
+    if (!stored || !stored->is_binary()) return std::nullopt;
+    const Value::binary_t& bytes = stored->get_binary();
+    return Data(bytes.begin(), bytes.end());
+}
+
+std::optional<UserDefaults::Value> UserDefaults::arrayValue(std::string_view key) const {
+    std::optional<Value> stored = value(key);
+    if (!stored || !stored->is_array()) return std::nullopt;
+    return stored;
+}
+
+std::optional<UserDefaults::Value> UserDefaults::dictionaryValue(std::string_view key) const {
+    std::optional<Value> stored = value(key);
+    if (!stored || !stored->is_object()) return std::nullopt;
+    return stored;
+}
+
+bool UserDefaults::set(std::string_view key, Value value) {
+    if (!validUtf8(key)) {
+        warn("A preference was not stored: its key is not UTF-8 text.");
+        return false;
+    }
+    if (std::string problem = normalise(value); !problem.empty()) {
+        warn("The preference \u201c" + std::string(key) + "\u201d was not stored: it is " + problem + ".");
+        return false;
+    }
+    const std::lock_guard lock(mutex_);
+    const std::string name(key);
+    const auto found = values_.find(name);
+    if (found != values_.end() && sameValue(*found, value)) return true;
+    values_[name] = std::move(value);
+    writeLocked();
+    return true;
+}
+
+bool UserDefaults::setData(std::string_view key, std::span<const std::uint8_t> bytes) {
+    return set(key, Value::binary(Data(bytes.begin(), bytes.end())));
+}
+
+void UserDefaults::remove(std::string_view key) {
+    const std::lock_guard lock(mutex_);
+    if (values_.erase(std::string(key)) > 0) writeLocked();
+}
+
+} // namespace tavrilo::platform

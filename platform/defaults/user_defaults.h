@@ -1,0 +1,86 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrilo::platform {
+
+// The user's preferences: a thread-safe store of typed values under text keys, shared by the engine
+// and the application.
+//
+// Values are nlohmann::json values of these kinds only: boolean, integer (64-bit signed), floating
+// point (finite), text (UTF-8), data (json::binary), arrays and objects (dictionaries) of such values,
+// nested freely. Null, non-finite numbers, unsigned integers above INT64_MAX and invalid UTF-8 are
+// refused. Every value keeps its kind across a reload: 5 stays an integer, 5.0 stays a double.
+//
+// Reading rules: each typed getter returns its own kind and no other, with two numeric exceptions:
+// - integerValue reads a double that is a whole number within the int64 range; doubleValue reads any
+//   integer (rounded to the nearest double above 2^53);
+// - boolValue reads the integers 0 and 1 as false and true.
+// Text is never read as a number or a bool ("5" is not 5), nor a number as text.
+//
+// A store made with a file loads it at construction and writes the whole store back atomically after
+// every change that alters a value (setting an equal value writes nothing). A file that cannot be read
+// or understood is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" with a warning in the log, and the store
+// starts empty; when even that rename fails, the store keeps working in memory and never writes over
+// the file. Failed writes are logged; the next change writes the whole store again.
+//
+// On disk the file is one JSON object. Data is written as {"$data": "<base64>"}; to keep that form
+// unambiguous, every dictionary key that starts with "$" is written with one more "$" in front
+// ("$data" becomes "$$data") and loses it again on reading.
+class UserDefaults {
+public:
+    using Value = nlohmann::json;
+    using Data = std::vector<std::uint8_t>;
+
+    // A store in memory only: nothing is read or written.
+    UserDefaults();
+    // A store kept in `file`; its folder is created with missing parents on the first write.
+    explicit UserDefaults(std::filesystem::path file);
+
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // $XDG_CONFIG_HOME/Tavrilo/defaults.json
+    static std::filesystem::path standardFile();
+
+    // The file behind the store; empty for a store in memory.
+    const std::filesystem::path& file() const { return file_; }
+
+    bool contains(std::string_view key) const;
+    std::optional<Value> value(std::string_view key) const;
+    std::optional<bool> boolValue(std::string_view key) const;
+    std::optional<std::int64_t> integerValue(std::string_view key) const;
+    std::optional<double> doubleValue(std::string_view key) const;
+    std::optional<std::string> stringValue(std::string_view key) const;
+    std::optional<Data> dataValue(std::string_view key) const;
+    std::optional<Value> arrayValue(std::string_view key) const;
+    std::optional<Value> dictionaryValue(std::string_view key) const;
+
+    // Stores `value` under `key`. Returns false, with a warning in the log and the store unchanged,
+    // when the key or the value is not storable (see above). `set(key, true)`, `set(key, 5)`,
+    // `set(key, 5.0)` and `set(key, "text")` store a bool, an integer, a double and a text.
+    bool set(std::string_view key, Value value);
+    bool setData(std::string_view key, std::span<const std::uint8_t> bytes);
+    void remove(std::string_view key);
+
+private:
+    void loadLocked();
+    void keepBrokenFileAside(const std::string& reason);
+    void writeLocked();
+
+    mutable std::mutex mutex_;
+    std::filesystem::path file_;
+    bool fileWritable_ = false;
+    Value values_ = Value::object();
+};
+
+} // namespace tavrilo::platform

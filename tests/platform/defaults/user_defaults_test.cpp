@@ -1,0 +1,336 @@
+#include "platform/defaults/user_defaults.h"
+
+#include "tests/platform/support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace tavrilo::platform {
+namespace {
+
+using test::readText;
+using test::writeText;
+using Value = UserDefaults::Value;
+
+class UserDefaultsTest : public test::TempHomeTest {
+protected:
+    std::filesystem::path file() const { return root / "config" / "Tavrilo" / "defaults.json"; }
+};
+
+TEST_F(UserDefaultsTest, StandardFileLivesInTheConfigFolder) {
+    EXPECT_EQ(UserDefaults::standardFile(), home / ".config" / "Tavrilo" / "defaults.json");
+    environment.set("XDG_CONFIG_HOME", (root / "cfg").string());
+    EXPECT_EQ(UserDefaults::standardFile(), root / "cfg" / "Tavrilo" / "defaults.json");
+}
+
+TEST_F(UserDefaultsTest, EveryKindSurvivesAReloadWithItsKind) {
+    const UserDefaults::Data bytes{0x00, 0x01, 0xfe, 0xff, 0x22, 0x7b};
+    Value nested = Value::object();
+    nested["list"] = Value::array({Value(1), Value(2.0), Value("three"), Value::binary({0x10, 0x20})});
+    nested["inner"] = Value::object({{"flag", false}, {"ratio", 0.1}, {"$data", "not data, a text"}});
+    nested["$$money"] = -7;
+    nested["empty"] = Value::object();
+    {
+        UserDefaults defaults(file());
+        ASSERT_TRUE(defaults.set("flag", true));
+        ASSERT_TRUE(defaults.set("integer", 5));
+        ASSERT_TRUE(defaults.set("double", 5.0));
+        ASSERT_TRUE(defaults.set("negativeZero", -0.0));
+        ASSERT_TRUE(defaults.set("large", std::numeric_limits<std::int64_t>::min()));
+        ASSERT_TRUE(defaults.set("text", "Привет, \"мир\"\n"));
+        ASSERT_TRUE(defaults.setData("data", bytes));
+        ASSERT_TRUE(defaults.setData("emptyData", {}));
+        ASSERT_TRUE(defaults.set("array", Value::array({Value(true), Value(3), Value("x")})));
+        ASSERT_TRUE(defaults.set("nested", nested));
+        // A real dictionary that looks like the data form on disk.
+        ASSERT_TRUE(defaults.set("lookalike", Value::object({{"$data", "AAEC"}})));
+        ASSERT_TRUE(defaults.set("$data", 1));
+    }
+
+    const UserDefaults reloaded(file());
+
+    const auto flag = reloaded.value("flag");
+    ASSERT_TRUE(flag);
+    EXPECT_TRUE(flag->is_boolean());
+    EXPECT_EQ(reloaded.boolValue("flag"), true);
+
+    const auto integer = reloaded.value("integer");
+    ASSERT_TRUE(integer);
+    EXPECT_TRUE(integer->is_number_integer());
+    EXPECT_FALSE(integer->is_number_float());
+    EXPECT_EQ(reloaded.integerValue("integer"), 5);
+
+    const auto real = reloaded.value("double");
+    ASSERT_TRUE(real);
+    EXPECT_TRUE(real->is_number_float());
+    EXPECT_EQ(reloaded.doubleValue("double"), 5.0);
+    EXPECT_TRUE(std::signbit(*reloaded.doubleValue("negativeZero")));
+    EXPECT_EQ(reloaded.integerValue("large"), std::numeric_limits<std::int64_t>::min());
+
+    EXPECT_EQ(reloaded.stringValue("text"), "Привет, \"мир\"\n");
+    EXPECT_EQ(reloaded.dataValue("data"), bytes);
+    EXPECT_EQ(reloaded.dataValue("emptyData"), UserDefaults::Data{});
+
+    const auto array = reloaded.arrayValue("array");
+    ASSERT_TRUE(array);
+    ASSERT_EQ(array->size(), 3u);
+    EXPECT_TRUE((*array)[0].is_boolean());
+    EXPECT_TRUE((*array)[1].is_number_integer());
+    EXPECT_TRUE((*array)[2].is_string());
+
+    const auto dictionary = reloaded.dictionaryValue("nested");
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->dump(), nested.dump());
+    const Value& list = (*dictionary)["list"];
+    EXPECT_TRUE(list[0].is_number_integer());
+    EXPECT_TRUE(list[1].is_number_float());
+    ASSERT_TRUE(list[3].is_binary());
+    EXPECT_EQ(list[3].get_binary(), Value::binary_t({0x10, 0x20}));
+    EXPECT_TRUE((*dictionary)["inner"]["$data"].is_string());
+    EXPECT_EQ((*dictionary)["$$money"], -7);
+
+    const auto lookalike = reloaded.dictionaryValue("lookalike");
+    ASSERT_TRUE(lookalike);
+    EXPECT_EQ((*lookalike)["$data"], "AAEC");
+    EXPECT_FALSE(reloaded.dataValue("lookalike"));
+    EXPECT_EQ(reloaded.integerValue("$data"), 1);
+}
+
+// Typed reads: the kind stored, the getter, and the result expected.
+struct ReadCase {
+    const char* name;
+    Value stored;
+    std::optional<bool> asBool;
+    std::optional<std::int64_t> asInteger;
+    std::optional<double> asDouble;
+    std::optional<std::string> asText;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
+class TypedReads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(TypedReads, ConvertOnlyBetweenNumbersAndFromZeroOrOne) {
+    const ReadCase& c = GetParam();
+    UserDefaults defaults;
+    ASSERT_TRUE(defaults.set("key", c.stored));
+    EXPECT_EQ(defaults.boolValue("key"), c.asBool);
+    EXPECT_EQ(defaults.integerValue("key"), c.asInteger);
+    EXPECT_EQ(defaults.doubleValue("key"), c.asDouble);
+    EXPECT_EQ(defaults.stringValue("key"), c.asText);
+    EXPECT_FALSE(defaults.dataValue("key"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedReads,
+    ::testing::Values(
+        ReadCase{"True", Value(true), true, std::nullopt, std::nullopt, std::nullopt},
+        ReadCase{"IntegerOne", Value(1), true, 1, 1.0, std::nullopt},
+        ReadCase{"IntegerZero", Value(0), false, 0, 0.0, std::nullopt},
+        ReadCase{"IntegerTwo", Value(2), std::nullopt, 2, 2.0, std::nullopt},
+        ReadCase{"UnsignedBecomesInteger", Value(std::uint64_t{7}), std::nullopt, 7, 7.0, std::nullopt},
+        ReadCase{"WholeDouble", Value(5.0), std::nullopt, 5, 5.0, std::nullopt},
+        ReadCase{"DoubleOneIsNoBool", Value(1.0), std::nullopt, 1, 1.0, std::nullopt},
+        ReadCase{"FractionalDouble", Value(5.5), std::nullopt, std::nullopt, 5.5, std::nullopt},
+        ReadCase{"DoubleBeyondInt64", Value(9223372036854775808.0), std::nullopt, std::nullopt,
+                 9223372036854775808.0, std::nullopt},
+        ReadCase{"TextFive", Value("5"), std::nullopt, std::nullopt, std::nullopt, "5"},
+        ReadCase{"TextTrue", Value("true"), std::nullopt, std::nullopt, std::nullopt, "true"},
+        ReadCase{"Array", Value::array({Value(1)}), std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(UserDefaultsMemory, MissingKeysReadAsNothing) {
+    UserDefaults defaults;
+    EXPECT_FALSE(defaults.contains("absent"));
+    EXPECT_FALSE(defaults.value("absent"));
+    EXPECT_FALSE(defaults.boolValue("absent"));
+    EXPECT_FALSE(defaults.dictionaryValue("absent"));
+    EXPECT_TRUE(defaults.file().empty());
+}
+
+TEST(UserDefaultsMemory, UnstorableValuesAreRefusedAndLeaveTheOldValue) {
+    UserDefaults defaults;
+    ASSERT_TRUE(defaults.set("key", 3));
+    const std::vector<std::pair<const char*, Value>> refused{
+        {"null", Value()},
+        {"infinity", Value(std::numeric_limits<double>::infinity())},
+        {"not a number", Value(std::nan(""))},
+        {"too large", Value(std::uint64_t{1} << 63)},
+        {"bad text", Value(std::string("\xff\xfe"))},
+        {"overlong text", Value(std::string("\xc0\xaf"))},
+        {"nested null", Value::array({Value(1), Value()})},
+        {"bad key", Value::object({{std::string("\xe2\x82"), 1}})},
+    };
+    for (const auto& [name, value] : refused) {
+        EXPECT_FALSE(defaults.set("key", value)) << name;
+        EXPECT_EQ(defaults.integerValue("key"), 3) << name;
+    }
+    EXPECT_FALSE(defaults.set(std::string("\x80"), 1));
+}
+
+TEST(UserDefaultsMemory, ReplacingAnIntegerWithAnEqualDoubleChangesItsKind) {
+    UserDefaults defaults;
+    ASSERT_TRUE(defaults.set("key", 5));
+    ASSERT_TRUE(defaults.set("key", 5.0));
+    EXPECT_TRUE(defaults.value("key")->is_number_float());
+}
+
+TEST_F(UserDefaultsTest, RemoveIsWrittenThrough) {
+    {
+        UserDefaults defaults(file());
+        defaults.set("a", 1);
+        defaults.set("b", 2);
+        defaults.remove("a");
+    }
+    const UserDefaults reloaded(file());
+    EXPECT_FALSE(reloaded.contains("a"));
+    EXPECT_EQ(reloaded.integerValue("b"), 2);
+}
+
+TEST_F(UserDefaultsTest, NothingIsWrittenUntilSomethingChanges) {
+    UserDefaults defaults(file());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    defaults.remove("absent");
+    EXPECT_FALSE(std::filesystem::exists(file()));
+
+    ASSERT_TRUE(defaults.set("key", Value::array({Value(1), Value("a")})));
+    ASSERT_TRUE(std::filesystem::exists(file()));
+    // Mark the file: a rewrite would drop the mark.
+    writeText(file(), readText(file()) + " ");
+    const std::string marked = readText(file());
+
+    ASSERT_TRUE(defaults.set("key", Value::array({Value(1), Value("a")})));
+    EXPECT_EQ(readText(file()), marked);
+
+    ASSERT_TRUE(defaults.set("key", Value::array({Value(1.0), Value("a")})));
+    EXPECT_NE(readText(file()), marked);
+}
+
+// Broken files: what is on disk at start. Each must be kept aside unchanged and the store start empty.
+struct BrokenCase {
+    const char* name;
+    std::string content;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
+class BrokenDefaultsFile : public UserDefaultsTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenDefaultsFile, IsKeptAsideAndTheStoreStartsEmpty) {
+    std::filesystem::create_directories(file().parent_path());
+    writeText(file(), GetParam().content);
+
+    UserDefaults defaults(file());
+
+    EXPECT_FALSE(defaults.contains("key"));
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    const auto names = namesIn(file().parent_path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("defaults.json.broken-", 0), 0u) << names[0];
+    EXPECT_EQ(readText(file().parent_path() / names[0]), GetParam().content);
+
+    // The store works on and writes a new file beside the kept one.
+    ASSERT_TRUE(defaults.set("fresh", 1));
+    EXPECT_EQ(UserDefaults(file()).integerValue("fresh"), 1);
+    EXPECT_EQ(readText(file().parent_path() / names[0]), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDefaultsFile,
+    ::testing::Values(BrokenCase{"Empty", ""}, BrokenCase{"Truncated", "{\"key\": [1, 2"},
+                      BrokenCase{"NotJson", "key = 1\n"}, BrokenCase{"TopLevelArray", "[1, 2]"},
+                      BrokenCase{"NullValue", "{\"key\": null}"},
+                      BrokenCase{"BadBase64", "{\"key\": {\"$data\": \"A===\"}}"},
+                      BrokenCase{"NonCanonicalBase64", "{\"key\": {\"$data\": \"QR==\"}}"},
+                      BrokenCase{"DataMarkerNotText", "{\"key\": {\"$data\": 5}}"},
+                      BrokenCase{"LoneDollarKey", "{\"key\": {\"$x\": 1, \"y\": 2}}"},
+                      BrokenCase{"IntegerTooLarge", "{\"key\": 9223372036854775808}"},
+                      BrokenCase{"InvalidUtf8", "{\"key\": \"\xff\"}"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UserDefaultsTest, SecondBrokenFileInTheSameSecondDoesNotReplaceTheFirst) {
+    std::filesystem::create_directories(file().parent_path());
+    writeText(file(), "first broken");
+    { UserDefaults first(file()); }
+    writeText(file(), "second broken");
+    { UserDefaults second(file()); }
+
+    const auto names = namesIn(file().parent_path());
+    ASSERT_EQ(names.size(), 2u);
+    std::vector<std::string> contents;
+    for (const auto& name : names) contents.push_back(readText(file().parent_path() / name));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first broken", "second broken"}));
+}
+
+TEST_F(UserDefaultsTest, UnreadablePathIsKeptAsideToo) {
+    std::filesystem::create_directories(file()); // a folder where the file should be
+    writeText(file() / "inside", "x");
+
+    UserDefaults defaults(file());
+    ASSERT_TRUE(defaults.set("key", 1));
+
+    EXPECT_EQ(UserDefaults(file()).integerValue("key"), 1);
+    const auto names = namesIn(file().parent_path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(readText(file().parent_path() / names[1] / "inside"), "x");
+}
+
+TEST_F(UserDefaultsTest, FileThatCannotBeMovedAsideIsNeverOverwritten) {
+    // A 240-byte name: the temporary name of a write (12 bytes more) still fits in the file system's
+    // 255-byte limit, the name of the kept copy (23 bytes more) does not, so only the move aside fails.
+    const std::filesystem::path longFile = root / std::string(240, 'd');
+    writeText(longFile, "broken {");
+
+    UserDefaults defaults(longFile);
+    EXPECT_TRUE(defaults.set("key", 1));
+    EXPECT_EQ(defaults.integerValue("key"), 1);
+    EXPECT_EQ(readText(longFile), "broken {");
+    EXPECT_EQ(namesIn(root).size(), 2u); // the home folder and the untouched file
+}
+
+TEST_F(UserDefaultsTest, OnDiskFormIsPlainJsonWithDataMarked) {
+    {
+        UserDefaults defaults(file());
+        defaults.setData("blob", UserDefaults::Data{'M', 'a', 'n'});
+        defaults.set("dict", Value::object({{"$data", 1}}));
+    }
+    const Value onDisk = Value::parse(readText(file()), nullptr, false);
+    ASSERT_FALSE(onDisk.is_discarded());
+    // base64 of "Man" is "TWFu".
+    EXPECT_EQ(onDisk["blob"], Value::object({{"$data", "TWFu"}}));
+    EXPECT_EQ(onDisk["dict"], Value::object({{"$$data", 1}}));
+}
+
+std::string numberedKey(int thread, int item) {
+    std::string key = "k";
+    key += std::to_string(thread);
+    key += '.';
+    key += std::to_string(item);
+    return key;
+}
+
+TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
+    UserDefaults defaults(file());
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&defaults, t] {
+            for (int i = 0; i < 25; ++i) {
+                defaults.set(numberedKey(t, i), i);
+                (void)defaults.integerValue("k0.0");
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+
+    const UserDefaults reloaded(file());
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(reloaded.integerValue(numberedKey(t, i)), i);
+}
+
+} // namespace
+} // namespace tavrilo::platform
