@@ -13,14 +13,14 @@ namespace {
 
 // Path= holds the original path with every byte outside the URL's unreserved characters and "/"
 // written as %XX, so spaces, non-ASCII names and line breaks cannot break the .trashinfo file.
-std::string percentEncoded(const std::string& path) {
+std::string percentEncoded(const std::string &path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string encoded;
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                                (byte >= '0' && byte <= '9') || std::string_view("-_.!~*'()/").find(c) !=
-                                                                    std::string_view::npos;
+                                (byte >= '0' && byte <= '9') ||
+                                std::string_view("-_.!~*'()/").find(c) != std::string_view::npos;
         if (unreserved) {
             encoded += c;
         } else {
@@ -42,20 +42,20 @@ std::string deletionDate() {
 }
 
 // "photo.png", "photo.2.png", "photo.3.png", ...
-std::string candidateName(const std::filesystem::path& name, int number) {
+std::string candidateName(const std::filesystem::path &name, int number) {
     if (number == 1) return name.string();
     return name.stem().string() + "." + std::to_string(number) + name.extension().string();
 }
 
 // The Trash folders are private to the user.
-int makePrivateFolder(const std::filesystem::path& folder) {
+int makePrivateFolder(const std::filesystem::path &folder) {
     if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
     return errno;
 }
 
 // Copies a regular file into the Trash when a rename cannot cross file systems; the target name is
 // created exclusively and removed again on any failure.
-int copyRegularFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+int copyRegularFile(const std::filesystem::path &from, const std::filesystem::path &to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
     struct stat info {};
@@ -92,7 +92,7 @@ int copyRegularFile(const std::filesystem::path& from, const std::filesystem::pa
 
 } // namespace
 
-TrashResult moveToTrash(const std::filesystem::path& path) {
+TrashResult moveToTrash(const std::filesystem::path &path) {
     if (path.empty()) return {false, {}, "Could not move an item without a name to the Trash."};
     std::error_code ec;
     std::filesystem::path source = std::filesystem::absolute(path, ec).lexically_normal();
@@ -111,13 +111,13 @@ TrashResult moveToTrash(const std::filesystem::path& path) {
     const std::filesystem::path files = trash / "files";
     const std::filesystem::path info = trash / "info";
     if (FileResult made = createDirectories(data); !made) return {false, {}, made.error};
-    for (const auto& folder : {trash, files, info}) {
+    for (const auto &folder : {trash, files, info}) {
         if (const int error = makePrivateFolder(folder); error != 0)
             return {false, {}, detail::failure("Could not create the Trash folder", folder, error)};
     }
 
-    const std::string record = "[Trash Info]\nPath=" + percentEncoded(source.string()) +
-                               "\nDeletionDate=" + deletionDate() + "\n";
+    const std::string record =
+        "[Trash Info]\nPath=" + percentEncoded(source.string()) + "\nDeletionDate=" + deletionDate() + "\n";
     const std::filesystem::path name = source.filename();
     for (int number = 1; number < 10000; ++number) {
         const std::string candidate = candidateName(name, number);
@@ -157,8 +157,10 @@ TrashResult moveToTrash(const std::filesystem::path& path) {
                 }
             } else {
                 ::unlink(infoPath.c_str());
-                return {false, {}, "Could not move \u201c" + source.string() +
-                                       "\u201d to the Trash: it lies on another file system."};
+                return {false,
+                        {},
+                        "Could not move \u201c" + source.string() +
+                            "\u201d to the Trash: it lies on another file system."};
             }
         }
         if (error != 0) {

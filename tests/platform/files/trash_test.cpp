@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sys/stat.h>
 
 namespace tavrilo::platform {
@@ -18,7 +17,7 @@ protected:
     std::filesystem::path trash() const { return home / ".local/share/Trash"; }
 
     // The value of one key of a .trashinfo file, or "<missing>".
-    static std::string infoValue(const std::string& info, const std::string& key) {
+    static std::string infoValue(const std::string &info, const std::string &key) {
         const std::size_t start = info.find("\n" + key + "=");
         if (start == std::string::npos) return "<missing>";
         const std::size_t begin = start + key.size() + 2;
@@ -44,15 +43,13 @@ TEST_F(TrashTest, TrashedFileHasARecordWithItsPercentEncodedPath) {
     // The mkdtemp root holds only letters, digits, "/", "-" and "_", which stay as they are.
     // "Ф" "о" "т" "о" in UTF-8 are D0 A4, D0 BE, D1 82, D0 BE; the spaces are 20.
     EXPECT_EQ(infoValue(info, "Path"), root.string() + "/my%20folder/%D0%A4%D0%BE%D1%82%D0%BE%201.png");
-    EXPECT_TRUE(std::regex_match(infoValue(info, "DeletionDate"),
-                                 std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})")))
-        << info;
+    EXPECT_TRUE(test::hasShape(infoValue(info, "DeletionDate"), "9999-99-99T99:99:99")) << info;
 }
 
 TEST_F(TrashTest, TrashFoldersArePrivateToTheUser) {
     writeText(root / "a.txt", "a");
     ASSERT_TRUE(moveToTrash(root / "a.txt").ok);
-    for (const char* folder : {"", "files", "info"}) {
+    for (const char *folder : {"", "files", "info"}) {
         struct stat info {};
         ASSERT_EQ(::stat((trash() / folder).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
@@ -70,7 +67,8 @@ TEST_F(TrashTest, SameNameTrashedTwiceGetsAUniqueName) {
     EXPECT_EQ(second.trashedPath, trash() / "files" / "photo.2.png");
     EXPECT_EQ(readText(trash() / "files" / "photo.png"), "first");
     EXPECT_EQ(readText(trash() / "files" / "photo.2.png"), "second");
-    EXPECT_EQ(namesIn(trash() / "info"), (std::vector<std::string>{"photo.2.png.trashinfo", "photo.png.trashinfo"}));
+    EXPECT_EQ(namesIn(trash() / "info"),
+              (std::vector<std::string>{"photo.2.png.trashinfo", "photo.png.trashinfo"}));
     EXPECT_EQ(infoValue(readText(trash() / "info" / "photo.2.png.trashinfo"), "Path"),
               (root / "photo.png").string());
 }
@@ -132,7 +130,8 @@ protected:
     void SetUp() override {
         TrashTest::SetUp();
         std::string pattern = "/dev/shm/tavrilo-test-XXXXXX";
-        struct stat shm {}, tmp {};
+        struct stat shm {
+        }, tmp{};
         if (::stat("/dev/shm", &shm) != 0 || ::stat(root.c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev ||
             ::mkdtemp(pattern.data()) == nullptr)
             GTEST_SKIP() << "no second file system to trash across";
