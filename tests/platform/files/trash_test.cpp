@@ -124,6 +124,37 @@ TEST_F(TrashTest, MissingItemFailsAndLeavesNoRecord) {
     EXPECT_FALSE(moveToTrash("").ok);
 }
 
+// Names and the Path= ending they must give: bytes outside the URL's unreserved set are %XX (upper-case
+// hexadecimal), so "%" itself, separators of other syntaxes and line breaks cannot be misread.
+struct EncodingCase {
+    const char *name;
+    std::string fileName;
+    std::string encoded;
+};
+
+void PrintTo(const EncodingCase &c, std::ostream *out) { *out << c.name; }
+
+class TrashPathEncoding : public TrashTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(TrashPathEncoding, RecordsTheNameEscaped) {
+    writeText(root / GetParam().fileName, "x");
+    const TrashResult result = moveToTrash(root / GetParam().fileName);
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::string info = readText(trash() / "info" / (GetParam().fileName + ".trashinfo"));
+    EXPECT_EQ(infoValue(info, "Path"), root.string() + "/" + GetParam().encoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrashPathEncoding,
+    ::testing::Values(EncodingCase{"Plain", "report-v2_final.txt", "report-v2_final.txt"},
+                      EncodingCase{"Percent", "100%.txt", "100%25.txt"},
+                      EncodingCase{"UrlSyntax", "a#b?c&d=e;f", "a%23b%3Fc%26d%3De%3Bf"},
+                      EncodingCase{"MarksKept", "it's~(1)!*", "it's~(1)!*"},
+                      EncodingCase{"Backslash", "two\\nlines", "two%5Cnlines"},
+                      EncodingCase{"LineBreak", "two\nlines", "two%0Alines"},
+                      EncodingCase{"Accented", "é", "%C3%A9"}),
+    [](const ::testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.name); });
+
 // The data home on another file system (tmpfs under /dev/shm) forces the copy-and-remove path.
 class CrossDeviceTrash : public TrashTest {
 protected:
