@@ -35,7 +35,8 @@ namespace tavrilo::platform {
 //
 // On disk the file is one JSON object. Data is written as {"$data": "<base64>"}; to keep that form
 // unambiguous, every dictionary key that starts with "$" is written with one more "$" in front
-// ("$data" becomes "$$data") and loses it again on reading.
+// ("$data" becomes "$$data") and loses it again on reading; a key with a single leading "$" makes a file
+// unreadable, like any other value this store cannot have written.
 class UserDefaults {
 public:
     using Value = nlohmann::json;

@@ -83,7 +83,12 @@ int copyRegularFile(const std::filesystem::path &from, const std::filesystem::pa
         error = detail::writeAll(out, std::string_view(buffer, static_cast<std::size_t>(count)));
         if (error != 0) break;
     }
-    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (error == 0) {
+        // Keep the times, so the copy in the Trash still shows when it was last changed.
+        const timespec times[2] = {info.st_atim, info.st_mtim};
+        ::futimens(out, times);
+        if (::fsync(out) != 0) error = errno;
+    }
     if (::close(out) != 0 && error == 0) error = errno;
     ::close(in);
     if (error != 0) ::unlink(to.c_str());

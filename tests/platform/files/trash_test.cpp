@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
 
 namespace tavrilo::platform {
@@ -179,10 +180,13 @@ protected:
 
 TEST_F(CrossDeviceTrash, RegularFileIsCopiedAndRemoved) {
     writeText(root / "clip.mov", "movie bytes");
+    const auto modified = std::filesystem::file_time_type::clock::now() - std::chrono::hours(30);
+    std::filesystem::last_write_time(root / "clip.mov", modified);
     const TrashResult result = moveToTrash(root / "clip.mov");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.trashedPath, otherDevice / "Trash" / "files" / "clip.mov");
     EXPECT_EQ(readText(result.trashedPath), "movie bytes");
+    EXPECT_EQ(std::filesystem::last_write_time(result.trashedPath), modified);
     EXPECT_FALSE(std::filesystem::exists(root / "clip.mov"));
     EXPECT_TRUE(std::filesystem::exists(otherDevice / "Trash" / "info" / "clip.mov.trashinfo"));
 }
