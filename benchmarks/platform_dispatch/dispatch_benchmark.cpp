@@ -15,8 +15,8 @@ using tavrilo::platform::SerialQueue;
 using tavrilo::platform::WorkerPool;
 
 // Tiles of 16x16 pixels: 1280x720 gives 80x45 = 3600 tiles, 1920x1080 gives 120x68 = 8160.
-void ParallelForOverhead(benchmark::State &state) {
-    WorkerPool &pool = WorkerPool::shared();
+void ParallelForOverhead(benchmark::State& state) {
+    WorkerPool& pool = WorkerPool::shared();
     const auto tiles = static_cast<std::size_t>(state.range(0));
     std::vector<std::uint32_t> out(tiles);
     for (auto _ : state) {
@@ -27,7 +27,7 @@ void ParallelForOverhead(benchmark::State &state) {
 }
 BENCHMARK(ParallelForOverhead)->Arg(3600)->Arg(8160)->UseRealTime();
 
-void SerialLoopBaseline(benchmark::State &state) {
+void SerialLoopBaseline(benchmark::State& state) {
     const auto tiles = static_cast<std::size_t>(state.range(0));
     std::vector<std::uint32_t> out(tiles);
     for (auto _ : state) {
@@ -39,7 +39,7 @@ void SerialLoopBaseline(benchmark::State &state) {
 }
 BENCHMARK(SerialLoopBaseline)->Arg(3600)->Arg(8160);
 
-void SerialQueueSyncRoundTrip(benchmark::State &state) {
+void SerialQueueSyncRoundTrip(benchmark::State& state) {
     SerialQueue queue("benchmark");
     int counter = 0;
     for (auto _ : state)

@@ -14,7 +14,7 @@ using Value = UserDefaults::Value;
 
 constexpr std::string_view dataMarker = "$data";
 
-void warn(const std::string &message) { log(LogLevel::Warning, "defaults", message); }
+void warn(const std::string& message) { log(LogLevel::Warning, "defaults", message); }
 
 bool validUtf8(std::string_view text) {
     std::size_t i = 0;
@@ -54,7 +54,7 @@ bool validUtf8(std::string_view text) {
 
 constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string base64Encode(const Value::binary_t &bytes) {
+std::string base64Encode(const Value::binary_t& bytes) {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
@@ -110,7 +110,7 @@ std::optional<UserDefaults::Data> base64Decode(std::string_view text) {
 
 // Checks that `value` is storable and brings it to its one stored form (unsigned integers become
 // signed ones, data loses its subtype). Returns an empty text or the reason it is refused.
-std::string normalise(Value &value) {
+std::string normalise(Value& value) {
     switch (value.type()) {
     case Value::value_t::boolean:
     case Value::value_t::number_integer:
@@ -125,12 +125,12 @@ std::string normalise(Value &value) {
     case Value::value_t::number_float:
         return std::isfinite(value.get<double>()) ? std::string() : "a number that is not finite";
     case Value::value_t::string:
-        return validUtf8(value.get_ref<const std::string &>()) ? std::string() : "text that is not UTF-8";
+        return validUtf8(value.get_ref<const std::string&>()) ? std::string() : "text that is not UTF-8";
     case Value::value_t::binary:
         value.get_binary().clear_subtype();
         return {};
     case Value::value_t::array:
-        for (Value &element : value) {
+        for (Value& element : value) {
             if (std::string problem = normalise(element); !problem.empty()) return problem;
         }
         return {};
@@ -149,7 +149,7 @@ std::string normalise(Value &value) {
 }
 
 // Equal in kind as well as in value: nlohmann's == holds 5 and 5.0 equal.
-bool sameValue(const Value &a, const Value &b) {
+bool sameValue(const Value& a, const Value& b) {
     if (a.type() != b.type()) return false;
     switch (a.type()) {
     case Value::value_t::array:
@@ -174,7 +174,7 @@ bool sameValue(const Value &a, const Value &b) {
     }
 }
 
-Value encodeForFile(const Value &value) {
+Value encodeForFile(const Value& value) {
     switch (value.type()) {
     case Value::value_t::binary: {
         Value marker = Value::object();
@@ -183,14 +183,14 @@ Value encodeForFile(const Value &value) {
     }
     case Value::value_t::array: {
         Value array = Value::array();
-        for (const Value &element : value)
+        for (const Value& element : value)
             array.push_back(encodeForFile(element));
         return array;
     }
     case Value::value_t::object: {
         Value object = Value::object();
         for (auto item = value.begin(); item != value.end(); ++item) {
-            const std::string &key = item.key();
+            const std::string& key = item.key();
             object[key.starts_with('$') ? "$" + key : key] = encodeForFile(item.value());
         }
         return object;
@@ -201,13 +201,13 @@ Value encodeForFile(const Value &value) {
 }
 
 // The inverse of encodeForFile. Returns an empty text or what makes the file's value unreadable.
-std::string decodeFromFile(const Value &stored, Value &value) {
+std::string decodeFromFile(const Value& stored, Value& value) {
     switch (stored.type()) {
     case Value::value_t::object: {
         if (stored.size() == 1 && stored.begin().key() == dataMarker) {
-            const Value &text = stored.begin().value();
+            const Value& text = stored.begin().value();
             std::optional<UserDefaults::Data> bytes;
-            if (text.is_string()) bytes = base64Decode(text.get_ref<const std::string &>());
+            if (text.is_string()) bytes = base64Decode(text.get_ref<const std::string&>());
             if (!bytes) return "a data value that is not base64 text";
             value = Value::binary(std::move(*bytes));
             return {};
@@ -228,7 +228,7 @@ std::string decodeFromFile(const Value &stored, Value &value) {
     }
     case Value::value_t::array:
         value = Value::array();
-        for (const Value &element : stored) {
+        for (const Value& element : stored) {
             Value decoded;
             if (std::string problem = decodeFromFile(element, decoded); !problem.empty()) return problem;
             value.push_back(std::move(decoded));
@@ -295,7 +295,7 @@ void UserDefaults::loadLocked() {
     fileWritable_ = true;
 }
 
-void UserDefaults::keepBrokenFileAside(const std::string &reason) {
+void UserDefaults::keepBrokenFileAside(const std::string& reason) {
     const std::string base = file_.filename().string() + ".broken-" + localTimeStamp();
     for (int number = 1; number < 1000; ++number) {
         const std::filesystem::path aside =
@@ -380,7 +380,7 @@ std::optional<std::string> UserDefaults::stringValue(std::string_view key) const
 std::optional<UserDefaults::Data> UserDefaults::dataValue(std::string_view key) const {
     const std::optional<Value> stored = value(key);
     if (!stored || !stored->is_binary()) return std::nullopt;
-    const Value::binary_t &bytes = stored->get_binary();
+    const Value::binary_t& bytes = stored->get_binary();
     return Data(bytes.begin(), bytes.end());
 }
 

@@ -47,14 +47,14 @@ public:
     // A store kept in `file`; its folder is created with missing parents on the first write.
     explicit UserDefaults(std::filesystem::path file);
 
-    UserDefaults(const UserDefaults &) = delete;
-    UserDefaults &operator=(const UserDefaults &) = delete;
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     // $XDG_CONFIG_HOME/Tavrilo/defaults.json
     static std::filesystem::path standardFile();
 
     // The file behind the store; empty for a store in memory.
-    const std::filesystem::path &file() const { return file_; }
+    const std::filesystem::path& file() const { return file_; }
 
     bool contains(std::string_view key) const;
     std::optional<Value> value(std::string_view key) const;
@@ -75,7 +75,7 @@ public:
 
 private:
     void loadLocked();
-    void keepBrokenFileAside(const std::string &reason);
+    void keepBrokenFileAside(const std::string& reason);
     void writeLocked();
 
     mutable std::mutex mutex_;

@@ -13,7 +13,7 @@ std::size_t ManualMainQueue::runPending() {
         const std::lock_guard lock(mutex_);
         ready.swap(items_);
     }
-    for (std::function<void()> &work : ready)
+    for (std::function<void()>& work : ready)
         work();
     return ready.size();
 }

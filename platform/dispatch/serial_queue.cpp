@@ -20,7 +20,7 @@ struct SerialQueue::State {
 
 namespace {
 
-thread_local const void *currentQueue = nullptr;
+thread_local const void* currentQueue = nullptr;
 
 // A template only so that it can take the private State type.
 template <class State> void runLoop(std::shared_ptr<State> state) {
@@ -61,7 +61,7 @@ SerialQueue::~SerialQueue() {
     }
 }
 
-const std::string &SerialQueue::label() const { return state_->label; }
+const std::string& SerialQueue::label() const { return state_->label; }
 
 void SerialQueue::async(std::function<void()> work) {
     {
@@ -71,7 +71,7 @@ void SerialQueue::async(std::function<void()> work) {
     state_->wake.notify_one();
 }
 
-void SerialQueue::sync(const std::function<void()> &work) {
+void SerialQueue::sync(const std::function<void()>& work) {
     if (isCurrent()) {
         work();
         return;

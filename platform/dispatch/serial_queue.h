@@ -19,16 +19,16 @@ public:
     // finishes the remaining items and ends on its own.
     ~SerialQueue();
 
-    SerialQueue(const SerialQueue &) = delete;
-    SerialQueue &operator=(const SerialQueue &) = delete;
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
 
-    const std::string &label() const;
+    const std::string& label() const;
 
     void async(std::function<void()> work);
 
     // Runs `work` on the queue's thread and returns after it has run; an exception it throws is
     // rethrown here. Called from the queue's own thread, runs `work` at once instead of deadlocking.
-    void sync(const std::function<void()> &work);
+    void sync(const std::function<void()>& work);
 
     // True on this queue's thread.
     bool isCurrent() const;

@@ -14,13 +14,13 @@ namespace {
 // One parallelFor call. It lives on the caller's stack; the caller leaves only after it has unlinked the
 // job and every worker that joined it has left.
 struct Job {
-    void (*function)(void *, std::size_t, std::size_t) = nullptr;
-    void *context = nullptr;
+    void (*function)(void*, std::size_t, std::size_t) = nullptr;
+    void* context = nullptr;
     std::size_t count = 0;
     std::size_t grain = 1;
     std::atomic<std::size_t> next{0};
     int workers = 0;        // guarded by the pool mutex
-    Job *nextJob = nullptr; // guarded by the pool mutex
+    Job* nextJob = nullptr; // guarded by the pool mutex
     bool linked = false;    // guarded by the pool mutex
 
     void work() {
@@ -39,13 +39,13 @@ struct WorkerPool::State {
     std::condition_variable wake;     // workers: a job, a task or the stop
     std::condition_variable finished; // callers: a worker left a job
     std::deque<std::function<void()>> tasks;
-    Job *jobs = nullptr; // jobs that still hand out indices, oldest first
+    Job* jobs = nullptr; // jobs that still hand out indices, oldest first
     bool stopping = false;
     std::vector<std::thread> threads;
 
-    void unlink(Job *job) {
+    void unlink(Job* job) {
         if (!job->linked) return;
-        for (Job **link = &jobs; *link != nullptr; link = &(*link)->nextJob) {
+        for (Job** link = &jobs; *link != nullptr; link = &(*link)->nextJob) {
             if (*link == job) {
                 *link = job->nextJob;
                 break;
@@ -58,7 +58,7 @@ struct WorkerPool::State {
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stopping || jobs != nullptr || !tasks.empty(); });
-            if (Job *job = jobs) {
+            if (Job* job = jobs) {
                 ++job->workers;
                 lock.unlock();
                 job->work();
@@ -92,11 +92,11 @@ WorkerPool::~WorkerPool() {
         state_->stopping = true;
     }
     state_->wake.notify_all();
-    for (std::thread &thread : state_->threads)
+    for (std::thread& thread : state_->threads)
         thread.join();
 }
 
-WorkerPool &WorkerPool::shared() {
+WorkerPool& WorkerPool::shared() {
     static WorkerPool pool;
     return pool;
 }
@@ -111,7 +111,7 @@ void WorkerPool::async(std::function<void()> work) {
     state_->wake.notify_one();
 }
 
-void WorkerPool::runRange(std::size_t count, RangeFunction function, void *context) {
+void WorkerPool::runRange(std::size_t count, RangeFunction function, void* context) {
     if (count == 0) return;
     // About eight chunks per thread: small enough to even out uneven items, large enough that the
     // shared counter is touched rarely.
@@ -129,7 +129,7 @@ void WorkerPool::runRange(std::size_t count, RangeFunction function, void *conte
     job.grain = grain;
     {
         const std::lock_guard lock(state_->mutex);
-        Job **tail = &state_->jobs;
+        Job** tail = &state_->jobs;
         while (*tail != nullptr)
             tail = &(*tail)->nextJob;
         *tail = &job;

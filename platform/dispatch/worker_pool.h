@@ -15,12 +15,12 @@ public:
     // Runs the async work already submitted, then joins every thread.
     ~WorkerPool();
 
-    WorkerPool(const WorkerPool &) = delete;
-    WorkerPool &operator=(const WorkerPool &) = delete;
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
     // The process-wide pool, made on first use with one thread per hardware thread; its threads are
     // joined when the program exits.
-    static WorkerPool &shared();
+    static WorkerPool& shared();
 
     unsigned threadCount() const;
 
@@ -30,21 +30,21 @@ public:
     // handed out in contiguous chunks to the workers and to the calling thread, which works too; so it
     // may be called from a worker, even from inside another parallelFor. Nothing is allocated, neither
     // per call nor per index.
-    template <class Body> void parallelFor(std::size_t count, Body &&body) {
+    template <class Body> void parallelFor(std::size_t count, Body&& body) {
         using Callable = std::remove_reference_t<Body>;
         runRange(
             count,
-            [](void *context, std::size_t begin, std::size_t end) {
-                Callable &callable = *static_cast<Callable *>(context);
+            [](void* context, std::size_t begin, std::size_t end) {
+                Callable& callable = *static_cast<Callable*>(context);
                 for (std::size_t i = begin; i < end; ++i)
                     callable(i);
             },
-            const_cast<void *>(static_cast<const void *>(&body)));
+            const_cast<void*>(static_cast<const void*>(&body)));
     }
 
 private:
-    using RangeFunction = void (*)(void *context, std::size_t begin, std::size_t end);
-    void runRange(std::size_t count, RangeFunction function, void *context);
+    using RangeFunction = void (*)(void* context, std::size_t begin, std::size_t end);
+    void runRange(std::size_t count, RangeFunction function, void* context);
 
     struct State;
     std::unique_ptr<State> state_;

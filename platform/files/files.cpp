@@ -14,7 +14,7 @@
 namespace tavrilo::platform {
 namespace detail {
 
-std::string failure(std::string_view action, const std::filesystem::path &path, int error) {
+std::string failure(std::string_view action, const std::filesystem::path& path, int error) {
     std::string sentence(action);
     sentence += " \u201c";
     sentence += path.string();
@@ -36,7 +36,7 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-int renameNoReplace(const std::filesystem::path &from, const std::filesystem::path &to) {
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     const int error = errno;
     if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return error;
@@ -52,7 +52,7 @@ int renameNoReplace(const std::filesystem::path &from, const std::filesystem::pa
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int syncFolder(const std::filesystem::path &folder) {
+int syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
@@ -62,7 +62,7 @@ int syncFolder(const std::filesystem::path &folder) {
     return error == EINVAL ? 0 : error;
 }
 
-int createTemporaryBeside(const std::filesystem::path &target, std::filesystem::path &temporary) {
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
     thread_local std::mt19937_64 random{std::random_device{}()};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::filesystem::path folder = target.parent_path();
@@ -85,8 +85,8 @@ int createTemporaryBeside(const std::filesystem::path &target, std::filesystem::
 namespace {
 
 // Writes `bytes` to a new temporary file beside `path`, flushed to disk. On failure nothing is left.
-FileResult writeTemporary(const std::filesystem::path &path, std::string_view bytes,
-                          std::filesystem::path &temporary) {
+FileResult writeTemporary(const std::filesystem::path& path, std::string_view bytes,
+                          std::filesystem::path& temporary) {
     const int fd = detail::createTemporaryBeside(path, temporary);
     if (fd < 0) return {false, detail::failure("Could not create a temporary file for", path, errno)};
     int error = detail::writeAll(fd, bytes);
@@ -99,7 +99,7 @@ FileResult writeTemporary(const std::filesystem::path &path, std::string_view by
     return {true, {}};
 }
 
-void syncFolderAfterRename(const std::filesystem::path &path) {
+void syncFolderAfterRename(const std::filesystem::path& path) {
     // The new content is in place already; a folder that cannot be flushed only weakens the
     // guarantee after a power loss, so it is reported in the log and not as a failed write.
     if (const int error = detail::syncFolder(path.parent_path()); error != 0)
@@ -107,12 +107,12 @@ void syncFolderAfterRename(const std::filesystem::path &path) {
 }
 
 std::string_view asChars(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 } // namespace
 
-FileResult atomicWrite(const std::filesystem::path &path, std::string_view bytes) {
+FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes) {
     if (path.empty() || !path.has_filename()) return {false, "Could not write a file without a name."};
 
     std::filesystem::path temporary;
@@ -126,11 +126,11 @@ FileResult atomicWrite(const std::filesystem::path &path, std::string_view bytes
     return {true, {}};
 }
 
-FileResult atomicWrite(const std::filesystem::path &path, std::span<const std::uint8_t> bytes) {
+FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return atomicWrite(path, asChars(bytes));
 }
 
-FileResult createExclusive(const std::filesystem::path &path, std::string_view bytes) {
+FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes) {
     if (path.empty() || !path.has_filename()) return {false, "Could not create a file without a name."};
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
@@ -146,11 +146,11 @@ FileResult createExclusive(const std::filesystem::path &path, std::string_view b
     return {true, {}};
 }
 
-FileResult createExclusive(const std::filesystem::path &path, std::span<const std::uint8_t> bytes) {
+FileResult createExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return createExclusive(path, asChars(bytes));
 }
 
-FileResult createDirectories(const std::filesystem::path &path) {
+FileResult createDirectories(const std::filesystem::path& path) {
     if (path.empty()) return {false, "Could not create a folder without a name."};
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
@@ -161,7 +161,7 @@ FileResult createDirectories(const std::filesystem::path &path) {
     return {true, {}};
 }
 
-ReadResult readFile(const std::filesystem::path &path) {
+ReadResult readFile(const std::filesystem::path& path) {
     ReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

@@ -30,18 +30,18 @@ struct TrashResult {
 // flushed to disk and renamed over the target; the folder is flushed last. On any failure the temporary
 // file is removed and the old file is left as it was. The folder must exist. A symbolic link at `path`
 // is replaced by a regular file. New files get mode 0666 less the umask.
-FileResult atomicWrite(const std::filesystem::path &path, std::string_view bytes);
-FileResult atomicWrite(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
+FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes);
+FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Creates `path` with `bytes` only when nothing exists under that name yet; an existing file (or
 // link, or folder) is never touched and makes the call fail. The content is written aside and moved into
 // place in one step, so a crash never leaves a half-written file under the final name. Meant for stores
 // whose files are named by their content.
-FileResult createExclusive(const std::filesystem::path &path, std::string_view bytes);
-FileResult createExclusive(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
+FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes);
+FileResult createExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Creates the folder and its missing parents; succeeds when the folder already exists.
-FileResult createDirectories(const std::filesystem::path &path);
+FileResult createDirectories(const std::filesystem::path& path);
 
 // Reads a whole file. `error` is set (and `ok` false) when it cannot be read; `missing` tells a file
 // that does not exist apart from one that cannot be read.
@@ -51,14 +51,14 @@ struct ReadResult {
     std::string bytes;
     std::string error;
 };
-ReadResult readFile(const std::filesystem::path &path);
+ReadResult readFile(const std::filesystem::path& path);
 
 // Moves a file or folder into the user's home Trash ($XDG_DATA_HOME/Trash) the way desktop file
 // managers do: files/<name> holds the item and info/<name>.trashinfo records where it came from and
 // when, so it can be restored. A name already in the Trash gets a number ("photo.2.png"). When the
 // Trash lies on another file system, a regular file is copied there and then removed; anything else
 // that would cross file systems fails and stays where it is.
-TrashResult moveToTrash(const std::filesystem::path &path);
+TrashResult moveToTrash(const std::filesystem::path& path);
 
 // The user's folders. The XDG variables count only when they hold an absolute path; otherwise the
 // defaults under the home folder apply. The home folder is $HOME when absolute, else the password

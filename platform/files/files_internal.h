@@ -9,20 +9,20 @@
 namespace tavrilo::platform::detail {
 
 // "<action> “<path>”: <reason>." with the reason taken from errno value `error`.
-std::string failure(std::string_view action, const std::filesystem::path &path, int error);
+std::string failure(std::string_view action, const std::filesystem::path& path, int error);
 
 // Writes every byte to `fd`, retrying short writes and interruptions. Returns 0 or an errno value.
 int writeAll(int fd, std::string_view bytes);
 
 // Renames `from` to `to` only when `to` does not exist. Returns 0 or an errno value (EEXIST when the
 // target exists). Falls back to link-and-unlink on file systems without no-replace renames.
-int renameNoReplace(const std::filesystem::path &from, const std::filesystem::path &to);
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Flushes a folder's entries to disk after a rename. Returns 0 or an errno value.
-int syncFolder(const std::filesystem::path &folder);
+int syncFolder(const std::filesystem::path& folder);
 
 // Creates a new hidden file ".<name>.tmp-XXXXXX" next to `target`, opened for writing; returns its
 // descriptor (and path in `temporary`) or -1 with errno set.
-int createTemporaryBeside(const std::filesystem::path &target, std::filesystem::path &temporary);
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
 
 } // namespace tavrilo::platform::detail

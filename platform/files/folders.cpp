@@ -10,13 +10,13 @@ namespace tavrilo::platform {
 namespace {
 
 // An environment value counts only when it is an absolute path; relative and empty ones are ignored.
-std::filesystem::path absoluteEnvironment(const char *name) {
-    const char *value = std::getenv(name);
+std::filesystem::path absoluteEnvironment(const char* name) {
+    const char* value = std::getenv(name);
     if (value == nullptr || value[0] != '/') return {};
     return std::filesystem::path(value);
 }
 
-std::filesystem::path xdgFolder(const char *variable, const char *fallbackUnderHome) {
+std::filesystem::path xdgFolder(const char* variable, const char* fallbackUnderHome) {
     std::filesystem::path folder = absoluteEnvironment(variable);
     if (!folder.empty()) return folder;
     const std::filesystem::path home = homeFolder();
@@ -26,7 +26,7 @@ std::filesystem::path xdgFolder(const char *variable, const char *fallbackUnderH
 
 // Reads one value of user-dirs.dirs: a shell assignment KEY="value" where the value is "$HOME/..." or
 // an absolute path, with backslash escapes. Returns an empty path when the key is absent or unusable.
-std::filesystem::path userDirsValue(const std::string &text, std::string_view key) {
+std::filesystem::path userDirsValue(const std::string& text, std::string_view key) {
     std::filesystem::path found;
     std::size_t lineStart = 0;
     while (lineStart < text.size()) {
@@ -80,7 +80,7 @@ std::filesystem::path homeFolder() {
     if (!home.empty()) return home;
     std::vector<char> buffer(16384);
     passwd entry{};
-    passwd *found = nullptr;
+    passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
         found->pw_dir != nullptr && found->pw_dir[0] == '/')
         return std::filesystem::path(found->pw_dir);

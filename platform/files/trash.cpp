@@ -13,7 +13,7 @@ namespace {
 
 // Path= holds the original path with every byte outside the URL's unreserved characters and "/"
 // written as %XX, so spaces, non-ASCII names and line breaks cannot break the .trashinfo file.
-std::string percentEncoded(const std::string &path) {
+std::string percentEncoded(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string encoded;
     for (const char c : path) {
@@ -42,20 +42,20 @@ std::string deletionDate() {
 }
 
 // "photo.png", "photo.2.png", "photo.3.png", ...
-std::string candidateName(const std::filesystem::path &name, int number) {
+std::string candidateName(const std::filesystem::path& name, int number) {
     if (number == 1) return name.string();
     return name.stem().string() + "." + std::to_string(number) + name.extension().string();
 }
 
 // The Trash folders are private to the user.
-int makePrivateFolder(const std::filesystem::path &folder) {
+int makePrivateFolder(const std::filesystem::path& folder) {
     if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
     return errno;
 }
 
 // Copies a regular file into the Trash when a rename cannot cross file systems; the target name is
 // created exclusively and removed again on any failure.
-int copyRegularFile(const std::filesystem::path &from, const std::filesystem::path &to) {
+int copyRegularFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
     struct stat info {};
@@ -97,7 +97,7 @@ int copyRegularFile(const std::filesystem::path &from, const std::filesystem::pa
 
 } // namespace
 
-TrashResult moveToTrash(const std::filesystem::path &path) {
+TrashResult moveToTrash(const std::filesystem::path& path) {
     if (path.empty()) return {false, {}, "Could not move an item without a name to the Trash."};
     std::error_code ec;
     std::filesystem::path source = std::filesystem::absolute(path, ec).lexically_normal();
@@ -116,7 +116,7 @@ TrashResult moveToTrash(const std::filesystem::path &path) {
     const std::filesystem::path files = trash / "files";
     const std::filesystem::path info = trash / "info";
     if (FileResult made = createDirectories(data); !made) return {false, {}, made.error};
-    for (const auto &folder : {trash, files, info}) {
+    for (const auto& folder : {trash, files, info}) {
         if (const int error = makePrivateFolder(folder); error != 0)
             return {false, {}, detail::failure("Could not create the Trash folder", folder, error)};
     }

@@ -12,12 +12,12 @@ namespace {
 
 std::atomic<LogLevel> minimumLevel{LogLevel::Info};
 
-std::mutex &outputMutex() {
+std::mutex& outputMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-const char *levelName(LogLevel level) {
+const char* levelName(LogLevel level) {
     switch (level) {
     case LogLevel::Debug:
         return "debug";
@@ -31,7 +31,7 @@ const char *levelName(LogLevel level) {
     return "?";
 }
 
-void appendEscaped(std::string &line, std::string_view text) {
+void appendEscaped(std::string& line, std::string_view text) {
     static const char hex[] = "0123456789abcdef";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);

@@ -84,7 +84,7 @@ TEST_F(UserDefaultsTest, EveryKindSurvivesAReloadWithItsKind) {
     const auto dictionary = reloaded.dictionaryValue("nested");
     ASSERT_TRUE(dictionary);
     EXPECT_EQ(dictionary->dump(), nested.dump());
-    const Value &list = (*dictionary)["list"];
+    const Value& list = (*dictionary)["list"];
     EXPECT_TRUE(list[0].is_number_integer());
     EXPECT_TRUE(list[1].is_number_float());
     ASSERT_TRUE(list[3].is_binary());
@@ -101,7 +101,7 @@ TEST_F(UserDefaultsTest, EveryKindSurvivesAReloadWithItsKind) {
 
 // Typed reads: the kind stored, the getter, and the result expected.
 struct ReadCase {
-    const char *name;
+    const char* name;
     Value stored;
     std::optional<bool> asBool;
     std::optional<std::int64_t> asInteger;
@@ -109,12 +109,12 @@ struct ReadCase {
     std::optional<std::string> asText;
 };
 
-void PrintTo(const ReadCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class TypedReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(TypedReads, ConvertOnlyBetweenNumbersAndFromZeroOrOne) {
-    const ReadCase &c = GetParam();
+    const ReadCase& c = GetParam();
     UserDefaults defaults;
     ASSERT_TRUE(defaults.set("key", c.stored));
     EXPECT_EQ(defaults.boolValue("key"), c.asBool);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TextFive", Value("5"), std::nullopt, std::nullopt, std::nullopt, "5"},
         ReadCase{"TextTrue", Value("true"), std::nullopt, std::nullopt, std::nullopt, "true"},
         ReadCase{"Array", Value::array({Value(1)}), std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
-    [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(UserDefaultsMemory, MissingKeysReadAsNothing) {
     UserDefaults defaults;
@@ -154,7 +154,7 @@ TEST(UserDefaultsMemory, MissingKeysReadAsNothing) {
 TEST(UserDefaultsMemory, UnstorableValuesAreRefusedAndLeaveTheOldValue) {
     UserDefaults defaults;
     ASSERT_TRUE(defaults.set("key", 3));
-    const std::vector<std::pair<const char *, Value>> refused{
+    const std::vector<std::pair<const char*, Value>> refused{
         {"null", Value()},
         {"infinity", Value(std::numeric_limits<double>::infinity())},
         {"not a number", Value(std::nan(""))},
@@ -164,7 +164,7 @@ TEST(UserDefaultsMemory, UnstorableValuesAreRefusedAndLeaveTheOldValue) {
         {"nested null", Value::array({Value(1), Value()})},
         {"bad key", Value::object({{std::string("\xe2\x82"), 1}})},
     };
-    for (const auto &[name, value] : refused) {
+    for (const auto& [name, value] : refused) {
         EXPECT_FALSE(defaults.set("key", value)) << name;
         EXPECT_EQ(defaults.integerValue("key"), 3) << name;
     }
@@ -211,11 +211,11 @@ TEST_F(UserDefaultsTest, NothingIsWrittenUntilSomethingChanges) {
 
 // Broken files: what is on disk at start. Each must be kept aside unchanged and the store start empty.
 struct BrokenCase {
-    const char *name;
+    const char* name;
     std::string content;
 };
 
-void PrintTo(const BrokenCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
 class BrokenDefaultsFile : public UserDefaultsTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"LoneDollarKey", "{\"key\": {\"$x\": 1, \"y\": 2}}"},
                       BrokenCase{"IntegerTooLarge", "{\"key\": 9223372036854775808}"},
                       BrokenCase{"InvalidUtf8", "{\"key\": \"\xff\"}"}),
-    [](const ::testing::TestParamInfo<BrokenCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UserDefaultsTest, SecondBrokenFileInTheSameSecondDoesNotReplaceTheFirst) {
     std::filesystem::create_directories(file().parent_path());
@@ -261,7 +261,7 @@ TEST_F(UserDefaultsTest, SecondBrokenFileInTheSameSecondDoesNotReplaceTheFirst) 
     const auto names = namesIn(file().parent_path());
     ASSERT_EQ(names.size(), 2u);
     std::vector<std::string> contents;
-    for (const auto &name : names)
+    for (const auto& name : names)
         contents.push_back(readText(file().parent_path() / name));
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first broken", "second broken"}));
@@ -325,7 +325,7 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
             }
         });
     }
-    for (auto &writer : writers)
+    for (auto& writer : writers)
         writer.join();
 
     const UserDefaults reloaded(file());

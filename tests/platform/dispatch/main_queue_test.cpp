@@ -10,7 +10,7 @@ namespace {
 
 TEST(ManualMainQueue, RunsPostedWorkOnlyWhenPumpedInOrderOnThePumpingThread) {
     ManualMainQueue queue;
-    MainQueue &main = queue;
+    MainQueue& main = queue;
     std::vector<int> ran;
     std::vector<std::thread::id> threads;
 
@@ -28,7 +28,7 @@ TEST(ManualMainQueue, RunsPostedWorkOnlyWhenPumpedInOrderOnThePumpingThread) {
     EXPECT_EQ(queue.pendingCount(), 3u);
     EXPECT_EQ(queue.runPending(), 3u);
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
-    for (const auto &id : threads)
+    for (const auto& id : threads)
         EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_EQ(queue.runPending(), 0u);
 }

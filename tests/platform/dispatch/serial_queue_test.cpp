@@ -31,17 +31,17 @@ TEST(SerialQueue, KeepsEachSubmittersOrderAndRunsEverything) {
             }
         });
     }
-    for (auto &worker : workers)
+    for (auto& worker : workers)
         worker.join();
     queue.sync([] {});
 
     ASSERT_EQ(ran.size(), std::size_t{submitters * perSubmitter});
     std::vector<int> next(submitters, 0);
-    for (const auto &[submitter, item] : ran) {
+    for (const auto& [submitter, item] : ran) {
         ASSERT_EQ(item, next[submitter]) << "submitter " << submitter;
         ++next[submitter];
     }
-    for (const auto &id : threads)
+    for (const auto& id : threads)
         EXPECT_EQ(id, threads.front());
     EXPECT_NE(threads.front(), std::this_thread::get_id());
 }

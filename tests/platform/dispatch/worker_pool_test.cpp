@@ -16,13 +16,13 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-void *operator new(std::size_t size) {
+void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void *memory) noexcept { std::free(memory); }
-void operator delete(void *memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace tavrilo::platform {
 namespace {
@@ -32,7 +32,7 @@ struct ForCase {
     std::size_t count;
 };
 
-void PrintTo(const ForCase &c, std::ostream *out) {
+void PrintTo(const ForCase& c, std::ostream* out) {
     *out << c.threads << " threads, " << c.count << " items";
 }
 
@@ -74,11 +74,11 @@ TEST(WorkerPool, ParallelForFromManyThreadsAndNestedInsideWorkers) {
             });
         });
     }
-    for (auto &caller : callers)
+    for (auto& caller : callers)
         caller.join();
 
     std::size_t wrong = 0;
-    for (const auto &hit : hits)
+    for (const auto& hit : hits)
         wrong += hit.load() != 1;
     EXPECT_EQ(wrong, 0u);
 }

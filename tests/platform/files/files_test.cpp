@@ -39,11 +39,11 @@ TEST_F(FilesTest, AtomicWriteCreatesANewFileWithBinaryBytes) {
 // Each case prepares a folder whose write must fail; whatever stood there before must be unchanged
 // afterwards and no temporary file may be left in any folder involved.
 struct FailedWriteCase {
-    const char *name;
-    std::function<std::filesystem::path(const std::filesystem::path &root)> prepare; // returns the target
+    const char* name;
+    std::function<std::filesystem::path(const std::filesystem::path& root)> prepare; // returns the target
 };
 
-void PrintTo(const FailedWriteCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const FailedWriteCase& c, std::ostream* out) { *out << c.name; }
 
 class AtomicWriteFailure : public test::TempHomeTest,
                            public ::testing::WithParamInterface<FailedWriteCase> {};
@@ -68,28 +68,28 @@ TEST_P(AtomicWriteFailure, LeavesTheOldFileIntactAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AtomicWriteFailure,
     ::testing::Values(FailedWriteCase{"ParentIsARegularFile",
-                                      [](const std::filesystem::path &root) {
+                                      [](const std::filesystem::path& root) {
                                           writeText(root / "blocker", "the user's file");
                                           return root / "blocker" / "settings.json";
                                       }},
                       FailedWriteCase{"TargetIsAFolder",
-                                      [](const std::filesystem::path &root) {
+                                      [](const std::filesystem::path& root) {
                                           std::filesystem::create_directory(root / "blocker");
                                           writeText(root / "blocker" / "inside.txt", "kept");
                                           return root / "blocker";
                                       }},
                       FailedWriteCase{"TargetIsAnEmptyFolder",
-                                      [](const std::filesystem::path &root) {
+                                      [](const std::filesystem::path& root) {
                                           writeText(root / "blocker", "unrelated");
                                           std::filesystem::create_directory(root / "empty");
                                           return root / "empty";
                                       }},
                       FailedWriteCase{"FolderIsMissing",
-                                      [](const std::filesystem::path &root) {
+                                      [](const std::filesystem::path& root) {
                                           writeText(root / "blocker", "unrelated");
                                           return root / "missing" / "settings.json";
                                       }}),
-    [](const ::testing::TestParamInfo<FailedWriteCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, CreateExclusiveWritesANewFile) {
     const auto target = root / "3f2a.json";
@@ -107,7 +107,7 @@ TEST_F(FilesTest, CreateExclusiveRefusesAnyExistingName) {
     std::filesystem::create_symlink(root / "nowhere", root / "dangling");
     const auto before = namesIn(root);
 
-    for (const char *name : {"file", "folder", "dangling"}) {
+    for (const char* name : {"file", "folder", "dangling"}) {
         const FileResult result = createExclusive(root / name, std::string_view("new"));
         EXPECT_FALSE(result.ok) << name;
         EXPECT_FALSE(result.error.empty()) << name;

@@ -14,19 +14,19 @@ using test::writeText;
 // One folder function, one environment setting, and the folder expected. "~" in `expected` stands
 // for the test's home folder.
 struct FolderCase {
-    const char *name;
+    const char* name;
     std::filesystem::path (*folder)();
-    const char *variable;
+    const char* variable;
     std::optional<std::string> value;
     std::string expected;
 };
 
-void PrintTo(const FolderCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
 
 class XdgFolders : public test::TempHomeTest, public ::testing::WithParamInterface<FolderCase> {};
 
 TEST_P(XdgFolders, FollowAbsoluteVariablesAndIgnoreOthers) {
-    const FolderCase &c = GetParam();
+    const FolderCase& c = GetParam();
     environment.set(c.variable, c.value);
     std::string expected = c.expected;
     if (expected.rfind("~", 0) == 0) expected = home.string() + expected.substr(1);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"LogsDefault", logsFolder, "XDG_STATE_HOME", std::nullopt, "~/.local/state/Quillet/Logs"},
         FolderCase{"LogsFollowState", logsFolder, "XDG_STATE_HOME", "/var/state", "/var/state/Quillet/Logs"},
         FolderCase{"PicturesDefault", picturesFolder, "XDG_CONFIG_HOME", std::nullopt, "~/Pictures"}),
-    [](const ::testing::TestParamInfo<FolderCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 class HomeFolder : public test::TempHomeTest {};
 
@@ -65,12 +65,12 @@ TEST_F(HomeFolder, RelativeHomeFallsBackToThePasswordDatabase) {
 
 // The contents of user-dirs.dirs and the pictures folder they give. "~" stands for the home folder.
 struct PicturesCase {
-    const char *name;
+    const char* name;
     std::string userDirs;
     std::string expected;
 };
 
-void PrintTo(const PicturesCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const PicturesCase& c, std::ostream* out) { *out << c.name; }
 
 class PicturesFolder : public test::TempHomeTest, public ::testing::WithParamInterface<PicturesCase> {};
 
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         PicturesCase{"UnclosedQuoteIgnored", "XDG_PICTURES_DIR=\"$HOME/Broken\n", "~/Pictures"},
         PicturesCase{"OtherKeyOnly", "XDG_PICTURES_DIRECTORY=\"/nope\"\n", "~/Pictures"},
         PicturesCase{"EmptyFile", "", "~/Pictures"}),
-    [](const ::testing::TestParamInfo<PicturesCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavrilo::platform

@@ -18,7 +18,7 @@ protected:
     std::filesystem::path trash() const { return home / ".local/share/Trash"; }
 
     // The value of one key of a .trashinfo file, or "<missing>".
-    static std::string infoValue(const std::string &info, const std::string &key) {
+    static std::string infoValue(const std::string& info, const std::string& key) {
         const std::size_t start = info.find("\n" + key + "=");
         if (start == std::string::npos) return "<missing>";
         const std::size_t begin = start + key.size() + 2;
@@ -50,7 +50,7 @@ TEST_F(TrashTest, TrashedFileHasARecordWithItsPercentEncodedPath) {
 TEST_F(TrashTest, TrashFoldersArePrivateToTheUser) {
     writeText(root / "a.txt", "a");
     ASSERT_TRUE(moveToTrash(root / "a.txt").ok);
-    for (const char *folder : {"", "files", "info"}) {
+    for (const char* folder : {"", "files", "info"}) {
         struct stat info {};
         ASSERT_EQ(::stat((trash() / folder).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
@@ -128,12 +128,12 @@ TEST_F(TrashTest, MissingItemFailsAndLeavesNoRecord) {
 // Names and the Path= ending they must give: bytes outside the URL's unreserved set are %XX (upper-case
 // hexadecimal), so "%" itself, separators of other syntaxes and line breaks cannot be misread.
 struct EncodingCase {
-    const char *name;
+    const char* name;
     std::string fileName;
     std::string encoded;
 };
 
-void PrintTo(const EncodingCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
 
 class TrashPathEncoding : public TrashTest, public ::testing::WithParamInterface<EncodingCase> {};
 
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"Backslash", "two\\nlines", "two%5Cnlines"},
                       EncodingCase{"LineBreak", "two\nlines", "two%0Alines"},
                       EncodingCase{"Accented", "é", "%C3%A9"}),
-    [](const ::testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 // The data home on another file system (tmpfs under /dev/shm) forces the copy-and-remove path.
 class CrossDeviceTrash : public TrashTest {

@@ -16,7 +16,7 @@ protected:
     void SetUp() override { previous_ = logLevel(); }
     void TearDown() override { setLogLevel(previous_); }
 
-    static std::vector<std::string> lines(const std::string &text) {
+    static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> result;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
@@ -75,12 +75,12 @@ TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
                 log(LogLevel::Info, "threads", message);
         });
     }
-    for (auto &thread : threads)
+    for (auto& thread : threads)
         thread.join();
     const auto written = lines(::testing::internal::GetCapturedStderr());
 
     ASSERT_EQ(written.size(), 200u);
-    for (const auto &line : written) {
+    for (const auto& line : written) {
         const std::size_t start = line.find(" info [threads] ");
         ASSERT_NE(start, std::string::npos) << line;
         const std::string message = line.substr(start + 16);

@@ -20,10 +20,10 @@ namespace tavrilo::test {
 class ScopedEnvironment {
 public:
     ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
     ~ScopedEnvironment() {
-        for (const auto &[name, value] : saved_) {
+        for (const auto& [name, value] : saved_) {
             if (value)
                 ::setenv(name.c_str(), value->c_str(), 1);
             else
@@ -31,9 +31,9 @@ public:
         }
     }
 
-    void set(const std::string &name, const std::optional<std::string> &value) {
+    void set(const std::string& name, const std::optional<std::string>& value) {
         if (saved_.find(name) == saved_.end()) {
-            const char *old = std::getenv(name.c_str());
+            const char* old = std::getenv(name.c_str());
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
         if (value)
@@ -48,7 +48,7 @@ private:
 
 // True when `text` has the shape of `pattern`: each '9' in the pattern stands for one decimal digit, every
 // other character for itself.
-inline bool hasShape(const std::string &text, const std::string &pattern) {
+inline bool hasShape(const std::string& text, const std::string& pattern) {
     if (text.size() != pattern.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool digit = text[i] >= '0' && text[i] <= '9';
@@ -57,14 +57,14 @@ inline bool hasShape(const std::string &text, const std::string &pattern) {
     return true;
 }
 
-inline std::string readText(const std::filesystem::path &path) {
+inline std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline void writeText(const std::filesystem::path &path, const std::string &text) {
+inline void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
@@ -78,7 +78,7 @@ protected:
         home = root / "home";
         std::filesystem::create_directories(home);
         environment.set("HOME", home.string());
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
             environment.set(name, std::nullopt);
     }
 
@@ -88,10 +88,10 @@ protected:
     }
 
     // The names in a folder, sorted.
-    static std::vector<std::string> namesIn(const std::filesystem::path &folder) {
+    static std::vector<std::string> namesIn(const std::filesystem::path& folder) {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto &entry : std::filesystem::directory_iterator(folder, ec))
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
