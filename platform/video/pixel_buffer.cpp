@@ -14,7 +14,7 @@ struct PlaneShape {
     std::size_t rowBytes() const { return std::size_t(width) * std::size_t(bytesPerElement); }
 };
 
-PlaneShape planeShape(const PixelFormatDescription &description, int width, int height, int plane) {
+PlaneShape planeShape(const PixelFormatDescription& description, int width, int height, int plane) {
     if (!description.isYCbCr) return {width, height, 4 * description.bytesPerComponent};
     if (plane == 0) return {width, height, description.bytesPerComponent};
     return {(width + 1) / 2, (height + 1) / 2, 2 * description.bytesPerComponent};
@@ -36,7 +36,7 @@ struct OwnLayout {
     std::size_t size = 0;
 };
 
-OwnLayout ownLayout(const PixelFormatDescription &description, int width, int height) {
+OwnLayout ownLayout(const PixelFormatDescription& description, int width, int height) {
     OwnLayout layout;
     for (int p = 0; p < description.planeCount; ++p) {
         PlaneShape shape = planeShape(description, width, height, p);
@@ -48,11 +48,11 @@ OwnLayout ownLayout(const PixelFormatDescription &description, int width, int he
     return layout;
 }
 
-void *allocateBlock(std::size_t size) {
+void* allocateBlock(std::size_t size) {
     return ::operator new(size, std::align_val_t(PixelBuffer::kAlignment), std::nothrow);
 }
 
-void freeBlock(void *block) { ::operator delete(block, std::align_val_t(PixelBuffer::kAlignment)); }
+void freeBlock(void* block) { ::operator delete(block, std::align_val_t(PixelBuffer::kAlignment)); }
 
 } // namespace
 
@@ -96,7 +96,7 @@ int PixelBuffer::bytesPerElement(int plane) const {
     return planeShape(description_, width_, height_, plane).bytesPerElement;
 }
 
-bool PixelBuffer::setColorAttachments(const ColorAttachments &attachments) {
+bool PixelBuffer::setColorAttachments(const ColorAttachments& attachments) {
     if (description_.isYCbCr && attachments.range != description_.range) return false;
     attachments_ = attachments;
     return true;
@@ -108,11 +108,11 @@ PixelBufferResult PixelBuffer::make(FourCharCode format, int width, int height) 
     if (width < 1 || height < 1 || width > kMaxDimension || height > kMaxDimension)
         return {nullptr, sizeError(format, width, height)};
     OwnLayout layout = ownLayout(*description, width, height);
-    void *block = allocateBlock(layout.size);
+    void* block = allocateBlock(layout.size);
     if (!block) return {nullptr, "pixel buffer '" + fourCharText(format) + "': out of memory"};
     std::vector<PlaneMemory> planes;
     for (std::size_t p = 0; p < layout.offsets.size(); ++p)
-        planes.push_back({static_cast<std::uint8_t *>(block) + layout.offsets[p], layout.strides[p],
+        planes.push_back({static_cast<std::uint8_t*>(block) + layout.offsets[p], layout.strides[p],
                           layout.size - layout.offsets[p]});
     PixelBufferResult result = wrap(format, width, height, planes, [block] { freeBlock(block); });
     if (!result) freeBlock(block);
@@ -132,7 +132,7 @@ PixelBufferResult PixelBuffer::wrap(FourCharCode format, int width, int height,
                              std::to_string(description->planeCount) + " needed"};
     for (std::size_t p = 0; p < planes.size(); ++p) {
         PlaneShape shape = planeShape(*description, width, height, int(p));
-        const PlaneMemory &plane = planes[p];
+        const PlaneMemory& plane = planes[p];
         const std::string which = name + ": plane " + std::to_string(p);
         if (!plane.data) return {nullptr, which + " has no memory"};
         if (plane.bytesPerRow < shape.rowBytes())
@@ -160,11 +160,11 @@ PixelBufferResult PixelBuffer::wrap(FourCharCode format, int width, int height,
 
 struct PixelBufferPool::Shared {
     std::mutex lock;
-    std::vector<void *> free; // released blocks kept for reuse
+    std::vector<void*> free; // released blocks kept for reuse
     std::size_t maximumFree = 0;
     bool poolAlive = true;
 
-    void giveBack(void *block) {
+    void giveBack(void* block) {
         {
             std::lock_guard guard(lock);
             if (poolAlive && free.size() < maximumFree) {
@@ -182,13 +182,13 @@ PixelBufferPool::PixelBufferPool(FourCharCode format, int width, int height, std
 }
 
 PixelBufferPool::~PixelBufferPool() {
-    std::vector<void *> blocks;
+    std::vector<void*> blocks;
     {
         std::lock_guard guard(shared_->lock);
         shared_->poolAlive = false;
         blocks.swap(shared_->free);
     }
-    for (void *block : blocks)
+    for (void* block : blocks)
         freeBlock(block);
 }
 
@@ -199,7 +199,7 @@ PixelBufferResult PixelBufferPool::makeBuffer() {
         height_ > PixelBuffer::kMaxDimension)
         return {nullptr, sizeError(format_, width_, height_)};
     OwnLayout layout = ownLayout(*description, width_, height_);
-    void *block = nullptr;
+    void* block = nullptr;
     {
         std::lock_guard guard(shared_->lock);
         if (!shared_->free.empty()) {
@@ -211,7 +211,7 @@ PixelBufferResult PixelBufferPool::makeBuffer() {
     if (!block) return {nullptr, "pixel buffer '" + fourCharText(format_) + "': out of memory"};
     std::vector<PlaneMemory> planes;
     for (std::size_t p = 0; p < layout.offsets.size(); ++p)
-        planes.push_back({static_cast<std::uint8_t *>(block) + layout.offsets[p], layout.strides[p],
+        planes.push_back({static_cast<std::uint8_t*>(block) + layout.offsets[p], layout.strides[p],
                           layout.size - layout.offsets[p]});
     std::shared_ptr<Shared> shared = shared_;
     PixelBufferResult result =

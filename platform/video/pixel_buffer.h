@@ -64,12 +64,12 @@ struct ColorAttachments {
     std::uint8_t primaries = kColorUnspecified;
     ColorRange range = ColorRange::video;
 
-    friend bool operator==(const ColorAttachments &, const ColorAttachments &) = default;
+    friend bool operator==(const ColorAttachments&, const ColorAttachments&) = default;
 };
 
 // Memory handed to PixelBuffer::wrap for one plane.
 struct PlaneMemory {
-    std::uint8_t *data = nullptr;
+    std::uint8_t* data = nullptr;
     std::size_t bytesPerRow = 0;
     std::size_t byteCount = 0; // from data to the end of the memory that may be read
 };
@@ -105,14 +105,14 @@ public:
     static PixelBufferResult wrap(FourCharCode format, int width, int height,
                                   std::span<const PlaneMemory> planes, std::function<void()> release);
 
-    PixelBuffer(const PixelBuffer &) = delete;
-    PixelBuffer &operator=(const PixelBuffer &) = delete;
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
     ~PixelBuffer();
 
     FourCharCode format() const { return format_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const PixelFormatDescription &description() const { return description_; }
+    const PixelFormatDescription& description() const { return description_; }
     int planeCount() const { return description_.planeCount; }
 
     // Size of a plane in elements, and the bytes of one element (components x component bytes).
@@ -120,13 +120,13 @@ public:
     int planeHeight(int plane) const;
     int bytesPerElement(int plane) const;
     std::size_t bytesPerRow(int plane) const { return planes_[std::size_t(plane)].bytesPerRow; }
-    std::uint8_t *planeData(int plane) { return planes_[std::size_t(plane)].data; }
-    const std::uint8_t *planeData(int plane) const { return planes_[std::size_t(plane)].data; }
+    std::uint8_t* planeData(int plane) { return planes_[std::size_t(plane)].data; }
+    const std::uint8_t* planeData(int plane) const { return planes_[std::size_t(plane)].data; }
 
-    const ColorAttachments &colorAttachments() const { return attachments_; }
+    const ColorAttachments& colorAttachments() const { return attachments_; }
     // Sets the attachments; refused (false, nothing changes) when the range contradicts a Y'CbCr
     // format code, which fixes it.
-    bool setColorAttachments(const ColorAttachments &attachments);
+    bool setColorAttachments(const ColorAttachments& attachments);
 
 private:
     friend class PixelBufferPool;
@@ -147,8 +147,8 @@ class PixelBufferPool {
 public:
     PixelBufferPool(FourCharCode format, int width, int height, std::size_t maximumFree = 4);
     ~PixelBufferPool();
-    PixelBufferPool(const PixelBufferPool &) = delete;
-    PixelBufferPool &operator=(const PixelBufferPool &) = delete;
+    PixelBufferPool(const PixelBufferPool&) = delete;
+    PixelBufferPool& operator=(const PixelBufferPool&) = delete;
 
     FourCharCode format() const { return format_; }
     int width() const { return width_; }

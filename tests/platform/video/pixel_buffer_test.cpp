@@ -12,17 +12,17 @@ using namespace tavrilo::platform;
 namespace {
 
 struct ShapeCase {
-    const char *format;
+    const char* format;
     int width, height;
     int planes;
     int lumaWidth, lumaHeight, lumaElement;
     int chromaWidth, chromaHeight, chromaElement; // ignored for one-plane formats
 };
-void PrintTo(const ShapeCase &c, std::ostream *os) { *os << c.format << " " << c.width << "x" << c.height; }
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.format << " " << c.width << "x" << c.height; }
 
 class PlaneShapes : public ::testing::TestWithParam<ShapeCase> {};
 
-FourCharCode code(const char *text) {
+FourCharCode code(const char* text) {
     return (FourCharCode(std::uint8_t(text[0])) << 24) | (FourCharCode(std::uint8_t(text[1])) << 16) |
            (FourCharCode(std::uint8_t(text[2])) << 8) | FourCharCode(std::uint8_t(text[3]));
 }
@@ -30,10 +30,10 @@ FourCharCode code(const char *text) {
 } // namespace
 
 TEST_P(PlaneShapes, MadeBufferHasThePlanesOfItsFormat) {
-    const ShapeCase &c = GetParam();
+    const ShapeCase& c = GetParam();
     PixelBufferResult made = PixelBuffer::make(code(c.format), c.width, c.height);
     ASSERT_TRUE(made) << made.error;
-    PixelBuffer &buffer = *made.buffer;
+    PixelBuffer& buffer = *made.buffer;
     ASSERT_EQ(buffer.planeCount(), c.planes);
     EXPECT_EQ(buffer.planeWidth(0), c.lumaWidth);
     EXPECT_EQ(buffer.planeHeight(0), c.lumaHeight);
@@ -98,7 +98,7 @@ TEST(PixelBufferWrap, ChecksEveryPlaneAgainstTheFormat) {
     EXPECT_TRUE(PixelBuffer::wrap(kPixelFormatX420, 5, 3, std::vector{luma, chroma}, {}));
 
     struct Bad {
-        const char *why;
+        const char* why;
         std::vector<PlaneMemory> planes;
     };
     const std::vector<Bad> bad = {
@@ -110,7 +110,7 @@ TEST(PixelBufferWrap, ChecksEveryPlaneAgainstTheFormat) {
         {"odd address for 16-bit samples", {luma, PlaneMemory{memory + 1025, 12, 1000}}},
         {"odd stride for 16-bit samples", {PlaneMemory{memory, 11, 4096}, chroma}},
     };
-    for (const Bad &b : bad) {
+    for (const Bad& b : bad) {
         bool released = false;
         PixelBufferResult wrapped =
             PixelBuffer::wrap(kPixelFormatX420, 5, 3, b.planes, [&released] { released = true; });
@@ -153,7 +153,7 @@ TEST(PixelBufferPoolTest, ReusesReleasedMemoryWithFreshAttachments) {
     auto first = pool.makeBuffer();
     ASSERT_TRUE(first) << first.error;
     EXPECT_EQ(first.buffer->planeWidth(1), 17);
-    const std::uint8_t *luma = first.buffer->planeData(0);
+    const std::uint8_t* luma = first.buffer->planeData(0);
     first.buffer->setColorAttachments({kMatrixBt709, kTransferBt709, kColorPrimariesBt709, ColorRange::full});
     first.buffer.reset();
     auto second = pool.makeBuffer();
@@ -192,6 +192,6 @@ TEST(PixelBufferPoolTest, ServesSeveralThreads) {
                 made.buffer->planeData(0)[0] = std::uint8_t(t);
             }
         });
-    for (auto &thread : threads)
+    for (auto& thread : threads)
         thread.join();
 }
