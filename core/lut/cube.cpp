@@ -26,8 +26,8 @@ std::optional<float> readNumber(std::string_view token) {
     if (token.empty() || token.size() > kLongestNumber) return std::nullopt;
     char buffer[kLongestNumber + 1];
     token.copy(buffer, token.size());
-    const char* first = buffer;
-    const char* last = buffer + token.size();
+    const char *first = buffer;
+    const char *last = buffer + token.size();
     bool negative = false;
     if (*first == '+' || *first == '-') {
         negative = *first == '-';
@@ -59,14 +59,15 @@ std::optional<float> readNumber(std::string_view token) {
 
 // Splits the text at spaces and tabs and reads up to `count` numbers; true only when the text
 // holds exactly that many tokens and each is a number.
-bool readExactly(std::string_view text, float* numbers, int count) {
+bool readExactly(std::string_view text, float *numbers, int count) {
     int found = 0;
     size_t at = 0;
     while (true) {
         at = text.find_first_not_of(kSeparators, at);
         if (at == std::string_view::npos) break;
         size_t end = text.find_first_of(kSeparators, at);
-        std::string_view token = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        std::string_view token =
+            text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         if (found == count) return false;
         std::optional<float> number = readNumber(token);
         if (!number) return false;
@@ -120,8 +121,8 @@ CubeLoadResult parseCube(std::string_view text) {
             return failure("a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported");
         } else if (startsWith(line, "LUT_3D_SIZE")) {
             float size = 0.0f;
-            if (!readExactly(line.substr(11), &size, 1) || size != std::floor(size) || size < float(kMinCubeSize) ||
-                size > float(kMaxCubeSize)) {
+            if (!readExactly(line.substr(11), &size, 1) || size != std::floor(size) ||
+                size < float(kMinCubeSize) || size > float(kMaxCubeSize)) {
                 return lineFailure(lineNumber, "LUT_3D_SIZE must be a whole number from 2 to 65");
             }
             lut.size = int32_t(size);
@@ -150,8 +151,9 @@ CubeLoadResult parseCube(std::string_view text) {
 
     if (lut.size == 0) return failure("no LUT_3D_SIZE: not a 3D .cube");
     if (lut.values.size() != gridPoints(lut.size)) {
-        return failure("LUT_3D_SIZE " + std::to_string(lut.size) + " needs " + std::to_string(gridPoints(lut.size)) +
-                       " values, the file has " + std::to_string(lut.values.size()));
+        return failure("LUT_3D_SIZE " + std::to_string(lut.size) + " needs " +
+                       std::to_string(gridPoints(lut.size)) + " values, the file has " +
+                       std::to_string(lut.values.size()));
     }
     bool unitDomain = true;
     for (int c = 0; c < 3; ++c) {
@@ -160,8 +162,9 @@ CubeLoadResult parseCube(std::string_view text) {
     }
     if (!unitDomain) {
         // The table is always looked up with inputs 0..1, so a domain acts only through its values.
-        for (qls::float3& value : lut.values) {
-            for (int c = 0; c < 3; ++c) value[c] = (value[c] - domainMin[c]) / (domainMax[c] - domainMin[c]);
+        for (qls::float3 &value : lut.values) {
+            for (int c = 0; c < 3; ++c)
+                value[c] = (value[c] - domainMin[c]) / (domainMax[c] - domainMin[c]);
         }
     }
     CubeLoadResult result;
@@ -171,15 +174,16 @@ CubeLoadResult parseCube(std::string_view text) {
 
 namespace {
 
-void appendFixed6(std::string& out, float value) {
+void appendFixed6(std::string &out, float value) {
     char buffer[64];
-    auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 6);
+    auto [end, status] =
+        std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 6);
     if (status == std::errc()) out.append(buffer, end);
 }
 
 } // namespace
 
-std::string writeCube(const CubeLut& lut) {
+std::string writeCube(const CubeLut &lut) {
     std::string text;
     text.reserve(lut.values.size() * 28 + 128 + lut.title.size());
     if (!lut.title.empty()) {
@@ -194,7 +198,7 @@ std::string writeCube(const CubeLut& lut) {
     text += "LUT_3D_SIZE " + std::to_string(lut.size) + "\n";
     text += "DOMAIN_MIN 0.0 0.0 0.0\n";
     text += "DOMAIN_MAX 1.0 1.0 1.0\n";
-    for (const qls::float3& value : lut.values) {
+    for (const qls::float3 &value : lut.values) {
         appendFixed6(text, value.x);
         text += ' ';
         appendFixed6(text, value.y);

@@ -10,7 +10,7 @@ namespace {
 // Largest side whose size³ fits comfortably in a size_t on every platform we build for.
 constexpr int32_t kLargestAddressableSize = 1 << 20;
 
-bool canLookUp(const CubeLut& lut) {
+bool canLookUp(const CubeLut &lut) {
     if (lut.size < 1 || lut.size > kLargestAddressableSize) return false;
     size_t n = size_t(lut.size);
     return lut.values.size() >= n * n * n;
@@ -33,7 +33,7 @@ qls::float3 lerp(qls::float3 p, qls::float3 q, float f) { return p + f * (q - p)
 
 } // namespace
 
-qls::float3 sample(const CubeLut& lut, qls::float3 encoded) {
+qls::float3 sample(const CubeLut &lut, qls::float3 encoded) {
     if (!canLookUp(lut)) return encoded;
     if (lut.size == 1) return lut.values[0];
     const int n = lut.size;
@@ -41,7 +41,8 @@ qls::float3 sample(const CubeLut& lut, qls::float3 encoded) {
     Axis g = locate(encoded.y, n);
     Axis b = locate(encoded.z, n);
     const auto at = [&](int dr, int dg, int db) -> qls::float3 {
-        size_t index = size_t(r.index + dr) + size_t(n) * (size_t(g.index + dg) + size_t(n) * size_t(b.index + db));
+        size_t index =
+            size_t(r.index + dr) + size_t(n) * (size_t(g.index + dg) + size_t(n) * size_t(b.index + db));
         return lut.values[index];
     };
     // Red first (four lerps), then green (two), then blue (one).

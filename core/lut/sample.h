@@ -10,6 +10,6 @@ namespace qlet::lut {
 // The table's value at an encoded RGB triple. Each channel is clamped to 0..1 (NaN reads as 0);
 // the result is not clamped. A table of size 1 answers its only value everywhere; a table that
 // holds fewer than size³ values, or none, cannot be looked up and returns `encoded` unchanged.
-qls::float3 sample(const CubeLut& lut, qls::float3 encoded);
+qls::float3 sample(const CubeLut &lut, qls::float3 encoded);
 
 } // namespace qlet::lut

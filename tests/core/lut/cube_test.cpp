@@ -31,31 +31,34 @@ bool gCounting = false;
 size_t gAllocatedBytes = 0;
 } // namespace
 
-void* operator new(size_t bytes) {
+void *operator new(size_t bytes) {
     if (gCounting) gAllocatedBytes += bytes;
-    if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+    if (void *p = std::malloc(bytes ? bytes : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, size_t) noexcept { std::free(p); }
 
 namespace {
 
 // Eight rows of a size-2 table, one per line, red fastest.
-std::string rows(int count, const char* row = "0.5 0.25 1") {
+std::string rows(int count, const char *row = "0.5 0.25 1") {
     std::string text;
-    for (int i = 0; i < count; ++i) text += std::string(row) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += std::string(row) + "\n";
     return text;
 }
 
-std::string size2(const std::string& body = rows(8)) { return "LUT_3D_SIZE 2\n" + body; }
+std::string size2(const std::string &body = rows(8)) { return "LUT_3D_SIZE 2\n" + body; }
 
 // ---- reading ----
 
 TEST(CubeRead, UntidyFormReadsLikeTheTidyOne) {
-    const std::string tidy = "TITLE \"T\"\nLUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
-    const std::string untidy = "\r\n# comment\r\n  TITLE \"T\"  \r\n\r\n\tLUT_3D_SIZE\t2\r\n  0\t0 0\r\n1  0 0\r\n"
-                               "0 1 0 \r\n\n1 1 0\r\n0 0 1\r\n#x\r\n1 0 1\r\n0 1 1\r\n1 1 1";
+    const std::string tidy =
+        "TITLE \"T\"\nLUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+    const std::string untidy =
+        "\r\n# comment\r\n  TITLE \"T\"  \r\n\r\n\tLUT_3D_SIZE\t2\r\n  0\t0 0\r\n1  0 0\r\n"
+        "0 1 0 \r\n\n1 1 0\r\n0 0 1\r\n#x\r\n1 0 1\r\n0 1 1\r\n1 1 1";
     CubeLoadResult a = parseCube(tidy);
     CubeLoadResult b = parseCube(untidy);
     ASSERT_TRUE(a.lut) << a.error;
@@ -67,7 +70,8 @@ TEST(CubeRead, UntidyFormReadsLikeTheTidyOne) {
     ASSERT_EQ(a.lut->values.size(), 8u);
     ASSERT_EQ(b.lut->values.size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(a.lut->values[i][c], b.lut->values[i][c]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(a.lut->values[i][c], b.lut->values[i][c]);
     }
     // Red runs fastest: entry 1 is (1, 0, 0), entry 2 is (0, 1, 0).
     EXPECT_EQ(a.lut->values[1].x, 1.0f);
@@ -80,7 +84,7 @@ struct TitleCase {
     std::string lines;
     std::string title;
 };
-void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TitleCase &c, std::ostream *os) { *os << c.name; }
 
 class CubeTitle : public ::testing::TestWithParam<TitleCase> {};
 
@@ -98,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Titles, CubeTitle,
                                            TitleCase{"NoSpace", "TITLEX", "X"},
                                            TitleCase{"OpenQuoteOnly", R"(TITLE "abc)", R"("abc)"},
                                            TitleCase{"LaterWins", "TITLE \"a\"\nTITLE \"b\"", "b"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 struct ErrorCase {
     std::string name;
     std::string text;
     std::string error;
 };
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
 
 class CubeErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -123,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"Empty", "", "no LUT_3D_SIZE: not a 3D .cube"},
         ErrorCase{"OnlyComments", "# a\n\n# b\n", "no LUT_3D_SIZE: not a 3D .cube"},
-        ErrorCase{"OneDimensional", "LUT_1D_SIZE 4\n", "a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported"},
+        ErrorCase{"OneDimensional", "LUT_1D_SIZE 4\n",
+                  "a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported"},
         ErrorCase{"OneDimensionalLater", size2() + "LUT_1D_SIZE 4\n",
                   "a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported"},
         ErrorCase{"SizeOne", "# x\nLUT_3D_SIZE 1\n", "line 2: " + kBadSize},
@@ -141,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ValuesBeforeSize", "# c\n0 0 0\nLUT_3D_SIZE 2\n", "line 2: values before LUT_3D_SIZE"},
         ErrorCase{"TooFew", size2(rows(7)), "LUT_3D_SIZE 2 needs 8 values, the file has 7"},
         ErrorCase{"TooMany", size2(rows(9)), "line 10: more values than LUT_3D_SIZE³"},
-        ErrorCase{"SizeChangedLater", size2() + "LUT_3D_SIZE 3\n", "LUT_3D_SIZE 3 needs 27 values, the file has 8"},
+        ErrorCase{"SizeChangedLater", size2() + "LUT_3D_SIZE 3\n",
+                  "LUT_3D_SIZE 3 needs 27 values, the file has 8"},
         ErrorCase{"TruncatedRow", size2(rows(7) + "0.5 0.2"), "line 9: " + kThree},
         ErrorCase{"TruncatedNumber", size2(rows(7) + "0.5 0.25 1e"), "line 9: " + kThree},
         ErrorCase{"TrailingComment", size2(rows(7) + "0.5 0.25 1 # c\n"), "line 9: " + kThree},
@@ -157,19 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NulByte", size2(std::string("0 0 0\0\n", 7)), "line 2: " + kThree},
         ErrorCase{"CommaSeparated", size2("0,0,0\n"), "line 2: " + kThree},
         ErrorCase{"DomainMinTwo", "DOMAIN_MIN 0 0\n" + size2(), "line 1: DOMAIN_MIN needs three numbers"},
-        ErrorCase{"DomainMaxFour", size2() + "DOMAIN_MAX 1 1 1 1\n", "line 10: DOMAIN_MAX needs three numbers"},
-        ErrorCase{"DomainMaxWord", "DOMAIN_MAX one 1 1\n" + size2(), "line 1: DOMAIN_MAX needs three numbers"},
+        ErrorCase{"DomainMaxFour", size2() + "DOMAIN_MAX 1 1 1 1\n",
+                  "line 10: DOMAIN_MAX needs three numbers"},
+        ErrorCase{"DomainMaxWord", "DOMAIN_MAX one 1 1\n" + size2(),
+                  "line 1: DOMAIN_MAX needs three numbers"},
         ErrorCase{"DomainEmpty", "DOMAIN_MAX 1 0 1\n" + size2(), "DOMAIN_MAX must be above DOMAIN_MIN"},
         ErrorCase{"DomainReversed", "DOMAIN_MIN 1 1 1\nDOMAIN_MAX 0 0 0\n" + size2(),
                   "DOMAIN_MAX must be above DOMAIN_MIN"},
         // The first error ends the reading, ahead of any error at the end of the text.
         ErrorCase{"FirstErrorWins", "LUT_3D_SIZE 2\nx\nLUT_1D_SIZE 3\n", "line 2: " + kThree}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto &info) { return info.param.name; });
 
 TEST(CubeRead, NumberForms) {
     CubeLoadResult result = parseCube(size2("1e-3 +0.5 -0\n0x1p-2 .5 5.\n" + rows(5) + "1E0 1e-50 -1e-3\n"));
     ASSERT_TRUE(result.lut) << result.error;
-    const auto& v = result.lut->values;
+    const auto &v = result.lut->values;
     EXPECT_EQ(v[0].x, 0.001f);
     EXPECT_EQ(v[0].y, 0.5f);
     EXPECT_EQ(v[0].z, 0.0f);
@@ -184,7 +192,8 @@ TEST(CubeRead, NumberForms) {
 
 TEST(CubeRead, WholeSizesWithAFractionPartAndRangeKeywords) {
     std::string text = "LUT_3D_SIZE 3.0\nLUT_3D_INPUT_RANGE anything at all\nLUT_IN_VIDEO_RANGE\n"
-                       "LUT_OUT_VIDEO_RANGE 1 2\n" + rows(27, "0 0 0");
+                       "LUT_OUT_VIDEO_RANGE 1 2\n" +
+                       rows(27, "0 0 0");
     CubeLoadResult result = parseCube(text);
     ASSERT_TRUE(result.lut) << result.error;
     EXPECT_EQ(result.lut->size, 3);
@@ -214,7 +223,8 @@ TEST(CubeRead, DomainRescalesValues) {
     EXPECT_EQ(result.lut->values[7].y, 2.0f);
     EXPECT_EQ(result.lut->values[7].z, 0.125f);
 
-    CubeLoadResult shifted = parseCube("DOMAIN_MIN -1 0 0.5\nDOMAIN_MAX 1 4 1\n" + size2(rows(8, "0 1 0.75")));
+    CubeLoadResult shifted =
+        parseCube("DOMAIN_MIN -1 0 0.5\nDOMAIN_MAX 1 4 1\n" + size2(rows(8, "0 1 0.75")));
     ASSERT_TRUE(shifted.lut) << shifted.error;
     EXPECT_EQ(shifted.lut->values[3].x, 0.5f);  // (0 - -1) / 2
     EXPECT_EQ(shifted.lut->values[3].y, 0.25f); // 1 / 4
@@ -227,8 +237,14 @@ TEST(CubeWrite, ExactText) {
     CubeLut lut;
     lut.size = 2;
     lut.title = R"(My "best" look)";
-    lut.values = {{0.0f, 1.0f, 0.5f},       {1.0f / 3.0f, 2.0f / 3.0f, -0.25f}, {1.5f, 0.0000004f, 0.0000006f},
-                  {-0.0f, 0.1f, 0.9999996f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+    lut.values = {{0.0f, 1.0f, 0.5f},
+                  {1.0f / 3.0f, 2.0f / 3.0f, -0.25f},
+                  {1.5f, 0.0000004f, 0.0000006f},
+                  {-0.0f, 0.1f, 0.9999996f},
+                  {0, 0, 0},
+                  {0, 0, 0},
+                  {0, 0, 0},
+                  {1, 1, 1}};
     // float(1/3) = 0.33333334326..., float(2/3) = 0.66666668653..., float(0.0000004) = 3.99999989e-7,
     // float(0.0000006) = 6.00000021e-7, float(0.9999996) = 0.99999958276...
     EXPECT_EQ(writeCube(lut), "TITLE \"My 'best' look\"\n"
@@ -327,8 +343,9 @@ class LargeFile : public ::testing::Test {
 protected:
     static constexpr size_t kBytes = 100u << 20;
 
-    std::string_view mapFile(const std::string& name, const std::function<void(std::ofstream&)>& fill) {
-        path_ = std::filesystem::temp_directory_path() / ("tavrilo-cube-" + std::to_string(::getpid()) + name);
+    std::string_view mapFile(const std::string &name, const std::function<void(std::ofstream &)> &fill) {
+        path_ =
+            std::filesystem::temp_directory_path() / ("tavrilo-cube-" + std::to_string(::getpid()) + name);
         {
             std::ofstream out(path_, std::ios::binary);
             fill(out);
@@ -339,7 +356,7 @@ protected:
         data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
         ::close(fd);
         EXPECT_NE(data_, MAP_FAILED);
-        return {static_cast<const char*>(data_), size_};
+        return {static_cast<const char *>(data_), size_};
     }
 
     void TearDown() override {
@@ -349,7 +366,7 @@ protected:
     }
 
     // The reader's result, with the heap bytes it allocated.
-    CubeLoadResult parseCounting(std::string_view text, size_t& allocated) {
+    CubeLoadResult parseCounting(std::string_view text, size_t &allocated) {
         gAllocatedBytes = 0;
         gCounting = true;
         CubeLoadResult result = parseCube(text);
@@ -359,7 +376,7 @@ protected:
     }
 
     std::filesystem::path path_;
-    void* data_ = nullptr;
+    void *data_ = nullptr;
     size_t size_ = 0;
 };
 
@@ -367,11 +384,11 @@ protected:
 constexpr size_t kLargestTableBytes = 65 * 65 * 65 * sizeof(qls::float3) + (1u << 20);
 
 TEST_F(LargeFile, RandomBytes) {
-    std::string_view text = mapFile("random", [](std::ofstream& out) {
+    std::string_view text = mapFile("random", [](std::ofstream &out) {
         std::vector<char> chunk(1 << 20);
         uint64_t state = 88172645463325252ull;
         for (size_t written = 0; written < kBytes; written += chunk.size()) {
-            for (char& c : chunk) {
+            for (char &c : chunk) {
                 state ^= state << 13, state ^= state >> 7, state ^= state << 17;
                 c = char(state);
             }
@@ -387,11 +404,13 @@ TEST_F(LargeFile, RandomBytes) {
 }
 
 TEST_F(LargeFile, EndlessRowsStopAtTheTableSize) {
-    std::string_view text = mapFile("rows", [](std::ofstream& out) {
+    std::string_view text = mapFile("rows", [](std::ofstream &out) {
         out << "LUT_3D_SIZE 65\n";
         std::string block;
-        for (int i = 0; i < 4096; ++i) block += "0.123456 0.654321 0.500000\n";
-        for (size_t written = 0; written < kBytes; written += block.size()) out << block;
+        for (int i = 0; i < 4096; ++i)
+            block += "0.123456 0.654321 0.500000\n";
+        for (size_t written = 0; written < kBytes; written += block.size())
+            out << block;
     });
     size_t allocated = 0;
     CubeLoadResult result = parseCounting(text, allocated);
@@ -401,10 +420,12 @@ TEST_F(LargeFile, EndlessRowsStopAtTheTableSize) {
 }
 
 TEST_F(LargeFile, EndlessCommentsAndBlankLines) {
-    std::string_view text = mapFile("comments", [](std::ofstream& out) {
+    std::string_view text = mapFile("comments", [](std::ofstream &out) {
         std::string block;
-        for (int i = 0; i < 4096; ++i) block += "# LUT_3D_SIZE 2 \r\n  \t\n";
-        for (size_t written = 0; written < kBytes; written += block.size()) out << block;
+        for (int i = 0; i < 4096; ++i)
+            block += "# LUT_3D_SIZE 2 \r\n  \t\n";
+        for (size_t written = 0; written < kBytes; written += block.size())
+            out << block;
     });
     size_t allocated = 0;
     CubeLoadResult result = parseCounting(text, allocated);
@@ -413,10 +434,11 @@ TEST_F(LargeFile, EndlessCommentsAndBlankLines) {
 }
 
 TEST_F(LargeFile, OneEndlessLine) {
-    std::string_view text = mapFile("line", [](std::ofstream& out) {
+    std::string_view text = mapFile("line", [](std::ofstream &out) {
         out << "LUT_3D_SIZE 2\n";
         std::string block(1 << 20, '7');
-        for (size_t written = 0; written < kBytes; written += block.size()) out << block;
+        for (size_t written = 0; written < kBytes; written += block.size())
+            out << block;
     });
     size_t allocated = 0;
     CubeLoadResult result = parseCounting(text, allocated);

@@ -23,7 +23,7 @@ struct OverrideCase {
     std::optional<int32_t> readBack{}; // else the key reads this afterwards
     std::vector<std::string> warnings{};
 };
-void PrintTo(const OverrideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverrideCase &c, std::ostream *os) { *os << c.name; }
 
 // A look with values away from their new-style ones, so a rejected value shows as a reset.
 StyleDocument startDocument(bool withLut) {
@@ -38,7 +38,7 @@ StyleDocument startDocument(bool withLut) {
 class ApplyOverride : public ::testing::TestWithParam<OverrideCase> {};
 
 TEST_P(ApplyOverride, StoresByTheReaderRulesOrFailsWithoutChanges) {
-    const OverrideCase& c = GetParam();
+    const OverrideCase &c = GetParam();
     StyleDocument document = startDocument(c.withLut);
     SceneCorrection scene{7, 8, 9};
     std::vector<std::string> warnings = {"earlier"};
@@ -64,20 +64,30 @@ TEST_P(ApplyOverride, StoresByTheReaderRulesOrFailsWithoutChanges) {
     EXPECT_EQ(document.name, "Start");
 }
 
-std::string integerError(const std::string& key, const std::string& value) {
+std::string integerError(const std::string &key, const std::string &value) {
     return key + ": expected an integer, got \"" + value + "\"";
 }
-std::string kindError(const std::string& key, const std::string& value) {
+std::string kindError(const std::string &key, const std::string &value) {
     return key + ": expected a number or true/false, got \"" + value + "\"";
 }
-std::string unknown(const std::string& key) { return "unknown setting \"" + key + "\""; }
+std::string unknown(const std::string &key) { return "unknown setting \"" + key + "\""; }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ApplyOverride,
     ::testing::Values(
-        OverrideCase{"ExposureAbove", "exposure", "150", false, {}, 100,
+        OverrideCase{"ExposureAbove",
+                     "exposure",
+                     "150",
+                     false,
+                     {},
+                     100,
                      {"exposure: 150 is outside [-100, 100], set to 100"}},
-        OverrideCase{"TintLowest", "tint", "-2147483648", false, {}, -100,
+        OverrideCase{"TintLowest",
+                     "tint",
+                     "-2147483648",
+                     false,
+                     {},
+                     -100,
                      {"tint: -2147483648 is outside [-100, 100], set to -100"}},
         OverrideCase{"TemperatureInRange", "temperature", "-12", false, {}, -12},
         OverrideCase{"ExposureFraction", "exposure", "12.5", false, integerError("exposure", "12.5")},
@@ -89,9 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{"ExposureBeyond32Bits", "exposure", "2147483648", false,
                      integerError("exposure", "2147483648")},
         OverrideCase{"ContrastHalf", "contrast", "12.5", false, {}, 13},
-        OverrideCase{"ContrastExponent", "contrast", "1e3", false, {}, 100,
+        OverrideCase{"ContrastExponent",
+                     "contrast",
+                     "1e3",
+                     false,
+                     {},
+                     100,
                      {"params.contrast: 1000 is outside [-100, 100], set to 100"}},
-        OverrideCase{"ContrastHuge", "contrast", "1e300", false, {}, 0,
+        OverrideCase{"ContrastHuge",
+                     "contrast",
+                     "1e300",
+                     false,
+                     {},
+                     0,
                      {"params.contrast: value is not a usable number, ignored"}},
         OverrideCase{"ContrastBeyondDouble", "contrast", "1e400", false, kindError("contrast", "1e400")},
         OverrideCase{"ContrastWord", "contrast", "abc", false, kindError("contrast", "abc")},
@@ -101,12 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{"ContrastArray", "contrast", "[5]", false, kindError("contrast", "[5]")},
         OverrideCase{"ContrastTwoValues", "contrast", "5 6", false, kindError("contrast", "5 6")},
         OverrideCase{"ContrastBadUtf8", "contrast", "\"\xff\"", false, kindError("contrast", "\"\xff\"")},
-        OverrideCase{"ContrastTrue", "contrast", "true", false, {}, 0,
+        OverrideCase{"ContrastTrue",
+                     "contrast",
+                     "true",
+                     false,
+                     {},
+                     0,
                      {"params.contrast: expected a number, ignored"}},
         OverrideCase{"HueWraps", "toning.shadowsHue", "-30", false, {}, 330},
         OverrideCase{"HslKey", "hsl.purple.s", "-100.4", false, {}, -100},
         OverrideCase{"Group", "toning", "5", false, "\"toning\" is a group, set one of its fields"},
-        OverrideCase{"NestedGroup", "zones.skin", "5", false, "\"zones.skin\" is a group, set one of its fields"},
+        OverrideCase{"NestedGroup", "zones.skin", "5", false,
+                     "\"zones.skin\" is a group, set one of its fields"},
         OverrideCase{"CapitalLetter", "Contrast", "5", false, unknown("Contrast")},
         OverrideCase{"EmptyKey", "", "5", false, unknown("")},
         OverrideCase{"TrailingPoint", "contrast.", "5", false, unknown("contrast.")},
@@ -115,15 +141,30 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{"BelowALeaf", "contrast.x", "5", false, unknown("contrast.x")},
         OverrideCase{"SceneKeyBelowParams", "params.contrast", "5", false, unknown("params.contrast")},
         OverrideCase{"BooleanOff", "skinProtection", "true", false, {}, 1},
-        OverrideCase{"BooleanAsNumber", "skinProtection", "0", false, {}, 1,
+        OverrideCase{"BooleanAsNumber",
+                     "skinProtection",
+                     "0",
+                     false,
+                     {},
+                     1,
                      {"params.skinProtection: expected true or false, ignored"}},
-        OverrideCase{"LutAmount", "lut.amount", "130", true, {}, 100,
+        OverrideCase{"LutAmount",
+                     "lut.amount",
+                     "130",
+                     true,
+                     {},
+                     100,
                      {"params.lut.amount: 130 is outside [0, 100], set to 100"}},
         OverrideCase{"LutAmountWithoutLut", "lut.amount", "30", false, unknown("lut.amount")},
-        OverrideCase{"LutFileNumber", "lut.file", "5", true, {}, std::nullopt,
+        OverrideCase{"LutFileNumber",
+                     "lut.file",
+                     "5",
+                     true,
+                     {},
+                     std::nullopt,
                      {"params.lut.file: expected text, ignored"}},
         OverrideCase{"MakeupWithoutSection", "makeup.contour", "3", false, unknown("makeup.contour")}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto &info) { return info.param.name; });
 
 TEST(ApplyOverride, NumberOnLutFileDropsTheSection) {
     StyleDocument document = startDocument(true);
@@ -167,7 +208,7 @@ struct ReadCase {
     std::string key;
     std::optional<int32_t> value;
 };
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.key << '"'; }
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << '"' << c.key << '"'; }
 
 class ReadSetting : public ::testing::TestWithParam<ReadCase> {};
 
@@ -183,11 +224,12 @@ TEST_P(ReadSetting, NewDocumentWithTexture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReadSetting,
-    ::testing::Values(ReadCase{"skinProtection", 1}, ReadCase{"vignette.round", 100}, ReadCase{"exposure", -5},
-                      ReadCase{"tint", 0}, ReadCase{"grain.forStream", 0}, ReadCase{"makeup.lips.strength", 40},
-                      ReadCase{"makeup.lips.color", std::nullopt}, ReadCase{"toning", std::nullopt},
-                      ReadCase{"lut.amount", std::nullopt}, ReadCase{"texture.source", std::nullopt},
-                      ReadCase{"texture.loop", 1}, ReadCase{"big", std::nullopt}, ReadCase{"small", std::nullopt},
+    ::testing::Values(ReadCase{"skinProtection", 1}, ReadCase{"vignette.round", 100},
+                      ReadCase{"exposure", -5}, ReadCase{"tint", 0}, ReadCase{"grain.forStream", 0},
+                      ReadCase{"makeup.lips.strength", 40}, ReadCase{"makeup.lips.color", std::nullopt},
+                      ReadCase{"toning", std::nullopt}, ReadCase{"lut.amount", std::nullopt},
+                      ReadCase{"texture.source", std::nullopt}, ReadCase{"texture.loop", 1},
+                      ReadCase{"big", std::nullopt}, ReadCase{"small", std::nullopt},
                       ReadCase{"n", std::nullopt}, ReadCase{"t", std::nullopt}, ReadCase{"", std::nullopt},
                       ReadCase{"Contrast", std::nullopt}));
 

@@ -15,22 +15,22 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string withParams(const std::string& params) {
+std::string withParams(const std::string &params) {
     return R"({"format": "quillet.style", "params": )" + params + "}";
 }
 
 // An integer member of the look by key; nothing when its section is absent.
-std::optional<int32_t> integerAt(const Style& look, const std::string& key) {
-    const SettingKeyInfo* info = findSettingKey(key);
+std::optional<int32_t> integerAt(const Style &look, const std::string &key) {
+    const SettingKeyInfo *info = findSettingKey(key);
     EXPECT_NE(info, nullptr) << key;
     if (!info) return std::nullopt;
     Style copy = look;
     SceneCorrection scene;
     if (info->type == SettingType::Boolean) {
-        bool* value = info->boolean(copy);
+        bool *value = info->boolean(copy);
         return value ? std::optional<int32_t>(*value ? 1 : 0) : std::nullopt;
     }
-    int32_t* value = info->integer(copy, scene);
+    int32_t *value = info->integer(copy, scene);
     return value ? std::optional<int32_t>(*value) : std::nullopt;
 }
 
@@ -41,7 +41,7 @@ struct FatalCase {
     std::string text;
     std::string error;
 };
-void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FatalCase &c, std::ostream *os) { *os << c.name; }
 
 class StyleFatal : public ::testing::TestWithParam<FatalCase> {};
 
@@ -58,28 +58,27 @@ const std::string kBadFormat = "not a style file: \"format\" must be \"quillet.s
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StyleFatal,
-    ::testing::Values(FatalCase{"Empty", "", kNotJson}, FatalCase{"OpenBrace", "{", kNotJson},
-                      FatalCase{"TrailingText", R"({"format": "quillet.style"} x)", kNotJson},
-                      FatalCase{"Comment", "/* c */ {\"format\": \"quillet.style\"}", kNotJson},
-                      FatalCase{"NanLiteral", withParams(R"({"contrast": NaN})"), kNotJson},
-                      FatalCase{"InfinityLiteral", withParams(R"({"contrast": Infinity})"), kNotJson},
-                      FatalCase{"InvalidUtf8InName", "{\"format\": \"quillet.style\", \"name\": \"a\xff\xfe\"}",
-                                kNotJson},
-                      FatalCase{"TruncatedUtf8", "{\"format\": \"quillet.style\", \"name\": \"\xd0\"}", kNotJson},
-                      FatalCase{"NulByte", std::string("{\"format\": \"quillet.style\"}\0", 28), kNotJson},
-                      // The JSON parser refuses numbers beyond the double range outright.
-                      FatalCase{"BeyondDouble", withParams(R"({"contrast": 1e400})"), kNotJson},
-                      FatalCase{"BeyondDoubleDigits", withParams("{\"contrast\": " + std::string(400, '9') + "}"),
-                                kNotJson},
-                      FatalCase{"Array", "[]", kNotObject}, FatalCase{"Number", "42", kNotObject},
-                      FatalCase{"NoFormat", "{}", kBadFormat},
-                      FatalCase{"FormatCase", R"({"format": "Quillet.Style"})", kBadFormat},
-                      FatalCase{"FormatNotText", R"({"format": 1})", kBadFormat},
-                      FatalCase{"DeepArrays", std::string(100000, '['), kNotJson},
-                      FatalCase{"DeepValidNesting",
-                                withParams(R"({"x": )" + std::string(300, '[') + std::string(300, ']') + "}"),
-                                kNotJson}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Values(
+        FatalCase{"Empty", "", kNotJson}, FatalCase{"OpenBrace", "{", kNotJson},
+        FatalCase{"TrailingText", R"({"format": "quillet.style"} x)", kNotJson},
+        FatalCase{"Comment", "/* c */ {\"format\": \"quillet.style\"}", kNotJson},
+        FatalCase{"NanLiteral", withParams(R"({"contrast": NaN})"), kNotJson},
+        FatalCase{"InfinityLiteral", withParams(R"({"contrast": Infinity})"), kNotJson},
+        FatalCase{"InvalidUtf8InName", "{\"format\": \"quillet.style\", \"name\": \"a\xff\xfe\"}", kNotJson},
+        FatalCase{"TruncatedUtf8", "{\"format\": \"quillet.style\", \"name\": \"\xd0\"}", kNotJson},
+        FatalCase{"NulByte", std::string("{\"format\": \"quillet.style\"}\0", 28), kNotJson},
+        // The JSON parser refuses numbers beyond the double range outright.
+        FatalCase{"BeyondDouble", withParams(R"({"contrast": 1e400})"), kNotJson},
+        FatalCase{"BeyondDoubleDigits", withParams("{\"contrast\": " + std::string(400, '9') + "}"),
+                  kNotJson},
+        FatalCase{"Array", "[]", kNotObject}, FatalCase{"Number", "42", kNotObject},
+        FatalCase{"NoFormat", "{}", kBadFormat},
+        FatalCase{"FormatCase", R"({"format": "Quillet.Style"})", kBadFormat},
+        FatalCase{"FormatNotText", R"({"format": 1})", kBadFormat},
+        FatalCase{"DeepArrays", std::string(100000, '['), kNotJson},
+        FatalCase{"DeepValidNesting",
+                  withParams(R"({"x": )" + std::string(300, '[') + std::string(300, ']') + "}"), kNotJson}),
+    [](const auto &info) { return info.param.name; });
 
 TEST(StyleRead, NestingWithinTheLimitIsKept) {
     std::string deep = std::string(200, '[') + std::string(200, ']');
@@ -92,12 +91,13 @@ TEST(StyleRead, FormatOnlyGivesANewDocumentAndOneWarning) {
     StyleLoadResult result = parseStyle(R"({"format": "quillet.style"})");
     ASSERT_TRUE(result.document);
     EXPECT_THAT(result.warnings, ElementsAre("params: missing, using default values"));
-    const StyleDocument& document = *result.document;
+    const StyleDocument &document = *result.document;
     EXPECT_EQ(document.name, "");
     EXPECT_EQ(document.source, 0);
     EXPECT_EQ(document.params.vignette.round, 100);
     EXPECT_TRUE(document.params.skinProtection);
-    EXPECT_FALSE(document.params.makeup || document.params.cinema || document.params.texture || document.params.lut);
+    EXPECT_FALSE(document.params.makeup || document.params.cinema || document.params.texture ||
+                 document.params.lut);
 }
 
 TEST(StyleRead, KeepsTheInputTextByteForByte) {
@@ -115,12 +115,13 @@ struct TopCase {
     std::string members; // inserted after "format"
     std::vector<std::string> warnings;
 };
-void PrintTo(const TopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TopCase &c, std::ostream *os) { *os << c.name; }
 
 class StyleTopLevel : public ::testing::TestWithParam<TopCase> {};
 
 TEST_P(StyleTopLevel, WarnsExactly) {
-    StyleLoadResult result = parseStyle(R"({"format": "quillet.style", )" + GetParam().members + R"(, "params": {}})");
+    StyleLoadResult result =
+        parseStyle(R"({"format": "quillet.style", )" + GetParam().members + R"(, "params": {}})");
     ASSERT_TRUE(result.document) << result.error;
     EXPECT_THAT(result.warnings, ElementsAreArray(GetParam().warnings));
 }
@@ -131,33 +132,38 @@ INSTANTIATE_TEST_SUITE_P(
     Members, StyleTopLevel,
     ::testing::Values(
         TopCase{"Version3", R"("version": 3)", {"written by a newer version (3)" + kNewer}},
-        TopCase{"VersionHuge", R"("version": 18446744073709551615)",
+        TopCase{"VersionHuge",
+                R"("version": 18446744073709551615)",
                 {"written by a newer version (18446744073709551615)" + kNewer}},
         TopCase{"VersionFraction", R"("version": 3.0)", {}}, TopCase{"VersionText", R"("version": "3")", {}},
         TopCase{"VersionOld", R"("version": 1)", {}}, TopCase{"VersionNegative", R"("version": -7)", {}},
         TopCase{"NameNotText", R"("name": 5, "createdAt": [])", {}},
         TopCase{"SourceNotObject", R"("source": "auto")", {"source: expected an object, ignored"}},
-        TopCase{"SourceTypeUnknown", R"("source": {"type": "Auto"})",
+        TopCase{"SourceTypeUnknown",
+                R"("source": {"type": "Auto"})",
                 {"source.type: unknown value \"Auto\", using \"manual\""}},
         TopCase{"SourceTypeNotText", R"("source": {"type": 1, "referenceThumbnail": 5})", {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto &info) { return info.param.name; });
 
 TEST(StyleRead, ParamsThatAreNotAnObject) {
     StyleLoadResult result = parseStyle(R"({"format": "quillet.style", "params": [1]})");
     ASSERT_TRUE(result.document);
-    EXPECT_THAT(result.warnings, ElementsAre("params: expected an object, ignored", "params: missing, using default values"));
+    EXPECT_THAT(result.warnings,
+                ElementsAre("params: expected an object, ignored", "params: missing, using default values"));
 }
 
 TEST(StyleRead, SourceTypesAndThumbnail) {
-    StyleLoadResult result =
-        parseStyle(R"({"format": "quillet.style", "name": "N", "createdAt": "2024", "source": {"type": "reference",
+    StyleLoadResult result = parseStyle(
+        R"({"format": "quillet.style", "name": "N", "createdAt": "2024", "source": {"type": "reference",
         "referenceThumbnail": "abc="}, "params": {}})");
     ASSERT_TRUE(result.document);
     EXPECT_EQ(result.document->source, 2);
     EXPECT_EQ(result.document->referenceThumbnail, "abc=");
     EXPECT_EQ(result.document->name, "N");
     EXPECT_EQ(result.document->createdAt, "2024");
-    EXPECT_EQ(parseStyle(R"({"format": "quillet.style", "source": {"type": "auto"}, "params": {}})").document->source, 1);
+    EXPECT_EQ(parseStyle(R"({"format": "quillet.style", "source": {"type": "auto"}, "params": {}})")
+                  .document->source,
+              1);
 }
 
 // ---- members of "params" ----
@@ -169,12 +175,12 @@ struct ParamCase {
     std::optional<int32_t> stored; // nothing: the key's section is absent
     std::vector<std::string> warnings;
 };
-void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParamCase &c, std::ostream *os) { *os << c.name; }
 
 class StyleParams : public ::testing::TestWithParam<ParamCase> {};
 
 TEST_P(StyleParams, StoresAndWarnsByTheMemberRules) {
-    const ParamCase& c = GetParam();
+    const ParamCase &c = GetParam();
     StyleLoadResult result = parseStyle(withParams(c.params));
     ASSERT_TRUE(result.document) << result.error;
     EXPECT_EQ(integerAt(result.document->params, c.key), c.stored);
@@ -184,76 +190,150 @@ TEST_P(StyleParams, StoresAndWarnsByTheMemberRules) {
 INSTANTIATE_TEST_SUITE_P(
     Members, StyleParams,
     ::testing::Values(
-        ParamCase{"ContrastAbove", R"({"contrast": 150})", "contrast", 100,
+        ParamCase{"ContrastAbove",
+                  R"({"contrast": 150})",
+                  "contrast",
+                  100,
                   {"params.contrast: 150 is outside [-100, 100], set to 100"}},
-        ParamCase{"ContrastBelowFraction", R"({"contrast": -150.5})", "contrast", -100,
+        ParamCase{"ContrastBelowFraction",
+                  R"({"contrast": -150.5})",
+                  "contrast",
+                  -100,
                   {"params.contrast: -151 is outside [-100, 100], set to -100"}},
         ParamCase{"HalfUp", R"({"contrast": 12.5})", "contrast", 13, {}},
         ParamCase{"HalfDown", R"({"contrast": -12.5})", "contrast", -13, {}},
         ParamCase{"MinusHalf", R"({"contrast": -0.5})", "contrast", -1, {}},
         ParamCase{"JustBelowHalf", R"({"contrast": 0.49999999999999994})", "contrast", 0, {}},
         ParamCase{"Exponent", R"({"contrast": 1e1})", "contrast", 10, {}},
-        ParamCase{"Text", R"({"contrast": "12"})", "contrast", 0, {"params.contrast: expected a number, ignored"}},
-        ParamCase{"Null", R"({"contrast": null})", "contrast", 0, {"params.contrast: expected a number, ignored"}},
-        ParamCase{"NanText", R"({"contrast": "NaN"})", "contrast", 0, {"params.contrast: expected a number, ignored"}},
-        ParamCase{"Boolean", R"({"contrast": true})", "contrast", 0, {"params.contrast: expected a number, ignored"}},
-        ParamCase{"Huge", R"({"contrast": 1e10})", "contrast", 0,
+        ParamCase{
+            "Text", R"({"contrast": "12"})", "contrast", 0, {"params.contrast: expected a number, ignored"}},
+        ParamCase{
+            "Null", R"({"contrast": null})", "contrast", 0, {"params.contrast: expected a number, ignored"}},
+        ParamCase{"NanText",
+                  R"({"contrast": "NaN"})",
+                  "contrast",
+                  0,
+                  {"params.contrast: expected a number, ignored"}},
+        ParamCase{"Boolean",
+                  R"({"contrast": true})",
+                  "contrast",
+                  0,
+                  {"params.contrast: expected a number, ignored"}},
+        ParamCase{"Huge",
+                  R"({"contrast": 1e10})",
+                  "contrast",
+                  0,
                   {"params.contrast: value is not a usable number, ignored"}},
-        ParamCase{"HugeNegativeInteger", R"({"contrast": -10000000000})", "contrast", 0,
+        ParamCase{"HugeNegativeInteger",
+                  R"({"contrast": -10000000000})",
+                  "contrast",
+                  0,
                   {"params.contrast: value is not a usable number, ignored"}},
-        ParamCase{"HugeUnsigned", R"({"contrast": 18446744073709551615})", "contrast", 0,
+        ParamCase{"HugeUnsigned",
+                  R"({"contrast": 18446744073709551615})",
+                  "contrast",
+                  0,
                   {"params.contrast: value is not a usable number, ignored"}},
-        ParamCase{"LongDigits", "{\"contrast\": " + std::string(30, '9') + "}", "contrast", 0,
+        ParamCase{"LongDigits",
+                  "{\"contrast\": " + std::string(30, '9') + "}",
+                  "contrast",
+                  0,
                   {"params.contrast: value is not a usable number, ignored"}},
-        ParamCase{"OneBillion", R"({"contrast": 1000000000})", "contrast", 100,
+        ParamCase{"OneBillion",
+                  R"({"contrast": 1000000000})",
+                  "contrast",
+                  100,
                   {"params.contrast: 1000000000 is outside [-100, 100], set to 100"}},
         ParamCase{"HueNegative", R"({"toning": {"shadowsHue": -30}})", "toning.shadowsHue", 330, {}},
         ParamCase{"Hue360", R"({"toning": {"highlightsHue": 360}})", "toning.highlightsHue", 0, {}},
         ParamCase{"Hue725", R"({"toning": {"shadowsHue": 725}})", "toning.shadowsHue", 5, {}},
         ParamCase{"HueBillion", R"({"toning": {"shadowsHue": -1000000000}})", "toning.shadowsHue", 80, {}},
-        ParamCase{"GroupNotObject", R"({"toning": 5, "contrast": 1})", "toning.balance", 0,
+        ParamCase{"GroupNotObject",
+                  R"({"toning": 5, "contrast": 1})",
+                  "toning.balance",
+                  0,
                   {"params.toning: expected an object, ignored"}},
-        ParamCase{"HslChannelNotObject", R"({"hsl": {"red": 5}})", "hsl.red.h", 0,
+        ParamCase{"HslChannelNotObject",
+                  R"({"hsl": {"red": 5}})",
+                  "hsl.red.h",
+                  0,
                   {"params.hsl.red: expected an object, ignored"}},
         ParamCase{"HslValue", R"({"hsl": {"magenta": {"l": -7}}})", "hsl.magenta.l", -7, {}},
-        ParamCase{"ZoneRestTint", R"({"zones": {"rest": {"tint": 300}}})", "zones.rest.tint", 100,
+        ParamCase{"ZoneRestTint",
+                  R"({"zones": {"rest": {"tint": 300}}})",
+                  "zones.rest.tint",
+                  100,
                   {"params.zones.rest.tint: 300 is outside [-100, 100], set to 100"}},
         ParamCase{"HalationNumber", R"({"halation": 40})", "halation.amount", 40, {}},
-        ParamCase{"HalationNumberRange", R"({"halation": 140})", "halation.amount", 100,
+        ParamCase{"HalationNumberRange",
+                  R"({"halation": 140})",
+                  "halation.amount",
+                  100,
                   {"params.halation: 140 is outside [0, 100], set to 100"}},
-        ParamCase{"HalationText", R"({"halation": "40"})", "halation.amount", 0,
+        ParamCase{"HalationText",
+                  R"({"halation": "40"})",
+                  "halation.amount",
+                  0,
                   {"params.halation: expected an object, ignored"}},
-        ParamCase{"HalationMode", R"({"halation": {"mode": 3}})", "halation.mode", 1,
+        ParamCase{"HalationMode",
+                  R"({"halation": {"mode": 3}})",
+                  "halation.mode",
+                  1,
                   {"params.halation.mode: 3 is outside [0, 1], set to 1"}},
-        ParamCase{"BooleanAsNumber", R"({"skinProtection": 0})", "skinProtection", 1,
+        ParamCase{"BooleanAsNumber",
+                  R"({"skinProtection": 0})",
+                  "skinProtection",
+                  1,
                   {"params.skinProtection: expected true or false, ignored"}},
         ParamCase{"BooleanFalse", R"({"skinProtection": false})", "skinProtection", 0, {}},
-        ParamCase{"MakeupNotObject", R"({"makeup": "x"})", "makeup.lips.strength", std::nullopt,
+        ParamCase{"MakeupNotObject",
+                  R"({"makeup": "x"})",
+                  "makeup.lips.strength",
+                  std::nullopt,
                   {"params.makeup: expected an object, ignored"}},
         ParamCase{"MakeupEmpty", R"({"makeup": {"enabled": true}})", "makeup.lips.strength", 40, {}},
-        ParamCase{"MakeupLipsNotObject", R"({"makeup": {"lips": 2}})", "makeup.lips.strength", 40,
+        ParamCase{"MakeupLipsNotObject",
+                  R"({"makeup": {"lips": 2}})",
+                  "makeup.lips.strength",
+                  40,
                   {"params.makeup.lips: expected an object, ignored"}},
         ParamCase{"CinemaEmpty", R"({"cinema": {}})", "cinema.aperture", 60, {}},
-        ParamCase{"CinemaAllRejected", R"({"cinema": {"bokeh": 1, "aperture": "x"}})", "cinema.aperture", 60,
+        ParamCase{"CinemaAllRejected",
+                  R"({"cinema": {"bokeh": 1, "aperture": "x"}})",
+                  "cinema.aperture",
+                  60,
                   {"params.cinema.bokeh: expected true or false, ignored",
                    "params.cinema.aperture: expected a number, ignored"}},
         ParamCase{"TextureSourceWrongCase", R"({"texture": {"source": "Grain"}})", "texture.source", 0, {}},
-        ParamCase{"TextureSourceNumber", R"({"texture": {"source": 3}})", "texture.source", 0,
+        ParamCase{"TextureSourceNumber",
+                  R"({"texture": {"source": 3}})",
+                  "texture.source",
+                  0,
                   {"params.texture.source: expected text, ignored"}},
-        ParamCase{"TextureSourceName", R"({"texture": {"source": "kestan-hair-dust"}})", "texture.source", 9, {}},
+        ParamCase{
+            "TextureSourceName", R"({"texture": {"source": "kestan-hair-dust"}})", "texture.source", 9, {}},
         ParamCase{"TextureBlendName", R"({"texture": {"blend": "add"}})", "texture.blend", 4, {}},
         ParamCase{"TextureEmpty", R"({"texture": {}})", "texture.scale", 50, {}},
         ParamCase{"LutWithoutFile", R"({"lut": {"amount": 50}})", "lut.amount", std::nullopt, {}},
-        ParamCase{"LutEmptyFile", R"({"lut": {"file": "", "amount": 500}})", "lut.amount", std::nullopt,
+        ParamCase{"LutEmptyFile",
+                  R"({"lut": {"file": "", "amount": 500}})",
+                  "lut.amount",
+                  std::nullopt,
                   {"params.lut.amount: 500 is outside [0, 100], set to 100"}},
-        ParamCase{"LutFileNotText", R"({"lut": {"file": 5}})", "lut.amount", std::nullopt,
+        ParamCase{"LutFileNotText",
+                  R"({"lut": {"file": 5}})",
+                  "lut.amount",
+                  std::nullopt,
                   {"params.lut.file: expected text, ignored"}},
         ParamCase{"LutDefaultAmount", R"({"lut": {"file": "a.cube"}})", "lut.amount", 100, {}},
         ParamCase{"DuplicateKeyLastWins", R"({"contrast": 5, "contrast": 7})", "contrast", 7, {}},
-        ParamCase{"ReadingOrder", R"({"vignette": {"size": -1}, "contrast": 101})", "vignette.size", 0,
+        ParamCase{"ReadingOrder",
+                  R"({"vignette": {"size": -1}, "contrast": 101})",
+                  "vignette.size",
+                  0,
                   {"params.contrast: 101 is outside [-100, 100], set to 100",
                    "params.vignette.size: -1 is outside [0, 100], set to 0"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto &info) { return info.param.name; });
 
 struct ColorCase {
     std::string name;
@@ -261,12 +341,13 @@ struct ColorCase {
     StyleColor stored;
     std::vector<std::string> warnings;
 };
-void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColorCase &c, std::ostream *os) { *os << c.name; }
 
 class StyleColors : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(StyleColors, ClampsOrIgnores) {
-    StyleLoadResult result = parseStyle(withParams(R"({"makeup": {"lips": {"color": )" + GetParam().lips + "}}}"));
+    StyleLoadResult result =
+        parseStyle(withParams(R"({"makeup": {"lips": {"color": )" + GetParam().lips + "}}}"));
     ASSERT_TRUE(result.document && result.document->params.makeup);
     EXPECT_EQ(result.document->params.makeup->lipsColor, GetParam().stored);
     EXPECT_THAT(result.warnings, ElementsAreArray(GetParam().warnings));
@@ -280,19 +361,20 @@ INSTANTIATE_TEST_SUITE_P(
     Values, StyleColors,
     ::testing::Values(ColorCase{"InRange", "[0.5, 0, 1]", {0.5f, 0.0f, 1.0f}, {}},
                       ColorCase{"OneAbove", "[1.5, 0, 0]", {1.0f, 0.0f, 0.0f}, {kClamped}},
-                      ColorCase{"ThreeOut", "[2, -1, 1e300]", {1.0f, 0.0f, 1.0f}, {kClamped, kClamped, kClamped}},
+                      ColorCase{
+                          "ThreeOut", "[2, -1, 1e300]", {1.0f, 0.0f, 1.0f}, {kClamped, kClamped, kClamped}},
                       ColorCase{"BeyondFloat", "[-1e300, 0, 1e-50]", {0.0f, 0.0f, 0.0f}, {kClamped}},
                       ColorCase{"TwoComponents", "[1, 0]", kNewLips, {kNotColor}},
                       ColorCase{"FourComponents", "[1, 0, 0, 0]", kNewLips, {kNotColor}},
                       ColorCase{"TextComponent", R"([1, "0", 0])", kNewLips, {kNotColor}},
                       ColorCase{"Object", R"({"r": 1})", kNewLips, {kNotColor}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto &info) { return info.param.name; });
 
 // ---- writing ----
 
 // A style in the writer's own layout, with members this version does not know at every level and
 // known members out of their usual order.
-const char* const kKeptText = R"({
+const char *const kKeptText = R"({
   "unknownFirst": {
     "nested": [
       1,
@@ -481,8 +563,9 @@ TEST(StyleWrite, HalationNumberBecomesAnObject) {
     StyleLoadResult result = parseStyle(withParams(R"({"halation": 40})"));
     ASSERT_TRUE(result.document);
     std::string text = serializeStyle(*result.document);
-    EXPECT_NE(text.find("\"halation\": {\n      \"amount\": 40,\n      \"size\": 0,\n      \"mode\": 0\n    }"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\"halation\": {\n      \"amount\": 40,\n      \"size\": 0,\n      \"mode\": 0\n    }"),
+        std::string::npos)
         << text;
 }
 
@@ -490,9 +573,10 @@ TEST(StyleWrite, MissingSourceIsAppendedLast) {
     StyleLoadResult result = parseStyle(R"({"format": "quillet.style", "params": {}, "z": 1})");
     ASSERT_TRUE(result.document);
     std::string text = serializeStyle(*result.document);
-    EXPECT_NE(text.find("\"z\": 1,\n  \"version\": 2,\n  \"name\": \"\",\n  \"createdAt\": \"\",\n  \"source\": {\n"
-                        "    \"type\": \"manual\",\n    \"referenceThumbnail\": null\n  }\n}\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\"z\": 1,\n  \"version\": 2,\n  \"name\": \"\",\n  \"createdAt\": \"\",\n  \"source\": {\n"
+                  "    \"type\": \"manual\",\n    \"referenceThumbnail\": null\n  }\n}\n"),
+        std::string::npos)
         << text;
 }
 
@@ -523,7 +607,7 @@ TEST(StyleWrite, SectionsRoundTrip) {
     StyleLoadResult result = parseStyle(text);
     ASSERT_TRUE(result.document) << result.error;
     EXPECT_THAT(result.warnings, IsEmpty());
-    const StyleDocument& read = *result.document;
+    const StyleDocument &read = *result.document;
     EXPECT_EQ(read.name, document.name);
     EXPECT_EQ(read.source, 2);
     EXPECT_EQ(read.referenceThumbnail, "/9j/");
@@ -572,7 +656,7 @@ TEST(StyleWrite, OriginalThatIsNotAnObjectIsDropped) {
 }
 
 TEST(StyleWrite, KeptVersionRules) {
-    const auto versionOf = [](const std::string& version) {
+    const auto versionOf = [](const std::string &version) {
         StyleDocument document;
         document.originalJson = R"({"version": )" + version + "}";
         std::string text = serializeStyle(document);
