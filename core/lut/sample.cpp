@@ -1,5 +1,7 @@
 #include "core/lut/sample.h"
 
+#include "qls_lut.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -9,12 +11,6 @@ namespace {
 
 // Largest side whose size³ fits comfortably in a size_t on every platform we build for.
 constexpr int32_t kLargestAddressableSize = 1 << 20;
-
-bool canLookUp(const CubeLut &lut) {
-    if (lut.size < 1 || lut.size > kLargestAddressableSize) return false;
-    size_t n = size_t(lut.size);
-    return lut.values.size() >= n * n * n;
-}
 
 struct Axis {
     int index;      // lower grid point, 0..N-2
@@ -33,8 +29,14 @@ qls::float3 lerp(qls::float3 p, qls::float3 q, float f) { return p + f * (q - p)
 
 } // namespace
 
+bool canSample(const CubeLut &lut) {
+    if (lut.size < 1 || lut.size > kLargestAddressableSize) return false;
+    size_t n = size_t(lut.size);
+    return lut.values.size() >= n * n * n;
+}
+
 qls::float3 sample(const CubeLut &lut, qls::float3 encoded) {
-    if (!canLookUp(lut)) return encoded;
+    if (!canSample(lut)) return encoded;
     if (lut.size == 1) return lut.values[0];
     const int n = lut.size;
     Axis r = locate(encoded.x, n);
@@ -53,6 +55,14 @@ qls::float3 sample(const CubeLut &lut, qls::float3 encoded) {
     qls::float3 c0 = lerp(c00, c10, g.fraction);
     qls::float3 c1 = lerp(c01, c11, g.fraction);
     return lerp(c0, c1, b.fraction);
+}
+
+qls::float3 decodeCamera(qls::float3 encoded, const qls::CameraFrameParams &params, const CubeLut *inputLut) {
+    // The lookup clamps the codes to 0..1 itself, as the kernels' texel coordinate does.
+    if (params.inputLutSize > 0.0f && inputLut && canSample(*inputLut)) {
+        return qls::inputLutLinear(sample(*inputLut, encoded), params.inputLutGamma);
+    }
+    return qls::transferDecode(encoded, params.transfer);
 }
 
 } // namespace qlet::lut
