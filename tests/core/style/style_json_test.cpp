@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -669,6 +671,23 @@ TEST(StyleWrite, KeptVersionRules) {
     EXPECT_EQ(versionOf("-3"), "2");
     EXPECT_EQ(versionOf("3.0"), "2");
     EXPECT_EQ(versionOf("\"9\""), "2");
+}
+
+TEST(StyleLocale, DecimalCommaLocaleChangesNothing) {
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+    StyleLoadResult result =
+        parseStyle(withParams(R"({"contrast": 12.5, "makeup": {"lips": {"color": [0.2, 0.5, 1]}}})"));
+    std::string text = result.document ? serializeStyle(*result.document) : std::string();
+    std::setlocale(LC_ALL, saved.c_str());
+
+    EXPECT_STREQ(buffer, "0,5"); // the locale really uses a decimal comma
+    ASSERT_TRUE(result.document) << result.error;
+    EXPECT_EQ(result.document->params.contrast, 13);
+    EXPECT_EQ(result.document->params.makeup->lipsColor, (StyleColor{0.2f, 0.5f, 1.0f}));
+    EXPECT_NE(text.find("0.20000000298023224,"), std::string::npos) << text;
 }
 
 } // namespace
