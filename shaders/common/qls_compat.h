@@ -19,6 +19,9 @@
 #define QLS_FN inline
 #define QLS_CONST inline constexpr
 #define QLS_UNIFORM(Type) const Type&
+// A constant array with its initialiser: the one construct the shading languages spell differently.
+//   QLS_CONST_ARRAY(float, kName, 3, 1.0f, 2.0f, 3.0f);
+#define QLS_CONST_ARRAY(Type, name, count, ...) inline constexpr Type name[count] = {__VA_ARGS__}
 
 namespace qls {
 

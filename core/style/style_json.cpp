@@ -1,0 +1,467 @@
+#include "core/style/style_json.h"
+
+#include "core/style/json_text.h"
+#include "core/style/setting_keys.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace qlet::style {
+
+namespace detail {
+
+namespace {
+
+// Counts the nesting of arrays and objects outside strings. Only a text that is valid JSON needs
+// a right answer; anything else fails the parse that follows.
+bool nestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Json> parseJson(std::string_view text) {
+    // The parser takes a NUL byte for the end of the input; JSON has no place for one.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!nestingWithin(text, kMaxStyleJsonDepth)) return std::nullopt;
+    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
+                             /*ignore_comments=*/false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+std::string renderJson(const Json &value, int indent) {
+    return value.dump(indent, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::Json;
+using Warnings = std::vector<std::string>;
+
+// ---- member rules of the reader ----
+
+// The member's value when it is an object; a warning when it is present but something else.
+const Json *readObject(const Json &parent, std::string_view name, const std::string &path,
+                       Warnings &warnings) {
+    auto it = parent.find(name);
+    if (it == parent.end()) return nullptr;
+    if (!it->is_object()) {
+        warnings.push_back(path + ": expected an object, ignored");
+        return nullptr;
+    }
+    return &*it;
+}
+
+void readBoolean(const Json &value, const std::string &path, bool &target, Warnings &warnings) {
+    if (value.is_boolean()) {
+        target = value.get<bool>();
+    } else {
+        warnings.push_back(path + ": expected true or false, ignored");
+    }
+}
+
+// The text when the value is a string; a warning otherwise.
+std::optional<std::string> readText(const Json &value, const std::string &path, Warnings &warnings) {
+    if (value.is_string()) return value.get<std::string>();
+    warnings.push_back(path + ": expected text, ignored");
+    return std::nullopt;
+}
+
+constexpr double kLargestUsableNumber = 1e9;
+
+// A JSON number of magnitude at most 1e9, rounded halves away from zero.
+std::optional<int64_t> readRoundedNumber(const Json &value, const std::string &path, Warnings &warnings) {
+    if (!value.is_number()) {
+        warnings.push_back(path + ": expected a number, ignored");
+        return std::nullopt;
+    }
+    const auto unusable = [&]() -> std::optional<int64_t> {
+        warnings.push_back(path + ": value is not a usable number, ignored");
+        return std::nullopt;
+    };
+    if (value.is_number_unsigned()) {
+        uint64_t u = value.get<uint64_t>();
+        if (u > uint64_t(kLargestUsableNumber)) return unusable();
+        return int64_t(u);
+    }
+    if (value.is_number_integer()) {
+        int64_t i = value.get<int64_t>();
+        if (i > int64_t(kLargestUsableNumber) || i < -int64_t(kLargestUsableNumber)) return unusable();
+        return i;
+    }
+    double d = value.get<double>();
+    if (!(std::fabs(d) <= kLargestUsableNumber)) return unusable(); // also infinities
+    return int64_t(std::round(d));                                  // halves away from zero
+}
+
+void readInteger(const Json &value, const std::string &path, const SettingKeyInfo &info, int32_t &target,
+                 Warnings &warnings) {
+    std::optional<int64_t> rounded = readRoundedNumber(value, path, warnings);
+    if (!rounded) return;
+    NormalizedInteger normalized = normalizeInteger(info, double(*rounded));
+    if (normalized.clamped) {
+        warnings.push_back(path + ": " + std::to_string(*rounded) + " is outside [" +
+                           std::to_string(info.min) + ", " + std::to_string(info.max) + "], set to " +
+                           std::to_string(normalized.value));
+    }
+    target = normalized.value;
+}
+
+// A double narrowed to single precision without leaving the float range undefined: magnitudes
+// beyond the largest float become infinities, which the 0..1 clamp then catches.
+float narrowToFloat(double value) {
+    constexpr double largest = double(std::numeric_limits<float>::max());
+    if (value > largest) return std::numeric_limits<float>::infinity();
+    if (value < -largest) return -std::numeric_limits<float>::infinity();
+    return float(value);
+}
+
+void readColor(const Json &value, const std::string &path, StyleColor &target, Warnings &warnings) {
+    bool shaped = value.is_array() && value.size() == 3;
+    if (shaped) {
+        for (const Json &component : value)
+            shaped = shaped && component.is_number();
+    }
+    if (!shaped) {
+        warnings.push_back(path + ": expected [r, g, b], ignored");
+        return;
+    }
+    float components[3];
+    for (size_t i = 0; i < 3; ++i) {
+        float f = narrowToFloat(value[i].get<double>());
+        float clamped = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+        if (clamped != f) warnings.push_back(path + ": out of range, clamped");
+        components[i] = clamped;
+    }
+    target = StyleColor{components[0], components[1], components[2]};
+}
+
+int32_t nameIndex(std::span<const std::string_view> names, std::string_view text) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == text) return int32_t(i);
+    }
+    return 0;
+}
+
+void readLeaf(const Json &value, const std::string &path, const SettingKeyInfo &info, Style &style,
+              Warnings &warnings) {
+    SceneCorrection unusedScene;
+    switch (info.type) {
+    case SettingType::Integer:
+        if (int32_t *target = info.integer(style, unusedScene))
+            readInteger(value, path, info, *target, warnings);
+        break;
+    case SettingType::Boolean:
+        if (bool *target = info.boolean(style)) readBoolean(value, path, *target, warnings);
+        break;
+    case SettingType::Color:
+        if (StyleColor *target = info.color(style)) readColor(value, path, *target, warnings);
+        break;
+    case SettingType::Text:
+        if (std::string *target = info.text(style)) {
+            if (auto text = readText(value, path, warnings)) *target = std::move(*text);
+        }
+        break;
+    case SettingType::Name:
+        if (int32_t *target = info.integer(style, unusedScene)) {
+            if (auto text = readText(value, path, warnings)) *target = nameIndex(info.names, *text);
+        }
+        break;
+    }
+}
+
+void createSection(Style &style, std::string_view name) {
+    if (name == "makeup") style.makeup.emplace();
+    if (name == "cinema") style.cinema.emplace();
+    if (name == "texture") style.texture.emplace();
+    if (name == "lut") style.lut.emplace();
+}
+
+bool isSectionName(std::string_view name) {
+    return name == "makeup" || name == "cinema" || name == "texture" || name == "lut";
+}
+
+// Reads every look member in the order of the key table. A group is judged once, at the first key
+// below it: absent or rejected, its members stay as they are; a section is created when it is an
+// object.
+void readParams(const Json &params, Style &style, Warnings &warnings) {
+    // Group paths (prefixes of keys) already judged, with their object or nullptr when skipped.
+    std::vector<std::pair<std::string_view, const Json *>> groups;
+    const auto judged = [&](std::string_view prefix) -> const std::pair<std::string_view, const Json *> * {
+        for (const auto &group : groups) {
+            if (group.first == prefix) return &group;
+        }
+        return nullptr;
+    };
+
+    for (const SettingKeyInfo &info : allSettingKeys()) {
+        if (info.isSceneKey()) continue;
+        std::string_view key = info.key;
+        const Json *current = &params;
+        size_t start = 0;
+        size_t dot;
+        while (current && (dot = key.find('.', start)) != std::string_view::npos) {
+            std::string_view prefix = key.substr(0, dot);
+            std::string_view name = key.substr(start, dot - start);
+            if (const auto *group = judged(prefix)) {
+                current = group->second;
+            } else {
+                std::string path = "params." + std::string(prefix);
+                const Json *object = nullptr;
+                auto member = current->find(name);
+                if (prefix == "halation" && member != current->end() && member->is_number()) {
+                    // The short form: a plain number is the halation amount.
+                    readLeaf(*member, path, info, style, warnings);
+                } else {
+                    object = readObject(*current, name, path, warnings);
+                    if (object && start == 0 && isSectionName(name)) createSection(style, name);
+                }
+                groups.emplace_back(prefix, object);
+                current = object;
+            }
+            start = dot + 1;
+        }
+        if (!current) continue;
+        auto it = current->find(key.substr(start));
+        if (it == current->end()) continue;
+        readLeaf(*it, "params." + std::string(key), info, style, warnings);
+    }
+    // A LUT section names a table or is no section at all.
+    if (style.lut && style.lut->file.empty()) style.lut.reset();
+}
+
+// ---- writer helpers ----
+
+// The member `name` of `parent` made an object (replacing whatever it held, in its place).
+Json &objectMember(Json &parent, std::string_view name) {
+    Json &member = parent[std::string(name)];
+    if (!member.is_object()) member = Json::object();
+    return member;
+}
+
+Json colorJson(const StyleColor &color) {
+    return Json::array({double(color.r), double(color.g), double(color.b)});
+}
+
+void writeLookMembers(const Style &look, Json &params) {
+    Style &style = const_cast<Style &>(look); // the accessors take a mutable look; nothing is written
+    SceneCorrection unusedScene;
+    for (const SettingKeyInfo &info : allSettingKeys()) {
+        if (info.isSceneKey() || info.isSectionKey()) continue;
+        std::string_view key = info.key;
+        Json *current = &params;
+        size_t start = 0;
+        size_t dot;
+        while ((dot = key.find('.', start)) != std::string_view::npos) {
+            current = &objectMember(*current, key.substr(start, dot - start));
+            start = dot + 1;
+        }
+        std::string name(key.substr(start));
+        if (info.type == SettingType::Boolean) {
+            (*current)[name] = *info.boolean(style);
+        } else {
+            (*current)[name] = *info.integer(style, unusedScene);
+        }
+    }
+}
+
+void writeMakeup(const StyleMakeup &makeup, Json &params) {
+    Json &section = objectMember(params, "makeup");
+    section["enabled"] = makeup.enabled;
+    Json &lips = objectMember(section, "lips");
+    lips["strength"] = makeup.lips;
+    lips["feather"] = makeup.lipsFeather;
+    lips["color"] = colorJson(makeup.lipsColor);
+    Json &blush = objectMember(section, "blush");
+    blush["strength"] = makeup.blush;
+    blush["color"] = colorJson(makeup.blushColor);
+    section["brows"] = makeup.brows;
+    section["liner"] = makeup.liner;
+    section["lashes"] = makeup.lashes;
+    section["wingLength"] = makeup.wingLength;
+    section["wingLift"] = makeup.wingLift;
+    section["wingWidth"] = makeup.wingWidth;
+    section["contour"] = makeup.contour;
+}
+
+void writeCinema(const StyleCinema &cinema, Json &params) {
+    Json &section = objectMember(params, "cinema");
+    section["bokeh"] = cinema.bokeh;
+    section["aperture"] = cinema.aperture;
+    section["denoise"] = cinema.denoise;
+}
+
+void writeOptionalText(Json &section, const char *name, const std::string &text) {
+    if (text.empty()) {
+        section.erase(name);
+    } else {
+        section[name] = text;
+    }
+}
+
+void writeTexture(const StyleTexture &texture, Json &params) {
+    Json &section = objectMember(params, "texture");
+    // An index without a name (never produced by the reader or the engine) is written as no
+    // texture, which is also what reading any unknown name gives.
+    bool known = texture.source >= 0 && size_t(texture.source) < kTextureSources.size();
+    section["source"] = std::string(kTextureSources[known ? size_t(texture.source) : 0]);
+    int32_t blend = texture.blend < 0 ? 0 : (texture.blend > 4 ? 4 : texture.blend);
+    section["blend"] = std::string(kTextureBlends[size_t(blend)]);
+    section["amount"] = texture.amount;
+    section["scale"] = texture.scale;
+    section["loop"] = texture.loop;
+    section["file"] = texture.file;
+    writeOptionalText(section, "data", texture.data);
+}
+
+void writeLut(const StyleLut &lut, Json &params) {
+    Json &section = objectMember(params, "lut");
+    section["file"] = lut.file;
+    section["amount"] = lut.amount;
+    writeOptionalText(section, "data", lut.data);
+}
+
+const char *sourceName(int32_t source) {
+    switch (source) {
+    case int32_t(StyleSource::Auto):
+        return "auto";
+    case int32_t(StyleSource::Reference):
+        return "reference";
+    default:
+        return "manual";
+    }
+}
+
+bool isKeptVersion(const Json &version) {
+    if (version.is_number_unsigned()) return version.get<uint64_t>() >= 2;
+    if (version.is_number_integer()) return version.get<int64_t>() >= 2;
+    return false;
+}
+
+} // namespace
+
+StyleLoadResult parseStyle(std::string_view text) {
+    StyleLoadResult result;
+    std::optional<Json> parsed = detail::parseJson(text);
+    if (!parsed) {
+        result.error = "not valid JSON";
+        return result;
+    }
+    const Json &root = *parsed;
+    if (!root.is_object()) {
+        result.error = "a style file must be a JSON object";
+        return result;
+    }
+    auto format = root.find("format");
+    if (format == root.end() || !format->is_string() || format->get<std::string>() != kStyleFormat) {
+        result.error = "not a style file: \"format\" must be \"quillet.style\"";
+        return result;
+    }
+
+    StyleDocument document;
+    document.originalJson = std::string(text);
+    Warnings &warnings = result.warnings;
+
+    if (auto version = root.find("version"); version != root.end()) {
+        if (version->is_number_unsigned() && version->get<uint64_t>() > 2) {
+            warnings.push_back("written by a newer version (" + std::to_string(version->get<uint64_t>()) +
+                               "); unknown fields are kept but not used");
+        } else if (version->is_number_integer() && !version->is_number_unsigned() &&
+                   version->get<int64_t>() > 2) {
+            warnings.push_back("written by a newer version (" + std::to_string(version->get<int64_t>()) +
+                               "); unknown fields are kept but not used");
+        }
+    }
+    if (auto name = root.find("name"); name != root.end() && name->is_string()) {
+        document.name = name->get<std::string>();
+    }
+    if (auto createdAt = root.find("createdAt"); createdAt != root.end() && createdAt->is_string()) {
+        document.createdAt = createdAt->get<std::string>();
+    }
+    if (const Json *source = readObject(root, "source", "source", warnings)) {
+        if (auto type = source->find("type"); type != source->end() && type->is_string()) {
+            std::string value = type->get<std::string>();
+            if (value == "auto") {
+                document.source = int32_t(StyleSource::Auto);
+            } else if (value == "reference") {
+                document.source = int32_t(StyleSource::Reference);
+            } else if (value != "manual") {
+                warnings.push_back("source.type: unknown value \"" + value + "\", using \"manual\"");
+            }
+        }
+        if (auto thumbnail = source->find("referenceThumbnail");
+            thumbnail != source->end() && thumbnail->is_string()) {
+            document.referenceThumbnail = thumbnail->get<std::string>();
+        }
+    }
+    if (const Json *params = readObject(root, "params", "params", warnings)) {
+        readParams(*params, document.params, warnings);
+    } else {
+        warnings.push_back("params: missing, using default values");
+    }
+    result.document = std::move(document);
+    return result;
+}
+
+std::string serializeStyle(const StyleDocument &document) {
+    Json root = Json::object();
+    if (!document.originalJson.empty()) {
+        if (std::optional<Json> kept = detail::parseJson(document.originalJson); kept && kept->is_object()) {
+            root = std::move(*kept);
+        }
+    }
+    root["format"] = std::string(kStyleFormat);
+    if (!root.contains("version") || !isKeptVersion(root["version"])) root["version"] = 2;
+    root["name"] = document.name;
+    root["createdAt"] = document.createdAt;
+    Json &source = objectMember(root, "source");
+    source["type"] = sourceName(document.source);
+    if (document.referenceThumbnail) {
+        source["referenceThumbnail"] = *document.referenceThumbnail;
+    } else {
+        source["referenceThumbnail"] = nullptr;
+    }
+
+    Json &params = objectMember(root, "params");
+    const Style &look = document.params;
+    writeLookMembers(look, params);
+    if (look.makeup) writeMakeup(*look.makeup, params);
+    if (look.cinema) writeCinema(*look.cinema, params);
+    if (look.texture) writeTexture(*look.texture, params);
+    if (look.lut) {
+        writeLut(*look.lut, params);
+    } else {
+        params.erase("lut");
+    }
+    return detail::renderJson(root, 2) + "\n";
+}
+
+} // namespace qlet::style

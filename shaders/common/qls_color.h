@@ -1,0 +1,185 @@
+// Per-pixel colour mathematics: luminance, transfer functions, Y'CbCr and Oklab / OkLCh.
+// "Linear" is linear-light Rec.709 with the D65 white; Y'CbCr triples are (Y' 0..1, Cb, Cr -0.5..0.5);
+// OkLCh triples are (L, C, h) with h in degrees, 0 <= h < 360.
+#ifndef QLS_COLOR_H
+#define QLS_COLOR_H
+
+#include "qls_compat.h"
+
+namespace qls {
+
+QLS_CONST float kPi = 3.14159265358979f;
+QLS_CONST float kDegreesPerRadian = 180.0f / kPi;
+
+// Y'CbCr weights; some cameras tag standard-definition formats with the BT.601 matrix.
+QLS_CONST float kBt709Kr = 0.2126f;
+QLS_CONST float kBt709Kb = 0.0722f;
+QLS_CONST float kBt601Kr = 0.299f;
+QLS_CONST float kBt601Kb = 0.114f;
+
+// The published BT.709 curve constants; the decode threshold is kBt709Alpha * kBt709Beta^0.45 - 0.099.
+QLS_CONST float kBt709Alpha = 1.099f;
+QLS_CONST float kBt709Beta = 0.018f;
+QLS_CONST float kBt709DecodeThreshold = 0.08124794403514046f;
+
+// Transfer codes of a frame: how it decodes to linear and how the output is encoded.
+QLS_CONST int kTransferSrgb = 0;
+QLS_CONST int kTransferBt709 = 1;
+QLS_CONST int kTransferBt2020 = 2;
+QLS_CONST int kTransferHlg2020 = 3;
+QLS_CONST int kTransferPq2020 = 4;
+QLS_CONST int kTransferInputLut = 5;
+
+// Linear BT.2020 primaries to linear Rec.709 (columns of the matrix).
+QLS_CONST float3x3 kBt2020ToRec709 = float3x3(float3(1.660491f, -0.124550f, -0.018151f),
+                                              float3(-0.587641f, 1.132900f, -0.100579f),
+                                              float3(-0.072850f, -0.008349f, 1.118730f));
+
+// The published Oklab matrices, stored by columns for mul().
+QLS_CONST float3x3 kLinearToLms = float3x3(float3(0.4122214708f, 0.2119034982f, 0.0883024619f),
+                                           float3(0.5363325363f, 0.6806995451f, 0.2817188376f),
+                                           float3(0.0514459929f, 0.1073969566f, 0.6299787005f));
+QLS_CONST float3x3 kLmsToOklab = float3x3(float3(0.2104542553f, 1.9779984951f, 0.0259040371f),
+                                          float3(0.7936177850f, -2.4285922050f, 0.7827717662f),
+                                          float3(-0.0040720468f, 0.4505937099f, -0.8086757660f));
+QLS_CONST float3x3 kOklabToLms = float3x3(float3(1.0f, 1.0f, 1.0f),
+                                          float3(0.3963377774f, -0.1055613458f, -0.0894841775f),
+                                          float3(0.2158037573f, -0.0638541728f, -1.2914855480f));
+QLS_CONST float3x3 kLmsToLinear = float3x3(float3(4.0767416621f, -1.2684380046f, -0.0041960863f),
+                                           float3(-3.3077115913f, 2.6097574011f, -0.7034186147f),
+                                           float3(0.2309699292f, -0.3413193965f, 1.7076147010f));
+
+QLS_FN float luminance709(float3 rgb) { return 0.2126f * rgb.x + 0.7152f * rgb.y + 0.0722f * rgb.z; }
+
+// ---- transfer functions: each mirrors negative values around zero ----
+
+QLS_FN float srgbDecode(float v) {
+    float a = abs(v);
+    float l = a <= 0.04045f ? a / 12.92f : pow((a + 0.055f) / 1.055f, 2.4f);
+    return copysign(l, v);
+}
+
+QLS_FN float srgbEncode(float v) {
+    float a = abs(v);
+    float e = a <= 0.0031308f ? 12.92f * a : 1.055f * pow(a, 1.0f / 2.4f) - 0.055f;
+    return copysign(e, v);
+}
+
+// Encoded values inside the step that the published constants leave between the two segments
+// (0.081 to the threshold) never come out of the encoder and decode on the linear segment.
+QLS_FN float bt709Decode(float v) {
+    float a = abs(v);
+    float l = a < kBt709DecodeThreshold ? a / 4.5f : pow((a + 0.099f) / kBt709Alpha, 1.0f / 0.45f);
+    return copysign(l, v);
+}
+
+QLS_FN float bt709Encode(float v) {
+    float a = abs(v);
+    float e = a <= kBt709Beta ? 4.5f * a : kBt709Alpha * pow(a, 0.45f) - 0.099f;
+    return copysign(e, v);
+}
+
+QLS_FN float3 srgbDecode(float3 v) { return float3(srgbDecode(v.x), srgbDecode(v.y), srgbDecode(v.z)); }
+QLS_FN float3 srgbEncode(float3 v) { return float3(srgbEncode(v.x), srgbEncode(v.y), srgbEncode(v.z)); }
+QLS_FN float3 bt709Decode(float3 v) { return float3(bt709Decode(v.x), bt709Decode(v.y), bt709Decode(v.z)); }
+QLS_FN float3 bt709Encode(float3 v) { return float3(bt709Encode(v.x), bt709Encode(v.y), bt709Encode(v.z)); }
+
+// HLG inverse OETF of an encoded value, scaled so that the nominal reference white (0.75) is 1.0.
+QLS_FN float hlgDecode(float v) {
+    float e = max(v, 0.0f);
+    float l = e <= 0.5f ? e * e / 3.0f
+                        : (exp2((e - 0.55991073f) / 0.17883277f * 1.44269504f) + 0.28466892f) / 12.0f;
+    return l * (1.0f / 0.26496256f);
+}
+
+// PQ EOTF of an encoded value, scaled so that 203 cd/m² is 1.0.
+QLS_FN float pqDecode(float v) {
+    float p = pow(max(v, 0.0f), 1.0f / 78.84375f);
+    float ratio = max(p - 0.8359375f, 0.0f) / max(18.8515625f - 18.6875f * p, 0.000001f);
+    return pow(ratio, 1.0f / 0.1593017578125f) * (10000.0f / 203.0f);
+}
+
+// Encoded R'G'B' to linear Rec.709 by transfer code. HLG and PQ work on the encoded value; nothing
+// is clipped, so wide-gamut colours stay negative or above 1 for gamut compression.
+QLS_FN float3 transferDecode(float3 v, int code) {
+    if (code == kTransferBt709) return bt709Decode(v);
+    if (code < kTransferBt2020) return srgbDecode(v);
+    float3 l;
+    if (code == kTransferHlg2020) {
+        l = float3(hlgDecode(v.x), hlgDecode(v.y), hlgDecode(v.z));
+    } else if (code == kTransferPq2020) {
+        l = float3(pqDecode(v.x), pqDecode(v.y), pqDecode(v.z));
+    } else {
+        l = bt709Decode(v);
+    }
+    return mul(kBt2020ToRec709, l);
+}
+
+// High-dynamic-range and input-LUT frames leave the pipeline as sRGB-encoded Rec.709.
+QLS_FN float3 transferEncode(float3 l, int code) {
+    return code == kTransferBt709 ? bt709Encode(l) : srgbEncode(l);
+}
+
+// ---- Y'CbCr ----
+
+// range = (yOffset, yScale, cOffset, cScale), computed on the host per frame format.
+QLS_FN float3 ycbcrExpand(float3 codes, float4 range) {
+    return float3((codes.x - range.x) / range.y, (codes.y - range.z) / range.w, (codes.z - range.z) / range.w);
+}
+
+QLS_FN float3 ycbcrCompress(float3 ycc, float4 range) {
+    return float3(ycc.x * range.y + range.x, ycc.y * range.w + range.z, ycc.z * range.w + range.z);
+}
+
+QLS_FN float3 ycbcrToRgb(float3 ycc, float kr, float kb) {
+    float r = ycc.x + 2.0f * (1.0f - kr) * ycc.z;
+    float b = ycc.x + 2.0f * (1.0f - kb) * ycc.y;
+    float g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);
+    return float3(r, g, b);
+}
+
+QLS_FN float3 rgbToYcbcr(float3 rgb, float kr, float kb) {
+    float y = kr * rgb.x + (1.0f - kr - kb) * rgb.y + kb * rgb.z;
+    return float3(y, (rgb.z - y) / (2.0f * (1.0f - kb)), (rgb.x - y) / (2.0f * (1.0f - kr)));
+}
+
+QLS_FN float3 ycbcr709ToRgb(float3 ycc) { return ycbcrToRgb(ycc, kBt709Kr, kBt709Kb); }
+QLS_FN float3 rgbToYcbcr709(float3 rgb) { return rgbToYcbcr(rgb, kBt709Kr, kBt709Kb); }
+
+// ---- Oklab and OkLCh ----
+
+// A cube root that keeps the sign, so out-of-gamut colours with negative LMS values give no NaN.
+QLS_FN float cbrtSigned(float v) { return copysign(pow(abs(v), 1.0f / 3.0f), v); }
+
+QLS_FN float3 linearToOklab(float3 rgb) {
+    float3 lms = mul(kLinearToLms, rgb);
+    return mul(kLmsToOklab, float3(cbrtSigned(lms.x), cbrtSigned(lms.y), cbrtSigned(lms.z)));
+}
+
+QLS_FN float3 oklabToLinear(float3 lab) {
+    float3 lms = mul(kOklabToLms, lab);
+    return mul(kLmsToLinear, lms * lms * lms);
+}
+
+// A neutral colour (C = 0) gets hue 0.
+QLS_FN float3 oklabToOklch(float3 lab) {
+    float c = sqrt(lab.y * lab.y + lab.z * lab.z);
+    if (c == 0.0f) return float3(lab.x, 0.0f, 0.0f);
+    float h = atan2(lab.z, lab.y) * kDegreesPerRadian;
+    if (h < 0.0f) h += 360.0f;
+    if (h >= 360.0f) h -= 360.0f;
+    return float3(lab.x, c, h);
+}
+
+QLS_FN float3 oklchToOklab(float3 lch) {
+    float h = lch.z / kDegreesPerRadian;
+    return float3(lch.x, lch.y * cos(h), lch.y * sin(h));
+}
+
+// Hue differences wrapped into -180..180 degrees and hues into 0..360.
+QLS_FN float wrapHueDelta(float degrees) { return degrees - 360.0f * floor((degrees + 180.0f) / 360.0f); }
+QLS_FN float wrapHue360(float degrees) { return degrees - 360.0f * floor(degrees / 360.0f); }
+
+} // namespace qls
+
+#endif

@@ -1,0 +1,660 @@
+// The grade: stages 3 to 11 of the colour pipeline for one pixel in linear Rec.709, the uniform block
+// that carries every slider already converted, and the per-pixel side-field values.
+//
+// Stage numbers: 3 exposure and vignette, 4 white balance, 4a'' highlight recovery, 4a' clean skin,
+// 4c zones, 4b bloom and halation, 5 tone, 6 blacks, 7a skin tone, 7 saturation and density,
+// 8 toning, 9 HSL, 10 skin protection, 9b sharpness and texture, 10b grain, 11 gamut compression
+// (listed in the order they run).
+#ifndef QLS_PIPELINE_H
+#define QLS_PIPELINE_H
+
+#include "qls_color.h"
+#include "qls_dither.h"
+#include "qls_gamut.h"
+
+namespace qls {
+
+// ---- uniforms ----
+
+QLS_CONST int kPipelineIdentity = 1; // flag bit: every stage is a no-op
+
+// The look as numbers (buffer index 0). A binary block shared with the kernels: members ordered by
+// alignment, 464 bytes. Members marked "host" size blur passes and are ignored by the kernels.
+struct PipelineUniforms {
+    float3x3 whiteBalance;   // 4: linear-RGB white-balance matrix
+    float3x3 zoneSkin;       // 4c: exposure and white balance of the skin zone
+    float3x3 zoneRest;       // 4c: the same for everything but skin
+    float4 hslHue[2];        // 9: hue shift per channel, degrees (channels 0-3, then 4-7)
+    float4 hslSaturation[2]; // 9: chroma factor per channel
+    float4 hslLightness[2];  // 9: lightness change per channel, log2 stops
+    float4 skinInverseCov;   // 10: skin model inverse covariance (aa, ab, bb), strength in w
+    float2 toningShadows;    // 8: Oklab (a, b) offset at full shadow weight
+    float2 toningHighlights; // 8: Oklab (a, b) offset at full highlight weight
+    float2 skinMean;         // 10: skin model mean Oklab (a, b)
+    float2 vignetteCenter;   // 3: the finished frame's centre, as a share of this frame's size
+    float exposureGain;      // 3: linear multiplier
+    float vignetteAmount;    // 3: gain change at the corners (negative darkens)
+    float vignetteStart;     // 3: normalised radius where the vignette begins
+    float contrastSlope;     // 5: slope in log2 around middle grey
+    float shadows;           // 5: log2 stops added in the shadows
+    float highlights;        // 5: -1..1
+    float blacks;            // 6: -1..1
+    float saturation;        // 7: chroma multiplier
+    float density;           // 7: -1..1
+    float toningPivot;       // 8: lightness that splits shadows from highlights
+    float skinProtection;    // 10: protection strength (0 when off)
+    float bloomAmount;       // 4b
+    float halationAmount;    // 4b
+    float grainAmount;       // 10b: amplitude in Oklab L at midtones
+    float grainCell;         // 10b: cell size as a share of the image width
+    float grainFrameStep;    // 10b: frames per grain pattern
+    float bloomRadius;       // 4b (host): blur sigma as a share of the width
+    float halationRadius;    // 4b (host)
+    float zoneSkinSaturation; // 4c: chroma factor of the skin zone
+    float zoneRestSaturation; // 4c: chroma factor of everything but skin
+    float zonesActive;        // 4c: 1 when the zones take part
+    float protectionRadius;   // 10 (host): blur sigma of the protection field; 0 = no transition
+    float skinColorWidth;     // 4c: how much wider the colour model is inside the segmenter's skin
+    float skinUndertone;      // 7a: hue shift of the skin, degrees (positive warmer)
+    float skinEvenness;       // 7a: how far skin hues gather at the face's own, 0..1
+    float skinToneHue;        // 7a: the face's OkLCh hue, degrees
+    float skinToneChroma;     // 7a: the face's chroma
+    float cleanAmount;        // 4a': 0..1
+    float cleanRadius;        // 4a' (host)
+    float recoveryAmount;     // 4a'': 0..1
+    float recoveryRadius;     // 4a'' (host)
+    float vignetteCos;        // 3: cosine of the turn to the finished frame, times the zoom
+    float vignetteSin;        // 3: sine of that turn, times the zoom
+    float vignettePower;      // 3: 2 a circle or oval, more towards a rectangle
+    float vignetteOval;       // 3: 0 a circle in pixels, 1 the frame's own proportions
+    float detailSharp;        // 9b: -1..1
+    float detailTexture;      // 9b: -1..1
+    float detailRadius;       // 9b (host)
+    float lutAmount;          // creative LUT, 0..1 (0 = none)
+    float lutSize;            // (host) points per side of the loaded LUT
+    int flags;                // kPipelineIdentity
+    int halationMode;         // 4b: 0 classic edge, 1 diffuse
+    int reserved0;
+    int reserved1;
+};
+
+static_assert(sizeof(PipelineUniforms) == 464, "PipelineUniforms is a 464-byte block");
+
+// One pixel's side-field values, built by a kernel or a CPU caller from the blurred fields.
+struct PixelEffects {
+    float3 bloom;       // blurred highlights at the bloom radius
+    float3 halation;    // blurred highlights at the halation radius
+    float grain;        // grain noise here, about -1..1
+    float protection;   // the blurred protection field, 0..1
+    float3 clean;       // the skin around: L, a and weight, each multiplied by the weight
+    float cleanHere;    // 0 where skin is not to be cleaned (lips and eyes), else 1
+    float cleanSpot;    // how much lightness the pixel lacks if it is a small dark spot
+    float3 recovery;    // the bright area around: weight, weight * red / lum, weight * blue / lum
+    float fineDetail;   // how much lighter than its four neighbours the pixel is
+    float mediumDetail; // how much lighter its small neighbourhood is than the area around
+};
+
+QLS_FN PixelEffects noEffects() {
+    PixelEffects fx;
+    fx.bloom = float3(0.0f);
+    fx.halation = float3(0.0f);
+    fx.grain = 0.0f;
+    fx.protection = 0.0f;
+    fx.clean = float3(0.0f);
+    fx.cleanHere = 1.0f;
+    fx.cleanSpot = 0.0f;
+    fx.recovery = float3(0.0f);
+    fx.fineDetail = 0.0f;
+    fx.mediumDetail = 0.0f;
+    return fx;
+}
+
+// ---- constants ----
+
+QLS_CONST float3 kHalationTint = float3(1.0f, 0.5f, 0.3f);
+QLS_CONST float kHalationFrom = 0.03f; // spill that turns into an edge
+QLS_CONST float kHalationTo = 0.25f;
+QLS_CONST float kHalationPeak = 0.9f;
+QLS_CONST float kHalationDarkFrom = 0.25f; // fully on below this linear luminance, off above DarkTo
+QLS_CONST float kHalationDarkTo = 0.6f;
+QLS_CONST float kDetailNoiseDark = 0.012f; // differences up to this are noise
+QLS_CONST float kDetailNoiseBright = 0.004f;
+QLS_CONST float kDetailNoiseDarkAt = 0.1f; // lightness where each noise level applies
+QLS_CONST float kDetailNoiseBrightAt = 0.5f;
+QLS_CONST float kDetailEdgeLimit = 0.1f; // the most a difference can add before the strength
+QLS_CONST float kSharpGain = 1.5f;
+QLS_CONST float kTextureGain = 1.2f;
+QLS_CONST float kToneFloor = 0.000001f; // luminance below this counts as this
+QLS_CONST float kMaxToneGain = 8.0f;    // largest factor applied to a pixel's colour
+// OkLCh hues of the channels red, orange, yellow, green, cyan, blue, purple, magenta.
+QLS_CONST_ARRAY(float, kHslCenters, 8, 29.0f, 53.0f, 110.0f, 142.0f, 195.0f, 264.0f, 294.0f, 328.0f);
+QLS_CONST float kSkinColorWidth = 1.7f;
+QLS_CONST float kRecoveryAreaFrom = 0.7f; // luminance that counts as a bright area
+QLS_CONST float kRecoveryAreaTo = 1.0f;
+QLS_CONST float kRecoveryAroundFrom = 0.05f; // share of bright area around for a pixel to darken
+QLS_CONST float kRecoveryAroundTo = 0.5f;
+QLS_CONST float kRecoveryOwnFrom = 0.45f; // the pixel's own luminance for it to darken
+QLS_CONST float kRecoveryOwnTo = 0.85f;
+QLS_CONST float kRecoveryGain = 0.55f;     // a little over a stop at full strength
+QLS_CONST float kRecoveryColor = 0.7f;     // how far a clipped pixel takes the colour around
+QLS_CONST float kRecoveryClipFrom = 0.85f; // a channel above this counts as clipped
+QLS_CONST float kCleanFrom = 0.004f;       // how much redder (Oklab a) than the skin around
+QLS_CONST float kCleanTo = 0.018f;
+QLS_CONST float kCleanLight = 0.6f; // share of the lightness dip given back
+QLS_CONST float kCleanLightMax = 0.05f;
+QLS_CONST float kCleanSpotNear = 0.0052f; // ring radii of the dark-spot test, shares of the width
+QLS_CONST float kCleanSpotFar = 0.0089f;
+QLS_CONST float kCleanSpotFrom = 0.012f; // depth where a dark spot starts to count
+QLS_CONST float kCleanSpotTo = 0.03f;
+QLS_CONST float kCleanSpotDeepFrom = 0.11f; // depth where it stops counting (a nostril, a mole)
+QLS_CONST float kCleanSpotDeepTo = 0.16f;
+QLS_CONST float kCleanSpotLift = 0.9f;
+
+// Inside the mask's core (0.9 and above) a pixel is all skin; only its soft edge blends.
+QLS_CONST float kSkinMaskCore = 0.9f;
+
+QLS_FN float maxComponent(float3 v) { return max(max(v.x, v.y), v.z); }
+
+// ---- skin masks ----
+
+// The skin model's Mahalanobis distance² of an Oklab colour's (a, b).
+QLS_FN float skinDistance2(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+    float da = lab.y - u.skinMean.x;
+    float db = lab.z - u.skinMean.y;
+    return da * da * u.skinInverseCov.x + 2.0f * da * db * u.skinInverseCov.y + db * db * u.skinInverseCov.z;
+}
+
+QLS_FN float skinLikelihood(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+    float strength = u.skinInverseCov.w;
+    if (strength <= 0.0f) return 0.0f;
+    return strength * exp2(-0.5f * skinDistance2(lab, u) * 1.44269504f) * smoothstep(0.08f, 0.2f, lab.x);
+}
+
+// Inside the segmenter's skin the colour model is skinColorWidth times wider, so skin a little off
+// the model's colour does not fall into grey patches while this frame's colour still decides.
+QLS_FN float skinMaskOf(float3 lab, float personMask, QLS_UNIFORM(PipelineUniforms) u) {
+    float strength = u.skinInverseCov.w;
+    if (personMask <= 0.0f || strength <= 0.0f) return 0.0f;
+    if (u.skinColorWidth <= 1.0f) return personMask * skinLikelihood(lab, u);
+    float width2 = u.skinColorWidth * u.skinColorWidth;
+    return personMask * strength * exp2(-skinDistance2(lab, u) / (2.0f * width2) * 1.44269504f) *
+           smoothstep(0.08f, 0.2f, lab.x);
+}
+
+// ---- stage 3: exposure and vignette ----
+
+// Distance from the middle of the finished frame (after the composition's turn and crop), 1 at its
+// corners, in the vignette's shape.
+QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.vignetteAmount == 0.0f) return 0.0f;
+    float dx = pixelCenter.x - u.vignetteCenter.x * imageSize.x;
+    float dy = pixelCenter.y - u.vignetteCenter.y * imageSize.y;
+    float fx = u.vignetteCos * dx + u.vignetteSin * dy;
+    float fy = u.vignetteCos * dy - u.vignetteSin * dx;
+    float halfDiagonal = 0.5f * length(imageSize);
+    float halfX = 0.5f * imageSize.x;
+    float halfY = 0.5f * imageSize.y;
+    float scaleX = mix(halfDiagonal, 1.4142136f * halfX, u.vignetteOval);
+    float scaleY = mix(halfDiagonal, 1.4142136f * halfY, u.vignetteOval);
+    float2 a = float2(abs(fx) / scaleX, abs(fy) / scaleY);
+    float2 corner = float2(halfX / scaleX, halfY / scaleY);
+    float n = u.vignettePower;
+    if (n <= 2.0f) return length(a) / length(corner);
+    float num = pow(a.x, n) + pow(a.y, n);
+    float den = pow(corner.x, n) + pow(corner.y, n);
+    return pow(num / den, 1.0f / n);
+}
+
+QLS_FN float3 stageExposureVignette(float3 rgb, float2 pixelCenter, float2 imageSize,
+                                    QLS_UNIFORM(PipelineUniforms) u) {
+    float vignette = 1.0f;
+    if (u.vignetteAmount != 0.0f) {
+        vignette += u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadius(pixelCenter, imageSize, u));
+    }
+    return rgb * u.exposureGain * vignette;
+}
+
+// ---- stage 4: white balance ----
+
+QLS_FN float3 stageWhiteBalance(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) { return mul(u.whiteBalance, rgb); }
+
+// ---- stage 4a'': highlight recovery ----
+
+// Before the blur: how much of a bright area the pixel is, with its red and blue over luminance.
+QLS_FN float3 recoverySource(float3 staged) {
+    float3 rgb = max(staged, float3(0.0f));
+    float luminance = luminance709(rgb);
+    float lum = max(luminance, 0.001f);
+    float weight = smoothstep(kRecoveryAreaFrom, kRecoveryAreaTo, luminance);
+    return float3(weight, weight * min(rgb.x / lum, 3.0f), weight * min(rgb.z / lum, 3.0f));
+}
+
+// A bright area comes down as a whole while midtones stay; where a channel hit its limit the colour
+// comes from the area around. A catch-light has almost no bright area around it and stays.
+QLS_FN float3 stageHighlightRecovery(float3 rgb, float3 around, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.recoveryAmount <= 0.0f || around.x <= 0.001f) return rgb;
+    float3 positive = max(rgb, float3(0.0f));
+    float lum = luminance709(positive);
+    float weight = u.recoveryAmount * smoothstep(kRecoveryOwnFrom, kRecoveryOwnTo, lum) *
+                   smoothstep(kRecoveryAroundFrom, kRecoveryAroundTo, around.x);
+    if (weight <= 0.0f) return rgb;
+    float red = around.y / around.x;
+    float blue = around.z / around.x;
+    float green = max((1.0f - 0.2126f * red - 0.0722f * blue) / 0.7152f, 0.0f);
+    float clipped = smoothstep(kRecoveryClipFrom, 1.0f, maxComponent(positive));
+    float3 coloured = mix(positive, float3(red, green, blue) * lum, kRecoveryColor * clipped * weight);
+    return coloured * (1.0f - kRecoveryGain * weight);
+}
+
+// ---- stage 4a': clean skin ----
+
+// Before the blur: (L, a, weight), the first two multiplied by the skin weight.
+QLS_FN float3 cleanSource(float3 staged, float personMask, QLS_UNIFORM(PipelineUniforms) u) {
+    float3 lab = linearToOklab(staged);
+    float w = saturate(skinMaskOf(lab, personMask, u) / kSkinMaskCore);
+    return float3(lab.x * w, lab.y * w, w);
+}
+
+// How much lightness a small dark spot lacks: ringDarkest is the darkest sample of the ring around.
+// Deep spots (a nostril, a mole) stop counting.
+QLS_FN float cleanSpotDepth(float middle, float ringDarkest) {
+    float depth = ringDarkest - middle;
+    if (depth <= 0.0f) return 0.0f;
+    return depth * smoothstep(kCleanSpotFrom, kCleanSpotTo, depth) *
+           (1.0f - smoothstep(kCleanSpotDeepFrom, kCleanSpotDeepTo, depth));
+}
+
+// What is redder than the skin around goes back to it; pores and freckles are not redder, and a wide
+// flush is its own surroundings. lab is the Oklab of rgb.
+QLS_FN float3 cleanSkinOklab(float3 rgb, float3 lab, float3 around, float weight, float spot,
+                             QLS_UNIFORM(PipelineUniforms) u) {
+    bool hasAround = around.z >= 0.1f;
+    if (u.cleanAmount <= 0.0f || weight <= 0.0f || (!hasAround && !(spot > 0.0f))) return rgb;
+    float excess = hasAround ? lab.y - around.y / around.z : 0.0f;
+    float red = smoothstep(kCleanFrom, kCleanTo, excess);
+    // A dark spot that is only a little red loses its colour as well.
+    float reach = max(red, smoothstep(0.0f, 0.012f, spot));
+    if (reach <= 0.0f) return rgb;
+    float strength = u.cleanAmount * weight;
+    float dip = hasAround ? clamp(around.x / around.z - lab.x, 0.0f, kCleanLightMax) : 0.0f;
+    float lift = max(dip * kCleanLight * red, spot * kCleanSpotLift);
+    return oklabToLinear(float3(lab.x + lift * strength, lab.y - max(excess, 0.0f) * reach * strength, lab.z));
+}
+
+QLS_FN float3 stageCleanSkin(float3 rgb, float3 around, float weight, float spot, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.cleanAmount <= 0.0f || weight <= 0.0f) return rgb;
+    return cleanSkinOklab(rgb, linearToOklab(rgb), around, weight, spot, u);
+}
+
+// ---- stage 4b: bloom and halation ----
+
+QLS_FN float3 glowSource(float3 rgb) {
+    float3 positive = max(rgb, float3(0.0f));
+    return positive * smoothstep(0.5f, 1.0f, luminance709(positive));
+}
+
+// Scattered light added before the tone curve. Only light that spilled over from neighbours counts
+// (adding the whole blur would brighten the inside of every bright area); halation is a peach edge
+// where something bright meets something dark.
+QLS_FN float3 stageGlow(float3 rgb, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.bloomAmount <= 0.0f && u.halationAmount <= 0.0f) return rgb;
+    float3 own = glowSource(rgb);
+    float3 result = rgb;
+    if (u.bloomAmount > 0.0f) result += max(fx.bloom - own, float3(0.0f)) * u.bloomAmount;
+    if (u.halationAmount > 0.0f) {
+        float spill = max(luminance709(fx.halation) - luminance709(own), 0.0f);
+        float onDark = 1.0f - smoothstep(kHalationDarkFrom, kHalationDarkTo, luminance709(max(rgb, float3(0.0f))));
+        float shape;
+        if (u.halationMode == 1) {
+            shape = (1.0f - exp2(-3.0f * spill * 1.44269504f)) * sqrt(max(onDark, 0.0f));
+        } else {
+            shape = smoothstep(kHalationFrom, kHalationTo, spill) * onDark;
+        }
+        result += kHalationTint * (kHalationPeak * shape * u.halationAmount);
+    }
+    return result;
+}
+
+// ---- stage 5: tone ----
+
+// Contrast, shadows and highlights on linear luminance, monotonic for every slider value.
+QLS_FN float toneCurve(float y, QLS_UNIFORM(PipelineUniforms) u) {
+    float x = log2(max(y, kToneFloor) / 0.18f);
+    float x2 = x * u.contrastSlope + u.shadows * (1.0f - smoothstep(-4.0f, -0.5f, x));
+    if (u.highlights > 0.0f) x2 += 0.5f * u.highlights * smoothstep(-0.5f, 2.0f, x);
+    float y2 = 0.18f * exp2(x2);
+    if (u.highlights >= 0.0f) return y2;
+    // A soft shoulder with slope 1 at the knee, approaching 1.
+    float knee = 1.0f + 0.5f * u.highlights;
+    if (y2 <= knee) return y2;
+    return knee + (1.0f - knee) * (1.0f - exp2(-(y2 - knee) / (1.0f - knee) * 1.44269504f));
+}
+
+// The luminance gets exactly the curve's value; the colour is scaled by at most kMaxToneGain and the
+// rest is added as grey, since noise around black is tiny RGB of mixed signs whose ratio could reach
+// thousands and turn such pixels white.
+QLS_FN float3 stageTone(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
+    float y = luminance709(rgb);
+    float yF = max(y, kToneFloor);
+    float y3 = toneCurve(yF, u);
+    float gain = min(y3 / yF, kMaxToneGain);
+    float3 result = rgb * gain + (y3 - y * gain);
+    if (u.highlights < 0.0f) {
+        // Highlights lose saturation towards white as they roll off.
+        float knee = 1.0f + 0.5f * u.highlights;
+        result = mix(result, float3(y3), -u.highlights * smoothstep(knee, 1.0f, y3));
+    }
+    return result;
+}
+
+// ---- stage 6: blacks (Oklab) ----
+
+QLS_FN float3 stageBlacks(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+    float l = lab.x;
+    if (u.blacks > 0.0f) {
+        float lift = 0.08f * u.blacks;
+        l = lift + (1.0f - lift) * l;
+    } else if (u.blacks < 0.0f) {
+        float threshold = -0.06f * u.blacks;
+        l = l * smoothstep(0.0f, 2.0f * threshold, l);
+    }
+    return float3(l, lab.y, lab.z);
+}
+
+// ---- stage 7: saturation and density (OkLCh) ----
+
+// Saturated colours absorb light like film dye; near-greys are left alone and yellow takes less.
+QLS_FN float densityWeight(float chroma, float hue) {
+    float d = (hue - 105.0f) / 30.0f;
+    return (1.0f - 0.6f * exp2(-d * d * 1.44269504f)) * smoothstep(0.03f, 0.16f, chroma);
+}
+
+QLS_FN float3 stageSaturationDensity(float3 lch, QLS_UNIFORM(PipelineUniforms) u) {
+    float chroma = lch.y * u.saturation;
+    float l = clamp(lch.x, 0.0f, 1.0f);
+    if (u.density == 0.0f) return float3(l, chroma, lch.z);
+    float weight = densityWeight(chroma, lch.z);
+    if (u.density > 0.0f) return float3(l * (1.0f - 0.35f * u.density * weight), chroma, lch.z);
+    // Pastel: black and white stay, and near-black is gated so shadow noise gets no coloured specks.
+    float lift = -0.6f * u.density * weight * l * (1.0f - l) * smoothstep(0.08f, 0.2f, l);
+    float paler = 1.0f + 0.3f * u.density * smoothstep(0.03f, 0.16f, chroma);
+    return float3(l + lift, chroma * paler, lch.z);
+}
+
+// ---- stage 7a: skin tone (Oklab) ----
+
+// Undertone and evenness of the skin's hue; far hues (the eyes) and strong chroma (the lips) keep
+// their own.
+QLS_FN float3 stageSkinTone(float3 lab, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
+    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lab;
+    float3 lch = oklabToOklch(lab);
+    float offset = wrapHueDelta(lch.z - u.skinToneHue);
+    float hueProximity = 1.0f - smoothstep(45.0f, 90.0f, abs(offset));
+    float calm = 1.0f - smoothstep(1.4f * u.skinToneChroma, 2.2f * u.skinToneChroma, lch.y);
+    float gather = u.skinEvenness * skinWeight * hueProximity * calm;
+    float hue = lch.z - offset * gather + u.skinUndertone * skinWeight * hueProximity;
+    return oklchToOklab(float3(lch.x, lch.y, hue));
+}
+
+// ---- stage 8: toning (Oklab) ----
+
+QLS_FN bool toningActive(QLS_UNIFORM(PipelineUniforms) u) {
+    return u.toningShadows.x != 0.0f || u.toningShadows.y != 0.0f || u.toningHighlights.x != 0.0f ||
+           u.toningHighlights.y != 0.0f;
+}
+
+QLS_FN float3 stageToning(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+    float p = u.toningPivot;
+    float shadowWeight = 1.0f - smoothstep(p - 0.3f, p + 0.1f, lab.x);
+    float highlightWeight = smoothstep(p - 0.1f, p + 0.3f, lab.x);
+    return float3(lab.x, lab.y + u.toningShadows.x * shadowWeight + u.toningHighlights.x * highlightWeight,
+                  lab.z + u.toningShadows.y * shadowWeight + u.toningHighlights.y * highlightWeight);
+}
+
+// ---- stage 9: HSL (OkLCh) ----
+
+// One channel's value from a pair of float4 holding channels 0-3 and 4-7.
+QLS_FN float hslChannelValue(float4 low, float4 high, int channel) {
+    return channel < 4 ? low[channel] : high[channel - 4];
+}
+
+QLS_FN float3 stageHsl(float3 lch, QLS_UNIFORM(PipelineUniforms) u) {
+    float gate = smoothstep(0.015f, 0.06f, lch.y);
+    if (gate <= 0.0f) return lch; // neutral pixels have no meaningful hue
+    // The segment between two channel centres that holds the hue; magenta to red wraps.
+    int first = 7;
+    float start = kHslCenters[7];
+    float end = kHslCenters[0] + 360.0f;
+    float hue = lch.z < start ? lch.z + 360.0f : lch.z;
+    for (int i = 0; i < 7; ++i) {
+        if (lch.z >= kHslCenters[i] && lch.z < kHslCenters[i + 1]) {
+            first = i;
+            start = kHslCenters[i];
+            end = kHslCenters[i + 1];
+            hue = lch.z;
+        }
+    }
+    int second = first == 7 ? 0 : first + 1;
+    float shift1 = hslChannelValue(u.hslHue[0], u.hslHue[1], first);
+    float shift2 = hslChannelValue(u.hslHue[0], u.hslHue[1], second);
+    float factor1 = hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], first);
+    float factor2 = hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], second);
+    float stops1 = hslChannelValue(u.hslLightness[0], u.hslLightness[1], first);
+    float stops2 = hslChannelValue(u.hslLightness[0], u.hslLightness[1], second);
+    if (shift1 == 0.0f && shift2 == 0.0f && factor1 == 1.0f && factor2 == 1.0f && stops1 == 0.0f &&
+        stops2 == 0.0f) {
+        return lch;
+    }
+    float t = (hue - start) / (end - start);
+    float w1 = 0.5f * (1.0f + cos(kPi * t));
+    float w2 = 1.0f - w1;
+    float hueShift = w1 * shift1 + w2 * shift2;
+    float chromaFactor = w1 * factor1 + w2 * factor2;
+    float lightStops = w1 * stops1 + w2 * stops2;
+    return float3(clamp(lch.x * exp2(gate * lightStops), 0.0f, 1.0f), lch.y * (1.0f + gate * (chromaFactor - 1.0f)),
+                  wrapHue360(lch.z + gate * hueShift));
+}
+
+// ---- stage 10: skin protection ----
+
+// Limits what stages 7 to 9 did to a skin pixel, each change on its own (blending the two colours
+// would bend chroma when the hues are far apart). before and after are OkLCh.
+QLS_FN float3 skinProtectOklch(float3 before, float3 after, float weight) {
+    if (weight <= 0.0f) return after;
+    float hueDelta = wrapHueDelta(after.z - before.z);
+    float hue = before.z + mix(hueDelta, clamp(hueDelta, -8.0f, 8.0f), weight);
+    float dc = after.y - before.y;
+    // The chroma limit is relative, so a neutral pixel stays neutral.
+    float chroma = before.y + mix(dc, clamp(dc, -0.15f * before.y, 0.15f * before.y), weight);
+    float dl = after.x - before.x;
+    float lightness = before.x + mix(dl, clamp(dl, -0.03f, 0.03f), weight);
+    return float3(lightness, chroma, wrapHue360(hue));
+}
+
+QLS_FN float3 skinProtect(float3 labBase, float3 lab, float weight) {
+    if (weight <= 0.0f) return lab;
+    return oklchToOklab(skinProtectOklch(oklabToOklch(labBase), oklabToOklch(lab), weight));
+}
+
+// ---- stage 9b: sharpness and texture (Oklab L) ----
+
+// About the scale of camera codes and of Oklab L.
+QLS_FN float detailLightness(float3 rgb) { return pow(max(luminance709(rgb), 0.0f), 1.0f / 3.0f); }
+
+// (fine, medium): the middle against its four neighbours' mean, and the small neighbourhood against
+// the blurred area around.
+QLS_FN float2 detailDifferences(float middle, float neighbours, float area) {
+    return float2(middle - neighbours, (middle + 4.0f * neighbours) / 5.0f - area);
+}
+
+// Differences up to the noise level stay as they are, so the dark gets no noisier; strong edges give
+// in softly, so a glasses frame against skin gets no halo.
+QLS_FN float detailBoost(float difference, float lightness, float gain) {
+    float noise = mix(kDetailNoiseDark, kDetailNoiseBright,
+                      smoothstep(kDetailNoiseDarkAt, kDetailNoiseBrightAt, lightness));
+    float above = max(abs(difference) - noise, 0.0f);
+    float limited = above / (1.0f + above / kDetailEdgeLimit);
+    return sign(difference) * limited * gain;
+}
+
+QLS_FN float3 stageDetail(float3 lab, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
+    float change = 0.0f;
+    if (u.detailSharp > 0.0f) change += u.detailSharp * detailBoost(fx.fineDetail, lab.x, kSharpGain);
+    if (u.detailSharp < 0.0f) change += u.detailSharp * fx.fineDetail;
+    if (u.detailTexture > 0.0f) change += u.detailTexture * detailBoost(fx.mediumDetail, lab.x, kTextureGain);
+    if (u.detailTexture < 0.0f) change += u.detailTexture * fx.mediumDetail;
+    return float3(clamp(lab.x + change, 0.0f, 1.0f), lab.y, lab.z);
+}
+
+// ---- stage 10b: grain (Oklab L) ----
+
+// Value noise over cells of `cell` pixels: each cell corner holds the sum of two uniform values
+// minus 1 (triangular, mean 0), mixed bilinearly with a smoothed position; about -1..1.
+QLS_FN float grainCorner(uint x, uint y, uint seed) {
+    return hashNoise(x, y, seed, 0u) + hashNoise(x, y, seed, 1u) - 1.0f;
+}
+
+QLS_FN float grainNoise(float2 pixel, float cell, uint seed) {
+    float px = pixel.x / max(cell, 1.0f);
+    float py = pixel.y / max(cell, 1.0f);
+    // Pixels left of or above the frame (never passed by the kernels) fold onto cell 0.
+    float bx = max(floor(px), 0.0f);
+    float by = max(floor(py), 0.0f);
+    float tx = saturate(px - bx);
+    float ty = saturate(py - by);
+    tx = tx * tx * (3.0f - 2.0f * tx);
+    ty = ty * ty * (3.0f - 2.0f * ty);
+    uint x0 = uint(bx);
+    uint y0 = uint(by);
+    float top = mix(grainCorner(x0, y0, seed), grainCorner(x0 + 1u, y0, seed), tx);
+    float bottom = mix(grainCorner(x0, y0 + 1u, seed), grainCorner(x0 + 1u, y0 + 1u, seed), tx);
+    return mix(top, bottom, ty);
+}
+
+// Strongest in the midtones, nothing at black and white; the average lightness does not change.
+QLS_FN float3 stageGrain(float3 lab, float noise, QLS_UNIFORM(PipelineUniforms) u) {
+    float l = lab.x + u.grainAmount * noise * max(4.0f * lab.x * (1.0f - lab.x), 0.0f);
+    return float3(clamp(l, 0.0f, 1.0f), lab.y, lab.z);
+}
+
+QLS_FN float3 stageGrainLinear(float3 rgb, float noise, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.grainAmount <= 0.0f) return rgb;
+    return oklabToLinear(stageGrain(linearToOklab(rgb), noise, u));
+}
+
+// ---- whole pipeline ----
+
+// Stages 3 and 4; a frame in cinema mode stops here for depth of field.
+QLS_FN float3 stagesThreeFour(float3 linearIn, float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+    return stageWhiteBalance(stageExposureVignette(linearIn, pixelCenter, imageSize, u), u);
+}
+
+// Stages 4a'' to 11 for a pixel whose stages 3-4 are done (`staged`); linearIn is the same pixel
+// after decoding and only sets stage 11's reference.
+QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask, PixelEffects fx,
+                                QLS_UNIFORM(PipelineUniforms) u) {
+    float3 rgb = stageHighlightRecovery(staged, fx.recovery, u);
+
+    bool zones = u.zonesActive > 0.0f;
+    bool skinTone = u.skinUndertone != 0.0f || u.skinEvenness > 0.0f;
+    float skinMask = 0.0f;
+    bool haveLab = false;
+    float3 lab = float3(0.0f);
+    bool maskWanted = u.skinProtection > 0.0f || zones || skinTone || u.cleanAmount > 0.0f;
+    if (maskWanted && personMask > 0.0f && u.skinInverseCov.w > 0.0f) {
+        lab = linearToOklab(rgb);
+        haveLab = true;
+        skinMask = skinMaskOf(lab, personMask, u);
+    }
+    float skinWeight = saturate(skinMask / kSkinMaskCore);
+
+    // 4a': clean skin, reusing the Oklab of the mask when there is one.
+    float cleanWeight = skinWeight * fx.cleanHere;
+    if (u.cleanAmount > 0.0f && cleanWeight > 0.0f) {
+        if (!haveLab) lab = linearToOklab(rgb);
+        rgb = cleanSkinOklab(rgb, lab, fx.clean, cleanWeight, fx.cleanSpot, u);
+    }
+
+    // 4c: zones.
+    if (zones) rgb = mix(mul(u.zoneRest, rgb), mul(u.zoneSkin, rgb), skinWeight);
+
+    // 4b, 5.
+    rgb = stageGlow(rgb, fx, u);
+    rgb = stageTone(rgb, u);
+
+    // 6, the zones' saturation, 7a. labBase is what skin protection guards: protection limits the
+    // general edits, not what was asked of the skin itself.
+    float3 labBase = stageBlacks(linearToOklab(rgb), u);
+    if (zones) {
+        float zoneSaturation = mix(u.zoneRestSaturation, u.zoneSkinSaturation, skinWeight);
+        labBase = float3(labBase.x, labBase.y * zoneSaturation, labBase.z * zoneSaturation);
+    }
+    labBase = stageSkinTone(labBase, skinWeight, u);
+
+    // 7, 8, 9 and 10, staying in OkLCh wherever no stage needs Oklab.
+    float3 lchBase = oklabToOklch(labBase);
+    float3 lch = stageSaturationDensity(lchBase, u);
+    if (toningActive(u)) lch = oklabToOklch(stageToning(oklchToOklab(lch), u));
+    lch = stageHsl(lch, u);
+    // The blurred field lets protection fade out into the hair instead of stopping at the skin's edge.
+    float protection = u.skinProtection * max(skinWeight, fx.protection);
+    lch = skinProtectOklch(lchBase, lch, protection);
+    lab = oklchToOklab(lch);
+
+    // 9b, 10b.
+    lab = stageDetail(lab, fx, u);
+    lab = stageGrain(lab, fx.grain, u);
+
+    // 11. The knee follows the input: only what the edits pushed further out is compressed, and an
+    // input already outside the gamut is clipped to the boundary. The knee is at least 0.9, so a
+    // colour that stays inside even with its chroma scaled past 1 / 0.9 (kGamutShortcutScale) is
+    // untouched and needs neither the boundary search nor the input's reference.
+    if (insideGamutScaled(lab, kGamutShortcutScale)) return oklabToLinear(lab);
+    float3 lchIn = oklabToOklch(linearToOklab(linearIn));
+    float cmaxIn = maxChroma709(lchIn.x, lchIn.z);
+    float inputPosition = cmaxIn > 0.0f ? lchIn.y / cmaxIn : 1.0f;
+    return oklabToLinear(oklchToOklab(gamutCompressOklch(oklabToOklch(lab), clamp(inputPosition, 0.9f, 1.0f))));
+}
+
+QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask, PixelEffects fx,
+                           QLS_UNIFORM(PipelineUniforms) u) {
+    if ((u.flags & kPipelineIdentity) != 0) return linearIn;
+    float3 staged = stagesThreeFour(linearIn, pixelCenter, imageSize, u);
+    return processFromStage4(linearIn, staged, personMask, fx, u);
+}
+
+QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
+                           QLS_UNIFORM(PipelineUniforms) u) {
+    return processPixel(linearIn, pixelCenter, imageSize, personMask, noEffects(), u);
+}
+
+// ---- skin weights for the preview, automatic correction and the protection field ----
+
+// The skin weight as zones and protection see it (the preview's skin-mask view).
+QLS_FN float pixelSkinWeight(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
+                             QLS_UNIFORM(PipelineUniforms) u) {
+    if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
+    return skinMaskOf(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), personMask, u);
+}
+
+// Strictly by colour, for the skin samples of automatic correction.
+QLS_FN float pixelSkinMask(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
+                           QLS_UNIFORM(PipelineUniforms) u) {
+    if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
+    return personMask * skinLikelihood(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), u);
+}
+
+// The sharp protection weight, source of the blurred protection field.
+QLS_FN float protectionSourceStaged(float3 staged, float personMask, QLS_UNIFORM(PipelineUniforms) u) {
+    if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
+    return saturate(skinMaskOf(linearToOklab(staged), personMask, u) / kSkinMaskCore);
+}
+
+QLS_FN float protectionSource(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
+                              QLS_UNIFORM(PipelineUniforms) u) {
+    return saturate(pixelSkinWeight(linearIn, pixelCenter, imageSize, personMask, u) / kSkinMaskCore);
+}
+
+} // namespace qls
+
+#endif

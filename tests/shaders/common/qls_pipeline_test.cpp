@@ -1,0 +1,1 @@
+#include "qls_pipeline.h"
