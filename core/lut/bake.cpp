@@ -7,7 +7,7 @@
 
 namespace qlet::lut {
 
-CubeLut bakeStyle(const style::Style &style, const CubeLut *lut, int32_t size) {
+CubeLut bakeStyle(const style::Style& style, const CubeLut* lut, int32_t size) {
     // A position-dependent darkening cannot be part of a colour table.
     style::Style look = style;
     look.vignette.amount = 0;

@@ -14,6 +14,6 @@ namespace qlet::lut {
 // glow, detail, grain, makeup, the texture overlay and dithering are not part of a colour table.
 // The result is untitled; sizes outside 1..65 give a table without values. A size-1 table holds
 // the look's answer for black.
-CubeLut bakeStyle(const style::Style &style, const CubeLut *lut, int32_t size);
+CubeLut bakeStyle(const style::Style& style, const CubeLut* lut, int32_t size);
 
 } // namespace qlet::lut

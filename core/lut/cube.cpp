@@ -26,8 +26,8 @@ std::optional<float> readNumber(std::string_view token) {
     if (token.empty() || token.size() > kLongestNumber) return std::nullopt;
     char buffer[kLongestNumber + 1];
     token.copy(buffer, token.size());
-    const char *first = buffer;
-    const char *last = buffer + token.size();
+    const char* first = buffer;
+    const char* last = buffer + token.size();
     bool negative = false;
     if (*first == '+' || *first == '-') {
         negative = *first == '-';
@@ -59,7 +59,7 @@ std::optional<float> readNumber(std::string_view token) {
 
 // Splits the text at spaces and tabs and reads up to `count` numbers; true only when the text
 // holds exactly that many tokens and each is a number.
-bool readExactly(std::string_view text, float *numbers, int count) {
+bool readExactly(std::string_view text, float* numbers, int count) {
     int found = 0;
     size_t at = 0;
     while (true) {
@@ -162,7 +162,7 @@ CubeLoadResult parseCube(std::string_view text) {
     }
     if (!unitDomain) {
         // The table is always looked up with inputs 0..1, so a domain acts only through its values.
-        for (qls::float3 &value : lut.values) {
+        for (qls::float3& value : lut.values) {
             for (int c = 0; c < 3; ++c)
                 value[c] = (value[c] - domainMin[c]) / (domainMax[c] - domainMin[c]);
         }
@@ -174,7 +174,7 @@ CubeLoadResult parseCube(std::string_view text) {
 
 namespace {
 
-void appendFixed6(std::string &out, float value) {
+void appendFixed6(std::string& out, float value) {
     char buffer[64];
     auto [end, status] =
         std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 6);
@@ -183,7 +183,7 @@ void appendFixed6(std::string &out, float value) {
 
 } // namespace
 
-std::string writeCube(const CubeLut &lut) {
+std::string writeCube(const CubeLut& lut) {
     std::string text;
     text.reserve(lut.values.size() * 28 + 128 + lut.title.size());
     if (!lut.title.empty()) {
@@ -198,7 +198,7 @@ std::string writeCube(const CubeLut &lut) {
     text += "LUT_3D_SIZE " + std::to_string(lut.size) + "\n";
     text += "DOMAIN_MIN 0.0 0.0 0.0\n";
     text += "DOMAIN_MAX 1.0 1.0 1.0\n";
-    for (const qls::float3 &value : lut.values) {
+    for (const qls::float3& value : lut.values) {
         appendFixed6(text, value.x);
         text += ' ';
         appendFixed6(text, value.y);

@@ -31,6 +31,6 @@ struct CubeLoadResult {
 CubeLoadResult parseCube(std::string_view text);
 
 // The .cube text of a table: values with six decimals, a point as the decimal mark.
-std::string writeCube(const CubeLut &lut);
+std::string writeCube(const CubeLut& lut);
 
 } // namespace qlet::lut

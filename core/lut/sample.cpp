@@ -29,13 +29,13 @@ qls::float3 lerp(qls::float3 p, qls::float3 q, float f) { return p + f * (q - p)
 
 } // namespace
 
-bool canSample(const CubeLut &lut) {
+bool canSample(const CubeLut& lut) {
     if (lut.size < 1 || lut.size > kLargestAddressableSize) return false;
     size_t n = size_t(lut.size);
     return lut.values.size() >= n * n * n;
 }
 
-qls::float3 sample(const CubeLut &lut, qls::float3 encoded) {
+qls::float3 sample(const CubeLut& lut, qls::float3 encoded) {
     if (!canSample(lut)) return encoded;
     if (lut.size == 1) return lut.values[0];
     const int n = lut.size;
@@ -57,7 +57,7 @@ qls::float3 sample(const CubeLut &lut, qls::float3 encoded) {
     return lerp(c0, c1, b.fraction);
 }
 
-qls::float3 decodeCamera(qls::float3 encoded, const qls::CameraFrameParams &params, const CubeLut *inputLut) {
+qls::float3 decodeCamera(qls::float3 encoded, const qls::CameraFrameParams& params, const CubeLut* inputLut) {
     // The lookup clamps the codes to 0..1 itself, as the kernels' texel coordinate does.
     if (params.inputLutSize > 0.0f && inputLut && canSample(*inputLut)) {
         return qls::inputLutLinear(sample(*inputLut, encoded), params.inputLutGamma);

@@ -16,6 +16,6 @@ using Json = nlohmann::ordered_json;
 std::optional<Json> parseJson(std::string_view text);
 
 // indent < 0 renders without any whitespace; invalid UTF-8 in texts becomes U+FFFD.
-std::string renderJson(const Json &value, int indent);
+std::string renderJson(const Json& value, int indent);
 
 } // namespace qlet::style::detail

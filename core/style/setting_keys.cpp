@@ -63,15 +63,15 @@ constexpr Info nameKey(std::string_view key, G group, std::span<const std::strin
 #define SCENE(member) [](Style&, SceneCorrection& scene) -> int32_t* { return &scene.member; }
 #define LOOK(path) [](Style& s, SceneCorrection&) -> int32_t* { return &s.path; }
 #define LOOK_BOOL(path) [](Style& s) -> bool* { return &s.path; }
-#define SECTION(section, member) \
+#define SECTION(section, member)                                                                             \
     [](Style& s, SceneCorrection&) -> int32_t* { return s.section ? &s.section->member : nullptr; }
-#define SECTION_OF(Type, section, member) \
+#define SECTION_OF(Type, section, member)                                                                    \
     [](Style& s) -> Type* { return s.section ? &s.section->member : nullptr; }
 
-#define HSL_KEYS(channel, name)                                                     \
-    integerKey("hsl." name ".h", G::Hsl, -100, 100, 0, LOOK(hsl[channel].hue)),       \
-    integerKey("hsl." name ".s", G::Hsl, -100, 100, 0, LOOK(hsl[channel].saturation)), \
-    integerKey("hsl." name ".l", G::Hsl, -100, 100, 0, LOOK(hsl[channel].lightness))
+#define HSL_KEYS(channel, name)                                                                              \
+    integerKey("hsl." name ".h", G::Hsl, -100, 100, 0, LOOK(hsl[channel].hue)),                              \
+        integerKey("hsl." name ".s", G::Hsl, -100, 100, 0, LOOK(hsl[channel].saturation)),                   \
+        integerKey("hsl." name ".l", G::Hsl, -100, 100, 0, LOOK(hsl[channel].lightness))
 
 constexpr std::array kSettingKeys = {
     integerKey("exposure", G::Scene, -100, 100, 0, SCENE(exposure)),
@@ -141,7 +141,8 @@ constexpr std::array kSettingKeys = {
     integerKey("makeup.lips.feather", G::Makeup, 0, 100, 50, SECTION(makeup, lipsFeather)),
     colorKey("makeup.lips.color", G::Makeup, {0.75f, 0.2f, 0.3f}, SECTION_OF(StyleColor, makeup, lipsColor)),
     integerKey("makeup.blush.strength", G::Makeup, 0, 100, 0, SECTION(makeup, blush)),
-    colorKey("makeup.blush.color", G::Makeup, {0.9f, 0.45f, 0.45f}, SECTION_OF(StyleColor, makeup, blushColor)),
+    colorKey("makeup.blush.color", G::Makeup, {0.9f, 0.45f, 0.45f},
+             SECTION_OF(StyleColor, makeup, blushColor)),
     integerKey("makeup.brows", G::Makeup, 0, 100, 0, SECTION(makeup, brows)),
     integerKey("makeup.liner", G::Makeup, 0, 100, 0, SECTION(makeup, liner)),
     integerKey("makeup.lashes", G::Makeup, 0, 100, 0, SECTION(makeup, lashes)),

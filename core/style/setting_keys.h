@@ -34,7 +34,7 @@ enum class SettingType {
     Boolean, // 1 or 0 through the integer interface
     Color,   // StyleColor, each component 0..1
     Text,
-    Name,    // an index into `names`; a style file stores the name
+    Name, // an index into `names`; a style file stores the name
 };
 
 struct SettingKeyInfo {
@@ -48,10 +48,10 @@ struct SettingKeyInfo {
     SettingType type;
     int32_t min = 0;
     int32_t max = 0;
-    bool wraps = false;              // hues: 0..359 and wrapping around
-    int32_t newValue = 0;            // integers and name indices; booleans as 1 or 0
-    StyleColor newColor{};           // colours
-    bool required = false;           // a section without this member is not created ("lut.file")
+    bool wraps = false;                        // hues: 0..359 and wrapping around
+    int32_t newValue = 0;                      // integers and name indices; booleans as 1 or 0
+    StyleColor newColor{};                     // colours
+    bool required = false;                     // a section without this member is not created ("lut.file")
     std::span<const std::string_view> names{}; // for Name
 
     // Exactly one of these is set, matching `type` (Integer and Name use `integer`). Each returns

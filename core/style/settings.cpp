@@ -23,23 +23,23 @@ std::string quoted(std::string_view text) {
 }
 
 // The scene correction's member for "exposure", "temperature" or "tint", else nullptr.
-const SettingKeyInfo *sceneKey(std::string_view key) {
-    const SettingKeyInfo *info = findSettingKey(key);
+const SettingKeyInfo* sceneKey(std::string_view key) {
+    const SettingKeyInfo* info = findSettingKey(key);
     return info && info->isSceneKey() ? info : nullptr;
 }
 
-int32_t &sceneMember(const SettingKeyInfo &info, SceneCorrection &scene) {
+int32_t& sceneMember(const SettingKeyInfo& info, SceneCorrection& scene) {
     Style unusedLook;
     return *info.integer(unusedLook, scene);
 }
 
 // The member that key names below "params", following every point-separated part as an exact
 // member name; nullptr when a part is missing or its parent is not an object.
-Json *findParam(Json &root, std::string_view key) {
+Json* findParam(Json& root, std::string_view key) {
     if (!root.is_object()) return nullptr;
     auto params = root.find("params");
     if (params == root.end()) return nullptr;
-    Json *current = &*params;
+    Json* current = &*params;
     size_t start = 0;
     while (true) {
         size_t dot = key.find('.', start);
@@ -54,19 +54,19 @@ Json *findParam(Json &root, std::string_view key) {
     }
 }
 
-std::optional<Json> writtenDocument(const StyleDocument &document) {
+std::optional<Json> writtenDocument(const StyleDocument& document) {
     return detail::parseJson(serializeStyle(document));
 }
 
 } // namespace
 
-std::optional<std::string> applyOverride(StyleDocument &document, SceneCorrection &scene,
+std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrection& scene,
                                          std::string_view key, std::string_view value,
-                                         std::vector<std::string> &warnings) {
-    if (const SettingKeyInfo *info = sceneKey(key)) {
+                                         std::vector<std::string>& warnings) {
+    if (const SettingKeyInfo* info = sceneKey(key)) {
         // Only a plain whole decimal number: from_chars takes no sign but minus and no spaces.
         int32_t number = 0;
-        const char *end = value.data() + value.size();
+        const char* end = value.data() + value.size();
         auto [rest, status] = std::from_chars(value.data(), end, number);
         if (value.empty() || status != std::errc() || rest != end) {
             return std::string(key) + ": expected an integer, got " + quoted(value);
@@ -82,7 +82,7 @@ std::optional<std::string> applyOverride(StyleDocument &document, SceneCorrectio
     }
 
     std::optional<Json> root = writtenDocument(document);
-    Json *member = root ? findParam(*root, key) : nullptr;
+    Json* member = root ? findParam(*root, key) : nullptr;
     if (!member) return "unknown setting " + quoted(key);
     if (member->is_object()) return quoted(key) + " is a group, set one of its fields";
     std::optional<Json> parsed = detail::parseJson(value);
@@ -97,13 +97,13 @@ std::optional<std::string> applyOverride(StyleDocument &document, SceneCorrectio
     return std::nullopt;
 }
 
-std::optional<int32_t> readSetting(const StyleDocument &document, const SceneCorrection &scene,
+std::optional<int32_t> readSetting(const StyleDocument& document, const SceneCorrection& scene,
                                    std::string_view key) {
-    if (const SettingKeyInfo *info = sceneKey(key)) {
-        return sceneMember(*info, const_cast<SceneCorrection &>(scene));
+    if (const SettingKeyInfo* info = sceneKey(key)) {
+        return sceneMember(*info, const_cast<SceneCorrection&>(scene));
     }
     std::optional<Json> root = writtenDocument(document);
-    const Json *member = root ? findParam(*root, key) : nullptr;
+    const Json* member = root ? findParam(*root, key) : nullptr;
     if (!member) return std::nullopt;
     if (member->is_boolean()) return member->get<bool>() ? 1 : 0;
     // A member kept from a newer version's text may hold any integer: only a 32-bit one reads.

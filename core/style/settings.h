@@ -15,13 +15,13 @@ namespace qlet::style {
 
 // Sets key to value (a JSON text: "35", "-12.5", "true"). Returns nothing on success or the error;
 // on an error neither document nor scene changes and nothing is appended to warnings.
-std::optional<std::string> applyOverride(StyleDocument &document, SceneCorrection &scene,
+std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrection& scene,
                                          std::string_view key, std::string_view value,
-                                         std::vector<std::string> &warnings);
+                                         std::vector<std::string>& warnings);
 
 // The key's value as a whole number (booleans as 1 or 0), or nothing when the key names no
 // integer or boolean member.
-std::optional<int32_t> readSetting(const StyleDocument &document, const SceneCorrection &scene,
+std::optional<int32_t> readSetting(const StyleDocument& document, const SceneCorrection& scene,
                                    std::string_view key);
 
 } // namespace qlet::style

@@ -21,11 +21,18 @@ inline constexpr std::array<std::string_view, kHslChannelCount> kChannelNames = 
 std::string_view hslChannelName(HslChannel channel);
 
 // Texture sources and blend modes by index; the names are what a style file stores.
-inline constexpr std::array<std::string_view, 10> kTextureSources = {
-    "none", "grain", "dust", "scratches", "leak", "file", "grain2k",
-    "kestan-dust-light", "kestan-scratches", "kestan-hair-dust"};
-inline constexpr std::array<std::string_view, 5> kTextureBlends = {
-    "screen", "overlay", "soft-light", "multiply", "add"};
+inline constexpr std::array<std::string_view, 10> kTextureSources = {"none",
+                                                                     "grain",
+                                                                     "dust",
+                                                                     "scratches",
+                                                                     "leak",
+                                                                     "file",
+                                                                     "grain2k",
+                                                                     "kestan-dust-light",
+                                                                     "kestan-scratches",
+                                                                     "kestan-hair-dust"};
+inline constexpr std::array<std::string_view, 5> kTextureBlends = {"screen", "overlay", "soft-light",
+                                                                   "multiply", "add"};
 
 struct Toning {
     int32_t shadowsHue = 0;       // degrees 0..359, wraps
@@ -167,8 +174,8 @@ enum class StyleSource : int32_t { Manual = 0, Auto = 1, Reference = 2 };
 
 struct StyleDocument {
     std::string name;
-    std::string createdAt; // as the application wrote it; not interpreted
-    int32_t source = 0;    // a StyleSource value
+    std::string createdAt;                         // as the application wrote it; not interpreted
+    int32_t source = 0;                            // a StyleSource value
     std::optional<std::string> referenceThumbnail; // base64 JPEG of a transferred style's reference
     Style params;
     std::string originalJson; // the text it was read from; the writer keeps its unknown members

@@ -55,7 +55,7 @@ std::optional<Json> parseJson(std::string_view text) {
     return value;
 }
 
-std::string renderJson(const Json &value, int indent) {
+std::string renderJson(const Json& value, int indent) {
     return value.dump(indent, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
 
@@ -69,8 +69,8 @@ using Warnings = std::vector<std::string>;
 // ---- member rules of the reader ----
 
 // The member's value when it is an object; a warning when it is present but something else.
-const Json *readObject(const Json &parent, std::string_view name, const std::string &path,
-                       Warnings &warnings) {
+const Json* readObject(const Json& parent, std::string_view name, const std::string& path,
+                       Warnings& warnings) {
     auto it = parent.find(name);
     if (it == parent.end()) return nullptr;
     if (!it->is_object()) {
@@ -80,7 +80,7 @@ const Json *readObject(const Json &parent, std::string_view name, const std::str
     return &*it;
 }
 
-void readBoolean(const Json &value, const std::string &path, bool &target, Warnings &warnings) {
+void readBoolean(const Json& value, const std::string& path, bool& target, Warnings& warnings) {
     if (value.is_boolean()) {
         target = value.get<bool>();
     } else {
@@ -89,7 +89,7 @@ void readBoolean(const Json &value, const std::string &path, bool &target, Warni
 }
 
 // The text when the value is a string; a warning otherwise.
-std::optional<std::string> readText(const Json &value, const std::string &path, Warnings &warnings) {
+std::optional<std::string> readText(const Json& value, const std::string& path, Warnings& warnings) {
     if (value.is_string()) return value.get<std::string>();
     warnings.push_back(path + ": expected text, ignored");
     return std::nullopt;
@@ -98,7 +98,7 @@ std::optional<std::string> readText(const Json &value, const std::string &path, 
 constexpr double kLargestUsableNumber = 1e9;
 
 // A JSON number of magnitude at most 1e9, rounded halves away from zero.
-std::optional<int64_t> readRoundedNumber(const Json &value, const std::string &path, Warnings &warnings) {
+std::optional<int64_t> readRoundedNumber(const Json& value, const std::string& path, Warnings& warnings) {
     if (!value.is_number()) {
         warnings.push_back(path + ": expected a number, ignored");
         return std::nullopt;
@@ -122,8 +122,8 @@ std::optional<int64_t> readRoundedNumber(const Json &value, const std::string &p
     return int64_t(std::round(d));                                  // halves away from zero
 }
 
-void readInteger(const Json &value, const std::string &path, const SettingKeyInfo &info, int32_t &target,
-                 Warnings &warnings) {
+void readInteger(const Json& value, const std::string& path, const SettingKeyInfo& info, int32_t& target,
+                 Warnings& warnings) {
     std::optional<int64_t> rounded = readRoundedNumber(value, path, warnings);
     if (!rounded) return;
     NormalizedInteger normalized = normalizeInteger(info, double(*rounded));
@@ -144,10 +144,10 @@ float narrowToFloat(double value) {
     return float(value);
 }
 
-void readColor(const Json &value, const std::string &path, StyleColor &target, Warnings &warnings) {
+void readColor(const Json& value, const std::string& path, StyleColor& target, Warnings& warnings) {
     bool shaped = value.is_array() && value.size() == 3;
     if (shaped) {
-        for (const Json &component : value)
+        for (const Json& component : value)
             shaped = shaped && component.is_number();
     }
     if (!shaped) {
@@ -171,34 +171,34 @@ int32_t nameIndex(std::span<const std::string_view> names, std::string_view text
     return 0;
 }
 
-void readLeaf(const Json &value, const std::string &path, const SettingKeyInfo &info, Style &style,
-              Warnings &warnings) {
+void readLeaf(const Json& value, const std::string& path, const SettingKeyInfo& info, Style& style,
+              Warnings& warnings) {
     SceneCorrection unusedScene;
     switch (info.type) {
     case SettingType::Integer:
-        if (int32_t *target = info.integer(style, unusedScene))
+        if (int32_t* target = info.integer(style, unusedScene))
             readInteger(value, path, info, *target, warnings);
         break;
     case SettingType::Boolean:
-        if (bool *target = info.boolean(style)) readBoolean(value, path, *target, warnings);
+        if (bool* target = info.boolean(style)) readBoolean(value, path, *target, warnings);
         break;
     case SettingType::Color:
-        if (StyleColor *target = info.color(style)) readColor(value, path, *target, warnings);
+        if (StyleColor* target = info.color(style)) readColor(value, path, *target, warnings);
         break;
     case SettingType::Text:
-        if (std::string *target = info.text(style)) {
+        if (std::string* target = info.text(style)) {
             if (auto text = readText(value, path, warnings)) *target = std::move(*text);
         }
         break;
     case SettingType::Name:
-        if (int32_t *target = info.integer(style, unusedScene)) {
+        if (int32_t* target = info.integer(style, unusedScene)) {
             if (auto text = readText(value, path, warnings)) *target = nameIndex(info.names, *text);
         }
         break;
     }
 }
 
-void createSection(Style &style, std::string_view name) {
+void createSection(Style& style, std::string_view name) {
     if (name == "makeup") style.makeup.emplace();
     if (name == "cinema") style.cinema.emplace();
     if (name == "texture") style.texture.emplace();
@@ -212,30 +212,30 @@ bool isSectionName(std::string_view name) {
 // Reads every look member in the order of the key table. A group is judged once, at the first key
 // below it: absent or rejected, its members stay as they are; a section is created when it is an
 // object.
-void readParams(const Json &params, Style &style, Warnings &warnings) {
+void readParams(const Json& params, Style& style, Warnings& warnings) {
     // Group paths (prefixes of keys) already judged, with their object or nullptr when skipped.
-    std::vector<std::pair<std::string_view, const Json *>> groups;
-    const auto judged = [&](std::string_view prefix) -> const std::pair<std::string_view, const Json *> * {
-        for (const auto &group : groups) {
+    std::vector<std::pair<std::string_view, const Json*>> groups;
+    const auto judged = [&](std::string_view prefix) -> const std::pair<std::string_view, const Json*>* {
+        for (const auto& group : groups) {
             if (group.first == prefix) return &group;
         }
         return nullptr;
     };
 
-    for (const SettingKeyInfo &info : allSettingKeys()) {
+    for (const SettingKeyInfo& info : allSettingKeys()) {
         if (info.isSceneKey()) continue;
         std::string_view key = info.key;
-        const Json *current = &params;
+        const Json* current = &params;
         size_t start = 0;
         size_t dot;
         while (current && (dot = key.find('.', start)) != std::string_view::npos) {
             std::string_view prefix = key.substr(0, dot);
             std::string_view name = key.substr(start, dot - start);
-            if (const auto *group = judged(prefix)) {
+            if (const auto* group = judged(prefix)) {
                 current = group->second;
             } else {
                 std::string path = "params." + std::string(prefix);
-                const Json *object = nullptr;
+                const Json* object = nullptr;
                 auto member = current->find(name);
                 if (prefix == "halation" && member != current->end() && member->is_number()) {
                     // The short form: a plain number is the halation amount.
@@ -261,23 +261,23 @@ void readParams(const Json &params, Style &style, Warnings &warnings) {
 // ---- writer helpers ----
 
 // The member `name` of `parent` made an object (replacing whatever it held, in its place).
-Json &objectMember(Json &parent, std::string_view name) {
-    Json &member = parent[std::string(name)];
+Json& objectMember(Json& parent, std::string_view name) {
+    Json& member = parent[std::string(name)];
     if (!member.is_object()) member = Json::object();
     return member;
 }
 
-Json colorJson(const StyleColor &color) {
+Json colorJson(const StyleColor& color) {
     return Json::array({double(color.r), double(color.g), double(color.b)});
 }
 
-void writeLookMembers(const Style &look, Json &params) {
-    Style &style = const_cast<Style &>(look); // the accessors take a mutable look; nothing is written
+void writeLookMembers(const Style& look, Json& params) {
+    Style& style = const_cast<Style&>(look); // the accessors take a mutable look; nothing is written
     SceneCorrection unusedScene;
-    for (const SettingKeyInfo &info : allSettingKeys()) {
+    for (const SettingKeyInfo& info : allSettingKeys()) {
         if (info.isSceneKey() || info.isSectionKey()) continue;
         std::string_view key = info.key;
-        Json *current = &params;
+        Json* current = &params;
         size_t start = 0;
         size_t dot;
         while ((dot = key.find('.', start)) != std::string_view::npos) {
@@ -293,14 +293,14 @@ void writeLookMembers(const Style &look, Json &params) {
     }
 }
 
-void writeMakeup(const StyleMakeup &makeup, Json &params) {
-    Json &section = objectMember(params, "makeup");
+void writeMakeup(const StyleMakeup& makeup, Json& params) {
+    Json& section = objectMember(params, "makeup");
     section["enabled"] = makeup.enabled;
-    Json &lips = objectMember(section, "lips");
+    Json& lips = objectMember(section, "lips");
     lips["strength"] = makeup.lips;
     lips["feather"] = makeup.lipsFeather;
     lips["color"] = colorJson(makeup.lipsColor);
-    Json &blush = objectMember(section, "blush");
+    Json& blush = objectMember(section, "blush");
     blush["strength"] = makeup.blush;
     blush["color"] = colorJson(makeup.blushColor);
     section["brows"] = makeup.brows;
@@ -312,14 +312,14 @@ void writeMakeup(const StyleMakeup &makeup, Json &params) {
     section["contour"] = makeup.contour;
 }
 
-void writeCinema(const StyleCinema &cinema, Json &params) {
-    Json &section = objectMember(params, "cinema");
+void writeCinema(const StyleCinema& cinema, Json& params) {
+    Json& section = objectMember(params, "cinema");
     section["bokeh"] = cinema.bokeh;
     section["aperture"] = cinema.aperture;
     section["denoise"] = cinema.denoise;
 }
 
-void writeOptionalText(Json &section, const char *name, const std::string &text) {
+void writeOptionalText(Json& section, const char* name, const std::string& text) {
     if (text.empty()) {
         section.erase(name);
     } else {
@@ -327,8 +327,8 @@ void writeOptionalText(Json &section, const char *name, const std::string &text)
     }
 }
 
-void writeTexture(const StyleTexture &texture, Json &params) {
-    Json &section = objectMember(params, "texture");
+void writeTexture(const StyleTexture& texture, Json& params) {
+    Json& section = objectMember(params, "texture");
     // An index without a name (never produced by the reader or the engine) is written as no
     // texture, which is also what reading any unknown name gives.
     bool known = texture.source >= 0 && size_t(texture.source) < kTextureSources.size();
@@ -342,14 +342,14 @@ void writeTexture(const StyleTexture &texture, Json &params) {
     writeOptionalText(section, "data", texture.data);
 }
 
-void writeLut(const StyleLut &lut, Json &params) {
-    Json &section = objectMember(params, "lut");
+void writeLut(const StyleLut& lut, Json& params) {
+    Json& section = objectMember(params, "lut");
     section["file"] = lut.file;
     section["amount"] = lut.amount;
     writeOptionalText(section, "data", lut.data);
 }
 
-const char *sourceName(int32_t source) {
+const char* sourceName(int32_t source) {
     switch (source) {
     case int32_t(StyleSource::Auto):
         return "auto";
@@ -360,7 +360,7 @@ const char *sourceName(int32_t source) {
     }
 }
 
-bool isKeptVersion(const Json &version) {
+bool isKeptVersion(const Json& version) {
     if (version.is_number_unsigned()) return version.get<uint64_t>() >= 2;
     if (version.is_number_integer()) return version.get<int64_t>() >= 2;
     return false;
@@ -375,7 +375,7 @@ StyleLoadResult parseStyle(std::string_view text) {
         result.error = "not valid JSON";
         return result;
     }
-    const Json &root = *parsed;
+    const Json& root = *parsed;
     if (!root.is_object()) {
         result.error = "a style file must be a JSON object";
         return result;
@@ -388,7 +388,7 @@ StyleLoadResult parseStyle(std::string_view text) {
 
     StyleDocument document;
     document.originalJson = std::string(text);
-    Warnings &warnings = result.warnings;
+    Warnings& warnings = result.warnings;
 
     if (auto version = root.find("version"); version != root.end()) {
         if (version->is_number_unsigned() && version->get<uint64_t>() > 2) {
@@ -406,7 +406,7 @@ StyleLoadResult parseStyle(std::string_view text) {
     if (auto createdAt = root.find("createdAt"); createdAt != root.end() && createdAt->is_string()) {
         document.createdAt = createdAt->get<std::string>();
     }
-    if (const Json *source = readObject(root, "source", "source", warnings)) {
+    if (const Json* source = readObject(root, "source", "source", warnings)) {
         if (auto type = source->find("type"); type != source->end() && type->is_string()) {
             std::string value = type->get<std::string>();
             if (value == "auto") {
@@ -422,7 +422,7 @@ StyleLoadResult parseStyle(std::string_view text) {
             document.referenceThumbnail = thumbnail->get<std::string>();
         }
     }
-    if (const Json *params = readObject(root, "params", "params", warnings)) {
+    if (const Json* params = readObject(root, "params", "params", warnings)) {
         readParams(*params, document.params, warnings);
     } else {
         warnings.push_back("params: missing, using default values");
@@ -431,7 +431,7 @@ StyleLoadResult parseStyle(std::string_view text) {
     return result;
 }
 
-std::string serializeStyle(const StyleDocument &document) {
+std::string serializeStyle(const StyleDocument& document) {
     Json root = Json::object();
     if (!document.originalJson.empty()) {
         if (std::optional<Json> kept = detail::parseJson(document.originalJson); kept && kept->is_object()) {
@@ -442,7 +442,7 @@ std::string serializeStyle(const StyleDocument &document) {
     if (!root.contains("version") || !isKeptVersion(root["version"])) root["version"] = 2;
     root["name"] = document.name;
     root["createdAt"] = document.createdAt;
-    Json &source = objectMember(root, "source");
+    Json& source = objectMember(root, "source");
     source["type"] = sourceName(document.source);
     if (document.referenceThumbnail) {
         source["referenceThumbnail"] = *document.referenceThumbnail;
@@ -450,8 +450,8 @@ std::string serializeStyle(const StyleDocument &document) {
         source["referenceThumbnail"] = nullptr;
     }
 
-    Json &params = objectMember(root, "params");
-    const Style &look = document.params;
+    Json& params = objectMember(root, "params");
+    const Style& look = document.params;
     writeLookMembers(look, params);
     if (look.makeup) writeMakeup(*look.makeup, params);
     if (look.cinema) writeCinema(*look.cinema, params);

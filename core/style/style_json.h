@@ -25,6 +25,6 @@ inline constexpr int kMaxStyleJsonDepth = 256;
 StyleLoadResult parseStyle(std::string_view text);
 
 // Never fails. Bytes that are not valid UTF-8 in the document's texts are written as U+FFFD.
-std::string serializeStyle(const StyleDocument &document);
+std::string serializeStyle(const StyleDocument& document);
 
 } // namespace qlet::style

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    std::string_view text(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
     qlet::style::StyleLoadResult result = qlet::style::parseStyle(text);
     if (!result.document) {
         if (!result.warnings.empty()) __builtin_trap();

@@ -53,7 +53,7 @@ TEST(QlsLut, OutputMix) {
 
 // A GPU's linear filtering of a 3D texture with clamp-to-edge addressing, in double precision:
 // texel space is the normalised coordinate times the size, with texel centres at i + 0.5.
-double gpuFetch(const CubeLut &lut, const double coord[3], int channel) {
+double gpuFetch(const CubeLut& lut, const double coord[3], int channel) {
     const int n = lut.size;
     int i0[3], i1[3];
     double w[3];
@@ -154,7 +154,7 @@ TEST(BakeStyle, IdentityLookBakesTheIdentityTable) {
     for (int b = 0; b < 33; ++b) {
         for (int g = 0; g < 33; ++g) {
             for (int r = 0; r < 33; ++r) {
-                const qls::float3 &v = baked.values[size_t(r + 33 * (g + 33 * b))];
+                const qls::float3& v = baked.values[size_t(r + 33 * (g + 33 * b))];
                 ASSERT_NEAR(v.x, r / 32.0, 2e-6);
                 ASSERT_NEAR(v.y, g / 32.0, 2e-6);
                 ASSERT_NEAR(v.z, b / 32.0, 2e-6);
@@ -163,7 +163,7 @@ TEST(BakeStyle, IdentityLookBakesTheIdentityTable) {
     }
 }
 
-void expectSameTable(const CubeLut &a, const CubeLut &b) {
+void expectSameTable(const CubeLut& a, const CubeLut& b) {
     ASSERT_EQ(a.size, b.size);
     ASSERT_EQ(a.values.size(), b.values.size());
     for (size_t i = 0; i < a.values.size(); ++i) {
@@ -200,7 +200,7 @@ TEST(BakeStyle, OutputTableAtItsAmount) {
     look.lut = qlet::style::StyleLut{"Film.cube", 100, ""};
     CubeLut full = bakeStyle(look, &table, 3);
     ASSERT_EQ(full.values.size(), 27u);
-    for (const qls::float3 &v : full.values) {
+    for (const qls::float3& v : full.values) {
         EXPECT_NEAR(v.x, 0.25, 2e-6);
         EXPECT_NEAR(v.y, 0.5, 2e-6);
         EXPECT_NEAR(v.z, 0.75, 2e-6);
@@ -212,7 +212,7 @@ TEST(BakeStyle, OutputTableAtItsAmount) {
     for (int b = 0; b < 3; ++b) {
         for (int g = 0; g < 3; ++g) {
             for (int r = 0; r < 3; ++r) {
-                const qls::float3 &v = half.values[size_t(r + 3 * (g + 3 * b))];
+                const qls::float3& v = half.values[size_t(r + 3 * (g + 3 * b))];
                 EXPECT_NEAR(v.x, 0.5 * (r / 2.0) + 0.5 * 0.25, 1e-4);
                 EXPECT_NEAR(v.y, 0.5 * (g / 2.0) + 0.5 * 0.5, 1e-4);
                 EXPECT_NEAR(v.z, 0.5 * (b / 2.0) + 0.5 * 0.75, 1e-4);
@@ -226,7 +226,7 @@ TEST(BakeStyle, FullDesaturationBakesGreys) {
     look.saturation = -100;
     CubeLut baked = bakeStyle(look, nullptr, 5);
     ASSERT_EQ(baked.values.size(), 125u);
-    for (const qls::float3 &v : baked.values) {
+    for (const qls::float3& v : baked.values) {
         EXPECT_NEAR(v.x, v.y, 1e-3);
         EXPECT_NEAR(v.y, v.z, 1e-3);
         EXPECT_GE(v.x, 0.0f);

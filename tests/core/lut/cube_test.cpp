@@ -31,25 +31,25 @@ bool gCounting = false;
 size_t gAllocatedBytes = 0;
 } // namespace
 
-void *operator new(size_t bytes) {
+void* operator new(size_t bytes) {
     if (gCounting) gAllocatedBytes += bytes;
-    if (void *p = std::malloc(bytes ? bytes : 1)) return p;
+    if (void* p = std::malloc(bytes ? bytes : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
 // Eight rows of a size-2 table, one per line, red fastest.
-std::string rows(int count, const char *row = "0.5 0.25 1") {
+std::string rows(int count, const char* row = "0.5 0.25 1") {
     std::string text;
     for (int i = 0; i < count; ++i)
         text += std::string(row) + "\n";
     return text;
 }
 
-std::string size2(const std::string &body = rows(8)) { return "LUT_3D_SIZE 2\n" + body; }
+std::string size2(const std::string& body = rows(8)) { return "LUT_3D_SIZE 2\n" + body; }
 
 // ---- reading ----
 
@@ -84,7 +84,7 @@ struct TitleCase {
     std::string lines;
     std::string title;
 };
-void PrintTo(const TitleCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 
 class CubeTitle : public ::testing::TestWithParam<TitleCase> {};
 
@@ -102,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Titles, CubeTitle,
                                            TitleCase{"NoSpace", "TITLEX", "X"},
                                            TitleCase{"OpenQuoteOnly", R"(TITLE "abc)", R"("abc)"},
                                            TitleCase{"LaterWins", "TITLE \"a\"\nTITLE \"b\"", "b"}),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto& info) { return info.param.name; });
 
 struct ErrorCase {
     std::string name;
     std::string text;
     std::string error;
 };
-void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class CubeErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -172,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "DOMAIN_MAX must be above DOMAIN_MIN"},
         // The first error ends the reading, ahead of any error at the end of the text.
         ErrorCase{"FirstErrorWins", "LUT_3D_SIZE 2\nx\nLUT_1D_SIZE 3\n", "line 2: " + kThree}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto& info) { return info.param.name; });
 
 TEST(CubeRead, NumberForms) {
     CubeLoadResult result = parseCube(size2("1e-3 +0.5 -0\n0x1p-2 .5 5.\n" + rows(5) + "1E0 1e-50 -1e-3\n"));
     ASSERT_TRUE(result.lut) << result.error;
-    const auto &v = result.lut->values;
+    const auto& v = result.lut->values;
     EXPECT_EQ(v[0].x, 0.001f);
     EXPECT_EQ(v[0].y, 0.5f);
     EXPECT_EQ(v[0].z, 0.0f);
@@ -343,7 +343,7 @@ class LargeFile : public ::testing::Test {
 protected:
     static constexpr size_t kBytes = 100u << 20;
 
-    std::string_view mapFile(const std::string &name, const std::function<void(std::ofstream &)> &fill) {
+    std::string_view mapFile(const std::string& name, const std::function<void(std::ofstream&)>& fill) {
         path_ =
             std::filesystem::temp_directory_path() / ("tavrilo-cube-" + std::to_string(::getpid()) + name);
         {
@@ -356,7 +356,7 @@ protected:
         data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
         ::close(fd);
         EXPECT_NE(data_, MAP_FAILED);
-        return {static_cast<const char *>(data_), size_};
+        return {static_cast<const char*>(data_), size_};
     }
 
     void TearDown() override {
@@ -366,7 +366,7 @@ protected:
     }
 
     // The reader's result, with the heap bytes it allocated.
-    CubeLoadResult parseCounting(std::string_view text, size_t &allocated) {
+    CubeLoadResult parseCounting(std::string_view text, size_t& allocated) {
         gAllocatedBytes = 0;
         gCounting = true;
         CubeLoadResult result = parseCube(text);
@@ -376,7 +376,7 @@ protected:
     }
 
     std::filesystem::path path_;
-    void *data_ = nullptr;
+    void* data_ = nullptr;
     size_t size_ = 0;
 };
 
@@ -384,11 +384,11 @@ protected:
 constexpr size_t kLargestTableBytes = 65 * 65 * 65 * sizeof(qls::float3) + (1u << 20);
 
 TEST_F(LargeFile, RandomBytes) {
-    std::string_view text = mapFile("random", [](std::ofstream &out) {
+    std::string_view text = mapFile("random", [](std::ofstream& out) {
         std::vector<char> chunk(1 << 20);
         uint64_t state = 88172645463325252ull;
         for (size_t written = 0; written < kBytes; written += chunk.size()) {
-            for (char &c : chunk) {
+            for (char& c : chunk) {
                 state ^= state << 13, state ^= state >> 7, state ^= state << 17;
                 c = char(state);
             }
@@ -404,7 +404,7 @@ TEST_F(LargeFile, RandomBytes) {
 }
 
 TEST_F(LargeFile, EndlessRowsStopAtTheTableSize) {
-    std::string_view text = mapFile("rows", [](std::ofstream &out) {
+    std::string_view text = mapFile("rows", [](std::ofstream& out) {
         out << "LUT_3D_SIZE 65\n";
         std::string block;
         for (int i = 0; i < 4096; ++i)
@@ -420,7 +420,7 @@ TEST_F(LargeFile, EndlessRowsStopAtTheTableSize) {
 }
 
 TEST_F(LargeFile, EndlessCommentsAndBlankLines) {
-    std::string_view text = mapFile("comments", [](std::ofstream &out) {
+    std::string_view text = mapFile("comments", [](std::ofstream& out) {
         std::string block;
         for (int i = 0; i < 4096; ++i)
             block += "# LUT_3D_SIZE 2 \r\n  \t\n";
@@ -434,7 +434,7 @@ TEST_F(LargeFile, EndlessCommentsAndBlankLines) {
 }
 
 TEST_F(LargeFile, OneEndlessLine) {
-    std::string_view text = mapFile("line", [](std::ofstream &out) {
+    std::string_view text = mapFile("line", [](std::ofstream& out) {
         out << "LUT_3D_SIZE 2\n";
         std::string block(1 << 20, '7');
         for (size_t written = 0; written < kBytes; written += block.size())

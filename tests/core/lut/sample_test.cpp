@@ -29,7 +29,7 @@ CubeLut randomTable(int size, uint32_t seed) {
 
 // Trilinear interpolation written independently, in double precision: the weighted sum of the
 // eight corners of the cell, each weighted by the product of its per-axis weights.
-std::array<double, 3> reference(const CubeLut &lut, const std::array<double, 3> &in) {
+std::array<double, 3> reference(const CubeLut& lut, const std::array<double, 3>& in) {
     const int n = lut.size;
     int lower[3];
     double t[3];
@@ -44,7 +44,7 @@ std::array<double, 3> reference(const CubeLut &lut, const std::array<double, 3> 
         double weight = 1.0;
         for (int a = 0; a < 3; ++a)
             weight *= d[a] ? t[a] : 1.0 - t[a];
-        const qls::float3 &v =
+        const qls::float3& v =
             lut.values[size_t((lower[0] + d[0]) + n * ((lower[1] + d[1]) + n * (lower[2] + d[2])))];
         for (int c = 0; c < 3; ++c)
             out[c] += weight * double(v[c]);
@@ -111,7 +111,7 @@ TEST(LutSample, SizeTwoIsOneCell) {
 
 TEST(LutSample, TablesThatCannotBeLookedUp) {
     const qls::float3 in(0.3f, 0.6f, 0.9f);
-    const auto expectInput = [&](const CubeLut &lut) {
+    const auto expectInput = [&](const CubeLut& lut) {
         qls::float3 out = sample(lut, in);
         EXPECT_EQ(out.x, in.x);
         EXPECT_EQ(out.y, in.y);

@@ -164,7 +164,8 @@ TEST(SettingKeys, EveryDocumentedKeyResolvesWithItsRangeAndNewValue) {
 
 TEST(SettingKeys, TableHoldsExactlyTheDocumentedKeysOnce) {
     std::set<std::string> documented;
-    for (const ExpectedKey& expected : documentedKeys()) documented.insert(expected.key);
+    for (const ExpectedKey& expected : documentedKeys())
+        documented.insert(expected.key);
     std::set<std::string> inTable;
     for (const SettingKeyInfo& info : allSettingKeys()) {
         EXPECT_TRUE(inTable.insert(std::string(info.key)).second) << "duplicate " << info.key;
@@ -179,7 +180,7 @@ TEST(SettingKeys, KeysReachDistinctMembers) {
     SceneCorrection scene;
     std::set<const void*> members;
     for (const SettingKeyInfo& info : allSettingKeys()) {
-        const void* member = info.integer ? static_cast<const void*>(info.integer(style, scene))
+        const void* member = info.integer   ? static_cast<const void*>(info.integer(style, scene))
                              : info.boolean ? static_cast<const void*>(info.boolean(style))
                              : info.color   ? static_cast<const void*>(info.color(style))
                                             : static_cast<const void*>(info.text(style));
@@ -211,8 +212,8 @@ TEST(SettingKeys, SceneKeysAreNotLookMembers) {
 
 TEST(SettingKeys, UnknownAndMalformedKeysAreRefused) {
     for (const char* key : {"", "Contrast", "contrast.", ".contrast", "toning..balance", "toning",
-                            "zones.skin", "hsl.red", "hsl.pink.h", "hsl.red.hue", "hsl.0.h",
-                            " contrast", "contrast ", "makeup.lips", "params.contrast", "lut"}) {
+                            "zones.skin", "hsl.red", "hsl.pink.h", "hsl.red.hue", "hsl.0.h", " contrast",
+                            "contrast ", "makeup.lips", "params.contrast", "lut"}) {
         EXPECT_EQ(findSettingKey(key), nullptr) << '"' << key << '"';
     }
 }
@@ -237,21 +238,17 @@ TEST_P(NormalizeInteger, WrapsHuesAndClampsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, NormalizeInteger,
-    ::testing::Values(NormalizeCase{"toning.shadowsHue", -30, 330, false},
-                      NormalizeCase{"toning.shadowsHue", 360, 0, false},
-                      NormalizeCase{"toning.highlightsHue", 725, 5, false},
-                      NormalizeCase{"toning.highlightsHue", -720, 0, false},
-                      NormalizeCase{"toning.highlightsHue", 359.5, 0, false}, // rounds to 360
-                      NormalizeCase{"contrast", 150, 100, true},
-                      NormalizeCase{"contrast", -101, -100, true},
-                      NormalizeCase{"contrast", 12.5, 13, false},
-                      NormalizeCase{"contrast", -12.5, -13, false},
-                      NormalizeCase{"contrast", 1e300, 100, true},
-                      NormalizeCase{"contrast", -1e300, -100, true},
-                      NormalizeCase{"vignette.size", -1, 0, true},
-                      NormalizeCase{"halation.mode", 2, 1, true},
-                      NormalizeCase{"exposure", 100, 100, false},
-                      NormalizeCase{"lut.amount", 100.4, 100, false}));
+    ::testing::Values(
+        NormalizeCase{"toning.shadowsHue", -30, 330, false},
+        NormalizeCase{"toning.shadowsHue", 360, 0, false},
+        NormalizeCase{"toning.highlightsHue", 725, 5, false},
+        NormalizeCase{"toning.highlightsHue", -720, 0, false},
+        NormalizeCase{"toning.highlightsHue", 359.5, 0, false}, // rounds to 360
+        NormalizeCase{"contrast", 150, 100, true}, NormalizeCase{"contrast", -101, -100, true},
+        NormalizeCase{"contrast", 12.5, 13, false}, NormalizeCase{"contrast", -12.5, -13, false},
+        NormalizeCase{"contrast", 1e300, 100, true}, NormalizeCase{"contrast", -1e300, -100, true},
+        NormalizeCase{"vignette.size", -1, 0, true}, NormalizeCase{"halation.mode", 2, 1, true},
+        NormalizeCase{"exposure", 100, 100, false}, NormalizeCase{"lut.amount", 100.4, 100, false}));
 
 TEST(NormalizeIntegerEdges, HugeAndNotANumberValuesStayInRange) {
     const SettingKeyInfo& hue = *findSettingKey("toning.shadowsHue");

@@ -23,7 +23,7 @@ struct OverrideCase {
     std::optional<int32_t> readBack{}; // else the key reads this afterwards
     std::vector<std::string> warnings{};
 };
-void PrintTo(const OverrideCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OverrideCase& c, std::ostream* os) { *os << c.name; }
 
 // A look with values away from their new-style ones, so a rejected value shows as a reset.
 StyleDocument startDocument(bool withLut) {
@@ -38,7 +38,7 @@ StyleDocument startDocument(bool withLut) {
 class ApplyOverride : public ::testing::TestWithParam<OverrideCase> {};
 
 TEST_P(ApplyOverride, StoresByTheReaderRulesOrFailsWithoutChanges) {
-    const OverrideCase &c = GetParam();
+    const OverrideCase& c = GetParam();
     StyleDocument document = startDocument(c.withLut);
     SceneCorrection scene{7, 8, 9};
     std::vector<std::string> warnings = {"earlier"};
@@ -64,13 +64,13 @@ TEST_P(ApplyOverride, StoresByTheReaderRulesOrFailsWithoutChanges) {
     EXPECT_EQ(document.name, "Start");
 }
 
-std::string integerError(const std::string &key, const std::string &value) {
+std::string integerError(const std::string& key, const std::string& value) {
     return key + ": expected an integer, got \"" + value + "\"";
 }
-std::string kindError(const std::string &key, const std::string &value) {
+std::string kindError(const std::string& key, const std::string& value) {
     return key + ": expected a number or true/false, got \"" + value + "\"";
 }
-std::string unknown(const std::string &key) { return "unknown setting \"" + key + "\""; }
+std::string unknown(const std::string& key) { return "unknown setting \"" + key + "\""; }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ApplyOverride,
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt,
                      {"params.lut.file: expected text, ignored"}},
         OverrideCase{"MakeupWithoutSection", "makeup.contour", "3", false, unknown("makeup.contour")}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto& info) { return info.param.name; });
 
 TEST(ApplyOverride, NumberOnLutFileDropsTheSection) {
     StyleDocument document = startDocument(true);
@@ -208,7 +208,7 @@ struct ReadCase {
     std::string key;
     std::optional<int32_t> value;
 };
-void PrintTo(const ReadCase &c, std::ostream *os) { *os << '"' << c.key << '"'; }
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.key << '"'; }
 
 class ReadSetting : public ::testing::TestWithParam<ReadCase> {};
 

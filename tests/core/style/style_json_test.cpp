@@ -17,22 +17,22 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string withParams(const std::string &params) {
+std::string withParams(const std::string& params) {
     return R"({"format": "quillet.style", "params": )" + params + "}";
 }
 
 // An integer member of the look by key; nothing when its section is absent.
-std::optional<int32_t> integerAt(const Style &look, const std::string &key) {
-    const SettingKeyInfo *info = findSettingKey(key);
+std::optional<int32_t> integerAt(const Style& look, const std::string& key) {
+    const SettingKeyInfo* info = findSettingKey(key);
     EXPECT_NE(info, nullptr) << key;
     if (!info) return std::nullopt;
     Style copy = look;
     SceneCorrection scene;
     if (info->type == SettingType::Boolean) {
-        bool *value = info->boolean(copy);
+        bool* value = info->boolean(copy);
         return value ? std::optional<int32_t>(*value ? 1 : 0) : std::nullopt;
     }
-    int32_t *value = info->integer(copy, scene);
+    int32_t* value = info->integer(copy, scene);
     return value ? std::optional<int32_t>(*value) : std::nullopt;
 }
 
@@ -43,7 +43,7 @@ struct FatalCase {
     std::string text;
     std::string error;
 };
-void PrintTo(const FatalCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
 
 class StyleFatal : public ::testing::TestWithParam<FatalCase> {};
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"DeepArrays", std::string(100000, '['), kNotJson},
         FatalCase{"DeepValidNesting",
                   withParams(R"({"x": )" + std::string(300, '[') + std::string(300, ']') + "}"), kNotJson}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto& info) { return info.param.name; });
 
 TEST(StyleRead, NestingWithinTheLimitIsKept) {
     std::string deep = std::string(200, '[') + std::string(200, ']');
@@ -93,7 +93,7 @@ TEST(StyleRead, FormatOnlyGivesANewDocumentAndOneWarning) {
     StyleLoadResult result = parseStyle(R"({"format": "quillet.style"})");
     ASSERT_TRUE(result.document);
     EXPECT_THAT(result.warnings, ElementsAre("params: missing, using default values"));
-    const StyleDocument &document = *result.document;
+    const StyleDocument& document = *result.document;
     EXPECT_EQ(document.name, "");
     EXPECT_EQ(document.source, 0);
     EXPECT_EQ(document.params.vignette.round, 100);
@@ -117,7 +117,7 @@ struct TopCase {
     std::string members; // inserted after "format"
     std::vector<std::string> warnings;
 };
-void PrintTo(const TopCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TopCase& c, std::ostream* os) { *os << c.name; }
 
 class StyleTopLevel : public ::testing::TestWithParam<TopCase> {};
 
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("source": {"type": "Auto"})",
                 {"source.type: unknown value \"Auto\", using \"manual\""}},
         TopCase{"SourceTypeNotText", R"("source": {"type": 1, "referenceThumbnail": 5})", {}}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto& info) { return info.param.name; });
 
 TEST(StyleRead, ParamsThatAreNotAnObject) {
     StyleLoadResult result = parseStyle(R"({"format": "quillet.style", "params": [1]})");
@@ -177,12 +177,12 @@ struct ParamCase {
     std::optional<int32_t> stored; // nothing: the key's section is absent
     std::vector<std::string> warnings;
 };
-void PrintTo(const ParamCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
 
 class StyleParams : public ::testing::TestWithParam<ParamCase> {};
 
 TEST_P(StyleParams, StoresAndWarnsByTheMemberRules) {
-    const ParamCase &c = GetParam();
+    const ParamCase& c = GetParam();
     StyleLoadResult result = parseStyle(withParams(c.params));
     ASSERT_TRUE(result.document) << result.error;
     EXPECT_EQ(integerAt(result.document->params, c.key), c.stored);
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"params.contrast: 101 is outside [-100, 100], set to 100",
                    "params.vignette.size: -1 is outside [0, 100], set to 0"}}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto& info) { return info.param.name; });
 
 struct ColorCase {
     std::string name;
@@ -343,7 +343,7 @@ struct ColorCase {
     StyleColor stored;
     std::vector<std::string> warnings;
 };
-void PrintTo(const ColorCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
 
 class StyleColors : public ::testing::TestWithParam<ColorCase> {};
 
@@ -370,13 +370,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"FourComponents", "[1, 0, 0, 0]", kNewLips, {kNotColor}},
                       ColorCase{"TextComponent", R"([1, "0", 0])", kNewLips, {kNotColor}},
                       ColorCase{"Object", R"({"r": 1})", kNewLips, {kNotColor}}),
-    [](const auto &info) { return info.param.name; });
+    [](const auto& info) { return info.param.name; });
 
 // ---- writing ----
 
 // A style in the writer's own layout, with members this version does not know at every level and
 // known members out of their usual order.
-const char *const kKeptText = R"({
+const char* const kKeptText = R"({
   "unknownFirst": {
     "nested": [
       1,
@@ -609,7 +609,7 @@ TEST(StyleWrite, SectionsRoundTrip) {
     StyleLoadResult result = parseStyle(text);
     ASSERT_TRUE(result.document) << result.error;
     EXPECT_THAT(result.warnings, IsEmpty());
-    const StyleDocument &read = *result.document;
+    const StyleDocument& read = *result.document;
     EXPECT_EQ(read.name, document.name);
     EXPECT_EQ(read.source, 2);
     EXPECT_EQ(read.referenceThumbnail, "/9j/");
@@ -658,7 +658,7 @@ TEST(StyleWrite, OriginalThatIsNotAnObjectIsDropped) {
 }
 
 TEST(StyleWrite, KeptVersionRules) {
-    const auto versionOf = [](const std::string &version) {
+    const auto versionOf = [](const std::string& version) {
         StyleDocument document;
         document.originalJson = R"({"version": )" + version + "}";
         std::string text = serializeStyle(document);
