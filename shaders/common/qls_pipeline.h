@@ -183,10 +183,9 @@ QLS_FN float skinMaskOf(float3 lab, float personMask, QLS_UNIFORM(PipelineUnifor
 
 // ---- stage 3: exposure and vignette ----
 
-// Distance from the middle of the finished frame (after the composition's turn and crop), 1 at its
-// corners, in the vignette's shape.
-QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
-    if (u.vignetteAmount == 0.0f) return 0.0f;
+// The pixel's offset from the middle of the finished frame (after the composition's turn and crop)
+// and the corner's, both in the vignette's scale: (a.x, a.y, corner.x, corner.y).
+QLS_FN float4 vignetteOffsets(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
     float dx = pixelCenter.x - u.vignetteCenter.x * imageSize.x;
     float dy = pixelCenter.y - u.vignetteCenter.y * imageSize.y;
     float fx = u.vignetteCos * dx + u.vignetteSin * dy;
@@ -196,20 +195,37 @@ QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pi
     float halfY = 0.5f * imageSize.y;
     float scaleX = mix(halfDiagonal, 1.4142136f * halfX, u.vignetteOval);
     float scaleY = mix(halfDiagonal, 1.4142136f * halfY, u.vignetteOval);
-    float2 a = float2(abs(fx) / scaleX, abs(fy) / scaleY);
-    float2 corner = float2(halfX / scaleX, halfY / scaleY);
-    float n = u.vignettePower;
+    return float4(abs(fx) / scaleX, abs(fy) / scaleY, halfX / scaleX, halfY / scaleY);
+}
+
+QLS_FN float vignetteRadiusOf(float4 offsets, float n) {
+    float2 a = float2(offsets.x, offsets.y);
+    float2 corner = float2(offsets.z, offsets.w);
     if (n <= 2.0f) return length(a) / length(corner);
     float num = pow(a.x, n) + pow(a.y, n);
     float den = pow(corner.x, n) + pow(corner.y, n);
     return pow(num / den, 1.0f / n);
 }
 
+// Distance from the middle of the finished frame, 1 at its corners, in the vignette's shape: a circle
+// or oval at power 2, towards a rectangle above.
+QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.vignetteAmount == 0.0f) return 0.0f;
+    return vignetteRadiusOf(vignetteOffsets(pixelCenter, imageSize, u), u.vignettePower);
+}
+
 QLS_FN float3 stageExposureVignette(float3 rgb, float2 pixelCenter, float2 imageSize,
                                     QLS_UNIFORM(PipelineUniforms) u) {
     float vignette = 1.0f;
     if (u.vignetteAmount != 0.0f) {
-        vignette += u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadius(pixelCenter, imageSize, u));
+        float4 o = vignetteOffsets(pixelCenter, imageSize, u);
+        // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
+        // below the start is untouched, and the powers are needed only near the edges.
+        bool inside = u.vignettePower > 2.0f &&
+                      length(float2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+        if (!inside) {
+            vignette += u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadiusOf(o, u.vignettePower));
+        }
     }
     return rgb * u.exposureGain * vignette;
 }
@@ -384,16 +400,20 @@ QLS_FN float3 stageSaturationDensity(float3 lch, QLS_UNIFORM(PipelineUniforms) u
 // ---- stage 7a: skin tone (Oklab) ----
 
 // Undertone and evenness of the skin's hue; far hues (the eyes) and strong chroma (the lips) keep
-// their own.
-QLS_FN float3 stageSkinTone(float3 lab, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
-    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lab;
-    float3 lch = oklabToOklch(lab);
+// their own. On OkLCh, for the pipeline, which goes on in OkLCh.
+QLS_FN float3 stageSkinToneOklch(float3 lch, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
+    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lch;
     float offset = wrapHueDelta(lch.z - u.skinToneHue);
     float hueProximity = 1.0f - smoothstep(45.0f, 90.0f, abs(offset));
     float calm = 1.0f - smoothstep(1.4f * u.skinToneChroma, 2.2f * u.skinToneChroma, lch.y);
     float gather = u.skinEvenness * skinWeight * hueProximity * calm;
     float hue = lch.z - offset * gather + u.skinUndertone * skinWeight * hueProximity;
-    return oklchToOklab(float3(lch.x, lch.y, hue));
+    return float3(lch.x, lch.y, wrapHue360(hue));
+}
+
+QLS_FN float3 stageSkinTone(float3 lab, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
+    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lab;
+    return oklchToOklab(stageSkinToneOklch(oklabToOklch(lab), skinWeight, u));
 }
 
 // ---- stage 8: toning (Oklab) ----
@@ -582,17 +602,16 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
     rgb = stageGlow(rgb, fx, u);
     rgb = stageTone(rgb, u);
 
-    // 6, the zones' saturation, 7a. labBase is what skin protection guards: protection limits the
+    // 6, the zones' saturation, 7a. lchBase is what skin protection guards: protection limits the
     // general edits, not what was asked of the skin itself.
     float3 labBase = stageBlacks(linearToOklab(rgb), u);
     if (zones) {
         float zoneSaturation = mix(u.zoneRestSaturation, u.zoneSkinSaturation, skinWeight);
         labBase = float3(labBase.x, labBase.y * zoneSaturation, labBase.z * zoneSaturation);
     }
-    labBase = stageSkinTone(labBase, skinWeight, u);
+    float3 lchBase = stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u);
 
     // 7, 8, 9 and 10, staying in OkLCh wherever no stage needs Oklab.
-    float3 lchBase = oklabToOklch(labBase);
     float3 lch = stageSaturationDensity(lchBase, u);
     if (toningActive(u)) lch = oklabToOklch(stageToning(oklchToOklab(lch), u));
     lch = stageHsl(lch, u);
@@ -609,11 +628,11 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
     // input already outside the gamut is clipped to the boundary. The knee is at least 0.9, so a
     // colour that stays inside even with its chroma scaled past 1 / 0.9 (kGamutShortcutScale) is
     // untouched and needs neither the boundary search nor the input's reference.
+    // Both positions are taken along the colour's own (a, b) direction, which is its OkLCh hue.
     if (insideGamutScaled(lab, kGamutShortcutScale)) return oklabToLinear(lab);
-    float3 lchIn = oklabToOklch(linearToOklab(linearIn));
-    float cmaxIn = maxChroma709(lchIn.x, lchIn.z);
-    float inputPosition = cmaxIn > 0.0f ? lchIn.y / cmaxIn : 1.0f;
-    return oklabToLinear(oklchToOklab(gamutCompressOklch(oklabToOklch(lab), clamp(inputPosition, 0.9f, 1.0f))));
+    float3 labIn = linearToOklab(linearIn);
+    float knee = insideGamutScaled(labIn, kGamutShortcutScale) ? 0.9f : clamp(gamutPosition(labIn), 0.9f, 1.0f);
+    return oklabToLinear(gamutCompressOklab(lab, knee));
 }
 
 QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask, PixelEffects fx,
