@@ -562,6 +562,23 @@ QLS_FN float3 stageGrainLinear(float3 rgb, float noise, QLS_UNIFORM(PipelineUnif
     return oklabToLinear(stageGrain(linearToOklab(rgb), noise, u));
 }
 
+// ---- stage 11: gamut compression ----
+
+// lab is the graded colour, linearIn the same pixel before the edits. The knee follows the input: only
+// what the edits pushed further out is compressed, and an input already outside the gamut is clipped
+// to the boundary. The knee is at least 0.9, so a colour that stays inside even with its chroma
+// scaled past 1 / 0.9 (kGamutShortcutScale) is untouched and needs no boundary search; the same test
+// on the input gives the lowest knee. Positions are taken along the colour's own (a, b) direction,
+// which is its OkLCh hue.
+QLS_FN float3 stageGamut(float3 lab, float3 linearIn) {
+    if (insideGamutScaled(lab, kGamutShortcutScale)) return oklabToLinear(lab);
+    float3 labIn = linearToOklab(linearIn);
+    // Black and white inputs have no room at all: position 1.
+    bool roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
+    float knee = roomy ? 0.9f : clamp(gamutPosition(labIn), 0.9f, 1.0f);
+    return oklabToLinear(gamutCompressOklab(lab, knee));
+}
+
 // ---- whole pipeline ----
 
 // Stages 3 and 4; a frame in cinema mode stops here for depth of field.
@@ -624,15 +641,8 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
     lab = stageDetail(lab, fx, u);
     lab = stageGrain(lab, fx.grain, u);
 
-    // 11. The knee follows the input: only what the edits pushed further out is compressed, and an
-    // input already outside the gamut is clipped to the boundary. The knee is at least 0.9, so a
-    // colour that stays inside even with its chroma scaled past 1 / 0.9 (kGamutShortcutScale) is
-    // untouched and needs neither the boundary search nor the input's reference.
-    // Both positions are taken along the colour's own (a, b) direction, which is its OkLCh hue.
-    if (insideGamutScaled(lab, kGamutShortcutScale)) return oklabToLinear(lab);
-    float3 labIn = linearToOklab(linearIn);
-    float knee = insideGamutScaled(labIn, kGamutShortcutScale) ? 0.9f : clamp(gamutPosition(labIn), 0.9f, 1.0f);
-    return oklabToLinear(gamutCompressOklab(lab, knee));
+    // 11.
+    return stageGamut(lab, linearIn);
 }
 
 QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask, PixelEffects fx,

@@ -154,6 +154,31 @@ TEST(Stage3, ExposureAndFullVignetteAtTheCorner) {
     EXPECT_FLOAT_EQ(middle.x, 0.5f);
 }
 
+TEST(Stage3, VignetteMatchesItsDefinitionEverywhere) {
+    // The stage skips the powers where a bound keeps the radius below the start; the result must be
+    // the definition's at every pixel.
+    for (float power : {2.0f, 3.0f, 5.0f, 8.0f}) {
+        for (float start : {0.4f, 0.7f, 1.0f}) {
+            PipelineUniforms u = neutral();
+            u.vignetteAmount = -0.5f;
+            u.vignettePower = power;
+            u.vignetteStart = start;
+            u.vignetteOval = 0.5f;
+            u.vignetteCos = 0.9f; // turned and zoomed by the composition
+            u.vignetteSin = 0.3f;
+            float2 size(160.0f, 90.0f);
+            for (float y = 0.5f; y < size.y; y += 3.0f) {
+                for (float x = 0.5f; x < size.x; x += 3.0f) {
+                    float radius = qls::vignetteRadius(float2(x, y), size, u);
+                    float factor = 1.0f + u.vignetteAmount * qls::smoothstep(start, 1.0f, radius);
+                    float3 out = qls::stageExposureVignette(float3(0.5f), float2(x, y), size, u);
+                    ASSERT_FLOAT_EQ(out.x, 0.5f * factor) << power << " " << start << " " << x << " " << y;
+                }
+            }
+        }
+    }
+}
+
 // ---- stage 4a'' ----
 
 TEST(Stage4aRecovery, CatchLightStaysAndWindowDarkens) {
@@ -572,6 +597,36 @@ TEST(Stage11, EditsPushedOutAreRolledOffInside) {
         ASSERT_GT(wanted.y, cmax); // pushed outside, so it is rolled off to just inside
         EXPECT_LT(lchOut.y, cmax * 1.0001f);
         EXPECT_GT(lchOut.y, 0.9f * cmax);
+    }
+}
+
+TEST(Stage11, ShortcutsGiveTheLiteralCompression) {
+    // The literal stage: knee from the input's OkLCh position, compression in OkLCh.
+    auto literal = [](float3 lab, float3 linearIn) {
+        float3 lchIn = qls::oklabToOklch(qls::linearToOklab(linearIn));
+        float cmaxIn = qls::maxChroma709(lchIn.x, lchIn.z);
+        float position = cmaxIn > 0.0f ? lchIn.y / cmaxIn : 1.0f;
+        float knee = std::fmin(std::fmax(position, 0.9f), 1.0f);
+        return qls::oklabToLinear(qls::oklchToOklab(qls::gamutCompressOklch(qls::oklabToOklch(lab), knee)));
+    };
+    const float3 inputs[] = {float3(0.3f, 0.3f, 0.3f), float3(0.8f, 0.1f, 0.05f), float3(1.1f, -0.05f, 0.2f),
+                             float3(0.05f, 0.9f, 0.95f), float3(0.0f),
+                             float3(1.0f)};
+    for (float3 in : inputs) {
+        for (int hue = 0; hue < 360; hue += 10) {
+            for (float l = 0.05f; l < 1.1f; l += 0.1f) {
+                for (float c = 0.0f; c < 0.45f; c += 0.03f) {
+                    float3 lab = qls::oklchToOklab(float3(l, c, static_cast<float>(hue)));
+                    float3 want = literal(lab, in);
+                    float3 got = qls::stageGamut(lab, in);
+                    for (int i = 0; i < 3; ++i) {
+                        ASSERT_NEAR(got[i], want[i], 2e-5f + 2e-5f * std::fabs(want[i]))
+                            << "in " << in.x << " " << in.y << " " << in.z << " L " << l << " C " << c << " h "
+                            << hue << " channel " << i;
+                    }
+                }
+            }
+        }
     }
 }
 
