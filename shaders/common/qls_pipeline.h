@@ -21,35 +21,35 @@ QLS_CONST int kPipelineIdentity = 1; // flag bit: every stage is a no-op
 // The look as numbers (buffer index 0). A binary block shared with the kernels: members ordered by
 // alignment, 464 bytes. Members marked "host" size blur passes and are ignored by the kernels.
 struct PipelineUniforms {
-    float3x3 whiteBalance;   // 4: linear-RGB white-balance matrix
-    float3x3 zoneSkin;       // 4c: exposure and white balance of the skin zone
-    float3x3 zoneRest;       // 4c: the same for everything but skin
-    float4 hslHue[2];        // 9: hue shift per channel, degrees (channels 0-3, then 4-7)
-    float4 hslSaturation[2]; // 9: chroma factor per channel
-    float4 hslLightness[2];  // 9: lightness change per channel, log2 stops
-    float4 skinInverseCov;   // 10: skin model inverse covariance (aa, ab, bb), strength in w
-    float2 toningShadows;    // 8: Oklab (a, b) offset at full shadow weight
-    float2 toningHighlights; // 8: Oklab (a, b) offset at full highlight weight
-    float2 skinMean;         // 10: skin model mean Oklab (a, b)
-    float2 vignetteCenter;   // 3: the finished frame's centre, as a share of this frame's size
-    float exposureGain;      // 3: linear multiplier
-    float vignetteAmount;    // 3: gain change at the corners (negative darkens)
-    float vignetteStart;     // 3: normalised radius where the vignette begins
-    float contrastSlope;     // 5: slope in log2 around middle grey
-    float shadows;           // 5: log2 stops added in the shadows
-    float highlights;        // 5: -1..1
-    float blacks;            // 6: -1..1
-    float saturation;        // 7: chroma multiplier
-    float density;           // 7: -1..1
-    float toningPivot;       // 8: lightness that splits shadows from highlights
-    float skinProtection;    // 10: protection strength (0 when off)
-    float bloomAmount;       // 4b
-    float halationAmount;    // 4b
-    float grainAmount;       // 10b: amplitude in Oklab L at midtones
-    float grainCell;         // 10b: cell size as a share of the image width
-    float grainFrameStep;    // 10b: frames per grain pattern
-    float bloomRadius;       // 4b (host): blur sigma as a share of the width
-    float halationRadius;    // 4b (host)
+    float3x3 whiteBalance;    // 4: linear-RGB white-balance matrix
+    float3x3 zoneSkin;        // 4c: exposure and white balance of the skin zone
+    float3x3 zoneRest;        // 4c: the same for everything but skin
+    float4 hslHue[2];         // 9: hue shift per channel, degrees (channels 0-3, then 4-7)
+    float4 hslSaturation[2];  // 9: chroma factor per channel
+    float4 hslLightness[2];   // 9: lightness change per channel, log2 stops
+    float4 skinInverseCov;    // 10: skin model inverse covariance (aa, ab, bb), strength in w
+    float2 toningShadows;     // 8: Oklab (a, b) offset at full shadow weight
+    float2 toningHighlights;  // 8: Oklab (a, b) offset at full highlight weight
+    float2 skinMean;          // 10: skin model mean Oklab (a, b)
+    float2 vignetteCenter;    // 3: the finished frame's centre, as a share of this frame's size
+    float exposureGain;       // 3: linear multiplier
+    float vignetteAmount;     // 3: gain change at the corners (negative darkens)
+    float vignetteStart;      // 3: normalised radius where the vignette begins
+    float contrastSlope;      // 5: slope in log2 around middle grey
+    float shadows;            // 5: log2 stops added in the shadows
+    float highlights;         // 5: -1..1
+    float blacks;             // 6: -1..1
+    float saturation;         // 7: chroma multiplier
+    float density;            // 7: -1..1
+    float toningPivot;        // 8: lightness that splits shadows from highlights
+    float skinProtection;     // 10: protection strength (0 when off)
+    float bloomAmount;        // 4b
+    float halationAmount;     // 4b
+    float grainAmount;        // 10b: amplitude in Oklab L at midtones
+    float grainCell;          // 10b: cell size as a share of the image width
+    float grainFrameStep;     // 10b: frames per grain pattern
+    float bloomRadius;        // 4b (host): blur sigma as a share of the width
+    float halationRadius;     // 4b (host)
     float zoneSkinSaturation; // 4c: chroma factor of the skin zone
     float zoneRestSaturation; // 4c: chroma factor of everything but skin
     float zonesActive;        // 4c: 1 when the zones take part
@@ -221,10 +221,10 @@ QLS_FN float3 stageExposureVignette(float3 rgb, float2 pixelCenter, float2 image
         float4 o = vignetteOffsets(pixelCenter, imageSize, u);
         // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
         // below the start is untouched, and the powers are needed only near the edges.
-        bool inside = u.vignettePower > 2.0f &&
-                      length(float2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+        bool inside = u.vignettePower > 2.0f && length(float2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
         if (!inside) {
-            vignette += u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadiusOf(o, u.vignettePower));
+            vignette +=
+                u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadiusOf(o, u.vignettePower));
         }
     }
     return rgb * u.exposureGain * vignette;
@@ -232,7 +232,9 @@ QLS_FN float3 stageExposureVignette(float3 rgb, float2 pixelCenter, float2 image
 
 // ---- stage 4: white balance ----
 
-QLS_FN float3 stageWhiteBalance(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) { return mul(u.whiteBalance, rgb); }
+QLS_FN float3 stageWhiteBalance(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
+    return mul(u.whiteBalance, rgb);
+}
 
 // ---- stage 4a'': highlight recovery ----
 
@@ -294,10 +296,12 @@ QLS_FN float3 cleanSkinOklab(float3 rgb, float3 lab, float3 around, float weight
     float strength = u.cleanAmount * weight;
     float dip = hasAround ? clamp(around.x / around.z - lab.x, 0.0f, kCleanLightMax) : 0.0f;
     float lift = max(dip * kCleanLight * red, spot * kCleanSpotLift);
-    return oklabToLinear(float3(lab.x + lift * strength, lab.y - max(excess, 0.0f) * reach * strength, lab.z));
+    return oklabToLinear(
+        float3(lab.x + lift * strength, lab.y - max(excess, 0.0f) * reach * strength, lab.z));
 }
 
-QLS_FN float3 stageCleanSkin(float3 rgb, float3 around, float weight, float spot, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN float3 stageCleanSkin(float3 rgb, float3 around, float weight, float spot,
+                             QLS_UNIFORM(PipelineUniforms) u) {
     if (u.cleanAmount <= 0.0f || weight <= 0.0f) return rgb;
     return cleanSkinOklab(rgb, linearToOklab(rgb), around, weight, spot, u);
 }
@@ -319,7 +323,8 @@ QLS_FN float3 stageGlow(float3 rgb, PixelEffects fx, QLS_UNIFORM(PipelineUniform
     if (u.bloomAmount > 0.0f) result += max(fx.bloom - own, float3(0.0f)) * u.bloomAmount;
     if (u.halationAmount > 0.0f) {
         float spill = max(luminance709(fx.halation) - luminance709(own), 0.0f);
-        float onDark = 1.0f - smoothstep(kHalationDarkFrom, kHalationDarkTo, luminance709(max(rgb, float3(0.0f))));
+        float onDark =
+            1.0f - smoothstep(kHalationDarkFrom, kHalationDarkTo, luminance709(max(rgb, float3(0.0f))));
         float shape;
         if (u.halationMode == 1) {
             shape = (1.0f - exp2(-3.0f * spill * 1.44269504f)) * sqrt(max(onDark, 0.0f));
@@ -471,8 +476,8 @@ QLS_FN float3 stageHsl(float3 lch, QLS_UNIFORM(PipelineUniforms) u) {
     float hueShift = w1 * shift1 + w2 * shift2;
     float chromaFactor = w1 * factor1 + w2 * factor2;
     float lightStops = w1 * stops1 + w2 * stops2;
-    return float3(clamp(lch.x * exp2(gate * lightStops), 0.0f, 1.0f), lch.y * (1.0f + gate * (chromaFactor - 1.0f)),
-                  wrapHue360(lch.z + gate * hueShift));
+    return float3(clamp(lch.x * exp2(gate * lightStops), 0.0f, 1.0f),
+                  lch.y * (1.0f + gate * (chromaFactor - 1.0f)), wrapHue360(lch.z + gate * hueShift));
 }
 
 // ---- stage 10: skin protection ----
@@ -582,7 +587,8 @@ QLS_FN float3 stageGamut(float3 lab, float3 linearIn) {
 // ---- whole pipeline ----
 
 // Stages 3 and 4; a frame in cinema mode stops here for depth of field.
-QLS_FN float3 stagesThreeFour(float3 linearIn, float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN float3 stagesThreeFour(float3 linearIn, float2 pixelCenter, float2 imageSize,
+                              QLS_UNIFORM(PipelineUniforms) u) {
     return stageWhiteBalance(stageExposureVignette(linearIn, pixelCenter, imageSize, u), u);
 }
 
@@ -645,8 +651,8 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
     return stageGamut(lab, linearIn);
 }
 
-QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask, PixelEffects fx,
-                           QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
+                           PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
     if ((u.flags & kPipelineIdentity) != 0) return linearIn;
     float3 staged = stagesThreeFour(linearIn, pixelCenter, imageSize, u);
     return processFromStage4(linearIn, staged, personMask, fx, u);
@@ -670,7 +676,8 @@ QLS_FN float pixelSkinWeight(float3 linearIn, float2 pixelCenter, float2 imageSi
 QLS_FN float pixelSkinMask(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
                            QLS_UNIFORM(PipelineUniforms) u) {
     if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
-    return personMask * skinLikelihood(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), u);
+    return personMask *
+           skinLikelihood(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), u);
 }
 
 // The sharp protection weight, source of the blurred protection field.

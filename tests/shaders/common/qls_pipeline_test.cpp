@@ -26,7 +26,7 @@ PipelineUniforms neutral() {
 }
 
 // A skin model centred on a typical skin colour, as the per-frame writer would set it.
-void addSkinModel(PipelineUniforms& u, float3 skinLab) {
+void addSkinModel(PipelineUniforms &u, float3 skinLab) {
     u.skinMean = float2(skinLab.y, skinLab.z);
     u.skinInverseCov = qls::float4(400.0f, 0.0f, 400.0f, 1.0f);
     float3 lch = qls::oklabToOklch(skinLab);
@@ -45,7 +45,8 @@ std::vector<float3> testPixels() {
     const float levels[] = {0.0f, 0.002f, 0.05f, 0.18f, 0.5f, 0.8f, 1.0f};
     for (float r : levels) {
         for (float g : levels) {
-            for (float b : levels) pixels.push_back(float3(r, g, b));
+            for (float b : levels)
+                pixels.push_back(float3(r, g, b));
         }
     }
     return pixels;
@@ -61,7 +62,8 @@ TEST(Pipeline, IdentityFlagReturnsTheInputBitForBit) {
     PixelEffects fx = qls::noEffects();
     fx.bloom = float3(3.0f);
     fx.grain = 1.0f;
-    for (float3 in : {float3(-0.2f, 0.5f, 3.0f), float3(0.0f), float3(7.5f, 7.5f, 7.5f), float3(1e-30f, -0.0f, 1.0f)}) {
+    for (float3 in :
+         {float3(-0.2f, 0.5f, 3.0f), float3(0.0f), float3(7.5f, 7.5f, 7.5f), float3(1e-30f, -0.0f, 1.0f)}) {
         float3 out = qls::processPixel(in, float2(3.5f, 9.5f), float2(64.0f, 48.0f), 1.0f, fx, u);
         EXPECT_EQ(std::memcmp(&out, &in, sizeof(float) * 3), 0);
     }
@@ -99,7 +101,8 @@ TEST(Pipeline, StagesThreeFourThenTheRestIsTheWholePipeline) {
     float2 at(5.5f, 7.5f), size(40.0f, 30.0f);
     for (float3 in : testPixels()) {
         float3 whole = qls::processPixel(in, at, size, 0.0f, u);
-        float3 split = qls::processFromStage4(in, qls::stagesThreeFour(in, at, size, u), 0.0f, qls::noEffects(), u);
+        float3 split =
+            qls::processFromStage4(in, qls::stagesThreeFour(in, at, size, u), 0.0f, qls::noEffects(), u);
         EXPECT_EQ(std::memcmp(&whole, &split, sizeof(float) * 3), 0);
     }
 }
@@ -112,20 +115,21 @@ struct VignetteShape {
     float width;
     float height;
 };
-void PrintTo(const VignetteShape& c, std::ostream* os) {
+void PrintTo(const VignetteShape &c, std::ostream *os) {
     *os << "power " << c.power << " oval " << c.oval << " " << c.width << "x" << c.height;
 }
 
 class VignetteCorners : public ::testing::TestWithParam<VignetteShape> {};
 
 TEST_P(VignetteCorners, RadiusIsOneAtEveryCornerAndZeroInTheMiddle) {
-    const VignetteShape& c = GetParam();
+    const VignetteShape &c = GetParam();
     PipelineUniforms u = neutral();
     u.vignetteAmount = -0.6f;
     u.vignettePower = c.power;
     u.vignetteOval = c.oval;
     float2 size(c.width, c.height);
-    for (float2 corner : {float2(0.0f, 0.0f), float2(c.width, 0.0f), float2(0.0f, c.height), float2(c.width, c.height)}) {
+    for (float2 corner :
+         {float2(0.0f, 0.0f), float2(c.width, 0.0f), float2(0.0f, c.height), float2(c.width, c.height)}) {
         EXPECT_NEAR(qls::vignetteRadius(corner, size, u), 1.0f, 1e-5f);
     }
     EXPECT_EQ(qls::vignetteRadius(float2(0.5f * c.width, 0.5f * c.height), size, u), 0.0f);
@@ -226,7 +230,7 @@ struct SpotCase {
     float middle, ring;
     double expected;
 };
-void PrintTo(const SpotCase& c, std::ostream* os) { *os << "middle " << c.middle << " ring " << c.ring; }
+void PrintTo(const SpotCase &c, std::ostream *os) { *os << "middle " << c.middle << " ring " << c.ring; }
 class CleanSpotDepth : public ::testing::TestWithParam<SpotCase> {};
 TEST_P(CleanSpotDepth, CountsOnlyShallowDarkSpots) {
     EXPECT_NEAR(qls::cleanSpotDepth(GetParam().middle, GetParam().ring), GetParam().expected, 1e-7);
@@ -236,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, CleanSpotDepth,
                                            SpotCase{0.6f, 0.605f, 0.0}, // too shallow to count
                                            // depth 0.021: t = 0.5, smoothstep 0.5
                                            SpotCase{0.6f, 0.621f, 0.021 * 0.5},
-                                           SpotCase{0.5f, 0.55f, 0.05},  // fully counted
-                                           SpotCase{0.4f, 0.6f, 0.0}));  // a nostril: too deep
+                                           SpotCase{0.5f, 0.55f, 0.05}, // fully counted
+                                           SpotCase{0.4f, 0.6f, 0.0})); // a nostril: too deep
 
 TEST(Stage4aClean, RedSpotGoesBackToTheSkinAround) {
     PipelineUniforms u = neutral();
@@ -300,7 +304,8 @@ TEST(Stage5Tone, BlackNoiseStaysNearBlackWhateverItsSigns) {
             float3 out = qls::stageTone(noise, u);
             double y3 = 0.18 * std::exp2(std::log2(1e-6 / 0.18) * contrast + 1.0); // shadows fully on
             EXPECT_NEAR(lum(out), y3, 1e-6 * y3);
-            for (int i = 0; i < 3; ++i) EXPECT_LT(std::fabs(out[i]), 1e-4f);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_LT(std::fabs(out[i]), 1e-4f);
         }
     }
     PipelineUniforms u = neutral();
@@ -330,7 +335,7 @@ TEST(Stage5Tone, HighlightShoulderAtMinusOne) {
 struct ToneSliders {
     float contrastSlope, shadows, highlights;
 };
-void PrintTo(const ToneSliders& c, std::ostream* os) {
+void PrintTo(const ToneSliders &c, std::ostream *os) {
     *os << "slope " << c.contrastSlope << " shadows " << c.shadows << " highlights " << c.highlights;
 }
 class ToneCurveShape : public ::testing::TestWithParam<ToneSliders> {};
@@ -351,8 +356,10 @@ TEST_P(ToneCurveShape, IsMonotonicAndFinite) {
 
 INSTANTIATE_TEST_SUITE_P(Extremes, ToneCurveShape,
                          ::testing::Values(ToneSliders{1.0f, 0.0f, 0.0f}, ToneSliders{1.5157166f, 1.0f, 1.0f},
-                                           ToneSliders{0.65975396f, -1.0f, -1.0f}, ToneSliders{1.5157166f, -1.0f, 1.0f},
-                                           ToneSliders{0.65975396f, 1.0f, -0.3f}, ToneSliders{1.0f, 0.0f, -1.0f}));
+                                           ToneSliders{0.65975396f, -1.0f, -1.0f},
+                                           ToneSliders{1.5157166f, -1.0f, 1.0f},
+                                           ToneSliders{0.65975396f, 1.0f, -0.3f},
+                                           ToneSliders{1.0f, 0.0f, -1.0f}));
 
 // ---- stages 6 to 8 ----
 
@@ -382,7 +389,8 @@ TEST(Stage7Density, GreysAndTheEndsStay) {
     // A saturated red at density 1: L · (1 − 0.35 · weight), weight from the hue far from yellow.
     u.density = 1.0f;
     double weight = (1.0 - 0.6 * std::exp(-std::pow((30.0 - 105.0) / 30.0, 2)));
-    EXPECT_NEAR(qls::stageSaturationDensity(float3(0.6f, 0.2f, 30.0f), u).x, 0.6 * (1.0 - 0.35 * weight), 1e-6);
+    EXPECT_NEAR(qls::stageSaturationDensity(float3(0.6f, 0.2f, 30.0f), u).x, 0.6 * (1.0 - 0.35 * weight),
+                1e-6);
     // Yellow takes less.
     EXPECT_GT(qls::stageSaturationDensity(float3(0.6f, 0.2f, 105.0f), u).x,
               qls::stageSaturationDensity(float3(0.6f, 0.2f, 30.0f), u).x);
@@ -436,20 +444,21 @@ TEST(Stage9Hsl, NeutralPixelsAreUntouched) {
 }
 
 struct HslCase {
-    const char* name;
+    const char *name;
     float hue;
     int first, second;
     double t;
 };
-void PrintTo(const HslCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HslCase &c, std::ostream *os) { *os << c.name; }
 class Stage9Segments : public ::testing::TestWithParam<HslCase> {};
 
 // Each channel gets its own hue shift; a hue between two centres blends the two with a raised cosine.
 TEST_P(Stage9Segments, BlendsTheTwoNeighbouringChannels) {
-    const HslCase& c = GetParam();
+    const HslCase &c = GetParam();
     PipelineUniforms u = neutral();
     const float shifts[8] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
-    for (int i = 0; i < 8; ++i) u.hslHue[i / 4][i % 4] = shifts[i];
+    for (int i = 0; i < 8; ++i)
+        u.hslHue[i / 4][i % 4] = shifts[i];
     double w1 = 0.5 * (1.0 + std::cos(3.14159265358979 * c.t));
     double expected = c.hue + w1 * shifts[c.first] + (1.0 - w1) * shifts[c.second];
     float3 out = qls::stageHsl(float3(0.6f, 0.1f, c.hue), u); // chroma 0.1: gate 1
@@ -458,13 +467,14 @@ TEST_P(Stage9Segments, BlendsTheTwoNeighbouringChannels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hues, Stage9Segments,
-                         ::testing::Values(HslCase{"between_magenta_and_red", 10.0f, 7, 0, (370.0 - 328.0) / 61.0},
+                         ::testing::Values(HslCase{"between_magenta_and_red", 10.0f, 7, 0,
+                                                   (370.0 - 328.0) / 61.0},
                                            HslCase{"red_centre", 29.0f, 0, 1, 0.0},
                                            HslCase{"orange_to_yellow", 80.0f, 1, 2, 27.0 / 57.0},
                                            HslCase{"blue_to_purple", 280.0f, 5, 6, 16.0 / 30.0},
                                            HslCase{"past_magenta", 350.0f, 7, 0, 22.0 / 61.0},
                                            HslCase{"just_below_360", 359.9f, 7, 0, 31.9 / 61.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Stage9Hsl, SaturationAndLightnessOfOneChannel) {
     PipelineUniforms u = neutral();
@@ -478,17 +488,17 @@ TEST(Stage9Hsl, SaturationAndLightnessOfOneChannel) {
 // ---- stage 10 ----
 
 struct ProtectCase {
-    const char* name;
+    const char *name;
     float3 before; // OkLCh
     float3 after;
     float weight;
     float3 expected;
 };
-void PrintTo(const ProtectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProtectCase &c, std::ostream *os) { *os << c.name; }
 class Stage10Protection : public ::testing::TestWithParam<ProtectCase> {};
 
 TEST_P(Stage10Protection, LimitsEachChangeOnItsOwn) {
-    const ProtectCase& c = GetParam();
+    const ProtectCase &c = GetParam();
     float3 labBase = qls::oklchToOklab(c.before);
     float3 lab = qls::oklchToOklab(c.after);
     float3 out = qls::oklabToOklch(qls::skinProtect(labBase, lab, c.weight));
@@ -504,14 +514,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProtectCase{"hue_30_to_8", {0.6f, 0.1f, 40.0f}, {0.6f, 0.1f, 70.0f}, 1.0f, {0.6f, 0.1f, 48.0f}},
         ProtectCase{"hue_across_zero", {0.6f, 0.1f, 355.0f}, {0.6f, 0.1f, 25.0f}, 1.0f, {0.6f, 0.1f, 3.0f}},
-        ProtectCase{"lightness_0.1_to_0.03", {0.5f, 0.1f, 40.0f}, {0.6f, 0.1f, 40.0f}, 1.0f, {0.53f, 0.1f, 40.0f}},
-        ProtectCase{"chroma_15_percent", {0.6f, 0.1f, 40.0f}, {0.6f, 0.2f, 40.0f}, 1.0f, {0.6f, 0.115f, 40.0f}},
+        ProtectCase{
+            "lightness_0.1_to_0.03", {0.5f, 0.1f, 40.0f}, {0.6f, 0.1f, 40.0f}, 1.0f, {0.53f, 0.1f, 40.0f}},
+        ProtectCase{
+            "chroma_15_percent", {0.6f, 0.1f, 40.0f}, {0.6f, 0.2f, 40.0f}, 1.0f, {0.6f, 0.115f, 40.0f}},
         ProtectCase{"half_weight", {0.6f, 0.1f, 40.0f}, {0.6f, 0.1f, 70.0f}, 0.5f, {0.6f, 0.1f, 59.0f}},
-        ProtectCase{"neutral_stays_neutral", {0.6f, 0.0f, 0.0f}, {0.6f, 0.05f, 120.0f}, 1.0f, {0.6f, 0.0f, 0.0f}},
+        ProtectCase{
+            "neutral_stays_neutral", {0.6f, 0.0f, 0.0f}, {0.6f, 0.05f, 120.0f}, 1.0f, {0.6f, 0.0f, 0.0f}},
         ProtectCase{"no_weight", {0.6f, 0.1f, 40.0f}, {0.7f, 0.2f, 90.0f}, 0.0f, {0.7f, 0.2f, 90.0f}}),
-    [](const auto& info) {
+    [](const auto &info) {
         std::string name = info.param.name;
-        for (char& ch : name) {
+        for (char &ch : name) {
             if (ch == '.') ch = '_';
         }
         return name;
@@ -609,8 +622,11 @@ TEST(Stage11, ShortcutsGiveTheLiteralCompression) {
         float knee = std::fmin(std::fmax(position, 0.9f), 1.0f);
         return qls::oklabToLinear(qls::oklchToOklab(qls::gamutCompressOklch(qls::oklabToOklch(lab), knee)));
     };
-    const float3 inputs[] = {float3(0.3f, 0.3f, 0.3f), float3(0.8f, 0.1f, 0.05f), float3(1.1f, -0.05f, 0.2f),
-                             float3(0.05f, 0.9f, 0.95f), float3(0.0f),
+    const float3 inputs[] = {float3(0.3f, 0.3f, 0.3f),
+                             float3(0.8f, 0.1f, 0.05f),
+                             float3(1.1f, -0.05f, 0.2f),
+                             float3(0.05f, 0.9f, 0.95f),
+                             float3(0.0f),
                              float3(1.0f)};
     for (float3 in : inputs) {
         for (int hue = 0; hue < 360; hue += 10) {
@@ -621,8 +637,8 @@ TEST(Stage11, ShortcutsGiveTheLiteralCompression) {
                     float3 got = qls::stageGamut(lab, in);
                     for (int i = 0; i < 3; ++i) {
                         ASSERT_NEAR(got[i], want[i], 2e-5f + 2e-5f * std::fabs(want[i]))
-                            << "in " << in.x << " " << in.y << " " << in.z << " L " << l << " C " << c << " h "
-                            << hue << " channel " << i;
+                            << "in " << in.x << " " << in.y << " " << in.z << " L " << l << " C " << c
+                            << " h " << hue << " channel " << i;
                     }
                 }
             }
@@ -635,8 +651,9 @@ TEST(Stage11, ShortcutsGiveTheLiteralCompression) {
 TEST(Pipeline, NoLegalSettingProducesNaN) {
     std::vector<qlet::style::Style> styles;
     // Every whole-number key at each end of its range, one at a time.
-    for (const qlet::style::SettingKeyInfo& info : qlet::style::allSettingKeys()) {
-        if (info.type != qlet::style::SettingType::Integer || info.isSectionKey() || info.isSceneKey()) continue;
+    for (const qlet::style::SettingKeyInfo &info : qlet::style::allSettingKeys()) {
+        if (info.type != qlet::style::SettingType::Integer || info.isSectionKey() || info.isSceneKey())
+            continue;
         for (int32_t value : {info.min, info.max}) {
             qlet::style::Style s;
             qlet::style::SceneCorrection c;
@@ -648,8 +665,9 @@ TEST(Pipeline, NoLegalSettingProducesNaN) {
     for (int end : {0, 1}) {
         qlet::style::Style s;
         qlet::style::SceneCorrection c;
-        for (const qlet::style::SettingKeyInfo& info : qlet::style::allSettingKeys()) {
-            if (info.type != qlet::style::SettingType::Integer || info.isSectionKey() || info.isSceneKey()) continue;
+        for (const qlet::style::SettingKeyInfo &info : qlet::style::allSettingKeys()) {
+            if (info.type != qlet::style::SettingType::Integer || info.isSectionKey() || info.isSceneKey())
+                continue;
             *info.integer(s, c) = end ? info.max : info.min;
         }
         styles.push_back(s);
@@ -664,9 +682,15 @@ TEST(Pipeline, NoLegalSettingProducesNaN) {
     fx.recovery = float3(0.6f, 0.9f, 0.4f);
     fx.fineDetail = 0.05f;
     fx.mediumDetail = -0.04f;
-    std::vector<float3> pixels = {float3(0.0f), float3(1.0f), float3(-0.05f, 0.2f, 0.01f), float3(6.0f, 3.0f, 1.0f),
-                                  float3(1.0f, 0.0f, 0.0f), float3(0.0f, 0.0f, 1.0f), kSkin, float3(1e-7f, -1e-7f, 0.0f)};
-    for (const qlet::style::Style& s : styles) {
+    std::vector<float3> pixels = {float3(0.0f),
+                                  float3(1.0f),
+                                  float3(-0.05f, 0.2f, 0.01f),
+                                  float3(6.0f, 3.0f, 1.0f),
+                                  float3(1.0f, 0.0f, 0.0f),
+                                  float3(0.0f, 0.0f, 1.0f),
+                                  kSkin,
+                                  float3(1e-7f, -1e-7f, 0.0f)};
+    for (const qlet::style::Style &s : styles) {
         for (int scene : {-100, 100}) {
             qlet::style::SceneCorrection c{scene, scene, -scene};
             PipelineUniforms u = qlet::pipeline::buildUniforms(s, c);
