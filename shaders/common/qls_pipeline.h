@@ -482,6 +482,10 @@ QLS_FN float3 stageHsl(float3 lch, QLS_UNIFORM(PipelineUniforms) u) {
 
 // ---- stage 10: skin protection ----
 
+// A colour without chroma has hue 0, as oklabToOklch gives it. Stages that work on OkLCh keep the old
+// hue when they take all chroma away; skin protection measures hue changes against this convention.
+QLS_FN float3 neutralHue(float3 lch) { return lch.y == 0.0f ? float3(lch.x, 0.0f, 0.0f) : lch; }
+
 // Limits what stages 7 to 9 did to a skin pixel, each change on its own (blending the two colours
 // would bend chroma when the hues are far apart). before and after are OkLCh.
 QLS_FN float3 skinProtectOklch(float3 before, float3 after, float weight) {
@@ -632,12 +636,12 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
         float zoneSaturation = mix(u.zoneRestSaturation, u.zoneSkinSaturation, skinWeight);
         labBase = float3(labBase.x, labBase.y * zoneSaturation, labBase.z * zoneSaturation);
     }
-    float3 lchBase = stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u);
+    float3 lchBase = neutralHue(stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u));
 
     // 7, 8, 9 and 10, staying in OkLCh wherever no stage needs Oklab.
     float3 lch = stageSaturationDensity(lchBase, u);
     if (toningActive(u)) lch = oklabToOklch(stageToning(oklchToOklab(lch), u));
-    lch = stageHsl(lch, u);
+    lch = neutralHue(stageHsl(lch, u));
     // The blurred field lets protection fade out into the hair instead of stopping at the skin's edge.
     float protection = u.skinProtection * max(skinWeight, fx.protection);
     lch = skinProtectOklch(lchBase, lch, protection);

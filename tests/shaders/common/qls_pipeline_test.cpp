@@ -530,6 +530,23 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(Stage10Protection, FullyDesaturatedSkinIsMeasuredAgainstHueZero) {
+    // Saturation −100 takes all chroma; the graded colour is neutral and so has hue 0. Protection at
+    // weight 1 gives back 85% of the chroma and turns the hue at most 8 degrees towards 0.
+    PipelineUniforms u = neutral();
+    u.saturation = 0.0f;
+    PixelEffects fx = qls::noEffects();
+    fx.protection = 1.0f;
+    float3 before = qls::oklabToOklch(qls::linearToOklab(kSkin));
+    ASSERT_GT(before.z, 8.0f);
+    ASSERT_LT(before.z, 180.0f);
+    float3 out = qls::oklabToOklch(
+        qls::linearToOklab(qls::processPixel(kSkin, float2(0.5f), float2(2.0f), 0.0f, fx, u)));
+    EXPECT_NEAR(out.x, before.x, 1e-4f);
+    EXPECT_NEAR(out.y, 0.85f * before.y, 1e-4f);
+    EXPECT_NEAR(out.z, before.z - 8.0f, 0.05f);
+}
+
 // ---- stage 9b ----
 
 TEST(Stage9bDetail, NoiseStaysAndEdgesGiveIn) {
