@@ -4,6 +4,7 @@
 #include "core/style/setting_keys.h"
 #include "qls_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -152,6 +153,8 @@ int isIdentityNormalized(const Style &s, const SceneCorrection &c) {
 float hslHueShiftDegrees(int channel, int value) {
     if (channel < 0 || channel >= style::kHslChannelCount) return 0.0f;
     const float *centres = qls::kHslCenters;
+    // Callers outside the builder (style transfer) may pass a value that was never clamped.
+    value = std::clamp(value, -100, 100);
     float v = share(value);
     if (value <= 0) {
         float previous = channel == 0 ? centres[7] - 360.0f : centres[channel - 1];

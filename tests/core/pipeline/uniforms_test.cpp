@@ -395,6 +395,8 @@ TEST_P(HslHueShift, HalfWayToTheNeighbour) {
     EXPECT_FLOAT_EQ(hslHueShiftDegrees(c.channel, 100), static_cast<float>(c.atPlus100));
     EXPECT_FLOAT_EQ(hslHueShiftDegrees(c.channel, 50), static_cast<float>(c.atPlus100 / 2));
     EXPECT_EQ(hslHueShiftDegrees(c.channel, 0), 0.0f);
+    EXPECT_FLOAT_EQ(hslHueShiftDegrees(c.channel, 250), static_cast<float>(c.atPlus100));
+    EXPECT_FLOAT_EQ(hslHueShiftDegrees(c.channel, -1000), static_cast<float>(c.atMinus100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, HslHueShift,
