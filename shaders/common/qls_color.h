@@ -178,9 +178,17 @@ QLS_FN float3 oklchToOklab(float3 lch) {
     return float3(lch.x, lch.y * cos(h), lch.y * sin(h));
 }
 
-// Hue differences wrapped into -180..180 degrees and hues into 0..360.
-QLS_FN float wrapHueDelta(float degrees) { return degrees - 360.0f * floor((degrees + 180.0f) / 360.0f); }
-QLS_FN float wrapHue360(float degrees) { return degrees - 360.0f * floor(degrees / 360.0f); }
+// Hue differences wrapped into -180..180 degrees and hues into 0..360. Values already in range (most
+// of them) skip the division and floor.
+QLS_FN float wrapHueDelta(float degrees) {
+    if (degrees >= -180.0f && degrees < 180.0f) return degrees;
+    return degrees - 360.0f * floor((degrees + 180.0f) / 360.0f);
+}
+QLS_FN float wrapHue360(float degrees) {
+    float h = degrees;
+    if (h < 0.0f || h >= 360.0f) h = degrees - 360.0f * floor(degrees / 360.0f);
+    return h < 360.0f ? h : 0.0f; // a hue just below 0 can round up to 360, which is 0
+}
 
 } // namespace qls
 

@@ -311,3 +311,17 @@ TEST(Dither, QuantizeStaysOnTheGridAndKeepsTheMean) {
     EXPECT_FLOAT_EQ(linear.y, std::floor(0.21404114f * 1023.0f + 0.5f) / 1023.0f);
     EXPECT_EQ(linear.z, 0.0f);
 }
+
+TEST(HueWrap, IntoTheirRanges) {
+    struct Wrap {
+        float in, hue, delta;
+    };
+    for (Wrap w : {Wrap{10.0f, 10.0f, 10.0f}, Wrap{-30.0f, 330.0f, -30.0f}, Wrap{360.0f, 0.0f, 0.0f},
+                   Wrap{725.0f, 5.0f, 5.0f}, Wrap{180.0f, 180.0f, -180.0f}, Wrap{-180.0f, 180.0f, -180.0f},
+                   Wrap{540.0f, 180.0f, -180.0f}, Wrap{-725.0f, 355.0f, -5.0f}, Wrap{359.5f, 359.5f, -0.5f}}) {
+        EXPECT_FLOAT_EQ(qls::wrapHue360(w.in), w.hue) << w.in;
+        EXPECT_FLOAT_EQ(qls::wrapHueDelta(w.in), w.delta) << w.in;
+    }
+    // Just below zero rounds to 360 in single precision, which is the hue 0.
+    EXPECT_EQ(qls::wrapHue360(-1e-6f), 0.0f);
+}
