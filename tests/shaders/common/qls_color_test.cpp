@@ -316,9 +316,10 @@ TEST(HueWrap, IntoTheirRanges) {
     struct Wrap {
         float in, hue, delta;
     };
-    for (Wrap w : {Wrap{10.0f, 10.0f, 10.0f}, Wrap{-30.0f, 330.0f, -30.0f}, Wrap{360.0f, 0.0f, 0.0f},
-                   Wrap{725.0f, 5.0f, 5.0f}, Wrap{180.0f, 180.0f, -180.0f}, Wrap{-180.0f, 180.0f, -180.0f},
-                   Wrap{540.0f, 180.0f, -180.0f}, Wrap{-725.0f, 355.0f, -5.0f}, Wrap{359.5f, 359.5f, -0.5f}}) {
+    for (Wrap w :
+         {Wrap{10.0f, 10.0f, 10.0f}, Wrap{-30.0f, 330.0f, -30.0f}, Wrap{360.0f, 0.0f, 0.0f},
+          Wrap{725.0f, 5.0f, 5.0f}, Wrap{180.0f, 180.0f, -180.0f}, Wrap{-180.0f, 180.0f, -180.0f},
+          Wrap{540.0f, 180.0f, -180.0f}, Wrap{-725.0f, 355.0f, -5.0f}, Wrap{359.5f, 359.5f, -0.5f}}) {
         EXPECT_FLOAT_EQ(qls::wrapHue360(w.in), w.hue) << w.in;
         EXPECT_FLOAT_EQ(qls::wrapHueDelta(w.in), w.delta) << w.in;
     }
