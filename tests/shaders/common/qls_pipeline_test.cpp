@@ -663,6 +663,30 @@ TEST(Stage11, ShortcutsGiveTheLiteralCompression) {
     }
 }
 
+TEST(SkinMasks, ColourModelGatesAndWidth) {
+    PipelineUniforms u = neutral();
+    float3 skinLab = qls::linearToOklab(kSkin);
+    addSkinModel(u, skinLab);
+    float2 at(0.5f), size(2.0f);
+    // On the model's mean, bright enough: full likelihood.
+    EXPECT_NEAR(qls::pixelSkinMask(kSkin, at, size, 1.0f, u), 1.0f, 1e-4f);
+    EXPECT_NEAR(qls::pixelSkinWeight(kSkin, at, size, 0.5f, u), 0.5f, 1e-4f);
+    EXPECT_NEAR(qls::protectionSource(kSkin, at, size, 0.5f, u), 0.5f / 0.9f, 1e-4f);
+    EXPECT_EQ(qls::pixelSkinWeight(kSkin, at, size, 0.0f, u), 0.0f);
+    // Off the mean by d² = 400 · 0.05² = 1: e^(−1/2) strictly by colour, e^(−1/(2 · 1.7²)) inside the
+    // segmenter's skin.
+    float3 off(skinLab.x, skinLab.y + 0.05f, skinLab.z);
+    EXPECT_NEAR(qls::skinLikelihood(off, u), std::exp(-0.5), 1e-5);
+    u.skinColorWidth = qls::kSkinColorWidth;
+    EXPECT_NEAR(qls::skinMaskOf(off, 1.0f, u), std::exp(-0.5 / (1.7 * 1.7)), 1e-5);
+    EXPECT_NEAR(qls::protectionSourceStaged(qls::oklabToLinear(off), 0.9f, u), std::exp(-0.5 / (1.7 * 1.7)),
+                1e-4);
+    // Too dark to judge, and no model at all.
+    EXPECT_EQ(qls::skinLikelihood(float3(0.05f, skinLab.y, skinLab.z), u), 0.0f);
+    u.skinInverseCov.w = 0.0f;
+    EXPECT_EQ(qls::skinMaskOf(skinLab, 1.0f, u), 0.0f);
+}
+
 // ---- no NaN from any legal setting ----
 
 TEST(Pipeline, NoLegalSettingProducesNaN) {
