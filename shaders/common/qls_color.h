@@ -31,9 +31,9 @@ QLS_CONST int kTransferPq2020 = 4;
 QLS_CONST int kTransferInputLut = 5;
 
 // Linear BT.2020 primaries to linear Rec.709 (columns of the matrix).
-QLS_CONST float3x3 kBt2020ToRec709 = float3x3(float3(1.660491f, -0.124550f, -0.018151f),
-                                              float3(-0.587641f, 1.132900f, -0.100579f),
-                                              float3(-0.072850f, -0.008349f, 1.118730f));
+QLS_CONST float3x3 kBt2020ToRec709 =
+    float3x3(float3(1.660491f, -0.124550f, -0.018151f), float3(-0.587641f, 1.132900f, -0.100579f),
+             float3(-0.072850f, -0.008349f, 1.118730f));
 
 // The published Oklab matrices, stored by columns for mul().
 QLS_CONST float3x3 kLinearToLms = float3x3(float3(0.4122214708f, 0.2119034982f, 0.0883024619f),
@@ -42,9 +42,9 @@ QLS_CONST float3x3 kLinearToLms = float3x3(float3(0.4122214708f, 0.2119034982f, 
 QLS_CONST float3x3 kLmsToOklab = float3x3(float3(0.2104542553f, 1.9779984951f, 0.0259040371f),
                                           float3(0.7936177850f, -2.4285922050f, 0.7827717662f),
                                           float3(-0.0040720468f, 0.4505937099f, -0.8086757660f));
-QLS_CONST float3x3 kOklabToLms = float3x3(float3(1.0f, 1.0f, 1.0f),
-                                          float3(0.3963377774f, -0.1055613458f, -0.0894841775f),
-                                          float3(0.2158037573f, -0.0638541728f, -1.2914855480f));
+QLS_CONST float3x3 kOklabToLms =
+    float3x3(float3(1.0f, 1.0f, 1.0f), float3(0.3963377774f, -0.1055613458f, -0.0894841775f),
+             float3(0.2158037573f, -0.0638541728f, -1.2914855480f));
 QLS_CONST float3x3 kLmsToLinear = float3x3(float3(4.0767416621f, -1.2684380046f, -0.0041960863f),
                                            float3(-3.3077115913f, 2.6097574011f, -0.7034186147f),
                                            float3(0.2309699292f, -0.3413193965f, 1.7076147010f));
@@ -99,11 +99,12 @@ QLS_FN float pqDecode(float v) {
     return pow(ratio, 1.0f / 0.1593017578125f) * (10000.0f / 203.0f);
 }
 
-// Encoded R'G'B' to linear Rec.709 by transfer code. HLG and PQ work on the encoded value; nothing
-// is clipped, so wide-gamut colours stay negative or above 1 for gamut compression.
+// Encoded R'G'B' to linear Rec.709 by transfer code; an unknown code decodes as sRGB. HLG and PQ
+// work on the encoded value; nothing is clipped, so wide-gamut colours stay negative or above 1 for
+// gamut compression.
 QLS_FN float3 transferDecode(float3 v, int code) {
     if (code == kTransferBt709) return bt709Decode(v);
-    if (code < kTransferBt2020) return srgbDecode(v);
+    if (code < kTransferBt2020 || code > kTransferInputLut) return srgbDecode(v);
     float3 l;
     if (code == kTransferHlg2020) {
         l = float3(hlgDecode(v.x), hlgDecode(v.y), hlgDecode(v.z));
@@ -124,7 +125,8 @@ QLS_FN float3 transferEncode(float3 l, int code) {
 
 // range = (yOffset, yScale, cOffset, cScale), computed on the host per frame format.
 QLS_FN float3 ycbcrExpand(float3 codes, float4 range) {
-    return float3((codes.x - range.x) / range.y, (codes.y - range.z) / range.w, (codes.z - range.z) / range.w);
+    return float3((codes.x - range.x) / range.y, (codes.y - range.z) / range.w,
+                  (codes.z - range.z) / range.w);
 }
 
 QLS_FN float3 ycbcrCompress(float3 ycc, float4 range) {
@@ -176,9 +178,17 @@ QLS_FN float3 oklchToOklab(float3 lch) {
     return float3(lch.x, lch.y * cos(h), lch.y * sin(h));
 }
 
-// Hue differences wrapped into -180..180 degrees and hues into 0..360.
-QLS_FN float wrapHueDelta(float degrees) { return degrees - 360.0f * floor((degrees + 180.0f) / 360.0f); }
-QLS_FN float wrapHue360(float degrees) { return degrees - 360.0f * floor(degrees / 360.0f); }
+// Hue differences wrapped into -180..180 degrees and hues into 0..360. Values already in range (most
+// of them) skip the division and floor.
+QLS_FN float wrapHueDelta(float degrees) {
+    if (degrees >= -180.0f && degrees < 180.0f) return degrees;
+    return degrees - 360.0f * floor((degrees + 180.0f) / 360.0f);
+}
+QLS_FN float wrapHue360(float degrees) {
+    float h = degrees;
+    if (h < 0.0f || h >= 360.0f) h = degrees - 360.0f * floor(degrees / 360.0f);
+    return h < 360.0f ? h : 0.0f; // a hue just below 0 can round up to 360, which is 0
+}
 
 } // namespace qls
 

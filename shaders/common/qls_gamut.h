@@ -113,17 +113,42 @@ QLS_FN float maxChroma709(float lightness, float hueDegrees) {
     return oklabGamutIntersection(cos(h), sin(h), lightness, 1.0f, lightness);
 }
 
-// Stage 11 on an OkLCh colour: positions up to the knee stay, beyond it chroma rolls off towards
-// the boundary with the highlight shoulder's curve; knee 1 clips to the boundary keeping the hue.
-QLS_FN float3 gamutCompressOklch(float3 lch, float knee) {
-    float cmax = maxChroma709(lch.x, lch.z);
-    if (cmax <= 0.0f) return float3(lch.x, 0.0f, lch.z);
-    float x = lch.y / cmax;
-    if (x <= knee) return lch;
-    if (knee >= 1.0f) return float3(lch.x, cmax, lch.z);
+// Stage 11's new chroma for lightness l, chroma c and the unit hue direction (dirA, dirB): positions
+// up to the knee stay, beyond it chroma rolls off towards the boundary with the highlight shoulder's
+// curve; knee 1 clips to the boundary. Black and white lose their chroma.
+QLS_FN float compressedChroma(float l, float c, float dirA, float dirB, float knee) {
+    if (l <= 0.0f || l >= 1.0f) return 0.0f;
+    float cmax = oklabGamutIntersection(dirA, dirB, l, 1.0f, l);
+    if (cmax <= 0.0f) return 0.0f;
+    float x = c / cmax;
+    if (x <= knee) return c;
+    if (knee >= 1.0f) return cmax;
     float span = 1.0f - knee;
-    float y = knee + span * (1.0f - exp2(-(x - knee) / span * 1.44269504f));
-    return float3(lch.x, y * cmax, lch.z);
+    return (knee + span * (1.0f - exp2(-(x - knee) / span * 1.44269504f))) * cmax;
+}
+
+// Stage 11 on an OkLCh colour, at constant lightness and hue.
+QLS_FN float3 gamutCompressOklch(float3 lch, float knee) {
+    float h = lch.z / kDegreesPerRadian;
+    return float3(lch.x, compressedChroma(lch.x, lch.y, cos(h), sin(h), knee), lch.z);
+}
+
+// The same on an Oklab colour: the hue direction is (a, b) / C itself, so no angle is needed.
+QLS_FN float3 gamutCompressOklab(float3 lab, float knee) {
+    float c = sqrt(lab.y * lab.y + lab.z * lab.z);
+    if (c == 0.0f) return (lab.x <= 0.0f || lab.x >= 1.0f) ? float3(lab.x, 0.0f, 0.0f) : lab;
+    float scale = compressedChroma(lab.x, c, lab.y / c, lab.z / c, knee) / c;
+    return float3(lab.x, lab.y * scale, lab.z * scale);
+}
+
+// An Oklab colour's chroma as a share of the boundary at its lightness and hue; 1 where there is no
+// room (black, white).
+QLS_FN float gamutPosition(float3 lab) {
+    if (lab.x <= 0.0f || lab.x >= 1.0f) return 1.0f;
+    float c = sqrt(lab.y * lab.y + lab.z * lab.z);
+    if (c == 0.0f) return 0.0f;
+    float cmax = oklabGamutIntersection(lab.y / c, lab.z / c, lab.x, 1.0f, lab.x);
+    return cmax > 0.0f ? c / cmax : 1.0f;
 }
 
 // Stage 11 leaves a colour alone when it stays inside even with its chroma scaled by this: 1 / 0.9

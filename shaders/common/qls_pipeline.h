@@ -21,35 +21,35 @@ QLS_CONST int kPipelineIdentity = 1; // flag bit: every stage is a no-op
 // The look as numbers (buffer index 0). A binary block shared with the kernels: members ordered by
 // alignment, 464 bytes. Members marked "host" size blur passes and are ignored by the kernels.
 struct PipelineUniforms {
-    float3x3 whiteBalance;   // 4: linear-RGB white-balance matrix
-    float3x3 zoneSkin;       // 4c: exposure and white balance of the skin zone
-    float3x3 zoneRest;       // 4c: the same for everything but skin
-    float4 hslHue[2];        // 9: hue shift per channel, degrees (channels 0-3, then 4-7)
-    float4 hslSaturation[2]; // 9: chroma factor per channel
-    float4 hslLightness[2];  // 9: lightness change per channel, log2 stops
-    float4 skinInverseCov;   // 10: skin model inverse covariance (aa, ab, bb), strength in w
-    float2 toningShadows;    // 8: Oklab (a, b) offset at full shadow weight
-    float2 toningHighlights; // 8: Oklab (a, b) offset at full highlight weight
-    float2 skinMean;         // 10: skin model mean Oklab (a, b)
-    float2 vignetteCenter;   // 3: the finished frame's centre, as a share of this frame's size
-    float exposureGain;      // 3: linear multiplier
-    float vignetteAmount;    // 3: gain change at the corners (negative darkens)
-    float vignetteStart;     // 3: normalised radius where the vignette begins
-    float contrastSlope;     // 5: slope in log2 around middle grey
-    float shadows;           // 5: log2 stops added in the shadows
-    float highlights;        // 5: -1..1
-    float blacks;            // 6: -1..1
-    float saturation;        // 7: chroma multiplier
-    float density;           // 7: -1..1
-    float toningPivot;       // 8: lightness that splits shadows from highlights
-    float skinProtection;    // 10: protection strength (0 when off)
-    float bloomAmount;       // 4b
-    float halationAmount;    // 4b
-    float grainAmount;       // 10b: amplitude in Oklab L at midtones
-    float grainCell;         // 10b: cell size as a share of the image width
-    float grainFrameStep;    // 10b: frames per grain pattern
-    float bloomRadius;       // 4b (host): blur sigma as a share of the width
-    float halationRadius;    // 4b (host)
+    float3x3 whiteBalance;    // 4: linear-RGB white-balance matrix
+    float3x3 zoneSkin;        // 4c: exposure and white balance of the skin zone
+    float3x3 zoneRest;        // 4c: the same for everything but skin
+    float4 hslHue[2];         // 9: hue shift per channel, degrees (channels 0-3, then 4-7)
+    float4 hslSaturation[2];  // 9: chroma factor per channel
+    float4 hslLightness[2];   // 9: lightness change per channel, log2 stops
+    float4 skinInverseCov;    // 10: skin model inverse covariance (aa, ab, bb), strength in w
+    float2 toningShadows;     // 8: Oklab (a, b) offset at full shadow weight
+    float2 toningHighlights;  // 8: Oklab (a, b) offset at full highlight weight
+    float2 skinMean;          // 10: skin model mean Oklab (a, b)
+    float2 vignetteCenter;    // 3: the finished frame's centre, as a share of this frame's size
+    float exposureGain;       // 3: linear multiplier
+    float vignetteAmount;     // 3: gain change at the corners (negative darkens)
+    float vignetteStart;      // 3: normalised radius where the vignette begins
+    float contrastSlope;      // 5: slope in log2 around middle grey
+    float shadows;            // 5: log2 stops added in the shadows
+    float highlights;         // 5: -1..1
+    float blacks;             // 6: -1..1
+    float saturation;         // 7: chroma multiplier
+    float density;            // 7: -1..1
+    float toningPivot;        // 8: lightness that splits shadows from highlights
+    float skinProtection;     // 10: protection strength (0 when off)
+    float bloomAmount;        // 4b
+    float halationAmount;     // 4b
+    float grainAmount;        // 10b: amplitude in Oklab L at midtones
+    float grainCell;          // 10b: cell size as a share of the image width
+    float grainFrameStep;     // 10b: frames per grain pattern
+    float bloomRadius;        // 4b (host): blur sigma as a share of the width
+    float halationRadius;     // 4b (host)
     float zoneSkinSaturation; // 4c: chroma factor of the skin zone
     float zoneRestSaturation; // 4c: chroma factor of everything but skin
     float zonesActive;        // 4c: 1 when the zones take part
@@ -183,10 +183,9 @@ QLS_FN float skinMaskOf(float3 lab, float personMask, QLS_UNIFORM(PipelineUnifor
 
 // ---- stage 3: exposure and vignette ----
 
-// Distance from the middle of the finished frame (after the composition's turn and crop), 1 at its
-// corners, in the vignette's shape.
-QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
-    if (u.vignetteAmount == 0.0f) return 0.0f;
+// The pixel's offset from the middle of the finished frame (after the composition's turn and crop)
+// and the corner's, both in the vignette's scale: (a.x, a.y, corner.x, corner.y).
+QLS_FN float4 vignetteOffsets(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
     float dx = pixelCenter.x - u.vignetteCenter.x * imageSize.x;
     float dy = pixelCenter.y - u.vignetteCenter.y * imageSize.y;
     float fx = u.vignetteCos * dx + u.vignetteSin * dy;
@@ -196,27 +195,46 @@ QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pi
     float halfY = 0.5f * imageSize.y;
     float scaleX = mix(halfDiagonal, 1.4142136f * halfX, u.vignetteOval);
     float scaleY = mix(halfDiagonal, 1.4142136f * halfY, u.vignetteOval);
-    float2 a = float2(abs(fx) / scaleX, abs(fy) / scaleY);
-    float2 corner = float2(halfX / scaleX, halfY / scaleY);
-    float n = u.vignettePower;
+    return float4(abs(fx) / scaleX, abs(fy) / scaleY, halfX / scaleX, halfY / scaleY);
+}
+
+QLS_FN float vignetteRadiusOf(float4 offsets, float n) {
+    float2 a = float2(offsets.x, offsets.y);
+    float2 corner = float2(offsets.z, offsets.w);
     if (n <= 2.0f) return length(a) / length(corner);
     float num = pow(a.x, n) + pow(a.y, n);
     float den = pow(corner.x, n) + pow(corner.y, n);
     return pow(num / den, 1.0f / n);
 }
 
+// Distance from the middle of the finished frame, 1 at its corners, in the vignette's shape: a circle
+// or oval at power 2, towards a rectangle above.
+QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.vignetteAmount == 0.0f) return 0.0f;
+    return vignetteRadiusOf(vignetteOffsets(pixelCenter, imageSize, u), u.vignettePower);
+}
+
 QLS_FN float3 stageExposureVignette(float3 rgb, float2 pixelCenter, float2 imageSize,
                                     QLS_UNIFORM(PipelineUniforms) u) {
     float vignette = 1.0f;
     if (u.vignetteAmount != 0.0f) {
-        vignette += u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadius(pixelCenter, imageSize, u));
+        float4 o = vignetteOffsets(pixelCenter, imageSize, u);
+        // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
+        // below the start is untouched, and the powers are needed only near the edges.
+        bool inside = u.vignettePower > 2.0f && length(float2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+        if (!inside) {
+            vignette +=
+                u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadiusOf(o, u.vignettePower));
+        }
     }
     return rgb * u.exposureGain * vignette;
 }
 
 // ---- stage 4: white balance ----
 
-QLS_FN float3 stageWhiteBalance(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) { return mul(u.whiteBalance, rgb); }
+QLS_FN float3 stageWhiteBalance(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
+    return mul(u.whiteBalance, rgb);
+}
 
 // ---- stage 4a'': highlight recovery ----
 
@@ -278,10 +296,12 @@ QLS_FN float3 cleanSkinOklab(float3 rgb, float3 lab, float3 around, float weight
     float strength = u.cleanAmount * weight;
     float dip = hasAround ? clamp(around.x / around.z - lab.x, 0.0f, kCleanLightMax) : 0.0f;
     float lift = max(dip * kCleanLight * red, spot * kCleanSpotLift);
-    return oklabToLinear(float3(lab.x + lift * strength, lab.y - max(excess, 0.0f) * reach * strength, lab.z));
+    return oklabToLinear(
+        float3(lab.x + lift * strength, lab.y - max(excess, 0.0f) * reach * strength, lab.z));
 }
 
-QLS_FN float3 stageCleanSkin(float3 rgb, float3 around, float weight, float spot, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN float3 stageCleanSkin(float3 rgb, float3 around, float weight, float spot,
+                             QLS_UNIFORM(PipelineUniforms) u) {
     if (u.cleanAmount <= 0.0f || weight <= 0.0f) return rgb;
     return cleanSkinOklab(rgb, linearToOklab(rgb), around, weight, spot, u);
 }
@@ -303,7 +323,8 @@ QLS_FN float3 stageGlow(float3 rgb, PixelEffects fx, QLS_UNIFORM(PipelineUniform
     if (u.bloomAmount > 0.0f) result += max(fx.bloom - own, float3(0.0f)) * u.bloomAmount;
     if (u.halationAmount > 0.0f) {
         float spill = max(luminance709(fx.halation) - luminance709(own), 0.0f);
-        float onDark = 1.0f - smoothstep(kHalationDarkFrom, kHalationDarkTo, luminance709(max(rgb, float3(0.0f))));
+        float onDark =
+            1.0f - smoothstep(kHalationDarkFrom, kHalationDarkTo, luminance709(max(rgb, float3(0.0f))));
         float shape;
         if (u.halationMode == 1) {
             shape = (1.0f - exp2(-3.0f * spill * 1.44269504f)) * sqrt(max(onDark, 0.0f));
@@ -384,16 +405,20 @@ QLS_FN float3 stageSaturationDensity(float3 lch, QLS_UNIFORM(PipelineUniforms) u
 // ---- stage 7a: skin tone (Oklab) ----
 
 // Undertone and evenness of the skin's hue; far hues (the eyes) and strong chroma (the lips) keep
-// their own.
-QLS_FN float3 stageSkinTone(float3 lab, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
-    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lab;
-    float3 lch = oklabToOklch(lab);
+// their own. On OkLCh, for the pipeline, which goes on in OkLCh.
+QLS_FN float3 stageSkinToneOklch(float3 lch, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
+    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lch;
     float offset = wrapHueDelta(lch.z - u.skinToneHue);
     float hueProximity = 1.0f - smoothstep(45.0f, 90.0f, abs(offset));
     float calm = 1.0f - smoothstep(1.4f * u.skinToneChroma, 2.2f * u.skinToneChroma, lch.y);
     float gather = u.skinEvenness * skinWeight * hueProximity * calm;
     float hue = lch.z - offset * gather + u.skinUndertone * skinWeight * hueProximity;
-    return oklchToOklab(float3(lch.x, lch.y, hue));
+    return float3(lch.x, lch.y, wrapHue360(hue));
+}
+
+QLS_FN float3 stageSkinTone(float3 lab, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
+    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lab;
+    return oklchToOklab(stageSkinToneOklch(oklabToOklch(lab), skinWeight, u));
 }
 
 // ---- stage 8: toning (Oklab) ----
@@ -451,11 +476,15 @@ QLS_FN float3 stageHsl(float3 lch, QLS_UNIFORM(PipelineUniforms) u) {
     float hueShift = w1 * shift1 + w2 * shift2;
     float chromaFactor = w1 * factor1 + w2 * factor2;
     float lightStops = w1 * stops1 + w2 * stops2;
-    return float3(clamp(lch.x * exp2(gate * lightStops), 0.0f, 1.0f), lch.y * (1.0f + gate * (chromaFactor - 1.0f)),
-                  wrapHue360(lch.z + gate * hueShift));
+    return float3(clamp(lch.x * exp2(gate * lightStops), 0.0f, 1.0f),
+                  lch.y * (1.0f + gate * (chromaFactor - 1.0f)), wrapHue360(lch.z + gate * hueShift));
 }
 
 // ---- stage 10: skin protection ----
+
+// A colour without chroma has hue 0, as oklabToOklch gives it. Stages that work on OkLCh keep the old
+// hue when they take all chroma away; skin protection measures hue changes against this convention.
+QLS_FN float3 neutralHue(float3 lch) { return lch.y == 0.0f ? float3(lch.x, 0.0f, 0.0f) : lch; }
 
 // Limits what stages 7 to 9 did to a skin pixel, each change on its own (blending the two colours
 // would bend chroma when the hues are far apart). before and after are OkLCh.
@@ -542,10 +571,28 @@ QLS_FN float3 stageGrainLinear(float3 rgb, float noise, QLS_UNIFORM(PipelineUnif
     return oklabToLinear(stageGrain(linearToOklab(rgb), noise, u));
 }
 
+// ---- stage 11: gamut compression ----
+
+// lab is the graded colour, linearIn the same pixel before the edits. The knee follows the input: only
+// what the edits pushed further out is compressed, and an input already outside the gamut is clipped
+// to the boundary. The knee is at least 0.9, so a colour that stays inside even with its chroma
+// scaled past 1 / 0.9 (kGamutShortcutScale) is untouched and needs no boundary search; the same test
+// on the input gives the lowest knee. Positions are taken along the colour's own (a, b) direction,
+// which is its OkLCh hue.
+QLS_FN float3 stageGamut(float3 lab, float3 linearIn) {
+    if (insideGamutScaled(lab, kGamutShortcutScale)) return oklabToLinear(lab);
+    float3 labIn = linearToOklab(linearIn);
+    // Black and white inputs have no room at all: position 1.
+    bool roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
+    float knee = roomy ? 0.9f : clamp(gamutPosition(labIn), 0.9f, 1.0f);
+    return oklabToLinear(gamutCompressOklab(lab, knee));
+}
+
 // ---- whole pipeline ----
 
 // Stages 3 and 4; a frame in cinema mode stops here for depth of field.
-QLS_FN float3 stagesThreeFour(float3 linearIn, float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN float3 stagesThreeFour(float3 linearIn, float2 pixelCenter, float2 imageSize,
+                              QLS_UNIFORM(PipelineUniforms) u) {
     return stageWhiteBalance(stageExposureVignette(linearIn, pixelCenter, imageSize, u), u);
 }
 
@@ -582,20 +629,19 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
     rgb = stageGlow(rgb, fx, u);
     rgb = stageTone(rgb, u);
 
-    // 6, the zones' saturation, 7a. labBase is what skin protection guards: protection limits the
+    // 6, the zones' saturation, 7a. lchBase is what skin protection guards: protection limits the
     // general edits, not what was asked of the skin itself.
     float3 labBase = stageBlacks(linearToOklab(rgb), u);
     if (zones) {
         float zoneSaturation = mix(u.zoneRestSaturation, u.zoneSkinSaturation, skinWeight);
         labBase = float3(labBase.x, labBase.y * zoneSaturation, labBase.z * zoneSaturation);
     }
-    labBase = stageSkinTone(labBase, skinWeight, u);
+    float3 lchBase = neutralHue(stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u));
 
     // 7, 8, 9 and 10, staying in OkLCh wherever no stage needs Oklab.
-    float3 lchBase = oklabToOklch(labBase);
     float3 lch = stageSaturationDensity(lchBase, u);
     if (toningActive(u)) lch = oklabToOklch(stageToning(oklchToOklab(lch), u));
-    lch = stageHsl(lch, u);
+    lch = neutralHue(stageHsl(lch, u));
     // The blurred field lets protection fade out into the hair instead of stopping at the skin's edge.
     float protection = u.skinProtection * max(skinWeight, fx.protection);
     lch = skinProtectOklch(lchBase, lch, protection);
@@ -605,19 +651,12 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
     lab = stageDetail(lab, fx, u);
     lab = stageGrain(lab, fx.grain, u);
 
-    // 11. The knee follows the input: only what the edits pushed further out is compressed, and an
-    // input already outside the gamut is clipped to the boundary. The knee is at least 0.9, so a
-    // colour that stays inside even with its chroma scaled past 1 / 0.9 (kGamutShortcutScale) is
-    // untouched and needs neither the boundary search nor the input's reference.
-    if (insideGamutScaled(lab, kGamutShortcutScale)) return oklabToLinear(lab);
-    float3 lchIn = oklabToOklch(linearToOklab(linearIn));
-    float cmaxIn = maxChroma709(lchIn.x, lchIn.z);
-    float inputPosition = cmaxIn > 0.0f ? lchIn.y / cmaxIn : 1.0f;
-    return oklabToLinear(oklchToOklab(gamutCompressOklch(oklabToOklch(lab), clamp(inputPosition, 0.9f, 1.0f))));
+    // 11.
+    return stageGamut(lab, linearIn);
 }
 
-QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask, PixelEffects fx,
-                           QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
+                           PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
     if ((u.flags & kPipelineIdentity) != 0) return linearIn;
     float3 staged = stagesThreeFour(linearIn, pixelCenter, imageSize, u);
     return processFromStage4(linearIn, staged, personMask, fx, u);
@@ -641,7 +680,8 @@ QLS_FN float pixelSkinWeight(float3 linearIn, float2 pixelCenter, float2 imageSi
 QLS_FN float pixelSkinMask(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
                            QLS_UNIFORM(PipelineUniforms) u) {
     if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
-    return personMask * skinLikelihood(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), u);
+    return personMask *
+           skinLikelihood(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), u);
 }
 
 // The sharp protection weight, source of the blurred protection field.

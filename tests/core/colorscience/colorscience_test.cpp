@@ -22,9 +22,10 @@ ChromaticityUv uvByHand(Chromaticity c) {
     return {4.0 * c.x / d, 6.0 * c.y / d};
 }
 
-void expectMatrixNear(const Mat3& a, const Mat3& b, double tolerance) {
+void expectMatrixNear(const Mat3 &a, const Mat3 &b, double tolerance) {
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(a[i][j], b[i][j], tolerance) << i << "," << j;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(a[i][j], b[i][j], tolerance) << i << "," << j;
     }
 }
 
@@ -45,7 +46,9 @@ TEST(ColorScience, Rec709ToXyzHasThePublishedRows) {
 TEST(ColorScience, InverseAndShaderMatrixOfAnUnsymmetricMatrix) {
     Mat3 m{{{{2.0, 1.0, 0.0}, {0.0, 3.0, 1.0}, {1.0, 0.0, 4.0}}}};
     // det = 2·12 − 1·(−1) + 0 = 25; adjugate by hand.
-    Mat3 expected{{{{12.0 / 25, -4.0 / 25, 1.0 / 25}, {1.0 / 25, 8.0 / 25, -2.0 / 25}, {-3.0 / 25, 1.0 / 25, 6.0 / 25}}}};
+    Mat3 expected{{{{12.0 / 25, -4.0 / 25, 1.0 / 25},
+                    {1.0 / 25, 8.0 / 25, -2.0 / 25},
+                    {-3.0 / 25, 1.0 / 25, 6.0 / 25}}}};
     expectMatrixNear(inverse(m), expected, 1e-15);
     qls::float3 v = qls::mul(toShaderMatrix(m), qls::float3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(v.x, 4.0f);
@@ -91,14 +94,14 @@ struct SliderCase {
     float temperature;
     float tint;
 };
-void PrintTo(const SliderCase& c, std::ostream* os) { *os << "t" << c.temperature << " n" << c.tint; }
+void PrintTo(const SliderCase &c, std::ostream *os) { *os << "t" << c.temperature << " n" << c.tint; }
 
 class WhiteBalance : public ::testing::TestWithParam<SliderCase> {};
 
 // The target sits at the mired value 10⁶/6504 + 0.6 · temperature on the locus, moved 0.0002 · tint
 // away from it (below it, towards magenta, for positive tint).
 TEST_P(WhiteBalance, TargetIsOnOrBesideTheLocus) {
-    const SliderCase& c = GetParam();
+    const SliderCase &c = GetParam();
     double kelvin = 1.0e6 / (1.0e6 / 6504.0 + 0.6 * c.temperature);
     ChromaticityUv onLocus = uvByHand(locusByHand(kelvin));
     ChromaticityUv target = xyToUv(whiteBalanceTarget({c.temperature, c.tint}));
@@ -112,7 +115,7 @@ TEST_P(WhiteBalance, TargetIsOnOrBesideTheLocus) {
 }
 
 TEST_P(WhiteBalance, MatrixTurnsTheReferenceWhiteIntoTheTarget) {
-    const SliderCase& c = GetParam();
+    const SliderCase &c = GetParam();
     Chromaticity reference = locusByHand(6504.0);
     Vec3 referenceRgb = xyzToRec709() * xyToXyz(reference, 1.0);
     Vec3 outXyz = rec709ToXyz() * (whiteBalanceMatrix({c.temperature, c.tint}) * referenceRgb);
@@ -150,14 +153,14 @@ struct RangeCase {
     double yOffset, yScale, cOffset, cScale;
     int blackCode, whiteCode; // Y' codes of black and white
 };
-void PrintTo(const RangeCase& c, std::ostream* os) {
+void PrintTo(const RangeCase &c, std::ostream *os) {
     *os << c.bits << (c.range == YCbCrRange::Full ? " full" : " video");
 }
 
 class YCbCrRanges : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(YCbCrRanges, ParametersAndBlackAndWhiteCodes) {
-    const RangeCase& c = GetParam();
+    const RangeCase &c = GetParam();
     qls::float4 p = ycbcrRangeParameters(c.bits, c.range);
     EXPECT_FLOAT_EQ(p.x, static_cast<float>(c.yOffset));
     EXPECT_FLOAT_EQ(p.y, static_cast<float>(c.yScale));
@@ -175,16 +178,19 @@ TEST_P(YCbCrRanges, ParametersAndBlackAndWhiteCodes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, YCbCrRanges,
-    ::testing::Values(RangeCase{8, YCbCrRange::Video, 16.0 / 255, 219.0 / 255, 128.0 / 255, 224.0 / 255, 16, 235},
-                      RangeCase{10, YCbCrRange::Video, 64.0 / 1023, 876.0 / 1023, 512.0 / 1023, 896.0 / 1023, 64, 940},
-                      RangeCase{8, YCbCrRange::Full, 0.0, 1.0, 128.0 / 255, 1.0, 0, 255},
-                      RangeCase{10, YCbCrRange::Full, 0.0, 1.0, 512.0 / 1023, 1.0, 0, 1023}));
+INSTANTIATE_TEST_SUITE_P(Formats, YCbCrRanges,
+                         ::testing::Values(RangeCase{8, YCbCrRange::Video, 16.0 / 255, 219.0 / 255,
+                                                     128.0 / 255, 224.0 / 255, 16, 235},
+                                           RangeCase{10, YCbCrRange::Video, 64.0 / 1023, 876.0 / 1023,
+                                                     512.0 / 1023, 896.0 / 1023, 64, 940},
+                                           RangeCase{8, YCbCrRange::Full, 0.0, 1.0, 128.0 / 255, 1.0, 0, 255},
+                                           RangeCase{10, YCbCrRange::Full, 0.0, 1.0, 512.0 / 1023, 1.0, 0,
+                                                     1023}));
 
 TEST(YCbCrRanges, ImpossibleBitDepthsStayFinite) {
     for (int bits : {-3, 0, 1, 40}) {
         qls::float4 p = ycbcrRangeParameters(bits, YCbCrRange::Video);
-        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && p.y > 0.0f && std::isfinite(p.w) && p.w > 0.0f);
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && p.y > 0.0f && std::isfinite(p.w) &&
+                    p.w > 0.0f);
     }
 }

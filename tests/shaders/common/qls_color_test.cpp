@@ -43,8 +43,10 @@ Lab oklabRef(double r, double g, double b) {
 
 std::vector<float> sweep() {
     std::vector<float> values;
-    for (float v = -2.0f; v <= 2.0f; v += 0.00390625f) values.push_back(v);
-    for (float v : {1e-6f, -1e-6f, 0.0031308f, 0.0031309f, 0.018f, 0.0179f, 0.0181f, 0.04045f, 0.081f, 5.0f, -7.5f})
+    for (float v = -2.0f; v <= 2.0f; v += 0.00390625f)
+        values.push_back(v);
+    for (float v :
+         {1e-6f, -1e-6f, 0.0031308f, 0.0031309f, 0.018f, 0.0179f, 0.0181f, 0.04045f, 0.081f, 5.0f, -7.5f})
         values.push_back(v);
     return values;
 }
@@ -52,17 +54,17 @@ std::vector<float> sweep() {
 } // namespace
 
 struct CurveCase {
-    const char* name;
+    const char *name;
     float (*encode)(float);
     float (*decode)(float);
     double (*decodeRef)(double);
 };
-void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CurveCase &c, std::ostream *os) { *os << c.name; }
 
 class TransferCurve : public ::testing::TestWithParam<CurveCase> {};
 
 TEST_P(TransferCurve, RoundTripsOnBothSidesOfZero) {
-    const CurveCase& c = GetParam();
+    const CurveCase &c = GetParam();
     for (float x : sweep()) {
         float back = c.decode(c.encode(x));
         EXPECT_NEAR(back, x, 2e-6f + 4e-6f * std::fabs(x)) << x;
@@ -71,7 +73,7 @@ TEST_P(TransferCurve, RoundTripsOnBothSidesOfZero) {
 }
 
 TEST_P(TransferCurve, DecodeMatchesTheFormulaInDoublePrecision) {
-    const CurveCase& c = GetParam();
+    const CurveCase &c = GetParam();
     for (float x : sweep()) {
         double expected = c.decodeRef(x);
         EXPECT_NEAR(c.decode(x), expected, 1e-6 + 2e-6 * std::fabs(expected)) << x;
@@ -80,8 +82,9 @@ TEST_P(TransferCurve, DecodeMatchesTheFormulaInDoublePrecision) {
 
 INSTANTIATE_TEST_SUITE_P(Curves, TransferCurve,
                          ::testing::Values(CurveCase{"srgb", qls::srgbEncode, qls::srgbDecode, srgbDecodeRef},
-                                           CurveCase{"bt709", qls::bt709Encode, qls::bt709Decode, bt709DecodeRef}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           CurveCase{"bt709", qls::bt709Encode, qls::bt709Decode,
+                                                     bt709DecodeRef}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TransferCurve, Bt709StepBetweenSegmentsDecodesLinearly) {
     EXPECT_FLOAT_EQ(qls::bt709Decode(0.0811f), 0.0811f / 4.5f);
@@ -90,13 +93,13 @@ TEST(TransferCurve, Bt709StepBetweenSegmentsDecodesLinearly) {
 }
 
 struct DecodeCase {
-    const char* name;
+    const char *name;
     int code;
-    float encoded;  // on every channel of a grey
-    double linear;  // expected on every channel
+    float encoded; // on every channel of a grey
+    double linear; // expected on every channel
     double tolerance;
 };
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
 
 class TransferDecodeGrey : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -104,15 +107,17 @@ class TransferDecodeGrey : public ::testing::TestWithParam<DecodeCase> {};
 // Grey stays grey through the BT.2020 to Rec.709 matrix (its rows sum to 1), so these are the curves'
 // own values. HLG and PQ read the encoded value itself.
 TEST_P(TransferDecodeGrey, DecodesToTheCurveValue) {
-    const DecodeCase& c = GetParam();
+    const DecodeCase &c = GetParam();
     float3 out = qls::transferDecode(float3(c.encoded), c.code);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.linear, c.tolerance) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(out[i], c.linear, c.tolerance) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, TransferDecodeGrey,
     ::testing::Values(
         DecodeCase{"srgb_half", qls::kTransferSrgb, 0.5f, 0.21404114048223255, 1e-6},
+        DecodeCase{"unknown_code_as_srgb", 9, 0.5f, 0.21404114048223255, 1e-6},
         DecodeCase{"bt709_half", qls::kTransferBt709, 0.5f, 0.2595894005062858, 1e-6},
         DecodeCase{"bt2020_half", qls::kTransferBt2020, 0.5f, 0.2595894005062858, 2e-6},
         DecodeCase{"inputlut_as_bt2020", qls::kTransferInputLut, 0.5f, 0.2595894005062858, 2e-6},
@@ -123,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"hlg_negative_is_black", qls::kTransferHlg2020, -0.2f, 0.0, 0.0},
         DecodeCase{"pq_zero", qls::kTransferPq2020, 0.0f, 0.0, 0.0},
         DecodeCase{"pq_one", qls::kTransferPq2020, 1.0f, 10000.0 / 203.0, 2e-4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TransferDecode, Bt2020PrimariesLeaveRec709Gamut) {
     // Pure BT.2020 green is outside Rec.709: nothing is clipped, red and blue go negative.
@@ -156,7 +161,7 @@ TEST(YCbCr, Bt709RedByHand) {
 
 TEST(YCbCr, RoundTripsForBothMatrices) {
     const float weights[2][2] = {{qls::kBt709Kr, qls::kBt709Kb}, {qls::kBt601Kr, qls::kBt601Kb}};
-    for (const auto& w : weights) {
+    for (const auto &w : weights) {
         for (float r = -0.25f; r <= 1.25f; r += 0.25f) {
             for (float g = -0.25f; g <= 1.25f; g += 0.25f) {
                 for (float b = -0.25f; b <= 1.25f; b += 0.25f) {
@@ -177,28 +182,29 @@ TEST(YCbCr, RoundTripsForBothMatrices) {
 }
 
 struct OklabCase {
-    const char* name;
+    const char *name;
     float3 rgb;
     Lab lab; // published reference values of the sRGB primaries and white
 };
-void PrintTo(const OklabCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OklabCase &c, std::ostream *os) { *os << c.name; }
 
 class OklabKnown : public ::testing::TestWithParam<OklabCase> {};
 
 TEST_P(OklabKnown, MatchesPublishedValues) {
-    const OklabCase& c = GetParam();
+    const OklabCase &c = GetParam();
     float3 lab = qls::linearToOklab(c.rgb);
     EXPECT_NEAR(lab.x, c.lab.l, 1e-4);
     EXPECT_NEAR(lab.y, c.lab.a, 1e-4);
     EXPECT_NEAR(lab.z, c.lab.b, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Primaries, OklabKnown,
-                         ::testing::Values(OklabCase{"white", float3(1.0f), {1.0, 0.0, 0.0}},
-                                           OklabCase{"red", float3(1.0f, 0.0f, 0.0f), {0.627955, 0.224863, 0.125846}},
-                                           OklabCase{"green", float3(0.0f, 1.0f, 0.0f), {0.866440, -0.233888, 0.179498}},
-                                           OklabCase{"blue", float3(0.0f, 0.0f, 1.0f), {0.452014, -0.032457, -0.311528}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Primaries, OklabKnown,
+    ::testing::Values(OklabCase{"white", float3(1.0f), {1.0, 0.0, 0.0}},
+                      OklabCase{"red", float3(1.0f, 0.0f, 0.0f), {0.627955, 0.224863, 0.125846}},
+                      OklabCase{"green", float3(0.0f, 1.0f, 0.0f), {0.866440, -0.233888, 0.179498}},
+                      OklabCase{"blue", float3(0.0f, 0.0f, 1.0f), {0.452014, -0.032457, -0.311528}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Oklab, AgreesWithDoubleReferenceAndRoundTrips) {
     // Includes out-of-gamut colours with negative LMS values, which must keep their sign.
@@ -296,11 +302,27 @@ TEST(Dither, QuantizeStaysOnTheGridAndKeepsTheMean) {
     for (float v : {0.1234f, 0.5f, 0.7771f}) {
         double sum = 0.0;
         const int n = 1 << 14;
-        for (int i = 0; i < n; ++i) sum += qls::ditherQuantize(v, (i + 0.5f) / n, 255.0f);
+        for (int i = 0; i < n; ++i)
+            sum += qls::ditherQuantize(v, (i + 0.5f) / n, 255.0f);
         EXPECT_NEAR(sum / n, v, 1e-4) << v;
     }
     float3 linear = qls::linearForSrgbClient(float3(1.0f, 0.5f, 0.0f), float3(0.5f));
     EXPECT_EQ(linear.x, 1.0f);
     EXPECT_FLOAT_EQ(linear.y, std::floor(0.21404114f * 1023.0f + 0.5f) / 1023.0f);
     EXPECT_EQ(linear.z, 0.0f);
+}
+
+TEST(HueWrap, IntoTheirRanges) {
+    struct Wrap {
+        float in, hue, delta;
+    };
+    for (Wrap w :
+         {Wrap{10.0f, 10.0f, 10.0f}, Wrap{-30.0f, 330.0f, -30.0f}, Wrap{360.0f, 0.0f, 0.0f},
+          Wrap{725.0f, 5.0f, 5.0f}, Wrap{180.0f, 180.0f, -180.0f}, Wrap{-180.0f, 180.0f, -180.0f},
+          Wrap{540.0f, 180.0f, -180.0f}, Wrap{-725.0f, 355.0f, -5.0f}, Wrap{359.5f, 359.5f, -0.5f}}) {
+        EXPECT_FLOAT_EQ(qls::wrapHue360(w.in), w.hue) << w.in;
+        EXPECT_FLOAT_EQ(qls::wrapHueDelta(w.in), w.delta) << w.in;
+    }
+    // Just below zero rounds to 360 in single precision, which is the hue 0.
+    EXPECT_EQ(qls::wrapHue360(-1e-6f), 0.0f);
 }

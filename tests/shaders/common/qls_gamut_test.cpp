@@ -45,7 +45,8 @@ TEST(Gamut, MaxChromaAgreesWithBisection) {
             double got = qls::maxChroma709(static_cast<float>(l), static_cast<float>(hue));
             worst = std::fmax(worst, std::fabs(got - expected));
             // Well below one 8-bit code value; the largest errors are yellows next to white.
-            EXPECT_LT(std::fabs(got - expected), 1e-3) << "L " << l << " h " << hue << " got " << got << " want " << expected;
+            EXPECT_LT(std::fabs(got - expected), 1e-3)
+                << "L " << l << " h " << hue << " got " << got << " want " << expected;
         }
     }
     RecordProperty("worstAbsoluteError", std::to_string(worst));
@@ -86,12 +87,12 @@ struct KneeCase {
     float position; // chroma as a share of the boundary
     double expected;
 };
-void PrintTo(const KneeCase& c, std::ostream* os) { *os << "knee " << c.knee << " x " << c.position; }
+void PrintTo(const KneeCase &c, std::ostream *os) { *os << "knee " << c.knee << " x " << c.position; }
 
 class GamutCompression : public ::testing::TestWithParam<KneeCase> {};
 
 TEST_P(GamutCompression, RollsOffAtConstantLightnessAndHue) {
-    const KneeCase& c = GetParam();
+    const KneeCase &c = GetParam();
     for (float hue : {10.0f, 140.0f, 264.0f, 330.0f}) {
         float l = 0.55f;
         float cmax = qls::maxChroma709(l, hue);
@@ -102,15 +103,14 @@ TEST_P(GamutCompression, RollsOffAtConstantLightnessAndHue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Knees, GamutCompression,
-    ::testing::Values(KneeCase{0.9f, 0.5f, 0.5}, KneeCase{0.9f, 0.9f, 0.9},
-                      // 0.9 + 0.1 (1 - e^-11)
-                      KneeCase{0.9f, 2.0f, 0.9 + 0.1 * (1.0 - std::exp(-11.0))},
-                      // 0.9 + 0.1 (1 - e^-1)
-                      KneeCase{0.9f, 1.0f, 0.9 + 0.1 * (1.0 - std::exp(-1.0))},
-                      KneeCase{0.95f, 0.97f, 0.95 + 0.05 * (1.0 - std::exp(-0.4))},
-                      KneeCase{1.0f, 1.5f, 1.0}, KneeCase{1.0f, 0.99f, 0.99}));
+INSTANTIATE_TEST_SUITE_P(Knees, GamutCompression,
+                         ::testing::Values(KneeCase{0.9f, 0.5f, 0.5}, KneeCase{0.9f, 0.9f, 0.9},
+                                           // 0.9 + 0.1 (1 - e^-11)
+                                           KneeCase{0.9f, 2.0f, 0.9 + 0.1 * (1.0 - std::exp(-11.0))},
+                                           // 0.9 + 0.1 (1 - e^-1)
+                                           KneeCase{0.9f, 1.0f, 0.9 + 0.1 * (1.0 - std::exp(-1.0))},
+                                           KneeCase{0.95f, 0.97f, 0.95 + 0.05 * (1.0 - std::exp(-0.4))},
+                                           KneeCase{1.0f, 1.5f, 1.0}, KneeCase{1.0f, 0.99f, 0.99}));
 
 TEST(GamutCompression, KneeOneClipsExactlyToTheBoundary) {
     float cmax = qls::maxChroma709(0.6f, 200.0f);
@@ -133,7 +133,8 @@ TEST(GamutCompression, ScaledInsideTestImpliesUntouched) {
                 ++inside;
                 float3 lch = qls::oklabToOklch(lab);
                 // Next to white the chroma itself is a few 1e-7, below single-precision resolution.
-                EXPECT_LE(lch.y, 0.9f * qls::maxChroma709(lch.x, lch.z) + 1e-6f) << l << " " << hue << " " << share;
+                EXPECT_LE(lch.y, 0.9f * qls::maxChroma709(lch.x, lch.z) + 1e-6f)
+                    << l << " " << hue << " " << share;
             }
         }
     }
