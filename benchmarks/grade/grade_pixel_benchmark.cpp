@@ -51,13 +51,13 @@ Picture makePicture() {
     return p;
 }
 
-const Picture &picture() {
+const Picture& picture() {
     static const Picture p = makePicture();
     return p;
 }
 
 // The frame loop's per-frame writers: a skin model fitted to the patch, the segmentation map in use.
-void addSkinModel(qls::PipelineUniforms &u) {
+void addSkinModel(qls::PipelineUniforms& u) {
     qls::float3 lab = qls::linearToOklab(qls::srgbDecode(qls::float3(0.83f, 0.65f, 0.52f)));
     u.skinMean = qls::float2(lab.y, lab.z);
     u.skinInverseCov = qls::float4(900.0f, 0.0f, 900.0f, 1.0f);
@@ -71,42 +71,42 @@ void addSkinModel(qls::PipelineUniforms &u) {
 qls::PipelineUniforms heavyLook() {
     qlet::style::Style style;
     qlet::style::SceneCorrection scene;
-    const std::pair<const char *, int> settings[] = {{"exposure", 20},
-                                                     {"temperature", 30},
-                                                     {"tint", -10},
-                                                     {"contrast", 40},
-                                                     {"highlights", -50},
-                                                     {"shadows", 30},
-                                                     {"blacks", 20},
-                                                     {"saturation", 30},
-                                                     {"density", 40},
-                                                     {"toning.shadowsHue", 200},
-                                                     {"toning.shadowsAmount", 40},
-                                                     {"toning.highlightsHue", 40},
-                                                     {"toning.highlightsAmount", 30},
-                                                     {"toning.balance", 10},
-                                                     {"vignette.amount", -40},
-                                                     {"vignette.round", 50},
-                                                     {"vignette.oval", 50},
-                                                     {"bloom.amount", 40},
-                                                     {"halation.amount", 40},
-                                                     {"grain.amount", 30},
-                                                     {"zones.skin.exposure", 10},
-                                                     {"zones.skin.temperature", -20},
-                                                     {"zones.skin.tint", 10},
-                                                     {"zones.skin.saturation", -10},
-                                                     {"zones.rest.exposure", -10},
-                                                     {"zones.rest.temperature", 20},
-                                                     {"zones.rest.tint", -5},
-                                                     {"zones.rest.saturation", 20},
-                                                     {"highlightRecovery", 50},
-                                                     {"sharpness", 40},
-                                                     {"textureDetail", 30},
-                                                     {"skinTone.undertone", 30},
-                                                     {"skinTone.evenness", 50},
-                                                     {"skinTone.shield", 50},
-                                                     {"skinTone.clean", 50}};
-    for (const auto &[key, value] : settings)
+    const std::pair<const char*, int> settings[] = {{"exposure", 20},
+                                                    {"temperature", 30},
+                                                    {"tint", -10},
+                                                    {"contrast", 40},
+                                                    {"highlights", -50},
+                                                    {"shadows", 30},
+                                                    {"blacks", 20},
+                                                    {"saturation", 30},
+                                                    {"density", 40},
+                                                    {"toning.shadowsHue", 200},
+                                                    {"toning.shadowsAmount", 40},
+                                                    {"toning.highlightsHue", 40},
+                                                    {"toning.highlightsAmount", 30},
+                                                    {"toning.balance", 10},
+                                                    {"vignette.amount", -40},
+                                                    {"vignette.round", 50},
+                                                    {"vignette.oval", 50},
+                                                    {"bloom.amount", 40},
+                                                    {"halation.amount", 40},
+                                                    {"grain.amount", 30},
+                                                    {"zones.skin.exposure", 10},
+                                                    {"zones.skin.temperature", -20},
+                                                    {"zones.skin.tint", 10},
+                                                    {"zones.skin.saturation", -10},
+                                                    {"zones.rest.exposure", -10},
+                                                    {"zones.rest.temperature", 20},
+                                                    {"zones.rest.tint", -5},
+                                                    {"zones.rest.saturation", 20},
+                                                    {"highlightRecovery", 50},
+                                                    {"sharpness", 40},
+                                                    {"textureDetail", 30},
+                                                    {"skinTone.undertone", 30},
+                                                    {"skinTone.evenness", 50},
+                                                    {"skinTone.shield", 50},
+                                                    {"skinTone.clean", 50}};
+    for (const auto& [key, value] : settings)
         *qlet::style::findSettingKey(key)->integer(style, scene) = value;
     for (int c = 0; c < qlet::style::kHslChannelCount; ++c) {
         style.hsl[static_cast<std::size_t>(c)] = {10 * (c % 3) - 10, 15 - 5 * c, 5 * (c % 4) - 8};
@@ -116,8 +116,8 @@ qls::PipelineUniforms heavyLook() {
     return u;
 }
 
-void gradePixels(benchmark::State &state, const qls::PipelineUniforms &u) {
-    const Picture &p = picture();
+void gradePixels(benchmark::State& state, const qls::PipelineUniforms& u) {
+    const Picture& p = picture();
     const qls::float2 size(1920.0f, 1080.0f);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -131,21 +131,21 @@ void gradePixels(benchmark::State &state, const qls::PipelineUniforms &u) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-void NewStyle(benchmark::State &state) {
+void NewStyle(benchmark::State& state) {
     qls::PipelineUniforms u = qlet::pipeline::buildUniforms({}, {});
     addSkinModel(u);
     gradePixels(state, u);
 }
 
 // A new style with the identity flag cleared: the cost of the stages' own checks.
-void NewStyleEveryStage(benchmark::State &state) {
+void NewStyleEveryStage(benchmark::State& state) {
     qls::PipelineUniforms u = qlet::pipeline::buildUniforms({}, {});
     addSkinModel(u);
     u.flags = 0;
     gradePixels(state, u);
 }
 
-void HeavyLook(benchmark::State &state) { gradePixels(state, heavyLook()); }
+void HeavyLook(benchmark::State& state) { gradePixels(state, heavyLook()); }
 
 } // namespace
 

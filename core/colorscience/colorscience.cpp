@@ -22,7 +22,7 @@ constexpr double kReferenceMired = 153.75153751537516;
 
 Mat3 identity() { return diagonal(1.0, 1.0, 1.0); }
 
-Mat3 operator*(const Mat3 &a, const Mat3 &b) {
+Mat3 operator*(const Mat3& a, const Mat3& b) {
     Mat3 r;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -32,14 +32,14 @@ Mat3 operator*(const Mat3 &a, const Mat3 &b) {
     return r;
 }
 
-Vec3 operator*(const Mat3 &m, const Vec3 &v) {
+Vec3 operator*(const Mat3& m, const Vec3& v) {
     Vec3 r{};
     for (int i = 0; i < 3; ++i)
         r[static_cast<std::size_t>(i)] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
     return r;
 }
 
-Mat3 inverse(const Mat3 &m) {
+Mat3 inverse(const Mat3& m) {
     Mat3 adj;
     adj[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
     adj[0][1] = m[0][2] * m[2][1] - m[0][1] * m[2][2];
@@ -59,7 +59,7 @@ Mat3 inverse(const Mat3 &m) {
     return r;
 }
 
-qls::float3x3 toShaderMatrix(const Mat3 &m) {
+qls::float3x3 toShaderMatrix(const Mat3& m) {
     auto column = [&](int j) {
         return qls::float3(static_cast<float>(m[0][j]), static_cast<float>(m[1][j]),
                            static_cast<float>(m[2][j]));
@@ -71,7 +71,7 @@ Vec3 xyToXyz(Chromaticity xy, double luminanceY) {
     return {luminanceY * xy.x / xy.y, luminanceY, luminanceY * (1.0 - xy.x - xy.y) / xy.y};
 }
 
-Chromaticity xyzToXy(const Vec3 &xyz) {
+Chromaticity xyzToXy(const Vec3& xyz) {
     double sum = xyz[0] + xyz[1] + xyz[2];
     return {xyz[0] / sum, xyz[1] / sum};
 }
@@ -99,17 +99,17 @@ Mat3 normalizedPrimaryMatrix(Chromaticity red, Chromaticity green, Chromaticity 
     return primaries * diagonal(scale[0], scale[1], scale[2]);
 }
 
-const Mat3 &rec709ToXyz() {
+const Mat3& rec709ToXyz() {
     static const Mat3 m = normalizedPrimaryMatrix({0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, {0.3127, 0.3290});
     return m;
 }
 
-const Mat3 &xyzToRec709() {
+const Mat3& xyzToRec709() {
     static const Mat3 m = inverse(rec709ToXyz());
     return m;
 }
 
-const Mat3 &cat16() {
+const Mat3& cat16() {
     static const Mat3 m{{{{0.401288, 0.650173, -0.051461},
                           {-0.250268, 1.204414, 0.045854},
                           {-0.002079, 0.048952, 0.953127}}}};
@@ -148,7 +148,7 @@ Chromaticity whiteBalanceTarget(WhiteBalanceSliders sliders) {
 }
 
 Mat3 cat16Adaptation(Chromaticity from, Chromaticity to) {
-    const Mat3 &m = cat16();
+    const Mat3& m = cat16();
     Vec3 s = m * xyToXyz(from, 1.0);
     Vec3 d = m * xyToXyz(to, 1.0);
     return inverse(m) * diagonal(d[0] / s[0], d[1] / s[1], d[2] / s[2]) * m;

@@ -14,8 +14,8 @@ using Vec3 = std::array<double, 3>;
 // A 3×3 matrix stored as three rows of three values.
 struct Mat3 {
     std::array<Vec3, 3> rows{};
-    const Vec3 &operator[](int row) const { return rows[static_cast<std::size_t>(row)]; }
-    Vec3 &operator[](int row) { return rows[static_cast<std::size_t>(row)]; }
+    const Vec3& operator[](int row) const { return rows[static_cast<std::size_t>(row)]; }
+    Vec3& operator[](int row) { return rows[static_cast<std::size_t>(row)]; }
 };
 
 struct Chromaticity { // CIE 1931
@@ -37,15 +37,15 @@ struct WhiteBalanceSliders {
 enum class YCbCrRange : int { Video = 0, Full = 1 };
 
 Mat3 identity();
-Mat3 operator*(const Mat3 &a, const Mat3 &b);
-Vec3 operator*(const Mat3 &m, const Vec3 &v);
+Mat3 operator*(const Mat3& a, const Mat3& b);
+Vec3 operator*(const Mat3& m, const Vec3& v);
 // Adjugate over determinant; the matrices passed here are never singular.
-Mat3 inverse(const Mat3 &m);
+Mat3 inverse(const Mat3& m);
 // Floats, with the matrix's columns as the columns of the result, so qls::mul(result, v) = m · v.
-qls::float3x3 toShaderMatrix(const Mat3 &m);
+qls::float3x3 toShaderMatrix(const Mat3& m);
 
 Vec3 xyToXyz(Chromaticity xy, double luminanceY);
-Chromaticity xyzToXy(const Vec3 &xyz);
+Chromaticity xyzToXy(const Vec3& xyz);
 ChromaticityUv xyToUv(Chromaticity xy);
 Chromaticity uvToXy(ChromaticityUv uv);
 
@@ -53,9 +53,9 @@ Chromaticity uvToXy(ChromaticityUv uv);
 Mat3 normalizedPrimaryMatrix(Chromaticity red, Chromaticity green, Chromaticity blue, Chromaticity white);
 
 // Built once on first use.
-const Mat3 &rec709ToXyz();
-const Mat3 &xyzToRec709();
-const Mat3 &cat16();
+const Mat3& rec709ToXyz();
+const Mat3& xyzToRec709();
+const Mat3& cat16();
 
 // The CIE daylight locus, with the temperature clamped to 4000..25000 K.
 Chromaticity daylightChromaticity(double cct);

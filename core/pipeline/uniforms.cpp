@@ -97,30 +97,30 @@ float share(int32_t value) { return static_cast<float>(value) / 100.0f; }
 
 // Every whole-number setting brought into its range (hues wrapped), as the style reader would, so
 // nothing out of range reaches the block.
-void normalize(Style &style, SceneCorrection &correction) {
-    for (const style::SettingKeyInfo &info : style::allSettingKeys()) {
+void normalize(Style& style, SceneCorrection& correction) {
+    for (const style::SettingKeyInfo& info : style::allSettingKeys()) {
         if (info.integer == nullptr) continue;
-        int32_t *value = info.integer(style, correction);
+        int32_t* value = info.integer(style, correction);
         if (value != nullptr) *value = style::normalizeInteger(info, static_cast<double>(*value)).value;
     }
 }
 
-cs::Mat3 scaled(const cs::Mat3 &m, double factor) {
+cs::Mat3 scaled(const cs::Mat3& m, double factor) {
     cs::Mat3 r = m;
-    for (auto &row : r.rows) {
-        for (double &v : row)
+    for (auto& row : r.rows) {
+        for (double& v : row)
             v *= factor;
     }
     return r;
 }
 
-cs::Mat3 zoneMatrix(const style::ZoneAdjustment &zone) {
+cs::Mat3 zoneMatrix(const style::ZoneAdjustment& zone) {
     cs::WhiteBalanceSliders sliders{0.5f * static_cast<float>(zone.temperature),
                                     0.5f * static_cast<float>(zone.tint)};
     return scaled(cs::whiteBalanceMatrix(sliders), std::exp2(static_cast<double>(zone.exposure) / 100.0));
 }
 
-bool zoneIsZero(const style::ZoneAdjustment &zone) {
+bool zoneIsZero(const style::ZoneAdjustment& zone) {
     return zone.exposure == 0 && zone.temperature == 0 && zone.tint == 0 && zone.saturation == 0;
 }
 
@@ -130,7 +130,7 @@ qls::float2 toningOffset(int32_t hueDegrees, int32_t amount) {
     return {static_cast<float>(r * std::cos(h)), static_cast<float>(r * std::sin(h))};
 }
 
-int isIdentityNormalized(const Style &s, const SceneCorrection &c) {
+int isIdentityNormalized(const Style& s, const SceneCorrection& c) {
     if (c.exposure != 0 || c.temperature != 0 || c.tint != 0) return 0;
     if (s.contrast != 0 || s.highlights != 0 || s.shadows != 0 || s.blacks != 0 || s.saturation != 0 ||
         s.density != 0)
@@ -142,7 +142,7 @@ int isIdentityNormalized(const Style &s, const SceneCorrection &c) {
     if (s.skinTone.undertone != 0 || s.skinTone.evenness != 0 || s.skinTone.clean != 0) return 0;
     if (s.highlightRecovery != 0 || s.sharpness != 0 || s.textureDetail != 0) return 0;
     if (s.lut && s.lut->amount != 0) return 0;
-    for (const style::HslAdjustment &channel : s.hsl) {
+    for (const style::HslAdjustment& channel : s.hsl) {
         if (channel.hue != 0 || channel.saturation != 0 || channel.lightness != 0) return 0;
     }
     return 1;
@@ -152,7 +152,7 @@ int isIdentityNormalized(const Style &s, const SceneCorrection &c) {
 
 float hslHueShiftDegrees(int channel, int value) {
     if (channel < 0 || channel >= style::kHslChannelCount) return 0.0f;
-    const float *centres = qls::kHslCenters;
+    const float* centres = qls::kHslCenters;
     // Callers outside the builder (style transfer) may pass a value that was never clamped.
     value = std::clamp(value, -100, 100);
     float v = share(value);
@@ -164,14 +164,14 @@ float hslHueShiftDegrees(int channel, int value) {
     return 0.5f * v * (next - centres[channel]);
 }
 
-int isIdentity(const Style &style, const SceneCorrection &correction) {
+int isIdentity(const Style& style, const SceneCorrection& correction) {
     Style s = style;
     SceneCorrection c = correction;
     normalize(s, c);
     return isIdentityNormalized(s, c);
 }
 
-qls::PipelineUniforms buildUniforms(const Style &style, const SceneCorrection &correction) {
+qls::PipelineUniforms buildUniforms(const Style& style, const SceneCorrection& correction) {
     Style s = style;
     SceneCorrection c = correction;
     normalize(s, c);
@@ -245,7 +245,7 @@ qls::PipelineUniforms buildUniforms(const Style &style, const SceneCorrection &c
 
     // 9: HSL.
     for (int channel = 0; channel < style::kHslChannelCount; ++channel) {
-        const style::HslAdjustment &adjustment = s.hsl[static_cast<std::size_t>(channel)];
+        const style::HslAdjustment& adjustment = s.hsl[static_cast<std::size_t>(channel)];
         int half = channel / 4;
         int lane = channel % 4;
         u.hslHue[half][lane] = hslHueShiftDegrees(channel, adjustment.hue);

@@ -9,11 +9,11 @@ namespace qlet::pipeline {
 
 // A new uniform block for the look and the camera's scene correction. Integers outside their ranges
 // are clamped first, as the style reader would; pure, no failure.
-qls::PipelineUniforms buildUniforms(const style::Style &style, const style::SceneCorrection &correction);
+qls::PipelineUniforms buildUniforms(const style::Style& style, const style::SceneCorrection& correction);
 
 // 1 when the look changes nothing (skin protection, the shield and the size, shape and mode settings
 // change nothing on their own), else 0.
-int isIdentity(const style::Style &style, const style::SceneCorrection &correction);
+int isIdentity(const style::Style& style, const style::SceneCorrection& correction);
 
 // Hue shift in degrees of one HSL channel (0 red .. 7 magenta) for a slider value -100..100: at ±100
 // the channel's hues move half-way to the neighbouring channel's centre on that side.

@@ -74,8 +74,10 @@ static_assert(sizeof(float3x3) == 48 && alignof(float3x3) == 16);
 // ---- scalar functions (single precision only) ----
 
 inline float abs(float v) { return ::fabsf(v); }
-inline float min(float a, float b) { return ::fminf(a, b); }
-inline float max(float a, float b) { return ::fmaxf(a, b); }
+// fminf/fmaxf semantics (a NaN argument yields the other one), written out so the compiler
+// inlines them: as library calls they dominate the pixel path.
+inline float min(float a, float b) { return (b < a || a != a) ? b : a; }
+inline float max(float a, float b) { return (b > a || a != a) ? b : a; }
 inline float clamp(float v, float lo, float hi) { return min(max(v, lo), hi); }
 inline float saturate(float v) { return clamp(v, 0.0f, 1.0f); }
 inline float mix(float a, float b, float t) { return a + (b - a) * t; }
@@ -116,43 +118,43 @@ inline float atan2(float y, float x) { return ::atan2f(y, x); }
 #define QLS_ZIP3_3(f) float3(f(a.x, b.x, c.x), f(a.y, b.y, c.y), f(a.z, b.z, c.z))
 #define QLS_ZIP3_4(f) float4(f(a.x, b.x, c.x), f(a.y, b.y, c.y), f(a.z, b.z, c.z), f(a.w, b.w, c.w))
 
-#define QLS_DEFINE_VECTOR(V, MAP, OP, ZIP, ZIP3)                                                  \
-    constexpr V operator-(V a) { return MAP(-); }                                                 \
-    constexpr V operator+(V a, V b) { return OP(+); }                                             \
-    constexpr V operator-(V a, V b) { return OP(-); }                                             \
-    constexpr V operator*(V a, V b) { return OP(*); }                                             \
-    constexpr V operator/(V a, V b) { return OP(/); }                                             \
-    constexpr V operator+(V a, float s) { return a + V(s); }                                      \
-    constexpr V operator-(V a, float s) { return a - V(s); }                                      \
-    constexpr V operator*(V a, float s) { return a * V(s); }                                      \
-    constexpr V operator/(V a, float s) { return a / V(s); }                                      \
-    constexpr V operator+(float s, V a) { return V(s) + a; }                                      \
-    constexpr V operator-(float s, V a) { return V(s) - a; }                                      \
-    constexpr V operator*(float s, V a) { return V(s) * a; }                                      \
-    constexpr V operator/(float s, V a) { return V(s) / a; }                                      \
-    constexpr V& operator+=(V& a, V b) { return a = a + b; }                                      \
-    constexpr V& operator-=(V& a, V b) { return a = a - b; }                                      \
-    constexpr V& operator*=(V& a, V b) { return a = a * b; }                                      \
-    constexpr V& operator*=(V& a, float s) { return a = a * s; }                                  \
-    inline V abs(V a) { return MAP(abs); }                                                        \
-    inline V min(V a, V b) { return ZIP(min); }                                                   \
-    inline V max(V a, V b) { return ZIP(max); }                                                   \
-    inline V clamp(V a, V b, V c) { return ZIP3(clamp); }                                         \
-    inline V clamp(V a, float lo, float hi) { return clamp(a, V(lo), V(hi)); }                    \
-    inline V saturate(V a) { return MAP(saturate); }                                              \
-    inline V mix(V a, V b, V c) { return ZIP3(mix); }                                             \
-    inline V mix(V a, V b, float t) { return mix(a, b, V(t)); }                                   \
-    inline V smoothstep(float e0, float e1, V v) {                                                \
-        V a = v;                                                                                  \
-        V b = V(e0);                                                                              \
-        V c = V(e1);                                                                              \
-        return ZIP3(smoothstepFromEdges);                                                         \
-    }                                                                                             \
-    inline V pow(V a, V b) { return ZIP(pow); }                                                   \
-    inline V sqrt(V a) { return MAP(sqrt); }                                                      \
-    inline V exp2(V a) { return MAP(exp2); }                                                      \
-    inline V log2(V a) { return MAP(log2); }                                                      \
-    inline V floor(V a) { return MAP(floor); }                                                    \
+#define QLS_DEFINE_VECTOR(V, MAP, OP, ZIP, ZIP3)                                                             \
+    constexpr V operator-(V a) { return MAP(-); }                                                            \
+    constexpr V operator+(V a, V b) { return OP(+); }                                                        \
+    constexpr V operator-(V a, V b) { return OP(-); }                                                        \
+    constexpr V operator*(V a, V b) { return OP(*); }                                                        \
+    constexpr V operator/(V a, V b) { return OP(/); }                                                        \
+    constexpr V operator+(V a, float s) { return a + V(s); }                                                 \
+    constexpr V operator-(V a, float s) { return a - V(s); }                                                 \
+    constexpr V operator*(V a, float s) { return a * V(s); }                                                 \
+    constexpr V operator/(V a, float s) { return a / V(s); }                                                 \
+    constexpr V operator+(float s, V a) { return V(s) + a; }                                                 \
+    constexpr V operator-(float s, V a) { return V(s) - a; }                                                 \
+    constexpr V operator*(float s, V a) { return V(s) * a; }                                                 \
+    constexpr V operator/(float s, V a) { return V(s) / a; }                                                 \
+    constexpr V& operator+=(V& a, V b) { return a = a + b; }                                                 \
+    constexpr V& operator-=(V& a, V b) { return a = a - b; }                                                 \
+    constexpr V& operator*=(V& a, V b) { return a = a * b; }                                                 \
+    constexpr V& operator*=(V& a, float s) { return a = a * s; }                                             \
+    inline V abs(V a) { return MAP(abs); }                                                                   \
+    inline V min(V a, V b) { return ZIP(min); }                                                              \
+    inline V max(V a, V b) { return ZIP(max); }                                                              \
+    inline V clamp(V a, V b, V c) { return ZIP3(clamp); }                                                    \
+    inline V clamp(V a, float lo, float hi) { return clamp(a, V(lo), V(hi)); }                               \
+    inline V saturate(V a) { return MAP(saturate); }                                                         \
+    inline V mix(V a, V b, V c) { return ZIP3(mix); }                                                        \
+    inline V mix(V a, V b, float t) { return mix(a, b, V(t)); }                                              \
+    inline V smoothstep(float e0, float e1, V v) {                                                           \
+        V a = v;                                                                                             \
+        V b = V(e0);                                                                                         \
+        V c = V(e1);                                                                                         \
+        return ZIP3(smoothstepFromEdges);                                                                    \
+    }                                                                                                        \
+    inline V pow(V a, V b) { return ZIP(pow); }                                                              \
+    inline V sqrt(V a) { return MAP(sqrt); }                                                                 \
+    inline V exp2(V a) { return MAP(exp2); }                                                                 \
+    inline V log2(V a) { return MAP(log2); }                                                                 \
+    inline V floor(V a) { return MAP(floor); }                                                               \
     inline V copysign(V a, V b) { return ZIP(copysign); }
 
 // smoothstep with the value first, so the component-wise helpers can pass (v, e0, e1).

@@ -22,7 +22,7 @@ ChromaticityUv uvByHand(Chromaticity c) {
     return {4.0 * c.x / d, 6.0 * c.y / d};
 }
 
-void expectMatrixNear(const Mat3 &a, const Mat3 &b, double tolerance) {
+void expectMatrixNear(const Mat3& a, const Mat3& b, double tolerance) {
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(a[i][j], b[i][j], tolerance) << i << "," << j;
@@ -94,14 +94,14 @@ struct SliderCase {
     float temperature;
     float tint;
 };
-void PrintTo(const SliderCase &c, std::ostream *os) { *os << "t" << c.temperature << " n" << c.tint; }
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << "t" << c.temperature << " n" << c.tint; }
 
 class WhiteBalance : public ::testing::TestWithParam<SliderCase> {};
 
 // The target sits at the mired value 10⁶/6504 + 0.6 · temperature on the locus, moved 0.0002 · tint
 // away from it (below it, towards magenta, for positive tint).
 TEST_P(WhiteBalance, TargetIsOnOrBesideTheLocus) {
-    const SliderCase &c = GetParam();
+    const SliderCase& c = GetParam();
     double kelvin = 1.0e6 / (1.0e6 / 6504.0 + 0.6 * c.temperature);
     ChromaticityUv onLocus = uvByHand(locusByHand(kelvin));
     ChromaticityUv target = xyToUv(whiteBalanceTarget({c.temperature, c.tint}));
@@ -115,7 +115,7 @@ TEST_P(WhiteBalance, TargetIsOnOrBesideTheLocus) {
 }
 
 TEST_P(WhiteBalance, MatrixTurnsTheReferenceWhiteIntoTheTarget) {
-    const SliderCase &c = GetParam();
+    const SliderCase& c = GetParam();
     Chromaticity reference = locusByHand(6504.0);
     Vec3 referenceRgb = xyzToRec709() * xyToXyz(reference, 1.0);
     Vec3 outXyz = rec709ToXyz() * (whiteBalanceMatrix({c.temperature, c.tint}) * referenceRgb);
@@ -153,14 +153,14 @@ struct RangeCase {
     double yOffset, yScale, cOffset, cScale;
     int blackCode, whiteCode; // Y' codes of black and white
 };
-void PrintTo(const RangeCase &c, std::ostream *os) {
+void PrintTo(const RangeCase& c, std::ostream* os) {
     *os << c.bits << (c.range == YCbCrRange::Full ? " full" : " video");
 }
 
 class YCbCrRanges : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(YCbCrRanges, ParametersAndBlackAndWhiteCodes) {
-    const RangeCase &c = GetParam();
+    const RangeCase& c = GetParam();
     qls::float4 p = ycbcrRangeParameters(c.bits, c.range);
     EXPECT_FLOAT_EQ(p.x, static_cast<float>(c.yOffset));
     EXPECT_FLOAT_EQ(p.y, static_cast<float>(c.yScale));

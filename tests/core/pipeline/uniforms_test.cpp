@@ -21,21 +21,21 @@ using qlet::style::Style;
 namespace {
 
 struct Setting {
-    const char *key;
+    const char* key;
     int value;
 };
 
 // Sets whole-number keys through the key table, as a live edit names them (values are stored as
 // given, out of range or not: the builder must cope).
-void apply(Style &style, SceneCorrection &scene, std::initializer_list<Setting> settings) {
-    for (const Setting &s : settings) {
-        const qlet::style::SettingKeyInfo *info = qlet::style::findSettingKey(s.key);
+void apply(Style& style, SceneCorrection& scene, std::initializer_list<Setting> settings) {
+    for (const Setting& s : settings) {
+        const qlet::style::SettingKeyInfo* info = qlet::style::findSettingKey(s.key);
         ASSERT_NE(info, nullptr) << s.key;
         if (info->boolean != nullptr) {
             *info->boolean(style) = s.value != 0;
             continue;
         }
-        int32_t *member = info->integer(style, scene);
+        int32_t* member = info->integer(style, scene);
         ASSERT_NE(member, nullptr) << s.key;
         *member = s.value;
     }
@@ -43,7 +43,7 @@ void apply(Style &style, SceneCorrection &scene, std::initializer_list<Setting> 
 
 // Every member of the block with its offset and size; matrices skip the padding of their columns.
 struct Member {
-    const char *name;
+    const char* name;
     std::size_t offset;
     std::size_t size;
     bool matrix = false;
@@ -107,8 +107,8 @@ const std::vector<Member> kMembers = {M(whiteBalance, true),
 #undef M
 
 // The member's values as floats (integers converted); matrices column by column without padding.
-std::vector<float> valuesOf(const qls::PipelineUniforms &u, const Member &m) {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(&u) + m.offset;
+std::vector<float> valuesOf(const qls::PipelineUniforms& u, const Member& m) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&u) + m.offset;
     std::vector<float> values;
     for (std::size_t at = 0; at < m.size; at += 4) {
         if (m.matrix && at % 16 == 12) continue;
@@ -125,35 +125,35 @@ std::vector<float> valuesOf(const qls::PipelineUniforms &u, const Member &m) {
     return values;
 }
 
-const Member &member(const std::string &name) {
-    for (const Member &m : kMembers) {
+const Member& member(const std::string& name) {
+    for (const Member& m : kMembers) {
         if (name == m.name) return m;
     }
     ADD_FAILURE() << "no member " << name;
     return kMembers.front();
 }
 
-std::set<std::string> changedMembers(const qls::PipelineUniforms &a, const qls::PipelineUniforms &b) {
+std::set<std::string> changedMembers(const qls::PipelineUniforms& a, const qls::PipelineUniforms& b) {
     std::set<std::string> changed;
-    for (const Member &m : kMembers) {
+    for (const Member& m : kMembers) {
         if (valuesOf(a, m) != valuesOf(b, m)) changed.insert(m.name);
     }
     return changed;
 }
 
 struct Expect {
-    const char *member;
+    const char* member;
     int index; // float index inside the member (matrices column-major, 3 per column); -1: only changed
     double value;
 };
 
 struct SliderCase {
-    const char *name;
+    const char* name;
     std::vector<Setting> settings;
     std::vector<Expect> expects; // every member that moves, besides flags
     bool identity;               // flags after the change
 };
-void PrintTo(const SliderCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
 
 qls::PipelineUniforms newStyleUniforms() { return buildUniforms(Style{}, SceneCorrection{}); }
 
@@ -162,7 +162,7 @@ qls::PipelineUniforms newStyleUniforms() { return buildUniforms(Style{}, SceneCo
 TEST(PipelineUniforms, NewStyleIsTheIdentityPipeline) {
     qls::PipelineUniforms u = newStyleUniforms();
     EXPECT_EQ(u.flags, qls::kPipelineIdentity);
-    for (const char *matrix : {"whiteBalance", "zoneSkin", "zoneRest"}) {
+    for (const char* matrix : {"whiteBalance", "zoneSkin", "zoneRest"}) {
         std::vector<float> v = valuesOf(u, member(matrix));
         for (int i = 0; i < 9; ++i)
             EXPECT_NEAR(v[static_cast<std::size_t>(i)], i % 4 == 0 ? 1.0 : 0.0, 1e-7) << matrix << i;
@@ -199,7 +199,7 @@ TEST(PipelineUniforms, NewStyleIsTheIdentityPipeline) {
     EXPECT_FLOAT_EQ(u.recoveryRadius, 0.012f);
     EXPECT_FLOAT_EQ(u.detailRadius, 0.0022f);
     // Written per frame, never here.
-    for (const char *name : {"skinInverseCov", "skinMean", "skinColorWidth", "skinToneHue", "skinToneChroma",
+    for (const char* name : {"skinInverseCov", "skinMean", "skinColorWidth", "skinToneHue", "skinToneChroma",
                              "lutSize", "lutAmount"}) {
         for (float v : valuesOf(u, member(name)))
             EXPECT_EQ(v, 0.0f) << name;
@@ -209,22 +209,22 @@ TEST(PipelineUniforms, NewStyleIsTheIdentityPipeline) {
 class SliderGroups : public ::testing::TestWithParam<SliderCase> {};
 
 TEST_P(SliderGroups, MoveExactlyTheirMembers) {
-    const SliderCase &c = GetParam();
+    const SliderCase& c = GetParam();
     Style style;
     SceneCorrection scene;
-    for (const Setting &s : c.settings)
+    for (const Setting& s : c.settings)
         apply(style, scene, {s});
     qls::PipelineUniforms base = newStyleUniforms();
     qls::PipelineUniforms u = buildUniforms(style, scene);
 
     std::set<std::string> expected;
-    for (const Expect &e : c.expects)
+    for (const Expect& e : c.expects)
         expected.insert(e.member);
     if (!c.identity) expected.insert("flags");
     EXPECT_EQ(changedMembers(base, u), expected);
     EXPECT_EQ(u.flags, c.identity ? qls::kPipelineIdentity : 0);
     EXPECT_EQ(isIdentity(style, scene), c.identity ? 1 : 0);
-    for (const Expect &e : c.expects) {
+    for (const Expect& e : c.expects) {
         if (e.index < 0) continue;
         std::vector<float> v = valuesOf(u, member(e.member));
         EXPECT_NEAR(v[static_cast<std::size_t>(e.index)], e.value, 1e-6 + 1e-6 * std::fabs(e.value))
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"temperature", 50}, {"skinTone.shield", 100}},
                    {{"whiteBalance", -1, 0}, {"zoneSkin", -1, 0}, {"zonesActive", 0, 1.0}},
                    false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PipelineUniforms, FullShieldUndoesTheSceneWhiteBalanceOnSkin) {
     Style style;
@@ -382,7 +382,7 @@ struct HueShiftCase {
     double atMinus100;
     double atPlus100;
 };
-void PrintTo(const HueShiftCase &c, std::ostream *os) {
+void PrintTo(const HueShiftCase& c, std::ostream* os) {
     *os << qlet::style::kChannelNames[static_cast<std::size_t>(c.channel)];
 }
 
@@ -390,7 +390,7 @@ class HslHueShift : public ::testing::TestWithParam<HueShiftCase> {};
 
 // Half-way to the neighbouring centre on each side, wrapping from magenta to red.
 TEST_P(HslHueShift, HalfWayToTheNeighbour) {
-    const HueShiftCase &c = GetParam();
+    const HueShiftCase& c = GetParam();
     EXPECT_FLOAT_EQ(hslHueShiftDegrees(c.channel, -100), static_cast<float>(c.atMinus100));
     EXPECT_FLOAT_EQ(hslHueShiftDegrees(c.channel, 100), static_cast<float>(c.atPlus100));
     EXPECT_FLOAT_EQ(hslHueShiftDegrees(c.channel, 50), static_cast<float>(c.atPlus100 / 2));

@@ -54,17 +54,17 @@ std::vector<float> sweep() {
 } // namespace
 
 struct CurveCase {
-    const char *name;
+    const char* name;
     float (*encode)(float);
     float (*decode)(float);
     double (*decodeRef)(double);
 };
-void PrintTo(const CurveCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferCurve : public ::testing::TestWithParam<CurveCase> {};
 
 TEST_P(TransferCurve, RoundTripsOnBothSidesOfZero) {
-    const CurveCase &c = GetParam();
+    const CurveCase& c = GetParam();
     for (float x : sweep()) {
         float back = c.decode(c.encode(x));
         EXPECT_NEAR(back, x, 2e-6f + 4e-6f * std::fabs(x)) << x;
@@ -73,7 +73,7 @@ TEST_P(TransferCurve, RoundTripsOnBothSidesOfZero) {
 }
 
 TEST_P(TransferCurve, DecodeMatchesTheFormulaInDoublePrecision) {
-    const CurveCase &c = GetParam();
+    const CurveCase& c = GetParam();
     for (float x : sweep()) {
         double expected = c.decodeRef(x);
         EXPECT_NEAR(c.decode(x), expected, 1e-6 + 2e-6 * std::fabs(expected)) << x;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Curves, TransferCurve,
                          ::testing::Values(CurveCase{"srgb", qls::srgbEncode, qls::srgbDecode, srgbDecodeRef},
                                            CurveCase{"bt709", qls::bt709Encode, qls::bt709Decode,
                                                      bt709DecodeRef}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransferCurve, Bt709StepBetweenSegmentsDecodesLinearly) {
     EXPECT_FLOAT_EQ(qls::bt709Decode(0.0811f), 0.0811f / 4.5f);
@@ -93,13 +93,13 @@ TEST(TransferCurve, Bt709StepBetweenSegmentsDecodesLinearly) {
 }
 
 struct DecodeCase {
-    const char *name;
+    const char* name;
     int code;
     float encoded; // on every channel of a grey
     double linear; // expected on every channel
     double tolerance;
 };
-void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferDecodeGrey : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -107,7 +107,7 @@ class TransferDecodeGrey : public ::testing::TestWithParam<DecodeCase> {};
 // Grey stays grey through the BT.2020 to Rec.709 matrix (its rows sum to 1), so these are the curves'
 // own values. HLG and PQ read the encoded value itself.
 TEST_P(TransferDecodeGrey, DecodesToTheCurveValue) {
-    const DecodeCase &c = GetParam();
+    const DecodeCase& c = GetParam();
     float3 out = qls::transferDecode(float3(c.encoded), c.code);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(out[i], c.linear, c.tolerance) << i;
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"hlg_negative_is_black", qls::kTransferHlg2020, -0.2f, 0.0, 0.0},
         DecodeCase{"pq_zero", qls::kTransferPq2020, 0.0f, 0.0, 0.0},
         DecodeCase{"pq_one", qls::kTransferPq2020, 1.0f, 10000.0 / 203.0, 2e-4}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransferDecode, Bt2020PrimariesLeaveRec709Gamut) {
     // Pure BT.2020 green is outside Rec.709: nothing is clipped, red and blue go negative.
@@ -161,7 +161,7 @@ TEST(YCbCr, Bt709RedByHand) {
 
 TEST(YCbCr, RoundTripsForBothMatrices) {
     const float weights[2][2] = {{qls::kBt709Kr, qls::kBt709Kb}, {qls::kBt601Kr, qls::kBt601Kb}};
-    for (const auto &w : weights) {
+    for (const auto& w : weights) {
         for (float r = -0.25f; r <= 1.25f; r += 0.25f) {
             for (float g = -0.25f; g <= 1.25f; g += 0.25f) {
                 for (float b = -0.25f; b <= 1.25f; b += 0.25f) {
@@ -182,16 +182,16 @@ TEST(YCbCr, RoundTripsForBothMatrices) {
 }
 
 struct OklabCase {
-    const char *name;
+    const char* name;
     float3 rgb;
     Lab lab; // published reference values of the sRGB primaries and white
 };
-void PrintTo(const OklabCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OklabCase& c, std::ostream* os) { *os << c.name; }
 
 class OklabKnown : public ::testing::TestWithParam<OklabCase> {};
 
 TEST_P(OklabKnown, MatchesPublishedValues) {
-    const OklabCase &c = GetParam();
+    const OklabCase& c = GetParam();
     float3 lab = qls::linearToOklab(c.rgb);
     EXPECT_NEAR(lab.x, c.lab.l, 1e-4);
     EXPECT_NEAR(lab.y, c.lab.a, 1e-4);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OklabCase{"red", float3(1.0f, 0.0f, 0.0f), {0.627955, 0.224863, 0.125846}},
                       OklabCase{"green", float3(0.0f, 1.0f, 0.0f), {0.866440, -0.233888, 0.179498}},
                       OklabCase{"blue", float3(0.0f, 0.0f, 1.0f), {0.452014, -0.032457, -0.311528}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Oklab, AgreesWithDoubleReferenceAndRoundTrips) {
     // Includes out-of-gamut colours with negative LMS values, which must keep their sign.

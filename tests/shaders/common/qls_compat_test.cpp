@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 
 using namespace qls;
@@ -63,6 +64,13 @@ TEST(QlsScalar, SignStepAndSmoothstepEdges) {
 TEST(QlsScalar, MinMaxClampMix) {
     EXPECT_EQ(min(1.0f, 2.0f), 1.0f);
     EXPECT_EQ(max(1.0f, 2.0f), 2.0f);
+    // A NaN argument gives the other one, as fmin and fmax do; clamp of NaN gives the low bound.
+    const float nan = std::nanf("");
+    EXPECT_EQ(min(nan, 2.0f), 2.0f);
+    EXPECT_EQ(min(2.0f, nan), 2.0f);
+    EXPECT_EQ(max(nan, -2.0f), -2.0f);
+    EXPECT_EQ(max(-2.0f, nan), -2.0f);
+    EXPECT_EQ(clamp(nan, 0.0f, 1.0f), 0.0f);
     EXPECT_EQ(clamp(5.0f, 0.0f, 1.0f), 1.0f);
     EXPECT_EQ(saturate(-0.5f), 0.0f);
     EXPECT_EQ(mix(2.0f, 4.0f, 0.25f), 2.5f);

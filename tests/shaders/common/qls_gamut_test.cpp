@@ -87,12 +87,12 @@ struct KneeCase {
     float position; // chroma as a share of the boundary
     double expected;
 };
-void PrintTo(const KneeCase &c, std::ostream *os) { *os << "knee " << c.knee << " x " << c.position; }
+void PrintTo(const KneeCase& c, std::ostream* os) { *os << "knee " << c.knee << " x " << c.position; }
 
 class GamutCompression : public ::testing::TestWithParam<KneeCase> {};
 
 TEST_P(GamutCompression, RollsOffAtConstantLightnessAndHue) {
-    const KneeCase &c = GetParam();
+    const KneeCase& c = GetParam();
     for (float hue : {10.0f, 140.0f, 264.0f, 330.0f}) {
         float l = 0.55f;
         float cmax = qls::maxChroma709(l, hue);

@@ -26,7 +26,7 @@ PipelineUniforms neutral() {
 }
 
 // A skin model centred on a typical skin colour, as the per-frame writer would set it.
-void addSkinModel(PipelineUniforms &u, float3 skinLab) {
+void addSkinModel(PipelineUniforms& u, float3 skinLab) {
     u.skinMean = float2(skinLab.y, skinLab.z);
     u.skinInverseCov = qls::float4(400.0f, 0.0f, 400.0f, 1.0f);
     float3 lch = qls::oklabToOklch(skinLab);
@@ -115,14 +115,14 @@ struct VignetteShape {
     float width;
     float height;
 };
-void PrintTo(const VignetteShape &c, std::ostream *os) {
+void PrintTo(const VignetteShape& c, std::ostream* os) {
     *os << "power " << c.power << " oval " << c.oval << " " << c.width << "x" << c.height;
 }
 
 class VignetteCorners : public ::testing::TestWithParam<VignetteShape> {};
 
 TEST_P(VignetteCorners, RadiusIsOneAtEveryCornerAndZeroInTheMiddle) {
-    const VignetteShape &c = GetParam();
+    const VignetteShape& c = GetParam();
     PipelineUniforms u = neutral();
     u.vignetteAmount = -0.6f;
     u.vignettePower = c.power;
@@ -230,7 +230,7 @@ struct SpotCase {
     float middle, ring;
     double expected;
 };
-void PrintTo(const SpotCase &c, std::ostream *os) { *os << "middle " << c.middle << " ring " << c.ring; }
+void PrintTo(const SpotCase& c, std::ostream* os) { *os << "middle " << c.middle << " ring " << c.ring; }
 class CleanSpotDepth : public ::testing::TestWithParam<SpotCase> {};
 TEST_P(CleanSpotDepth, CountsOnlyShallowDarkSpots) {
     EXPECT_NEAR(qls::cleanSpotDepth(GetParam().middle, GetParam().ring), GetParam().expected, 1e-7);
@@ -335,7 +335,7 @@ TEST(Stage5Tone, HighlightShoulderAtMinusOne) {
 struct ToneSliders {
     float contrastSlope, shadows, highlights;
 };
-void PrintTo(const ToneSliders &c, std::ostream *os) {
+void PrintTo(const ToneSliders& c, std::ostream* os) {
     *os << "slope " << c.contrastSlope << " shadows " << c.shadows << " highlights " << c.highlights;
 }
 class ToneCurveShape : public ::testing::TestWithParam<ToneSliders> {};
@@ -444,17 +444,17 @@ TEST(Stage9Hsl, NeutralPixelsAreUntouched) {
 }
 
 struct HslCase {
-    const char *name;
+    const char* name;
     float hue;
     int first, second;
     double t;
 };
-void PrintTo(const HslCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HslCase& c, std::ostream* os) { *os << c.name; }
 class Stage9Segments : public ::testing::TestWithParam<HslCase> {};
 
 // Each channel gets its own hue shift; a hue between two centres blends the two with a raised cosine.
 TEST_P(Stage9Segments, BlendsTheTwoNeighbouringChannels) {
-    const HslCase &c = GetParam();
+    const HslCase& c = GetParam();
     PipelineUniforms u = neutral();
     const float shifts[8] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
     for (int i = 0; i < 8; ++i)
@@ -474,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Hues, Stage9Segments,
                                            HslCase{"blue_to_purple", 280.0f, 5, 6, 16.0 / 30.0},
                                            HslCase{"past_magenta", 350.0f, 7, 0, 22.0 / 61.0},
                                            HslCase{"just_below_360", 359.9f, 7, 0, 31.9 / 61.0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stage9Hsl, SaturationAndLightnessOfOneChannel) {
     PipelineUniforms u = neutral();
@@ -488,17 +488,17 @@ TEST(Stage9Hsl, SaturationAndLightnessOfOneChannel) {
 // ---- stage 10 ----
 
 struct ProtectCase {
-    const char *name;
+    const char* name;
     float3 before; // OkLCh
     float3 after;
     float weight;
     float3 expected;
 };
-void PrintTo(const ProtectCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ProtectCase& c, std::ostream* os) { *os << c.name; }
 class Stage10Protection : public ::testing::TestWithParam<ProtectCase> {};
 
 TEST_P(Stage10Protection, LimitsEachChangeOnItsOwn) {
-    const ProtectCase &c = GetParam();
+    const ProtectCase& c = GetParam();
     float3 labBase = qls::oklchToOklab(c.before);
     float3 lab = qls::oklchToOklab(c.after);
     float3 out = qls::oklabToOklch(qls::skinProtect(labBase, lab, c.weight));
@@ -522,9 +522,9 @@ INSTANTIATE_TEST_SUITE_P(
         ProtectCase{
             "neutral_stays_neutral", {0.6f, 0.0f, 0.0f}, {0.6f, 0.05f, 120.0f}, 1.0f, {0.6f, 0.0f, 0.0f}},
         ProtectCase{"no_weight", {0.6f, 0.1f, 40.0f}, {0.7f, 0.2f, 90.0f}, 0.0f, {0.7f, 0.2f, 90.0f}}),
-    [](const auto &info) {
+    [](const auto& info) {
         std::string name = info.param.name;
-        for (char &ch : name) {
+        for (char& ch : name) {
             if (ch == '.') ch = '_';
         }
         return name;
@@ -692,7 +692,7 @@ TEST(SkinMasks, ColourModelGatesAndWidth) {
 TEST(Pipeline, NoLegalSettingProducesNaN) {
     std::vector<qlet::style::Style> styles;
     // Every whole-number key at each end of its range, one at a time.
-    for (const qlet::style::SettingKeyInfo &info : qlet::style::allSettingKeys()) {
+    for (const qlet::style::SettingKeyInfo& info : qlet::style::allSettingKeys()) {
         if (info.type != qlet::style::SettingType::Integer || info.isSectionKey() || info.isSceneKey())
             continue;
         for (int32_t value : {info.min, info.max}) {
@@ -706,7 +706,7 @@ TEST(Pipeline, NoLegalSettingProducesNaN) {
     for (int end : {0, 1}) {
         qlet::style::Style s;
         qlet::style::SceneCorrection c;
-        for (const qlet::style::SettingKeyInfo &info : qlet::style::allSettingKeys()) {
+        for (const qlet::style::SettingKeyInfo& info : qlet::style::allSettingKeys()) {
             if (info.type != qlet::style::SettingType::Integer || info.isSectionKey() || info.isSceneKey())
                 continue;
             *info.integer(s, c) = end ? info.max : info.min;
@@ -731,7 +731,7 @@ TEST(Pipeline, NoLegalSettingProducesNaN) {
                                   float3(0.0f, 0.0f, 1.0f),
                                   kSkin,
                                   float3(1e-7f, -1e-7f, 0.0f)};
-    for (const qlet::style::Style &s : styles) {
+    for (const qlet::style::Style& s : styles) {
         for (int scene : {-100, 100}) {
             qlet::style::SceneCorrection c{scene, scene, -scene};
             PipelineUniforms u = qlet::pipeline::buildUniforms(s, c);
