@@ -15,6 +15,7 @@ std::vector<std::uint8_t> removeEmulationPrevention(std::span<const std::uint8_t
 // bits, gives 0 and clears ok() for good, so a parser reads on and checks once.
 class BitReader {
 public:
+    // Views the bytes: they must outlive the reader.
     explicit BitReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::uint32_t bits(int count); // 0 to 32 bits

@@ -12,7 +12,7 @@ extern "C" {
 }
 
 using namespace tavrilo::network;
-using namespace tavrilo::network::testing;
+using namespace tavrilo::network::fixtures;
 using tavrilo::platform::fourCharText;
 using tavrilo::platform::PixelBuffer;
 using Codec = TransportVideoUnit::Codec;

@@ -16,7 +16,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-namespace tavrilo::network::testing {
+namespace tavrilo::network::fixtures {
 
 SourcePicture makePicture(int width, int height, int bitDepth, int index) {
     SourcePicture picture;
@@ -206,4 +206,4 @@ std::uint16_t freeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-} // namespace tavrilo::network::testing
+} // namespace tavrilo::network::fixtures

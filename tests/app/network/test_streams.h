@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tavrilo::network::testing {
+namespace tavrilo::network::fixtures {
 
 struct StreamSettings {
     TransportVideoUnit::Codec codec = TransportVideoUnit::Codec::h264;
@@ -56,4 +56,4 @@ Match bestMatch(const platform::PixelBuffer &decoded, const std::vector<SourcePi
 // A free UDP port on 127.0.0.1, for one test's listener.
 std::uint16_t freeLoopbackPort();
 
-} // namespace tavrilo::network::testing
+} // namespace tavrilo::network::fixtures
