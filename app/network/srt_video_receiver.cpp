@@ -9,6 +9,7 @@
 #include <srt/srt.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,11 +23,18 @@ std::mutex &loopLock() {
     return lock;
 }
 
-// The library is started once per process, when the first loop starts, and never shut down.
+// The library is started once per process, when the first loop starts, and stays up while the
+// process runs. It is shut down at exit, before its own static objects are destroyed: left running,
+// its garbage-collector thread walks the library's socket tables while exit tears them down.
+void shutDownAtExit() { srt_cleanup(); }
+
 int startupResult() {
     static std::once_flag once;
     static int result = 0;
-    std::call_once(once, [] { result = srt_startup(); });
+    std::call_once(once, [] {
+        result = srt_startup();
+        if (result >= 0) std::atexit(shutDownAtExit);
+    });
     // srt_startup gives 1 when the library was already started elsewhere in the process.
     return result == 1 ? 0 : result;
 }
