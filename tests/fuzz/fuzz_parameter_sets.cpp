@@ -11,7 +11,7 @@
 
 using namespace tavrilo::network;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);
     (void)removeEmulationPrevention(bytes);
     const auto units = StreamVideoDecoder::nalUnits(bytes);
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (sps->bitDepthLuma < 8 || sps->bitDepthLuma > 14 || sps->chromaFormatIdc > 3) std::abort();
         }
         if (auto sps = parseHEVCSPS(nal)) {
-            if (sps->bitDepthLuma < 8 || sps->bitDepthLuma > 16 || sps->width < 1 || sps->height < 1) std::abort();
+            if (sps->bitDepthLuma < 8 || sps->bitDepthLuma > 16 || sps->width < 1 || sps->height < 1)
+                std::abort();
         }
     }
     for (std::size_t i = 0; i + 2 < sets.size() || (sets.size() >= 3 && i == 0); ++i) {

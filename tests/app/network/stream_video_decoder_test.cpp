@@ -111,6 +111,7 @@ struct StreamCase {
     bool fullRange;
     const char *pixelFormat;
     const char *caption;
+    bool chroma422 = false;
 };
 void PrintTo(const StreamCase &c, std::ostream *os) { *os << c.name; }
 class DecodesStreams : public ::testing::TestWithParam<StreamCase> {};
@@ -121,6 +122,7 @@ TEST_P(DecodesStreams, IntoTheEngineFormatWithTheSourcePixels) {
     settings.codec = c.codec;
     settings.bitDepth = c.bitDepth;
     settings.fullRange = c.fullRange;
+    settings.chroma422 = c.chroma422;
     settings.width = 322; // odd chroma width: (322/2) = 161
     settings.height = 182;
     settings.frames = 12;
@@ -152,13 +154,16 @@ TEST_P(DecodesStreams, IntoTheEngineFormatWithTheSourcePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encoders, DecodesStreams,
-    ::testing::Values(StreamCase{"H264_8bit", Codec::h264, 8, false, "420v", "H.264 · 8 бит"},
-                      StreamCase{"H264_8bit_full_range", Codec::h264, 8, true, "420f", "H.264 · 8 бит"},
-                      StreamCase{"H264_10bit", Codec::h264, 10, false, "x420", "H.264 · 10 бит"},
-                      StreamCase{"HEVC_8bit", Codec::hevc, 8, false, "420v", "HEVC Main · 8 бит"},
-                      StreamCase{"HEVC_10bit", Codec::hevc, 10, false, "x420", "HEVC Main 10 · 10 бит"},
-                      StreamCase{"HEVC_10bit_full_range", Codec::hevc, 10, true, "xf20",
-                                 "HEVC Main 10 · 10 бит"}));
+    ::testing::Values(
+        StreamCase{"H264_8bit", Codec::h264, 8, false, "420v", "H.264 · 8 бит"},
+        StreamCase{"H264_8bit_full_range", Codec::h264, 8, true, "420f", "H.264 · 8 бит"},
+        StreamCase{"H264_10bit", Codec::h264, 10, false, "x420", "H.264 · 10 бит"},
+        StreamCase{"HEVC_8bit", Codec::hevc, 8, false, "420v", "HEVC Main · 8 бит"},
+        StreamCase{"HEVC_10bit", Codec::hevc, 10, false, "x420", "HEVC Main 10 · 10 бит"},
+        StreamCase{"HEVC_10bit_full_range", Codec::hevc, 10, true, "xf20", "HEVC Main 10 · 10 бит"},
+        // 4:2:2 goes through the scaler to 4:2:0, keeping its range and depth.
+        StreamCase{"H264_422_8bit_full_range", Codec::h264, 8, true, "420f", "H.264 · 8 бит", true},
+        StreamCase{"HEVC_422_10bit", Codec::hevc, 10, false, "x420", "HEVC · 10 бит", true}));
 
 TEST(StreamVideoDecoder, RepeatedParameterSetsDoNotRebuild) {
     StreamSettings settings;

@@ -51,12 +51,14 @@ int collect(void *opaque, std::uint8_t *bytes, int size) {
     return size;
 }
 
-void fill(AVFrame *frame, const SourcePicture &picture) {
+void fill(AVFrame *frame, const SourcePicture &picture, bool chroma422) {
     const int cw = (picture.width + 1) / 2, ch = (picture.height + 1) / 2;
     const auto put = [&](int plane, const std::vector<std::uint16_t> &values, int w, int h) {
-        for (int y = 0; y < h; ++y)
+        const int rows = plane > 0 && chroma422 ? picture.height : h;
+        for (int y = 0; y < rows; ++y)
             for (int x = 0; x < w; ++x) {
-                std::uint16_t v = values[std::size_t(y * w + x)];
+                const int from = plane > 0 && chroma422 ? y / 2 : y;
+                std::uint16_t v = values[std::size_t(from * w + x)];
                 if (picture.bitDepth == 8)
                     frame->data[plane][y * frame->linesize[plane] + x] = std::uint8_t(v);
                 else
@@ -83,7 +85,10 @@ EncodedStream encodeStream(const StreamSettings &settings) {
     context->height = settings.height;
     context->time_base = {1, 25};
     context->framerate = {25, 1};
-    context->pix_fmt = settings.bitDepth == 10 ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+    if (settings.chroma422)
+        context->pix_fmt = settings.bitDepth == 10 ? AV_PIX_FMT_YUV422P10LE : AV_PIX_FMT_YUV422P;
+    else
+        context->pix_fmt = settings.bitDepth == 10 ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
     context->gop_size = settings.keyInterval;
     context->color_range = settings.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_BT709;
@@ -140,7 +145,7 @@ EncodedStream encodeStream(const StreamSettings &settings) {
         SourcePicture picture =
             makePicture(settings.width, settings.height, settings.bitDepth, settings.firstIndex + i);
         av_frame_make_writable(frame);
-        fill(frame, picture);
+        fill(frame, picture, settings.chroma422);
         frame->pts = i;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
         avcodec_send_frame(context, frame);

@@ -21,7 +21,8 @@ struct StreamSettings {
     int keyInterval = 10;
     bool fullRange = false;
     bool bFrames = false;
-    int firstIndex = 0; // pattern index of the first picture
+    int firstIndex = 0;     // pattern index of the first picture
+    bool chroma422 = false; // encode 4:2:2, each 4:2:0 chroma row of the source twice
 };
 
 // A source picture in planar 4:2:0 with values of its bit depth (low bits).
