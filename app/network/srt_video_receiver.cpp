@@ -18,8 +18,8 @@ namespace tavrilo::network {
 namespace {
 
 // Receive loops of all receivers run one after another, as on one serial queue.
-std::mutex &loopLock() {
-    static std::mutex lock;
+std::timed_mutex &loopLock() {
+    static std::timed_mutex lock;
     return lock;
 }
 
@@ -155,8 +155,12 @@ std::shared_ptr<SRTVideoReceiver::EventStream> SRTVideoReceiver::events() {
     std::shared_ptr<EventStream> stream(new EventStream(buffer_, state_));
     thread_ = std::thread([this] {
         pthread_setname_np(pthread_self(), "tavrilo.srt");
-        std::lock_guard serial(loopLock());
-        receive();
+        // Waits for the previous receiver's loop to end; a receiver stopped while it waits never
+        // starts, so its destructor does not wait for another receiver.
+        std::unique_lock serial(loopLock(), std::defer_lock);
+        while (!serial.try_lock_for(kWait))
+            if (isStopped()) break;
+        if (serial.owns_lock()) receive();
         buffer_->finish();
     });
     return stream;

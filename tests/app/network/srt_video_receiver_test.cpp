@@ -381,3 +381,23 @@ TEST(SRTVideoReceiverTest, DroppingTheStreamStopsTheReceiver) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, Kind::listening);
 }
+
+TEST(SRTVideoReceiverTest, AReceiverStoppedWhileWaitingItsTurnEndsWithoutStarting) {
+    const std::uint16_t port = freeLoopbackPort();
+    SRTVideoReceiver running("127.0.0.1", port);
+    auto runningEvents = running.events();
+    ASSERT_EQ(takeUntil(*runningEvents, Kind::listening, 5s).size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        SRTVideoReceiver waiting("127.0.0.1", freeLoopbackPort());
+        auto events = waiting.events();
+        std::this_thread::sleep_for(150ms);
+        waiting.stop();
+        std::vector<SRTVideoEvent> all;
+        EXPECT_TRUE(waitFinished(*events, 2s, &all));
+        EXPECT_TRUE(all.empty());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s)
+        << "its destructor did not wait for the running one";
+    EXPECT_FALSE(runningEvents->finished());
+}
