@@ -1,0 +1,231 @@
+#include "app/network/parameter_sets.h"
+
+namespace tavrilo::network {
+
+namespace {
+
+constexpr std::size_t kMaxRecordedSetSize = 0xFFFF; // a configuration record stores 16-bit lengths
+
+// H.264 profiles whose sequence parameter set carries chroma format and bit depths.
+bool hasChromaAndBitDepth(int profileIdc) {
+    switch (profileIdc) {
+    case 100:
+    case 110:
+    case 122:
+    case 244:
+    case 44:
+    case 83:
+    case 86:
+    case 118:
+    case 128:
+    case 138:
+    case 139:
+    case 134:
+    case 135:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void put16(std::vector<std::uint8_t> &out, std::size_t value) {
+    out.push_back(std::uint8_t(value >> 8));
+    out.push_back(std::uint8_t(value));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> removeEmulationPrevention(std::span<const std::uint8_t> nal) {
+    std::vector<std::uint8_t> out;
+    out.reserve(nal.size());
+    int zeros = 0;
+    for (std::uint8_t byte : nal) {
+        if (zeros >= 2 && byte == 0x03) {
+            zeros = 0;
+            continue;
+        }
+        zeros = byte == 0 ? zeros + 1 : 0;
+        out.push_back(byte);
+    }
+    return out;
+}
+
+std::uint32_t BitReader::bits(int count) {
+    if (count < 0 || count > 32 || position_ + std::size_t(count) > bytes_.size() * 8) {
+        ok_ = false;
+        position_ = bytes_.size() * 8;
+        return 0;
+    }
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i, ++position_)
+        value = (value << 1) | ((bytes_[position_ / 8] >> (7 - position_ % 8)) & 1u);
+    return std::uint32_t(value);
+}
+
+void BitReader::skip(std::size_t count) {
+    if (position_ + count > bytes_.size() * 8 || count > bytes_.size() * 8) {
+        ok_ = false;
+        position_ = bytes_.size() * 8;
+        return;
+    }
+    position_ += count;
+}
+
+std::uint32_t BitReader::ue() {
+    int zeros = 0;
+    while (ok_ && bits(1) == 0) {
+        if (++zeros > 31) {
+            ok_ = false;
+            return 0;
+        }
+    }
+    if (!ok_) return 0;
+    const std::uint64_t value = (std::uint64_t(1) << zeros) - 1 + bits(zeros);
+    return ok_ ? std::uint32_t(value) : 0;
+}
+
+std::int32_t BitReader::se() {
+    const std::int64_t k = ue();
+    return std::int32_t((k & 1) ? (k + 1) / 2 : -(k / 2));
+}
+
+std::optional<H264SequenceParameterSet> parseH264SPS(std::span<const std::uint8_t> nal) {
+    if (nal.size() < 2 || (nal[0] & 0x80) != 0 || (nal[0] & 0x1F) != 7) return std::nullopt;
+    const std::vector<std::uint8_t> rbsp = removeEmulationPrevention(nal.subspan(1));
+    BitReader reader(rbsp);
+    H264SequenceParameterSet sps;
+    sps.profileIdc = int(reader.bits(8));
+    sps.constraintFlags = int(reader.bits(8));
+    sps.levelIdc = int(reader.bits(8));
+    if (reader.ue() > 31) return std::nullopt; // seq_parameter_set_id
+    if (hasChromaAndBitDepth(sps.profileIdc)) {
+        const std::uint32_t chroma = reader.ue();
+        if (chroma > 3) return std::nullopt;
+        sps.chromaFormatIdc = int(chroma);
+        if (chroma == 3) reader.skip(1); // separate_colour_plane_flag
+        const std::uint32_t luma = reader.ue(), chromaDepth = reader.ue();
+        if (luma > 6 || chromaDepth > 6) return std::nullopt;
+        sps.bitDepthLuma = 8 + int(luma);
+        sps.bitDepthChroma = 8 + int(chromaDepth);
+    }
+    if (!reader.ok()) return std::nullopt;
+    return sps;
+}
+
+std::optional<HEVCSequenceParameterSet> parseHEVCSPS(std::span<const std::uint8_t> nal) {
+    if (nal.size() < 3 || (nal[0] & 0x80) != 0 || ((nal[0] >> 1) & 0x3F) != 33) return std::nullopt;
+    const std::vector<std::uint8_t> rbsp = removeEmulationPrevention(nal.subspan(2));
+    BitReader reader(rbsp);
+    HEVCSequenceParameterSet sps;
+    reader.skip(4); // sps_video_parameter_set_id
+    const int maxSubLayersMinus1 = int(reader.bits(3));
+    if (maxSubLayersMinus1 > 6) return std::nullopt;
+    sps.maxSubLayers = maxSubLayersMinus1 + 1;
+    sps.temporalIdNesting = reader.flag();
+
+    // profile_tier_level(1, sps_max_sub_layers_minus1)
+    sps.profileSpace = int(reader.bits(2));
+    sps.tierFlag = reader.flag();
+    sps.profileIdc = int(reader.bits(5));
+    sps.profileCompatibilityFlags = reader.bits(32);
+    sps.constraintIndicatorFlags = (std::uint64_t(reader.bits(16)) << 32) | reader.bits(32);
+    sps.levelIdc = int(reader.bits(8));
+    bool profilePresent[8] = {}, levelPresent[8] = {};
+    for (int i = 0; i < maxSubLayersMinus1; ++i) {
+        profilePresent[i] = reader.flag();
+        levelPresent[i] = reader.flag();
+    }
+    if (maxSubLayersMinus1 > 0)
+        for (int i = maxSubLayersMinus1; i < 8; ++i)
+            reader.skip(2); // reserved_zero_2bits
+    for (int i = 0; i < maxSubLayersMinus1; ++i) {
+        if (profilePresent[i]) reader.skip(88);
+        if (levelPresent[i]) reader.skip(8);
+    }
+
+    if (reader.ue() > 15) return std::nullopt; // sps_seq_parameter_set_id
+    const std::uint32_t chroma = reader.ue();
+    if (chroma > 3) return std::nullopt;
+    sps.chromaFormatIdc = int(chroma);
+    if (chroma == 3) reader.skip(1); // separate_colour_plane_flag
+    const std::uint32_t width = reader.ue(), height = reader.ue();
+    if (width == 0 || height == 0 || width > 65535 || height > 65535) return std::nullopt;
+    sps.width = int(width);
+    sps.height = int(height);
+    if (reader.flag()) // conformance window: four offsets
+        for (int i = 0; i < 4; ++i)
+            reader.ue();
+    const std::uint32_t luma = reader.ue(), chromaDepth = reader.ue();
+    if (luma > 8 || chromaDepth > 8) return std::nullopt;
+    sps.bitDepthLuma = 8 + int(luma);
+    sps.bitDepthChroma = 8 + int(chromaDepth);
+    if (!reader.ok()) return std::nullopt;
+    return sps;
+}
+
+std::optional<std::vector<std::uint8_t>> makeAVCConfiguration(std::span<const std::uint8_t> sps,
+                                                              std::span<const std::uint8_t> pps) {
+    const auto parsed = parseH264SPS(sps);
+    if (!parsed || pps.empty() || sps.size() > kMaxRecordedSetSize || pps.size() > kMaxRecordedSetSize)
+        return std::nullopt;
+    std::vector<std::uint8_t> record;
+    record.push_back(1); // configurationVersion
+    record.push_back(std::uint8_t(parsed->profileIdc));
+    record.push_back(std::uint8_t(parsed->constraintFlags));
+    record.push_back(std::uint8_t(parsed->levelIdc));
+    record.push_back(0xFC | 3); // lengthSizeMinusOne: 4-byte NAL unit lengths
+    record.push_back(0xE0 | 1); // one sequence parameter set
+    put16(record, sps.size());
+    record.insert(record.end(), sps.begin(), sps.end());
+    record.push_back(1); // one picture parameter set
+    put16(record, pps.size());
+    record.insert(record.end(), pps.begin(), pps.end());
+    const int p = parsed->profileIdc;
+    if (p == 100 || p == 110 || p == 122 || p == 144 || p == 244) {
+        record.push_back(std::uint8_t(0xFC | parsed->chromaFormatIdc));
+        record.push_back(std::uint8_t(0xF8 | (parsed->bitDepthLuma - 8)));
+        record.push_back(std::uint8_t(0xF8 | (parsed->bitDepthChroma - 8)));
+        record.push_back(0); // no sequence parameter set extensions
+    }
+    return record;
+}
+
+std::optional<std::vector<std::uint8_t>> makeHEVCConfiguration(std::span<const std::uint8_t> vps,
+                                                               std::span<const std::uint8_t> sps,
+                                                               std::span<const std::uint8_t> pps) {
+    const auto parsed = parseHEVCSPS(sps);
+    if (!parsed || vps.size() < 2 || pps.size() < 2) return std::nullopt;
+    if (vps.size() > kMaxRecordedSetSize || sps.size() > kMaxRecordedSetSize ||
+        pps.size() > kMaxRecordedSetSize)
+        return std::nullopt;
+    // The record keeps bit depths in three bits.
+    if (parsed->bitDepthLuma - 8 > 7 || parsed->bitDepthChroma - 8 > 7) return std::nullopt;
+    std::vector<std::uint8_t> record;
+    record.push_back(1); // configurationVersion
+    record.push_back(
+        std::uint8_t((parsed->profileSpace << 6) | (parsed->tierFlag ? 0x20 : 0) | parsed->profileIdc));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        record.push_back(std::uint8_t(parsed->profileCompatibilityFlags >> shift));
+    for (int shift = 40; shift >= 0; shift -= 8)
+        record.push_back(std::uint8_t(parsed->constraintIndicatorFlags >> shift));
+    record.push_back(std::uint8_t(parsed->levelIdc));
+    put16(record, 0xF000);  // min_spatial_segmentation_idc 0
+    record.push_back(0xFC); // parallelismType 0 (unknown)
+    record.push_back(std::uint8_t(0xFC | parsed->chromaFormatIdc));
+    record.push_back(std::uint8_t(0xF8 | (parsed->bitDepthLuma - 8)));
+    record.push_back(std::uint8_t(0xF8 | (parsed->bitDepthChroma - 8)));
+    put16(record, 0); // avgFrameRate unknown
+    record.push_back(std::uint8_t((parsed->maxSubLayers << 3) | (parsed->temporalIdNesting ? 0x04 : 0) | 3));
+    record.push_back(3); // arrays: video, sequence and picture parameter sets
+    const std::span<const std::uint8_t> sets[3] = {vps, sps, pps};
+    const std::uint8_t types[3] = {32, 33, 34};
+    for (int i = 0; i < 3; ++i) {
+        record.push_back(std::uint8_t(0x80 | types[i])); // array_completeness 1
+        put16(record, 1);
+        put16(record, sets[i].size());
+        record.insert(record.end(), sets[i].begin(), sets[i].end());
+    }
+    return record;
+}
+
+} // namespace tavrilo::network

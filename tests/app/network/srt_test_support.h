@@ -1,0 +1,40 @@
+#pragma once
+
+// An SRT caller on 127.0.0.1 and event helpers for the receiver tests.
+
+#include "app/network/srt_video_receiver.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tavrilo::network::fixtures {
+
+// A libsrt caller connected to 127.0.0.1:port; closed when it goes.
+class Caller {
+public:
+    explicit Caller(std::uint16_t port);
+    ~Caller();
+    bool connected() const { return socket_ >= 0; }
+    // Sends the bytes in messages of seven packets, `pause` apart.
+    bool send(std::span<const std::uint8_t> bytes,
+              std::chrono::microseconds pause = std::chrono::microseconds(500));
+    void close();
+
+private:
+    int socket_ = -1;
+};
+
+using Kind = SRTVideoEvent::Kind;
+
+// Takes events until one of `kind` arrives or `timeout` passes; the events taken, that one last.
+std::vector<SRTVideoEvent> takeUntil(SRTVideoReceiver::EventStream &stream, Kind kind,
+                                     std::chrono::milliseconds timeout);
+bool contains(const std::vector<SRTVideoEvent> &events, Kind kind);
+// Waits for the stream to finish; false when it has not finished within `timeout`.
+bool waitFinished(SRTVideoReceiver::EventStream &stream, std::chrono::milliseconds timeout,
+                  std::vector<SRTVideoEvent> *rest = nullptr);
+
+} // namespace tavrilo::network::fixtures
