@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the style reader and the .cube reader with clang (AddressSanitizer
-# and UndefinedBehaviorSanitizer) in build/fuzz and runs each briefly from the seed corpus in
-# tests/fuzz/corpus. Exits non-zero when a build fails or a target finds a crash.
-#   FUZZ_SECONDS  run time per target (default 20)
+# Builds the libFuzzer targets of the file and stream readers with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build/fuzz and runs each briefly. Seeds: tests/fuzz/corpus in the
+# repository, plus short real streams made with ffmpeg when it is at hand. Exits non-zero when a
+# build fails or a target finds a crash; the crashing input is left in build/fuzz/artifacts-<name>.
+#   FUZZ_SECONDS  run time per target (default 15)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-seconds="${FUZZ_SECONDS:-20}"
+seconds="${FUZZ_SECONDS:-15}"
 cxx="${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || true)}"
 if [[ -z "$cxx" ]]; then
     echo "fuzz: clang++ not found, skipped"
@@ -17,37 +18,62 @@ fi
 out=build/fuzz
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -ffp-contract=off -DJSON_NOEXCEPTION -DJSON_USE_IMPLICIT_CONVERSIONS=0 -I. -Ishaders/common)
+       -fno-omit-frame-pointer -ffp-contract=off -DJSON_NOEXCEPTION -DJSON_USE_IMPLICIT_CONVERSIONS=0
+       -I. -Ishaders/common)
+read -r -a media <<<"$(pkg-config --cflags --libs libavcodec libavutil libswscale)"
+stream_sources=(app/network/{transport_stream_video,parameter_sets,video_format_description,video_monitor_format,stream_video_decoder}.cpp
+                platform/video/pixel_buffer.cpp)
 
-build() { # name sources...
+build() { # name sources-and-flags...
     local name="$1"
     shift
     echo "== building $name =="
-    "$cxx" "${flags[@]}" "$@" -o "$out/$name"
+    "$cxx" "${flags[@]}" "tests/fuzz/$name.cpp" "$@" -o "$out/$name"
 }
 
-build style_fuzz tests/fuzz/style_fuzz.cpp core/style/style_json.cpp core/style/settings.cpp \
-    core/style/setting_keys.cpp
-build cube_fuzz tests/fuzz/cube_fuzz.cpp core/lut/cube.cpp core/lut/sample.cpp
+# seed <corpus> <file> <ffmpeg output arguments...>: a one-second test stream (files stay in build/).
+seed() {
+    local corpus="$1" file="$2"
+    shift 2
+    mkdir -p "$corpus"
+    if command -v ffmpeg >/dev/null && [[ ! -e "$corpus/$file" ]]; then
+        ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=64x48:rate=5 -t 1 "$@" \
+            "$corpus/$file" || true
+    fi
+}
+
+build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp
+build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
+build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
+build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
+
+seed "$out/seeds-transport_stream_fuzz" h264.ts -c:v libx264 -f mpegts
+seed "$out/seeds-transport_stream_fuzz" hevc.ts -c:v libx265 -x265-params log-level=error -f mpegts
+seed "$out/seeds-parameter_sets_fuzz" h264.264 -c:v libx264 -pix_fmt yuv420p10le -f h264
+seed "$out/seeds-parameter_sets_fuzz" hevc.265 -c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le -f hevc
 
 status=0
-run() { # name corpus-folder dictionary
-    local name="$1" seeds="$2" dict="$3"
+run() { # name seed-folder [libFuzzer options...]
+    local name="$1" seeds="$2"
+    shift 2
     local work="$out/corpus-$name"
     mkdir -p "$work" "$out/artifacts-$name"
     echo "== running $name for ${seconds}s =="
-    # New inputs go to the work folder; the seeds in the repository stay as they are.
-    if ! "$out/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-        -dict="$dict" -artifact_prefix="$out/artifacts-$name/" -print_final_stats=1 \
+    # New inputs go to the work folder; the seeds stay as they are.
+    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$out/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$out/artifacts-$name/" -print_final_stats=1 "$@" \
         "$work" "$seeds" > "$out/$name.log" 2>&1; then
         echo "fuzz: $name failed; see $out/$name.log and $out/artifacts-$name/"
         tail -n 40 "$out/$name.log"
         status=1
     else
-        grep -E "stat::number_of_executed_units|Done" "$out/$name.log" | tail -n 2 || true
+        grep -E "stat::number_of_executed_units" "$out/$name.log" | tail -n 1 || true
     fi
 }
 
-run style_fuzz tests/fuzz/corpus/style tests/fuzz/style.dict
-run cube_fuzz tests/fuzz/corpus/cube tests/fuzz/cube.dict
+run style_fuzz tests/fuzz/corpus/style -dict=tests/fuzz/style.dict
+run cube_fuzz tests/fuzz/corpus/cube -dict=tests/fuzz/cube.dict
+run transport_stream_fuzz "$out/seeds-transport_stream_fuzz"
+run parameter_sets_fuzz "$out/seeds-parameter_sets_fuzz"
 exit $status

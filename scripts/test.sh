@@ -2,7 +2,7 @@
 # Installs what is missing, builds the two test flavours and runs every test:
 #  - build/release:  Release with assertions kept, everything;
 #  - build/sanitize: the core, shared pixel maths and platform tests under ASan and UBSan;
-#  - build/fuzz:     short libFuzzer runs of the style and .cube readers.
+#  - build/fuzz:     short libFuzzer runs of the style, .cube and stream readers.
 # Exits non-zero when a build or any test fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,7 +18,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERT
 cmake --build build/release -j "$jobs"
 
 status=0
-# Short fuzzing runs of the file readers (skipped when clang is absent).
+# Short fuzzing runs of the file and stream readers (skipped when clang is absent).
 bash scripts/fuzz.sh || status=1
 echo "== sanitizer build (address, undefined) =="
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" || status=1
