@@ -117,7 +117,14 @@ public:
 
     bool open(const std::filesystem::path& file, std::string& error) {
         const std::string name = file.string();
-        if (int code = avformat_open_input(&format_, name.c_str(), nullptr, nullptr); code < 0) {
+        // The name is a path and nothing else: no network or other protocol, not even for files a
+        // playlist inside it names.
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const std::string url = "file:" + name;
+        const int opened = avformat_open_input(&format_, url.c_str(), nullptr, &options);
+        av_dict_free(&options);
+        if (int code = opened; code < 0) {
             error = "camera file " + name + ": " + avErrorText(code);
             return false;
         }
