@@ -216,9 +216,10 @@ std::vector<FoundDevice> probeAll(const std::filesystem::path& folder,
 // field left at "default".
 ColorAttachments attachmentsFor(const v4l2_pix_format& pix, bool jpeg) {
     ColorAttachments colour;
+    // JPEG data is full range whatever the driver says about the stream.
     const bool full =
-        pix.quantization == V4L2_QUANTIZATION_FULL_RANGE ||
-        (pix.quantization == V4L2_QUANTIZATION_DEFAULT && (jpeg || pix.colorspace == V4L2_COLORSPACE_JPEG));
+        jpeg || pix.quantization == V4L2_QUANTIZATION_FULL_RANGE ||
+        (pix.quantization == V4L2_QUANTIZATION_DEFAULT && pix.colorspace == V4L2_COLORSPACE_JPEG);
     colour.range = full ? ColorRange::full : ColorRange::video;
     switch (pix.ycbcr_enc) {
     case V4L2_YCBCR_ENC_709:
