@@ -1,0 +1,100 @@
+// What converting one camera frame costs on the streaming thread, at the sizes webcams send:
+// YUYV repacking, the NV12 copy and a Motion-JPEG decode (4:2:2, as UVC cameras code it).
+
+#include "platform/video/capture_convert.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+using namespace tavrilo::platform;
+
+std::shared_ptr<PixelBuffer> target(int width, int height) {
+    return PixelBuffer::make(kPixelFormat420v, width, height).buffer;
+}
+
+// A picture with the detail of a camera frame: smooth gradients with a little sensor noise, so the
+// JPEG has about as many coefficients to decode as a real one.
+std::vector<std::uint8_t> texture(int width, int height, int components) {
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * std::size_t(components));
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * components; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int value = (x * 160) / (width * components) + (y * 60) / height + int(noise >> 29);
+            pixels[std::size_t(y) * std::size_t(width * components) + std::size_t(x)] = std::uint8_t(value);
+        }
+    return pixels;
+}
+
+std::vector<std::uint8_t> jpeg422(int width, int height) {
+    const std::vector<std::uint8_t> pixels = texture(width, height, 3);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &memory, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_YCbCr;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    info.comp_info[0].h_samp_factor = 2;
+    info.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row =
+            const_cast<JSAMPROW>(pixels.data() + std::size_t(info.next_scanline) * std::size_t(width) * 3);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(memory, memory + size);
+    jpeg_destroy_compress(&info);
+    std::free(memory);
+    return bytes;
+}
+
+void YuyvTo420(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const std::vector<std::uint8_t> source = texture(width * 2, height, 1);
+    auto buffer = target(width, height);
+    std::string error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            convertYuyvTo420(source.data(), std::size_t(width) * 2, source.size(), *buffer, error));
+}
+BENCHMARK(YuyvTo420)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+void Nv12Copy(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const std::vector<std::uint8_t> source = texture(width, height * 3 / 2, 1);
+    auto buffer = target(width, height);
+    std::string error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            copyNv12To420(source.data(), std::size_t(width), source.size(), *buffer, error));
+}
+BENCHMARK(Nv12Copy)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+void MjpegTo420(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const std::vector<std::uint8_t> jpeg = jpeg422(width, height);
+    auto buffer = target(width, height);
+    std::string error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeJpegTo420(jpeg.data(), jpeg.size(), *buffer, error));
+}
+BENCHMARK(MjpegTo420)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "platform/video/capture_fake.h"
+
+#include "tests/platform/video/capture_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cctype>
+#include <future>
+#include <thread>
+
+namespace tavrilo::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FrameCollector;
+
+CaptureFormat format(int width, int height, FourCharCode subtype, std::vector<CaptureFrameRateRange> rates) {
+    CaptureFormat f;
+    f.width = width;
+    f.height = height;
+    f.mediaSubtype = subtype;
+    f.pixelFormat = subtype == kPixelFormat420f ? kPixelFormat420f : kPixelFormat420v;
+    f.frameRateRanges = std::move(rates);
+    return f;
+}
+
+FakeCaptureDevice camera(std::string id, std::vector<CaptureFormat> formats) {
+    FakeCaptureDevice device;
+    device.info.uniqueID = id;
+    device.info.name = "Camera " + id;
+    device.info.formats = std::move(formats);
+    return device;
+}
+
+struct PresetCase {
+    const char* name;
+    std::vector<CaptureFormat> formats;
+    int expected;
+};
+void PrintTo(const PresetCase& c, std::ostream* out) { *out << c.name; }
+
+class PresetFormat : public ::testing::TestWithParam<PresetCase> {};
+TEST_P(PresetFormat, PrefersFullHdThenHdThenTheLargest) {
+    EXPECT_EQ(presetFormatIndex(GetParam().formats), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PresetFormat,
+    ::testing::Values(
+        PresetCase{"empty", {}, -1},
+        PresetCase{"full HD before HD",
+                   {format(1280, 720, kPixelFormat420v, {}), format(1920, 1080, kCaptureSourceMJPEG, {})},
+                   1},
+        PresetCase{"native 4:2:0 among equal sizes",
+                   {format(1920, 1080, kCaptureSourceYUYV, {}), format(1920, 1080, kPixelFormat420f, {})},
+                   1},
+        PresetCase{"HD when there is no full HD",
+                   {format(640, 480, kPixelFormat420v, {}), format(1280, 720, kCaptureSourceYUYV, {})},
+                   1},
+        PresetCase{"the largest otherwise",
+                   {format(640, 480, kPixelFormat420v, {}), format(1600, 1200, kCaptureSourceYUYV, {}),
+                    format(800, 600, kPixelFormat420v, {})},
+                   1}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST(FormatRates, OfferARateWithinAnyRangeWithSlack) {
+    const CaptureFormat f = format(1920, 1080, kPixelFormat420v, {{23.98, 23.98}, {50, 60}});
+    EXPECT_TRUE(formatOffersRate(f, 24));    // 23.98 + 0.05 reaches 24
+    EXPECT_TRUE(formatOffersRate(f, 49.96)); // 50 - 0.05
+    EXPECT_TRUE(formatOffersRate(f, 60));
+    EXPECT_FALSE(formatOffersRate(f, 30));
+    EXPECT_FALSE(formatOffersRate(f, 60.06));
+    EXPECT_FALSE(formatOffersRate(format(640, 480, kPixelFormat420v, {}), 30));
+}
+
+class FakeSession : public ::testing::Test {
+protected:
+    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("test.capture");
+    FrameCollector collector{queue};
+    FakeCaptureSystem system{{camera("a", {format(64, 36, kPixelFormat420v, {{1, 200}}),
+                                           format(32, 18, kPixelFormat420f, {{1, 200}}),
+                                           format(1920, 1080, kCaptureSourceYUYV, {{30, 30}})}),
+                              camera("b", {format(16, 8, kPixelFormat420v, {{30, 30}})})}};
+
+    std::unique_ptr<CaptureSession> open(const std::string& id) {
+        CaptureSessionResult result = system.openSession(id);
+        EXPECT_TRUE(result) << result.error;
+        if (result) result.session->setFrameHandler(queue, collector.handler());
+        return std::move(result.session);
+    }
+};
+
+TEST_F(FakeSession, ListsTheDeclaredDevicesAndRefusesUnknownOnes) {
+    auto devices = system.devices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].uniqueID, "a");
+    EXPECT_EQ(devices[1].formats.size(), 1u);
+
+    CaptureSessionResult missing = system.openSession("c");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error.find("\"c\""), std::string::npos) << missing.error;
+
+    FakeCaptureDevice busy = camera("busy", {format(16, 8, kPixelFormat420v, {{30, 30}})});
+    busy.openError = "Device or resource busy";
+    system.setDevices({busy});
+    EXPECT_EQ(system.openSession("busy").error, "Device or resource busy");
+    EXPECT_TRUE(system.devices().size() == 1);
+}
+
+TEST_F(FakeSession, DeliversNumberedFramesOnTheCallersQueue) {
+    auto session = open("a");
+    ASSERT_TRUE(session);
+    // No format chosen: the preset picks the 1920x1080 entry.
+    EXPECT_EQ(session->activeFormatIndex(), 2);
+    std::string error;
+    ASSERT_TRUE(session->setActiveFormat(0, error)) << error;
+    ASSERT_TRUE(session->setFrameRate(100, error)) << error;
+    ASSERT_TRUE(session->startRunning(error)) << error;
+    EXPECT_TRUE(session->isRunning());
+    auto frames = collector.waitFor(4);
+    session->stopRunning();
+    ASSERT_GE(frames.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const PixelBuffer& buffer = *frames[i].buffer;
+        EXPECT_TRUE(frames[i].onQueue);
+        EXPECT_EQ(buffer.format(), kPixelFormat420v);
+        EXPECT_EQ(buffer.width(), 64);
+        EXPECT_EQ(buffer.height(), 36);
+        if (i > 0) {
+            EXPECT_GT(frames[i].time, frames[i - 1].time);
+        }
+    }
+    // The pattern: luma (x + y + n), Cb (cx + n), Cr (cy + n), with n rising by one per frame unless a
+    // frame was dropped as late.
+    const int n = test::lumaAt(*frames[1].buffer, 0, 0);
+    EXPECT_GT(n, test::lumaAt(*frames[0].buffer, 0, 0));
+    EXPECT_EQ(test::lumaAt(*frames[1].buffer, 10, 3), (10 + 3 + n) % 256);
+    EXPECT_EQ(test::cbAt(*frames[1].buffer, 5, 2), (5 + n) % 256);
+    EXPECT_EQ(test::crAt(*frames[1].buffer, 5, 2), (2 + n) % 256);
+}
+
+TEST_F(FakeSession, RefusesRatesTheFormatDoesNotOfferAndRestartsOnAFormatChange) {
+    auto session = open("a");
+    std::string error;
+    ASSERT_TRUE(session->setActiveFormat(2, error));
+    EXPECT_FALSE(session->setFrameRate(60, error));
+    EXPECT_NE(error.find("60"), std::string::npos) << error;
+    EXPECT_EQ(session->frameRate(), 0);
+    EXPECT_FALSE(session->setActiveFormat(3, error));
+    EXPECT_FALSE(session->setActiveFormat(-1, error));
+
+    ASSERT_TRUE(session->setActiveFormat(0, error));
+    ASSERT_TRUE(session->setFrameRate(150, error));
+    ASSERT_TRUE(session->startRunning(error)) << error;
+    collector.waitFor(1);
+    ASSERT_TRUE(session->setActiveFormat(1, error)) << error;
+    EXPECT_TRUE(session->isRunning());
+    EXPECT_EQ(session->frameRate(), 150); // still offered by the new format
+    queue->sync([] {});
+    collector.clear();
+    auto frames = collector.waitFor(2);
+    session->stopRunning();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames.back().buffer->width(), 32);
+    EXPECT_EQ(frames.back().buffer->format(), kPixelFormat420f);
+    EXPECT_EQ(frames.back().buffer->colorAttachments().range, ColorRange::full);
+}
+
+TEST_F(FakeSession, StopsPromptlyAndDeliversNothingAfterwards) {
+    auto session = open("b");
+    std::string error;
+    ASSERT_TRUE(session->startRunning(error)) << error;
+    ASSERT_TRUE(session->startRunning(error)) << "a second start changes nothing";
+    collector.waitFor(1);
+    const auto before = std::chrono::steady_clock::now();
+    session->stopRunning();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_FALSE(session->isRunning());
+    queue->sync([] {}); // frames posted before the stop have been dropped or delivered by now
+    const std::size_t delivered = collector.count();
+    std::this_thread::sleep_for(150ms);
+    queue->sync([] {});
+    EXPECT_EQ(collector.count(), delivered);
+    session->stopRunning(); // twice is harmless
+
+    // A session left running is stopped and joined by its destructor.
+    ASSERT_TRUE(session->startRunning(error)) << error;
+    collector.waitFor(delivered + 1);
+    session.reset();
+}
+
+TEST_F(FakeSession, DropsFramesThatArriveWhileTheQueueIsBusy) {
+    auto session = open("a");
+    std::string error;
+    ASSERT_TRUE(session->setActiveFormat(1, error));
+    ASSERT_TRUE(session->setFrameRate(200, error));
+    std::atomic<int> calls{0};
+    std::vector<int> numbers;
+    session->setFrameHandler(queue, [&](const std::shared_ptr<PixelBuffer>& buffer, double) {
+        numbers.push_back(test::lumaAt(*buffer, 0, 0));
+        if (calls++ == 0) std::this_thread::sleep_for(200ms); // a slow consumer
+    });
+    ASSERT_TRUE(session->startRunning(error));
+    while (calls < 2)
+        std::this_thread::sleep_for(5ms);
+    session->stopRunning();
+    queue->sync([] {});
+    ASSERT_GE(numbers.size(), 2u);
+    // About 40 frames were made during the 200 ms; only one may wait, the rest are dropped.
+    EXPECT_GT(numbers[1] - numbers[0], 5);
+}
+
+TEST_F(FakeSession, StartFailuresAreReported) {
+    FakeCaptureDevice broken = camera("x", {format(16, 8, kPixelFormat420v, {{30, 30}})});
+    broken.startError = "format refused";
+    system.setDevices(
+        {broken, camera("empty", {}), camera("ok", {format(16, 8, kPixelFormat420v, {{30, 30}})})});
+    auto session = open("x");
+    std::string error;
+    EXPECT_FALSE(session->startRunning(error));
+    EXPECT_EQ(error, "format refused");
+    EXPECT_FALSE(session->isRunning());
+
+    auto empty = open("empty");
+    EXPECT_FALSE(empty->startRunning(error));
+    auto unhandled = system.openSession("ok"); // no frame handler set
+    EXPECT_FALSE(unhandled.session->startRunning(error));
+    EXPECT_NE(error.find("handler"), std::string::npos) << error;
+}
+
+// A source that breaks after a few frames, as an unplugged camera does.
+class BreakingSource : public CaptureSource {
+public:
+    bool begin(const CaptureFormat&, double, std::string&) override {
+        left_ = 3;
+        return true;
+    }
+    Next next(std::chrono::milliseconds) override {
+        std::this_thread::sleep_for(2ms);
+        if (left_-- == 0) return {nullptr, 0, "the camera was disconnected"};
+        return {PixelBuffer::make(kPixelFormat420v, 4, 4).buffer, 1.0, {}};
+    }
+    void end() override {}
+
+private:
+    int left_ = 0;
+};
+
+TEST(CaptureSessionErrors, ABrokenStreamStopsAndIsReportedOnTheQueue) {
+    auto queue = std::make_shared<SerialQueue>("test.capture");
+    CaptureDeviceInfo info;
+    info.name = "breaking";
+    info.formats.push_back(format(4, 4, kPixelFormat420v, {{30, 30}}));
+    CaptureSession session(info, std::make_unique<BreakingSource>());
+    std::promise<std::pair<std::string, bool>> reported;
+    session.setFrameHandler(queue, [](const std::shared_ptr<PixelBuffer>&, double) {});
+    session.setErrorHandler([&](const std::string& error) {
+        reported.set_value({error, queue->isCurrent()});
+    });
+    std::string error;
+    ASSERT_TRUE(session.startRunning(error));
+    auto future = reported.get_future();
+    ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+    const auto [text, onQueue] = future.get();
+    EXPECT_EQ(text, "the camera was disconnected");
+    EXPECT_TRUE(onQueue);
+    EXPECT_FALSE(session.isRunning());
+    // It can be started again.
+    session.setErrorHandler({});
+    EXPECT_TRUE(session.startRunning(error)) << error;
+    session.stopRunning();
+}
+
+TEST(CombinedSystem, ListsInOrderAndOpensOnTheSystemThatHasTheId) {
+    auto first = std::make_shared<FakeCaptureSystem>(
+        std::vector{camera("one", {format(16, 8, kPixelFormat420v, {{30, 30}})})});
+    auto second = std::make_shared<FakeCaptureSystem>(
+        std::vector{camera("two", {format(16, 8, kPixelFormat420v, {{30, 30}})})});
+    CombinedCaptureSystem combined({first, second});
+    auto devices = combined.devices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].uniqueID, "one");
+    EXPECT_EQ(devices[1].uniqueID, "two");
+    CaptureSessionResult opened = combined.openSession("two");
+    ASSERT_TRUE(opened) << opened.error;
+    EXPECT_EQ(opened.session->device().uniqueID, "two");
+    EXPECT_FALSE(combined.openSession("three"));
+}
+
+} // namespace
+} // namespace tavrilo::platform

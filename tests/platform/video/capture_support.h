@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/dispatch/serial_queue.h"
+#include "platform/video/capture.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tavrilo::test {
+
+// Gathers the frames a session delivers, noting whether each came on the expected queue.
+class FrameCollector {
+public:
+    struct Frame {
+        std::shared_ptr<platform::PixelBuffer> buffer;
+        double time = 0;
+        bool onQueue = false;
+    };
+
+    explicit FrameCollector(std::shared_ptr<platform::SerialQueue> queue) : queue_(std::move(queue)) {}
+
+    platform::CaptureFrameHandler handler() {
+        return [this](const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
+            std::lock_guard guard(lock_);
+            frames_.push_back({buffer, time, queue_->isCurrent()});
+            changed_.notify_all();
+        };
+    }
+
+    // Waits until `count` frames have come, at most `timeout`; the frames so far.
+    std::vector<Frame> waitFor(std::size_t count,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        std::unique_lock guard(lock_);
+        changed_.wait_for(guard, timeout, [&] { return frames_.size() >= count; });
+        return frames_;
+    }
+
+    std::size_t count() {
+        std::lock_guard guard(lock_);
+        return frames_.size();
+    }
+
+    void clear() {
+        std::lock_guard guard(lock_);
+        frames_.clear();
+    }
+
+private:
+    std::shared_ptr<platform::SerialQueue> queue_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<Frame> frames_;
+};
+
+inline int lumaAt(const platform::PixelBuffer& buffer, int x, int y) {
+    return buffer.planeData(0)[buffer.bytesPerRow(0) * std::size_t(y) + std::size_t(x)];
+}
+inline int cbAt(const platform::PixelBuffer& buffer, int cx, int cy) {
+    return buffer.planeData(1)[buffer.bytesPerRow(1) * std::size_t(cy) + std::size_t(2 * cx)];
+}
+inline int crAt(const platform::PixelBuffer& buffer, int cx, int cy) {
+    return buffer.planeData(1)[buffer.bytesPerRow(1) * std::size_t(cy) + std::size_t(2 * cx + 1)];
+}
+
+} // namespace tavrilo::test
