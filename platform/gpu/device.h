@@ -185,7 +185,9 @@ private:
 
 // Runs committed command buffers in commit order on one executor thread and calls their
 // completion handlers, in the same order, on one completion thread. The destructor finishes every
-// committed buffer and joins both threads; a buffer committed after that fails at once.
+// committed buffer and joins both threads; a buffer committed after that fails at once. A
+// completion handler must not hold the last reference to its own queue (the queue would have to
+// join the thread it ends on).
 class CommandQueue {
 public:
     explicit CommandQueue(std::shared_ptr<ParallelRunner> runner);

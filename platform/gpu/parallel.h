@@ -64,11 +64,13 @@ private:
     const RangeFunction *body_ = nullptr;
     std::size_t count_ = 0;
     std::size_t grain_ = 1;
-    std::atomic<std::size_t> next_{0};
+    // Each on a cache line of its own: idle workers poll wake_ while busy ones take ranges from
+    // next_, and neither should slow the other.
+    alignas(64) std::atomic<std::size_t> next_{0};
     // Job state: bit 31 set while the job is open, low bits the workers inside it, the upper 32
     // bits a job number so a stale join cannot enter a later job.
-    std::atomic<std::uint64_t> state_{0};
-    std::atomic<std::uint32_t> wake_{0};
+    alignas(64) std::atomic<std::uint64_t> state_{0};
+    alignas(64) std::atomic<std::uint32_t> wake_{0};
     std::atomic<bool> stopping_{false};
 };
 

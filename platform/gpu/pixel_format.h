@@ -74,8 +74,13 @@ inline float halfToFloat(std::uint16_t code) {
 // Normalised unsigned codes: the value is clamped to 0..1 (NaN gives 0), scaled and rounded to
 // the nearest code, halves to even.
 inline std::uint32_t floatToUnorm(float value, float maxCode) {
-    const float clamped = std::fmin(std::fmax(value, 0.0f), 1.0f);
-    return std::uint32_t(std::nearbyint(clamped * maxCode));
+    // Comparisons rather than fmin/fmax, which are library calls here; NaN fails both tests.
+    float clamped = value > 0.0f ? value : 0.0f;
+    clamped = clamped < 1.0f ? clamped : 1.0f;
+    // Adding and taking away 1.5 * 2^23 leaves the scaled value rounded to an integer, halves to
+    // even, in a few instructions and without a library call (valid below 2^22).
+    const float rounded = (clamped * maxCode + 12582912.0f) - 12582912.0f;
+    return std::uint32_t(rounded);
 }
 inline float unormToFloat(std::uint32_t code, float maxCode) { return float(code) / maxCode; }
 

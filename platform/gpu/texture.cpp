@@ -159,9 +159,27 @@ template <> struct Format<PixelFormat::rgba32Float> {
 
 // ---- addressing ----
 
-// Float to int without undefined behaviour: NaN and huge values land far outside any texture and
-// are then clamped or wrapped like any other position.
-inline int toInt(float v) { return int(std::fmin(std::fmax(v, -8388608.0f), 8388608.0f)); }
+// Inline stand-ins for library calls (floor and fmin/fmax are calls without fast-math, and they
+// would dominate a texel access).
+
+// A value limited to ±2^23, where every float is whole or has a fraction an int can hold; NaN
+// gives -2^23, far outside any texture, to be clamped or wrapped like any other position.
+inline float limited(float v) {
+    v = v > -8388608.0f ? v : -8388608.0f;
+    return v < 8388608.0f ? v : 8388608.0f;
+}
+inline int toInt(float v) { return int(limited(v)); }
+// floor as an int, for any float (NaN included).
+inline int floorToInt(float v) {
+    const float l = limited(v);
+    const int i = int(l);
+    return float(i) > l ? i - 1 : i;
+}
+// A weight limited to 0..1; NaN gives 0.
+inline float unitWeight(float v) {
+    v = v > 0.0f ? v : 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
 
 inline int clampIndex(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
 
@@ -195,20 +213,18 @@ inline float4 lerp(float4 a, float4 b, float t) { return a + (b - a) * t; }
 // One level, nearest or linear, in one to three dimensions (a 2D level has depth 1).
 template <PixelFormat F> float4 sampleLevel(const TextureLevel &l, const Sampler &s, float4 c, bool volume) {
     if (s.filter == SamplerFilter::nearest) {
-        const int x = address(toInt(std::floor(c.x * float(l.width))), l.width, s.addressS);
-        const int y = address(toInt(std::floor(c.y * float(l.height))), l.height, s.addressT);
-        const int z = volume ? address(toInt(std::floor(c.z * float(l.depth))), l.depth, s.addressR) : 0;
+        const int x = address(floorToInt(c.x * float(l.width)), l.width, s.addressS);
+        const int y = address(floorToInt(c.y * float(l.height)), l.height, s.addressT);
+        const int z = volume ? address(floorToInt(c.z * float(l.depth)), l.depth, s.addressR) : 0;
         return Format<F>::load(texel<F>(l, x, y, z));
     }
     const float fx = c.x * float(l.width) - 0.5f;
     const float fy = c.y * float(l.height) - 0.5f;
-    const float x0f = std::floor(fx);
-    const float y0f = std::floor(fy);
-    // Clamped so that a NaN or infinite coordinate gives a weight of 0 instead of NaN.
-    const float tx = std::fmin(std::fmax(fx - x0f, 0.0f), 1.0f);
-    const float ty = std::fmin(std::fmax(fy - y0f, 0.0f), 1.0f);
-    const int x0 = toInt(x0f);
-    const int y0 = toInt(y0f);
+    const int x0 = floorToInt(fx);
+    const int y0 = floorToInt(fy);
+    // Limited so that a NaN or infinite coordinate gives a weight of 0 instead of NaN.
+    const float tx = unitWeight(fx - float(x0));
+    const float ty = unitWeight(fy - float(y0));
     const int xa = address(x0, l.width, s.addressS);
     const int xb = address(x0 + 1, l.width, s.addressS);
     const int ya = address(y0, l.height, s.addressT);
@@ -218,9 +234,8 @@ template <PixelFormat F> float4 sampleLevel(const TextureLevel &l, const Sampler
     float tz = 0.0f;
     if (volume) {
         const float fz = c.z * float(l.depth) - 0.5f;
-        const float z0f = std::floor(fz);
-        tz = std::fmin(std::fmax(fz - z0f, 0.0f), 1.0f);
-        const int z0 = toInt(z0f);
+        const int z0 = floorToInt(fz);
+        tz = unitWeight(fz - float(z0));
         za = address(z0, l.depth, s.addressR);
         zb = address(z0 + 1, l.depth, s.addressR);
     }
@@ -238,11 +253,12 @@ template <PixelFormat F> float4 sampleTexture(const Texture &t, const Sampler &s
     const bool volume = t.textureType() == TextureType::type3D;
     const int last = t.mipmapLevelCount() - 1;
     if (s.mipFilter == SamplerMipFilter::none || last == 0) return sampleLevel<F>(t.level(0), s, c, volume);
-    const float clamped = std::fmin(std::fmax(lod, 0.0f), float(last)); // NaN gives level 0
+    float clamped = lod > 0.0f ? lod : 0.0f; // NaN gives level 0
+    clamped = clamped < float(last) ? clamped : float(last);
     if (s.mipFilter == SamplerMipFilter::nearest) {
-        return sampleLevel<F>(t.level(std::min(toInt(std::floor(clamped + 0.5f)), last)), s, c, volume);
+        return sampleLevel<F>(t.level(std::min(toInt(clamped + 0.5f), last)), s, c, volume);
     }
-    const int lower = toInt(std::floor(clamped));
+    const int lower = toInt(clamped);
     const float between = clamped - float(lower);
     const float4 a = sampleLevel<F>(t.level(lower), s, c, volume);
     if (between == 0.0f || lower >= last) return a;
