@@ -82,7 +82,11 @@ inline std::uint32_t floatToUnorm(float value, float maxCode) {
     const float rounded = (clamped * maxCode + 12582912.0f) - 12582912.0f;
     return std::uint32_t(rounded);
 }
-inline float unormToFloat(std::uint32_t code, float maxCode) { return float(code) / maxCode; }
+// code / maxCode correctly rounded, as a division would give it, through a double multiply: a
+// texel read then needs no division.
+inline float unormToFloat(std::uint32_t code, float maxCode) {
+    return float(double(code) * (1.0 / double(maxCode)));
+}
 
 } // namespace tavrilo::gpu
 

@@ -165,6 +165,20 @@ TEST(HalfConversion, MatchesDoubleReferenceOverTheNormalRange) {
     }
 }
 
+// Reading a code is a multiplication; it must give what the division code / max gives, the
+// correctly rounded quotient, for every code of every unorm width.
+TEST(UnormConversion, EveryCodeReadsAsTheCorrectlyRoundedQuotient) {
+    for (std::uint32_t bits : {2u, 8u, 10u, 16u}) {
+        const std::uint32_t maxCode = (1u << bits) - 1;
+        for (std::uint32_t code = 0; code <= maxCode; ++code) {
+            ASSERT_EQ(unormToFloat(code, float(maxCode)), float(code) / float(maxCode))
+                << bits << " bits, " << code;
+            ASSERT_EQ(floatToUnorm(float(code) / float(maxCode), float(maxCode)), code)
+                << bits << " bits, " << code;
+        }
+    }
+}
+
 // ---- reads, writes and host access ----
 
 std::shared_ptr<Texture> rampTexture(int width, int height, PixelFormat format = PixelFormat::r32Float) {
