@@ -207,9 +207,14 @@ void ComputeCommandEncoder::setTexture(const std::shared_ptr<Texture> &texture, 
 
 void ComputeCommandEncoder::setBuffer(const std::shared_ptr<Buffer> &buffer, std::size_t offset, int index) {
     if (!usable(index, kMaxBufferBindings, "buffer")) return;
-    if (buffer && (offset > buffer->length() || offset % 4 != 0)) {
+    if (buffer && offset > buffer->length()) {
         owner_.fail("buffer offset " + std::to_string(offset) + " does not fit a buffer of " +
                     std::to_string(buffer->length()) + " bytes");
+        return;
+    }
+    // Kernels read parameter blocks and vectors in place, so the offset keeps them aligned.
+    if (offset % 16 != 0) {
+        owner_.fail("buffer offset " + std::to_string(offset) + " is not a multiple of 16");
         return;
     }
     if (buffer) owner_.recording_->retained.push_back(buffer);

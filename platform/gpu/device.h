@@ -106,8 +106,9 @@ struct Recording;
 
 // Records dispatches into its command buffer. Bindings stay from one dispatch to the next until
 // changed; each dispatch sees them as they were when it was recorded. Misuse (an index out of
-// range, too many inline bytes, a dispatch without a pipeline, a threadgroup of more than 1024
-// threads) puts the command buffer in the error state: it then runs nothing.
+// range, a buffer offset beyond the buffer or not a multiple of 16, more than 4096 inline bytes, a
+// dispatch without a pipeline, a threadgroup of more than 1024 threads) puts the command buffer in
+// the error state: it then runs nothing.
 class ComputeCommandEncoder {
 public:
     // One buffer index: a bound buffer with an offset, or inline bytes of the command buffer.

@@ -32,6 +32,7 @@ inline std::uint8_t u8(const std::byte *p, int i) { return std::to_integer<std::
 inline std::byte b8(std::uint32_t v) { return std::byte(std::uint8_t(v)); }
 
 template <> struct Format<PixelFormat::r8Unorm> {
+    static constexpr int channels = 1;
     static constexpr std::size_t size = 1;
     static float4 load(const std::byte *p) {
         return float4(unormToFloat(u8(p, 0), 255.0f), 0.0f, 0.0f, 1.0f);
@@ -39,6 +40,7 @@ template <> struct Format<PixelFormat::r8Unorm> {
     static void store(std::byte *p, float4 v) { p[0] = b8(floatToUnorm(v.x, 255.0f)); }
 };
 template <> struct Format<PixelFormat::rg8Unorm> {
+    static constexpr int channels = 2;
     static constexpr std::size_t size = 2;
     static float4 load(const std::byte *p) {
         return float4(unormToFloat(u8(p, 0), 255.0f), unormToFloat(u8(p, 1), 255.0f), 0.0f, 1.0f);
@@ -49,6 +51,7 @@ template <> struct Format<PixelFormat::rg8Unorm> {
     }
 };
 template <> struct Format<PixelFormat::r16Unorm> {
+    static constexpr int channels = 1;
     static constexpr std::size_t size = 2;
     static float4 load(const std::byte *p) {
         return float4(unormToFloat(load16(p), 65535.0f), 0.0f, 0.0f, 1.0f);
@@ -56,6 +59,7 @@ template <> struct Format<PixelFormat::r16Unorm> {
     static void store(std::byte *p, float4 v) { store16(p, floatToUnorm(v.x, 65535.0f)); }
 };
 template <> struct Format<PixelFormat::rg16Unorm> {
+    static constexpr int channels = 2;
     static constexpr std::size_t size = 4;
     static float4 load(const std::byte *p) {
         return float4(unormToFloat(load16(p), 65535.0f), unormToFloat(load16(p + 2), 65535.0f), 0.0f, 1.0f);
@@ -66,6 +70,7 @@ template <> struct Format<PixelFormat::rg16Unorm> {
     }
 };
 template <> struct Format<PixelFormat::rgba8Unorm> {
+    static constexpr int channels = 4;
     static constexpr std::size_t size = 4;
     static float4 load(const std::byte *p) {
         return float4(unormToFloat(u8(p, 0), 255.0f), unormToFloat(u8(p, 1), 255.0f),
@@ -80,6 +85,7 @@ template <> struct Format<PixelFormat::rgba8Unorm> {
 };
 // Stored blue, green, red, alpha; kernels see red, green, blue, alpha.
 template <> struct Format<PixelFormat::bgra8Unorm> {
+    static constexpr int channels = 4;
     static constexpr std::size_t size = 4;
     static float4 load(const std::byte *p) {
         return float4(unormToFloat(u8(p, 2), 255.0f), unormToFloat(u8(p, 1), 255.0f),
@@ -93,6 +99,7 @@ template <> struct Format<PixelFormat::bgra8Unorm> {
     }
 };
 template <> struct Format<PixelFormat::bgr10a2Unorm> {
+    static constexpr int channels = 4;
     static constexpr std::size_t size = 4;
     static float4 load(const std::byte *p) {
         std::uint32_t w;
@@ -107,11 +114,13 @@ template <> struct Format<PixelFormat::bgr10a2Unorm> {
     }
 };
 template <> struct Format<PixelFormat::r16Float> {
+    static constexpr int channels = 1;
     static constexpr std::size_t size = 2;
     static float4 load(const std::byte *p) { return float4(halfToFloat(load16(p)), 0.0f, 0.0f, 1.0f); }
     static void store(std::byte *p, float4 v) { store16(p, floatToHalf(v.x)); }
 };
 template <> struct Format<PixelFormat::rg16Float> {
+    static constexpr int channels = 2;
     static constexpr std::size_t size = 4;
     static float4 load(const std::byte *p) {
         return float4(halfToFloat(load16(p)), halfToFloat(load16(p + 2)), 0.0f, 1.0f);
@@ -122,6 +131,7 @@ template <> struct Format<PixelFormat::rg16Float> {
     }
 };
 template <> struct Format<PixelFormat::rgba16Float> {
+    static constexpr int channels = 4;
     static constexpr std::size_t size = 8;
     static float4 load(const std::byte *p) {
         return float4(halfToFloat(load16(p)), halfToFloat(load16(p + 2)), halfToFloat(load16(p + 4)),
@@ -135,11 +145,13 @@ template <> struct Format<PixelFormat::rgba16Float> {
     }
 };
 template <> struct Format<PixelFormat::r32Float> {
+    static constexpr int channels = 1;
     static constexpr std::size_t size = 4;
     static float4 load(const std::byte *p) { return float4(loadFloat(p), 0.0f, 0.0f, 1.0f); }
     static void store(std::byte *p, float4 v) { storeFloat(p, v.x); }
 };
 template <> struct Format<PixelFormat::rg32Float> {
+    static constexpr int channels = 2;
     static constexpr std::size_t size = 8;
     static float4 load(const std::byte *p) { return float4(loadFloat(p), loadFloat(p + 4), 0.0f, 1.0f); }
     static void store(std::byte *p, float4 v) {
@@ -148,6 +160,7 @@ template <> struct Format<PixelFormat::rg32Float> {
     }
 };
 template <> struct Format<PixelFormat::rgba32Float> {
+    static constexpr int channels = 4;
     static constexpr std::size_t size = 16;
     static float4 load(const std::byte *p) {
         float4 v;
@@ -208,7 +221,17 @@ template <PixelFormat F> void writeTexel(const TextureLevel &l, float4 v, int x,
     Format<F>::store(const_cast<std::byte *>(texel<F>(l, x, y, z)), v);
 }
 
-inline float4 lerp(float4 a, float4 b, float t) { return a + (b - a) * t; }
+// Only the stored channels are blended; the others are the same constant in every texel.
+template <int Channels> inline float4 lerp(float4 a, float4 b, float t) {
+    float4 r = a;
+    r.x = a.x + (b.x - a.x) * t;
+    if constexpr (Channels > 1) r.y = a.y + (b.y - a.y) * t;
+    if constexpr (Channels > 2) {
+        r.z = a.z + (b.z - a.z) * t;
+        r.w = a.w + (b.w - a.w) * t;
+    }
+    return r;
+}
 
 // One level, nearest or linear, in one to three dimensions (a 2D level has depth 1).
 template <PixelFormat F> float4 sampleLevel(const TextureLevel &l, const Sampler &s, float4 c, bool volume) {
@@ -239,14 +262,20 @@ template <PixelFormat F> float4 sampleLevel(const TextureLevel &l, const Sampler
         za = address(z0, l.depth, s.addressR);
         zb = address(z0 + 1, l.depth, s.addressR);
     }
-    const float4 front = lerp(
-        lerp(Format<F>::load(texel<F>(l, xa, ya, za)), Format<F>::load(texel<F>(l, xb, ya, za)), tx),
-        lerp(Format<F>::load(texel<F>(l, xa, yb, za)), Format<F>::load(texel<F>(l, xb, yb, za)), tx), ty);
+    const float4 front =
+        lerp<Format<F>::channels>(lerp<Format<F>::channels>(Format<F>::load(texel<F>(l, xa, ya, za)),
+                                                            Format<F>::load(texel<F>(l, xb, ya, za)), tx),
+                                  lerp<Format<F>::channels>(Format<F>::load(texel<F>(l, xa, yb, za)),
+                                                            Format<F>::load(texel<F>(l, xb, yb, za)), tx),
+                                  ty);
     if (!volume || tz == 0.0f) return front;
-    const float4 back = lerp(
-        lerp(Format<F>::load(texel<F>(l, xa, ya, zb)), Format<F>::load(texel<F>(l, xb, ya, zb)), tx),
-        lerp(Format<F>::load(texel<F>(l, xa, yb, zb)), Format<F>::load(texel<F>(l, xb, yb, zb)), tx), ty);
-    return lerp(front, back, tz);
+    const float4 back =
+        lerp<Format<F>::channels>(lerp<Format<F>::channels>(Format<F>::load(texel<F>(l, xa, ya, zb)),
+                                                            Format<F>::load(texel<F>(l, xb, ya, zb)), tx),
+                                  lerp<Format<F>::channels>(Format<F>::load(texel<F>(l, xa, yb, zb)),
+                                                            Format<F>::load(texel<F>(l, xb, yb, zb)), tx),
+                                  ty);
+    return lerp<Format<F>::channels>(front, back, tz);
 }
 
 template <PixelFormat F> float4 sampleTexture(const Texture &t, const Sampler &s, float4 c, float lod) {
@@ -262,7 +291,7 @@ template <PixelFormat F> float4 sampleTexture(const Texture &t, const Sampler &s
     const float between = clamped - float(lower);
     const float4 a = sampleLevel<F>(t.level(lower), s, c, volume);
     if (between == 0.0f || lower >= last) return a;
-    return lerp(a, sampleLevel<F>(t.level(lower + 1), s, c, volume), between);
+    return lerp<Format<F>::channels>(a, sampleLevel<F>(t.level(lower + 1), s, c, volume), between);
 }
 
 template <PixelFormat F> constexpr TextureOps opsFor() {
