@@ -191,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "buffer index -1 is outside 0..30"},
                       MisuseCase{"buffer_offset", [](auto &e, auto &, auto &b) { e.setBuffer(b, 36, 2); },
                                  "buffer offset 36 does not fit a buffer of 32 bytes"},
+                      MisuseCase{"buffer_offset_misaligned",
+                                 [](auto &e, auto &, auto &b) { e.setBuffer(b, 4, 2); },
+                                 "buffer offset 4 is not a multiple of 16"},
                       MisuseCase{"too_many_bytes",
                                  [](auto &e, auto &, auto &) {
                                      static const std::vector<std::byte> bytes(4097);
