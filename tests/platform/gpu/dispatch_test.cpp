@@ -305,6 +305,42 @@ TEST(KernelLibrary, PipelineFailsWhenThreadgroupMemoryExceedsTheDevice) {
     EXPECT_EQ(error.description, "kernel big needs 40000 bytes of threadgroup memory; the device has 32768");
 }
 
+// The device runs on whatever ParallelRunner it is given, such as a shared worker pool.
+class InlineRunner final : public ParallelRunner {
+public:
+    unsigned concurrency() const override { return 1; }
+    void parallelFor(std::size_t count, RangeFunction body) override {
+        ++jobs;
+        for (std::size_t i = 0; i < count; ++i)
+            body(i, i + 1);
+    }
+    int jobs = 0;
+};
+
+TEST(Runner, TheDeviceUsesTheRunnerItIsGiven) {
+    auto runner = std::make_shared<InlineRunner>();
+    auto device = Device::create({0, runner});
+    Error error;
+    auto library = device->newLibrary(kKernels, &error);
+    auto pipeline = device->newComputePipelineState(*library->newFunction("countThreads"), &error);
+    const GridSize g{40, 20, 1};
+    auto counts = device->newBuffer((40 * 20 + 1) * 4);
+    auto queue = device->newCommandQueue();
+    auto commands = queue->commandBuffer();
+    auto &encoder = commands->computeCommandEncoder();
+    encoder.setComputePipelineState(pipeline);
+    encoder.setBuffer(counts, 0, 0);
+    encoder.setBytes(&g, sizeof g, 1);
+    encoder.dispatchThreads(Size3{40, 20, 1}, Size3{16, 16, 1});
+    encoder.dispatchThreads(Size3{40, 20, 1}, Size3{16, 16, 1});
+    commands->commit();
+    commands->waitUntilCompleted();
+    EXPECT_EQ(runner->jobs, 2);
+    const auto *c = static_cast<const std::uint32_t *>(counts->contents());
+    EXPECT_EQ(std::count(c, c + 800, 2u), 800);
+    EXPECT_EQ(c[800], 0u);
+}
+
 // ---- the pool ----
 
 struct PoolCase {
