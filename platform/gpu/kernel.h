@@ -1,6 +1,16 @@
 // Kernels as the compute device runs them. A kernel is a compiled-in C++ function that processes
 // one tile of a dispatch (one threadgroup); most kernels are written per thread and turned into a
-// tile function by perThread<>, which the compiler inlines into the tile's loop.
+// tile function by perThread<>, which the compiler inlines into the tile's loop:
+//
+//     void halve(const Arguments& a, ThreadPosition p) {
+//         Texture& out = a.texture(1);
+//         if (int(p.x) >= out.width() || int(p.y) >= out.height()) return;
+//         out.write(a.texture(0).read(int(p.x), int(p.y)) * a.constant<float>(0), int(p.x), int(p.y));
+//     }
+//     const KernelDescriptor kKernels[] = {{"halve", &perThread<&halve>}};
+//
+// A kernel that keeps threadgroup counters takes the Tile itself and declares the threadgroup
+// memory it needs in its descriptor.
 #ifndef TAVRILO_PLATFORM_GPU_KERNEL_H
 #define TAVRILO_PLATFORM_GPU_KERNEL_H
 
