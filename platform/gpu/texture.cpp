@@ -248,6 +248,14 @@ template <PixelFormat F> float4 sampleLevel(const TextureLevel &l, const Sampler
     // Limited so that a NaN or infinite coordinate gives a weight of 0 instead of NaN.
     const float tx = unitWeight(fx - float(x0));
     const float ty = unitWeight(fy - float(y0));
+    constexpr int C = Format<F>::channels;
+    if (!volume && unsigned(x0) < unsigned(l.width - 1) && unsigned(y0) < unsigned(l.height - 1)) {
+        // The whole 2 x 2 footprint is inside: no wrapping or clamping to do, whatever the mode.
+        const std::byte *p = l.data + std::size_t(y0) * l.rowBytes + std::size_t(x0) * Format<F>::size;
+        const std::byte *q = p + l.rowBytes;
+        return lerp<C>(lerp<C>(Format<F>::load(p), Format<F>::load(p + Format<F>::size), tx),
+                       lerp<C>(Format<F>::load(q), Format<F>::load(q + Format<F>::size), tx), ty);
+    }
     const int xa = address(x0, l.width, s.addressS);
     const int xb = address(x0 + 1, l.width, s.addressS);
     const int ya = address(y0, l.height, s.addressT);
