@@ -1,0 +1,73 @@
+// Compute pipelines of the frame engine. The kernels are compiled into the program; "compiling the
+// library" checks the kernel table once, when the engine is created, and each owner (the engine and
+// its pass objects) then asks for its pipelines by name and keeps them for its life. Failures come
+// back as one text that the engine turns into its creation error.
+#ifndef QLET_BACKENDS_GPU_PIPELINES_H
+#define QLET_BACKENDS_GPU_PIPELINES_H
+
+#include "platform/gpu/device.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qlet::gpu {
+
+using Device = tavrilo::gpu::Device;
+using Library = tavrilo::gpu::Library;
+using ComputePipeline = tavrilo::gpu::ComputePipelineState;
+using KernelDescriptor = tavrilo::gpu::KernelDescriptor;
+using PixelFormat = tavrilo::gpu::PixelFormat;
+using Texture = tavrilo::gpu::Texture;
+
+// The library of the given kernel table, or nullptr with errorText set to
+// "shader compilation failed: " and the reason. errorText is written only on failure.
+// compileMilliseconds, when given, receives the wall time of the whole call (steady clock), success
+// or not.
+std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& device,
+                                               std::span<const KernelDescriptor> kernels,
+                                               std::string& errorText, double* compileMilliseconds = nullptr);
+
+// The pipeline of one kernel, or nullptr with errorText set to "kernel not found: " + name, or to
+// "cannot create pipeline " + name + ": " + the device's reason. A success leaves errorText alone.
+std::shared_ptr<ComputePipeline> createComputePipeline(const std::shared_ptr<Device>& device,
+                                                       const std::shared_ptr<Library>& library,
+                                                       std::string_view kernelName, std::string& errorText);
+
+// The error's description, or "unknown error" without one.
+std::string describe(const tavrilo::gpu::Error* error);
+
+// How an owner makes its pipelines: asks for every kernel in order, stores every result (nullptr
+// included), and only then checks that all exist. False when one is missing; errorText then holds
+// the message of the last kernel that failed. The two spans have the same length.
+bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
+                     std::span<const std::string_view> kernelNames,
+                     std::span<std::shared_ptr<ComputePipeline>> pipelines, std::string& errorText);
+
+// The kernels of each owner, in the order it creates them.
+inline constexpr std::array<std::string_view, 8> kEngineKernels{
+    "processCameraFrame", "linearForSrgbClient", "cameraToStaged", "processStagedFrame",
+    "composeFrame",       "glowPrefilterStaged", "ditherToOutput", "previewOverlay"};
+inline constexpr std::array<std::string_view, 14> kGlowPassesKernels{
+    "glowPrefilterImage",        "glowPrefilterCamera",       "glowBlur",
+    "protectionPrefilterCamera", "protectionPrefilterStaged", "protectionPrefilterImage",
+    "cleanPrefilterCamera",      "cleanPrefilterStaged",      "cleanPrefilterImage",
+    "recoveryPrefilterCamera",   "recoveryPrefilterStaged",   "recoveryPrefilterImage",
+    "detailPrefilterCamera",     "detailPrefilterStaged"};
+inline constexpr std::array<std::string_view, 3> kDenoisePassesKernels{"denoiseLuma", "denoiseChroma",
+                                                                       "denoiseChromaBlur"};
+inline constexpr std::array<std::string_view, 10> kDofPassesKernels{
+    "dofHalf",  "dofMoments", "dofBox",        "dofCoefficients", "dofCocFull",
+    "dofErode", "dofSource",  "dofDownsample", "dofGather",       "dofComposite"};
+
+// Working textures of the pass objects: 2D, no mipmaps, read and written by kernels, private.
+std::shared_ptr<Texture> makeTexture(const std::shared_ptr<Device>& device, PixelFormat pixelFormat,
+                                     int width, int height);
+// The same in RGBA32Float where the device filters 32-bit float textures, else RGBA16Float.
+std::shared_ptr<Texture> makeTexture(const std::shared_ptr<Device>& device, int width, int height);
+
+} // namespace qlet::gpu
+
+#endif

@@ -1,0 +1,113 @@
+#include "platform/gpu/parallel.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tavrilo::gpu {
+
+namespace {
+
+constexpr std::uint64_t kOpen = 1ull << 31;
+constexpr std::uint64_t kInsideMask = kOpen - 1;
+// How long a worker keeps looking for the next job before it sleeps: the dispatches of one
+// command buffer follow each other within microseconds, and a futex wake-up costs more.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+} // namespace
+
+ThreadPool::ThreadPool(unsigned threadCount) {
+    if (threadCount == 0) threadCount = std::max(1u, std::thread::hardware_concurrency());
+    workers_.reserve(threadCount - 1);
+    for (unsigned i = 1; i < threadCount; ++i)
+        workers_.emplace_back([this] { workerLoop(); });
+}
+
+ThreadPool::~ThreadPool() {
+    stopping_.store(true);
+    wake_.fetch_add(1);
+    wake_.notify_all();
+    for (auto& worker : workers_)
+        worker.join();
+}
+
+void ThreadPool::runRanges() {
+    for (;;) {
+        const std::size_t begin = next_.fetch_add(grain_, std::memory_order_relaxed);
+        if (begin >= count_) return;
+        (*body_)(begin, std::min(begin + grain_, count_));
+    }
+}
+
+void ThreadPool::parallelFor(std::size_t count, RangeFunction body) {
+    if (count == 0) return;
+    if (count == 1 || workers_.empty()) {
+        body(0, count);
+        return;
+    }
+    std::lock_guard lock(submitMutex_);
+    body_ = &body;
+    count_ = count;
+    // Several ranges per thread so a thread held up by the system does not hold up the job.
+    grain_ = std::max<std::size_t>(1, count / (std::size_t(concurrency()) * 8));
+    next_.store(0, std::memory_order_relaxed);
+    const std::uint64_t job = (state_.load(std::memory_order_relaxed) >> 32) + 1;
+    state_.store((job << 32) | kOpen, std::memory_order_release);
+    wake_.fetch_add(1, std::memory_order_release);
+    wake_.notify_all();
+
+    runRanges();
+
+    std::uint64_t s = state_.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
+    auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+    int spins = 0;
+    while ((s & kInsideMask) != 0) {
+        if (++spins % 64 == 0 && std::chrono::steady_clock::now() > spinUntil) {
+            state_.wait(s, std::memory_order_acquire);
+        } else {
+            pause();
+        }
+        s = state_.load(std::memory_order_acquire);
+    }
+}
+
+void ThreadPool::workerLoop() {
+    // Starting from 0, not from the current count, so a worker that starts late still sees a
+    // stop or a job that came before it.
+    std::uint32_t seen = 0;
+    for (;;) {
+        if (stopping_.load()) return;
+        // Join the open job, if any.
+        std::uint64_t s = state_.load(std::memory_order_acquire);
+        while ((s & kOpen) != 0) {
+            if (state_.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel)) {
+                runRanges();
+                const std::uint64_t before = state_.fetch_sub(1, std::memory_order_acq_rel);
+                if ((before & kInsideMask) == 1 && (before & kOpen) == 0) state_.notify_all();
+                break;
+            }
+        }
+        // Wait for the next job: spin a little, then sleep.
+        const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+        int spins = 0;
+        std::uint32_t now;
+        while ((now = wake_.load(std::memory_order_acquire)) == seen) {
+            if (stopping_.load()) return;
+            if (++spins % 64 == 0 && std::chrono::steady_clock::now() > spinUntil) {
+                wake_.wait(seen, std::memory_order_acquire);
+            } else {
+                pause();
+            }
+        }
+        seen = now;
+    }
+}
+
+} // namespace tavrilo::gpu
