@@ -1,0 +1,701 @@
+#include "backends/gpu/camera_engine.h"
+
+#include "backends/gpu/camera_engine_private.h"
+#include "backends/gpu/frame_kernels.h"
+#include "core/lut/cube.h"
+#include "core/pipeline/uniforms.h"
+#include "core/style/settings.h"
+#include "core/style/style_json.h"
+#include "engine/builtin_luts/builtin_luts.h"
+#include "platform/gpu/pixel_format.h"
+#include "platform/log/log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <limits>
+
+using namespace tavrilo;
+using tavrilo::platform::LogLevel;
+
+namespace {
+
+constexpr const char* kLogCategory = "engine";
+// The largest LUT file the engine reads: a 65-point table written with six decimals is about 9 MB.
+constexpr std::uintmax_t kMaxLutFileBytes = 16u * 1024u * 1024u;
+
+void setError(QLError* error, std::string text) {
+    if (error != nullptr) *error = QLError{kEngineErrorDomain, 1, std::move(text)};
+}
+
+double steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A name that stays inside the LUT folder: not hidden, no separator, no NUL.
+bool usableFileName(const std::string& name) {
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// Valid UTF-8 (the .cube reader takes text).
+bool isUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xe0) == 0xc0)
+            extra = 1;
+        else if ((c & 0xf0) == 0xe0)
+            extra = 2;
+        else if ((c & 0xf8) == 0xf0)
+            extra = 3;
+        else
+            return false;
+        if (text.size() - i <= extra) return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+// The embedded data of a look's LUT and texture, taken out of the document so that an edit, which
+// writes and reads the whole document, does not carry megabytes of base64 every time.
+std::string stripEmbeddedData(qlet::style::StyleDocument& document) {
+    std::string lutData;
+    bool changed = false;
+    if (document.params.lut && !document.params.lut->data.empty()) {
+        lutData = std::move(document.params.lut->data);
+        document.params.lut->data.clear();
+        changed = true;
+    }
+    if (document.params.texture && !document.params.texture->data.empty()) {
+        document.params.texture->data.clear();
+        changed = true;
+    }
+    if (changed) document.originalJson = qlet::style::serializeStyle(document);
+    return lutData;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Creation
+
+std::shared_ptr<QLCameraEngine> QLCameraEngine::createWithError(QLError* error) {
+    return createWithError(Options(), error);
+}
+
+std::shared_ptr<QLCameraEngine> QLCameraEngine::createWithError(Options options, QLError* error) {
+    std::shared_ptr<QLCameraEngine> engine(new QLCameraEngine(std::move(options)));
+    if (!engine->initWithError(error)) return nullptr;
+    return engine;
+}
+
+QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
+    if (!options_.clock) options_.clock = steadyNow;
+    private_ = std::make_shared<Private>();
+    private_->statistics = std::make_shared<qlet::gpu::FrameStatistics>(options_.clock);
+}
+
+bool QLCameraEngine::initWithError(QLError* error) {
+    device_ = options_.makeDevice ? options_.makeDevice() : gpu::Device::create();
+    if (!device_) {
+        setError(error, "Нет устройства Metal");
+        return false;
+    }
+    const std::span<const gpu::KernelDescriptor> kernels =
+        options_.kernels.empty() ? qlet::gpu::frameKernels() : options_.kernels;
+    std::string message;
+    std::shared_ptr<gpu::Library> library = qlet::gpu::createPipelineLibrary(device_, kernels, message);
+    if (!library) {
+        setError(error, message);
+        return false;
+    }
+    for (std::size_t i = 0; i < qlet::gpu::kEngineKernels.size(); ++i)
+        pipelines_[i] =
+            qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[i], message);
+    // Checked in the order the engine needs them; the pass objects of glow, noise reduction and
+    // depth of field join this chain when they exist.
+    for (int index : {0, 1, 4, 2, 3, 5, 6, 7}) {
+        if (!pipelines_[std::size_t(index)]) {
+            std::string missing;
+            qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[std::size_t(index)],
+                                             missing);
+            setError(error, missing);
+            return false;
+        }
+    }
+    queue_ = device_->newCommandQueue();
+    scopeBuffer_ = device_->newBuffer(131072);
+    lipsColor_ = QLColor{0.75f, 0.2f, 0.3f, 1.0f};
+    blushColor_ = QLColor{0.9f, 0.45f, 0.45f, 1.0f};
+
+    auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
+    emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled
+    emptyLut_ =
+        device_->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+    neutralField_ =
+        device_->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba16Float, 1, 1));
+
+    if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
+    thermalOverride_ = qlet::gpu::readThermalOverride(*options_.defaults);
+
+    captureQueue_ = std::make_shared<platform::SerialQueue>("Quillet.capture");
+    sessionQueue_ = std::make_unique<platform::SerialQueue>("Quillet.session");
+    if (!options_.captureSystem) options_.captureSystem = platform::makeDefaultCaptureSystem();
+    if (!options_.frameServers) options_.frameServers = platform::makeDefaultFrameServerProvider();
+    if (!options_.thermalState || !options_.lowPowerMode) {
+        auto status = std::make_shared<platform::SystemStatus>();
+        if (!options_.thermalState) options_.thermalState = [status] { return int(status->thermalState()); };
+        if (!options_.lowPowerMode) options_.lowPowerMode = [status] { return status->lowPowerMode(); };
+    }
+    uniforms_ = qlet::pipeline::buildUniforms(style_.params, correction_);
+    return true;
+}
+
+QLCameraEngine::~QLCameraEngine() {
+    // Order matters: the camera stops first (its streaming thread posts to the capture queue), then
+    // the capture queue drains (its items use this engine), then the GPU queue finishes the frames in
+    // flight; their handlers hold only the shared part, never the engine.
+    std::shared_ptr<platform::CaptureSession> session;
+    {
+        std::lock_guard guard(objectLock_);
+        session = std::move(session_);
+    }
+    if (sessionQueue_) {
+        sessionQueue_->async([session = std::move(session)] {
+            if (session) session->stopRunning();
+        });
+        sessionQueue_.reset();
+    }
+    externalCamera_.store(false);
+    captureQueue_.reset();
+    queue_.reset();
+    if (syphon_) syphon_->stop();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Properties
+
+const std::shared_ptr<qlet::gpu::FrameStatistics>& QLCameraEngine::statistics() const {
+    return private_->statistics;
+}
+
+std::optional<QLColor> QLCameraEngine::lipsColor() const {
+    std::lock_guard guard(colourMutex_);
+    return lipsColor_;
+}
+void QLCameraEngine::setLipsColor(std::optional<QLColor> color) {
+    std::lock_guard guard(colourMutex_);
+    lipsColor_ = color;
+}
+std::optional<QLColor> QLCameraEngine::blushColor() const {
+    std::lock_guard guard(colourMutex_);
+    return blushColor_;
+}
+void QLCameraEngine::setBlushColor(std::optional<QLColor> color) {
+    std::lock_guard guard(colourMutex_);
+    blushColor_ = color;
+}
+
+std::string QLCameraEngine::formatDescription() const {
+    std::lock_guard guard(formatMutex_);
+    return formatDescription_;
+}
+
+void QLCameraEngine::updateFormatDescription(const std::string& text) {
+    std::lock_guard guard(formatMutex_);
+    if (formatDescription_ != text) formatDescription_ = text;
+}
+
+int QLCameraEngine::thermalLevel() const {
+    return int(
+        qlet::gpu::thermalLevel(thermalOverride_, options_.thermalState ? options_.thermalState() : 0));
+}
+
+bool QLCameraEngine::lowPowerMode() const { return options_.lowPowerMode ? options_.lowPowerMode() : false; }
+
+qlet::pipeline::CinemaBudget QLCameraEngine::lastCinemaBudget() const {
+    std::lock_guard guard(budgetMutex_);
+    return lastBudget_;
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::latestFrame() const {
+    std::lock_guard guard(private_->frameMutex);
+    return private_->latest;
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::latestOutputFrame() const {
+    std::lock_guard guard(private_->frameMutex);
+    return private_->latestOutput;
+}
+
+bool QLCameraEngine::syphonHasClients() const { return syphonHasClients_.load(); }
+
+// ---------------------------------------------------------------------------------------------------
+// Cameras
+
+std::vector<QLCameraDevice> QLCameraEngine::availableCamerasWithContinuity(bool continuity) const {
+    std::vector<QLCameraDevice> cameras;
+    for (const auto& device : options_.captureSystem->devices()) {
+        QLCameraDevice camera(device);
+        if (!continuity && camera.isContinuity()) continue;
+        cameras.push_back(camera);
+    }
+    return cameras;
+}
+
+namespace {
+
+std::optional<platform::CaptureDeviceInfo> findDevice(platform::CaptureSystem& system,
+                                                      const std::string& id) {
+    for (auto& device : system.devices())
+        if (device.uniqueID == id) return device;
+    return std::nullopt;
+}
+
+int clampedInt(std::int64_t value) { return int(std::clamp<std::int64_t>(value, 0, 100000)); }
+
+} // namespace
+
+std::vector<int> QLCameraEngine::resolutionsForCameraID(const std::string& uniqueID) const {
+    auto device = findDevice(*options_.captureSystem, uniqueID);
+    if (!device) return {};
+    return qlet::pipeline::cameraHeights(qlet::pipeline::coreFormats(device->formats));
+}
+
+std::vector<int> QLCameraEngine::frameRatesForCameraID(const std::string& uniqueID, int resolution) const {
+    auto device = findDevice(*options_.captureSystem, uniqueID);
+    if (!device) return {};
+    return qlet::pipeline::cameraRates(qlet::pipeline::coreFormats(device->formats), resolution);
+}
+
+bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* error) {
+    stop();
+    auto device = findDevice(*options_.captureSystem, uniqueID);
+    if (!device) {
+        setError(error, "Камера не найдена");
+        return false;
+    }
+    platform::CaptureSessionResult opened = options_.captureSystem->openSession(uniqueID);
+    if (!opened) {
+        // The platform's own error, passed on unchanged.
+        if (error != nullptr) *error = QLError{"Tavrilo.Capture", 1, opened.error};
+        return false;
+    }
+    std::shared_ptr<platform::CaptureSession> session = std::move(opened.session);
+
+    // The format: the user's choice, else the preset sizes 1920x1080 then 1280x720. Both go through
+    // the one rule that prefers a format delivering the wanted rate.
+    const auto formats = qlet::pipeline::coreFormats(session->device().formats);
+    const int height = clampedInt(cameraResolution());
+    const int rate = clampedInt(cameraFrameRate());
+    qlet::pipeline::FormatChoice choice;
+    if (height != 0 || rate != 0) {
+        choice = qlet::pipeline::pickCameraFormat(formats, height, rate);
+    } else {
+        for (int preset : {1080, 720}) {
+            choice = qlet::pipeline::pickCameraFormat(formats, preset, 0);
+            if (choice.found) break;
+        }
+    }
+    if (choice.found) {
+        std::string formatError;
+        if (!session->setActiveFormat(choice.index, formatError))
+            platform::log(LogLevel::Warning, kLogCategory, "Camera format: " + formatError);
+    }
+    session->setFrameHandler(captureQueue_,
+                             [this](const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
+                                 if (!externalCamera_.load()) processCameraPixels(buffer, time);
+                             });
+    session->setErrorHandler([](const std::string& message) {
+        platform::log(LogLevel::Warning, kLogCategory, "Camera stopped: " + message);
+    });
+    {
+        std::lock_guard guard(objectLock_);
+        session_ = session;
+        camera_ = *device;
+    }
+    const int active = session->activeFormatIndex();
+    setCameraSupports24(active >= 0 && qlet::pipeline::supports24(formats[std::size_t(active)]));
+
+    sessionQueue_->async([this, session] {
+        std::string startError;
+        if (!session->startRunning(startError))
+            platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + startError);
+        applyFrameRate();
+    });
+    return true;
+}
+
+void QLCameraEngine::applyFrameRate() {
+    std::shared_ptr<platform::CaptureSession> session;
+    bool wants24 = false;
+    {
+        std::lock_guard guard(objectLock_);
+        if (!camera_) return;
+        wants24 = cinema24Enabled_;
+    }
+    {
+        std::lock_guard guard(objectLock_);
+        session = session_;
+    }
+    if (!session) return;
+    const auto formats = qlet::pipeline::coreFormats({session->activeFormat()});
+    const qlet::pipeline::CameraFormat& format = formats.front();
+    const bool use24 = wants24 && qlet::pipeline::supports24(format);
+    double rate = 0; // the device's own default
+    const int chosen = clampedInt(cameraFrameRate());
+    if (use24)
+        rate = 24;
+    else if (chosen > 0)
+        rate = chosen;
+    else if (int automatic = qlet::pipeline::automaticFrameRate(format); automatic > 0)
+        rate = automatic;
+    std::string error;
+    if (rate != session->frameRate() && !session->setFrameRate(rate, error))
+        platform::log(LogLevel::Warning, kLogCategory, "Frame rate: " + error);
+}
+
+void QLCameraEngine::setCinema24Enabled(bool enabled) {
+    {
+        std::lock_guard guard(objectLock_);
+        cinema24Enabled_ = enabled;
+    }
+    sessionQueue_->async([this] { applyFrameRate(); });
+}
+
+bool QLCameraEngine::cinema24Enabled() const {
+    std::lock_guard guard(objectLock_);
+    return cinema24Enabled_;
+}
+
+void QLCameraEngine::stop() {
+    externalCamera_.store(false);
+    std::shared_ptr<platform::CaptureSession> session;
+    {
+        std::lock_guard guard(objectLock_);
+        session = std::move(session_);
+        session_.reset();
+        camera_.reset();
+    }
+    // Stopping joins the streaming thread; it runs on the session queue behind any start, so a start
+    // and a stop always take effect in the order they were asked for.
+    if (session) sessionQueue_->async([session = std::move(session)] { session->stopRunning(); });
+}
+
+void QLCameraEngine::beginExternalCamera() {
+    stop();
+    captureQueue_->sync([this] {
+        externalCamera_.store(true);
+        setCameraSupports24(false);
+        private_->statistics->clearFramesPerSecond();
+    });
+}
+
+void QLCameraEngine::offerExternalFrame(std::shared_ptr<platform::PixelBuffer> buffer) {
+    if (!buffer || !externalCamera_.load()) return;
+    if (externalFramePending_.exchange(true)) return;
+    captureQueue_->async([this, buffer = std::move(buffer)] {
+        if (externalCamera_.load()) processCameraPixels(buffer, options_.clock());
+        externalFramePending_.store(false, std::memory_order_release);
+    });
+}
+
+void QLCameraEngine::waitForQueues() {
+    sessionQueue_->sync([] {});
+    captureQueue_->sync([] {});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Style bridge
+
+void QLCameraEngine::applyLutAmountCapLocked() {
+    if (!style_.params.lut) return;
+    const int cap = qlet::engine::lutAmountCap(style_.params.lut->file);
+    style_.params.lut->amount = std::min(style_.params.lut->amount, cap);
+}
+
+void QLCameraEngine::rebuildUniformsLocked() {
+    uniforms_ = qlet::pipeline::buildUniforms(style_.params, correction_);
+}
+
+std::optional<std::string> QLCameraEngine::setSetting(const std::string& key, std::int64_t value) {
+    std::string text;
+    if (key == "skinProtection" || key == "grain.forStream")
+        text = value != 0 ? "true" : "false";
+    else
+        text = std::to_string(value);
+    std::lock_guard guard(settingsMutex_);
+    std::vector<std::string> warnings; // dropped: the clamped value is what reads back
+    if (auto failure = qlet::style::applyOverride(style_, correction_, key, text, warnings)) return failure;
+    applyLutAmountCapLocked();
+    rebuildUniformsLocked();
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> QLCameraEngine::valueForSetting(const std::string& key) const {
+    std::lock_guard guard(settingsMutex_);
+    if (auto value = qlet::style::readSetting(style_, correction_, key)) return *value;
+    return std::nullopt;
+}
+
+void QLCameraEngine::resetStyle() {
+    {
+        std::lock_guard guard(settingsMutex_);
+        style_ = qlet::style::StyleDocument();
+        lutEmbeddedData_.clear();
+        rebuildUniformsLocked();
+    }
+    loadLUT();
+}
+
+void QLCameraEngine::resetSettings() {
+    {
+        std::lock_guard guard(settingsMutex_);
+        style_ = qlet::style::StyleDocument();
+        correction_ = qlet::style::SceneCorrection();
+        lutEmbeddedData_.clear();
+        rebuildUniformsLocked();
+    }
+    loadLUT();
+}
+
+std::optional<std::string> QLCameraEngine::applyStyleJSON(const std::string& json) {
+    qlet::style::StyleLoadResult read = qlet::style::parseStyle(json);
+    if (!read.document) return read.error;
+    qlet::style::StyleDocument document = std::move(*read.document);
+    std::string lutData = stripEmbeddedData(document);
+    {
+        std::lock_guard guard(settingsMutex_);
+        style_ = std::move(document);
+        lutEmbeddedData_ = std::move(lutData);
+        applyLutAmountCapLocked();
+        rebuildUniformsLocked();
+    }
+    loadLUT();
+    return std::nullopt;
+}
+
+std::optional<std::string> QLCameraEngine::setLUTFile(const std::string& fileName) {
+    {
+        std::lock_guard guard(settingsMutex_);
+        lutEmbeddedData_.clear();
+        if (!fileName.empty()) {
+            if (style_.params.lut) {
+                style_.params.lut->file = fileName;
+                style_.params.lut->data.clear();
+                if (style_.params.lut->amount == 0) style_.params.lut->amount = 100;
+            } else {
+                style_.params.lut = qlet::style::StyleLut{fileName, 100, {}};
+            }
+            applyLutAmountCapLocked();
+        } else {
+            style_.params.lut.reset();
+        }
+        rebuildUniformsLocked();
+    }
+    loadLUT();
+    return lutNotice();
+}
+
+std::optional<std::string> QLCameraEngine::lutFile() const {
+    std::lock_guard guard(settingsMutex_);
+    if (!style_.params.lut) return std::nullopt;
+    return style_.params.lut->file;
+}
+
+std::optional<std::string> QLCameraEngine::lutNotice() const {
+    std::lock_guard guard(settingsMutex_);
+    return lutNotice_;
+}
+
+void QLCameraEngine::setLutDirectory(std::optional<std::string> directory) {
+    std::lock_guard guard(settingsMutex_);
+    lutDirectory_ = std::move(directory);
+}
+
+std::optional<std::string> QLCameraEngine::lutDirectory() const {
+    std::lock_guard guard(settingsMutex_);
+    return lutDirectory_;
+}
+
+std::optional<std::string> QLCameraEngine::lutText(const std::string& fileName) const {
+    if (int look = qlet::engine::protectedLUT(fileName); look != 0) {
+        const std::string& text = qlet::engine::builtinLutText(look);
+        if (text.empty()) return std::nullopt;
+        return text;
+    }
+    const std::optional<std::string> folder = lutDirectory();
+    if (!usableFileName(fileName) || !folder) return std::nullopt;
+    const std::filesystem::path path = std::filesystem::path(*folder) / fileName;
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (code || size > kMaxLutFileBytes) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text(std::size_t(size), '\0');
+    file.read(text.data(), std::streamsize(size));
+    if (std::size_t(file.gcount()) != std::size_t(size) || !isUtf8(text)) return std::nullopt;
+    return text;
+}
+
+void QLCameraEngine::loadLUT() {
+    std::lock_guard loadGuard(lutLoadMutex_);
+    std::string wanted;
+    {
+        std::lock_guard guard(settingsMutex_);
+        wanted = style_.params.lut ? style_.params.lut->file : std::string();
+        if (wanted == lutLoadedFile_) return;
+        lutLoadedFile_ = wanted;
+        lutTexture_.reset();
+        lutSize_ = 0;
+        lutNotice_.reset();
+        rebuildUniformsLocked();
+        if (wanted.empty()) return;
+    }
+    // Reading, parsing and the texture happen without the settings lock, so frames keep flowing.
+    std::optional<std::string> notice;
+    std::shared_ptr<gpu::Texture> texture;
+    std::int32_t size = 0;
+    if (std::optional<std::string> text = lutText(wanted)) {
+        qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);
+        if (parsed.lut) {
+            texture = textureForLUT(*parsed.lut);
+            size = parsed.lut->size;
+        } else {
+            notice = "LUT «" + wanted + "» не читается: " + parsed.error;
+        }
+    } else {
+        notice = "LUT «" + wanted + "» не найден";
+    }
+    std::lock_guard guard(settingsMutex_);
+    if (lutLoadedFile_ != wanted) return; // a newer load has taken over
+    lutTexture_ = texture;
+    lutSize_ = texture ? size : 0;
+    lutNotice_ = notice;
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::textureForLUT(const qlet::lut::CubeLut& table) const {
+    const int size = table.size;
+    if (size < 1 || size > qlet::lut::kMaxCubeSize) return nullptr;
+    const std::size_t count = std::size_t(size) * std::size_t(size) * std::size_t(size);
+    if (table.values.size() < count) return nullptr;
+    auto texture = device_->newTexture(
+        gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, size, size, size));
+    if (!texture) return nullptr;
+    std::vector<std::uint16_t> texels(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        texels[i * 4 + 0] = gpu::floatToHalf(table.values[i].x);
+        texels[i * 4 + 1] = gpu::floatToHalf(table.values[i].y);
+        texels[i * 4 + 2] = gpu::floatToHalf(table.values[i].z);
+        texels[i * 4 + 3] = gpu::floatToHalf(1.0f);
+    }
+    const std::size_t row = std::size_t(size) * 8;
+    gpu::Region region{0, 0, 0, size, size, size};
+    if (!texture->replaceRegion(region, 0, texels.data(), row, row * std::size_t(size))) return nullptr;
+    return texture;
+}
+
+std::optional<std::string> QLCameraEngine::setInputLUTFile(const std::string& fileName, double gamma) {
+    std::lock_guard loadGuard(lutLoadMutex_);
+    if (fileName.empty()) {
+        std::lock_guard guard(settingsMutex_);
+        inputLutTexture_.reset();
+        inputLutTable_.reset();
+        inputLutFile_.clear();
+        return std::nullopt;
+    }
+    const bool builtIn = qlet::engine::protectedLUT(fileName) != 0;
+    if (!builtIn && (!usableFileName(fileName) || !lutDirectory())) return "Некорректное имя входного LUT";
+    std::optional<std::string> text = lutText(fileName);
+    if (!text) return "Входной LUT не найден";
+    qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);
+    if (!parsed.lut) return parsed.error;
+    auto texture = textureForLUT(*parsed.lut);
+    if (!texture) return "Не удалось загрузить входной LUT";
+    auto table = std::make_shared<const qlet::lut::CubeLut>(std::move(*parsed.lut));
+    std::lock_guard guard(settingsMutex_);
+    inputLutTable_ = std::move(table);
+    inputLutTexture_ = std::move(texture);
+    inputLutFile_ = fileName;
+    inputLutGamma_ = gamma == 0 ? 0.0f : 2.4f;
+    return std::nullopt;
+}
+
+std::shared_ptr<const qlet::lut::CubeLut> QLCameraEngine::inputLutTable() const {
+    std::lock_guard guard(settingsMutex_);
+    return inputLutTable_;
+}
+
+void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<std::string>&) {
+    // The texture layer that plays the source comes with the film textures; the index is kept for
+    // the style the engine writes.
+    setTextureSourceValue(source);
+}
+
+qls::PipelineUniforms QLCameraEngine::uniforms() const {
+    std::lock_guard guard(settingsMutex_);
+    return uniforms_;
+}
+
+std::string QLCameraEngine::styleJSONWithName(const std::string& name, const std::string& createdAt,
+                                              const std::optional<std::string>& textureFile) const {
+    auto colour = [](const std::optional<QLColor>& c, qlet::style::StyleColor fallback) {
+        return c ? qlet::style::StyleColor{c->r, c->g, c->b} : fallback;
+    };
+    qlet::style::StyleMakeup makeup;
+    makeup.enabled = makeupEnabled();
+    makeup.lips = clampToInt32(lipsStrength());
+    makeup.lipsFeather = clampToInt32(lipsFeather());
+    makeup.lipsColor = colour(lipsColor(), {0.75f, 0.2f, 0.3f});
+    makeup.blush = clampToInt32(blushStrength());
+    makeup.blushColor = colour(blushColor(), {0.9f, 0.45f, 0.45f});
+    makeup.brows = clampToInt32(browStrength());
+    makeup.liner = clampToInt32(linerStrength());
+    makeup.lashes = clampToInt32(lashStrength());
+    makeup.wingLength = clampToInt32(wingLength());
+    makeup.wingLift = clampToInt32(wingLift());
+    makeup.wingWidth = clampToInt32(wingWidth());
+    makeup.contour = clampToInt32(contourStrength());
+    qlet::style::StyleCinema cinema{depthOfFieldEnabled(), clampToInt32(aperture()),
+                                    clampToInt32(denoiseStrength())};
+    qlet::style::StyleTexture texture;
+    const std::int32_t source = clampToInt32(textureSourceValue());
+    if (textureFile) {
+        texture.source = source;
+        texture.file = *textureFile;
+    } else {
+        texture.source = source == 5 ? 0 : source;
+    }
+    texture.blend = clampToInt32(textureBlend());
+    texture.amount = clampToInt32(textureAmount());
+    texture.scale = clampToInt32(textureScale());
+    texture.loop = textureLoop();
+
+    qlet::style::StyleDocument document;
+    {
+        std::lock_guard guard(settingsMutex_);
+        document = style_;
+        if (document.params.lut && document.params.lut->data.empty())
+            document.params.lut->data = lutEmbeddedData_;
+    }
+    document.name = name;
+    document.createdAt = createdAt;
+    document.params.makeup = makeup;
+    document.params.cinema = cinema;
+    document.params.texture = texture;
+    return qlet::style::serializeStyle(document);
+}

@@ -1,0 +1,304 @@
+// The frame engine: captures camera frames (or takes frames offered from outside), grades each one
+// with the live look on the compute device, and hands the finished frames to the preview and to the
+// frame server. The application model creates one engine at start and keeps it; every operation
+// here is called from the main thread unless said otherwise, and every property may be set from any
+// thread while the frame loop reads it.
+#pragma once
+
+#include "backends/gpu/camera_formats.h"
+#include "backends/gpu/pipelines.h"
+#include "backends/gpu/thermal_budget.h"
+#include "core/lut/cube.h"
+#include "core/style/style.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/dispatch/serial_queue.h"
+#include "platform/publish/frame_server.h"
+#include "platform/system/system_status.h"
+#include "platform/video/capture.h"
+#include "qls_frame.h"
+#include "qls_pipeline.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+#include <span>
+#include <string>
+#include <vector>
+
+// An engine error: domain "Quillet.Engine", code 1, and a sentence for the user.
+struct QLError {
+    std::string domain;
+    long code = 0;
+    std::string description;
+};
+
+inline constexpr const char* kEngineErrorDomain = "Quillet.Engine";
+
+// A camera as the engine lists it.
+class QLCameraDevice {
+public:
+    explicit QLCameraDevice(const tavrilo::platform::CaptureDeviceInfo& device)
+        : isBuiltIn_(device.isBuiltIn), isContinuity_(device.isContinuity), uniqueID_(device.uniqueID),
+          name_(device.name) {}
+
+    const std::string& uniqueID() const { return uniqueID_; }
+    const std::string& name() const { return name_; }
+    bool isBuiltIn() const { return isBuiltIn_; }
+    bool isContinuity() const { return isContinuity_; }
+
+private:
+    bool isBuiltIn_;
+    bool isContinuity_;
+    std::string uniqueID_;
+    std::string name_;
+};
+
+// An sRGB colour with alpha, as the makeup colour properties hold it.
+struct QLColor {
+    float r = 0, g = 0, b = 0, a = 1;
+};
+
+class QLCameraEngine : public std::enable_shared_from_this<QLCameraEngine> {
+public:
+    // What the engine is made with; every member has a default for the running application.
+    struct Options {
+        // The compiled-in kernels. Empty: the program's frame kernels.
+        std::span<const tavrilo::gpu::KernelDescriptor> kernels;
+        // The compute device; null makes one (tests: a device that says no is `makeDevice`).
+        std::function<std::shared_ptr<tavrilo::gpu::Device>()> makeDevice;
+        std::shared_ptr<tavrilo::platform::CaptureSystem> captureSystem;
+        std::shared_ptr<tavrilo::platform::UserDefaults> defaults;
+        std::shared_ptr<tavrilo::platform::FrameServerProvider> frameServers;
+        // The machine's thermal state 0..3 (read on each frame) and low-power mode.
+        std::function<int()> thermalState;
+        std::function<bool()> lowPowerMode;
+        // Seconds on a monotonic clock, for the statistics window and external frames.
+        std::function<double()> clock;
+    };
+
+    // A new engine, or null with the error set (error may be null).
+    static std::shared_ptr<QLCameraEngine> createWithError(QLError* error);
+    static std::shared_ptr<QLCameraEngine> createWithError(Options options, QLError* error);
+    ~QLCameraEngine();
+
+    QLCameraEngine(const QLCameraEngine&) = delete;
+    QLCameraEngine& operator=(const QLCameraEngine&) = delete;
+
+    const std::shared_ptr<tavrilo::gpu::Device>& device() const { return device_; }
+
+    // ---- cameras ----
+    std::vector<QLCameraDevice> availableCamerasWithContinuity(bool continuity) const;
+    bool startCameraWithID(const std::string& uniqueID, QLError* error);
+    std::vector<int> resolutionsForCameraID(const std::string& uniqueID) const;
+    std::vector<int> frameRatesForCameraID(const std::string& uniqueID, int resolution) const;
+    void setCinema24Enabled(bool enabled);
+    bool cinema24Enabled() const;
+    void stop();
+    void beginExternalCamera();
+    // Any thread. Dropped, uncounted, unless the engine takes external frames and none is pending.
+    void offerExternalFrame(std::shared_ptr<tavrilo::platform::PixelBuffer> buffer);
+    // Waits until the session queue and the capture queue have run everything queued so far.
+    void waitForQueues();
+    // The serial queue the whole frame loop runs on ("Quillet.capture").
+    const std::shared_ptr<tavrilo::platform::SerialQueue>& captureQueue() const { return captureQueue_; }
+    // Frames that got an in-flight slot and their textures so far.
+    std::uint32_t framesStarted() const { return framesStarted_.load(); }
+
+    // ---- frames ----
+    // The frame loop; capture queue only (public for the capture handler and tests).
+    void processCameraPixels(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer, double time);
+    // The newest finished preview frame, or null.
+    std::shared_ptr<tavrilo::gpu::Texture> latestFrame() const;
+    // The newest finished output frame (before preview overlays), or null.
+    std::shared_ptr<tavrilo::gpu::Texture> latestOutputFrame() const;
+    bool syphonHasClients() const;
+
+    // ---- statistics and thermal state ----
+    double framesPerSecond() const { return statistics()->framesPerSecond(); }
+    double gpuMilliseconds() const { return statistics()->gpuMilliseconds(); }
+    double cinemaGpuMilliseconds() const { return statistics()->cinemaGpuMilliseconds(); }
+    std::int64_t droppedFrames() const { return statistics()->droppedFrames(); }
+    bool gpuNearFrameBudget() const { return statistics()->gpuNearFrameBudget(); }
+    bool cinemaReduced() const { return suspension_.reduced(); }
+    bool cinemaSuspended() const { return suspension_.suspended(); }
+    void resumeCinemaMode() { suspension_.resume(); }
+    int thermalLevel() const;
+    bool lowPowerMode() const;
+    // The budget the last frame ran with (its depth interval and disc samples go to the depth and
+    // depth-of-field passes once they exist).
+    qlet::pipeline::CinemaBudget lastCinemaBudget() const;
+
+    // ---- style bridge ----
+    static int maxDenoiseStrength() { return 60; }
+    std::optional<std::string> setSetting(const std::string& key, std::int64_t value);
+    // The key's value, or nothing for an unknown key, a group or a member that is not a number.
+    std::optional<std::int64_t> valueForSetting(const std::string& key) const;
+    void resetStyle();
+    void resetSettings();
+    std::optional<std::string> applyStyleJSON(const std::string& json);
+    std::string styleJSONWithName(const std::string& name, const std::string& createdAt,
+                                  const std::optional<std::string>& textureFile) const;
+    std::optional<std::string> setLUTFile(const std::string& fileName);
+    std::optional<std::string> lutFile() const;
+    std::optional<std::string> lutNotice() const;
+    std::optional<std::string> setInputLUTFile(const std::string& fileName, double gamma);
+    // The input LUT's table, shared with analyses that decode camera pixels; null without one.
+    std::shared_ptr<const qlet::lut::CubeLut> inputLutTable() const;
+    void setTextureSource(std::int64_t source, const std::optional<std::string>& file);
+    // The pipeline uniforms as the next frame copies them.
+    qls::PipelineUniforms uniforms() const;
+    // The 3D texture of a table: size³ texels of RGBA16Float, red fastest; null when it cannot be made.
+    std::shared_ptr<tavrilo::gpu::Texture> textureForLUT(const qlet::lut::CubeLut& table) const;
+
+    void setLutDirectory(std::optional<std::string> directory);
+    std::optional<std::string> lutDirectory() const;
+
+    // ---- properties ----
+#define QL_ENGINE_PROPERTY(Type, name, Name, initial)                                                        \
+public:                                                                                                      \
+    Type name() const { return name##_.load(); }                                                             \
+    void set##Name(Type value) { name##_.store(value); }                                                     \
+                                                                                                             \
+private:                                                                                                     \
+    std::atomic<Type> name##_{initial};
+
+    QL_ENGINE_PROPERTY(bool, externalInputRec709, ExternalInputRec709, false)
+    QL_ENGINE_PROPERTY(bool, compareEnabled, CompareEnabled, false)
+    QL_ENGINE_PROPERTY(bool, showSkinMask, ShowSkinMask, false)
+    QL_ENGINE_PROPERTY(bool, skinCheckEnabled, SkinCheckEnabled, false)
+    QL_ENGINE_PROPERTY(std::int64_t, vectorscopeZoom, VectorscopeZoom, 2)
+    QL_ENGINE_PROPERTY(bool, syphonEnabled, SyphonEnabled, true)
+    QL_ENGINE_PROPERTY(bool, syphonLinearForOBS, SyphonLinearForOBS, true)
+    QL_ENGINE_PROPERTY(std::int64_t, denoiseStrength, DenoiseStrength, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, aperture, Aperture, 60)
+    QL_ENGINE_PROPERTY(std::int64_t, cameraResolution, CameraResolution, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, cameraFrameRate, CameraFrameRate, 0)
+    QL_ENGINE_PROPERTY(bool, compositionAuto, CompositionAuto, false)
+    QL_ENGINE_PROPERTY(std::int64_t, textureSourceValue, TextureSourceValue, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, textureBlend, TextureBlend, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, textureAmount, TextureAmount, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, textureScale, TextureScale, 50)
+    QL_ENGINE_PROPERTY(bool, textureLoop, TextureLoop, true)
+    QL_ENGINE_PROPERTY(double, cinemaBarsRatio, CinemaBarsRatio, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, shutterAngle, ShutterAngle, 180)
+    QL_ENGINE_PROPERTY(bool, cameraSupports24, CameraSupports24, false)
+    QL_ENGINE_PROPERTY(bool, facePointsEnabled, FacePointsEnabled, false)
+    QL_ENGINE_PROPERTY(bool, makeupEnabled, MakeupEnabled, false)
+    QL_ENGINE_PROPERTY(std::int64_t, lipsStrength, LipsStrength, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, lipsFeather, LipsFeather, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, blushStrength, BlushStrength, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, browStrength, BrowStrength, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, linerStrength, LinerStrength, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, lashStrength, LashStrength, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, wingLength, WingLength, 0)
+    QL_ENGINE_PROPERTY(std::int64_t, wingLift, WingLift, 50)
+    QL_ENGINE_PROPERTY(std::int64_t, wingWidth, WingWidth, 50)
+    QL_ENGINE_PROPERTY(std::int64_t, contourStrength, ContourStrength, 0)
+    QL_ENGINE_PROPERTY(bool, depthOfFieldFlag, DepthOfFieldFlag, false)
+#undef QL_ENGINE_PROPERTY
+
+public:
+    // Colours are copied under their own lock.
+    std::optional<QLColor> lipsColor() const;
+    void setLipsColor(std::optional<QLColor> color);
+    std::optional<QLColor> blushColor() const;
+    void setBlushColor(std::optional<QLColor> color);
+    // The depth-of-field switch. Without a depth estimator the flag is only stored: it counts as a
+    // wanted cinema effect for the thermal budget, and no depth of field is drawn.
+    void setDepthOfFieldEnabled(bool enabled) { setDepthOfFieldFlag(enabled); }
+    bool depthOfFieldEnabled() const { return depthOfFieldFlag(); }
+    std::string formatDescription() const;
+
+    struct Private; // what the frame loop's completion handlers share with the engine
+
+private:
+    explicit QLCameraEngine(Options options);
+    bool initWithError(QLError* error);
+
+    const std::shared_ptr<qlet::gpu::FrameStatistics>& statistics() const;
+
+    // Frame loop pieces.
+    std::shared_ptr<tavrilo::gpu::Texture> nextOutputTexture(int width, int height);
+    std::shared_ptr<tavrilo::gpu::Texture> previewTextureFor(const tavrilo::gpu::Texture& output);
+    std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame(int width, int height);
+    void updateFormatDescription(const std::string& text);
+
+    // Style bridge pieces; the `Locked` ones run with settingsMutex_ held.
+    void applyLutAmountCapLocked();
+    void rebuildUniformsLocked();
+    // Brings the output LUT up to the look's "lut.file": read and parsed without the settings lock,
+    // swapped in under it. Takes lutLoadMutex_ itself.
+    void loadLUT();
+    // The .cube text of a built-in look or of a file in the LUT folder; nothing when there is none.
+    std::optional<std::string> lutText(const std::string& fileName) const;
+
+    // Camera pieces.
+    void applyFrameRate();
+
+    Options options_;
+    std::shared_ptr<tavrilo::gpu::Device> device_;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> queue_;
+    std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines_;
+    std::shared_ptr<tavrilo::gpu::Texture> emptyMask_;
+    std::shared_ptr<tavrilo::gpu::Texture> emptyLut_;
+    std::shared_ptr<tavrilo::gpu::Texture> neutralField_; // stands for every side field not computed
+    std::shared_ptr<tavrilo::gpu::Buffer> scopeBuffer_;
+
+    // Settings lock and what it guards.
+    mutable std::mutex settingsMutex_;
+    qlet::style::StyleDocument style_;
+    qlet::style::SceneCorrection correction_;
+    qls::PipelineUniforms uniforms_{};
+    std::string lutEmbeddedData_; // the look's "lut.data", kept out of the document (see applyStyleJSON)
+    std::shared_ptr<tavrilo::gpu::Texture> lutTexture_;
+    std::int32_t lutSize_ = 0;
+    std::string lutLoadedFile_;
+    std::optional<std::string> lutNotice_;
+    std::shared_ptr<tavrilo::gpu::Texture> inputLutTexture_;
+    std::shared_ptr<const qlet::lut::CubeLut> inputLutTable_;
+    std::string inputLutFile_;
+    float inputLutGamma_ = 0;
+    std::optional<std::string> lutDirectory_;
+    // Serialises the application's LUT loads, so a load can read its file with settingsMutex_ free.
+    mutable std::mutex lutLoadMutex_;
+
+    mutable std::mutex colourMutex_;
+    std::optional<QLColor> lipsColor_;
+    std::optional<QLColor> blushColor_;
+    mutable std::mutex formatMutex_;
+    std::string formatDescription_;
+
+    // Camera state: the session and the queue that starts and stops it, in call order.
+    mutable std::recursive_mutex objectLock_;
+    std::shared_ptr<tavrilo::platform::CaptureSession> session_; // written on the main thread
+    std::optional<tavrilo::platform::CaptureDeviceInfo> camera_; // under objectLock_
+    bool cinema24Enabled_ = false;                               // under objectLock_
+    std::unique_ptr<tavrilo::platform::SerialQueue> sessionQueue_;
+    std::shared_ptr<tavrilo::platform::SerialQueue> captureQueue_;
+    std::atomic<bool> externalCamera_{false};
+    std::atomic<bool> externalFramePending_{false};
+
+    // Frame loop state (capture queue only).
+    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4> outputPool_;
+    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4> previewPool_;
+    int poolIndex_ = 0;
+    std::uint32_t frameNumber_ = 0;
+    std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame_;
+    std::shared_ptr<tavrilo::platform::FrameServer> syphon_;
+    bool syphonLinear_ = false;
+    std::atomic<bool> syphonHasClients_{false};
+    std::atomic<double> latestFrameTime_{0};
+    std::atomic<std::uint32_t> framesStarted_{0};
+
+    std::int64_t thermalOverride_ = -1;
+    qlet::gpu::CinemaSuspension suspension_;
+    mutable std::mutex budgetMutex_;
+    qlet::pipeline::CinemaBudget lastBudget_;
+
+    std::shared_ptr<Private> private_;
+};

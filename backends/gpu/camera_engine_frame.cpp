@@ -1,0 +1,294 @@
+// The frame loop: one camera or external frame from intake to the hand-over of the finished frame.
+#include "backends/gpu/camera_engine.h"
+#include "backends/gpu/camera_engine_private.h"
+#include "backends/gpu/camera_frame.h"
+#include "engine/builtin_luts/builtin_luts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace tavrilo;
+
+namespace {
+
+enum EnginePipeline {
+    kProcessCameraFrame = 0,
+    kLinearForSrgbClient = 1,
+    kCameraToStaged = 2,
+    kProcessStagedFrame = 3,
+    kComposeFrame = 4,
+    kGlowPrefilterStaged = 5,
+    kDitherToOutput = 6,
+    kPreviewOverlay = 7,
+};
+
+// Parameter blocks of features that draw nothing yet (makeup, texture overlay): all zero.
+alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
+alignas(16) constexpr std::array<std::byte, 32> kNoOverlay{};
+
+constexpr gpu::Size3 kThreadgroup{16, 16, 1};
+
+std::shared_ptr<gpu::Texture> wrapPlane(const gpu::Device& device,
+                                        const std::shared_ptr<platform::PixelBuffer>& buffer, int plane,
+                                        gpu::PixelFormat format) {
+    auto descriptor =
+        gpu::TextureDescriptor::texture2D(format, buffer->planeWidth(plane), buffer->planeHeight(plane));
+    return device.newTexture(descriptor, buffer->planeData(plane), buffer->bytesPerRow(plane), buffer);
+}
+
+std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int width, int height) {
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, width, height);
+    descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+    descriptor.storageMode = gpu::StorageMode::privateStorage;
+    return device.newTexture(descriptor);
+}
+
+} // namespace
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::nextOutputTexture(int width, int height) {
+    if (!outputPool_[0] || outputPool_[0]->width() != width || outputPool_[0]->height() != height) {
+        for (auto& texture : outputPool_)
+            texture = makeRingTexture(*device_, width, height);
+    }
+    poolIndex_ = (poolIndex_ + 1) % 4;
+    return outputPool_[std::size_t(poolIndex_)];
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::previewTextureFor(const gpu::Texture& output) {
+    if (!previewPool_[0] || previewPool_[0]->width() != output.width() ||
+        previewPool_[0]->height() != output.height()) {
+        for (auto& texture : previewPool_)
+            texture = makeRingTexture(*device_, output.width(), output.height());
+    }
+    return previewPool_[std::size_t(poolIndex_)];
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::syphonLinearFrame(int width, int height) {
+    if (!syphonLinearFrame_ || syphonLinearFrame_->width() != width ||
+        syphonLinearFrame_->height() != height) {
+        auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgr10a2Unorm, width, height);
+        descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+        descriptor.storageMode = gpu::StorageMode::privateStorage;
+        syphonLinearFrame_ = device_->newTexture(descriptor);
+    }
+    return syphonLinearFrame_;
+}
+
+void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
+    // 1. Intake: only the four Y'CbCr 4:2:0 types; a frame that finds both slots busy is dropped.
+    if (!buffer || !qlet::gpu::isAcceptedFrameFormat(buffer->format())) return;
+    if (!private_->inFlight.try_acquire()) {
+        private_->statistics->countDroppedFrame();
+        return;
+    }
+    // From here the slot goes back on every path: with the guard's last copy, or when the frame's
+    // last command buffer completes.
+    auto slot = std::make_shared<qlet::gpu::InFlightSlot>(private_);
+
+    // 2. Planes, wrapped without a copy; the textures keep the buffer alive.
+    const bool tenBit = qlet::gpu::isTenBitFormat(buffer->format());
+    std::shared_ptr<gpu::Texture> luma =
+        wrapPlane(*device_, buffer, 0, tenBit ? gpu::PixelFormat::r16Unorm : gpu::PixelFormat::r8Unorm);
+    std::shared_ptr<gpu::Texture> chroma =
+        wrapPlane(*device_, buffer, 1, tenBit ? gpu::PixelFormat::rg16Unorm : gpu::PixelFormat::rg8Unorm);
+    if (!luma || !chroma) return;
+    const int w = buffer->width();
+    const int h = buffer->height();
+
+    // 3. Colour attachments.
+    const bool external = externalCamera_.load();
+    qlet::gpu::FrameDecoding decoding = qlet::gpu::frameDecoding(*buffer, external && externalInputRec709());
+    qls::CameraFrameParams params = decoding.params;
+    params.frame = frameNumber_++;
+    framesStarted_.fetch_add(1);
+
+    // 4. Settings copy, under the settings lock.
+    qls::PipelineUniforms uniforms{};
+    std::shared_ptr<gpu::Texture> lutTexture;
+    std::shared_ptr<gpu::Texture> inputLutTexture = emptyLut_;
+    bool inputLutApplies = false;
+    {
+        std::lock_guard guard(settingsMutex_);
+        uniforms = uniforms_;
+        inputLutApplies = external && !decoding.forcedRec709 && inputLutTable_ != nullptr && inputLutTexture_;
+        if (inputLutApplies) {
+            inputLutTexture = inputLutTexture_;
+            params.inputLutSize = float(inputLutTable_->size);
+            params.inputLutGamma = inputLutGamma_;
+            params.transfer = qls::kTransferInputLut;
+            if (style_.params.lut) {
+                const std::string& styleLut = style_.params.lut->file;
+                const int look = qlet::engine::protectedLUT(styleLut);
+                if (styleLut == inputLutFile_ ||
+                    (look != 0 && look == qlet::engine::protectedLUT(inputLutFile_)))
+                    uniforms.lutAmount = 0;
+            }
+        }
+        lutTexture = lutTexture_;
+        if (!lutTexture) {
+            lutTexture = emptyLut_;
+            uniforms.lutAmount = 0;
+        }
+        uniforms.lutSize = float(lutSize_);
+    }
+
+    // 5. No dither for an identity look on the camera's own decoding: the output is the input.
+    params.dither = ((uniforms.flags & qls::kPipelineIdentity) != 0 && !inputLutApplies) ? 0 : 1;
+
+    // 6. Time.
+    latestFrameTime_.store(time, std::memory_order_release);
+
+    // 7-13. Faces, skin masks, makeup and the skin model are not analysed yet: the frame goes the
+    // way of a frame without a face, with the empty person mask and no skin colour model widening.
+    uniforms.skinColorWidth = 0.0f;
+    const std::shared_ptr<gpu::Texture>& personMask = emptyMask_;
+
+    // 14. Cinema budget and the suspension latch.
+    const qlet::pipeline::CinemaBudget budget =
+        qlet::pipeline::cinemaBudget(qlet::pipeline::ThermalLevel(thermalLevel()));
+    const bool effectWanted = denoiseStrength() > 0 || depthOfFieldEnabled();
+    suspension_.update(budget, effectWanted);
+    {
+        std::lock_guard guard(budgetMutex_);
+        lastBudget_ = budget;
+    }
+
+    // 17. Format text, rebuilt only when what it shows changes.
+    {
+        const char* curve = inputLutApplies              ? "Log → LUT → sRGB"
+                            : decoding.curveName.empty() ? "не указана"
+                                                         : decoding.curveName.c_str();
+        char text[256];
+        std::snprintf(text, sizeof text, "%d×%d · %s · матрица %s · кривая %s", w, h,
+                      qlet::gpu::pixelTypeName(buffer->format()).c_str(), decoding.matrixName.c_str(), curve);
+        updateFormatDescription(text);
+    }
+
+    // 18. Targets.
+    std::shared_ptr<gpu::Texture> output = nextOutputTexture(w, h);
+    if (!output) return;
+
+    // 20-21. Main command buffer: one encoder; side fields not computed are the neutral texture.
+    std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
+    gpu::ComputeCommandEncoder& encoder = main->computeCommandEncoder();
+    encoder.setTexture(inputLutTexture, 13);
+    encoder.setComputePipelineState(pipelines_[kProcessCameraFrame]);
+    encoder.setTexture(luma, 0);
+    encoder.setTexture(chroma, 1);
+    encoder.setTexture(output, 2);
+    encoder.setTexture(personMask, 3);
+    encoder.setTexture(neutralField_, 4);
+    encoder.setTexture(neutralField_, 5);
+    encoder.setTexture(neutralField_, 7);
+    encoder.setTexture(neutralField_, 8);
+    encoder.setTexture(neutralField_, 9);
+    encoder.setTexture(emptyMask_, 10);
+    encoder.setTexture(neutralField_, 11);
+    encoder.setTexture(lutTexture, 12);
+    encoder.setBytes(&uniforms, sizeof uniforms, 0);
+    encoder.setBytes(&params, sizeof params, 1);
+    encoder.setBytes(kNoMakeup.data(), kNoMakeup.size(), 2);
+    encoder.setBytes(kNoOverlay.data(), kNoOverlay.size(), 3);
+    const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
+    encoder.dispatchThreads(grid, kThreadgroup);
+
+    // 22. Preview parameters and target.
+    const bool skinCheck = skinCheckEnabled();
+    const bool overlayNeeded = skinCheck || compareEnabled() || showSkinMask();
+    qls::CameraFrameParams previewParams = params;
+    previewParams.compareSplit = compareEnabled() ? 0.5f : 0.0f;
+    previewParams.showSkinMask = showSkinMask() ? 1 : 0;
+    previewParams.skinCheck = skinCheck ? 1 : 0;
+    previewParams.scope = skinCheck && params.frame % 3 == 0 ? (vectorscopeZoom() >= 2 ? 2 : 1) : 0;
+    std::shared_ptr<gpu::Texture> preview = overlayNeeded ? previewTextureFor(*output) : output;
+
+    // 24. Preview overlay.
+    if (overlayNeeded && preview) {
+        encoder.setComputePipelineState(pipelines_[kPreviewOverlay]);
+        encoder.setTexture(luma, 0);
+        encoder.setTexture(chroma, 1);
+        encoder.setTexture(output, 2);
+        encoder.setTexture(preview, 3);
+        encoder.setTexture(personMask, 4);
+        encoder.setBytes(&uniforms, sizeof uniforms, 0);
+        encoder.setBytes(&previewParams, sizeof previewParams, 1);
+        encoder.setBuffer(scopeBuffer_, 0, 2);
+        encoder.dispatchThreads(grid, kThreadgroup);
+    }
+
+    // 27. Composition: the view stays at identity until automatic framing exists; the final frames
+    // are the output and the preview target.
+    const std::shared_ptr<gpu::Texture>& finalOutput = output;
+    const std::shared_ptr<gpu::Texture>& finalPreview = preview;
+
+    // 28. Frame server: made on the first frame with publishing on, remade when the linear option
+    // changes; frames are copied for it only while it has clients.
+    std::shared_ptr<platform::FrameServer> publishTo;
+    std::shared_ptr<gpu::Texture> published;
+    if (syphonEnabled()) {
+        const bool linear = syphonLinearForOBS();
+        if (syphon_ && syphonLinear_ != linear) {
+            syphon_->stop();
+            syphon_.reset();
+        }
+        if (!syphon_ && options_.frameServers) {
+            syphon_ = options_.frameServers->makeServer("Tavrilo", platform::FrameServerOptions{linear});
+            syphonLinear_ = linear;
+        }
+        const bool clients = syphon_ && syphon_->hasClients();
+        syphonHasClients_.store(clients);
+        if (clients) {
+            published = finalOutput;
+            if (linear) {
+                std::shared_ptr<gpu::Texture> copy = syphonLinearFrame(w, h);
+                encoder.setComputePipelineState(pipelines_[kLinearForSrgbClient]);
+                encoder.setTexture(finalOutput, 0);
+                encoder.setTexture(copy, 1);
+                encoder.setBytes(&params.frame, sizeof params.frame, 0);
+                encoder.dispatchThreads(grid, kThreadgroup);
+                published = copy;
+            }
+            publishTo = syphon_;
+        }
+    } else {
+        syphonHasClients_.store(false);
+        if (syphon_) {
+            syphon_->stop();
+            syphon_.reset();
+        }
+    }
+    encoder.endEncoding();
+
+    // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
+    // the shared part of the engine only.
+    main->addCompletedHandler(
+        [owner = private_, slot, finalPreview, finalOutput, publishTo, published](gpu::CommandBuffer& done) {
+            const bool ok = done.status() == gpu::CommandBufferStatus::completed;
+            const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0;
+            if (owner->statistics->frameFinished(milliseconds, ok)) {
+                std::lock_guard guard(owner->frameMutex);
+                owner->latest = finalPreview;
+                owner->latestOutput = finalOutput;
+            }
+            if (ok && publishTo && published) {
+                std::lock_guard guard(owner->publishMutex);
+                const std::size_t row = std::size_t(published->width()) * 4;
+                const std::size_t bytes = row * std::size_t(published->height());
+                if (owner->staging.size() != bytes) owner->staging.resize(bytes);
+                gpu::Region region{0, 0, 0, published->width(), published->height(), 1};
+                if (published->getBytes(owner->staging.data(), row, region, 0)) {
+                    platform::PublishedFrame frame;
+                    frame.format = published->pixelFormat() == gpu::PixelFormat::bgr10a2Unorm
+                                       ? platform::PublishedPixelFormat::bgr10a2
+                                       : platform::PublishedPixelFormat::bgra8;
+                    frame.width = published->width();
+                    frame.height = published->height();
+                    frame.pixels = owner->staging.data();
+                    frame.bytesPerRow = row;
+                    publishTo->publishFrame(frame);
+                }
+            }
+            slot->release();
+        });
+    main->commit();
+}

@@ -1,0 +1,42 @@
+// What the engine shares with the completion handlers of its command buffers. The handlers hold this
+// object, never the engine: it owns no thread, so whichever thread lets it go last may destroy it,
+// while the engine, which joins its queues when it ends, is only ever released by its owner.
+#pragma once
+
+#include "backends/gpu/camera_engine.h"
+
+#include <semaphore>
+
+struct QLCameraEngine::Private {
+    std::counting_semaphore<2> inFlight{2};
+    std::shared_ptr<qlet::gpu::FrameStatistics> statistics;
+
+    std::mutex frameMutex; // guards the newest frames
+    std::shared_ptr<tavrilo::gpu::Texture> latest;
+    std::shared_ptr<tavrilo::gpu::Texture> latestOutput;
+
+    std::mutex publishMutex; // guards the staging memory of the frame server copy
+    std::vector<std::uint8_t> staging;
+};
+
+namespace qlet::gpu {
+
+// One of the two in-flight slots, given back exactly once: by the frame's last completion handler,
+// or, on any path where the frame never reaches it, when the last copy of the guard goes.
+class InFlightSlot {
+public:
+    explicit InFlightSlot(std::shared_ptr<QLCameraEngine::Private> owner) : owner_(std::move(owner)) {}
+    ~InFlightSlot() { release(); }
+    InFlightSlot(const InFlightSlot&) = delete;
+    InFlightSlot& operator=(const InFlightSlot&) = delete;
+
+    void release() {
+        if (!released_.exchange(true) && owner_) owner_->inFlight.release();
+    }
+
+private:
+    std::shared_ptr<QLCameraEngine::Private> owner_;
+    std::atomic<bool> released_{false};
+};
+
+} // namespace qlet::gpu
