@@ -436,7 +436,9 @@ std::optional<std::string> QLCameraEngine::setSetting(const std::string& key, st
     if (key == "skinProtection" || key == "grain.forStream")
         text = value != 0 ? "true" : "false";
     else
-        text = std::to_string(value);
+        // Into the range the style reader takes (it ignores numbers beyond 1e9), so an absurd value
+        // clamps to the key's range like any other value outside it.
+        text = std::to_string(std::clamp<std::int64_t>(value, -1000000000, 1000000000));
     std::lock_guard guard(settingsMutex_);
     std::vector<std::string> warnings; // dropped: the clamped value is what reads back
     if (auto failure = qlet::style::applyOverride(style_, correction_, key, text, warnings)) return failure;
@@ -648,7 +650,10 @@ void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<s
 
 qls::PipelineUniforms QLCameraEngine::uniforms() const {
     std::lock_guard guard(settingsMutex_);
-    return uniforms_;
+    qls::PipelineUniforms copy = uniforms_;
+    if (!lutTexture_) copy.lutAmount = 0;
+    copy.lutSize = float(lutSize_);
+    return copy;
 }
 
 std::string QLCameraEngine::styleJSONWithName(const std::string& name, const std::string& createdAt,

@@ -150,7 +150,7 @@ public:
     // The input LUT's table, shared with analyses that decode camera pixels; null without one.
     std::shared_ptr<const qlet::lut::CubeLut> inputLutTable() const;
     void setTextureSource(std::int64_t source, const std::optional<std::string>& file);
-    // The pipeline uniforms as the next frame copies them.
+    // The pipeline uniforms with the loaded LUT's amount and size, as the next frame copies them.
     qls::PipelineUniforms uniforms() const;
     // The 3D texture of a table: size³ texels of RGBA16Float, red fastest; null when it cannot be made.
     std::shared_ptr<tavrilo::gpu::Texture> textureForLUT(const qlet::lut::CubeLut& table) const;

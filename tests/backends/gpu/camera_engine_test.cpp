@@ -1,0 +1,401 @@
+#include "backends/gpu/camera_engine.h"
+#include "engine_test_support.h"
+#include "platform/video/capture_fake.h"
+#include "platform/video/capture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+using namespace tavrilo;
+using namespace tavrilo::platform;
+
+namespace {
+
+FakeCaptureDevice fakeDevice(std::string id, std::vector<CaptureFormat> formats, bool continuity = false) {
+    FakeCaptureDevice device;
+    device.info.uniqueID = std::move(id);
+    device.info.name = device.info.uniqueID;
+    device.info.isContinuity = continuity;
+    device.info.formats = std::move(formats);
+    return device;
+}
+
+CaptureFormat captureFormat(int width, int height, std::vector<CaptureFrameRateRange> rates,
+                            FourCharCode subtype = kPixelFormat420v) {
+    CaptureFormat format;
+    format.width = width;
+    format.height = height;
+    format.mediaSubtype = subtype;
+    format.frameRateRanges = std::move(rates);
+    return format;
+}
+
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override { test::StandInState::shared().setGate(true); }
+    void TearDown() override { test::StandInState::shared().setGate(true); }
+
+    std::shared_ptr<QLCameraEngine> make(std::function<void(QLCameraEngine::Options&)> adjust = {}) {
+        QLCameraEngine::Options options;
+        options.kernels = test::kStandInKernels;
+        options.captureSystem = captures;
+        options.defaults = defaults;
+        options.frameServers = servers;
+        options.thermalState = [this] { return systemThermal.load(); };
+        options.lowPowerMode = [] { return false; };
+        options.clock = [this] { return clock.load(); };
+        if (adjust) adjust(options);
+        QLError error;
+        auto engine = QLCameraEngine::createWithError(options, &error);
+        EXPECT_TRUE(engine) << error.description;
+        return engine;
+    }
+
+    static std::shared_ptr<PixelBuffer> frame(FourCharCode format = kPixelFormat420v, int w = 64,
+                                              int h = 36) {
+        auto made = PixelBuffer::make(format, w, h);
+        EXPECT_TRUE(made) << made.error;
+        return made.buffer;
+    }
+
+    // Runs one frame through the loop on the capture queue and waits until the GPU is done with it.
+    static void runFrame(QLCameraEngine& engine, const std::shared_ptr<PixelBuffer>& buffer,
+                         double time = 0) {
+        const auto before = engine.latestFrame();
+        const std::uint32_t started = engine.framesStarted();
+        engine.captureQueue()->sync([&] { engine.processCameraPixels(buffer, time); });
+        if (engine.framesStarted() == started) return;
+        // The slot comes back after the newest frame is published: wait for both slots to be free.
+        engine.captureQueue()->sync([] {});
+        test::eventually([&] { return engine.latestFrame() != before; });
+    }
+
+    std::shared_ptr<FakeCaptureSystem> captures = std::make_shared<FakeCaptureSystem>();
+    std::shared_ptr<UserDefaults> defaults = std::make_shared<UserDefaults>();
+    std::shared_ptr<InProcessFrameServers> servers = std::make_shared<InProcessFrameServers>();
+    std::atomic<int> systemThermal{0};
+    std::atomic<double> clock{0};
+};
+
+// ---- creation ----
+
+TEST_F(Engine, CreatesWithThePropertyDefaults) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->vectorscopeZoom(), 2);
+    EXPECT_TRUE(engine->syphonEnabled());
+    EXPECT_TRUE(engine->syphonLinearForOBS());
+    EXPECT_EQ(engine->aperture(), 60);
+    EXPECT_EQ(engine->shutterAngle(), 180);
+    EXPECT_EQ(engine->textureScale(), 50);
+    EXPECT_TRUE(engine->textureLoop());
+    EXPECT_EQ(engine->wingLift(), 50);
+    EXPECT_EQ(engine->wingWidth(), 50);
+    ASSERT_TRUE(engine->lipsColor());
+    EXPECT_FLOAT_EQ(engine->lipsColor()->g, 0.2f);
+    EXPECT_FLOAT_EQ(engine->blushColor()->r, 0.9f);
+    EXPECT_EQ(engine->formatDescription(), "");
+    EXPECT_EQ(QLCameraEngine::maxDenoiseStrength(), 60);
+    EXPECT_FALSE(engine->syphonHasClients());
+    EXPECT_EQ(engine->latestFrame(), nullptr);
+}
+
+TEST_F(Engine, WithoutADeviceCreationFailsWithItsMessage) {
+    QLCameraEngine::Options options;
+    options.kernels = test::kStandInKernels;
+    options.makeDevice = [] { return std::shared_ptr<gpu::Device>(); };
+    QLError error;
+    EXPECT_EQ(QLCameraEngine::createWithError(options, &error), nullptr);
+    EXPECT_EQ(error.domain, "Quillet.Engine");
+    EXPECT_EQ(error.code, 1);
+    EXPECT_EQ(error.description, "Нет устройства Metal");
+    EXPECT_EQ(QLCameraEngine::createWithError(options, nullptr), nullptr); // a null error is allowed
+}
+
+TEST_F(Engine, AMissingKernelFailsCreationWithThatKernelsMessage) {
+    std::vector<gpu::KernelDescriptor> kernels;
+    for (const auto& k : test::kStandInKernels)
+        if (k.name != "composeFrame" && k.name != "previewOverlay") kernels.push_back(k);
+    QLCameraEngine::Options options;
+    options.kernels = kernels;
+    options.captureSystem = captures;
+    QLError error;
+    EXPECT_EQ(QLCameraEngine::createWithError(options, &error), nullptr);
+    // composeFrame is needed before previewOverlay.
+    EXPECT_EQ(error.description, "kernel not found: composeFrame");
+    EXPECT_EQ(error.code, 1);
+}
+
+// ---- cameras ----
+
+TEST_F(Engine, ListsCamerasAndTheirFormats) {
+    captures->setDevices({fakeDevice("cam", {captureFormat(1280, 720, {{1, 30}}),
+                                             captureFormat(1920, 1080, {{23.98, 23.98}, {25, 30}}),
+                                             captureFormat(640, 480, {{1, 60}})}),
+                          fakeDevice("phone", {captureFormat(1920, 1080, {{1, 60}})}, true)});
+    auto engine = make();
+    EXPECT_EQ(engine->availableCamerasWithContinuity(true).size(), 2u);
+    ASSERT_EQ(engine->availableCamerasWithContinuity(false).size(), 1u);
+    EXPECT_EQ(engine->availableCamerasWithContinuity(false)[0].uniqueID(), "cam");
+    EXPECT_EQ(engine->resolutionsForCameraID("cam"), (std::vector<int>{720, 1080}));
+    EXPECT_EQ(engine->frameRatesForCameraID("cam", 1080), (std::vector<int>{24, 25, 30}));
+    EXPECT_EQ(engine->frameRatesForCameraID("cam", 0), (std::vector<int>{24, 25, 30}));
+    EXPECT_TRUE(engine->resolutionsForCameraID("none").empty());
+    EXPECT_TRUE(engine->frameRatesForCameraID("none", 0).empty());
+}
+
+TEST_F(Engine, StartFailuresCarryTheirMessages) {
+    auto denied = fakeDevice("denied", {captureFormat(1280, 720, {{1, 30}})});
+    denied.openError = "access denied";
+    captures->setDevices({denied});
+    auto engine = make();
+    QLError error;
+    EXPECT_FALSE(engine->startCameraWithID("nobody", &error));
+    EXPECT_EQ(error.description, "Камера не найдена");
+    EXPECT_EQ(error.domain, "Quillet.Engine");
+    EXPECT_FALSE(engine->startCameraWithID("denied", &error));
+    EXPECT_EQ(error.description, "access denied"); // the platform's own error, passed on
+    engine->stop();
+    engine->stop(); // harmless twice
+}
+
+TEST_F(Engine, AFakeCameraDeliversGradedFrames) {
+    captures->setDevices(
+        {fakeDevice("cam", {captureFormat(640, 360, {{1, 30}}), captureFormat(1280, 720, {{24, 30}})})});
+    auto engine = make();
+    engine->setCameraResolution(720);
+    QLError error;
+    ASSERT_TRUE(engine->startCameraWithID("cam", &error)) << error.description;
+    EXPECT_TRUE(engine->cameraSupports24());
+    ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() >= 3 && engine->latestFrame(); }));
+    EXPECT_EQ(engine->latestFrame()->width(), 1280);
+    EXPECT_EQ(engine->formatDescription(), "1280×720 · 420v · матрица BT.709 · кривая BT.709");
+    engine->stop();
+    engine->waitForQueues();
+    const std::uint32_t stopped = engine->framesStarted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(engine->framesStarted(), stopped);
+}
+
+TEST_F(Engine, AFileCameraDeliversFrames) {
+    if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg command";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("engine-file-camera-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto picture = folder / "picture.png";
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x180 -frames:v 1 -y '" +
+        picture.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto files = std::make_shared<FileCaptureSystem>(picture);
+    auto engine = make([&](QLCameraEngine::Options& o) { o.captureSystem = files; });
+    const auto cameras = engine->availableCamerasWithContinuity(false);
+    ASSERT_EQ(cameras.size(), 1u);
+    QLError error;
+    ASSERT_TRUE(engine->startCameraWithID(cameras[0].uniqueID(), &error)) << error.description;
+    EXPECT_TRUE(test::eventually([&] { return engine->latestFrame() != nullptr; }));
+    EXPECT_EQ(engine->latestFrame()->width(), 320);
+    engine->stop();
+    engine.reset();
+    std::filesystem::remove_all(folder);
+}
+
+// ---- frame loop ----
+
+TEST_F(Engine, AThirdFrameWhileTwoAreInFlightIsDroppedAndCountedOnce) {
+    auto engine = make();
+    auto& gate = test::StandInState::shared();
+    gate.setGate(false);
+    auto buffer = frame();
+    engine->captureQueue()->sync([&] {
+        engine->processCameraPixels(buffer, 0);
+        engine->processCameraPixels(buffer, 0);
+        engine->processCameraPixels(buffer, 0);
+    });
+    EXPECT_TRUE(gate.waitForHeld(1));
+    EXPECT_EQ(engine->droppedFrames(), 1);
+    EXPECT_EQ(engine->framesStarted(), 2u);
+    gate.setGate(true);
+    // Both slots come back: two more frames go through without a drop.
+    ASSERT_TRUE(test::eventually([&] { return engine->latestFrame() != nullptr; }));
+    engine->captureQueue()->sync([] {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    runFrame(*engine, buffer);
+    runFrame(*engine, buffer);
+    EXPECT_EQ(engine->droppedFrames(), 1);
+    EXPECT_EQ(engine->framesStarted(), 4u);
+}
+
+TEST_F(Engine, OtherPixelTypesAreIgnoredWithoutASlot) {
+    auto engine = make();
+    auto bgra = frame(kPixelFormatBGRA);
+    engine->captureQueue()->sync([&] { engine->processCameraPixels(bgra, 0); });
+    EXPECT_EQ(engine->framesStarted(), 0u);
+    EXPECT_EQ(engine->droppedFrames(), 0);
+}
+
+TEST_F(Engine, AnExternalFrameOfferedWhileOneIsPendingIsDropped) {
+    auto engine = make();
+    engine->offerExternalFrame(frame()); // not in external mode: nothing
+    engine->waitForQueues();
+    EXPECT_EQ(engine->framesStarted(), 0u);
+
+    engine->beginExternalCamera();
+    std::promise<void> release;
+    engine->captureQueue()->async([future = release.get_future().share()] { future.wait(); });
+    engine->offerExternalFrame(frame()); // pending behind the blocked queue
+    engine->offerExternalFrame(frame()); // dropped, not counted
+    release.set_value();
+    engine->waitForQueues();
+    EXPECT_EQ(engine->framesStarted(), 1u);
+    EXPECT_EQ(engine->droppedFrames(), 0);
+    engine->offerExternalFrame(frame()); // the pending flag was cleared
+    engine->waitForQueues();
+    EXPECT_EQ(engine->framesStarted(), 2u);
+}
+
+TEST_F(Engine, ANewStyleDecodesTheInputWithoutDither) {
+    auto engine = make();
+    auto buffer = frame(kPixelFormat420v, 32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                std::uint8_t(16 + 7 * x);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + 2 * std::size_t(x)] =
+                std::uint8_t(100 + 3 * x);
+            buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + 2 * std::size_t(x) + 1] =
+                std::uint8_t(150 - 2 * y);
+        }
+    runFrame(*engine, buffer);
+    EXPECT_EQ(test::StandInState::shared().lastParams.dither, 0);
+    auto output = engine->latestFrame();
+    ASSERT_TRUE(output);
+    std::vector<std::uint8_t> bgra(32 * 16 * 4);
+    ASSERT_TRUE(output->getBytes(bgra.data(), 32 * 4, gpu::Region{0, 0, 0, 32, 16, 1}, 0));
+    // BT.709 video range decoded in double precision (the fake buffer carries no attachments).
+    for (int y = 0; y < 16; y += 5)
+        for (int x = 0; x < 32; x += 3) {
+            const double Y = (16 + 7 * x - 16) / 219.0;
+            const double cb = (100 + 3 * (x / 2) - 128) / 224.0, cr = (150 - 2 * (y / 2) - 128) / 224.0;
+            const double r = Y + 2 * (1 - 0.2126) * cr, b = Y + 2 * (1 - 0.0722) * cb;
+            const double g = (Y - 0.2126 * r - 0.0722 * b) / (1 - 0.2126 - 0.0722);
+            const double expected[3] = {b, g, r};
+            for (int c = 0; c < 3; ++c) {
+                const double code = std::round(std::clamp(expected[c], 0.0, 1.0) * 255.0);
+                EXPECT_NEAR(bgra[std::size_t((y * 32 + x) * 4 + c)], code, 1.0)
+                    << x << "," << y << " channel " << c;
+            }
+        }
+    // Any change of the look turns dithering on.
+    ASSERT_FALSE(engine->setSetting("contrast", 20));
+    runFrame(*engine, buffer);
+    EXPECT_EQ(test::StandInState::shared().lastParams.dither, 1);
+}
+
+TEST_F(Engine, PublishesToTheFrameServerOnlyWhileItHasClients) {
+    auto engine = make();
+    engine->setSyphonLinearForOBS(false);
+    auto buffer = frame();
+    runFrame(*engine, buffer);
+    EXPECT_EQ(servers->serversMade(), 1u);
+    EXPECT_FALSE(engine->syphonHasClients());
+    auto client = servers->connect("Tavrilo");
+    ASSERT_TRUE(client);
+    runFrame(*engine, buffer);
+    EXPECT_TRUE(test::eventually([&] { return client->frameCount() == 1; }));
+    EXPECT_TRUE(engine->syphonHasClients());
+    engine->setSyphonLinearForOBS(true); // a new server, ten-bit
+    runFrame(*engine, buffer);
+    EXPECT_EQ(servers->serversMade(), 2u);
+    engine->setSyphonEnabled(false);
+    runFrame(*engine, buffer);
+    EXPECT_FALSE(engine->syphonHasClients());
+}
+
+TEST_F(Engine, TheStatisticsWindowClosesAfterOneSecondOfTheClock) {
+    auto engine = make();
+    auto buffer = frame();
+    clock = 0.5;
+    runFrame(*engine, buffer);
+    EXPECT_EQ(engine->framesPerSecond(), 0.0);
+    clock = 1.25;
+    runFrame(*engine, buffer);
+    EXPECT_NEAR(engine->framesPerSecond(), 2 / 1.25, 1e-9);
+    EXPECT_GE(engine->gpuMilliseconds(), 0.0);
+    EXPECT_EQ(engine->cinemaGpuMilliseconds(), 0.0);
+}
+
+// ---- thermal budget ----
+
+TEST_F(Engine, CriticalOverrideSuspendsUntilResumedAndAgainOnTheNextFrame) {
+    defaults->set("QLThermalStateOverride", 3);
+    auto engine = make();
+    auto buffer = frame();
+    runFrame(*engine, buffer);
+    EXPECT_FALSE(engine->cinemaSuspended()); // no cinema effect wanted
+    engine->setDenoiseStrength(10);
+    runFrame(*engine, buffer);
+    EXPECT_TRUE(engine->cinemaSuspended());
+    engine->resumeCinemaMode();
+    EXPECT_FALSE(engine->cinemaSuspended());
+    runFrame(*engine, buffer);
+    EXPECT_TRUE(engine->cinemaSuspended());
+    engine->setDenoiseStrength(0); // the latch stays until resumed
+    runFrame(*engine, buffer);
+    EXPECT_TRUE(engine->cinemaSuspended());
+}
+
+struct ThermalCase {
+    std::optional<std::int64_t> override_;
+    int system;
+    int level;
+};
+void PrintTo(const ThermalCase& c, std::ostream* os) {
+    *os << "override " << (c.override_ ? std::to_string(*c.override_) : "none") << " system " << c.system;
+}
+class ThermalLevels : public Engine, public ::testing::WithParamInterface<ThermalCase> {};
+
+TEST_P(ThermalLevels, OverrideAndSystemStateGiveTheLevel) {
+    if (GetParam().override_) defaults->set("QLThermalStateOverride", *GetParam().override_);
+    systemThermal = GetParam().system;
+    auto engine = make();
+    EXPECT_EQ(engine->thermalLevel(), GetParam().level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ThermalLevels,
+                         ::testing::Values(ThermalCase{std::nullopt, 2, 2}, ThermalCase{7, 3, 0},
+                                           ThermalCase{-5, 2, 2}, ThermalCase{0, 3, 0}, ThermalCase{1, 0, 1},
+                                           ThermalCase{3, 0, 3}, ThermalCase{std::nullopt, 9, 0}));
+
+TEST_F(Engine, SeriousLevelRunsDepthOfFieldReduced) {
+    defaults->set("QLThermalStateOverride", 2);
+    auto engine = make();
+    engine->setDepthOfFieldEnabled(true);
+    runFrame(*engine, frame());
+    EXPECT_TRUE(engine->cinemaReduced());
+    EXPECT_FALSE(engine->cinemaSuspended());
+    EXPECT_EQ(engine->lastCinemaBudget().depthRate, 5);
+    EXPECT_EQ(engine->lastCinemaBudget().discSamples, 24);
+    engine->setDepthOfFieldEnabled(false);
+    runFrame(*engine, frame());
+    EXPECT_FALSE(engine->cinemaReduced());
+}
+
+TEST_F(Engine, ReleasedFromAnotherThreadWhileFramesRunItJoinsCleanly) {
+    captures->setDevices({fakeDevice("cam", {captureFormat(320, 180, {{1, 60}})})});
+    auto engine = make();
+    engine->setCameraFrameRate(60);
+    QLError error;
+    ASSERT_TRUE(engine->startCameraWithID("cam", &error));
+    ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() >= 2; }));
+    std::thread([e = std::move(engine)]() mutable { e.reset(); }).join();
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// Stand-in frame kernels for engine tests: the grade kernel decodes Y'CbCr to R'G'B' the way the
+// kernels decode it for an identity look (no dither), records the parameters it was given, and can
+// be held at a gate to keep frames in flight. The other engine kernels do nothing.
+#pragma once
+
+#include "backends/gpu/camera_engine.h"
+#include "platform/gpu/kernel.h"
+#include "qls_color.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace tavrilo::test {
+
+struct StandInState {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool gateOpen = true;
+    int waiting = 0;
+    qls::CameraFrameParams lastParams{};
+    qls::PipelineUniforms lastUniforms{};
+
+    static StandInState& shared() {
+        static StandInState state;
+        return state;
+    }
+    void setGate(bool open) {
+        std::lock_guard guard(lock);
+        gateOpen = open;
+        changed.notify_all();
+    }
+    // Waits until `count` dispatches are held at the closed gate.
+    bool waitForHeld(int count) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return waiting >= count; });
+    }
+};
+
+inline void standInGrade(const gpu::Arguments& a, const gpu::Tile& tile) {
+    const auto& params = a.constant<qls::CameraFrameParams>(1);
+    if (tile.origin.x == 0 && tile.origin.y == 0) {
+        StandInState& state = StandInState::shared();
+        std::unique_lock guard(state.lock);
+        state.lastParams = params;
+        state.lastUniforms = a.constant<qls::PipelineUniforms>(0);
+        ++state.waiting;
+        state.changed.notify_all();
+        state.changed.wait(guard, [&] { return state.gateOpen; });
+        --state.waiting;
+    }
+    gpu::Texture& out = a.texture(2);
+    const gpu::Texture& luma = a.texture(0);
+    const gpu::Texture& chroma = a.texture(1);
+    for (std::uint32_t y = tile.origin.y; y < tile.origin.y + tile.size.height; ++y)
+        for (std::uint32_t x = tile.origin.x; x < tile.origin.x + tile.size.width; ++x) {
+            const qls::float4 c = chroma.read(int(x / 2), int(y / 2));
+            const qls::float3 codes(luma.read(int(x), int(y)).x, c.x, c.y);
+            const qls::float3 rgb = qls::saturate(
+                qls::ycbcrToRgb(qls::ycbcrExpand(codes, params.ycbcrRange), params.kr, params.kb));
+            out.write(qls::float4(rgb, 1.0f), int(x), int(y));
+        }
+}
+
+inline void standInNothing(const gpu::Arguments&, const gpu::Tile&) {}
+
+inline const gpu::KernelDescriptor kStandInKernels[] = {
+    {"processCameraFrame", &standInGrade}, {"linearForSrgbClient", &standInNothing},
+    {"cameraToStaged", &standInNothing},   {"processStagedFrame", &standInNothing},
+    {"composeFrame", &standInNothing},     {"glowPrefilterStaged", &standInNothing},
+    {"ditherToOutput", &standInNothing},   {"previewOverlay", &standInNothing},
+};
+
+// Polls until `done` holds, at most 10 s.
+template <class Predicate> bool eventually(Predicate done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+} // namespace tavrilo::test

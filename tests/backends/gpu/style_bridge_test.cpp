@@ -1,0 +1,241 @@
+#include "backends/gpu/camera_engine.h"
+#include "core/lut/cube.h"
+#include "core/style/style_json.h"
+#include "engine/builtin_luts/builtin_luts.h"
+#include "engine_test_support.h"
+#include "platform/video/capture_fake.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tavrilo;
+
+namespace {
+
+class StyleBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("style-bridge-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder / "LUTs");
+        QLCameraEngine::Options options;
+        options.kernels = test::kStandInKernels;
+        options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+        options.frameServers = std::make_shared<platform::InProcessFrameServers>();
+        options.thermalState = [] { return 0; };
+        options.lowPowerMode = [] { return false; };
+        QLError error;
+        engine = QLCameraEngine::createWithError(options, &error);
+        ASSERT_TRUE(engine) << error.description;
+        engine->setLutDirectory((folder / "LUTs").string());
+    }
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    void write(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    static std::string cube(int size, float gain) {
+        qlet::lut::CubeLut lut;
+        lut.size = size;
+        for (int b = 0; b < size; ++b)
+            for (int g = 0; g < size; ++g)
+                for (int r = 0; r < size; ++r)
+                    lut.values.push_back(qls::float3(gain * float(r) / float(size - 1),
+                                                     float(g) / float(size - 1), float(b) / float(size - 1)));
+        return qlet::lut::writeCube(lut);
+    }
+
+    std::filesystem::path folder;
+    std::shared_ptr<QLCameraEngine> engine;
+};
+
+struct SettingCase {
+    const char* key;
+    std::int64_t value;
+    std::optional<std::int64_t> readBack;
+};
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.key << " = " << c.value; }
+
+class Settings : public StyleBridge, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(Settings, AValueIsStoredAsTheReaderWouldStoreIt) {
+    EXPECT_EQ(engine->setSetting(GetParam().key, GetParam().value), std::nullopt);
+    EXPECT_EQ(engine->valueForSetting(GetParam().key), GetParam().readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Settings,
+                         ::testing::Values(SettingCase{"skinProtection", 2, 1},
+                                           SettingCase{"grain.forStream", 0, 0},
+                                           SettingCase{"contrast", 250, 100}, SettingCase{"contrast", -7, -7},
+                                           SettingCase{"toning.shadowsHue", 365, 5},
+                                           SettingCase{"exposure", -300, -100},
+                                           SettingCase{"contrast", std::int64_t(1) << 40, 100}));
+
+TEST_F(StyleBridge, RefusedSettingsChangeNothing) {
+    EXPECT_EQ(engine->setSetting("lut.amount", 50),
+              std::optional<std::string>("unknown setting \"lut.amount\""));
+    EXPECT_TRUE(engine->setSetting("toning", 5).has_value());
+    EXPECT_EQ(engine->valueForSetting("hsl.red.h"), 0);
+    EXPECT_EQ(engine->valueForSetting("toning"), std::nullopt);
+    EXPECT_EQ(engine->valueForSetting("makeup.lips.color"), std::nullopt);
+    EXPECT_EQ(engine->valueForSetting("no.such.key"), std::nullopt);
+}
+
+TEST_F(StyleBridge, TheFirstBuiltInLookCapsTheAmount) {
+    EXPECT_EQ(engine->setLUTFile("Red Edy.cube"), std::nullopt);
+    EXPECT_EQ(engine->valueForSetting("lut.amount"), 88);
+    EXPECT_EQ(engine->setSetting("lut.amount", 100), std::nullopt);
+    EXPECT_EQ(engine->valueForSetting("lut.amount"), 88);
+    EXPECT_EQ(engine->uniforms().lutSize, float(qlet::engine::kBuiltinLutSize));
+    EXPECT_EQ(engine->setLUTFile("ZT Rec.709 2.cube"), std::nullopt); // Teal Hour by its other name
+    EXPECT_EQ(engine->setSetting("lut.amount", 100), std::nullopt);
+    EXPECT_EQ(engine->valueForSetting("lut.amount"), 100);
+}
+
+TEST_F(StyleBridge, TheBuiltInLooksAreDistinctTitledTables) {
+    std::vector<qlet::lut::CubeLut> tables;
+    for (int look = 1; look <= 4; ++look) {
+        auto parsed = qlet::lut::parseCube(qlet::engine::builtinLutText(look));
+        ASSERT_TRUE(parsed.lut) << parsed.error;
+        EXPECT_EQ(parsed.lut->title, std::string(qlet::engine::builtinLutTitle(look)));
+        EXPECT_EQ(parsed.lut->size, qlet::engine::kBuiltinLutSize);
+        tables.push_back(*parsed.lut);
+    }
+    // Each moves middle grey and mid red somewhere of its own: no table is the identity or another's copy.
+    const std::size_t n = qlet::engine::kBuiltinLutSize;
+    const std::size_t grey = (16 * n + 16) * n + 16, red = (8 * n + 8) * n + 28;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const auto g = tables[i].values[grey];
+        EXPECT_GT(std::abs(g.x - 0.5f) + std::abs(g.y - 0.5f) + std::abs(g.z - 0.5f), 0.01f)
+            << "look " << i + 1;
+        for (std::size_t j = i + 1; j < tables.size(); ++j) {
+            const auto a = tables[i].values[red], b = tables[j].values[red];
+            EXPECT_GT(std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z), 0.01f)
+                << i + 1 << " vs " << j + 1;
+        }
+    }
+    EXPECT_EQ(qlet::engine::protectedLUT("Kodak_Portra_400_LOG-82207b95.cube"), 4);
+    EXPECT_EQ(qlet::engine::protectedLUT("red edy.cube"), 0);
+}
+
+TEST_F(StyleBridge, LutFilesLoadFromTheFolderOnly) {
+    write(folder / "LUTs" / "mine.cube", cube(5, 0.5f));
+    write(folder / "outside.cube", cube(3, 1.0f));
+    write(folder / "LUTs" / ".hidden.cube", cube(3, 1.0f));
+    EXPECT_EQ(engine->setLUTFile("mine.cube"), std::nullopt);
+    EXPECT_EQ(engine->uniforms().lutSize, 5.0f);
+    EXPECT_EQ(engine->lutFile(), std::optional<std::string>("mine.cube"));
+
+    for (const std::string name : {"../outside.cube", ".hidden.cube", "sub/x.cube", "missing.cube"}) {
+        EXPECT_EQ(engine->setLUTFile(name), std::optional<std::string>("LUT «" + name + "» не найден"))
+            << name;
+        EXPECT_EQ(engine->lutFile(), std::optional<std::string>(name)); // the look names it all the same
+        EXPECT_EQ(engine->uniforms().lutSize, 0.0f);
+    }
+    write(folder / "LUTs" / "broken.cube", "LUT_3D_SIZE 2\n0 0 0\n");
+    const auto notice = engine->setLUTFile("broken.cube");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->rfind("LUT «broken.cube» не читается: ", 0), 0u) << *notice;
+    EXPECT_EQ(engine->setLUTFile(""), std::nullopt);
+    EXPECT_EQ(engine->lutFile(), std::nullopt);
+    EXPECT_EQ(engine->lutNotice(), std::nullopt);
+}
+
+TEST_F(StyleBridge, AnOversizedLutFileIsNotRead) {
+    std::string big = cube(2, 1.0f);
+    big.append(17u * 1024u * 1024u, '#');
+    write(folder / "LUTs" / "big.cube", big);
+    EXPECT_EQ(engine->setLUTFile("big.cube"), std::optional<std::string>("LUT «big.cube» не найден"));
+}
+
+TEST_F(StyleBridge, InputLutNamesAndGamma) {
+    write(folder / "LUTs" / "log.cube", cube(3, 1.0f));
+    EXPECT_EQ(engine->setInputLUTFile("../log.cube", 0),
+              std::optional<std::string>("Некорректное имя входного LUT"));
+    EXPECT_EQ(engine->setInputLUTFile("none.cube", 0), std::optional<std::string>("Входной LUT не найден"));
+    EXPECT_EQ(engine->setInputLUTFile("log.cube", 1.0), std::nullopt);
+    ASSERT_TRUE(engine->inputLutTable());
+    EXPECT_EQ(engine->inputLutTable()->size, 3);
+    // An external frame decodes through it with gamma 2.4, transfer 5.
+    engine->beginExternalCamera();
+    auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, 16, 8).buffer;
+    engine->offerExternalFrame(buffer);
+    engine->waitForQueues();
+    ASSERT_TRUE(test::eventually([&] { return engine->latestFrame() != nullptr; }));
+    const auto params = test::StandInState::shared().lastParams;
+    EXPECT_EQ(params.transfer, 5);
+    EXPECT_EQ(params.inputLutSize, 3.0f);
+    EXPECT_EQ(params.inputLutGamma, 2.4f);
+    EXPECT_EQ(params.dither, 1);
+    EXPECT_EQ(engine->setInputLUTFile("Amber Log.cube", 0), std::nullopt); // a built-in look
+    EXPECT_EQ(engine->setInputLUTFile("", 0), std::nullopt);
+    EXPECT_EQ(engine->inputLutTable(), nullptr);
+}
+
+TEST_F(StyleBridge, ApplyingAStyleReplacesTheLookAndKeepsTheScene) {
+    ASSERT_EQ(engine->setSetting("exposure", 30), std::nullopt);
+    EXPECT_EQ(engine->applyStyleJSON("not json"), std::optional<std::string>("not valid JSON"));
+    EXPECT_EQ(engine->applyStyleJSON(R"({"format":"quillet.style","version":2,"name":"x",
+        "params":{"contrast":40,"lut":{"file":"Red Edy.cube","amount":100}}})"),
+              std::nullopt);
+    EXPECT_EQ(engine->valueForSetting("contrast"), 40);
+    EXPECT_EQ(engine->valueForSetting("lut.amount"), 88);
+    EXPECT_EQ(engine->valueForSetting("exposure"), 30);
+    engine->resetStyle();
+    EXPECT_EQ(engine->valueForSetting("contrast"), 0);
+    EXPECT_EQ(engine->valueForSetting("exposure"), 30);
+    EXPECT_EQ(engine->lutFile(), std::nullopt);
+    EXPECT_EQ(engine->uniforms().lutSize, 0.0f);
+    engine->resetSettings();
+    EXPECT_EQ(engine->valueForSetting("exposure"), 0);
+}
+
+TEST_F(StyleBridge, TheWrittenStyleCarriesTheEngineSettingsAndTheEmbeddedLut) {
+    const std::string bigTexture(2u * 1024u * 1024u, 'A');
+    const std::string lutData = cube(2, 1.0f);
+    nlohmann::json style = {{"format", "quillet.style"},
+                            {"version", 2},
+                            {"name", "x"},
+                            {"future", {{"kept", true}}},
+                            {"params",
+                             {{"lut", {{"file", "mine.cube"}, {"amount", 70}, {"data", lutData}}},
+                              {"texture", {{"source", "grain"}, {"data", bigTexture}}}}}};
+    ASSERT_EQ(engine->applyStyleJSON(style.dump()), std::nullopt);
+    ASSERT_EQ(engine->setSetting("contrast", 12), std::nullopt);
+    engine->setTextureSourceValue(5);
+    engine->setMakeupEnabled(true);
+    engine->setLipsStrength(33);
+    engine->setLipsColor(std::nullopt);
+    engine->setDenoiseStrength(20);
+    const std::string written = engine->styleJSONWithName("Saved", "2026-12-14", std::nullopt);
+    const auto parsed = nlohmann::json::parse(written, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded());
+    EXPECT_EQ(parsed["name"], "Saved");
+    EXPECT_EQ(parsed["future"]["kept"], true);
+    EXPECT_EQ(parsed["params"]["contrast"], 12);
+    EXPECT_EQ(parsed["params"]["texture"]["source"], "none");
+    EXPECT_FALSE(parsed["params"]["texture"].contains("data"));
+    EXPECT_EQ(parsed["params"]["lut"]["data"], lutData);
+    EXPECT_EQ(parsed["params"]["makeup"]["enabled"], true);
+    EXPECT_EQ(parsed["params"]["makeup"]["lips"]["strength"], 33);
+    EXPECT_NEAR(parsed["params"]["makeup"]["lips"]["color"][0].get<double>(), 0.75, 1e-6);
+    EXPECT_EQ(parsed["params"]["cinema"]["denoise"], 20);
+    const auto reread = qlet::style::parseStyle(written);
+    ASSERT_TRUE(reread.document) << reread.error;
+    // After setLUTFile the embedded data is gone.
+    engine->setLUTFile("other.cube");
+    const auto again =
+        nlohmann::json::parse(engine->styleJSONWithName("S", "", std::string("t.png")), nullptr, false);
+    EXPECT_FALSE(again["params"]["lut"].contains("data"));
+    EXPECT_EQ(again["params"]["texture"]["file"], "t.png");
+}
+
+} // namespace
