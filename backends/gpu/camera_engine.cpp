@@ -241,6 +241,8 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::latestOutputFrame() const {
     return private_->latestOutput;
 }
 
+std::uint32_t QLCameraEngine::framesFinished() const { return private_->framesFinished.load(); }
+
 bool QLCameraEngine::syphonHasClients() const { return syphonHasClients_.load(); }
 
 // ---------------------------------------------------------------------------------------------------

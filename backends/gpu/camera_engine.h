@@ -108,6 +108,8 @@ public:
     const std::shared_ptr<tavrilo::platform::SerialQueue>& captureQueue() const { return captureQueue_; }
     // Frames that got an in-flight slot and their textures so far.
     std::uint32_t framesStarted() const { return framesStarted_.load(); }
+    // Frames whose GPU work has completed (or failed) so far.
+    std::uint32_t framesFinished() const;
 
     // ---- frames ----
     // The frame loop; capture queue only (public for the capture handler and tests).
