@@ -166,6 +166,12 @@ inline float makeupHair(const Arguments& a, const Pixel& px, QLS_UNIFORM(MakeupS
     return hairWeight(middle, ring);
 }
 
+// Whether any makeup element is on; without one the makeup pass and its hair ring are skipped.
+inline bool makeupActive(QLS_UNIFORM(MakeupShape) shape) {
+    return shape.lipsColor.w > 0.0f || shape.blushColor.w > 0.0f || shape.browStrength > 0.0f ||
+           shape.linerStrength > 0.0f || shape.lashStrength > 0.0f || shape.contourStrength > 0.0f;
+}
+
 // ---- finishing ----
 
 // What follows the makeup on a camera frame: the creative LUT, the texture overlay, then the grain,
@@ -199,9 +205,14 @@ inline void gradeFrame(const Arguments& a, ThreadPosition p, bool staged) {
     const float3 encoded = decodeCamera(a, px, f);
     float3 result;
     if (px.centre.x >= f.compareSplit * px.size.x) {
-        const float4 masks = a.texture(grade::kMaskTexture).sample(kLinear, px.framePosition);
         const float3 linear = cameraLinear(a, encoded, f);
         const bool identity = (u.flags & kPipelineIdentity) != 0;
+        const MakeupShape& shape = a.constant<MakeupShape>(grade::kMakeupBuffer);
+        const bool makeup = makeupActive(shape);
+        // Only the grade, the makeup and the skin-mask view read the masks.
+        const float4 masks = !identity || makeup || f.showSkinMask != 0
+                                 ? a.texture(grade::kMaskTexture).sample(kLinear, px.framePosition)
+                                 : float4(0.0f);
         PixelEffects fx = pixelEffects(a, px, f.frame, grade::kBloomTexture, grade::kHalationTexture, u);
         if (!identity) {
             // Fields whose stage is off are not read: the stage would ignore them.
@@ -235,8 +246,9 @@ inline void gradeFrame(const Arguments& a, ThreadPosition p, bool staged) {
             graded = processPixel(linear, px.centre, px.size, masks.y, fx, u);
         }
         // Makeup comes after the colour, so the skin check and skin protection leave it alone.
-        const MakeupShape& shape = a.constant<MakeupShape>(grade::kMakeupBuffer);
-        const float3 made = applyMakeup(graded, px.centre, shape, makeupHair(a, px, shape), masks.z, masks.y);
+        const float3 made =
+            makeup ? applyMakeup(graded, px.centre, shape, makeupHair(a, px, shape), masks.z, masks.y)
+                   : graded;
         result = transferEncode(finishCameraPixel(a, made, grain, px.framePosition, u), f.transfer);
         if (f.showSkinMask != 0) {
             result = mix(result, kSkinMaskMagenta,

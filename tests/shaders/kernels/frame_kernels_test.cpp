@@ -531,4 +531,228 @@ TEST_F(FrameKernels, OverlayOfATransparentLayerLeavesThePicture) {
     EXPECT_EQ(v.z, 0.6f);
 }
 
+// ---- the grade kernels' other inputs ----
+
+// A camera frame of 8-bit full-range planes: luma from a function of x, neutral or given chroma.
+class GradeWiring : public FrameKernels {
+protected:
+    void makeFrame(int w, int h, const std::function<int(int)>& lumaOfX, int cb = 128, int cr = 128) {
+        width = w;
+        height = h;
+        luma = texture(PixelFormat::r8Unorm, w, h);
+        chroma = texture(PixelFormat::rg8Unorm, (w + 1) / 2, (h + 1) / 2);
+        output = texture(PixelFormat::bgra8Unorm, w, h);
+        std::vector<std::uint8_t> l(std::size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                l[std::size_t(y) * w + x] = std::uint8_t(lumaOfX(x));
+        std::vector<std::uint8_t> cc(std::size_t((w + 1) / 2) * ((h + 1) / 2) * 2);
+        for (std::size_t i = 0; i < cc.size(); i += 2) {
+            cc[i] = std::uint8_t(cb);
+            cc[i + 1] = std::uint8_t(cr);
+        }
+        ASSERT_TRUE(luma->replaceRegion({0, 0, 0, w, h, 1}, 0, l.data(), w));
+        ASSERT_TRUE(
+            chroma->replaceRegion({0, 0, 0, (w + 1) / 2, (h + 1) / 2, 1}, 0, cc.data(), (w + 1) / 2 * 2));
+        params = qls::CameraFrameParams{};
+        params.ycbcrRange = qlet::colorscience::ycbcrRangeParameters(8, qlet::colorscience::YCbCrRange::Full);
+        params.kr = qls::kBt709Kr;
+        params.kb = qls::kBt709Kb;
+        params.transfer = qls::kTransferSrgb;
+        uniforms = newStyle();
+    }
+    void grade(std::string_view kernel, const std::function<void(ComputeCommandEncoder&)>& more = {}) {
+        run(kernel, Size3{qls::uint(width), qls::uint(height), 1}, [&](ComputeCommandEncoder& e) {
+            e.setTexture(luma, grade::kLumaTexture);
+            e.setTexture(chroma, grade::kChromaTexture);
+            e.setTexture(output, grade::kOutputTexture);
+            e.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
+            e.setBytes(&params, sizeof params, grade::kFrameBuffer);
+            if (more) more(e);
+        });
+    }
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<Texture> luma, chroma, output;
+    qls::CameraFrameParams params{};
+    qls::PipelineUniforms uniforms{};
+};
+
+double srgbEncodeDouble(double l) {
+    return l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+}
+
+// HLG's inverse OETF with reference white (0.75) at 1.0.
+double hlgLinear(double e) {
+    const double a = 0.17883277;
+    const double b = 0.28466892;
+    const double c = 0.55991073;
+    const double l = e <= 0.5 ? e * e / 3.0 : (std::exp((e - c) / a) + b) / 12.0;
+    const double white = (std::exp((0.75 - c) / a) + b) / 12.0;
+    return l / white;
+}
+
+TEST_F(GradeWiring, HdrFrameIsWrittenSrgbEncodedOnBothSidesOfTheSplit) {
+    makeFrame(16, 2, [](int x) { return x * 17; }); // greys 0..255
+    params.transfer = qls::kTransferHlg2020;
+    params.compareSplit = 0.5f;
+    grade("processCameraFrame");
+    for (int x = 0; x < width; ++x) {
+        const double expected = std::clamp(srgbEncodeDouble(hlgLinear(x * 17 / 255.0)), 0.0, 1.0) * 255.0;
+        const Codes got = codesAt(*output, x, 1);
+        EXPECT_NEAR(got.r, expected, 1.0) << x;
+        EXPECT_NEAR(got.g, expected, 1.0) << x;
+        EXPECT_NEAR(got.b, expected, 1.0) << x;
+    }
+}
+
+TEST_F(GradeWiring, CinemaModeStartsFromTheStagedFrame) {
+    makeFrame(8, 4, [](int) { return 200; });
+    auto staged = texture(PixelFormat::rgba32Float, width, height);
+    run("cameraToStaged", Size3{8, 4, 1}, [&](ComputeCommandEncoder& e) {
+        e.setTexture(luma, 0);
+        e.setTexture(chroma, 1);
+        e.setTexture(staged, 2);
+        e.setBytes(&uniforms, sizeof uniforms, 0);
+        e.setBytes(&params, sizeof params, 1);
+    });
+    // A new style's stages 3-4 leave the decoded linear grey.
+    const double linear200 = std::pow((200 / 255.0 + 0.055) / 1.055, 2.4);
+    EXPECT_NEAR(staged->read(5, 2).x, linear200, 2e-4);
+    EXPECT_NEAR(staged->read(5, 2).z, linear200, 2e-4);
+    // The staged frame (here 18% grey after depth of field) is what the identity look shows.
+    std::vector<float4> grey(32, float4(0.18f, 0.18f, 0.18f, 1.0f));
+    ASSERT_TRUE(staged->replaceRegion({0, 0, 0, 8, 4, 1}, 0, grey.data(), 8 * sizeof(float4)));
+    grade("processStagedFrame",
+          [&](ComputeCommandEncoder& e) { e.setTexture(staged, grade::kStagedTexture); });
+    const double expected = srgbEncodeDouble(0.18) * 255.0;
+    EXPECT_NEAR(codesAt(*output, 3, 1).g, expected, 1.0);
+    EXPECT_NEAR(codesAt(*output, 7, 3).r, expected, 1.0);
+}
+
+TEST_F(GradeWiring, MakeupSparesAHandInFrontOfTheFace) {
+    makeFrame(8, 8, [](int) { return 150; });
+    qls::MakeupShape shape{};
+    shape.lipsOuterCount = 4;
+    shape.lipsOuter[0] = float2(-100.0f, -100.0f);
+    shape.lipsOuter[1] = float2(100.0f, -100.0f);
+    shape.lipsOuter[2] = float2(100.0f, 100.0f);
+    shape.lipsOuter[3] = float2(-100.0f, 100.0f);
+    shape.lipsFeather = 1.0f;
+    shape.lipsBox = float4(-110.0f, -110.0f, 110.0f, 110.0f);
+    shape.lipsCorners = float4(-100.0f, 0.0f, 100.0f, 0.0f);
+    shape.lipsDip = float2(-1000000.0f, -1000000.0f);
+    shape.lipsColor = float4(qls::linearToOklab(float3(0.4f, 0.03f, 0.05f)), 1.0f);
+    auto masks = texture(PixelFormat::rgba8Unorm, 2, 2);
+    for (int hand : {0, 255}) {
+        const std::uint8_t texel[4] = {255, 255, std::uint8_t(hand), 255};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                ASSERT_TRUE(masks->replaceRegion({x, y, 0, 1, 1, 1}, 0, texel, 4));
+        grade("processCameraFrame", [&](ComputeCommandEncoder& e) {
+            e.setTexture(masks, grade::kMaskTexture);
+            e.setBytes(&shape, sizeof shape, grade::kMakeupBuffer);
+        });
+        const Codes got = codesAt(*output, 4, 4);
+        if (hand == 255) {
+            EXPECT_TRUE(got.r == 150 && got.g == 150 && got.b == 150)
+                << got.r << " " << got.g << " " << got.b;
+        } else {
+            EXPECT_GT(got.r - got.g, 30) << "lipstick expected";
+        }
+    }
+}
+
+TEST_F(GradeWiring, FinishingAppliesTheCreativeLutAndTheTextureLayer) {
+    makeFrame(
+        8, 8, [](int x) { return 40 + 20 * x; }, 100, 170);
+    // A two-point table that answers mid grey everywhere, at full amount.
+    auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
+    std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
+    ASSERT_TRUE(
+        lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));
+    uniforms.lutAmount = 1.0f;
+    uniforms.lutSize = 2.0f;
+    grade("processCameraFrame",
+          [&](ComputeCommandEncoder& e) { e.setTexture(lut, grade::kCreativeLutTexture); });
+    for (int x = 0; x < width; ++x) {
+        const Codes got = codesAt(*output, x, 3);
+        EXPECT_NEAR(got.r, 127.5, 0.5) << x;
+        EXPECT_NEAR(got.b, 127.5, 0.5) << x;
+    }
+    // An opaque black layer multiplied over everything.
+    uniforms.lutAmount = 0.0f;
+    auto layer = texture(PixelFormat::rgba8Unorm, 2, 2);
+    const std::uint8_t black[16] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    ASSERT_TRUE(layer->replaceRegion({0, 0, 0, 2, 2, 1}, 0, black, 8));
+    qls::TextureOverlay overlay{};
+    overlay.scale = float2(1.0f, 1.0f);
+    overlay.amount = 1.0f;
+    overlay.mode = qls::kBlendMultiply;
+    grade("processCameraFrame", [&](ComputeCommandEncoder& e) {
+        e.setTexture(layer, grade::kLayerTexture);
+        e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+    });
+    const Codes got = codesAt(*output, 6, 2);
+    EXPECT_EQ(got.r + got.g + got.b, 0);
+}
+
+TEST_F(FrameKernels, DitherToOutputRoundsOrDithersByOneCode) {
+    auto frame = texture(PixelFormat::rgba16Float, 16, 16);
+    std::vector<std::uint16_t> half(16 * 16 * 4);
+    for (int i = 0; i < 16 * 16; ++i) {
+        half[4 * i] = tavrilo::gpu::floatToHalf(0.5f);
+        half[4 * i + 1] = tavrilo::gpu::floatToHalf(1.25f);
+        half[4 * i + 2] = tavrilo::gpu::floatToHalf(-0.1f);
+        half[4 * i + 3] = tavrilo::gpu::floatToHalf(1.0f);
+    }
+    ASSERT_TRUE(frame->replaceRegion({0, 0, 0, 16, 16, 1}, 0, half.data(), 16 * 8));
+    auto output = texture(PixelFormat::bgra8Unorm, 16, 16);
+    for (std::int32_t flag : {0, 1}) {
+        const std::uint32_t frameNumber = 3;
+        run("ditherToOutput", Size3{16, 16, 1}, [&](ComputeCommandEncoder& e) {
+            e.setTexture(frame, 0);
+            e.setTexture(output, 1);
+            e.setBytes(&frameNumber, sizeof frameNumber, 0);
+            e.setBytes(&flag, sizeof flag, 1);
+        });
+        std::set<int> middle;
+        for (int i = 0; i < 16 * 16; ++i) {
+            const Codes c = codesAt(*output, i % 16, i / 16);
+            middle.insert(c.r);
+            EXPECT_GE(c.g, 254);
+            EXPECT_LE(c.b, 1);
+            EXPECT_EQ(c.a, 255);
+        }
+        if (flag == 0) {
+            EXPECT_EQ(middle, std::set<int>{128}); // 127.5 rounds to even
+        } else {
+            EXPECT_EQ(middle, (std::set<int>{127, 128}));
+        }
+    }
+}
+
+TEST_F(FrameKernels, SrgbImageWithANewStyleComesBackWithinOneCode) {
+    const int w = 16;
+    const int h = 8;
+    auto input = texture(PixelFormat::rgba8Unorm, w, h);
+    std::vector<std::uint8_t> bytes(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 4 == 3 ? 255 : std::uint8_t((i * 29 + 7) % 256);
+    ASSERT_TRUE(input->replaceRegion({0, 0, 0, w, h, 1}, 0, bytes.data(), w * 4));
+    auto output = texture(PixelFormat::rgba8Unorm, w, h);
+    const qls::PipelineUniforms u = newStyle();
+    const std::uint32_t frameNumber = 11;
+    run("renderSrgbImage", Size3{qls::uint(w), qls::uint(h), 1}, [&](ComputeCommandEncoder& e) {
+        e.setTexture(input, 0);
+        e.setTexture(output, 1);
+        e.setBytes(&u, sizeof u, 0);
+        e.setBytes(&frameNumber, sizeof frameNumber, 1);
+    });
+    std::vector<std::uint8_t> got(bytes.size());
+    ASSERT_TRUE(output->getBytes(got.data(), w * 4, {0, 0, 0, w, h, 1}, 0));
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_LE(std::abs(int(got[i]) - int(bytes[i])), 1) << i;
+}
+
 } // namespace
