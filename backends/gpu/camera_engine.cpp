@@ -126,8 +126,9 @@ bool QLCameraEngine::initWithError(QLError* error) {
         pipelines_[i] =
             qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[i], message);
     // Checked in the order the engine needs them; the pass objects of glow, noise reduction and
-    // depth of field join this chain when they exist.
-    for (int index : {0, 1, 4, 2, 3, 5, 6, 7}) {
+    // depth of field join this chain when they exist, and with the glow passes the staged glow
+    // prefilter (index 5), which only they dispatch.
+    for (int index : {0, 1, 4, 2, 3, 6, 7}) {
         if (!pipelines_[std::size_t(index)]) {
             std::string missing;
             qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[std::size_t(index)],

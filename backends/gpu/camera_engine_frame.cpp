@@ -288,6 +288,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
                     publishTo->publishFrame(frame);
                 }
             }
+            owner->framesFinished.fetch_add(1);
             slot->release();
         });
     main->commit();

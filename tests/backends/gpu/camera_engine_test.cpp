@@ -259,44 +259,99 @@ TEST_F(Engine, AnExternalFrameOfferedWhileOneIsPendingIsDropped) {
     EXPECT_EQ(engine->framesStarted(), 2u);
 }
 
-TEST_F(Engine, ANewStyleDecodesTheInputWithoutDither) {
-    auto engine = make();
-    auto buffer = frame(kPixelFormat420v, 32, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 32; ++x)
-            buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
-                std::uint8_t(16 + 7 * x);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) {
-            buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + 2 * std::size_t(x)] =
-                std::uint8_t(100 + 3 * x);
-            buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + 2 * std::size_t(x) + 1] =
-                std::uint8_t(150 - 2 * y);
+// A new style with the program's own kernels: the output is the decoded input, not dithered. Codes
+// per format: luma varies along x, chroma is constant so bilinear upsampling keeps it exact. The
+// expected values are the range and matrix formulas in double precision.
+struct DecodeCase {
+    FourCharCode format;
+    bool tenBit, full;
+};
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << fourCharText(c.format); }
+class RealKernels : public Engine, public ::testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(RealKernels, ANewStyleGivesTheDecodedInput) {
+    const DecodeCase& c = GetParam();
+    auto engine = make([](QLCameraEngine::Options& o) { o.kernels = {}; });
+    ASSERT_TRUE(engine);
+    constexpr int W = 32, H = 16;
+    auto buffer = frame(c.format, W, H);
+    const int scale = c.tenBit ? 4 : 1; // ten-bit codes are the eight-bit ones times 4
+    const int cb = 100 * scale, cr = 150 * scale;
+    auto lumaCode = [&](int x) { return (16 + 7 * x) * scale; };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (c.tenBit)
+                reinterpret_cast<std::uint16_t*>(buffer->planeData(0) +
+                                                 buffer->bytesPerRow(0) * std::size_t(y))[x] =
+                    std::uint16_t(lumaCode(x) << 6);
+            else
+                buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                    std::uint8_t(lumaCode(x));
         }
-    runFrame(*engine, buffer);
-    EXPECT_EQ(test::StandInState::shared().lastParams.dither, 0);
-    auto output = engine->latestFrame();
-    ASSERT_TRUE(output);
-    std::vector<std::uint8_t> bgra(32 * 16 * 4);
-    ASSERT_TRUE(output->getBytes(bgra.data(), 32 * 4, gpu::Region{0, 0, 0, 32, 16, 1}, 0));
-    // BT.709 video range decoded in double precision (the fake buffer carries no attachments).
-    for (int y = 0; y < 16; y += 5)
-        for (int x = 0; x < 32; x += 3) {
-            const double Y = (16 + 7 * x - 16) / 219.0;
-            const double cb = (100 + 3 * (x / 2) - 128) / 224.0, cr = (150 - 2 * (y / 2) - 128) / 224.0;
-            const double r = Y + 2 * (1 - 0.2126) * cr, b = Y + 2 * (1 - 0.0722) * cb;
-            const double g = (Y - 0.2126 * r - 0.0722 * b) / (1 - 0.2126 - 0.0722);
-            const double expected[3] = {b, g, r};
-            for (int c = 0; c < 3; ++c) {
-                const double code = std::round(std::clamp(expected[c], 0.0, 1.0) * 255.0);
-                EXPECT_NEAR(bgra[std::size_t((y * 32 + x) * 4 + c)], code, 1.0)
-                    << x << "," << y << " channel " << c;
+    for (int y = 0; y < H / 2; ++y)
+        for (int x = 0; x < W / 2; ++x) {
+            if (c.tenBit) {
+                auto* row = reinterpret_cast<std::uint16_t*>(buffer->planeData(1) +
+                                                             buffer->bytesPerRow(1) * std::size_t(y));
+                row[2 * x] = std::uint16_t(cb << 6);
+                row[2 * x + 1] = std::uint16_t(cr << 6);
+            } else {
+                buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + 2 * std::size_t(x)] =
+                    std::uint8_t(cb);
+                buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + 2 * std::size_t(x) + 1] =
+                    std::uint8_t(cr);
             }
         }
-    // Any change of the look turns dithering on.
+    runFrame(*engine, buffer);
+    auto output = engine->latestFrame();
+    ASSERT_TRUE(output);
+    std::vector<std::uint8_t> bgra(W * H * 4);
+    ASSERT_TRUE(output->getBytes(bgra.data(), W * 4, gpu::Region{0, 0, 0, W, H, 1}, 0));
+    const double max = c.tenBit ? 1023.0 : 255.0;
+    const double half = c.tenBit ? 512.0 : 128.0;
+    for (int x = 0; x < W; ++x) {
+        const double Y = c.full ? lumaCode(x) / max : (lumaCode(x) - 16.0 * scale) / (219.0 * scale);
+        const double pb = c.full ? (cb - half) / max : (cb - half) / (224.0 * scale);
+        const double pr = c.full ? (cr - half) / max : (cr - half) / (224.0 * scale);
+        const double r = Y + 2 * (1 - 0.2126) * pr, b = Y + 2 * (1 - 0.0722) * pb;
+        const double g = (Y - 0.2126 * r - 0.0722 * b) / (1 - 0.2126 - 0.0722);
+        const double expected[3] = {b, g, r};
+        for (int ch = 0; ch < 3; ++ch) {
+            const double code = std::round(std::clamp(expected[ch], 0.0, 1.0) * 255.0);
+            EXPECT_NEAR(bgra[std::size_t((5 * W + x) * 4 + ch)], code, 1.0) << "x " << x << " channel " << ch;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RealKernels,
+                         ::testing::Values(DecodeCase{kPixelFormat420v, false, false},
+                                           DecodeCase{kPixelFormat420f, false, true},
+                                           DecodeCase{kPixelFormatX420, true, false},
+                                           DecodeCase{kPixelFormatXF20, true, true}));
+
+TEST_F(Engine, AChangedLookTurnsDitheringOn) {
+    auto engine = make();
+    auto buffer = frame();
+    runFrame(*engine, buffer);
+    EXPECT_EQ(test::StandInState::shared().lastParams.dither, 0);
     ASSERT_FALSE(engine->setSetting("contrast", 20));
     runFrame(*engine, buffer);
     EXPECT_EQ(test::StandInState::shared().lastParams.dither, 1);
+}
+
+TEST_F(Engine, TheHeavyLookRunsOnTheProgramsKernels) {
+    auto engine = make([](QLCameraEngine::Options& o) { o.kernels = {}; });
+    ASSERT_TRUE(engine);
+    ASSERT_FALSE(engine->setSetting("contrast", 40));
+    ASSERT_FALSE(engine->setSetting("toning.shadowsAmount", 50));
+    ASSERT_FALSE(engine->setLUTFile("Teal Hour.cube"));
+    engine->setCompareEnabled(true); // the preview gets the overlay pass
+    auto buffer = frame(kPixelFormat420v, 64, 36);
+    runFrame(*engine, buffer);
+    auto preview = engine->latestFrame();
+    auto output = engine->latestOutputFrame();
+    ASSERT_TRUE(preview && output);
+    EXPECT_NE(preview, output);
 }
 
 TEST_F(Engine, PublishesToTheFrameServerOnlyWhileItHasClients) {
