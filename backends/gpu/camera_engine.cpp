@@ -647,7 +647,12 @@ std::shared_ptr<const qlet::lut::CubeLut> QLCameraEngine::inputLutTable() const 
 
 void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<std::string>&) {
     // The texture layer that plays the source comes with the film textures; the index is kept for
-    // the style the engine writes.
+    // the style the engine writes. An index that names no source is no texture.
+    if (source < 0 || source >= std::int64_t(qlet::style::kTextureSources.size())) {
+        platform::log(LogLevel::Warning, kLogCategory,
+                      "Texture source " + std::to_string(source) + " is unknown");
+        source = 0;
+    }
     setTextureSourceValue(source);
 }
 

@@ -180,6 +180,15 @@ TEST_F(StyleBridge, InputLutNamesAndGamma) {
     EXPECT_EQ(engine->inputLutTable(), nullptr);
 }
 
+TEST_F(StyleBridge, AnUnknownTextureSourceIsNoTexture) {
+    engine->setTextureSource(3, std::nullopt);
+    EXPECT_EQ(engine->textureSourceValue(), 3);
+    engine->setTextureSource(10, std::nullopt);
+    EXPECT_EQ(engine->textureSourceValue(), 0);
+    engine->setTextureSource(-1, std::string("x.png"));
+    EXPECT_EQ(engine->textureSourceValue(), 0);
+}
+
 TEST_F(StyleBridge, ApplyingAStyleReplacesTheLookAndKeepsTheScene) {
     ASSERT_EQ(engine->setSetting("exposure", 30), std::nullopt);
     EXPECT_EQ(engine->applyStyleJSON("not json"), std::optional<std::string>("not valid JSON"));
