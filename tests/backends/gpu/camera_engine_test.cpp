@@ -182,6 +182,24 @@ TEST_F(Engine, AFakeCameraDeliversGradedFrames) {
     EXPECT_EQ(engine->framesStarted(), stopped);
 }
 
+TEST_F(Engine, StartsAndStopsTakeEffectInTheOrderAsked) {
+    captures->setDevices({fakeDevice("a", {captureFormat(320, 180, {{1, 60}})}),
+                          fakeDevice("b", {captureFormat(640, 360, {{1, 60}})})});
+    auto engine = make();
+    QLError error;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(engine->startCameraWithID("a", &error));
+        ASSERT_TRUE(engine->startCameraWithID("b", &error)); // stops "a" first
+    }
+    ASSERT_TRUE(
+        test::eventually([&] { return engine->latestFrame() && engine->latestFrame()->width() == 640; }));
+    engine->stop();
+    engine->waitForQueues();
+    const std::uint32_t stopped = engine->framesStarted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(engine->framesStarted(), stopped); // the last word was stop: nothing runs
+}
+
 TEST_F(Engine, AFileCameraDeliversFrames) {
     if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg command";
     const auto folder =
