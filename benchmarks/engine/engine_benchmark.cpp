@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <thread>
@@ -97,13 +98,15 @@ void frameLoop(benchmark::State& state) {
     const std::int64_t droppedBefore = engine->droppedFrames();
     const std::size_t bytesBefore = allocatedBytes.load();
     std::size_t count = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         run(count++);
     while (engine->framesFinished() < engine->framesStarted())
         std::this_thread::yield();
-    state.counters["fps"] = benchmark::Counter(double(count), benchmark::Counter::kIsRate);
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(double(count) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Until the last frame is finished, so frames still in flight are paid for.
+    state.counters["fps"] = count > 0 ? double(count) / seconds : 0.0;
+    state.counters["ms_per_frame"] = count > 0 ? seconds * 1000.0 / double(count) : 0.0;
     state.counters["dropped"] = double(engine->droppedFrames() - droppedBefore);
     state.counters["bytes_per_frame"] =
         count > 0 ? double(allocatedBytes.load() - bytesBefore) / double(count) : 0.0;
