@@ -240,15 +240,6 @@ std::string decodeFromFile(const Value& stored, Value& value) {
     }
 }
 
-std::string localTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 } // namespace
 
 UserDefaults::UserDefaults() = default;
@@ -296,7 +287,7 @@ void UserDefaults::loadLocked() {
 }
 
 void UserDefaults::keepBrokenFileAside(const std::string& reason) {
-    const std::string base = file_.filename().string() + ".broken-" + localTimeStamp();
+    const std::string base = file_.filename().string() + ".broken-" + localTimeText("%Y%m%d-%H%M%S");
     for (int number = 1; number < 1000; ++number) {
         const std::filesystem::path aside =
             file_.parent_path() / (number == 1 ? base : base + "-" + std::to_string(number));

@@ -63,6 +63,9 @@ TrashResult moveToTrash(const std::filesystem::path& path);
 // The user's folders. The XDG variables count only when they hold an absolute path; otherwise the
 // defaults under the home folder apply. The home folder is $HOME when absolute, else the password
 // database's entry; an empty path when neither is known.
+// The current local time written with strftime's `format` (for names and records made now).
+std::string localTimeText(const char* format);
+
 std::filesystem::path homeFolder();
 std::filesystem::path dataHome();   // $XDG_DATA_HOME, default ~/.local/share ("Application Support")
 std::filesystem::path configHome(); // $XDG_CONFIG_HOME, default ~/.config

@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include <ctime>
 
 #include <cstdlib>
 #include <pwd.h>
@@ -74,6 +75,14 @@ std::filesystem::path userDirsValue(const std::string& text, std::string_view ke
 }
 
 } // namespace
+
+std::string localTimeText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    return std::strftime(text, sizeof text, format, &local) > 0 ? text : "";
+}
 
 std::filesystem::path homeFolder() {
     std::filesystem::path home = absoluteEnvironment("HOME");
