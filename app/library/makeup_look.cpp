@@ -180,8 +180,10 @@ MakeupLookLibrary::LoadResult MakeupLookLibrary::load() {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const fs::path aside = file_.string() + ".broken-" + stamp;
+    fs::path aside = file_.string() + ".broken-" + stamp;
     std::error_code ec;
+    for (int number = 2; fs::exists(fs::symlink_status(aside, ec)) && number < 100; ++number)
+        aside = file_.string() + ".broken-" + stamp + "-" + std::to_string(number);
     if (!fs::exists(fs::symlink_status(aside, ec)))
         fs::rename(file_, aside, ec);
     else

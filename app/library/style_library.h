@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -169,3 +170,12 @@ private:
 };
 
 } // namespace tavrilo::app
+
+template <> struct std::hash<tavrilo::app::SavedStyle> {
+    std::size_t operator()(const tavrilo::app::SavedStyle& style) const noexcept {
+        std::size_t seed = std::filesystem::hash_value(style.url);
+        seed ^= std::hash<std::string>{}(style.name) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+        seed ^= std::hash<bool>{}(style.isStandard) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+        return seed;
+    }
+};

@@ -146,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(Files, MalformedLooksFile,
                                                "colourArray",
                                                withValue("lipsColor", nlohmann::json::array({1, 0, 0}))}));
 
+TEST_F(MakeupLookLibraryTest, TwoBrokenFilesInTheSameSecondAreBothKept) {
+    fs::create_directories(file().parent_path());
+    writeText(file(), "first");
+    EXPECT_FALSE(MakeupLookLibrary().load().notice.empty());
+    writeText(file(), "second");
+    EXPECT_FALSE(MakeupLookLibrary().load().notice.empty());
+    std::vector<std::string> kept;
+    for (const std::string& name : namesIn(file().parent_path()))
+        kept.push_back(readText(file().parent_path() / name));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(MakeupLookLibraryTest, AFailedSaveLeavesThePreviousFileIntact) {
     MakeupLookLibrary library;
     ASSERT_TRUE(library.save({sample("one")}));

@@ -188,6 +188,12 @@ TEST_F(StyleLibraryTest, AMissingStandardDocumentIsSkipped) {
     EXPECT_EQ(names, expected);
 }
 
+TEST(SavedStyleValue, EqualValuesHashAlike) {
+    const SavedStyle a{"/u/A.json", "A", false};
+    EXPECT_EQ(std::hash<SavedStyle>{}(a), std::hash<SavedStyle>{}(SavedStyle{"/u/A.json", "A", false}));
+    EXPECT_NE(a, (SavedStyle{"/u/A.json", "A", true}));
+}
+
 TEST(SavedStylePreference, OlderIdsOnlyForTheTwoStandardStyles) {
     EXPECT_EQ((SavedStyle{"/r/Styles/RedEdy.json", "", true}).preferenceID(), "ZTRec709.json");
     EXPECT_EQ((SavedStyle{"/r/Styles/TealHour.json", "", true}).preferenceID(), "ZTRec7092.json");
