@@ -120,4 +120,15 @@ std::filesystem::path logsFolder() {
     return state.empty() ? state : state / "Quillet" / "Logs";
 }
 
+std::filesystem::path resourcesFolder() {
+    std::error_code ec;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            executable.parent_path().parent_path() / "share" / "tavrilo" / "resources";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return std::filesystem::path(TAVRILO_SOURCE_RESOURCES);
+}
+
 } // namespace tavrilo::platform
