@@ -758,6 +758,29 @@ TEST_F(GradeWiring, PreviewTintsSkinAndCountsItInTheSkinHistogram) {
     EXPECT_EQ(c[qls::kScopeBins + bin], 4u);
 }
 
+// Sharpness measures the camera's luma on a camera frame, the staged frame itself in cinema mode:
+// a dot that the staged frame no longer has (blurred away) must not come back.
+TEST_F(GradeWiring, SharpnessMeasuresTheFrameItGrades) {
+    makeFrame(9, 9, [](int) { return 100; });
+    std::vector<std::uint8_t> dot(81, 100);
+    dot[4 * 9 + 4] = 160;
+    ASSERT_TRUE(luma->replaceRegion({0, 0, 0, 9, 9, 1}, 0, dot.data(), 9));
+    grade("processCameraFrame");
+    const int plain = codesAt(*output, 4, 4).g;
+    qlet::style::Style style;
+    style.sharpness = 100;
+    uniforms = qlet::pipeline::buildUniforms(style, {});
+    ASSERT_EQ(uniforms.flags & qls::kPipelineIdentity, 0);
+    grade("processCameraFrame");
+    EXPECT_GT(codesAt(*output, 4, 4).g, plain + 2) << "the dot is sharpened";
+    auto staged = texture(PixelFormat::rgba32Float, 9, 9);
+    std::vector<float4> flat(81, float4(0.18f, 0.18f, 0.18f, 1.0f));
+    ASSERT_TRUE(staged->replaceRegion({0, 0, 0, 9, 9, 1}, 0, flat.data(), 9 * sizeof(float4)));
+    grade("processStagedFrame",
+          [&](ComputeCommandEncoder& e) { e.setTexture(staged, grade::kStagedTexture); });
+    EXPECT_EQ(codesAt(*output, 4, 4).g, codesAt(*output, 2, 4).g);
+}
+
 TEST_F(FrameKernels, DitherToOutputRoundsOrDithersByOneCode) {
     auto frame = texture(PixelFormat::rgba16Float, 16, 16);
     std::vector<std::uint16_t> half(16 * 16 * 4);
