@@ -1,0 +1,237 @@
+// Whole camera frames through processCameraFrame on the compute device, as the frame loop records
+// them: one command buffer with one dispatch, committed and waited for. Milliseconds per frame, on
+// every core and on one core, for a new style and for a heavy look with every side field bound.
+#include "core/pipeline/uniforms.h"
+#include "core/style/setting_keys.h"
+#include "platform/gpu/device.h"
+#include "qls_frame.h"
+#include "qls_makeup.h"
+#include "qls_texture.h"
+#include "shaders/kernels/frame_kernels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace tavrilo::gpu;
+using qls::float4;
+namespace grade = qlet::kernels::grade;
+
+// One device per thread count (0: one thread per core).
+std::shared_ptr<Device> device(unsigned threads) {
+    static std::map<unsigned, std::shared_ptr<Device>> devices;
+    auto& d = devices[threads];
+    if (!d) d = Device::create({threads, nullptr});
+    return d;
+}
+
+std::shared_ptr<Texture> filled(const std::shared_ptr<Device>& d, PixelFormat format, int width, int height,
+                                const std::vector<std::uint8_t>& bytes, std::size_t bytesPerRow) {
+    auto t = d->newTexture(TextureDescriptor::texture2D(format, width, height));
+    t->replaceRegion({0, 0, 0, width, height, 1}, 0, bytes.data(), bytesPerRow);
+    return t;
+}
+
+// A camera frame with smooth gradients, a skin-coloured oval in the middle and a little texture.
+struct Frame {
+    std::shared_ptr<Texture> luma, chroma, output, masks;
+    std::shared_ptr<Texture> bloom, halation, protection, clean, recovery, detail, lut;
+};
+
+Frame makeFrame(const std::shared_ptr<Device>& d, int width, int height) {
+    Frame f;
+    std::vector<std::uint8_t> luma(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            luma[std::size_t(y) * width + x] = std::uint8_t(40 + (150 * x) / width + (y * 7 + x * 13) % 9);
+    f.luma = filled(d, PixelFormat::r8Unorm, width, height, luma, width);
+    const int cw = (width + 1) / 2;
+    const int ch = (height + 1) / 2;
+    std::vector<std::uint8_t> chroma(std::size_t(cw) * ch * 2);
+    for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            const double dx = (x - cw / 2.0) / cw;
+            const double dy = (y - ch / 2.0) / ch;
+            const bool skin = dx * dx + dy * dy < 0.06;
+            std::uint8_t* p = &chroma[(std::size_t(y) * cw + x) * 2];
+            p[0] = skin ? 112 : std::uint8_t(90 + (80 * x) / cw);
+            p[1] = skin ? 150 : std::uint8_t(100 + (60 * y) / ch);
+        }
+    }
+    f.chroma = filled(d, PixelFormat::rg8Unorm, cw, ch, chroma, std::size_t(cw) * 2);
+    f.output = d->newTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, width, height));
+    std::vector<std::uint8_t> masks(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const double dx = (x - 128) / 256.0;
+            const double dy = (y - 128) / 256.0;
+            const std::uint8_t skin = dx * dx + dy * dy < 0.06 ? 255 : 0;
+            std::uint8_t* p = &masks[(std::size_t(y) * 256 + x) * 4];
+            p[0] = p[1] = skin;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    }
+    f.masks = filled(d, PixelFormat::rgba8Unorm, 256, 256, masks, 256 * 4);
+    // Quarter-size side fields as the blur passes leave them.
+    const int qw = (width + 3) / 4;
+    const int qh = (height + 3) / 4;
+    auto field = [&](float4 value) {
+        auto t = d->newTexture(TextureDescriptor::texture2D(PixelFormat::rgba32Float, qw, qh));
+        std::vector<float4> texels(std::size_t(qw) * qh);
+        for (std::size_t i = 0; i < texels.size(); ++i) {
+            const float s = float(i % qw) / float(qw);
+            texels[i] = float4(value.x * s, value.y * s, value.z * s, 1.0f);
+        }
+        t->replaceRegion({0, 0, 0, qw, qh, 1}, 0, texels.data(), std::size_t(qw) * sizeof(float4));
+        return t;
+    };
+    f.bloom = field(float4(0.4f, 0.35f, 0.3f, 1.0f));
+    f.halation = field(float4(0.5f, 0.4f, 0.3f, 1.0f));
+    f.protection = field(float4(0.6f, 0.0f, 0.0f, 1.0f));
+    f.clean = field(float4(0.5f, 0.02f, 0.8f, 1.0f));
+    f.recovery = field(float4(0.3f, 0.35f, 0.25f, 1.0f));
+    f.detail = field(float4(0.6f, 0.0f, 0.0f, 1.0f));
+    // A 33-point creative table that tints a little.
+    const int n = 33;
+    f.lut = d->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, n, n, n));
+    std::vector<float4> table(std::size_t(n) * n * n);
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r)
+                table[(std::size_t(b) * n + g) * n + r] = float4(
+                    float(r) / (n - 1), 0.95f * float(g) / (n - 1), 0.9f * float(b) / (n - 1) + 0.05f, 1.0f);
+    f.lut->replaceRegion({0, 0, 0, n, n, n}, 0, table.data(), n * sizeof(float4),
+                         std::size_t(n) * n * sizeof(float4));
+    return f;
+}
+
+void addSkinModel(qls::PipelineUniforms& u) {
+    const qls::float3 lab = qls::linearToOklab(qls::srgbDecode(qls::float3(0.83f, 0.65f, 0.52f)));
+    u.skinMean = qls::float2(lab.y, lab.z);
+    u.skinInverseCov = qls::float4(900.0f, 0.0f, 900.0f, 1.0f);
+    const qls::float3 lch = qls::oklabToOklch(lab);
+    u.skinToneHue = lch.z;
+    u.skinToneChroma = lch.y;
+    u.skinColorWidth = qls::kSkinColorWidth;
+}
+
+qls::PipelineUniforms newStyle() {
+    qls::PipelineUniforms u = qlet::pipeline::buildUniforms({}, {});
+    addSkinModel(u);
+    return u;
+}
+
+// Every colour group, every side field and a creative LUT.
+qls::PipelineUniforms heavyLook() {
+    qlet::style::Style style;
+    qlet::style::SceneCorrection scene;
+    const std::pair<const char*, int> settings[] = {{"exposure", 20},
+                                                    {"temperature", 30},
+                                                    {"tint", -10},
+                                                    {"contrast", 40},
+                                                    {"highlights", -50},
+                                                    {"shadows", 30},
+                                                    {"blacks", 20},
+                                                    {"saturation", 30},
+                                                    {"density", 40},
+                                                    {"toning.shadowsHue", 200},
+                                                    {"toning.shadowsAmount", 40},
+                                                    {"toning.highlightsHue", 40},
+                                                    {"toning.highlightsAmount", 30},
+                                                    {"vignette.amount", -40},
+                                                    {"vignette.round", 50},
+                                                    {"bloom.amount", 40},
+                                                    {"halation.amount", 40},
+                                                    {"grain.amount", 30},
+                                                    {"zones.skin.exposure", 10},
+                                                    {"zones.rest.saturation", 20},
+                                                    {"highlightRecovery", 50},
+                                                    {"sharpness", 40},
+                                                    {"textureDetail", 30},
+                                                    {"skinTone.undertone", 30},
+                                                    {"skinTone.evenness", 50},
+                                                    {"skinTone.clean", 50}};
+    for (const auto& [key, value] : settings)
+        *qlet::style::findSettingKey(key)->integer(style, scene) = value;
+    for (int c = 0; c < qlet::style::kHslChannelCount; ++c)
+        style.hsl[std::size_t(c)] = {10 * (c % 3) - 10, 15 - 5 * c, 5 * (c % 4) - 8};
+    qls::PipelineUniforms u = qlet::pipeline::buildUniforms(style, scene);
+    addSkinModel(u);
+    u.lutAmount = 0.6f;
+    u.lutSize = 33.0f;
+    return u;
+}
+
+void processFrames(benchmark::State& state, const qls::PipelineUniforms& uniforms) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const unsigned threads = unsigned(state.range(2));
+    auto d = device(threads);
+    Error error;
+    auto library = d->newLibrary(qlet::kernels::kernelTable(), &error);
+    auto pipeline = d->newComputePipelineState(*library->newFunction("processCameraFrame"), &error);
+    auto queue = d->newCommandQueue();
+    const Frame f = makeFrame(d, width, height);
+    qls::CameraFrameParams params{};
+    params.ycbcrRange = float4(16.0f / 255.0f, 219.0f / 255.0f, 128.0f / 255.0f, 224.0f / 255.0f);
+    params.kr = qls::kBt709Kr;
+    params.kb = qls::kBt709Kb;
+    params.transfer = qls::kTransferBt709;
+    params.dither = 1;
+    const qls::MakeupShape makeup{};
+    const qls::TextureOverlay overlay{};
+    for (auto _ : state) {
+        ++params.frame;
+        auto commands = queue->commandBuffer();
+        auto& e = commands->computeCommandEncoder();
+        e.setComputePipelineState(pipeline);
+        e.setTexture(f.luma, grade::kLumaTexture);
+        e.setTexture(f.chroma, grade::kChromaTexture);
+        e.setTexture(f.output, grade::kOutputTexture);
+        e.setTexture(f.masks, grade::kMaskTexture);
+        e.setTexture(f.bloom, grade::kBloomTexture);
+        e.setTexture(f.halation, grade::kHalationTexture);
+        e.setTexture(f.protection, grade::kProtectionTexture);
+        e.setTexture(f.clean, grade::kCleanTexture);
+        e.setTexture(f.recovery, grade::kRecoveryTexture);
+        e.setTexture(f.detail, grade::kDetailTexture);
+        e.setTexture(f.lut, grade::kCreativeLutTexture);
+        e.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
+        e.setBytes(&params, sizeof params, grade::kFrameBuffer);
+        e.setBytes(&makeup, sizeof makeup, grade::kMakeupBuffer);
+        e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+        e.dispatchThreads(Size3{std::uint32_t(width), std::uint32_t(height), 1}, Size3{16, 16, 1});
+        e.endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+    }
+    state.counters["threads"] = double(d->runner()->concurrency());
+}
+
+void NewStyle(benchmark::State& state) { processFrames(state, newStyle()); }
+void HeavyLook(benchmark::State& state) { processFrames(state, heavyLook()); }
+
+// {width, height, threads}: threads 0 is every core.
+void frameSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "threads"});
+    for (int threads : {0, 1}) {
+        b->Args({1280, 720, threads});
+        b->Args({1920, 1080, threads});
+    }
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(NewStyle)->Apply(frameSizes);
+BENCHMARK(HeavyLook)->Apply(frameSizes);
+
+BENCHMARK_MAIN();
