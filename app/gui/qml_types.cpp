@@ -85,6 +85,10 @@ QColor ViewMath::oklch(double lightness, double chroma, double hueDegrees) const
     return toQColor(ColorMath::oklch(lightness, chroma, hueDegrees));
 }
 
+bool ViewMath::isSavableName(const QString& text) const {
+    return !NameText::trimmedSpacesAndTabs(text).isEmpty();
+}
+
 int ViewMath::truncated(double value) const {
     return std::isfinite(value) ? int(std::trunc(std::clamp(value, -1e9, 1e9))) : 0;
 }

@@ -42,6 +42,8 @@ public:
     // The number to write, or undefined when the text writes nothing.
     Q_INVOKABLE QVariant committedValue(const QString& text, double lower, double upper) const;
     Q_INVOKABLE QColor oklch(double lightness, double chroma, double hueDegrees) const;
+    // A name sheet saves only a name that keeps something after trimming spaces and tabs.
+    Q_INVOKABLE bool isSavableName(const QString& text) const;
     // Whole degrees as the toning swatches compare them: the fraction dropped.
     Q_INVOKABLE int truncated(double value) const;
 };

@@ -61,6 +61,23 @@ std::optional<double> committedValue(const QString& text, double lower, double u
 
 } // namespace GradientSliderMath
 
+namespace NameText {
+
+namespace {
+bool isSpaceOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+} // namespace
+
+QString trimmedSpacesAndTabs(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isSpaceOrTab(text[begin]))
+        ++begin;
+    while (end > begin && isSpaceOrTab(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace NameText
+
 namespace ColorMath {
 
 namespace {

@@ -29,6 +29,13 @@ std::optional<double> committedValue(const QString& text, double lower, double u
 
 } // namespace GradientSliderMath
 
+namespace NameText {
+
+// Drops space separators (any Unicode space) and tabs from both ends; line breaks stay.
+QString trimmedSpacesAndTabs(const QString& text);
+
+} // namespace NameText
+
 namespace ColorMath {
 
 // An OkLCh colour (hue in degrees) as a displayable sRGB colour: the linear channels are clamped

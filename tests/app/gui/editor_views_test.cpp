@@ -312,6 +312,70 @@ private slots:
         QCOMPARE(dot->property("color").value<QColor>().alpha(), 0);
     }
 
+    // How the name sheet ends: "save" presses the save button, "return" presses Return in the
+    // field, "cancel" and "escape" close it.
+    void nameSheetSavesOnlyANameWithText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("saveEnabled");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("blank, return") << " \t "
+                                       << "return" << false << 0 << true;
+        QTest::newRow("blank, save") << QString::fromUtf8("\u00A0\u2003") << "save" << false << 0 << true;
+        QTest::newRow("spaces around, save") << "  Мой стиль "
+                                             << "save" << true << 1 << false;
+        QTest::newRow("name, return") << "Вечер"
+                                      << "return" << true << 1 << false;
+        QTest::newRow("cancel") << "Вечер"
+                                << "cancel" << true << 0 << false;
+        QTest::newRow("escape") << "Вечер"
+                                << "escape" << true << 0 << false;
+    }
+    void nameSheetSavesOnlyANameWithText() {
+        QFETCH(QString, name);
+        QFETCH(QString, action);
+        QFETCH(bool, saveEnabled);
+        QFETCH(int, saves);
+        QFETCH(bool, stillOpen);
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport QtQuick.Controls\n"
+                          "ApplicationWindow { width: 500; height: 300; visible: true\n"
+                          "  property int saves: 0\n  property alias sheet: sheet\n"
+                          "  NameSheet { id: sheet; title: \"Сохранить как стиль\"; onSave: saves++ } }",
+                          QUrl(QStringLiteral("qrc:/tavrilo/qml/NameSheetTest.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* sheet = root->property("sheet").value<QObject*>();
+        sheet->setProperty("name", name);
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+
+        // The sheet lives in the window's overlay, beside the content item under the root.
+        QQuickItem* top = window->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        QQuickItem* save = child(top, "saveButton");
+        QQuickItem* cancel = child(top, "cancelButton");
+        QQuickItem* field = child(top, "nameField");
+        QVERIFY(save && cancel && field);
+        QCOMPARE(save->isEnabled(), saveEnabled);
+        if (action == u"save") {
+            QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(save));
+        } else if (action == u"cancel") {
+            QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(cancel));
+        } else {
+            field->forceActiveFocus();
+            QTest::keyClick(window, action == u"return" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        QCOMPARE(root->property("saves").toInt(), saves);
+        QTRY_COMPARE(sheet->property("visible").toBool(), stillOpen);
+        // The sheet never rewrites the caller's text.
+        QCOMPARE(sheet->property("name").toString(), name);
+    }
+
     // At the window's minimum size the preview keeps its 180, the sidebar its 270 and each editor
     // fits the correction panel.
     void mainWindowLayoutAtMinimumSize() {

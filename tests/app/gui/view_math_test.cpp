@@ -99,6 +99,25 @@ private slots:
         }
     }
 
+    void nameTrimming_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("spaces and tabs") << " \t Мой стиль\t "
+                                         << "Мой стиль";
+        QTest::newRow("only spaces and tabs") << " \t \t"
+                                              << "";
+        QTest::newRow("other space separators") << QString::fromUtf8("\u00A0\u2003x\u3000") << "x";
+        QTest::newRow("line breaks stay") << "\n"
+                                          << "\n";
+        QTest::newRow("inner spaces stay") << "a  b"
+                                           << "a  b";
+    }
+    void nameTrimming() {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(NameText::trimmedSpacesAndTabs(text), trimmed);
+    }
+
     // Golden values from the OkLCh to sRGB formula in double precision, python3:
     //   hr = h*pi/180; a, b = C*cos(hr), C*sin(hr)
     //   l_ = L + 0.3963377774*a + 0.2158037573*b; m_ = L - 0.1055613458*a - 0.0638541728*b
