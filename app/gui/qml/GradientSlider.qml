@@ -22,6 +22,9 @@ Item {
     implicitHeight: 24
 
     function pointerAt(x) {
+        // A track no wider than the thumb has no travel to map.
+        if (track.width <= thumb.width)
+            return;
         const v = ViewMath.sliderValueAt(x, track.width, root.lower, root.upper);
         if (v !== root.value)
             root.edited(v);
