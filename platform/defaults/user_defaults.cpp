@@ -1,5 +1,6 @@
 #include "platform/defaults/user_defaults.h"
 
+#include "platform/encoding/base64.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 
@@ -50,62 +51,6 @@ bool validUtf8(std::string_view text) {
         i += length;
     }
     return true;
-}
-
-constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64Encode(const Value::binary_t& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        text += base64Alphabet[(group >> 18) & 63];
-        text += base64Alphabet[(group >> 12) & 63];
-        text += base64Alphabet[(group >> 6) & 63];
-        text += base64Alphabet[group & 63];
-    }
-    if (const std::size_t rest = bytes.size() - i; rest > 0) {
-        const std::uint32_t group = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-        text += base64Alphabet[(group >> 18) & 63];
-        text += base64Alphabet[(group >> 12) & 63];
-        text += rest == 2 ? base64Alphabet[(group >> 6) & 63] : '=';
-        text += '=';
-    }
-    return text;
-}
-
-// Strict: padded, no white space, and unused trailing bits zero, so every data value has exactly one
-// text form.
-std::optional<UserDefaults::Data> base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    auto digit = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    UserDefaults::Data bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
-        if (padding == 1 && text[i + 2] == '=') return std::nullopt;
-        std::uint32_t group = 0;
-        for (int k = 0; k < 4; ++k) {
-            const int value = k >= 4 - padding ? 0 : digit(text[i + k]);
-            if (value < 0) return std::nullopt;
-            group = (group << 6) | static_cast<std::uint32_t>(value);
-        }
-        if ((padding == 1 && (group & 0xff) != 0) || (padding == 2 && (group & 0xffff) != 0))
-            return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (padding < 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-        if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(group));
-    }
-    return bytes;
 }
 
 // Checks that `value` is storable and brings it to its one stored form (unsigned integers become
@@ -178,7 +123,7 @@ Value encodeForFile(const Value& value) {
     switch (value.type()) {
     case Value::value_t::binary: {
         Value marker = Value::object();
-        marker[std::string(dataMarker)] = base64Encode(value.get_binary());
+        marker[std::string(dataMarker)] = base64Encode(std::span<const std::uint8_t>(value.get_binary()));
         return marker;
     }
     case Value::value_t::array: {
@@ -240,15 +185,6 @@ std::string decodeFromFile(const Value& stored, Value& value) {
     }
 }
 
-std::string localTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 } // namespace
 
 UserDefaults::UserDefaults() = default;
@@ -296,7 +232,7 @@ void UserDefaults::loadLocked() {
 }
 
 void UserDefaults::keepBrokenFileAside(const std::string& reason) {
-    const std::string base = file_.filename().string() + ".broken-" + localTimeStamp();
+    const std::string base = file_.filename().string() + ".broken-" + localTimeText("%Y%m%d-%H%M%S");
     for (int number = 1; number < 1000; ++number) {
         const std::filesystem::path aside =
             file_.parent_path() / (number == 1 ? base : base + "-" + std::to_string(number));

@@ -10,6 +10,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tavrilo::platform {
 namespace detail {
@@ -148,6 +149,71 @@ FileResult createExclusive(const std::filesystem::path& path, std::string_view b
 
 FileResult createExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return createExclusive(path, asChars(bytes));
+}
+
+CopyResult copyExclusive(const std::filesystem::path& from, const std::filesystem::path& to) {
+    CopyResult result;
+    if (to.empty() || !to.has_filename()) {
+        result.error = "Could not copy to a file without a name.";
+        return result;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) {
+        result.exists = true;
+        result.error = detail::failure("Could not create", to, EEXIST);
+        return result;
+    }
+    const int source = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0) {
+        result.error = detail::failure("Could not open", from, errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(source, &info) == 0 && !S_ISREG(info.st_mode)) {
+        ::close(source);
+        result.error = detail::failure("Could not read", from, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        return result;
+    }
+    std::filesystem::path temporary;
+    const int target = detail::createTemporaryBeside(to, temporary);
+    if (target < 0) {
+        result.error = detail::failure("Could not create a temporary file for", to, errno);
+        ::close(source);
+        return result;
+    }
+    int readError = 0;
+    int writeError = 0;
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+        const ssize_t count = ::read(source, chunk.data(), chunk.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            readError = errno;
+            break;
+        }
+        if (count == 0) break;
+        writeError =
+            detail::writeAll(target, std::string_view(chunk.data(), static_cast<std::size_t>(count)));
+        if (writeError != 0) break;
+    }
+    ::close(source);
+    if (readError == 0 && writeError == 0 && ::fsync(target) != 0) writeError = errno;
+    if (::close(target) != 0 && writeError == 0) writeError = errno;
+    if (readError != 0 || writeError != 0) {
+        ::unlink(temporary.c_str());
+        result.error = readError != 0 ? detail::failure("Could not read", from, readError)
+                                      : detail::failure("Could not write", to, writeError);
+        return result;
+    }
+    if (const int error = detail::renameNoReplace(temporary, to); error != 0) {
+        ::unlink(temporary.c_str());
+        result.exists = error == EEXIST;
+        result.error = detail::failure("Could not create", to, error);
+        return result;
+    }
+    syncFolderAfterRename(to);
+    result.ok = true;
+    return result;
 }
 
 FileResult createDirectories(const std::filesystem::path& path) {

@@ -40,6 +40,18 @@ FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::u
 FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes);
 FileResult createExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Copies the regular file `from` to `to` only when nothing exists under `to` yet, streaming it in chunks
+// (a large video is never held in memory). Like createExclusive, the copy is written aside and moved
+// into place in one step; an existing target is never touched and makes the call fail with `exists`.
+struct CopyResult {
+    bool ok = false;
+    bool exists = false; // the target was already there
+    std::string error;
+
+    explicit operator bool() const { return ok; }
+};
+CopyResult copyExclusive(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Creates the folder and its missing parents; succeeds when the folder already exists.
 FileResult createDirectories(const std::filesystem::path& path);
 
@@ -63,6 +75,9 @@ TrashResult moveToTrash(const std::filesystem::path& path);
 // The user's folders. The XDG variables count only when they hold an absolute path; otherwise the
 // defaults under the home folder apply. The home folder is $HOME when absolute, else the password
 // database's entry; an empty path when neither is known.
+// The current local time written with strftime's `format` (for names and records made now).
+std::string localTimeText(const char* format);
+
 std::filesystem::path homeFolder();
 std::filesystem::path dataHome();   // $XDG_DATA_HOME, default ~/.local/share ("Application Support")
 std::filesystem::path configHome(); // $XDG_CONFIG_HOME, default ~/.config
@@ -71,5 +86,10 @@ std::filesystem::path stateHome();  // $XDG_STATE_HOME, default ~/.local/state
 // ~/Pictures.
 std::filesystem::path picturesFolder();
 std::filesystem::path logsFolder(); // stateHome()/Quillet/Logs
+
+// The application's read-only resources (standard styles, built-in tables and pictures):
+// <folder of the executable>/../share/tavrilo/resources when that folder exists (an installed build),
+// else the source tree's resources folder (a build run from its build folder, and the tests).
+std::filesystem::path resourcesFolder();
 
 } // namespace tavrilo::platform

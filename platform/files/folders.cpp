@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include <ctime>
 
 #include <cstdlib>
 #include <pwd.h>
@@ -75,6 +76,14 @@ std::filesystem::path userDirsValue(const std::string& text, std::string_view ke
 
 } // namespace
 
+std::string localTimeText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    return std::strftime(text, sizeof text, format, &local) > 0 ? text : "";
+}
+
 std::filesystem::path homeFolder() {
     std::filesystem::path home = absoluteEnvironment("HOME");
     if (!home.empty()) return home;
@@ -109,6 +118,17 @@ std::filesystem::path picturesFolder() {
 std::filesystem::path logsFolder() {
     const std::filesystem::path state = stateHome();
     return state.empty() ? state : state / "Quillet" / "Logs";
+}
+
+std::filesystem::path resourcesFolder() {
+    std::error_code ec;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            executable.parent_path().parent_path() / "share" / "tavrilo" / "resources";
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return std::filesystem::path(TAVRILO_SOURCE_RESOURCES);
 }
 
 } // namespace tavrilo::platform

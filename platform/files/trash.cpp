@@ -32,15 +32,6 @@ std::string percentEncoded(const std::string& path) {
     return encoded;
 }
 
-std::string deletionDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
-}
-
 // "photo.png", "photo.2.png", "photo.3.png", ...
 std::string candidateName(const std::filesystem::path& name, int number) {
     if (number == 1) return name.string();
@@ -121,8 +112,8 @@ TrashResult moveToTrash(const std::filesystem::path& path) {
             return {false, {}, detail::failure("Could not create the Trash folder", folder, error)};
     }
 
-    const std::string record =
-        "[Trash Info]\nPath=" + percentEncoded(source.string()) + "\nDeletionDate=" + deletionDate() + "\n";
+    const std::string record = "[Trash Info]\nPath=" + percentEncoded(source.string()) +
+                               "\nDeletionDate=" + localTimeText("%Y-%m-%dT%H:%M:%S") + "\n";
     const std::filesystem::path name = source.filename();
     for (int number = 1; number < 10000; ++number) {
         const std::string candidate = candidateName(name, number);

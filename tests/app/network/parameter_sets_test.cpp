@@ -9,16 +9,10 @@
 #include <ostream>
 
 using namespace tavrilo::network;
+using namespace tavrilo::network::fixtures;
 using Codec = TransportVideoUnit::Codec;
 
 namespace {
-
-std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
-    std::vector<std::uint8_t> out;
-    for (int v : values)
-        out.push_back(std::uint8_t(v));
-    return out;
-}
 
 // The parameter sets at the head of an encoded stream's first unit.
 struct Sets {

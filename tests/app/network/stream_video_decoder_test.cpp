@@ -19,13 +19,6 @@ using Codec = TransportVideoUnit::Codec;
 
 namespace {
 
-std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
-    std::vector<std::uint8_t> out;
-    for (int v : values)
-        out.push_back(std::uint8_t(v));
-    return out;
-}
-
 struct Collected {
     std::vector<VideoMonitorFormat> formats;
     std::vector<std::shared_ptr<PixelBuffer>> frames;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // Test streams made with the real encoders: source pictures with a known pattern, their H.264 or
 // HEVC access units (Annex B), and the same units muxed into an MPEG transport stream.
 
@@ -11,6 +13,14 @@
 #include <vector>
 
 namespace tavrilo::network::fixtures {
+
+// Bytes written as a list of small integers.
+inline std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> out;
+    for (int v : values)
+        out.push_back(std::uint8_t(v));
+    return out;
+}
 
 struct StreamSettings {
     TransportVideoUnit::Codec codec = TransportVideoUnit::Codec::h264;

@@ -1,6 +1,5 @@
 #include "shaders/kernels/frame_kernels.h"
 
-#include "backends/gpu/pipelines.h"
 #include "core/colorscience/colorscience.h"
 #include "core/pipeline/uniforms.h"
 #include "platform/gpu/device.h"
@@ -44,9 +43,16 @@ protected:
     void SetUp() override {
         device = Device::create({4, nullptr});
         queue = device->newCommandQueue();
-        std::string error;
-        library = qlet::gpu::createPipelineLibrary(device, qlet::kernels::kernelTable(), error);
-        ASSERT_TRUE(library) << error;
+        tavrilo::gpu::Error error;
+        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(library) << error.description;
+    }
+
+    std::shared_ptr<tavrilo::gpu::ComputePipelineState> pipeline(std::string_view kernel) {
+        auto function = library->newFunction(kernel);
+        if (!function) return nullptr;
+        tavrilo::gpu::Error error;
+        return device->newComputePipelineState(*function, &error);
     }
 
     std::shared_ptr<Texture> texture(PixelFormat format, int width, int height) {
@@ -57,12 +63,11 @@ protected:
 
     // One dispatch of a kernel over a grid, with its bindings set by `bind`.
     void run(std::string_view kernel, Size3 grid, const std::function<void(ComputeCommandEncoder&)>& bind) {
-        std::string error;
-        auto pipeline = qlet::gpu::createComputePipeline(device, library, kernel, error);
-        ASSERT_TRUE(pipeline) << error;
+        auto state = pipeline(kernel);
+        ASSERT_TRUE(state) << kernel;
         auto commands = queue->commandBuffer();
         auto& encoder = commands->computeCommandEncoder();
-        encoder.setComputePipelineState(pipeline);
+        encoder.setComputePipelineState(state);
         bind(encoder);
         encoder.dispatchThreads(grid, Size3{16, 16, 1});
         encoder.endEncoding();
@@ -97,8 +102,7 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
                            "textureOverlayImage"};
     EXPECT_EQ(library->functionNames().size(), std::size(names));
     for (const char* name : names) {
-        std::string error;
-        EXPECT_TRUE(qlet::gpu::createComputePipeline(device, library, name, error)) << name << ": " << error;
+        EXPECT_TRUE(pipeline(name)) << name;
     }
 }
 
@@ -695,6 +699,86 @@ TEST_F(GradeWiring, FinishingAppliesTheCreativeLutAndTheTextureLayer) {
     });
     const Codes got = codesAt(*output, 6, 2);
     EXPECT_EQ(got.r + got.g + got.b, 0);
+}
+
+TEST_F(GradeWiring, PreviewTintsSkinAndCountsItInTheSkinHistogram) {
+    makeFrame(
+        8, 8, [](int) { return 150; }, 110, 150);
+    // A skin model centred on this camera colour, so every pixel under the person mask is skin.
+    const double yp = 150 / 255.0;
+    const double cbp = (110 - 128) / 255.0;
+    const double crp = (150 - 128) / 255.0;
+    const double r = yp + 1.5748 * crp;
+    const double b = yp + 1.8556 * cbp;
+    const double g = (yp - 0.2126 * r - 0.0722 * b) / 0.7152;
+    const float3 lab = qls::linearToOklab(qls::srgbDecode(float3(float(r), float(g), float(b))));
+    uniforms.skinMean = float2(lab.y, lab.z);
+    uniforms.skinInverseCov = float4(100.0f, 0.0f, 100.0f, 1.0f);
+    params.showSkinMask = 1;
+    params.compareSplit = 0.5f;
+    params.scope = 1;
+    auto finished = texture(PixelFormat::rgba8Unorm, 8, 8);
+    std::vector<std::uint8_t> colour(8 * 8 * 4);
+    for (std::size_t i = 0; i < colour.size(); i += 4) {
+        colour[i] = 100;
+        colour[i + 1] = 120;
+        colour[i + 2] = 140;
+        colour[i + 3] = 255;
+    }
+    ASSERT_TRUE(finished->replaceRegion({0, 0, 0, 8, 8, 1}, 0, colour.data(), 32));
+    auto masks = texture(PixelFormat::rgba8Unorm, 1, 1);
+    const std::uint8_t person[4] = {255, 255, 0, 255};
+    ASSERT_TRUE(masks->replaceRegion({0, 0, 0, 1, 1, 1}, 0, person, 4));
+    auto preview = texture(PixelFormat::bgra8Unorm, 8, 8);
+    auto counters = device->newBuffer(2 * qls::kScopeBins * sizeof(std::uint32_t));
+    run("previewOverlay", Size3{8, 8, 1}, [&](ComputeCommandEncoder& e) {
+        e.setTexture(luma, 0);
+        e.setTexture(chroma, 1);
+        e.setTexture(finished, 2);
+        e.setTexture(preview, 3);
+        e.setTexture(masks, 4);
+        e.setBytes(&uniforms, sizeof uniforms, 0);
+        e.setBytes(&params, sizeof params, 1);
+        e.setBuffer(counters, 0, 2);
+    });
+    // Right of the split: the finished colour with 0.6 of the magenta (255, 38.25, 204).
+    const Codes right = codesAt(*preview, 6, 3);
+    EXPECT_NEAR(right.r, 0.4 * 100 + 0.6 * 255.0, 1.0);
+    EXPECT_NEAR(right.g, 0.4 * 120 + 0.6 * 38.25, 1.0);
+    EXPECT_NEAR(right.b, 0.4 * 140 + 0.6 * 204.0, 1.0);
+    // Left of it: the camera picture itself.
+    const Codes left = codesAt(*preview, 1, 3);
+    EXPECT_NEAR(left.r, r * 255.0, 1.0);
+    EXPECT_NEAR(left.g, g * 255.0, 1.0);
+    EXPECT_NEAR(left.b, b * 255.0, 1.0);
+    // Four counted pixels (0 and 4 in x and y), all of the finished colour, all skin.
+    const auto* c = static_cast<const std::uint32_t*>(counters->contents());
+    const qls::uint bin = qls::scopeBin(float3(100 / 255.0f, 120 / 255.0f, 140 / 255.0f), 1);
+    EXPECT_EQ(c[bin], 4u);
+    EXPECT_EQ(c[qls::kScopeBins + bin], 4u);
+}
+
+// Sharpness measures the camera's luma on a camera frame, the staged frame itself in cinema mode:
+// a dot that the staged frame no longer has (blurred away) must not come back.
+TEST_F(GradeWiring, SharpnessMeasuresTheFrameItGrades) {
+    makeFrame(9, 9, [](int) { return 100; });
+    std::vector<std::uint8_t> dot(81, 100);
+    dot[4 * 9 + 4] = 160;
+    ASSERT_TRUE(luma->replaceRegion({0, 0, 0, 9, 9, 1}, 0, dot.data(), 9));
+    grade("processCameraFrame");
+    const int plain = codesAt(*output, 4, 4).g;
+    qlet::style::Style style;
+    style.sharpness = 100;
+    uniforms = qlet::pipeline::buildUniforms(style, {});
+    ASSERT_EQ(uniforms.flags & qls::kPipelineIdentity, 0);
+    grade("processCameraFrame");
+    EXPECT_GT(codesAt(*output, 4, 4).g, plain + 2) << "the dot is sharpened";
+    auto staged = texture(PixelFormat::rgba32Float, 9, 9);
+    std::vector<float4> flat(81, float4(0.18f, 0.18f, 0.18f, 1.0f));
+    ASSERT_TRUE(staged->replaceRegion({0, 0, 0, 9, 9, 1}, 0, flat.data(), 9 * sizeof(float4)));
+    grade("processStagedFrame",
+          [&](ComputeCommandEncoder& e) { e.setTexture(staged, grade::kStagedTexture); });
+    EXPECT_EQ(codesAt(*output, 4, 4).g, codesAt(*output, 2, 4).g);
 }
 
 TEST_F(FrameKernels, DitherToOutputRoundsOrDithersByOneCode) {

@@ -1,0 +1,109 @@
+#include "app/gui/qml_types.h"
+
+#include "app/gui/view_math.h"
+#include "app/model/setting_value_source.h"
+#include "app/model/tool_catalogue.h"
+
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrilo {
+
+namespace {
+
+QColor toQColor(const SrgbColor& c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b)); }
+
+QVariantList toVariant(const std::vector<ToolSlider>& sliders) {
+    QVariantList list;
+    for (const auto& s : sliders) {
+        QVariantList colors;
+        for (const auto& c : s.colors)
+            colors.append(toQColor(c));
+        list.append(QVariantMap{{"key", s.key},
+                                {"title", s.title.translated()},
+                                {"lower", s.lower},
+                                {"upper", s.upper},
+                                {"colors", colors}});
+    }
+    return list;
+}
+
+} // namespace
+
+QVariantList CatalogueForViews::hslChannels() const {
+    QVariantList list;
+    for (const auto& channel : HSLChannel::all())
+        list.append(QVariantMap{
+            {"key", channel.key}, {"title", channel.title.translated()}, {"color", toQColor(channel.color)}});
+    return list;
+}
+
+QVariantList CatalogueForViews::toningHues() const {
+    QVariantList hues;
+    for (int h = 0; h < 360; h += 30)
+        hues.append(double(h));
+    return hues;
+}
+
+QVariantList CatalogueForViews::hslSliders(const QString& channelKey) const {
+    const auto channel = HSLChannel::find(channelKey);
+    return channel ? toVariant(channel->sliders()) : QVariantList{};
+}
+
+QVariantList CatalogueForViews::toolSliders(const QString& toolId, const QString& zoneId) const {
+    const auto tool = tools::fromId(toolId);
+    const auto zone = zones::fromId(zoneId);
+    if (!tool || !zone) return {};
+    return toVariant(tools::sliders(*tool, *zone));
+}
+
+QString CatalogueForViews::toolTitle(const QString& toolId) const {
+    const auto tool = tools::fromId(toolId);
+    return tool ? tools::title(*tool).translated() : QString();
+}
+
+double CatalogueForViews::neutralValue(const QString& key) const { return SettingDefaults::value(key); }
+
+double ViewMath::sliderValueAt(double x, double trackWidth, double lower, double upper) const {
+    return GradientSliderMath::valueAt(x, trackWidth, lower, upper);
+}
+
+double ViewMath::thumbOffset(double value, double trackWidth, double lower, double upper) const {
+    return GradientSliderMath::thumbOffset(value, trackWidth, lower, upper);
+}
+
+QString ViewMath::displayText(double value) const { return GradientSliderMath::displayText(value); }
+
+QVariant ViewMath::committedValue(const QString& text, double lower, double upper) const {
+    const auto value = GradientSliderMath::committedValue(text, lower, upper);
+    return value ? QVariant(*value) : QVariant();
+}
+
+QColor ViewMath::oklch(double lightness, double chroma, double hueDegrees) const {
+    return toQColor(ColorMath::oklch(lightness, chroma, hueDegrees));
+}
+
+bool ViewMath::isSavableName(const QString& text) const {
+    return !NameText::trimmedSpacesAndTabs(text).isEmpty();
+}
+
+int ViewMath::truncated(double value) const {
+    return std::isfinite(value) ? int(std::trunc(std::clamp(value, -1e9, 1e9))) : 0;
+}
+
+void registerQmlTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    qmlRegisterSingletonType<CatalogueForViews>(
+        "Tavrilo", 1, 0, "ToolCatalogue",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new CatalogueForViews; });
+    qmlRegisterSingletonType<ViewMath>("Tavrilo", 1, 0, "ViewMath",
+                                       [](QQmlEngine*, QJSEngine*) -> QObject* { return new ViewMath; });
+    qmlRegisterUncreatableType<SettingValueSource>("Tavrilo", 1, 0, "SettingValueSource",
+                                                   QStringLiteral("provided by the application model"));
+}
+
+} // namespace tavrilo

@@ -1,0 +1,55 @@
+// The C++ side of the views: the catalogue and the editors' arithmetic as QML singletons of the
+// module "Tavrilo", and the value source type the editors bind to.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QVariant>
+#include <QVariantList>
+
+namespace tavrilo {
+
+// The tool catalogue as the views read it: titles translated, colours as QColor.
+class CatalogueForViews : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList hslChannels READ hslChannels CONSTANT)
+    Q_PROPERTY(QVariantList toningHues READ toningHues CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    // [{key, title, color}] in channel order.
+    QVariantList hslChannels() const;
+    // The twelve swatch hues of the toning editor, 0 to 330 degrees in steps of 30.
+    QVariantList toningHues() const;
+
+    // [{key, title, lower, upper, colors}] of the channel's three sliders.
+    Q_INVOKABLE QVariantList hslSliders(const QString& channelKey) const;
+    // The sliders of a tool (by its raw value) in a zone ("frame", "skin", "rest").
+    Q_INVOKABLE QVariantList toolSliders(const QString& toolId, const QString& zoneId) const;
+    Q_INVOKABLE QString toolTitle(const QString& toolId) const;
+    Q_INVOKABLE double neutralValue(const QString& key) const;
+};
+
+class ViewMath : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE double sliderValueAt(double x, double trackWidth, double lower, double upper) const;
+    Q_INVOKABLE double thumbOffset(double value, double trackWidth, double lower, double upper) const;
+    Q_INVOKABLE QString displayText(double value) const;
+    // The number to write, or undefined when the text writes nothing.
+    Q_INVOKABLE QVariant committedValue(const QString& text, double lower, double upper) const;
+    Q_INVOKABLE QColor oklch(double lightness, double chroma, double hueDegrees) const;
+    // A name sheet saves only a name that keeps something after trimming spaces and tabs.
+    Q_INVOKABLE bool isSavableName(const QString& text) const;
+    // Whole degrees as the toning swatches compare them: the fraction dropped.
+    Q_INVOKABLE int truncated(double value) const;
+};
+
+// Registers the module "Tavrilo" 1.0 with the two singletons and the value source type. Call once
+// before loading any view.
+void registerQmlTypes();
+
+} // namespace tavrilo

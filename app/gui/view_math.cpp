@@ -1,0 +1,106 @@
+#include "app/gui/view_math.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <locale.h>
+#include <stdlib.h>
+#include <string>
+
+namespace tavrilo {
+
+namespace GradientSliderMath {
+
+double whole(double value) { return std::round(value); }
+
+double valueAt(double x, double trackWidth, double lower, double upper) {
+    double t = (x - kThumb / 2) / (trackWidth - kThumb);
+    t = std::clamp(t, 0.0, 1.0);
+    return whole(lower + (upper - lower) * t);
+}
+
+double thumbOffset(double value, double trackWidth, double lower, double upper) {
+    if (upper == lower) return 0;
+    return (value - lower) / (upper - lower) * (trackWidth - kThumb);
+}
+
+QString displayText(double value) {
+    const double w = whole(value);
+    if (!std::isfinite(w)) return QString::number(w);
+    // "-0" would show for −0.4; a whole zero has no sign.
+    return QString::number(w == 0 ? 0.0 : w, 'f', 0);
+}
+
+std::optional<double> committedValue(const QString& text, double lower, double upper) {
+    QByteArray bytes = text.toUtf8();
+    qsizetype begin = 0, end = bytes.size();
+    while (begin < end && (bytes[begin] == ' ' || bytes[begin] == '\t'))
+        ++begin;
+    while (end > begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))
+        --end;
+    const char* first = bytes.constData() + begin;
+    const char* last = bytes.constData() + end;
+    // from_chars reads the C locale whatever the process locale is, but takes no plus sign.
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
+    double number = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, number, std::chars_format::general);
+    if (first == last || ptr != last) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // The text is a well-formed decimal number beyond double's range: the C library gives the
+        // infinity of its sign for a huge one and zero for a tiny one.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        const std::string copy(first, last);
+        number = strtod_l(copy.c_str(), nullptr, cLocale);
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
+    if (std::isnan(number)) return std::nullopt;
+    return std::clamp(whole(number), lower, upper);
+}
+
+} // namespace GradientSliderMath
+
+namespace NameText {
+
+namespace {
+bool isSpaceOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+} // namespace
+
+QString trimmedSpacesAndTabs(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isSpaceOrTab(text[begin]))
+        ++begin;
+    while (end > begin && isSpaceOrTab(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace NameText
+
+namespace ColorMath {
+
+namespace {
+double encodeSrgb(double linear) {
+    const double v = std::clamp(linear, 0.0, 1.0);
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+} // namespace
+
+SrgbColor oklch(double lightness, double chroma, double hueDegrees) {
+    const double hr = hueDegrees * 3.141592653589793 / 180;
+    const double a = chroma * std::cos(hr);
+    const double b = chroma * std::sin(hr);
+    const double l1 = lightness + 0.3963377774 * a + 0.2158037573 * b;
+    const double m1 = lightness - 0.1055613458 * a - 0.0638541728 * b;
+    const double s1 = lightness - 0.0894841775 * a - 1.291485548 * b;
+    const double l = l1 * l1 * l1, m = m1 * m1 * m1, s = s1 * s1 * s1;
+    const double r = 4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s;
+    const double g = -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s;
+    const double bl = -0.0041960863 * l - 0.7034186147 * m + 1.707614701 * s;
+    return {encodeSrgb(r), encodeSrgb(g), encodeSrgb(bl)};
+}
+
+} // namespace ColorMath
+
+} // namespace tavrilo

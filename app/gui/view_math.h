@@ -1,0 +1,47 @@
+// The arithmetic behind the editors: where a pointer on a gradient track puts the value, what the
+// numeric field shows and keeps, and the OkLCh colours of the toning swatches.
+#pragma once
+
+#include "app/model/tool_catalogue.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrilo {
+
+namespace GradientSliderMath {
+
+// The thumb's diameter; its centre travels from half of it to the track's width less half of it.
+inline constexpr double kThumb = 18;
+
+// Rounds to the nearest whole number, halves away from zero.
+double whole(double value);
+// The whole-numbered value under the pointer at `x` points from the track's left edge.
+double valueAt(double x, double trackWidth, double lower, double upper);
+// The thumb's left edge; a value outside the range puts it past the end of the track.
+double thumbOffset(double value, double trackWidth, double lower, double upper);
+// The field's text while it does not have the focus.
+QString displayText(double value);
+// The number a committed text keeps: read in the C locale after trimming spaces and tabs, rounded
+// and limited to the range; none for a text that is not a number or reads as NaN.
+std::optional<double> committedValue(const QString& text, double lower, double upper);
+
+} // namespace GradientSliderMath
+
+namespace NameText {
+
+// Drops space separators (any Unicode space) and tabs from both ends; line breaks stay.
+QString trimmedSpacesAndTabs(const QString& text);
+
+} // namespace NameText
+
+namespace ColorMath {
+
+// An OkLCh colour (hue in degrees) as a displayable sRGB colour: the linear channels are clamped
+// to 0..1 before encoding, with no other gamut mapping. Double precision throughout.
+SrgbColor oklch(double lightness, double chroma, double hueDegrees);
+
+} // namespace ColorMath
+
+} // namespace tavrilo

@@ -1,0 +1,613 @@
+#include "app/library/style_library.h"
+
+#include "app/library/picture_probe.h"
+#include "engine/style/ql_style_file.h"
+#include "platform/digest/sha256.h"
+#include "platform/encoding/base64.h"
+#include "platform/files/files.h"
+#include "platform/log/log.h"
+
+#include <nlohmann/json.hpp>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <uuid/uuid.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace tavrilo::app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::readFile;
+using platform::ReadResult;
+
+constexpr std::string_view kUntitled = "Без названия";
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        std::uint32_t code = lead;
+        if (lead >= 0x80) {
+            if ((lead & 0xe0) == 0xc0) {
+                length = 2;
+                code = lead & 0x1f;
+            } else if ((lead & 0xf0) == 0xe0) {
+                length = 3;
+                code = lead & 0x0f;
+            } else if ((lead & 0xf8) == 0xf0) {
+                length = 4;
+                code = lead & 0x07;
+            } else {
+                return false;
+            }
+            if (i + length > text.size()) return false;
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                if ((next & 0xc0) != 0x80) return false;
+                code = (code << 6) | (next & 0x3f);
+            }
+            if ((length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
+                (length == 4 && code < 0x10000) || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string lowercaseAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// The part after the last "." of a file name, or empty.
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t point = name.rfind('.');
+    if (point == std::string_view::npos || point == 0) return {};
+    return name.substr(point + 1);
+}
+
+// The rules every name taken from a document must pass before a path is built from it.
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxFileNameBytes || name.front() == '.') return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7f) return false;
+    }
+    if (!validUtf8(name)) return false;
+    return fs::path(name).filename().string() == name;
+}
+
+// Extensions whose files the texture layer opens as pictures (PNG and JPEG decoders) or as videos
+// (through FFmpeg).
+bool isPictureExtension(std::string_view lower) {
+    return lower == "png" || lower == "jpg" || lower == "jpeg";
+}
+bool isMovieExtension(std::string_view lower) {
+    return lower == "mov" || lower == "mp4" || lower == "m4v" || lower == "mkv" || lower == "webm" ||
+           lower == "avi";
+}
+
+std::string newUuidText() {
+    uuid_t uuid;
+    uuid_generate_random(uuid);
+    char text[37];
+    uuid_unparse_upper(uuid, text);
+    return text;
+}
+
+// Case-insensitive, locale-aware comparison with digits compared by value, as file browsers sort.
+class NaturalOrder {
+public:
+    NaturalOrder() {
+        // The C and POSIX locales tailor collation to byte order, which would sort "Style 10" before
+        // "style 2"; they mean "no language chosen", so the root order serves them.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (std::string_view(locale.getVariant()) == "POSIX" ||
+            std::string_view(locale.getLanguage()).empty())
+            locale = icu::Locale::getRoot();
+        UErrorCode status = U_ZERO_ERROR;
+        collator_.reset(icu::Collator::createInstance(locale, status));
+        if (U_FAILURE(status)) {
+            collator_.reset();
+            return;
+        }
+        collator_->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        collator_->setStrength(icu::Collator::SECONDARY);
+    }
+
+    bool less(const std::string& a, const std::string& b) const {
+        if (!collator_) return a < b;
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = collator_->compareUTF8(a, b, status);
+        if (U_FAILURE(status)) return a < b;
+        return result == UCOL_LESS;
+    }
+
+private:
+    std::unique_ptr<icu::Collator> collator_;
+};
+
+fs::path standardised(const fs::path& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) absolute = path;
+    return absolute.lexically_normal();
+}
+
+std::string describe(const QLError& error) { return error.description; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Value types
+
+std::string SavedStyle::preferenceID() const {
+    const std::string file = url.filename().string();
+    if (isStandard && file == "RedEdy.json") return "ZTRec709.json";
+    if (isStandard && file == "TealHour.json") return "ZTRec7092.json";
+    return file;
+}
+
+std::string StyleBefore::toJSON() const {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    object["json"] = json;
+    object["textureSource"] = textureSource;
+    if (textureFile) object["textureFile"] = *textureFile;
+    object["textureAmount"] = textureAmount;
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<StyleBefore> StyleBefore::fromJSON(std::string_view text) {
+    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    const auto json = object.find("json");
+    const auto source = object.find("textureSource");
+    const auto file = object.find("textureFile");
+    const auto amount = object.find("textureAmount");
+    if (json == object.end() || !json->is_string()) return std::nullopt;
+    if (source == object.end() || !source->is_number_integer()) return std::nullopt;
+    if (amount == object.end() || !amount->is_number()) return std::nullopt;
+    const auto sourceValue = source->get<std::int64_t>();
+    if (sourceValue < INT32_MIN || sourceValue > INT32_MAX) return std::nullopt;
+    StyleBefore before;
+    before.json = json->get<std::string>();
+    before.textureSource = static_cast<int32_t>(sourceValue);
+    before.textureAmount = amount->get<double>();
+    if (file != object.end() && !file->is_null()) {
+        if (!file->is_string()) return std::nullopt;
+        before.textureFile = file->get<std::string>();
+    }
+    return before;
+}
+
+std::string StyleLibraryError::errorDescription() const {
+    switch (kind) {
+    case Kind::NotALUT:
+        return "Это не 3D LUT в формате .cube: " + problem;
+    case Kind::NotAStyle:
+        break;
+    }
+    return "Файл не является стилем";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Listing, saving, renaming, deleting
+
+const std::vector<StyleLibrary::StandardStyle>& StyleLibrary::standard() {
+    static const std::vector<StandardStyle> table = {
+        {"Standard", "Стандартный"},
+        {"SoftBase", "Soft Base"},
+        {"DarkChocolate", "Dark Chocolate"},
+        {"Kino303", "Кино 303"},
+        {"Kino303Makeup", "Кино 303+макияж"},
+        {"WhiteSkin", "Белая кожа"},
+        {"KinoSoft", "Кино Мягкий"},
+        {"Style911", "911"},
+        {"AmberRoom", "Amber Room"},
+        {"Glacier", "Glacier"},
+        {"RoseMist", "Rose Mist"},
+        {"SilverScreen", "Silver Screen"},
+        {"RedEdy", "Red Edy · Apple Log"},
+        {"TealHour", "Teal Hour · Apple Log"},
+    };
+    return table;
+}
+
+fs::path StyleLibrary::standardDirectory() {
+    const fs::path data = platform::dataHome();
+    if (data.empty()) return {};
+    return data / "Quillet" / "Styles";
+}
+
+StyleLibrary::StyleLibrary(fs::path directory, fs::path resources)
+    : directory_(std::move(directory)),
+      resources_(resources.empty() ? platform::resourcesFolder() : std::move(resources)) {}
+
+std::optional<fs::path> StyleLibrary::standardStyleFile(std::string_view id) const {
+    const fs::path file = resources_ / "Styles" / (std::string(id) + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    return file;
+}
+
+std::vector<SavedStyle> StyleLibrary::list() const {
+    std::vector<SavedStyle> styles;
+    for (const StandardStyle& row : standard())
+        if (auto file = standardStyleFile(row.id)) styles.push_back({*file, std::string(row.title), true});
+    std::vector<SavedStyle> user = userStyles();
+    styles.insert(styles.end(), std::make_move_iterator(user.begin()), std::make_move_iterator(user.end()));
+    return styles;
+}
+
+std::vector<SavedStyle> StyleLibrary::userStyles() const {
+    std::vector<SavedStyle> styles;
+    std::error_code ec;
+    fs::directory_iterator entries(directory_, ec);
+    if (ec) return styles;
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".json" || path.stem().empty()) continue;
+        const ReadResult read = readFile(path);
+        if (!read.ok || !validUtf8(read.bytes)) continue;
+        std::optional<std::string> name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
+        if (!name) continue;
+        styles.push_back({path, name->empty() ? std::string(kUntitled) : std::move(*name), false});
+    }
+    const NaturalOrder order;
+    std::stable_sort(styles.begin(), styles.end(),
+                     [&](const SavedStyle& a, const SavedStyle& b) { return order.less(a.name, b.name); });
+    return styles;
+}
+
+LibraryResult<fs::path> StyleLibrary::save(std::string_view json) const {
+    using Result = LibraryResult<fs::path>;
+    if (const platform::FileResult made = platform::createDirectories(directory_); !made)
+        return Result::failure(made.error);
+    const fs::path file = directory_ / (newUuidText() + ".json");
+    if (const platform::FileResult written = platform::atomicWrite(file, json); !written)
+        return Result::failure(written.error);
+    return Result::success(file);
+}
+
+LibraryStatus StyleLibrary::rename(const SavedStyle& style, std::string_view name) const {
+    const ReadResult read = readFile(style.url);
+    if (!read.ok) return LibraryStatus::failure(read.error);
+    const std::optional<std::string> renamed = QLStyleFile::styleJSONRenamedTo(read.bytes, name);
+    if (!renamed) return LibraryStatus::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
+    if (const platform::FileResult written = platform::atomicWrite(style.url, *renamed); !written)
+        return LibraryStatus::failure(written.error);
+    return LibraryStatus::success({});
+}
+
+LibraryStatus StyleLibrary::remove(const SavedStyle& style) const {
+    const platform::TrashResult trashed = platform::moveToTrash(style.url);
+    if (!trashed) return LibraryStatus::failure(trashed.error);
+    return LibraryStatus::success({});
+}
+
+std::map<std::string, double> StyleLibrary::lutDefaultAmounts(const fs::path& resources) {
+    std::map<std::string, double> amounts;
+    const StyleLibrary library({}, resources);
+    for (const StandardStyle& row : standard()) {
+        const std::optional<fs::path> file = library.standardStyleFile(row.id);
+        if (!file) continue;
+        const ReadResult read = readFile(*file);
+        if (!read.ok || !validUtf8(read.bytes)) continue;
+        const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes);
+        if (!look || !look->hasLUT) continue;
+        if (const auto title = QLStyleFile::protectedLUTTitleForFile(look->lutFile))
+            amounts[*title] = static_cast<double>(look->lutAmount);
+    }
+    return amounts;
+}
+
+const std::map<std::string, double>& StyleLibrary::bundledLUTDefaultAmounts() {
+    static const std::map<std::string, double> amounts = lutDefaultAmounts(platform::resourcesFolder());
+    return amounts;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Names of the stores
+
+bool StyleLibrary::isLUTName(std::string_view name) {
+    return isPlainFileName(name) && lowercaseAscii(extensionOf(name)) == "cube";
+}
+
+bool StyleLibrary::isTextureName(std::string_view name) {
+    if (!isPlainFileName(name)) return false;
+    const std::string extension = lowercaseAscii(extensionOf(name));
+    return isPictureExtension(extension) || isMovieExtension(extension);
+}
+
+std::string StyleLibrary::lutTitle(std::string_view name) {
+    if (const auto title = QLStyleFile::protectedLUTTitleForFile(std::string(name)))
+        return *title + " · Apple Log";
+    std::string_view stem = name;
+    if (const std::size_t point = name.rfind('.'); point != std::string_view::npos && point != 0)
+        stem = name.substr(0, point);
+    if (const std::size_t dash = stem.rfind('-'); dash != std::string_view::npos) {
+        // Count characters (code points), not bytes, after the dash.
+        std::size_t characters = 0;
+        for (char c : stem.substr(dash + 1))
+            if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++characters;
+        if (characters == 8) stem = stem.substr(0, dash);
+    }
+    return std::string(stem);
+}
+
+std::string StyleLibrary::storedLUTName(std::string_view lutText, std::string_view name) {
+    const std::string tag = platform::hexPrefix(platform::sha256(lutText), 4);
+    std::string title = lutTitle(name);
+    // The title becomes part of a file name: no separators, no control characters, and short enough
+    // that the whole name stays within the file system's limit.
+    for (char& c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7f) c = '-';
+    }
+    const std::size_t room = kMaxFileNameBytes - (1 + tag.size() + std::string_view(".cube").size());
+    if (title.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xc0) == 0x80)
+            --cut;
+        title.resize(cut);
+    }
+    if (title.empty() || title.front() == '.' || !validUtf8(title)) title = "LUT";
+    return title + "-" + tag + ".cube";
+}
+
+std::string StyleLibrary::storedTextureName(const std::array<std::uint8_t, 32>& digest,
+                                            std::string_view extension) {
+    return platform::hexPrefix(digest, 16) + "." + lowercaseAscii(extension);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The stores
+
+LibraryResult<std::string> StyleLibrary::storeLUT(std::string_view lutText, std::string_view name) const {
+    using Result = LibraryResult<std::string>;
+    if (std::optional<std::string> problem = QLStyleFile::cubeProblem(lutText))
+        return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotALUT, std::move(*problem)});
+    const fs::path folder = lutDirectory();
+    if (const platform::FileResult made = platform::createDirectories(folder); !made)
+        return Result::failure(made.error);
+    const std::string stored = storedLUTName(lutText, name);
+    const fs::path file = folder / stored;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) return Result::success(stored);
+    if (const platform::FileResult written = platform::createExclusive(file, lutText); !written) {
+        // Made by someone else in the meantime: a content-named file is the same table.
+        if (fs::exists(fs::symlink_status(file, ec))) return Result::success(stored);
+        return Result::failure(written.error);
+    }
+    return Result::success(stored);
+}
+
+LibraryResult<std::string> StyleLibrary::storeTexture(std::span<const std::uint8_t> bytes,
+                                                      std::string_view extension) const {
+    using Result = LibraryResult<std::string>;
+    const fs::path folder = textureDirectory();
+    if (const platform::FileResult made = platform::createDirectories(folder); !made)
+        return Result::failure(made.error);
+    platform::Sha256 hash;
+    constexpr std::size_t kChunk = 1 << 20;
+    for (std::size_t offset = 0; offset < bytes.size(); offset += kChunk)
+        hash.update(bytes.subspan(offset, std::min(kChunk, bytes.size() - offset)));
+    const std::string stored = storedTextureName(hash.finish(), extension);
+    if (!isPlainFileName(stored))
+        return Result::failure("The texture extension \u201c" + std::string(extension) +
+                               "\u201d cannot be part of a file name.");
+    const fs::path file = folder / stored;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) return Result::success(stored);
+    if (const platform::FileResult written = platform::createExclusive(file, bytes); !written) {
+        if (fs::exists(fs::symlink_status(file, ec))) return Result::success(stored);
+        return Result::failure(written.error);
+    }
+    return Result::success(stored);
+}
+
+LibraryResult<std::string> StyleLibrary::storeTextureFile(const fs::path& source,
+                                                          std::string_view extension) const {
+    using Result = LibraryResult<std::string>;
+    const fs::path folder = textureDirectory();
+    if (const platform::FileResult made = platform::createDirectories(folder); !made)
+        return Result::failure(made.error);
+    const platform::FileDigestResult digest = platform::sha256OfFile(source);
+    if (!digest.ok) return Result::failure(digest.error);
+    const std::string stored = storedTextureName(digest.digest, extension);
+    if (!isPlainFileName(stored))
+        return Result::failure("The texture extension \u201c" + std::string(extension) +
+                               "\u201d cannot be part of a file name.");
+    const platform::CopyResult copied = platform::copyExclusive(source, folder / stored);
+    if (!copied && !copied.exists) return Result::failure(copied.error);
+    return Result::success(stored);
+}
+
+std::optional<std::string> StyleLibrary::lutText(std::string_view name) const {
+    if (!isLUTName(name) || QLStyleFile::protectedLUTTitleForFile(std::string(name))) return std::nullopt;
+    ReadResult read = readFile(lutDirectory() / std::string(name));
+    if (!read.ok || !validUtf8(read.bytes)) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+void StyleLibrary::trashTexture(std::string_view name, const std::optional<fs::path>& current) const {
+    if (!isTextureName(name)) return;
+    const fs::path file = standardised(textureDirectory() / std::string(name));
+    if (current && standardised(*current) == file) return;
+    for (const SavedStyle& style : list()) {
+        const ReadResult read = readFile(style.url);
+        // A style that cannot be read might use the texture: keep it.
+        if (!read.ok) return;
+        const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes);
+        if (look && look->textureFile == name) return;
+    }
+    if (const platform::TrashResult trashed = platform::moveToTrash(file); !trashed)
+        platform::log(platform::LogLevel::Info, "styles", trashed.error);
+}
+
+bool StyleLibrary::isStyleTexture(const fs::path& file) const {
+    return standardised(file).parent_path() == standardised(textureDirectory());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Import and export
+
+LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const {
+    using Result = LibraryResult<StyleImport>;
+    ReadResult read = readFile(file);
+    if (!read.ok) return Result::failure(read.error);
+    if (!validUtf8(read.bytes))
+        return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
+    std::string text = std::move(read.bytes);
+    QLError error;
+    if (!QLStyleFile::nameOfStyleJSON(text, &error)) return Result::failure(describe(error));
+
+    const fs::path folder = file.parent_path();
+    std::vector<std::string> warnings;
+    std::error_code ec;
+
+    // Texture: an embedded picture, or a file of that name beside the imported style, goes into the
+    // store; the document then names the stored copy and carries no picture.
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text);
+        look && look->hasTexture && !look->textureFile.empty()) {
+        const std::string& name = look->textureFile;
+        const bool usableName = isTextureName(name);
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (!look->textureData.empty()) {
+            if (platform::base64DecodedSizeLimit(look->textureData.size()) > kMaxEmbeddedTextureBytes + 2) {
+                warnings.push_back("texture: the embedded picture is larger than 32 MiB and was left out");
+            } else {
+                bytes = platform::base64Decode(look->textureData);
+                if (!bytes)
+                    warnings.push_back("texture: the embedded picture is not valid base64 and was left out");
+                else if (bytes->size() > kMaxEmbeddedTextureBytes) {
+                    warnings.push_back(
+                        "texture: the embedded picture is larger than 32 MiB and was left out");
+                    bytes.reset();
+                }
+            }
+        }
+        const bool dataRefused = !look->textureData.empty() && !bytes;
+        std::string newName;
+        if (bytes && !bytes->empty()) {
+            if (!usableName) {
+                warnings.push_back("texture: the name \u201c" + name +
+                                   "\u201d is not a usable picture file name; "
+                                   "the picture was left out");
+            } else if (!isPicture(*bytes)) {
+                warnings.push_back("texture: the embedded data of \u201c" + name +
+                                   "\u201d is not a PNG or JPEG picture and was left out");
+            } else {
+                LibraryResult<std::string> stored = storeTexture(*bytes, extensionOf(name));
+                if (!stored) return Result::failure(stored.error);
+                newName = std::move(stored.value);
+            }
+        } else if (usableName && fs::exists(folder / name, ec)) {
+            LibraryResult<std::string> stored = storeTextureFile(folder / name, extensionOf(name));
+            if (!stored) return Result::failure(stored.error);
+            newName = std::move(stored.value);
+        } else if (dataRefused) {
+            // Already said why.
+        } else if (!usableName) {
+            warnings.push_back("texture: the name \u201c" + name +
+                               "\u201d is not a usable picture or video "
+                               "file name; the texture was left out");
+        } else {
+            warnings.push_back("texture: \u201c" + name +
+                               "\u201d is neither embedded nor beside the style; "
+                               "the texture was left out");
+        }
+        if (auto edited = QLStyleFile::styleJSONTextureFile(text, newName, "")) text = std::move(*edited);
+    }
+
+    // LUT: a built-in look keeps its name; embedded text, or a file of that name beside the imported
+    // style, goes into the store. A LUT that cannot be taken is dropped, never fails the import.
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text); look && look->hasLUT) {
+        const std::string& name = look->lutFile;
+        std::string newName;
+        if (const auto title = QLStyleFile::protectedLUTTitleForFile(name)) {
+            newName = *title + ".cube";
+        } else if (!look->lutData.empty()) {
+            LibraryResult<std::string> stored = storeLUT(look->lutData, name);
+            if (stored)
+                newName = std::move(stored.value);
+            else
+                warnings.push_back("lut: " + stored.error + "; the LUT was left out");
+        } else if (!isLUTName(name)) {
+            warnings.push_back("lut: the name \u201c" + name +
+                               "\u201d is not a usable .cube file name; "
+                               "the LUT was left out");
+        } else {
+            const ReadResult beside = readFile(folder / name);
+            if (beside.ok && validUtf8(beside.bytes)) {
+                LibraryResult<std::string> stored = storeLUT(beside.bytes, name);
+                if (stored)
+                    newName = std::move(stored.value);
+                else
+                    warnings.push_back("lut: " + stored.error + "; the LUT was left out");
+            } else {
+                warnings.push_back("lut: \u201c" + name +
+                                   "\u201d is neither embedded nor beside the style; "
+                                   "the LUT was left out");
+            }
+        }
+        if (auto edited = QLStyleFile::styleJSONLutFile(text, newName, "")) text = std::move(*edited);
+    }
+
+    LibraryResult<fs::path> saved = save(text);
+    if (!saved) return Result::failure(saved.error);
+    return Result::success(StyleImport{std::move(saved.value), std::move(warnings)});
+}
+
+LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& target) const {
+    ReadResult read = readFile(style.url);
+    if (!read.ok) return LibraryStatus::failure(read.error);
+    std::string text = std::move(read.bytes);
+    std::error_code ec;
+
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text);
+        look && look->hasTexture && isTextureName(look->textureFile) &&
+        fs::exists(textureDirectory() / look->textureFile, ec)) {
+        const fs::path stored = textureDirectory() / look->textureFile;
+        const std::uintmax_t size = fs::file_size(stored, ec);
+        if (ec)
+            return LibraryStatus::failure("Could not read the size of \u201c" + stored.string() +
+                                          "\u201d: " + ec.message() + ".");
+        const bool picture = isPictureExtension(lowercaseAscii(extensionOf(look->textureFile)));
+        if (picture && size <= kMaxEmbeddedTextureBytes) {
+            const ReadResult bytes = readFile(stored);
+            if (!bytes.ok) return LibraryStatus::failure(bytes.error);
+            if (auto edited = QLStyleFile::styleJSONTextureFile(text, look->textureFile,
+                                                                platform::base64Encode(bytes.bytes)))
+                text = std::move(*edited);
+        } else {
+            const platform::CopyResult copied =
+                platform::copyExclusive(stored, target.parent_path() / look->textureFile);
+            if (!copied && !copied.exists) return LibraryStatus::failure(copied.error);
+        }
+    }
+
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text); look && look->hasLUT) {
+        if (const auto title = QLStyleFile::protectedLUTTitleForFile(look->lutFile)) {
+            if (auto edited = QLStyleFile::styleJSONLutFile(text, *title + ".cube", ""))
+                text = std::move(*edited);
+        } else if (const std::optional<std::string> cube = lutText(look->lutFile)) {
+            if (auto edited = QLStyleFile::styleJSONLutFile(text, look->lutFile, *cube))
+                text = std::move(*edited);
+        }
+    }
+
+    if (const platform::FileResult written = platform::atomicWrite(target, text); !written)
+        return LibraryStatus::failure(written.error);
+    return LibraryStatus::success({});
+}
+
+} // namespace tavrilo::app

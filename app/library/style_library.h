@@ -1,0 +1,181 @@
+#pragma once
+
+#include "app/library/texture_item.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tavrilo::app {
+
+// A style in a list: one of the standard styles that ship with the application, or a user's file.
+struct SavedStyle {
+    std::filesystem::path url; // also the identity
+    std::string name;          // display name
+    bool isStandard = false;
+
+    const std::filesystem::path& id() const { return url; }
+    // The id under which settings about the style are stored: the file name, except for two standard
+    // styles that keep the ids of older versions.
+    std::string preferenceID() const;
+
+    friend bool operator==(const SavedStyle&, const SavedStyle&) = default;
+};
+
+// The live look as it was before a style was applied, so that applying can be undone.
+struct StyleBefore {
+    std::string json;
+    int32_t textureSource = 0; // a TextureSource raw value
+    std::optional<std::string> textureFile;
+    double textureAmount = 0.0;
+
+    // {"json", "textureSource", "textureFile" (only when present), "textureAmount"}.
+    std::string toJSON() const;
+    // Nothing unless the text is an object with the three required members of the right kinds.
+    static std::optional<StyleBefore> fromJSON(std::string_view text);
+
+    friend bool operator==(const StyleBefore&, const StyleBefore&) = default;
+};
+
+struct StyleLibraryError {
+    enum class Kind { NotALUT, NotAStyle };
+    Kind kind = Kind::NotAStyle;
+    std::string problem; // the .cube reader's sentence for NotALUT
+
+    std::string errorDescription() const;
+};
+
+// What a library operation gives: the value, or the error's description for the user (and, for the
+// library's own errors, which one).
+template <typename T> struct LibraryResult {
+    bool ok = false;
+    T value{};
+    std::string error;
+    std::optional<StyleLibraryError> libraryError;
+
+    explicit operator bool() const { return ok; }
+
+    static LibraryResult success(T value) { return LibraryResult{true, std::move(value), {}, {}}; }
+    static LibraryResult failure(std::string description) {
+        return LibraryResult{false, T{}, std::move(description), {}};
+    }
+    static LibraryResult failure(StyleLibraryError error) {
+        std::string description = error.errorDescription();
+        return LibraryResult{false, T{}, std::move(description), std::move(error)};
+    }
+};
+using LibraryStatus = LibraryResult<std::monostate>;
+
+// What an import did: the new style's file, and what it had to leave out of the imported style (a LUT
+// or texture it could not take), one English sentence each.
+struct StyleImport {
+    std::filesystem::path url;
+    std::vector<std::string> warnings;
+};
+
+// A picture of at most this size is embedded in an exported style; larger pictures and videos are
+// copied beside it. An import takes embedded pictures of at most this size.
+inline constexpr std::uint64_t kMaxEmbeddedTextureBytes = 32ull * 1024 * 1024;
+
+// The saved looks on disk: the standard styles that ship with the application, and the user's style
+// files in the styles folder with its content-named LUT and texture stores. Keeps no cache: every call
+// reads the folder afresh. All operations block on file access on the caller's thread.
+class StyleLibrary {
+public:
+    struct StandardStyle {
+        std::string_view id;
+        std::string_view title;
+    };
+    // The standard styles in display order.
+    static const std::vector<StandardStyle>& standard();
+
+    // "Quillet/Styles" in the user's data folder.
+    static std::filesystem::path standardDirectory();
+
+    // `resources` is the application's resource folder, whose "Styles" holds the standard styles.
+    explicit StyleLibrary(std::filesystem::path directory = standardDirectory(),
+                          std::filesystem::path resources = {});
+
+    const std::filesystem::path& directory() const { return directory_; }
+    std::filesystem::path lutDirectory() const { return directory_ / "LUTs"; }
+    std::filesystem::path textureDirectory() const { return directory_ / "Textures"; }
+
+    // The standard styles in table order, then the user's styles by name in natural order. Never fails:
+    // unreadable entries are left out.
+    std::vector<SavedStyle> list() const;
+    std::vector<SavedStyle> userStyles() const;
+
+    // Stores a new user style under a fresh UUID name; the text is stored as it is.
+    LibraryResult<std::filesystem::path> save(std::string_view json) const;
+    LibraryStatus rename(const SavedStyle& style, std::string_view name) const;
+    // Moves the style's file to the Trash.
+    LibraryStatus remove(const SavedStyle& style) const;
+
+    // Title of a built-in LUT look -> the LUT amount the standard styles give it. Built once.
+    static const std::map<std::string, double>& bundledLUTDefaultAmounts();
+    // The same map built from the standard styles in `resources`.
+    static std::map<std::string, double> lutDefaultAmounts(const std::filesystem::path& resources);
+
+    // Import and export of self-contained style files.
+    LibraryResult<StyleImport> importFile(const std::filesystem::path& file) const;
+    LibraryStatus exportFile(const SavedStyle& style, const std::filesystem::path& target) const;
+
+    // The content-named stores. Both return the stored file name; an existing file of that name is
+    // reused, never overwritten.
+    LibraryResult<std::string> storeLUT(std::string_view lutText, std::string_view name) const;
+    LibraryResult<std::string> storeTexture(std::span<const std::uint8_t> bytes,
+                                            std::string_view extension) const;
+    // Streams the file in chunks to name and copy it.
+    LibraryResult<std::string> storeTextureFile(const std::filesystem::path& file,
+                                                std::string_view extension) const;
+
+    // The .cube text of a stored LUT; nothing for an unusable name, a built-in look or a file that
+    // cannot be read as UTF-8.
+    std::optional<std::string> lutText(std::string_view name) const;
+
+    // Moves a stored texture to the Trash when no style uses it and it is not the one in use.
+    void trashTexture(std::string_view name, const std::optional<std::filesystem::path>& current) const;
+
+    // True when the file lies directly in the texture store.
+    bool isStyleTexture(const std::filesystem::path& file) const;
+
+    // Checks on a bare file name, made before any path is built from a name found in a document: not
+    // empty, at most 255 bytes, not starting with ".", no "/", NUL or other control character, one path
+    // component; a LUT name ends in ".cube" (any case), a texture name in a picture or video extension.
+    static bool isLUTName(std::string_view name);
+    static bool isTextureName(std::string_view name);
+
+    // Display title of a LUT file: a built-in look's title with " · Apple Log", else the name without
+    // its extension and without the store's "-<8 characters>" tag.
+    static std::string lutTitle(std::string_view name);
+
+    // The store's file names.
+    static std::string storedLUTName(std::string_view lutText, std::string_view name);
+    static std::string storedTextureName(const std::array<std::uint8_t, 32>& digest,
+                                         std::string_view extension);
+
+private:
+    std::optional<std::filesystem::path> standardStyleFile(std::string_view id) const;
+
+    std::filesystem::path directory_;
+    std::filesystem::path resources_;
+};
+
+} // namespace tavrilo::app
+
+template <> struct std::hash<tavrilo::app::SavedStyle> {
+    std::size_t operator()(const tavrilo::app::SavedStyle& style) const noexcept {
+        std::size_t seed = std::filesystem::hash_value(style.url);
+        seed ^= std::hash<std::string>{}(style.name) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+        seed ^= std::hash<bool>{}(style.isStandard) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+        return seed;
+    }
+};

@@ -1,0 +1,147 @@
+#include "engine/style/ql_style_file.h"
+
+#include "core/lut/bake.h"
+#include "core/lut/cube.h"
+#include "core/style/style_json.h"
+#include "engine/style/protected_luts.h"
+
+namespace {
+
+using qlet::style::parseStyle;
+using qlet::style::serializeStyle;
+using qlet::style::StyleDocument;
+
+std::optional<StyleDocument> readDocument(std::string_view json) {
+    qlet::style::StyleLoadResult loaded = parseStyle(json);
+    return std::move(loaded.document);
+}
+
+QLColor colorOf(const qlet::style::StyleColor& color) { return QLColor{color.r, color.g, color.b, 1.0}; }
+
+constexpr int kBakedLutSize = 33;
+
+} // namespace
+
+std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json) {
+    const std::optional<StyleDocument> document = readDocument(json);
+    if (!document) return std::nullopt;
+    const qlet::style::Style& style = document->params;
+    QLStyleLook look;
+    if (const auto& makeup = style.makeup) {
+        look.hasMakeup = true;
+        look.makeupEnabled = makeup->enabled;
+        look.lipsStrength = makeup->lips;
+        look.lipsFeather = makeup->lipsFeather;
+        look.lipsColor = colorOf(makeup->lipsColor);
+        look.blushStrength = makeup->blush;
+        look.blushColor = colorOf(makeup->blushColor);
+        look.browStrength = makeup->brows;
+        look.linerStrength = makeup->liner;
+        look.lashStrength = makeup->lashes;
+        look.wingLength = makeup->wingLength;
+        look.wingLift = makeup->wingLift;
+        look.wingWidth = makeup->wingWidth;
+        look.contourStrength = makeup->contour;
+    }
+    if (const auto& cinema = style.cinema) {
+        look.hasCinema = true;
+        look.bokeh = cinema->bokeh;
+        look.aperture = cinema->aperture;
+        look.denoiseStrength = cinema->denoise;
+    }
+    if (const auto& texture = style.texture) {
+        look.hasTexture = true;
+        look.textureSource = texture->source;
+        look.textureBlend = texture->blend;
+        look.textureAmount = texture->amount;
+        look.textureScale = texture->scale;
+        look.textureLoop = texture->loop;
+        look.textureFile = texture->file;
+        look.textureData = texture->data;
+    }
+    if (const auto& lut = style.lut) {
+        look.hasLUT = true;
+        look.lutFile = lut->file;
+        look.lutAmount = lut->amount;
+        look.lutData = lut->data;
+    }
+    return look;
+}
+
+std::optional<std::string> QLStyleFile::nameOfStyleJSON(std::string_view json, QLError* error) {
+    qlet::style::StyleLoadResult loaded = parseStyle(json);
+    if (!loaded.document) {
+        if (error) *error = makeEngineError(loaded.error);
+        return std::nullopt;
+    }
+    return std::move(loaded.document->name);
+}
+
+std::optional<std::string> QLStyleFile::styleJSONRenamedTo(std::string_view json, std::string_view name) {
+    std::optional<StyleDocument> document = readDocument(json);
+    if (!document) return std::nullopt;
+    document->name = std::string(name);
+    return serializeStyle(*document);
+}
+
+std::optional<std::string> QLStyleFile::styleJSONLutFile(std::string_view json, std::string_view file,
+                                                         std::string_view data) {
+    std::optional<StyleDocument> document = readDocument(json);
+    if (!document || !document->params.lut) return std::nullopt;
+    if (file.empty()) {
+        document->params.lut.reset();
+    } else {
+        document->params.lut->file = std::string(file);
+        document->params.lut->data = std::string(data);
+    }
+    return serializeStyle(*document);
+}
+
+std::optional<std::string> QLStyleFile::styleJSONTextureFile(std::string_view json, std::string_view file,
+                                                             std::string_view data) {
+    std::optional<StyleDocument> document = readDocument(json);
+    if (!document || !document->params.texture) return std::nullopt;
+    document->params.texture->file = std::string(file);
+    document->params.texture->data = std::string(data);
+    return serializeStyle(*document);
+}
+
+std::optional<std::string> QLStyleFile::cubeProblem(std::string_view cube) {
+    qlet::lut::CubeLoadResult loaded = qlet::lut::parseCube(cube);
+    if (loaded.lut) return std::nullopt;
+    return std::move(loaded.error);
+}
+
+std::optional<std::string> QLStyleFile::protectedLUTTitleForFile(const std::optional<std::string>& file) {
+    if (!file) return std::nullopt;
+    const int look = qlet::engine::protectedLUT(*file);
+    if (look == 0) return std::nullopt;
+    return std::string(qlet::engine::protectedLUTTitle(look));
+}
+
+bool QLStyleFile::hasProtectedLogLUTs() {
+    return qlet::engine::protectedLUTData(3).has_value() && qlet::engine::protectedLUTData(4).has_value();
+}
+
+bool QLStyleFile::hasProtectedLUTs() {
+    for (int look = 1; look <= qlet::engine::kProtectedLUTCount; ++look)
+        if (!qlet::engine::protectedLUTData(look)) return false;
+    return true;
+}
+
+int QLStyleFile::maximumLUTAmountForFile(const std::optional<std::string>& file) {
+    return file && qlet::engine::protectedLUT(*file) == 1 ? 88 : 100;
+}
+
+std::optional<std::string> QLStyleFile::cubeOfStyleJSON(std::string_view json,
+                                                        const std::optional<std::string>& lut,
+                                                        std::string_view title) {
+    const std::optional<StyleDocument> document = readDocument(json);
+    if (!document) return std::nullopt;
+    std::optional<qlet::lut::CubeLut> table;
+    if (document->params.lut && lut) table = qlet::lut::parseCube(*lut).lut;
+    qlet::lut::CubeLut baked =
+        qlet::lut::bakeStyle(document->params, table ? &*table : nullptr, kBakedLutSize);
+    baked.title = std::string(title);
+    return qlet::lut::writeCube(baked);
+}

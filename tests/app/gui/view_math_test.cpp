@@ -1,0 +1,162 @@
+#include "app/gui/view_math.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace tavrilo;
+
+class ViewMathTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A −100 … 100 track 218 wide: the thumb centre travels from 9 to 209.
+    void pointerToValue_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("value");
+        QTest::newRow("left end of travel") << 9.0 << -100.0 << 100.0 << -100.0;
+        QTest::newRow("middle") << 109.0 << -100.0 << 100.0 << 0.0;
+        QTest::newRow("right end of travel") << 209.0 << -100.0 << 100.0 << 100.0;
+        QTest::newRow("left of the track") << 0.0 << -100.0 << 100.0 << -100.0;
+        QTest::newRow("right of the track") << 300.0 << -100.0 << 100.0 << 100.0;
+        // Exact halves (t = 1/200 and 3/200 of 0 … 100, and −0.5) go away from zero.
+        QTest::newRow("half rounds up") << 10.0 << 0.0 << 100.0 << 1.0;
+        QTest::newRow("one and a half") << 12.0 << 0.0 << 100.0 << 2.0;
+        QTest::newRow("half below zero rounds down") << 108.5 << -100.0 << 100.0 << -1.0;
+        // 0 … 100: t = 50.3/200 = 0.2515 gives 25.15.
+        QTest::newRow("zero to hundred") << 59.3 << 0.0 << 100.0 << 25.0;
+    }
+    void pointerToValue() {
+        QFETCH(double, x);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(double, value);
+        QCOMPARE(GradientSliderMath::valueAt(x, 218, lower, upper), value);
+    }
+
+    void thumbFollowsTheValueEvenPastTheEnds() {
+        QCOMPARE(GradientSliderMath::thumbOffset(-100, 218, -100, 100), 0.0);
+        QCOMPARE(GradientSliderMath::thumbOffset(0, 218, -100, 100), 100.0);
+        QCOMPARE(GradientSliderMath::thumbOffset(150, 218, 0, 100), 300.0);
+    }
+
+    void displayedText_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 37.0 << "37";
+        QTest::newRow("half away from zero") << 12.5 << "13";
+        QTest::newRow("negative half") << -0.5 << "-1";
+        QTest::newRow("small negative") << -0.4 << "0";
+        QTest::newRow("outside the range") << 150.0 << "150";
+    }
+    void displayedText() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(GradientSliderMath::displayText(value), text);
+    }
+
+    // NaN in the `kept` column means the text writes nothing.
+    void committedText_data() {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("spaces around a fraction") << " 37.5 " << -100.0 << 100.0 << 38.0;
+        QTest::newRow("tabs") << "\t12\t" << -100.0 << 100.0 << 12.0;
+        QTest::newRow("negative half") << "-0.5" << -100.0 << 100.0 << -1.0;
+        QTest::newRow("above the range") << "250" << 0.0 << 100.0 << 100.0;
+        QTest::newRow("below the range") << "-7" << 0.0 << 100.0 << 0.0;
+        QTest::newRow("plus sign") << "+7" << -100.0 << 100.0 << 7.0;
+        QTest::newRow("exponent") << "1e1" << -100.0 << 100.0 << 10.0;
+        QTest::newRow("infinity") << "inf" << -100.0 << 100.0 << 100.0;
+        QTest::newRow("negative infinity") << "-Infinity" << -100.0 << 100.0 << -100.0;
+        QTest::newRow("beyond double") << "1e999" << -100.0 << 100.0 << 100.0;
+        QTest::newRow("beyond double, negative") << "-1e999" << -100.0 << 100.0 << -100.0;
+        QTest::newRow("letters") << "abc" << -100.0 << 100.0 << none;
+        QTest::newRow("nan") << "nan" << -100.0 << 100.0 << none;
+        QTest::newRow("decimal comma") << "1,5" << -100.0 << 100.0 << none;
+        QTest::newRow("percent sign") << "5%" << -100.0 << 100.0 << none;
+        QTest::newRow("hexadecimal") << "0x10" << -100.0 << 100.0 << none;
+        QTest::newRow("two signs") << "+-5" << -100.0 << 100.0 << none;
+        QTest::newRow("empty") << "  " << -100.0 << 100.0 << none;
+        QTest::newRow("inner space") << "1 2" << -100.0 << 100.0 << none;
+    }
+    void committedText() {
+        QFETCH(QString, text);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(double, kept);
+        const auto value = GradientSliderMath::committedValue(text, lower, upper);
+        if (std::isnan(kept)) {
+            QVERIFY2(!value.has_value(), qPrintable(QString::number(value.value_or(0))));
+        } else {
+            QVERIFY(value.has_value());
+            QCOMPARE(*value, kept);
+        }
+    }
+
+    void nameTrimming_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("spaces and tabs") << " \t Мой стиль\t "
+                                         << "Мой стиль";
+        QTest::newRow("only spaces and tabs") << " \t \t"
+                                              << "";
+        QTest::newRow("other space separators") << QString::fromUtf8("\u00A0\u2003x\u3000") << "x";
+        QTest::newRow("line breaks stay") << "\n"
+                                          << "\n";
+        QTest::newRow("inner spaces stay") << "a  b"
+                                           << "a  b";
+    }
+    void nameTrimming() {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(NameText::trimmedSpacesAndTabs(text), trimmed);
+    }
+
+    // Golden values from the OkLCh to sRGB formula in double precision, python3:
+    //   hr = h*pi/180; a, b = C*cos(hr), C*sin(hr)
+    //   l_ = L + 0.3963377774*a + 0.2158037573*b; m_ = L - 0.1055613458*a - 0.0638541728*b
+    //   s_ = L - 0.0894841775*a - 1.291485548*b; l, m, s = l_**3, m_**3, s_**3
+    //   R = 4.0767416621*l - 3.3077115913*m + 0.2309699292*s
+    //   G = -1.2684380046*l + 2.6097574011*m - 0.3413193965*s
+    //   B = -0.0041960863*l - 0.7034186147*m + 1.707614701*s
+    //   each clamped to 0..1, then 12.92*v if v <= 0.0031308 else 1.055*v**(1/2.4) - 0.055
+    void oklchSwatches_data() {
+        QTest::addColumn<double>("lightness");
+        QTest::addColumn<double>("chroma");
+        QTest::addColumn<double>("hue");
+        QTest::addColumn<double>("r");
+        QTest::addColumn<double>("g");
+        QTest::addColumn<double>("b");
+        QTest::newRow("shadows 0") << 0.55 << 0.12 << 0.0 << 0.659856900 << 0.314650181 << 0.433749474;
+        // Linear blue −0.0078 is clamped to 0.
+        QTest::newRow("shadows 90") << 0.55 << 0.12 << 90.0 << 0.551893973 << 0.427537536 << 0.0;
+        // Linear blue 1.115 is clamped to 1.
+        QTest::newRow("highlights 270") << 0.8 << 0.12 << 270.0 << 0.625853048 << 0.728268165 << 1.0;
+        // Linear red −0.031 is clamped to 0.
+        QTest::newRow("shadows 180") << 0.55 << 0.12 << 180.0 << 0.0 << 0.530965738 << 0.455615342;
+        QTest::newRow("highlights 30") << 0.8 << 0.12 << 30.0 << 1.0 << 0.625525920 << 0.562355729;
+        QTest::newRow("black") << 0.0 << 0.0 << 123.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("white") << 1.0 << 0.0 << 45.0 << 1.0 << 1.0 << 1.0;
+    }
+    void oklchSwatches() {
+        QFETCH(double, lightness);
+        QFETCH(double, chroma);
+        QFETCH(double, hue);
+        QFETCH(double, r);
+        QFETCH(double, g);
+        QFETCH(double, b);
+        const SrgbColor c = ColorMath::oklch(lightness, chroma, hue);
+        QVERIFY2(std::abs(c.r - r) < 1e-8, qPrintable(QString::number(c.r, 'g', 12)));
+        QVERIFY2(std::abs(c.g - g) < 1e-8, qPrintable(QString::number(c.g, 'g', 12)));
+        QVERIFY2(std::abs(c.b - b) < 1e-8, qPrintable(QString::number(c.b, 'g', 12)));
+    }
+};
+
+QTEST_GUILESS_MAIN(ViewMathTest)
+#include "view_math_test.moc"

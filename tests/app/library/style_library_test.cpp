@@ -1,0 +1,236 @@
+#include "app/library/style_library.h"
+
+#include "platform/files/files.h"
+#include "tests/app/library/library_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace tavrilo::app {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readText;
+using test::writeText;
+
+class StyleLibraryTest : public test::LibraryTest {
+protected:
+    std::vector<std::string> userNames() const {
+        std::vector<std::string> names;
+        for (const SavedStyle& style : library().userStyles())
+            names.push_back(style.name);
+        return names;
+    }
+};
+
+// Makes every write past `bytes` fail with EFBIG for the test's length, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(StyleLibraryTest, SaveListRenameDelete) {
+    const auto lib = library();
+    EXPECT_TRUE(lib.userStyles().empty()); // the folder does not exist yet
+
+    const auto saved = lib.save(styleNamed("Warm"));
+    ASSERT_TRUE(saved) << saved.error;
+    EXPECT_EQ(saved.value.parent_path(), stylesFolder());
+    EXPECT_EQ(readText(saved.value), styleNamed("Warm")); // stored unchanged
+
+    auto styles = lib.userStyles();
+    ASSERT_EQ(styles.size(), 1u);
+    EXPECT_EQ(styles[0], (SavedStyle{saved.value, "Warm", false}));
+
+    ASSERT_TRUE(lib.rename(styles[0], "Cold"));
+    EXPECT_EQ(userNames(), (std::vector<std::string>{"Cold"}));
+    EXPECT_EQ(lib.userStyles()[0].url, saved.value); // same file, same preference id
+
+    ASSERT_TRUE(lib.remove(lib.userStyles()[0]));
+    EXPECT_TRUE(lib.userStyles().empty());
+    EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{saved.value.filename().string()}));
+}
+
+TEST_F(StyleLibraryTest, SavedNamesAreUpperCaseUuids) {
+    const auto first = library().save(styleNamed("A"));
+    const auto second = library().save(styleNamed("A"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.value, second.value);
+    const std::string name = first.value.stem().string();
+    ASSERT_EQ(name.size(), 36u);
+    for (char c : name)
+        EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '-') << name;
+}
+
+TEST_F(StyleLibraryTest, NamesSortNaturallyAndCaseInsensitively) {
+    for (const char* name : {"Style 10", "style 2", "Style 1", "Бета", "Alpha"})
+        ASSERT_TRUE(library().save(styleNamed(name)));
+    EXPECT_EQ(userNames(), (std::vector<std::string>{"Alpha", "Style 1", "style 2", "Style 10", "Бета"}));
+}
+
+TEST_F(StyleLibraryTest, EqualNamesKeepTheFolderListingOrder) {
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(library().save(styleNamed("Same")));
+    std::vector<fs::path> listed;
+    for (const auto& entry : fs::directory_iterator(stylesFolder()))
+        listed.push_back(entry.path());
+    std::vector<fs::path> urls;
+    for (const SavedStyle& style : library().userStyles())
+        urls.push_back(style.url);
+    EXPECT_EQ(urls, listed);
+}
+
+TEST_F(StyleLibraryTest, OnlyStyleDocumentsWithLowerCaseJsonExtensionAreListed) {
+    fs::create_directories(stylesFolder());
+    writeText(stylesFolder() / "A.JSON", styleNamed("Upper"));
+    writeText(stylesFolder() / "B.json", R"({"format": "other"})");
+    writeText(stylesFolder() / "C.json", "not json");
+    writeText(stylesFolder() / "D.json", styleNamed(""));
+    writeText(stylesFolder() / "E.txt", styleNamed("Text"));
+    writeText(stylesFolder() / "F.json", "{\"format\": \"quillet.style\", \"name\": \"\xff\"}");
+    fs::create_directories(stylesFolder() / "G.json");
+    EXPECT_EQ(userNames(), (std::vector<std::string>{"Без названия"}));
+}
+
+TEST_F(StyleLibraryTest, RenamingSomethingThatIsNotAStyleLeavesItUnchanged) {
+    fs::create_directories(stylesFolder());
+    const fs::path file = stylesFolder() / "X.json";
+    writeText(file, "[1, 2]");
+
+    const LibraryStatus result = library().rename(SavedStyle{file, "X", false}, "New");
+
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(result.libraryError);
+    EXPECT_EQ(result.libraryError->kind, StyleLibraryError::Kind::NotAStyle);
+    EXPECT_EQ(result.error, "Файл не является стилем");
+    EXPECT_EQ(readText(file), "[1, 2]");
+}
+
+TEST_F(StyleLibraryTest, MissingFilesGiveTheFileSystemsError) {
+    const SavedStyle ghost{stylesFolder() / "ghost.json", "Ghost", false};
+    const LibraryStatus renamed = library().rename(ghost, "x");
+    EXPECT_FALSE(renamed);
+    EXPECT_NE(renamed.error.find("ghost.json"), std::string::npos);
+    EXPECT_FALSE(library().remove(ghost));
+}
+
+TEST_F(StyleLibraryTest, AWriteThatFailsHalfWayLeavesThePreviousFileIntact) {
+    const auto saved = library().save(styleNamed("Short"));
+    ASSERT_TRUE(saved);
+    const std::string before = readText(saved.value);
+    const SavedStyle style = library().userStyles().at(0);
+    {
+        const FileSizeLimit limit(before.size() + 8);
+        const LibraryStatus result = library().rename(style, std::string(400, 'x'));
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.error.empty());
+    }
+    EXPECT_EQ(readText(saved.value), before);
+    EXPECT_EQ(namesIn(stylesFolder()), (std::vector<std::string>{saved.value.filename().string()}));
+}
+
+TEST_F(StyleLibraryTest, SaveFailsWhenTheStylesFolderCannotBeMade) {
+    fs::create_directories(root / "data" / "Quillet");
+    writeText(stylesFolder(), "a file where the folder should be");
+    const auto saved = library().save(styleNamed("A"));
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error.find("Styles"), std::string::npos);
+    EXPECT_EQ(readText(stylesFolder()), "a file where the folder should be");
+}
+
+TEST_F(StyleLibraryTest, StandardStylesComeFirstInTableOrder) {
+    ASSERT_TRUE(library().save(styleNamed("AAA")));
+    const auto styles = library().list();
+    const auto& table = StyleLibrary::standard();
+    ASSERT_EQ(styles.size(), table.size() + 1);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_TRUE(styles[i].isStandard);
+        EXPECT_EQ(styles[i].name, table[i].title);
+        EXPECT_EQ(styles[i].url.filename(), std::string(table[i].id) + ".json");
+    }
+    EXPECT_EQ(styles.back().name, "AAA");
+    EXPECT_FALSE(styles.back().isStandard);
+}
+
+TEST_F(StyleLibraryTest, AMissingStandardDocumentIsSkipped) {
+    const fs::path resources = root / "resources";
+    fs::create_directories(resources / "Styles");
+    for (const auto& entry : fs::directory_iterator(platform::resourcesFolder() / "Styles"))
+        if (entry.path().filename() != "Glacier.json")
+            fs::copy_file(entry.path(), resources / "Styles" / entry.path().filename());
+
+    const auto styles = StyleLibrary(stylesFolder(), resources).list();
+
+    ASSERT_EQ(styles.size(), 13u);
+    std::vector<std::string> expected;
+    for (const auto& row : StyleLibrary::standard())
+        if (row.id != "Glacier") expected.emplace_back(row.title);
+    std::vector<std::string> names;
+    for (const auto& style : styles)
+        names.push_back(style.name);
+    EXPECT_EQ(names, expected);
+}
+
+TEST(SavedStyleValue, EqualValuesHashAlike) {
+    const SavedStyle a{"/u/A.json", "A", false};
+    EXPECT_EQ(std::hash<SavedStyle>{}(a), std::hash<SavedStyle>{}(SavedStyle{"/u/A.json", "A", false}));
+    EXPECT_NE(a, (SavedStyle{"/u/A.json", "A", true}));
+}
+
+TEST(SavedStylePreference, OlderIdsOnlyForTheTwoStandardStyles) {
+    EXPECT_EQ((SavedStyle{"/r/Styles/RedEdy.json", "", true}).preferenceID(), "ZTRec709.json");
+    EXPECT_EQ((SavedStyle{"/r/Styles/TealHour.json", "", true}).preferenceID(), "ZTRec7092.json");
+    EXPECT_EQ((SavedStyle{"/u/RedEdy.json", "", false}).preferenceID(), "RedEdy.json");
+    EXPECT_EQ((SavedStyle{"/u/ABC.json", "", false}).preferenceID(), "ABC.json");
+}
+
+TEST(BundledLUTDefaultAmounts, OnlyBuiltInLooksThatStandardStylesUse) {
+    const auto& amounts = StyleLibrary::bundledLUTDefaultAmounts();
+    // The standard styles give Red Edy 80 and Teal Hour 90; no standard style uses the Log looks.
+    EXPECT_EQ(amounts, (std::map<std::string, double>{{"Red Edy", 80.0}, {"Teal Hour", 90.0}}));
+}
+
+TEST(StyleBeforeCoding, RoundTripsWithAndWithoutTextureFile) {
+    const StyleBefore with{"{\"a\": 1}", 5, std::string("tex.png"), 42.5};
+    const StyleBefore without{"{}", 0, std::nullopt, 0.0};
+    EXPECT_EQ(StyleBefore::fromJSON(with.toJSON()), with);
+    EXPECT_EQ(StyleBefore::fromJSON(without.toJSON()), without);
+    EXPECT_FALSE(nlohmann::json::parse(without.toJSON()).contains("textureFile"));
+}
+
+TEST(StyleBeforeCoding, RequiredMembersMustBeThereWithTheirKinds) {
+    EXPECT_FALSE(StyleBefore::fromJSON(R"({"textureSource": 0, "textureAmount": 1})"));
+    EXPECT_FALSE(StyleBefore::fromJSON(R"({"json": "", "textureAmount": 1})"));
+    EXPECT_FALSE(StyleBefore::fromJSON(R"({"json": "", "textureSource": 0})"));
+    EXPECT_FALSE(StyleBefore::fromJSON(R"({"json": 1, "textureSource": 0, "textureAmount": 1})"));
+    EXPECT_FALSE(StyleBefore::fromJSON(R"({"json": "", "textureSource": "0", "textureAmount": 1})"));
+    EXPECT_FALSE(StyleBefore::fromJSON("not json"));
+    EXPECT_TRUE(StyleBefore::fromJSON(R"({"json": "", "textureSource": 0, "textureAmount": 1})"));
+}
+
+TEST(StyleLibraryErrorText, Descriptions) {
+    EXPECT_EQ((StyleLibraryError{StyleLibraryError::Kind::NotALUT, "line 2: bad"}).errorDescription(),
+              "Это не 3D LUT в формате .cube: line 2: bad");
+    EXPECT_EQ((StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}}).errorDescription(),
+              "Файл не является стилем");
+}
+
+} // namespace
+} // namespace tavrilo::app
