@@ -6,7 +6,8 @@
 #include "core/pipeline/uniforms.h"
 #include "core/style/settings.h"
 #include "core/style/style_json.h"
-#include "engine/builtin_luts/builtin_luts.h"
+#include "engine/style/protected_luts.h"
+#include "engine/style/ql_style_file.h"
 #include "platform/gpu/pixel_format.h"
 #include "platform/log/log.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kLogCategory = "engine";
 constexpr std::uintmax_t kMaxLutFileBytes = 16u * 1024u * 1024u;
 
 void setError(QLError* error, std::string text) {
-    if (error != nullptr) *error = QLError{kEngineErrorDomain, 1, std::move(text)};
+    if (error != nullptr) *error = makeEngineError(std::move(text));
 }
 
 double steadyNow() {
@@ -139,8 +140,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
     }
     queue_ = device_->newCommandQueue();
     scopeBuffer_ = device_->newBuffer(131072);
-    lipsColor_ = QLColor{0.75f, 0.2f, 0.3f, 1.0f};
-    blushColor_ = QLColor{0.9f, 0.45f, 0.45f, 1.0f};
+    lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
+    blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 
     auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
     emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled
@@ -426,7 +427,7 @@ void QLCameraEngine::waitForQueues() {
 
 void QLCameraEngine::applyLutAmountCapLocked() {
     if (!style_.params.lut) return;
-    const int cap = qlet::engine::lutAmountCap(style_.params.lut->file);
+    const int cap = QLStyleFile::maximumLUTAmountForFile(style_.params.lut->file);
     style_.params.lut->amount = std::min(style_.params.lut->amount, cap);
 }
 
@@ -538,8 +539,9 @@ std::optional<std::string> QLCameraEngine::lutDirectory() const {
 
 std::optional<std::string> QLCameraEngine::lutText(const std::string& fileName) const {
     if (int look = qlet::engine::protectedLUT(fileName); look != 0) {
-        const std::string& text = qlet::engine::builtinLutText(look);
-        if (text.empty()) return std::nullopt;
+        // The resources' table, read like a file of the folder: with the size cap and as UTF-8.
+        std::optional<std::string> text = qlet::engine::protectedLUTData(look);
+        if (!text || text->size() > kMaxLutFileBytes || !isUtf8(*text)) return std::nullopt;
         return text;
     }
     const std::optional<std::string> folder = lutDirectory();
@@ -667,7 +669,7 @@ qls::PipelineUniforms QLCameraEngine::uniforms() const {
 std::string QLCameraEngine::styleJSONWithName(const std::string& name, const std::string& createdAt,
                                               const std::optional<std::string>& textureFile) const {
     auto colour = [](const std::optional<QLColor>& c, qlet::style::StyleColor fallback) {
-        return c ? qlet::style::StyleColor{c->r, c->g, c->b} : fallback;
+        return c ? qlet::style::StyleColor{float(c->red), float(c->green), float(c->blue)} : fallback;
     };
     qlet::style::StyleMakeup makeup;
     makeup.enabled = makeupEnabled();

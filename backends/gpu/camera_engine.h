@@ -10,6 +10,8 @@
 #include "backends/gpu/thermal_budget.h"
 #include "core/lut/cube.h"
 #include "core/style/style.h"
+#include "engine/style/ql_error.h"
+#include "engine/style/ql_style_file.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/dispatch/serial_queue.h"
 #include "platform/publish/frame_server.h"
@@ -30,15 +32,6 @@
 #include <string>
 #include <vector>
 
-// An engine error: domain "Quillet.Engine", code 1, and a sentence for the user.
-struct QLError {
-    std::string domain;
-    long code = 0;
-    std::string description;
-};
-
-inline constexpr const char* kEngineErrorDomain = "Quillet.Engine";
-
 // A camera as the engine lists it.
 class QLCameraDevice {
 public:
@@ -56,11 +49,6 @@ private:
     bool isContinuity_;
     std::string uniqueID_;
     std::string name_;
-};
-
-// An sRGB colour with alpha, as the makeup colour properties hold it.
-struct QLColor {
-    float r = 0, g = 0, b = 0, a = 1;
 };
 
 class QLCameraEngine : public std::enable_shared_from_this<QLCameraEngine> {

@@ -2,7 +2,7 @@
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
-#include "engine/builtin_luts/builtin_luts.h"
+#include "engine/style/protected_luts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,28 +1,14 @@
 #include "engine/builtin_luts/builtin_luts.h"
 
+#include "engine/style/protected_luts.h"
+
 #include "core/lut/bake.h"
 #include "core/lut/cube.h"
 #include "core/style/style.h"
 
-#include <array>
-#include <mutex>
-
 namespace qlet::engine {
 
 namespace {
-
-struct BuiltinLook {
-    std::string_view title;
-    std::string_view fileName;
-    std::string_view otherFileName;
-};
-
-constexpr std::array<BuiltinLook, kBuiltinLutCount> kLooks{{
-    {"Red Edy", "Red Edy.cube", "ZT Rec.709.cube"},
-    {"Teal Hour", "Teal Hour.cube", "ZT Rec.709 2.cube"},
-    {"Amber Log", "Amber Log.cube", "Cine Lut-ecfb560d.cube"},
-    {"Portrait Log", "Portrait Log.cube", "Kodak_Portra_400_LOG-82207b95.cube"},
-}};
 
 // The looks, as slider settings of our own grade.
 style::Style lookStyle(int look) {
@@ -67,33 +53,14 @@ style::Style lookStyle(int look) {
     return s;
 }
 
-std::array<std::once_flag, kBuiltinLutCount> bakedOnce;
-std::array<std::string, kBuiltinLutCount> bakedText;
-
 } // namespace
 
-int protectedLUT(std::string_view fileName) {
-    for (std::size_t i = 0; i < kLooks.size(); ++i)
-        if (fileName == kLooks[i].fileName || fileName == kLooks[i].otherFileName) return int(i) + 1;
-    return 0;
+std::string bakeBuiltinLut(int look) {
+    const std::string_view title = protectedLUTTitle(look);
+    if (title.empty()) return {};
+    lut::CubeLut table = lut::bakeStyle(lookStyle(look), nullptr, kBuiltinLutSize);
+    table.title = std::string(title);
+    return lut::writeCube(table);
 }
-
-std::string_view builtinLutTitle(int look) {
-    return look >= 1 && look <= kBuiltinLutCount ? kLooks[std::size_t(look - 1)].title : std::string_view();
-}
-
-const std::string& builtinLutText(int look) {
-    static const std::string none;
-    if (look < 1 || look > kBuiltinLutCount) return none;
-    const std::size_t i = std::size_t(look - 1);
-    std::call_once(bakedOnce[i], [i] {
-        lut::CubeLut table = lut::bakeStyle(lookStyle(int(i) + 1), nullptr, kBuiltinLutSize);
-        table.title = std::string(kLooks[i].title);
-        bakedText[i] = lut::writeCube(table);
-    });
-    return bakedText[i];
-}
-
-int lutAmountCap(std::string_view fileName) { return protectedLUT(fileName) == 1 ? 88 : 100; }
 
 } // namespace qlet::engine

@@ -97,8 +97,8 @@ TEST_F(Engine, CreatesWithThePropertyDefaults) {
     EXPECT_EQ(engine->wingLift(), 50);
     EXPECT_EQ(engine->wingWidth(), 50);
     ASSERT_TRUE(engine->lipsColor());
-    EXPECT_FLOAT_EQ(engine->lipsColor()->g, 0.2f);
-    EXPECT_FLOAT_EQ(engine->blushColor()->r, 0.9f);
+    EXPECT_DOUBLE_EQ(engine->lipsColor()->green, 0.2);
+    EXPECT_DOUBLE_EQ(engine->blushColor()->red, 0.9);
     EXPECT_EQ(engine->formatDescription(), "");
     EXPECT_EQ(QLCameraEngine::maxDenoiseStrength(), 60);
     EXPECT_FALSE(engine->syphonHasClients());

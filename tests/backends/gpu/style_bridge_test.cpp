@@ -2,6 +2,7 @@
 #include "core/lut/cube.h"
 #include "core/style/style_json.h"
 #include "engine/builtin_luts/builtin_luts.h"
+#include "engine/style/protected_luts.h"
 #include "engine_test_support.h"
 #include "platform/video/capture_fake.h"
 
@@ -100,12 +101,16 @@ TEST_F(StyleBridge, TheFirstBuiltInLookCapsTheAmount) {
     EXPECT_EQ(engine->valueForSetting("lut.amount"), 100);
 }
 
-TEST_F(StyleBridge, TheBuiltInLooksAreDistinctTitledTables) {
+TEST_F(StyleBridge, TheShippedBuiltInLooksAreTheBakedDistinctTables) {
     std::vector<qlet::lut::CubeLut> tables;
     for (int look = 1; look <= 4; ++look) {
-        auto parsed = qlet::lut::parseCube(qlet::engine::builtinLutText(look));
+        const auto shipped = qlet::engine::protectedLUTData(look);
+        ASSERT_TRUE(shipped) << "look " << look << " is missing from resources/LUTs";
+        // The resources hold exactly what the looks bake to (make_builtin_luts writes them).
+        EXPECT_EQ(*shipped, qlet::engine::bakeBuiltinLut(look)) << "look " << look;
+        auto parsed = qlet::lut::parseCube(*shipped);
         ASSERT_TRUE(parsed.lut) << parsed.error;
-        EXPECT_EQ(parsed.lut->title, std::string(qlet::engine::builtinLutTitle(look)));
+        EXPECT_EQ(parsed.lut->title, std::string(qlet::engine::protectedLUTTitle(look)));
         EXPECT_EQ(parsed.lut->size, qlet::engine::kBuiltinLutSize);
         tables.push_back(*parsed.lut);
     }
@@ -122,8 +127,6 @@ TEST_F(StyleBridge, TheBuiltInLooksAreDistinctTitledTables) {
                 << i + 1 << " vs " << j + 1;
         }
     }
-    EXPECT_EQ(qlet::engine::protectedLUT("Kodak_Portra_400_LOG-82207b95.cube"), 4);
-    EXPECT_EQ(qlet::engine::protectedLUT("red edy.cube"), 0);
 }
 
 TEST_F(StyleBridge, LutFilesLoadFromTheFolderOnly) {
