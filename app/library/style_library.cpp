@@ -4,6 +4,7 @@
 #include "engine/style/ql_style_file.h"
 #include "platform/digest/sha256.h"
 #include "platform/encoding/base64.h"
+#include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 
@@ -26,40 +27,6 @@ using platform::ReadResult;
 constexpr std::string_view kUntitled = "Без названия";
 constexpr std::size_t kMaxFileNameBytes = 255;
 
-bool validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        std::uint32_t code = lead;
-        if (lead >= 0x80) {
-            if ((lead & 0xe0) == 0xc0) {
-                length = 2;
-                code = lead & 0x1f;
-            } else if ((lead & 0xf0) == 0xe0) {
-                length = 3;
-                code = lead & 0x0f;
-            } else if ((lead & 0xf8) == 0xf0) {
-                length = 4;
-                code = lead & 0x07;
-            } else {
-                return false;
-            }
-            if (i + length > text.size()) return false;
-            for (std::size_t k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + k]);
-                if ((next & 0xc0) != 0x80) return false;
-                code = (code << 6) | (next & 0x3f);
-            }
-            if ((length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
-                (length == 4 && code < 0x10000) || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 std::string lowercaseAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
@@ -81,7 +48,7 @@ bool isPlainFileName(std::string_view name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '/' || byte < 0x20 || byte == 0x7f) return false;
     }
-    if (!validUtf8(name)) return false;
+    if (!platform::isValidUtf8(name)) return false;
     return fs::path(name).filename().string() == name;
 }
 
@@ -256,7 +223,7 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
         const fs::path& path = entry.path();
         if (path.extension() != ".json" || path.stem().empty()) continue;
         const ReadResult read = readFile(path);
-        if (!read.ok || !validUtf8(read.bytes)) continue;
+        if (!read.ok || !platform::isValidUtf8(read.bytes)) continue;
         std::optional<std::string> name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
         if (!name) continue;
         styles.push_back({path, name->empty() ? std::string(kUntitled) : std::move(*name), false});
@@ -300,7 +267,7 @@ std::map<std::string, double> StyleLibrary::lutDefaultAmounts(const fs::path& re
         const std::optional<fs::path> file = library.standardStyleFile(row.id);
         if (!file) continue;
         const ReadResult read = readFile(*file);
-        if (!read.ok || !validUtf8(read.bytes)) continue;
+        if (!read.ok || !platform::isValidUtf8(read.bytes)) continue;
         const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes);
         if (!look || !look->hasLUT) continue;
         if (const auto title = QLStyleFile::protectedLUTTitleForFile(look->lutFile))
@@ -359,7 +326,7 @@ std::string StyleLibrary::storedLUTName(std::string_view lutText, std::string_vi
             --cut;
         title.resize(cut);
     }
-    if (title.empty() || title.front() == '.' || !validUtf8(title)) title = "LUT";
+    if (title.empty() || title.front() == '.' || !platform::isValidUtf8(title)) title = "LUT";
     return title + "-" + tag + ".cube";
 }
 
@@ -434,7 +401,7 @@ LibraryResult<std::string> StyleLibrary::storeTextureFile(const fs::path& source
 std::optional<std::string> StyleLibrary::lutText(std::string_view name) const {
     if (!isLUTName(name) || QLStyleFile::protectedLUTTitleForFile(std::string(name))) return std::nullopt;
     ReadResult read = readFile(lutDirectory() / std::string(name));
-    if (!read.ok || !validUtf8(read.bytes)) return std::nullopt;
+    if (!read.ok || !platform::isValidUtf8(read.bytes)) return std::nullopt;
     return std::move(read.bytes);
 }
 
@@ -464,7 +431,7 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
     using Result = LibraryResult<StyleImport>;
     ReadResult read = readFile(file);
     if (!read.ok) return Result::failure(read.error);
-    if (!validUtf8(read.bytes))
+    if (!platform::isValidUtf8(read.bytes))
         return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
     std::string text = std::move(read.bytes);
     QLError error;
@@ -547,7 +514,7 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
                                "the LUT was left out");
         } else {
             const ReadResult beside = readFile(folder / name);
-            if (beside.ok && validUtf8(beside.bytes)) {
+            if (beside.ok && platform::isValidUtf8(beside.bytes)) {
                 LibraryResult<std::string> stored = storeLUT(beside.bytes, name);
                 if (stored)
                     newName = std::move(stored.value);

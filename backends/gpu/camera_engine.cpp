@@ -8,6 +8,7 @@
 #include "core/style/style_json.h"
 #include "engine/style/protected_luts.h"
 #include "engine/style/ql_style_file.h"
+#include "platform/encoding/utf8.h"
 #include "platform/gpu/pixel_format.h"
 #include "platform/log/log.h"
 
@@ -39,30 +40,6 @@ double steadyNow() {
 bool usableFileName(const std::string& name) {
     return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
-}
-
-// Valid UTF-8 (the .cube reader takes text).
-bool isUtf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        if (c < 0x80)
-            extra = 0;
-        else if ((c & 0xe0) == 0xc0)
-            extra = 1;
-        else if ((c & 0xf0) == 0xe0)
-            extra = 2;
-        else if ((c & 0xf8) == 0xf0)
-            extra = 3;
-        else
-            return false;
-        if (text.size() - i <= extra) return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 std::int32_t clampToInt32(std::int64_t value) {
@@ -541,7 +518,8 @@ std::optional<std::string> QLCameraEngine::lutText(const std::string& fileName) 
     if (int look = qlet::engine::protectedLUT(fileName); look != 0) {
         // The resources' table, read like a file of the folder: with the size cap and as UTF-8.
         std::optional<std::string> text = qlet::engine::protectedLUTData(look);
-        if (!text || text->size() > kMaxLutFileBytes || !isUtf8(*text)) return std::nullopt;
+        if (!text || text->size() > kMaxLutFileBytes || !tavrilo::platform::isValidUtf8(*text))
+            return std::nullopt;
         return text;
     }
     const std::optional<std::string> folder = lutDirectory();
@@ -555,7 +533,8 @@ std::optional<std::string> QLCameraEngine::lutText(const std::string& fileName) 
     if (!file) return std::nullopt;
     std::string text(std::size_t(size), '\0');
     file.read(text.data(), std::streamsize(size));
-    if (std::size_t(file.gcount()) != std::size_t(size) || !isUtf8(text)) return std::nullopt;
+    if (std::size_t(file.gcount()) != std::size_t(size) || !tavrilo::platform::isValidUtf8(text))
+        return std::nullopt;
     return text;
 }
 

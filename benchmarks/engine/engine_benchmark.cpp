@@ -3,6 +3,7 @@
 // the bytes the process allocates per frame once the loop runs (the rings and the pixel buffers are
 // made before timing starts).
 #include "backends/gpu/camera_engine.h"
+#include "benchmarks/looks/looks.h"
 #include "platform/video/capture_fake.h"
 
 #include <benchmark/benchmark.h>
@@ -32,26 +33,7 @@ namespace {
 using namespace tavrilo;
 
 void heavyLook(QLCameraEngine& engine) {
-    for (const auto& [key, value] :
-         std::initializer_list<std::pair<const char*, int>>{{"contrast", 35},
-                                                            {"highlights", -30},
-                                                            {"shadows", 25},
-                                                            {"blacks", -10},
-                                                            {"saturation", 20},
-                                                            {"density", 15},
-                                                            {"toning.shadowsHue", 200},
-                                                            {"toning.shadowsAmount", 40},
-                                                            {"toning.highlightsHue", 40},
-                                                            {"toning.highlightsAmount", 30},
-                                                            {"hsl.red.s", 20},
-                                                            {"hsl.blue.h", -30},
-                                                            {"hsl.green.l", -20},
-                                                            {"vignette.amount", -40},
-                                                            {"grain.amount", 30},
-                                                            {"sharpness", 40},
-                                                            {"zones.skin.exposure", 10},
-                                                            {"exposure", 10},
-                                                            {"temperature", 15}})
+    for (const auto& [key, value] : bench::heavyLookSettings())
         engine.setSetting(key, value);
     engine.setLUTFile("Teal Hour.cube");
 }

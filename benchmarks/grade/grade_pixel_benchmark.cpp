@@ -1,14 +1,11 @@
 // One pixel through stages 3 to 11. Each iteration grades one pixel of a varied test picture, so the
 // reported time is nanoseconds per pixel.
-#include "core/pipeline/uniforms.h"
-#include "core/style/setting_keys.h"
+#include "benchmarks/looks/looks.h"
 #include "qls_pipeline.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -56,66 +53,6 @@ const Picture& picture() {
     return p;
 }
 
-// The frame loop's per-frame writers: a skin model fitted to the patch, the segmentation map in use.
-void addSkinModel(qls::PipelineUniforms& u) {
-    qls::float3 lab = qls::linearToOklab(qls::srgbDecode(qls::float3(0.83f, 0.65f, 0.52f)));
-    u.skinMean = qls::float2(lab.y, lab.z);
-    u.skinInverseCov = qls::float4(900.0f, 0.0f, 900.0f, 1.0f);
-    qls::float3 lch = qls::oklabToOklch(lab);
-    u.skinToneHue = lch.z;
-    u.skinToneChroma = lch.y;
-    u.skinColorWidth = qls::kSkinColorWidth;
-}
-
-// Every colour group on.
-qls::PipelineUniforms heavyLook() {
-    qlet::style::Style style;
-    qlet::style::SceneCorrection scene;
-    const std::pair<const char*, int> settings[] = {{"exposure", 20},
-                                                    {"temperature", 30},
-                                                    {"tint", -10},
-                                                    {"contrast", 40},
-                                                    {"highlights", -50},
-                                                    {"shadows", 30},
-                                                    {"blacks", 20},
-                                                    {"saturation", 30},
-                                                    {"density", 40},
-                                                    {"toning.shadowsHue", 200},
-                                                    {"toning.shadowsAmount", 40},
-                                                    {"toning.highlightsHue", 40},
-                                                    {"toning.highlightsAmount", 30},
-                                                    {"toning.balance", 10},
-                                                    {"vignette.amount", -40},
-                                                    {"vignette.round", 50},
-                                                    {"vignette.oval", 50},
-                                                    {"bloom.amount", 40},
-                                                    {"halation.amount", 40},
-                                                    {"grain.amount", 30},
-                                                    {"zones.skin.exposure", 10},
-                                                    {"zones.skin.temperature", -20},
-                                                    {"zones.skin.tint", 10},
-                                                    {"zones.skin.saturation", -10},
-                                                    {"zones.rest.exposure", -10},
-                                                    {"zones.rest.temperature", 20},
-                                                    {"zones.rest.tint", -5},
-                                                    {"zones.rest.saturation", 20},
-                                                    {"highlightRecovery", 50},
-                                                    {"sharpness", 40},
-                                                    {"textureDetail", 30},
-                                                    {"skinTone.undertone", 30},
-                                                    {"skinTone.evenness", 50},
-                                                    {"skinTone.shield", 50},
-                                                    {"skinTone.clean", 50}};
-    for (const auto& [key, value] : settings)
-        *qlet::style::findSettingKey(key)->integer(style, scene) = value;
-    for (int c = 0; c < qlet::style::kHslChannelCount; ++c) {
-        style.hsl[static_cast<std::size_t>(c)] = {10 * (c % 3) - 10, 15 - 5 * c, 5 * (c % 4) - 8};
-    }
-    qls::PipelineUniforms u = qlet::pipeline::buildUniforms(style, scene);
-    addSkinModel(u);
-    return u;
-}
-
 void gradePixels(benchmark::State& state, const qls::PipelineUniforms& u) {
     const Picture& p = picture();
     const qls::float2 size(1920.0f, 1080.0f);
@@ -131,21 +68,16 @@ void gradePixels(benchmark::State& state, const qls::PipelineUniforms& u) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-void NewStyle(benchmark::State& state) {
-    qls::PipelineUniforms u = qlet::pipeline::buildUniforms({}, {});
-    addSkinModel(u);
-    gradePixels(state, u);
-}
+void NewStyle(benchmark::State& state) { gradePixels(state, tavrilo::bench::newStyleUniforms()); }
 
 // A new style with the identity flag cleared: the cost of the stages' own checks.
 void NewStyleEveryStage(benchmark::State& state) {
-    qls::PipelineUniforms u = qlet::pipeline::buildUniforms({}, {});
-    addSkinModel(u);
+    qls::PipelineUniforms u = tavrilo::bench::newStyleUniforms();
     u.flags = 0;
     gradePixels(state, u);
 }
 
-void HeavyLook(benchmark::State& state) { gradePixels(state, heavyLook()); }
+void HeavyLook(benchmark::State& state) { gradePixels(state, tavrilo::bench::heavyLookUniforms()); }
 
 } // namespace
 

@@ -1,8 +1,7 @@
 // Whole camera frames through processCameraFrame on the compute device, as the frame loop records
 // them: one command buffer with one dispatch, committed and waited for. Milliseconds per frame, on
 // every core and on one core, for a new style and for a heavy look with every side field bound.
-#include "core/pipeline/uniforms.h"
-#include "core/style/setting_keys.h"
+#include "benchmarks/looks/looks.h"
 #include "platform/gpu/device.h"
 #include "qls_frame.h"
 #include "qls_makeup.h"
@@ -113,58 +112,9 @@ Frame makeFrame(const std::shared_ptr<Device>& d, int width, int height) {
     return f;
 }
 
-void addSkinModel(qls::PipelineUniforms& u) {
-    const qls::float3 lab = qls::linearToOklab(qls::srgbDecode(qls::float3(0.83f, 0.65f, 0.52f)));
-    u.skinMean = qls::float2(lab.y, lab.z);
-    u.skinInverseCov = qls::float4(900.0f, 0.0f, 900.0f, 1.0f);
-    const qls::float3 lch = qls::oklabToOklch(lab);
-    u.skinToneHue = lch.z;
-    u.skinToneChroma = lch.y;
-    u.skinColorWidth = qls::kSkinColorWidth;
-}
-
-qls::PipelineUniforms newStyle() {
-    qls::PipelineUniforms u = qlet::pipeline::buildUniforms({}, {});
-    addSkinModel(u);
-    return u;
-}
-
 // Every colour group, every side field and a creative LUT.
 qls::PipelineUniforms heavyLook() {
-    qlet::style::Style style;
-    qlet::style::SceneCorrection scene;
-    const std::pair<const char*, int> settings[] = {{"exposure", 20},
-                                                    {"temperature", 30},
-                                                    {"tint", -10},
-                                                    {"contrast", 40},
-                                                    {"highlights", -50},
-                                                    {"shadows", 30},
-                                                    {"blacks", 20},
-                                                    {"saturation", 30},
-                                                    {"density", 40},
-                                                    {"toning.shadowsHue", 200},
-                                                    {"toning.shadowsAmount", 40},
-                                                    {"toning.highlightsHue", 40},
-                                                    {"toning.highlightsAmount", 30},
-                                                    {"vignette.amount", -40},
-                                                    {"vignette.round", 50},
-                                                    {"bloom.amount", 40},
-                                                    {"halation.amount", 40},
-                                                    {"grain.amount", 30},
-                                                    {"zones.skin.exposure", 10},
-                                                    {"zones.rest.saturation", 20},
-                                                    {"highlightRecovery", 50},
-                                                    {"sharpness", 40},
-                                                    {"textureDetail", 30},
-                                                    {"skinTone.undertone", 30},
-                                                    {"skinTone.evenness", 50},
-                                                    {"skinTone.clean", 50}};
-    for (const auto& [key, value] : settings)
-        *qlet::style::findSettingKey(key)->integer(style, scene) = value;
-    for (int c = 0; c < qlet::style::kHslChannelCount; ++c)
-        style.hsl[std::size_t(c)] = {10 * (c % 3) - 10, 15 - 5 * c, 5 * (c % 4) - 8};
-    qls::PipelineUniforms u = qlet::pipeline::buildUniforms(style, scene);
-    addSkinModel(u);
+    qls::PipelineUniforms u = tavrilo::bench::heavyLookUniforms();
     u.lutAmount = 0.6f;
     u.lutSize = 33.0f;
     return u;
@@ -216,7 +166,7 @@ void processFrames(benchmark::State& state, const qls::PipelineUniforms& uniform
     state.counters["threads"] = double(d->runner()->concurrency());
 }
 
-void NewStyle(benchmark::State& state) { processFrames(state, newStyle()); }
+void NewStyle(benchmark::State& state) { processFrames(state, tavrilo::bench::newStyleUniforms()); }
 void HeavyLook(benchmark::State& state) { processFrames(state, heavyLook()); }
 
 // {width, height, threads}: threads 0 is every core.

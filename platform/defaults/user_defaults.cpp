@@ -1,6 +1,7 @@
 #include "platform/defaults/user_defaults.h"
 
 #include "platform/encoding/base64.h"
+#include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 
@@ -16,42 +17,6 @@ using Value = UserDefaults::Value;
 constexpr std::string_view dataMarker = "$data";
 
 void warn(const std::string& message) { log(LogLevel::Warning, "defaults", message); }
-
-bool validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-            code = lead & 0x1f;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            code = lead & 0x0f;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10ffff ||
-            (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 // Checks that `value` is storable and brings it to its one stored form (unsigned integers become
 // signed ones, data loses its subtype). Returns an empty text or the reason it is refused.
@@ -70,7 +35,7 @@ std::string normalise(Value& value) {
     case Value::value_t::number_float:
         return std::isfinite(value.get<double>()) ? std::string() : "a number that is not finite";
     case Value::value_t::string:
-        return validUtf8(value.get_ref<const std::string&>()) ? std::string() : "text that is not UTF-8";
+        return isValidUtf8(value.get_ref<const std::string&>()) ? std::string() : "text that is not UTF-8";
     case Value::value_t::binary:
         value.get_binary().clear_subtype();
         return {};
@@ -81,7 +46,7 @@ std::string normalise(Value& value) {
         return {};
     case Value::value_t::object:
         for (auto item = value.begin(); item != value.end(); ++item) {
-            if (!validUtf8(item.key())) return "a dictionary key that is not UTF-8";
+            if (!isValidUtf8(item.key())) return "a dictionary key that is not UTF-8";
             if (std::string problem = normalise(item.value()); !problem.empty()) return problem;
         }
         return {};
@@ -333,7 +298,7 @@ std::optional<UserDefaults::Value> UserDefaults::dictionaryValue(std::string_vie
 }
 
 bool UserDefaults::set(std::string_view key, Value value) {
-    if (!validUtf8(key)) {
+    if (!isValidUtf8(key)) {
         warn("A preference was not stored: its key is not UTF-8 text.");
         return false;
     }

@@ -1,0 +1,23 @@
+// The looks the speed measurements grade: a new style and a heavy look with every colour group on.
+#pragma once
+
+#include "qls_pipeline.h"
+
+#include <span>
+#include <string>
+#include <utility>
+
+namespace tavrilo::bench {
+
+// Whole-number settings of the heavy look by key, scene keys included: every colour group, every
+// side field and all 24 HSL sliders.
+std::span<const std::pair<std::string, int>> heavyLookSettings();
+
+// A skin model fitted to a typical skin colour and the segmentation map in use, as the frame loop
+// writes them each frame, so the skin stages do their full work.
+void addSkinModel(qls::PipelineUniforms& uniforms);
+
+qls::PipelineUniforms newStyleUniforms();  // with the skin model
+qls::PipelineUniforms heavyLookUniforms(); // heavyLookSettings() with the skin model
+
+} // namespace tavrilo::bench
