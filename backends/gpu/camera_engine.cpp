@@ -1,7 +1,6 @@
 #include "backends/gpu/camera_engine.h"
 
 #include "backends/gpu/camera_engine_private.h"
-#include "backends/gpu/frame_kernels.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
 #include "core/style/settings.h"
@@ -11,6 +10,7 @@
 #include "platform/encoding/utf8.h"
 #include "platform/gpu/pixel_format.h"
 #include "platform/log/log.h"
+#include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -93,7 +93,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
         return false;
     }
     const std::span<const gpu::KernelDescriptor> kernels =
-        options_.kernels.empty() ? qlet::gpu::frameKernels() : options_.kernels;
+        options_.kernels.empty() ? qlet::kernels::kernelTable() : options_.kernels;
     std::string message;
     std::shared_ptr<gpu::Library> library = qlet::gpu::createPipelineLibrary(device_, kernels, message);
     if (!library) {
