@@ -3,6 +3,7 @@
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
 #include "engine/style/protected_luts.h"
+#include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -171,24 +172,25 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 20-21. Main command buffer: one encoder; side fields not computed are the neutral texture.
     std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
     gpu::ComputeCommandEncoder& encoder = main->computeCommandEncoder();
-    encoder.setTexture(inputLutTexture, 13);
+    namespace grade = qlet::kernels::grade;
+    encoder.setTexture(inputLutTexture, grade::kInputLutTexture);
     encoder.setComputePipelineState(pipelines_[kProcessCameraFrame]);
-    encoder.setTexture(luma, 0);
-    encoder.setTexture(chroma, 1);
-    encoder.setTexture(output, 2);
-    encoder.setTexture(personMask, 3);
-    encoder.setTexture(neutralField_, 4);
-    encoder.setTexture(neutralField_, 5);
-    encoder.setTexture(neutralField_, 7);
-    encoder.setTexture(neutralField_, 8);
-    encoder.setTexture(neutralField_, 9);
-    encoder.setTexture(emptyMask_, 10);
-    encoder.setTexture(neutralField_, 11);
-    encoder.setTexture(lutTexture, 12);
-    encoder.setBytes(&uniforms, sizeof uniforms, 0);
-    encoder.setBytes(&params, sizeof params, 1);
-    encoder.setBytes(kNoMakeup.data(), kNoMakeup.size(), 2);
-    encoder.setBytes(kNoOverlay.data(), kNoOverlay.size(), 3);
+    encoder.setTexture(luma, grade::kLumaTexture);
+    encoder.setTexture(chroma, grade::kChromaTexture);
+    encoder.setTexture(output, grade::kOutputTexture);
+    encoder.setTexture(personMask, grade::kMaskTexture);
+    encoder.setTexture(neutralField_, grade::kBloomTexture);
+    encoder.setTexture(neutralField_, grade::kHalationTexture);
+    encoder.setTexture(neutralField_, grade::kProtectionTexture);
+    encoder.setTexture(neutralField_, grade::kCleanTexture);
+    encoder.setTexture(neutralField_, grade::kRecoveryTexture);
+    encoder.setTexture(emptyMask_, grade::kLayerTexture);
+    encoder.setTexture(neutralField_, grade::kDetailTexture);
+    encoder.setTexture(lutTexture, grade::kCreativeLutTexture);
+    encoder.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
+    encoder.setBytes(&params, sizeof params, grade::kFrameBuffer);
+    encoder.setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
+    encoder.setBytes(kNoOverlay.data(), kNoOverlay.size(), grade::kOverlayBuffer);
     const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
     encoder.dispatchThreads(grid, kThreadgroup);
 
