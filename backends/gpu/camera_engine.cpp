@@ -193,6 +193,16 @@ std::string QLCameraEngine::formatDescription() const {
     return formatDescription_;
 }
 
+std::vector<QLFacePoint> QLCameraEngine::facePoints() const {
+    std::lock_guard guard(faceMutex_);
+    return facePoints_;
+}
+
+std::vector<QLFacePoint> QLCameraEngine::faceMeshPoints() const {
+    std::lock_guard guard(faceMutex_);
+    return faceMeshPoints_;
+}
+
 void QLCameraEngine::updateFormatDescription(const std::string& text) {
     std::lock_guard guard(formatMutex_);
     if (formatDescription_ != text) formatDescription_ = text;

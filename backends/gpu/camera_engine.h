@@ -51,6 +51,12 @@ private:
     std::string name_;
 };
 
+// A point in frame coordinates divided by the frame's width and height.
+struct QLFacePoint {
+    double x = 0;
+    double y = 0;
+};
+
 class QLCameraEngine : public std::enable_shared_from_this<QLCameraEngine> {
 public:
     // What the engine is made with; every member has a default for the running application.
@@ -204,6 +210,17 @@ public:
     bool depthOfFieldEnabled() const { return depthOfFieldFlag(); }
     std::string formatDescription() const;
 
+    // ---- face points of the overlay ----
+    // Tracked face points in the shown frame, x to the right and y downward, each divided by the
+    // frame's width and height: the outline points and the points derived from the face mesh. Empty
+    // while no face is tracked (the face tracker is not part of the engine yet).
+    std::vector<QLFacePoint> facePoints() const;
+    std::vector<QLFacePoint> faceMeshPoints() const;
+    // How visible the tracked face is, 0 to 1; 0 without a tracked face.
+    double facePointsVisibility() const { return facePointsVisibility_.load(); }
+    // Width over height of the last frame the face tracker analysed; 0 before the first.
+    double frameAspect() const { return frameAspect_.load(); }
+
     struct Private; // what the frame loop's completion handlers share with the engine
 
 private:
@@ -262,6 +279,11 @@ private:
     std::optional<QLColor> blushColor_;
     mutable std::mutex formatMutex_;
     std::string formatDescription_;
+    mutable std::mutex faceMutex_;
+    std::vector<QLFacePoint> facePoints_;
+    std::vector<QLFacePoint> faceMeshPoints_;
+    std::atomic<double> facePointsVisibility_{0};
+    std::atomic<double> frameAspect_{0};
 
     // Camera state: the session and the queue that starts and stops it, in call order.
     mutable std::recursive_mutex objectLock_;
