@@ -1,5 +1,8 @@
 #include "app/gui/qml_types.h"
 
+#include "app/gui/face_points_overlay.h"
+#include "app/gui/frame_preview.h"
+#include "app/gui/shell_preferences.h"
 #include "app/gui/view_math.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
@@ -104,6 +107,10 @@ void registerQmlTypes() {
                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ViewMath; });
     qmlRegisterUncreatableType<SettingValueSource>("Tavrilo", 1, 0, "SettingValueSource",
                                                    QStringLiteral("provided by the application model"));
+    qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
+    qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
+    qmlRegisterUncreatableType<ShellPreferences>("Tavrilo", 1, 0, "ShellPreferences",
+                                                 QStringLiteral("provided by the application"));
 }
 
 } // namespace tavrilo

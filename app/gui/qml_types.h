@@ -48,8 +48,8 @@ public:
     Q_INVOKABLE int truncated(double value) const;
 };
 
-// Registers the module "Tavrilo" 1.0 with the two singletons and the value source type. Call once
-// before loading any view.
+// Registers the module "Tavrilo" 1.0: the two singletons, the value source type, the preview and its
+// face-point overlay, and the shell's preferences. Call once before loading any view.
 void registerQmlTypes();
 
 } // namespace tavrilo

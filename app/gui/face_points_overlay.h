@@ -1,0 +1,49 @@
+// The tracked face points over the preview: small green dots for the outline and pink-magenta dots
+// for the points of the face mesh, placed on the fitted, mirrored picture as the preview draws it.
+// Redraws on every frame the window shows while it exists, reading the tracker afresh each time and
+// keeping nothing between redraws. It takes no pointer events: clicks and drops reach the layers
+// beneath.
+#pragma once
+
+#include "app/gui/preview_math.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QQuickPaintedItem>
+
+#include <functional>
+#include <memory>
+
+class QLCameraEngine;
+
+namespace tavrilo {
+
+using FacePointsSource = std::function<FacePointsReading()>;
+
+// The engine's face points; holds the engine.
+FacePointsSource engineFacePoints(std::shared_ptr<QLCameraEngine> engine);
+
+class FacePointsOverlay : public QQuickPaintedItem {
+    Q_OBJECT
+
+public:
+    explicit FacePointsOverlay(QQuickItem* parent = nullptr);
+
+    void setFacePointsSource(FacePointsSource source);
+    // What the last redraw drew; nothing when it drew no dots.
+    const std::optional<FacePointsDrawing>& lastDrawing() const { return drawing_; }
+
+    void paint(QPainter* painter) override;
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void refresh();
+
+    FacePointsSource source_;
+    QMetaObject::Connection frameConnection_;
+    std::optional<FacePointsDrawing> drawing_;
+};
+
+} // namespace tavrilo

@@ -1,0 +1,203 @@
+#include "app/gui/frame_preview.h"
+
+#include "app/gui/preview_math.h"
+#include "backends/gpu/camera_engine.h"
+#include "platform/gpu/texture.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrilo {
+
+PreviewFrameSource engineFrameSource(std::shared_ptr<QLCameraEngine> engine) {
+    return [engine = std::move(engine)]() -> PreviewFrame {
+        if (!engine) return {};
+        // The count first: a frame that finishes between the two reads is copied once more on
+        // the next tick, never missed.
+        const std::uint64_t serial = engine->framesFinished();
+        return {engine->latestFrame(), serial};
+    };
+}
+
+QImage imageOfFrame(const gpu::Texture& texture) {
+    QImage::Format format = QImage::Format_Invalid;
+    // Bytes B, G, R, A in memory are Qt's 32-bit RGB on a little-endian machine.
+    if (texture.pixelFormat() == gpu::PixelFormat::bgra8Unorm && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        format = QImage::Format_RGB32;
+    else if (texture.pixelFormat() == gpu::PixelFormat::rgba8Unorm)
+        format = QImage::Format_RGBX8888;
+    if (format == QImage::Format_Invalid || texture.width() <= 0 || texture.height() <= 0) return {};
+
+    QImage image(texture.width(), texture.height(), format);
+    if (image.isNull()) return {};
+    gpu::Region region;
+    region.width = texture.width();
+    region.height = texture.height();
+    if (!texture.getBytes(image.bits(), std::size_t(image.bytesPerLine()), region, 0)) return {};
+    // The alpha byte is not part of the picture: the preview is opaque.
+    if (format == QImage::Format_RGB32) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] |= 0xff000000u;
+        }
+    }
+    return image;
+}
+
+FramePreview::FramePreview(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents, true);
+    copier_.setMaxThreadCount(1);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &FramePreview::poll);
+    connect(this, &QQuickItem::visibleChanged, this, &FramePreview::updatePolling);
+}
+
+FramePreview::~FramePreview() {
+    timer_.stop();
+    copier_.waitForDone();
+}
+
+void FramePreview::setFrameSource(PreviewFrameSource source) {
+    source_ = std::move(source);
+    shownSerial_ = 0;
+    shownTexture_ = nullptr;
+    {
+        std::lock_guard guard(handoverMutex_);
+        copied_ = QImage();
+    }
+    toUpload_ = QImage();
+    uploadPending_ = true;
+    if (!pictureSize_.isEmpty()) {
+        pictureSize_ = QSize();
+        emit pictureChanged();
+    }
+    update();
+    updatePolling();
+}
+
+void FramePreview::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        if (value.window)
+            connect(value.window, &QWindow::visibleChanged, this, &FramePreview::updatePolling,
+                    Qt::UniqueConnection);
+        QMetaObject::invokeMethod(this, &FramePreview::updatePolling, Qt::QueuedConnection);
+    }
+}
+
+// Polls only while there is a source and the preview is on a visible window.
+void FramePreview::updatePolling() {
+    QQuickWindow* w = window();
+    const bool wanted = source_ && w && w->isVisible() && isVisible();
+    if (!wanted) {
+        timer_.stop();
+        return;
+    }
+    double hz = w->screen() ? w->screen()->refreshRate() : 60;
+    if (!(hz >= 1)) hz = 60;
+    timer_.setInterval(std::max(4, int(std::lround(1000.0 / hz))));
+    if (!timer_.isActive()) timer_.start();
+}
+
+void FramePreview::poll() {
+    if (copying_ || !source_) return;
+    PreviewFrame frame = source_();
+    if (!frame.texture) {
+        if (shownTexture_) {
+            // The source has no picture any more: back to the fill.
+            shownTexture_ = nullptr;
+            shownSerial_ = frame.serial;
+            toUpload_ = QImage();
+            uploadPending_ = true;
+            pictureSize_ = QSize();
+            emit pictureChanged();
+            update();
+        }
+        return;
+    }
+    if (frame.texture.get() == shownTexture_ && frame.serial == shownSerial_) return;
+    shownTexture_ = frame.texture.get();
+    shownSerial_ = frame.serial;
+
+    copying_ = true;
+    copier_.start([this, texture = std::move(frame.texture)] {
+        QImage image = imageOfFrame(*texture);
+        {
+            std::lock_guard guard(handoverMutex_);
+            copied_ = std::move(image);
+        }
+        // Queued to the main thread; dropped if the item is gone by then (the destructor waits
+        // for this task, so `this` is valid here).
+        QMetaObject::invokeMethod(this, &FramePreview::takeCopiedFrame, Qt::QueuedConnection);
+    });
+}
+
+void FramePreview::takeCopiedFrame() {
+    copying_ = false;
+    QImage image;
+    {
+        std::lock_guard guard(handoverMutex_);
+        image = std::move(copied_);
+        copied_ = QImage();
+    }
+    if (!shownTexture_) return; // the source changed or emptied meanwhile
+    toUpload_ = std::move(image);
+    uploadPending_ = true;
+    if (pictureSize_ != toUpload_.size()) {
+        pictureSize_ = toUpload_.size();
+        emit pictureChanged();
+    }
+    update();
+}
+
+// Node tree: a rectangle of the clear colour over the whole item, and as its only child the
+// picture's image node. A new picture gets a new image node, which owns its texture, so the old
+// texture goes with the old node.
+QSGNode* FramePreview::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    QQuickWindow* w = window();
+    auto* fill = static_cast<QSGRectangleNode*>(oldNode);
+    if (!fill) {
+        fill = w->createRectangleNode();
+        fill->setColor(clearColor());
+    }
+    fill->setRect(boundingRect());
+
+    auto* picture = static_cast<QSGImageNode*>(fill->firstChild());
+    if (uploadPending_) {
+        uploadPending_ = false;
+        if (picture) {
+            fill->removeChildNode(picture);
+            delete picture;
+            picture = nullptr;
+        }
+        if (!toUpload_.isNull()) {
+            QSGTexture* texture = w->createTextureFromImage(toUpload_);
+            if (texture) {
+                picture = w->createImageNode();
+                picture->setTexture(texture);
+                picture->setOwnsTexture(true);
+                picture->setFiltering(QSGTexture::Linear);
+                picture->setTextureCoordinatesTransform(QSGImageNode::MirrorHorizontally);
+                fill->appendChildNode(picture);
+            }
+        }
+        toUpload_ = QImage();
+    }
+    if (picture) {
+        const QSize size = picture->texture()->textureSize();
+        const QRectF rect = size.height() > 0
+                                ? fittedFrameRect(this->size(), double(size.width()) / size.height())
+                                : QRectF();
+        picture->setRect(rect);
+        picture->setSourceRect(QRectF(QPointF(0, 0), size));
+    }
+    return fill;
+}
+
+} // namespace tavrilo

@@ -1,0 +1,87 @@
+// The preview: draws the engine's newest finished frame, fitted into the item with its aspect kept
+// and mirrored left to right, over a dark fill. The interface thread never waits on the frame
+// path: a timer at the display's rate only fetches the newest frame's pointer (a short lock in the
+// engine), a worker thread copies its pixels into an image, and the render pass uploads that image.
+// Nothing is copied or redrawn while no new frame has finished.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QLCameraEngine;
+
+namespace tavrilo::gpu {
+class Texture;
+}
+
+namespace tavrilo {
+
+// One reading of the frame source: the newest finished frame (null when there is none) and a
+// number that changes whenever a newer frame has finished.
+struct PreviewFrame {
+    std::shared_ptr<const gpu::Texture> texture;
+    std::uint64_t serial = 0;
+};
+using PreviewFrameSource = std::function<PreviewFrame()>;
+
+// The engine's newest preview frame; holds the engine.
+PreviewFrameSource engineFrameSource(std::shared_ptr<QLCameraEngine> engine);
+
+// The frame's pixels as an image (8-bit BGRA or RGBA frames; a null image for any other format).
+// Copies; safe on any thread.
+QImage imageOfFrame(const gpu::Texture& texture);
+
+class FramePreview : public QQuickItem {
+    Q_OBJECT
+    // Size in pixels of the picture on show; empty before the first frame.
+    Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY pictureChanged)
+
+public:
+    // The fill where there is no picture.
+    static QColor clearColor() { return QColor::fromRgbF(0.08f, 0.08f, 0.09f); }
+
+    explicit FramePreview(QQuickItem* parent = nullptr);
+    ~FramePreview() override;
+
+    // Where the frames come from; replaces any earlier source and drops its picture.
+    void setFrameSource(PreviewFrameSource source);
+    QSize pictureSize() const { return pictureSize_; }
+
+signals:
+    void pictureChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void updatePolling();
+    void poll();
+    void takeCopiedFrame();
+
+    PreviewFrameSource source_;
+    QTimer timer_;
+    // One copy at a time on a thread of our own; the destructor waits for it.
+    QThreadPool copier_;
+    bool copying_ = false;
+    std::uint64_t shownSerial_ = 0;
+    const gpu::Texture* shownTexture_ = nullptr;
+    QSize pictureSize_;
+
+    // The copied picture, handed from the worker to the main thread and on to the render pass.
+    std::mutex handoverMutex_;
+    QImage copied_;     // from the worker, under the mutex
+    QImage toUpload_;   // main thread, read while the render pass syncs (main thread blocked)
+    bool uploadPending_ = false;
+};
+
+} // namespace tavrilo
