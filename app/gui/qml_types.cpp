@@ -4,6 +4,7 @@
 #include "app/gui/frame_preview.h"
 #include "app/gui/shell_preferences.h"
 #include "app/gui/view_math.h"
+#include "app/model/app_model.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
 
@@ -111,6 +112,10 @@ void registerQmlTypes() {
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterUncreatableType<ShellPreferences>("Tavrilo", 1, 0, "ShellPreferences",
                                                  QStringLiteral("provided by the application"));
+    qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
+                                         QStringLiteral("made once by the application"));
+    qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
+                                           QStringLiteral("owned by the application model"));
 }
 
 } // namespace tavrilo
