@@ -1,5 +1,6 @@
 #include "app/gui/face_points_overlay.h"
 
+#include "app/model/app_model.h"
 #include "backends/gpu/camera_engine.h"
 
 #include <QPainter>
@@ -38,6 +39,13 @@ FacePointsOverlay::FacePointsOverlay(QQuickItem* parent) : QQuickPaintedItem(par
 void FacePointsOverlay::setFacePointsSource(FacePointsSource source) {
     source_ = std::move(source);
     refresh();
+}
+
+void FacePointsOverlay::setModel(AppModel* model) {
+    if (model == model_) return;
+    model_ = model;
+    setFacePointsSource(model && model->engine() ? engineFacePoints(model->engine()) : FacePointsSource());
+    emit modelChanged();
 }
 
 void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& value) {

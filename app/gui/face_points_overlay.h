@@ -5,6 +5,8 @@
 // beneath.
 #pragma once
 
+#include "app/model/app_model.h"
+
 #include "app/gui/preview_math.h"
 
 #include <QMetaObject>
@@ -25,9 +27,14 @@ FacePointsSource engineFacePoints(std::shared_ptr<QLCameraEngine> engine);
 
 class FacePointsOverlay : public QQuickPaintedItem {
     Q_OBJECT
+    // The model whose engine's face points are drawn; without an engine nothing is drawn.
+    Q_PROPERTY(tavrilo::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
 
 public:
     explicit FacePointsOverlay(QQuickItem* parent = nullptr);
+
+    AppModel* model() const { return model_; }
+    void setModel(AppModel* model);
 
     void setFacePointsSource(FacePointsSource source);
     // What the last redraw drew; nothing when it drew no dots.
@@ -35,12 +42,16 @@ public:
 
     void paint(QPainter* painter) override;
 
+signals:
+    void modelChanged();
+
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void refresh();
 
+    QPointer<AppModel> model_;
     FacePointsSource source_;
     QMetaObject::Connection frameConnection_;
     std::optional<FacePointsDrawing> drawing_;

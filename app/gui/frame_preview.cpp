@@ -1,6 +1,7 @@
 #include "app/gui/frame_preview.h"
 
 #include "app/gui/preview_math.h"
+#include "app/model/app_model.h"
 #include "backends/gpu/camera_engine.h"
 #include "platform/gpu/texture.h"
 
@@ -79,6 +80,13 @@ void FramePreview::setFrameSource(PreviewFrameSource source) {
     }
     update();
     updatePolling();
+}
+
+void FramePreview::setModel(AppModel* model) {
+    if (model == model_) return;
+    model_ = model;
+    setFrameSource(model && model->engine() ? engineFrameSource(model->engine()) : PreviewFrameSource());
+    emit modelChanged();
 }
 
 void FramePreview::itemChange(ItemChange change, const ItemChangeData& value) {

@@ -5,6 +5,8 @@
 // Nothing is copied or redrawn while no new frame has finished.
 #pragma once
 
+#include "app/model/app_model.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -42,6 +44,8 @@ QImage imageOfFrame(const gpu::Texture& texture);
 
 class FramePreview : public QQuickItem {
     Q_OBJECT
+    // The model whose engine's frames are shown; without an engine only the fill shows.
+    Q_PROPERTY(tavrilo::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // Size in pixels of the picture on show; empty before the first frame.
     Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY pictureChanged)
 
@@ -54,9 +58,12 @@ public:
 
     // Where the frames come from; replaces any earlier source and drops its picture.
     void setFrameSource(PreviewFrameSource source);
+    AppModel* model() const { return model_; }
+    void setModel(AppModel* model);
     QSize pictureSize() const { return pictureSize_; }
 
 signals:
+    void modelChanged();
     void pictureChanged();
 
 protected:
@@ -68,6 +75,7 @@ private:
     void poll();
     void takeCopiedFrame();
 
+    QPointer<AppModel> model_;
     PreviewFrameSource source_;
     QTimer timer_;
     // One copy at a time on a thread of our own; the destructor waits for it.

@@ -1,26 +1,78 @@
-// Tavrilo: the application's entry. Opens the main window over values held in memory; the engine
-// and the application model join later.
+// Tavrilo: the application's entry. Makes the one user-defaults store, the application model with
+// its engine and the main window, and runs the event loop until the last window closes.
 #include "app/gui/qml_types.h"
-#include "app/model/setting_value_source.h"
+#include "app/gui/shell_preferences.h"
+#include "app/model/app_model.h"
+#include "backends/gpu/camera_engine.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/files/files.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// Russian is the language of the source texts, so Russian needs no catalogue; any other interface
+// language uses its catalogue when the application has one.
+void installTranslation(QGuiApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("tavrilo"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QGuiApplication::installTranslator(translator);
+}
+
+// A debugging aid: with TAVRILO_SCREENSHOT naming a PNG file, saves the main window there a few
+// seconds after it opens and quits.
+void scheduleScreenshot(QQmlApplicationEngine& engine) {
+    const QString file = qEnvironmentVariable("TAVRILO_SCREENSHOT");
+    if (file.isEmpty() || engine.rootObjects().isEmpty()) return;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    if (!window) return;
+    QTimer::singleShot(4000, window, [window, file] {
+        if (!window->grabWindow().save(file)) qWarning("could not save %s", qPrintable(file));
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavrilo"));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    installTranslation(app);
     tavrilo::registerQmlTypes();
 
-    tavrilo::LocalSettingValues values;
+    // One store for the engine, the model and the shell.
+    const auto defaults =
+        std::make_shared<tavrilo::platform::UserDefaults>(tavrilo::platform::UserDefaults::standardFile());
+
+    tavrilo::AppModel::Options options;
+    options.defaults = defaults;
+    options.resourcesDirectory = tavrilo::platform::resourcesFolder();
+    options.makeEngine = [defaults](QLError* error) {
+        QLCameraEngine::Options engineOptions;
+        engineOptions.defaults = defaults;
+        return QLCameraEngine::createWithError(std::move(engineOptions), error);
+    };
+    tavrilo::AppModel model(std::move(options));
+    tavrilo::ShellPreferences preferences(defaults);
+
     QQmlApplicationEngine engine;
-    engine.setInitialProperties(
-        {{QStringLiteral("values"), QVariant::fromValue(static_cast<QObject*>(&values))}});
+    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)},
+                                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)}});
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) return 1;
+    scheduleScreenshot(engine);
     return app.exec();
 }

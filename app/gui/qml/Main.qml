@@ -1,7 +1,6 @@
-// The main window: on the left the preview area and under it the correction panel, on the right
-// the sidebar column. There is no engine yet: the preview is the black fill it shows without one,
-// and the sidebar column stays empty. The correction panel's tool row is not built yet either, so
-// the two editors that exist are opened from a row of their two tools.
+// The main window: on the left the banners, the preview area and the correction panel; on the right
+// the sidebar. Everything shown comes from the model; the window keeps only the name typed into the
+// save sheet. The sidebar's tab lives in the shared preferences.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,16 +9,42 @@ import Tavrilo
 ApplicationWindow {
     id: window
 
-    required property SettingValueSource values
-    // The open tool of the correction panel, by its raw value.
-    property string activeTool: "toning"
+    required property AppModel model
+    required property ShellPreferences preferences
+
+    // The save sheet's name field; cleared each time the sheet opens, kept while it is closed.
+    property string newStyleName: ""
+    readonly property bool savingStyle: window.model.isSavingStyle
+
+    // Every time the window comes on screen. The model starts up only on the first.
+    function appear() {
+        window.model.onAppear();
+        if (window.preferences.opensSettingsWithMainWindow)
+            window.openSettings();
+    }
+
+    // The settings window is not part of the application yet, so there is nothing to open.
+    function openSettings() {
+    }
 
     visible: true
     title: qsTr("Tavrilo")
+    // The content is never smaller than 1000 by 700; the menu bar comes on top of that.
     minimumWidth: 1000
-    minimumHeight: 700
-    width: 1200
-    height: 800
+    minimumHeight: 700 + (menuBar ? menuBar.implicitHeight : 0)
+    width: 1280
+    height: 820
+
+    onVisibleChanged: if (visible) Qt.callLater(window.appear)
+
+    onSavingStyleChanged: {
+        if (savingStyle) {
+            saveSheet.name = "";
+            saveSheet.open();
+        } else {
+            saveSheet.close();
+        }
+    }
 
     // A dark window, so the picture and the white rings of the selected swatches stand out.
     palette.window: "#262628"
@@ -41,7 +66,42 @@ ApplicationWindow {
     palette.disabled.windowText: "#6e6e73"
     palette.disabled.text: "#6e6e73"
 
+    menuBar: MenuBar {
+        objectName: "menuBar"
+
+        Menu {
+            title: qsTr("Файл")
+
+            // The video monitor's window is not part of the application yet.
+            MenuItem {
+                objectName: "videoMonitorItem"
+                text: qsTr("Видеомонитор")
+                enabled: false
+            }
+            MenuSeparator {
+            }
+            Action {
+                text: qsTr("Выход")
+                shortcut: StandardKey.Quit
+                onTriggered: Qt.quit()
+            }
+        }
+
+        Menu {
+            title: qsTr("Справка")
+
+            MenuItem {
+                objectName: "restartGuideItem"
+                text: qsTr("Показать подсказки")
+                // The guide joins the model with its own feature.
+                enabled: typeof window.model.restartGuide === "function"
+                onTriggered: window.model.restartGuide()
+            }
+        }
+    }
+
     RowLayout {
+        objectName: "content"
         anchors.fill: parent
         spacing: 0
 
@@ -52,12 +112,87 @@ ApplicationWindow {
             Layout.minimumWidth: 720
             spacing: 0
 
-            Rectangle {
+            // The banners' place: update, guide and adapt-style banners, in this order, each taking
+            // room only while it shows.
+            ColumnLayout {
+                objectName: "banners"
+                Layout.fillWidth: true
+                spacing: 0
+            }
+
+            // The preview area: layers sharing one frame, from back to front.
+            Item {
+                id: preview
                 objectName: "preview"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumHeight: 180
-                color: "black"
+                clip: true
+
+                Loader {
+                    objectName: "pictureLayer"
+                    anchors.fill: parent
+                    sourceComponent: window.model.hasEngine ? framePreview : blackFill
+                }
+
+                Loader {
+                    objectName: "compareLayer"
+                    anchors.fill: parent
+                    active: window.model.compare
+                    sourceComponent: CompareLabels {
+                        objectName: "compareLabels"
+                    }
+                }
+
+                Loader {
+                    objectName: "facePointsLayer"
+                    anchors.fill: parent
+                    active: window.model.showFacePoints && window.model.hasEngine
+                    sourceComponent: FacePointsOverlay {
+                        objectName: "facePointsOverlay"
+                        model: window.model
+                    }
+                }
+
+                // The status line in the bottom-left corner, shown verbatim; only it redraws on
+                // each status poll.
+                Rectangle {
+                    objectName: "statusBadge"
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 10
+                    width: statusText.implicitWidth + 12
+                    height: statusText.implicitHeight + 12
+                    radius: 6
+                    color: Qt.rgba(0, 0, 0, 0.55)
+                    visible: statusText.text.length > 0
+
+                    Text {
+                        id: statusText
+                        anchors.centerIn: parent
+                        text: window.model.live.status
+                        color: "white"
+                        font.family: "monospace"
+                        font.pixelSize: 11
+                        textFormat: Text.PlainText
+                    }
+                }
+
+                Component {
+                    id: framePreview
+                    FramePreview {
+                        objectName: "framePreview"
+                        model: window.model
+                    }
+                }
+
+                Component {
+                    id: blackFill
+                    Rectangle {
+                        objectName: "blackFill"
+                        color: "black"
+                    }
+                }
             }
 
             Rectangle {
@@ -66,60 +201,12 @@ ApplicationWindow {
                 color: window.palette.mid
             }
 
+            // PLACEHOLDER for `CorrectionPanel { model: window.model }`, at the full width of the
+            // column and this height.
             Item {
                 objectName: "correctionPanel"
                 Layout.fillWidth: true
-                Layout.preferredHeight: window.activeTool === "toning" || window.activeTool === "hsl" ? 350 : 290
-
-                ColumnLayout {
-                    anchors.fill: parent
-                    spacing: 0
-
-                    RowLayout {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.topMargin: 10
-                        Layout.bottomMargin: 10
-                        spacing: 14
-
-                        Repeater {
-                            model: ["toning", "hsl"]
-
-                            delegate: Button {
-                                required property string modelData
-                                text: ToolCatalogue.toolTitle(modelData)
-                                checkable: true
-                                checked: window.activeTool === modelData
-                                onClicked: window.activeTool = modelData
-                            }
-                        }
-                    }
-
-                    Rectangle {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 1
-                        color: window.palette.mid
-                    }
-
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-
-                        ToningPanel {
-                            objectName: "toningEditor"
-                            anchors.centerIn: parent
-                            width: parent.width
-                            visible: window.activeTool === "toning"
-                            source: window.values
-                        }
-                        HSLPanel {
-                            objectName: "hslEditor"
-                            anchors.centerIn: parent
-                            width: parent.width
-                            visible: window.activeTool === "hsl"
-                            source: window.values
-                        }
-                    }
-                }
+                Layout.preferredHeight: window.model.activeTool === "toning" || window.model.activeTool === "hsl" ? 350 : 290
             }
         }
 
@@ -129,6 +216,8 @@ ApplicationWindow {
             color: window.palette.mid
         }
 
+        // PLACEHOLDER for `Sidebar { model: window.model; preferences: window.preferences }`, 270
+        // wide.
         Item {
             objectName: "sidebar"
             Layout.fillHeight: true
@@ -136,5 +225,15 @@ ApplicationWindow {
             Layout.minimumWidth: 270
             Layout.maximumWidth: 270
         }
+    }
+
+    NameSheet {
+        id: saveSheet
+        objectName: "saveSheet"
+        title: qsTr("Сохранить как стиль")
+        onNameChanged: window.newStyleName = name
+        // Closing the sheet in any way ends the saving.
+        onClosed: window.model.isSavingStyle = false
+        // Saving the style joins the model with the styles; until then the sheet only closes.
     }
 }
