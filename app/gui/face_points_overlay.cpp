@@ -55,8 +55,8 @@ void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& valu
     if (value.window) {
         // Each shown frame asks for the next one: a redraw on every display refresh while the
         // overlay exists. Queued, so the tracker is read on the main thread.
-        frameConnection_ = connect(value.window, &QQuickWindow::frameSwapped, this, &FacePointsOverlay::refresh,
-                                   Qt::QueuedConnection);
+        frameConnection_ = connect(value.window, &QQuickWindow::frameSwapped, this,
+                                   &FacePointsOverlay::refresh, Qt::QueuedConnection);
         update();
     }
 }

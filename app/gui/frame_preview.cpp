@@ -28,7 +28,8 @@ PreviewFrameSource engineFrameSource(std::shared_ptr<QLCameraEngine> engine) {
 QImage imageOfFrame(const gpu::Texture& texture) {
     QImage::Format format = QImage::Format_Invalid;
     // Bytes B, G, R, A in memory are Qt's 32-bit RGB on a little-endian machine.
-    if (texture.pixelFormat() == gpu::PixelFormat::bgra8Unorm && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+    if (texture.pixelFormat() == gpu::PixelFormat::bgra8Unorm &&
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian)
         format = QImage::Format_RGB32;
     else if (texture.pixelFormat() == gpu::PixelFormat::rgba8Unorm)
         format = QImage::Format_RGBX8888;

@@ -87,8 +87,8 @@ private:
 
     // The copied picture, handed from the worker to the main thread and on to the render pass.
     std::mutex handoverMutex_;
-    QImage copied_;     // from the worker, under the mutex
-    QImage toUpload_;   // main thread, read while the render pass syncs (main thread blocked)
+    QImage copied_;   // from the worker, under the mutex
+    QImage toUpload_; // main thread, read while the render pass syncs (main thread blocked)
     bool uploadPending_ = false;
 };
 

@@ -12,7 +12,8 @@ constexpr const char* kOpenSettings = "QLOpenSettings";
 } // namespace
 
 ShellPreferences::ShellPreferences(std::shared_ptr<platform::UserDefaults> defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults ? std::move(defaults) : std::make_shared<platform::UserDefaults>()) {}
+    : QObject(parent),
+      defaults_(defaults ? std::move(defaults) : std::make_shared<platform::UserDefaults>()) {}
 
 bool ShellPreferences::isSidebarTab(const QString& tab) {
     return tab == QLatin1String("frame") || tab == QLatin1String("face") || tab == QLatin1String("makeup") ||

@@ -41,7 +41,7 @@ ApplicationWindow {
         if (savingStyle) {
             saveSheet.name = "";
             saveSheet.open();
-        } else {
+        } else if (saveSheet.visible) {
             saveSheet.close();
         }
     }
@@ -117,6 +117,8 @@ ApplicationWindow {
             ColumnLayout {
                 objectName: "banners"
                 Layout.fillWidth: true
+                // An empty layout would otherwise keep a line of its own.
+                Layout.maximumHeight: implicitHeight
                 spacing: 0
             }
 
@@ -233,7 +235,7 @@ ApplicationWindow {
         title: qsTr("Сохранить как стиль")
         onNameChanged: window.newStyleName = name
         // Closing the sheet in any way ends the saving.
-        onClosed: window.model.isSavingStyle = false
+        onClosed: if (window.model.isSavingStyle) window.model.isSavingStyle = false
         // Saving the style joins the model with the styles; until then the sheet only closes.
     }
 }

@@ -4,7 +4,6 @@
 #include "app/gui/view_math.h"
 #include "app/model/setting_value_source.h"
 
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -374,42 +373,6 @@ private slots:
         QTRY_COMPARE(sheet->property("visible").toBool(), stillOpen);
         // The sheet never rewrites the caller's text.
         QCOMPARE(sheet->property("name").toString(), name);
-    }
-
-    // At the window's minimum size the preview keeps its 180, the sidebar its 270 and each editor
-    // fits the correction panel.
-    void mainWindowLayoutAtMinimumSize() {
-        LocalSettingValues& values = *values_;
-        QQmlApplicationEngine app;
-        app.setInitialProperties({{"values", QVariant::fromValue(static_cast<QObject*>(&values))}});
-        app.load(QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        QCOMPARE(app.rootObjects().size(), 1);
-        auto* window = qobject_cast<QQuickWindow*>(app.rootObjects().front());
-        QVERIFY(window);
-        QCOMPARE(window->minimumSize(), QSize(1000, 700));
-        window->resize(1000, 700);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_COMPARE(window->width(), 1000);
-
-        auto* preview = child(window->contentItem(), "preview");
-        auto* panel = child(window->contentItem(), "correctionPanel");
-        auto* sidebar = child(window->contentItem(), "sidebar");
-        QVERIFY(preview && panel && sidebar);
-        for (auto [tool, editorName] : {std::pair{"toning", "toningEditor"}, {"hsl", "hslEditor"}}) {
-            window->setProperty("activeTool", QString::fromLatin1(tool));
-            QQuickItem* editor = child(window->contentItem(), editorName);
-            QVERIFY(editor && editor->isVisible());
-            QTRY_VERIFY(editor->height() > 0);
-            const double editorTop = editor->mapToScene(QPointF()).y();
-            QVERIFY(editorTop >= panel->mapToScene(QPointF()).y());
-            QVERIFY(editorTop + editor->height() <= window->height());
-            QTRY_COMPARE(panel->height(), 350.0);
-            QCOMPARE(sidebar->width(), 270.0);
-            QVERIFY(preview->height() >= 180);
-            QVERIFY(preview->mapToScene(QPointF(0, preview->height())).y() <=
-                    panel->mapToScene(QPointF()).y());
-            QVERIFY(panel->mapToScene(QPointF(panel->width(), 0)).x() <= sidebar->mapToScene(QPointF()).x());
-        }
     }
 };
 

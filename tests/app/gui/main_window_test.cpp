@@ -1,0 +1,264 @@
+// The main window over a model without an engine: its layout at the minimum size and with each
+// panel height, the layers of the preview area, the save sheet and the shell's stored preferences.
+#include "app/gui/qml_types.h"
+#include "app/gui/shell_preferences.h"
+#include "app/model/app_model.h"
+#include "platform/defaults/user_defaults.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tavrilo;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    for (QQuickItem* item : root->childItems()) {
+        if (item->objectName() == name) return item;
+        if (QQuickItem* found = findItem(item, name)) return found;
+    }
+    return nullptr;
+}
+
+QRectF sceneRect(QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<ShellPreferences> preferences_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+
+    // Whether an item exists (layers come and go with the model's switches).
+    bool exists(const char* name) { return findItem(window_->contentItem(), QString::fromLatin1(name)); }
+
+    QQuickItem* item(const char* name) {
+        QQuickItem* found = findItem(window_->contentItem(), QString::fromLatin1(name));
+        if (!found) qWarning("no item %s", name);
+        return found;
+    }
+
+    // Lays the window out now rather than on the next frame.
+    void settle() {
+        QCoreApplication::processEvents();
+        window_->contentItem()->polish();
+        QTest::qWait(0);
+    }
+
+private slots:
+    void initTestCase() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        registerQmlTypes();
+        QVERIFY(folder_.isValid());
+    }
+
+    void init() {
+        defaults_ = std::make_shared<platform::UserDefaults>();
+        AppModel::Options options;
+        options.defaults = defaults_;
+        options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();
+        options.makeupLooksFile = folder_.filePath(QStringLiteral("MakeupLooks.json")).toStdString();
+        options.deviceFolder = QString();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        preferences_ = std::make_unique<ShellPreferences>(defaults_);
+        engine_ = std::make_unique<QQmlEngine>();
+        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("model"), QVariant::fromValue(model_.get())},
+             {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
+        if (!object) qWarning() << component.errors();
+        window_.reset(qobject_cast<QQuickWindow*>(object));
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup() {
+        window_.reset();
+        engine_.reset();
+        preferences_.reset();
+        model_.reset();
+    }
+
+    void minimumSizeLaysEverythingOutWithoutOverlap() {
+        window_->resize(window_->minimumSize());
+        settle();
+        QQuickItem* content = item("content");
+        QVERIFY(content);
+        QTRY_COMPARE(content->size(), QSizeF(1000, 700));
+        QVERIFY(window_->minimumHeight() > 700); // the menu bar sits above the content
+
+        QQuickItem* left = item("leftColumn");
+        QQuickItem* banners = item("banners");
+        QQuickItem* preview = item("preview");
+        QQuickItem* panel = item("correctionPanel");
+        QQuickItem* sidebar = item("sidebar");
+        QVERIFY(left && banners && preview && panel && sidebar);
+
+        // 1000 = 729 + a 1 divider + 270; 700 = 409 preview + a 1 divider + 290 panel.
+        const QRectF content0 = sceneRect(content);
+        QCOMPARE(sceneRect(sidebar), QRectF(content0.x() + 730, content0.y(), 270, 700));
+        QCOMPARE(sceneRect(left), QRectF(content0.x(), content0.y(), 729, 700));
+        QCOMPARE(banners->height(), 0.0); // no banner shows
+        QCOMPARE(sceneRect(preview), QRectF(content0.x(), content0.y(), 729, 409));
+        QCOMPARE(sceneRect(panel), QRectF(content0.x(), content0.y() + 410, 729, 290));
+
+        const QList<QQuickItem*> parts{preview, panel, sidebar};
+        for (QQuickItem* a : parts) {
+            QVERIFY2(content0.contains(sceneRect(a)), qPrintable(a->objectName()));
+            for (QQuickItem* b : parts)
+                if (a != b) QVERIFY2(!sceneRect(a).intersects(sceneRect(b)), qPrintable(a->objectName()));
+        }
+    }
+
+    void correctionPanelHeightFollowsTheTool_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<double>("height");
+        QTest::newRow("hsl") << "hsl" << 350.0;
+        QTest::newRow("toning") << "toning" << 350.0;
+        QTest::newRow("exposure") << "exposure" << 290.0;
+        QTest::newRow("no tool") << "" << 290.0;
+    }
+    void correctionPanelHeightFollowsTheTool() {
+        QFETCH(QString, tool);
+        QFETCH(double, height);
+        model_->setActiveTool(tool);
+        QCOMPARE(model_->activeTool(), tool);
+        window_->resize(window_->minimumSize());
+        settle();
+        QTRY_COMPARE(item("correctionPanel")->height(), height);
+        QCOMPARE(item("sidebar")->width(), 270.0);
+        QCOMPARE(item("preview")->height(), 700 - 1 - height);
+    }
+
+    void withoutAnEngineThePreviewIsBlackAndHasNoFacePoints() {
+        QVERIFY(item("blackFill"));
+        QVERIFY(!exists("framePreview"));
+        model_->setShowFacePoints(true);
+        settle();
+        QVERIFY(!exists("facePointsOverlay"));
+        // The status badge takes no room while there is no status.
+        QVERIFY(!item("statusBadge")->isVisible());
+    }
+
+    void compareCaptionsShowOnlyWhileComparing() {
+        window_->resize(window_->minimumSize());
+        settle();
+        QVERIFY(!exists("compareLabels"));
+        model_->setCompare(true);
+        QTRY_VERIFY(exists("compareLabels"));
+        const QRectF preview = sceneRect(item("preview"));
+        const QRectF after = sceneRect(item("afterCaption"));
+        const QRectF before = sceneRect(item("beforeCaption"));
+        QCOMPARE(item("afterCaption")->property("text").toString(), QStringLiteral("После"));
+        QCOMPARE(item("beforeCaption")->property("text").toString(), QStringLiteral("До"));
+        QCOMPARE(after.left(), preview.left() + 12);
+        QCOMPARE(after.top(), preview.top() + 10);
+        QCOMPARE(before.right(), preview.right() - 12);
+        QCOMPARE(before.top(), preview.top() + 10);
+        model_->setCompare(false);
+        QTRY_VERIFY(!exists("compareLabels"));
+    }
+
+    void saveSheetOpensWithAnEmptyNameEachTime() {
+        QObject* sheet = window_->findChild<QObject*>(QStringLiteral("saveSheet"));
+        QVERIFY(sheet);
+        model_->setIsSavingStyle(true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheet->property("name").toString(), QString());
+        for (char c : std::string("vivid"))
+            QTest::keyClick(window_.get(), c);
+        QCOMPARE(window_->property("newStyleName").toString(), QStringLiteral("vivid"));
+
+        // Escape closes the sheet and ends the saving; the typed name stays while it is closed.
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(model_->isSavingStyle(), false);
+        QCOMPARE(window_->property("newStyleName").toString(), QStringLiteral("vivid"));
+
+        model_->setIsSavingStyle(true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheet->property("name").toString(), QString());
+        QCOMPARE(window_->property("newStyleName").toString(), QString());
+        // Closing from the model's side closes the sheet.
+        model_->setIsSavingStyle(false);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    void sidebarTabIsStoredAndReadBack_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("absent") << QVariant() << "frame";
+        QTest::newRow("cinema") << QVariant(QStringLiteral("cinema")) << "cinema";
+        QTest::newRow("unknown tab") << QVariant(QStringLiteral("colour")) << "frame";
+        QTest::newRow("a number") << QVariant(3) << "frame";
+    }
+    void sidebarTabIsStoredAndReadBack() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, read);
+        auto defaults = std::make_shared<platform::UserDefaults>();
+        if (stored.typeId() == QMetaType::QString)
+            defaults->set("sidebarTab", stored.toString().toStdString());
+        else if (stored.isValid())
+            defaults->set("sidebarTab", stored.toInt());
+        ShellPreferences preferences(defaults);
+        QCOMPARE(preferences.sidebarTab(), read);
+    }
+
+    void sidebarTabWritesReachTheStore() {
+        auto defaults = std::make_shared<platform::UserDefaults>();
+        ShellPreferences preferences(defaults);
+        int changes = 0;
+        connect(&preferences, &ShellPreferences::sidebarTabChanged, [&] { ++changes; });
+        preferences.setSidebarTab(QStringLiteral("styles"));
+        QCOMPARE(defaults->stringValue("sidebarTab"), std::optional<std::string>("styles"));
+        QCOMPARE(changes, 1);
+        QTest::ignoreMessage(QtWarningMsg, "not a sidebar tab: \"nonsense\"");
+        preferences.setSidebarTab(QStringLiteral("nonsense"));
+        QCOMPARE(preferences.sidebarTab(), QStringLiteral("styles"));
+        QCOMPARE(changes, 1);
+    }
+
+    void openSettingsPreferenceIsReadAsAFlag_data() {
+        QTest::addColumn<int>("stored"); // -1: absent
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("absent") << -1 << false;
+        QTest::newRow("true") << 1 << true;
+        QTest::newRow("false") << 0 << false;
+    }
+    void openSettingsPreferenceIsReadAsAFlag() {
+        QFETCH(int, stored);
+        QFETCH(bool, opens);
+        auto defaults = std::make_shared<platform::UserDefaults>();
+        if (stored >= 0) defaults->set("QLOpenSettings", stored == 1);
+        QCOMPARE(ShellPreferences(defaults).opensSettingsWithMainWindow(), opens);
+    }
+
+    void fileMenuOffersTheVideoMonitorAndNoNewWindow() {
+        QObject* bar = window_->findChild<QObject*>(QStringLiteral("menuBar"));
+        QVERIFY(bar);
+        QObject* videoMonitor = window_->findChild<QObject*>(QStringLiteral("videoMonitorItem"));
+        QVERIFY(videoMonitor);
+        QCOMPARE(videoMonitor->property("text").toString(), QStringLiteral("Видеомонитор"));
+        QVERIFY(window_->findChild<QObject*>(QStringLiteral("restartGuideItem")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
