@@ -1,9 +1,12 @@
 // The main window over a model without an engine: its layout at the minimum size and with each
 // panel height, the layers of the preview area, the save sheet and the shell's stored preferences.
+#include "app/gui/frame_preview.h"
 #include "app/gui/qml_types.h"
 #include "app/gui/shell_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/publish/frame_server.h"
+#include "platform/video/capture_fake.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -60,15 +63,12 @@ class MainWindowTest : public QObject {
         QTest::qWait(0);
     }
 
-private slots:
-    void initTestCase() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        registerQmlTypes();
-        QVERIFY(folder_.isValid());
-    }
-
-    void init() {
+    // The main window over a new model; with `captures`, the model has an engine over them.
+    bool openWindow(std::shared_ptr<platform::FakeCaptureSystem> captures = nullptr) {
+        window_.reset();
+        engine_.reset();
+        preferences_.reset();
+        model_.reset();
         defaults_ = std::make_shared<platform::UserDefaults>();
         AppModel::Options options;
         options.defaults = defaults_;
@@ -76,6 +76,16 @@ private slots:
         options.makeupLooksFile = folder_.filePath(QStringLiteral("MakeupLooks.json")).toStdString();
         options.deviceFolder = QString();
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        if (captures)
+            options.makeEngine = [this, captures](QLError* error) {
+                QLCameraEngine::Options engine;
+                engine.captureSystem = captures;
+                engine.defaults = defaults_;
+                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                engine.thermalState = [] { return 0; };
+                engine.lowPowerMode = [] { return false; };
+                return QLCameraEngine::createWithError(engine, error);
+            };
         model_ = std::make_unique<AppModel>(std::move(options));
         preferences_ = std::make_unique<ShellPreferences>(defaults_);
         engine_ = std::make_unique<QQmlEngine>();
@@ -85,9 +95,18 @@ private slots:
              {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
         if (!object) qWarning() << component.errors();
         window_.reset(qobject_cast<QQuickWindow*>(object));
-        QVERIFY(window_);
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        return window_ && QTest::qWaitForWindowExposed(window_.get());
     }
+
+private slots:
+    void initTestCase() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        registerQmlTypes();
+        QVERIFY(folder_.isValid());
+    }
+
+    void init() { QVERIFY(openWindow()); }
 
     void cleanup() {
         window_.reset();
@@ -155,6 +174,34 @@ private slots:
         QVERIFY(!exists("facePointsOverlay"));
         // The status badge takes no room while there is no status.
         QVERIFY(!item("statusBadge")->isVisible());
+    }
+
+    // With an engine over a camera that delivers frames, the preview shows them at their size and
+    // the face-point overlay comes and goes with its switch.
+    void withAnEngineThePreviewShowsTheCameraAndTheFacePoints() {
+        platform::FakeCaptureDevice camera;
+        camera.info.uniqueID = "usb-1";
+        camera.info.name = "Integrated Camera";
+        platform::CaptureFormat format;
+        format.width = 320;
+        format.height = 180;
+        format.mediaSubtype = platform::kPixelFormat420v;
+        format.frameRateRanges.push_back({30, 30});
+        camera.info.formats.push_back(format);
+        QVERIFY(openWindow(
+            std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{camera})));
+        QVERIFY(model_->hasEngine());
+        QVERIFY(!exists("blackFill"));
+        auto* preview = qobject_cast<FramePreview*>(item("framePreview"));
+        QVERIFY(preview);
+        QTRY_COMPARE_WITH_TIMEOUT(model_->selectedCameraID(), QStringLiteral("usb-1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(320, 180), 10000);
+
+        QVERIFY(!exists("facePointsOverlay"));
+        model_->setShowFacePoints(true);
+        QTRY_VERIFY(exists("facePointsOverlay"));
+        model_->setShowFacePoints(false);
+        QTRY_VERIFY(!exists("facePointsOverlay"));
     }
 
     void compareCaptionsShowOnlyWhileComparing() {
