@@ -1,6 +1,7 @@
 #include "app/gui/qml_types.h"
 
 #include "app/gui/view_math.h"
+#include "app/gui/view_preferences.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
 
@@ -104,6 +105,8 @@ void registerQmlTypes() {
                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ViewMath; });
     qmlRegisterUncreatableType<SettingValueSource>("Tavrilo", 1, 0, "SettingValueSource",
                                                    QStringLiteral("provided by the application model"));
+    qmlRegisterUncreatableType<ViewPreferences>("Tavrilo", 1, 0, "ViewPreferences",
+                                                QStringLiteral("shared by the application's windows"));
 }
 
 } // namespace tavrilo
