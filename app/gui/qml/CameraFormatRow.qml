@@ -4,27 +4,27 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrilo
 
 ColumnLayout {
     id: row
 
-    required property QtObject model
+    required property AppModel model
 
     // The cinema tab's 24 frames per second mode sets the rate while it is on.
-    readonly property bool rateSetByCinema: row.model.cinema24Enabled === true
-    readonly property string formatNotice: (row.model.live ? row.model.live.formatNotice : "") ?? ""
+    readonly property bool rateSetByCinema: row.model.cinema24Enabled
 
     readonly property var resolutionRows: [{
             "title": qsTr("Авто"),
             "value": 0
-        }].concat((row.model.availableResolutions ?? []).map(h => ({
+        }].concat(row.model.availableResolutions.map(h => ({
                         "title": h === 2160 ? "4K" : h + "p",
                         "value": h
                     })))
     readonly property var frameRateRows: [{
             "title": qsTr("Авто"),
             "value": 0
-        }].concat((row.model.availableFrameRates ?? []).map(r => ({
+        }].concat(row.model.availableFrameRates.map(r => ({
                         "title": qsTr("%1 к/с").arg(r),
                         "value": r
                     })))
@@ -98,8 +98,8 @@ ColumnLayout {
     Label {
         objectName: "formatNotice"
         Layout.fillWidth: true
-        visible: row.formatNotice.length > 0
-        text: row.formatNotice
+        visible: text.length > 0
+        text: row.model.live.formatNotice
         font.pixelSize: 11
         color: "#ff9f0a"
         wrapMode: Text.Wrap

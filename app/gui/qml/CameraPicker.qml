@@ -4,15 +4,16 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrilo
 
 RowLayout {
     id: picker
 
-    required property QtObject model
+    required property AppModel model
 
     // [{title, value}] in picker order.
     readonly property var rows: {
-        const cameras = picker.model.cameras ?? [];
+        const cameras = picker.model.cameras;
         const list = [{
                 "title": qsTr("Blackmagic Camera — Log"),
                 "value": "blackmagic-camera-srt"

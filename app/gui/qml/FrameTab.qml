@@ -3,11 +3,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrilo
 
 ColumnLayout {
     id: tab
 
-    required property QtObject model
+    required property AppModel model
 
     readonly property bool continuitySelected: tab.model.selectedCameraID === "iphone-continuity"
 

@@ -10,7 +10,7 @@ import Tavrilo
 Item {
     id: sidebar
 
-    required property QtObject model
+    required property AppModel model
     // Shared with the main window, which switches the tab too.
     required property ViewPreferences preferences
 
@@ -89,7 +89,7 @@ Item {
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
             visible: text.length > 0
-            text: sidebar.model.errorMessage ?? ""
+            text: sidebar.model.errorMessage
             color: "#ff453a"
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft

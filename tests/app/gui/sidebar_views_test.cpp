@@ -1,14 +1,21 @@
-// The sidebar as the user drives it: the real QML views over a model that follows the application
-// model's interface, and the tab preference kept in an in-memory store.
+// The sidebar as the user drives it: the real QML views over the application model and the tab
+// preference, both on one in-memory store. The model runs without an engine, or, where a test needs
+// cameras, with one over declared capture devices.
 #include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
+#include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/publish/frame_server.h"
+#include "platform/video/capture_fake.h"
+#include "tests/backends/gpu/engine_test_support.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -17,66 +24,27 @@ using namespace tavrilo;
 
 namespace {
 
-// What the sidebar reads and writes of the application model, held in memory: every write of
-// selectedCameraID and every setCameraFormat call is recorded.
-class ContractModel : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString errorMessage MEMBER errorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(QVariantList cameras MEMBER cameras NOTIFY camerasChanged)
-    Q_PROPERTY(QString selectedCameraID READ selectedCameraID WRITE setSelectedCameraID NOTIFY
-                   selectedCameraIDChanged)
-    Q_PROPERTY(bool usesBlackmagicCamera READ usesBlackmagicCamera NOTIFY selectedCameraIDChanged)
-    Q_PROPERTY(int cameraResolution MEMBER cameraResolution NOTIFY cameraFormatChanged)
-    Q_PROPERTY(int cameraFrameRate MEMBER cameraFrameRate NOTIFY cameraFormatChanged)
-    Q_PROPERTY(QVariantList availableResolutions MEMBER availableResolutions NOTIFY cameraFormatChanged)
-    Q_PROPERTY(QVariantList availableFrameRates MEMBER availableFrameRates NOTIFY cameraFormatChanged)
+// A camera whose stream never starts, so no frame runs through the engine: the model lists it and
+// reads its formats, and starting it only sets the model's error sentence.
+platform::FakeCaptureDevice camera(const char* id, const char* name, bool isContinuity = false,
+                                   std::vector<platform::CaptureFormat> formats = {}) {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = id;
+    device.info.name = name;
+    device.info.isContinuity = isContinuity;
+    device.info.formats = std::move(formats);
+    device.openError = "busy";
+    return device;
+}
 
-public:
-    QString errorMessage;
-    QVariantList cameras;
-    QString selected;
-    QStringList cameraWrites;
-    int cameraResolution = 0;
-    int cameraFrameRate = 0;
-    QVariantList availableResolutions;
-    QVariantList availableFrameRates;
-    QList<QPair<int, int>> formatCalls;
-
-    QString selectedCameraID() const { return selected; }
-    void setSelectedCameraID(const QString& id) {
-        cameraWrites.append(id);
-        if (id == selected) return;
-        selected = id;
-        emit selectedCameraIDChanged();
-    }
-    bool usesBlackmagicCamera() const {
-        return selected == u"blackmagic-camera-srt" || selected == u"blackmagic-camera-rec709";
-    }
-    Q_INVOKABLE void setCameraFormat(int resolution, int frameRate) {
-        formatCalls.append({resolution, frameRate});
-    }
-
-    void setErrorMessage(const QString& text) {
-        errorMessage = text;
-        emit errorMessageChanged();
-    }
-    void setCameras(const QVariantList& list) {
-        cameras = list;
-        emit camerasChanged();
-    }
-
-signals:
-    void errorMessageChanged();
-    void camerasChanged();
-    void selectedCameraIDChanged();
-    void cameraFormatChanged();
-};
-
-QVariantMap camera(const char* id, const char* name, bool isContinuity = false) {
-    return {{"uniqueID", QString::fromUtf8(id)},
-            {"name", QString::fromUtf8(name)},
-            {"isBuiltIn", false},
-            {"isContinuity", isContinuity}};
+platform::CaptureFormat format(int width, int height, std::vector<double> rates) {
+    platform::CaptureFormat format;
+    format.width = width;
+    format.height = height;
+    format.mediaSubtype = platform::kPixelFormat420v;
+    for (double rate : rates)
+        format.frameRateRanges.push_back({rate, rate});
+    return format;
 }
 
 QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
@@ -124,14 +92,43 @@ class SidebarViewsTest : public QObject {
     Q_OBJECT
 
     QQmlEngine engine_;
+    std::unique_ptr<QTemporaryDir> folder_;
     std::shared_ptr<platform::UserDefaults> defaults_;
+    // Set before the model is made: the model then has an engine over these devices.
+    std::shared_ptr<platform::FakeCaptureSystem> captures_;
+    std::unique_ptr<AppModel> model_;
     std::unique_ptr<ViewPreferences> preferences_;
-    std::unique_ptr<ContractModel> model_;
     std::unique_ptr<QQuickWindow> window_;
     QQuickItem* sidebar_ = nullptr;
 
-    // The sidebar at its fixed width, made after the store and the model are set up.
+    // The model over the test's store and folders, with its cameras listed.
+    AppModel& makeModel() {
+        AppModel::Options options;
+        options.defaults = defaults_;
+        options.stylesDirectory = folder_->filePath("styles").toStdString();
+        options.resourcesDirectory = folder_->filePath("resources").toStdString();
+        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.deviceFolder.clear();
+        if (captures_)
+            options.makeEngine = [this](QLError* error) {
+                QLCameraEngine::Options engine;
+                engine.kernels = test::kStandInKernels;
+                engine.captureSystem = captures_;
+                engine.defaults = defaults_;
+                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                engine.thermalState = [] { return 0; };
+                engine.lowPowerMode = [] { return false; };
+                return QLCameraEngine::createWithError(engine, error);
+            };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        model_->refreshCameras();
+        return *model_;
+    }
+
+    // The sidebar at its fixed width, over the model made so far or a new one.
     QQuickItem* showSidebar() {
+        if (!model_) makeModel();
         preferences_ = std::make_unique<ViewPreferences>(defaults_);
         QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/Sidebar.qml")));
         QObject* object = component.createWithInitialProperties(
@@ -173,6 +170,8 @@ class SidebarViewsTest : public QObject {
         QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
+    QString shownText(const char* picker) { return child(sidebar_, picker)->property("currentText").toString(); }
+
 private slots:
     void initTestCase() {
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
@@ -180,14 +179,17 @@ private slots:
     }
 
     void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
         defaults_ = std::make_shared<platform::UserDefaults>();
-        model_ = std::make_unique<ContractModel>();
     }
     void cleanup() {
         window_.reset();
         sidebar_ = nullptr;
         preferences_.reset();
         model_.reset();
+        captures_.reset();
+        folder_.reset();
     }
 
     void fiveTabsInPickerOrder() {
@@ -278,10 +280,11 @@ private slots:
         QVERIFY(!line->isVisible());
         const double dividerAlone = divider->mapToScene(QPointF()).y();
 
-        model_->setErrorMessage(
-            u8("Не удалось переименовать: файл стиля занят другой программой и не может быть перемещён"));
+        const QString sentence =
+            u8("Не удалось переименовать: файл стиля занят другой программой и не может быть перемещён");
+        model_->setErrorMessage(sentence);
         QVERIFY(line->isVisible());
-        QCOMPARE(line->property("text").toString(), model_->errorMessage);
+        QCOMPARE(line->property("text").toString(), sentence);
         const QColor colour = line->property("color").value<QColor>();
         QVERIFY(colour.redF() > 0.9 && colour.greenF() < 0.4 && colour.blueF() < 0.4);
         // Wrapped over several lines within the 16-point margins, pushing the divider down.
@@ -290,70 +293,80 @@ private slots:
         QCOMPARE(line->width(), 270.0 - 32);
         QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone + line->height() + 8);
 
+        model_->setErrorMessage(u8("Камера не запустилась: занята"));
+        QCOMPARE(line->property("text").toString(), u8("Камера не запустилась: занята"));
+        QTRY_COMPARE(line->property("lineCount").toInt(), 1);
+
         model_->setErrorMessage({});
         QVERIFY(!line->isVisible());
         QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone);
     }
 
-    void sourcePickerRows_data() {
-        QTest::addColumn<QVariantList>("cameras");
-        QTest::addColumn<QStringList>("titles");
-        QTest::addColumn<QVariantList>("values");
-        const QString log = u8("Blackmagic Camera — Log"), rec709 = u8("Blackmagic Camera — Rec.709"),
-                      iphone = u8("Камера iPhone");
-        QTest::newRow("no cameras") << QVariantList{} << QStringList{log, rec709, iphone}
-                                    << QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709",
-                                                    "iphone-continuity"};
-        QTest::newRow("two local cameras")
-            << QVariantList{camera("usb-2", "HD Pro Webcam C920"), camera("usb-1", "Integrated Camera")}
-            << QStringList{log, rec709, iphone, "HD Pro Webcam C920", "Integrated Camera"}
-            << QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "iphone-continuity", "usb-2",
-                            "usb-1"};
-        QTest::newRow("a continuity camera")
-            << QVariantList{camera("usb-1", "Integrated Camera"), camera("cont-7", "iPhone Ани", true)}
-            << QStringList{log, rec709, "Integrated Camera", u8("Камера iPhone — iPhone Ани")}
-            << QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "usb-1", "cont-7"};
-    }
-    void sourcePickerRows() {
-        QFETCH(QVariantList, cameras);
-        QFETCH(QStringList, titles);
-        QFETCH(QVariantList, values);
-        model_->setCameras(cameras);
+    void withoutCamerasThePickerOffersTheOtherSources() {
         QVERIFY(showSidebar());
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QVERIFY(picker);
-        QCOMPARE(rowTitles(picker), titles);
-        QCOMPARE(rowValues(picker), values);
+        QCOMPARE(rowTitles(picker),
+                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"), u8("Камера iPhone")}));
+        QCOMPARE(rowValues(picker),
+                 (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "iphone-continuity"}));
     }
 
-    void theRowsFollowTheCameraList() {
-        model_->setCameras({camera("usb-1", "Integrated Camera")});
-        model_->selected = QStringLiteral("usb-1");
+    // The local cameras follow the fixed rows in the engine's order, named as the system names them;
+    // a continuity camera is listed only once the iPhone source has been chosen.
+    void localCamerasFollowTheFixedRows() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-2", "HD Pro Webcam C920"), camera("cont-7", "iPhone Ани", true),
+            camera("usb-1", "Integrated Camera")});
         QVERIFY(showSidebar());
         QQuickItem* picker = child(sidebar_, "cameraPicker");
-        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Integrated Camera"));
-        // A continuity camera appears: the placeholder goes, the shown row stays the chosen one.
-        model_->setCameras({camera("cont-7", "iPhone", true), camera("usb-1", "Integrated Camera")});
-        QCOMPARE(rowTitles(picker).size(), 4);
-        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Integrated Camera"));
-        QVERIFY(model_->cameraWrites.isEmpty());
+        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
+                                                u8("Камера iPhone"), "HD Pro Webcam C920", "Integrated Camera"}));
+        QCOMPARE(rowValues(picker), (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709",
+                                                  "iphone-continuity", "usb-2", "usb-1"}));
     }
 
-    // Each row chosen by the user writes its value to the model, and the picker shows the model's.
-    void pickingARowWritesSelectedCameraID() {
-        model_->setCameras({camera("usb-1", "Integrated Camera"), camera("usb-2", "HD Pro Webcam C920")});
-        model_->selected = QStringLiteral("usb-1");
+    // Choosing the placeholder while a continuity camera is present: the model lists that camera
+    // and selects it, so the placeholder row goes and the camera's own row shows.
+    void theIPhonePlaceholderGivesWayToTheContinuityCamera() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-1", "Integrated Camera"), camera("cont-7", "iPhone Ани", true)});
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
         QVERIFY(showSidebar());
         QQuickItem* picker = child(sidebar_, "cameraPicker");
-        chooseRow(picker, 4);
-        chooseRow(picker, 1);
+        QCOMPARE(shownText("cameraPicker"), QStringLiteral("Integrated Camera"));
         chooseRow(picker, 2);
-        QCOMPARE(model_->cameraWrites,
-                 (QStringList{"usb-2", "blackmagic-camera-rec709", "iphone-continuity"}));
-        QCOMPARE(picker->property("currentIndex").toInt(), 2);
+        QCOMPARE(model_->selectedCameraID(), QStringLiteral("cont-7"));
+        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
+                                                "Integrated Camera", u8("Камера iPhone — iPhone Ани")}));
+        QCOMPARE(shownText("cameraPicker"), u8("Камера iPhone — iPhone Ани"));
+        QVERIFY(!child(sidebar_, "continuityHint")->isVisible());
+    }
+
+    // Each row the user chooses is written to the model's selectedCameraID, and the picker shows
+    // the model's selection, also when the model changes it itself.
+    void pickingARowWritesSelectedCameraID() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-1", "Integrated Camera"), camera("usb-2", "HD Pro Webcam C920")});
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        QQuickItem* picker = child(sidebar_, "cameraPicker");
+        QSignalSpy changes(model_.get(), &AppModel::selectedCameraIDChanged);
+        QStringList selected;
+        for (int row : {4, 1, 2, 0}) {
+            chooseRow(picker, row);
+            selected.append(model_->selectedCameraID());
+            QCOMPARE(picker->property("currentIndex").toInt(), row);
+        }
+        QCOMPARE(selected,
+                 (QStringList{"usb-2", "blackmagic-camera-rec709", "iphone-continuity", "blackmagic-camera-srt"}));
+        QCOMPARE(changes.count(), 4);
+        // The network source is not built yet: the model says so and the error line shows it.
+        QCOMPARE(child(sidebar_, "errorLine")->property("text").toString(),
+                 u8("Сетевая камера пока недоступна."));
 
         model_->setSelectedCameraID(QStringLiteral("usb-1"));
-        QCOMPARE(picker->property("currentIndex").toInt(), 3);
+        QCOMPARE(shownText("cameraPicker"), QStringLiteral("Integrated Camera"));
     }
 
     // What the frame tab shows under the picker for the selected source.
@@ -370,71 +383,73 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(bool, hint);
         QFETCH(bool, formatRow);
-        model_->setCameras({camera("usb-1", "Integrated Camera")});
-        model_->selected = selected;
+        makeModel().setSelectedCameraID(selected);
         QVERIFY(showSidebar());
         QCOMPARE(child(sidebar_, "continuityHint")->isVisible(), hint);
         QCOMPARE(child(sidebar_, "cameraFormatRow")->isVisible(), formatRow);
     }
 
-    // Each picker sends the chosen value with the other picker's current one, and keeps showing the
-    // model's values.
-    void formatPickersCallSetCameraFormat() {
-        model_->setCameras({camera("usb-1", "Integrated Camera")});
-        model_->selected = QStringLiteral("usb-1");
-        model_->availableResolutions = {720, 1080, 2160};
-        model_->availableFrameRates = {24, 30, 60};
-        model_->cameraResolution = 1080;
-        model_->cameraFrameRate = 30;
+    // The pickers list what the camera offers, send each choice with the other picker's current
+    // value, and show what the model kept.
+    void formatPickersSetTheCameraFormat() {
+        // Heights offered: 720, 1080, 1440, 2160; rates 24 and 30, 24 only at 1080.
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-1", "Integrated Camera", false,
+                   {format(1280, 720, {30}), format(1920, 1080, {24, 30}), format(2560, 1440, {30}),
+                    format(3840, 2160, {30})})});
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
         QVERIFY(showSidebar());
         QQuickItem* resolution = child(sidebar_, "resolutionPicker");
         QQuickItem* rate = child(sidebar_, "frameRatePicker");
-        QVERIFY(resolution && rate);
-        QCOMPARE(rowTitles(resolution), (QStringList{u8("Авто"), "720p", "1080p", "4K"}));
-        QCOMPARE(rowTitles(rate), (QStringList{u8("Авто"), u8("24 к/с"), u8("30 к/с"), u8("60 к/с")}));
-        QCOMPARE(resolution->property("currentText").toString(), QStringLiteral("1080p"));
-        QCOMPARE(rate->property("currentText").toString(), u8("30 к/с"));
+        QQuickItem* warning = child(sidebar_, "fourKWarning");
+        QVERIFY(resolution && rate && warning);
+        QCOMPARE(rowTitles(resolution), (QStringList{u8("Авто"), "720p", "1080p", "1440p", "4K"}));
+        QCOMPARE(rowTitles(rate), (QStringList{u8("Авто"), u8("24 к/с"), u8("30 к/с")}));
+        QCOMPARE(shownText("resolutionPicker"), u8("Авто"));
+        QCOMPARE(shownText("frameRatePicker"), u8("Авто"));
+        const auto stored = [this] {
+            const auto format = defaults_->dictionaryValue("cameraFormat.usb-1");
+            return format ? QString::fromStdString(format->dump()) : QString();
+        };
 
+        chooseRow(resolution, 2);
+        QCOMPARE(stored(), QStringLiteral(R"({"rate":0,"resolution":1080})"));
+        chooseRow(rate, 1);
+        QCOMPARE(stored(), QStringLiteral(R"({"rate":24,"resolution":1080})"));
+        QCOMPARE(shownText("resolutionPicker"), QStringLiteral("1080p"));
+        QCOMPARE(shownText("frameRatePicker"), u8("24 к/с"));
+        QVERIFY(!warning->isVisible());
+
+        // 1440 offers no 24: the model drops the rate and the picker shows "Авто".
         chooseRow(resolution, 3);
-        chooseRow(rate, 0);
-        QCOMPARE(model_->formatCalls, (QList<QPair<int, int>>{{2160, 30}, {1080, 0}}));
-        // The model kept neither: the pickers show its values.
-        QCOMPARE(resolution->property("currentText").toString(), QStringLiteral("1080p"));
-        QCOMPARE(rate->property("currentText").toString(), u8("30 к/с"));
+        QCOMPARE(stored(), QStringLiteral(R"({"rate":0,"resolution":1440})"));
+        QCOMPARE(shownText("resolutionPicker"), QStringLiteral("1440p"));
+        QCOMPARE(shownText("frameRatePicker"), u8("Авто"));
+        QVERIFY(!warning->isVisible());
 
-        // A rate the model dropped shows as automatic.
-        model_->cameraResolution = 2160;
-        model_->cameraFrameRate = 0;
-        emit model_->cameraFormatChanged();
-        QCOMPARE(resolution->property("currentText").toString(), QStringLiteral("4K"));
-        QCOMPARE(rate->property("currentText").toString(), u8("Авто"));
+        chooseRow(resolution, 4);
+        QCOMPARE(shownText("resolutionPicker"), QStringLiteral("4K"));
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->property("color").value<QColor>().name(), QStringLiteral("#ff9f0a"));
     }
 
-    void formatRowWithNothingOffered() {
-        model_->selected = QStringLiteral("usb-1");
+    void withNothingOfferedOnlyAutomaticIsLeft() {
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
         QVERIFY(showSidebar());
         for (const char* name : {"resolutionPicker", "frameRatePicker"}) {
-            QQuickItem* picker = child(sidebar_, name);
-            QCOMPARE(rowTitles(picker), QStringList{u8("Авто")});
-            QCOMPARE(picker->property("currentText").toString(), u8("Авто"));
+            QCOMPARE(rowTitles(child(sidebar_, name)), QStringList{u8("Авто")});
+            QCOMPARE(shownText(name), u8("Авто"));
         }
     }
 
-    void fourKWarning_data() {
-        QTest::addColumn<int>("resolution");
-        QTest::addColumn<bool>("warning");
-        QTest::newRow("automatic") << 0 << false;
-        QTest::newRow("1440") << 1440 << false;
-        QTest::newRow("2160") << 2160 << true;
-        QTest::newRow("above 2160") << 2880 << true;
-    }
-    void fourKWarning() {
-        QFETCH(int, resolution);
-        QFETCH(bool, warning);
-        model_->selected = QStringLiteral("usb-1");
-        model_->cameraResolution = resolution;
+    // The cinema tab's 24 frames per second mode takes the rate picker; the resolution stays free.
+    void theCinemaModeTakesTheRatePicker() {
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
         QVERIFY(showSidebar());
-        QCOMPARE(child(sidebar_, "fourKWarning")->isVisible(), warning);
+        QVERIFY(child(sidebar_, "frameRatePicker")->isEnabled());
+        model_->setCinema24Enabled(true);
+        QVERIFY(!child(sidebar_, "frameRatePicker")->isEnabled());
+        QVERIFY(child(sidebar_, "resolutionPicker")->isEnabled());
     }
 };
 
