@@ -170,7 +170,9 @@ class SidebarViewsTest : public QObject {
         QTRY_VERIFY(!popup->property("visible").toBool());
     }
 
-    QString shownText(const char* picker) { return child(sidebar_, picker)->property("currentText").toString(); }
+    QString shownText(const char* picker) {
+        return child(sidebar_, picker)->property("currentText").toString();
+    }
 
 private slots:
     void initTestCase() {
@@ -306,8 +308,8 @@ private slots:
         QVERIFY(showSidebar());
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QVERIFY(picker);
-        QCOMPARE(rowTitles(picker),
-                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"), u8("Камера iPhone")}));
+        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"),
+                                                 u8("Blackmagic Camera — Rec.709"), u8("Камера iPhone")}));
         QCOMPARE(rowValues(picker),
                  (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "iphone-continuity"}));
     }
@@ -320,8 +322,9 @@ private slots:
             camera("usb-1", "Integrated Camera")});
         QVERIFY(showSidebar());
         QQuickItem* picker = child(sidebar_, "cameraPicker");
-        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
-                                                u8("Камера iPhone"), "HD Pro Webcam C920", "Integrated Camera"}));
+        QCOMPARE(rowTitles(picker),
+                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
+                              u8("Камера iPhone"), "HD Pro Webcam C920", "Integrated Camera"}));
         QCOMPARE(rowValues(picker), (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709",
                                                   "iphone-continuity", "usb-2", "usb-1"}));
     }
@@ -337,8 +340,9 @@ private slots:
         QCOMPARE(shownText("cameraPicker"), QStringLiteral("Integrated Camera"));
         chooseRow(picker, 2);
         QCOMPARE(model_->selectedCameraID(), QStringLiteral("cont-7"));
-        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
-                                                "Integrated Camera", u8("Камера iPhone — iPhone Ани")}));
+        QCOMPARE(rowTitles(picker),
+                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
+                              "Integrated Camera", u8("Камера iPhone — iPhone Ани")}));
         QCOMPARE(shownText("cameraPicker"), u8("Камера iPhone — iPhone Ани"));
         QVERIFY(!child(sidebar_, "continuityHint")->isVisible());
     }
@@ -358,8 +362,8 @@ private slots:
             selected.append(model_->selectedCameraID());
             QCOMPARE(picker->property("currentIndex").toInt(), row);
         }
-        QCOMPARE(selected,
-                 (QStringList{"usb-2", "blackmagic-camera-rec709", "iphone-continuity", "blackmagic-camera-srt"}));
+        QCOMPARE(selected, (QStringList{"usb-2", "blackmagic-camera-rec709", "iphone-continuity",
+                                        "blackmagic-camera-srt"}));
         QCOMPARE(changes.count(), 4);
         // The network source is not built yet: the model says so and the error line shows it.
         QCOMPARE(child(sidebar_, "errorLine")->property("text").toString(),
