@@ -15,7 +15,8 @@ Item {
     required property ViewPreferences preferences
 
     // The styles tab asks for a rename by setting `newName` to the style's name and then
-    // `renaming` to the style, and for a deletion by setting `deleting`.
+    // `renaming` to the style, and for a deletion by setting `deleting`. A style is the styles
+    // tab's entry for it; the dialogs read only its `name` and hand it back to the model.
     property var renaming: null
     property var deleting: null
     property string newName: ""
@@ -178,6 +179,76 @@ Item {
         ColumnLayout {
             objectName: "stylesTab"
             spacing: 14
+        }
+    }
+
+    // Each dialog is shown exactly while its field holds a style; closing it in any way clears it.
+    onRenamingChanged: {
+        if (sidebar.renaming) {
+            renameSheet.name = sidebar.newName;
+            renameSheet.open();
+        } else {
+            renameSheet.close();
+        }
+    }
+    onDeletingChanged: sidebar.deleting ? deleteAlert.open() : deleteAlert.close()
+
+    NameSheet {
+        id: renameSheet
+
+        objectName: "renameSheet"
+        title: qsTr("Переименовать стиль")
+        onNameChanged: sidebar.newName = name
+        onSave: sidebar.model.renameStyle(sidebar.renaming, sidebar.newName)
+        onClosed: sidebar.renaming = null
+    }
+
+    Dialog {
+        id: deleteAlert
+
+        objectName: "deleteAlert"
+        title: qsTr("Удалить стиль «%1»?").arg(sidebar.deleting ? sidebar.deleting.name : "")
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        width: 320
+        closePolicy: Popup.CloseOnEscape
+        onClosed: sidebar.deleting = null
+
+        Label {
+            width: parent.width
+            text: qsTr("Файл стиля переместится в Корзину, оттуда его можно вернуть.")
+            wrapMode: Text.Wrap
+        }
+
+        // In this order, whatever the platform's usual order of dialog buttons.
+        footer: Item {
+            implicitHeight: buttons.implicitHeight + 12
+
+            RowLayout {
+                id: buttons
+
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                spacing: 8
+
+                Button {
+                    objectName: "deleteStyleButton"
+                    text: qsTr("Удалить")
+                    palette.buttonText: "#ff453a"
+                    onClicked: {
+                        const style = sidebar.deleting;
+                        if (style)
+                            sidebar.model.deleteStyle(style);
+                        deleteAlert.close();
+                    }
+                }
+
+                Button {
+                    objectName: "cancelDeleteButton"
+                    text: qsTr("Отмена")
+                    onClicked: deleteAlert.close()
+                }
+            }
         }
     }
 }

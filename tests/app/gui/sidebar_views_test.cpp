@@ -86,6 +86,25 @@ QVariantList rowValues(QQuickItem* comboBox) {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
+// The application model with the styles tab's two requests recorded; the model's own style
+// operations join with the styles tab.
+class RecordingModel : public AppModel {
+    Q_OBJECT
+public:
+    using AppModel::AppModel;
+    QList<QPair<QVariant, QString>> renames;
+    QVariantList deletions;
+
+    Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name) {
+        renames.append({style, name});
+    }
+    Q_INVOKABLE void deleteStyle(const QVariant& style) { deletions.append(style); }
+};
+
+QVariantMap style(const char* id, const char* name) {
+    return {{"id", QString::fromUtf8(id)}, {"name", QString::fromUtf8(name)}};
+}
+
 } // namespace
 
 class SidebarViewsTest : public QObject {
@@ -96,7 +115,7 @@ class SidebarViewsTest : public QObject {
     std::shared_ptr<platform::UserDefaults> defaults_;
     // Set before the model is made: the model then has an engine over these devices.
     std::shared_ptr<platform::FakeCaptureSystem> captures_;
-    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<RecordingModel> model_;
     std::unique_ptr<ViewPreferences> preferences_;
     std::unique_ptr<QQuickWindow> window_;
     QQuickItem* sidebar_ = nullptr;
@@ -121,7 +140,7 @@ class SidebarViewsTest : public QObject {
                 engine.lowPowerMode = [] { return false; };
                 return QLCameraEngine::createWithError(engine, error);
             };
-        model_ = std::make_unique<AppModel>(std::move(options));
+        model_ = std::make_unique<RecordingModel>(std::move(options));
         model_->refreshCameras();
         return *model_;
     }
@@ -169,6 +188,16 @@ class SidebarViewsTest : public QObject {
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(delegate));
         QTRY_VERIFY(!popup->property("visible").toBool());
     }
+
+    // Popups live in the window's overlay, beside the content item under the root item.
+    QQuickItem* inOverlay(const char* name) {
+        QQuickItem* top = window_->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        return child(top, name);
+    }
+
+    QObject* dialog(const char* name) { return sidebar_->findChild<QObject*>(QString::fromLatin1(name)); }
 
     QString shownText(const char* picker) {
         return child(sidebar_, picker)->property("currentText").toString();
@@ -454,6 +483,89 @@ private slots:
         model_->setCinema24Enabled(true);
         QVERIFY(!child(sidebar_, "frameRatePicker")->isEnabled());
         QVERIFY(child(sidebar_, "resolutionPicker")->isEnabled());
+    }
+
+    // The rename sheet opens with the name the styles tab put in `newName`, and saves the text the
+    // user leaves there for the style held in `renaming`.
+    void renamingAStyle_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("renames");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("new name, save") << u8("Вечер тёплый") << "save" << 1 << false;
+        QTest::newRow("new name, return") << u8(" Вечер ") << "return" << 1 << false;
+        QTest::newRow("spaces only, return") << "   "
+                                             << "return" << 0 << true;
+        QTest::newRow("new name, cancel") << u8("Вечер тёплый") << "cancel" << 0 << false;
+    }
+    void renamingAStyle() {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(int, renames);
+        QFETCH(bool, stillOpen);
+        QVERIFY(showSidebar());
+        const QVariantMap evening = style("user:evening", "Вечер");
+        sidebar_->setProperty("newName", u8("Вечер"));
+        sidebar_->setProperty("renaming", evening);
+        QObject* sheet = dialog("renameSheet");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheet->property("title").toString(), u8("Переименовать стиль"));
+        QQuickItem* field = inOverlay("nameField");
+        QCOMPARE(field->property("text").toString(), u8("Вечер"));
+
+        field->forceActiveFocus();
+        QTest::keyClick(window_.get(), Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, window_.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(sidebar_->property("newName").toString(), typed);
+        if (action == u"save")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(inOverlay("saveButton")));
+        else if (action == u"cancel")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(inOverlay("cancelButton")));
+        else
+            QTest::keyClick(window_.get(), Qt::Key_Return);
+
+        QCOMPARE(model_->renames.size(), renames);
+        if (renames) {
+            QCOMPARE(model_->renames.front().first.toMap(), evening);
+            QCOMPARE(model_->renames.front().second, typed);
+        }
+        QTRY_COMPARE(sheet->property("visible").toBool(), stillOpen);
+        QCOMPARE(sidebar_->property("renaming").isNull(), !stillOpen);
+    }
+
+    // The alert names the style; "Отмена" and Escape leave it alone, "Удалить" hands it to the
+    // model once; either way the request is cleared.
+    void deletingAStyle_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("deletions");
+        QTest::newRow("delete") << "delete" << 1;
+        QTest::newRow("cancel") << "cancel" << 0;
+        QTest::newRow("escape") << "escape" << 0;
+    }
+    void deletingAStyle() {
+        QFETCH(QString, action);
+        QFETCH(int, deletions);
+        QVERIFY(showSidebar());
+        const QVariantMap evening = style("user:evening", "Вечер");
+        sidebar_->setProperty("deleting", evening);
+        QObject* alert = dialog("deleteAlert");
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QCOMPARE(alert->property("title").toString(), u8("Удалить стиль «Вечер»?"));
+        QQuickItem* remove = inOverlay("deleteStyleButton");
+        QQuickItem* cancel = inOverlay("cancelDeleteButton");
+        QVERIFY(remove->mapToScene(QPointF()).x() < cancel->mapToScene(QPointF()).x());
+
+        if (action == u"delete")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(remove));
+        else if (action == u"cancel")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(cancel));
+        else
+            QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QCOMPARE(model_->deletions.size(), deletions);
+        if (deletions) QCOMPARE(model_->deletions.front().toMap(), evening);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(sidebar_->property("deleting").isNull());
     }
 };
 
