@@ -69,6 +69,9 @@ Item {
                 delegate: TabButton {
                     required property var modelData
                     objectName: "tab_" + modelData.id
+                    // Five titles share 246 points: the longest fits only with narrow padding.
+                    leftPadding: 1
+                    rightPadding: 1
                     text: modelData.title
                     onClicked: sidebar.preferences.sidebarTab = modelData.id
                 }
@@ -108,7 +111,7 @@ Item {
             objectName: "tabArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
             contentWidth: availableWidth
             contentHeight: tabContent.implicitHeight + 32

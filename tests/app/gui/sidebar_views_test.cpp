@@ -235,6 +235,10 @@ private slots:
             QQuickItem* button = child(sidebar_, qPrintable("tab_" + ids[i]));
             QVERIFY2(button, qPrintable(ids[i]));
             QCOMPARE(button->property("text").toString(), titles[i]);
+            // The whole title fits its segment of the 270-point column.
+            QVERIFY2(button->property("implicitContentWidth").toDouble() <=
+                         button->property("availableWidth").toDouble(),
+                     qPrintable(titles[i]));
             const double x = button->mapToScene(QPointF()).x();
             QVERIFY(x > lastX);
             lastX = x;
