@@ -100,6 +100,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: text.length > 0
         text: row.model.live.formatNotice
+        textFormat: Text.PlainText
         font.pixelSize: 11
         color: "#ff9f0a"
         wrapMode: Text.Wrap

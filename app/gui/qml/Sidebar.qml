@@ -94,6 +94,8 @@ Item {
             Layout.bottomMargin: 8
             visible: text.length > 0
             text: sidebar.model.errorMessage
+            // Sentences carry file and style names: shown as typed, never as markup.
+            textFormat: Text.PlainText
             color: "#ff453a"
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
@@ -216,6 +218,17 @@ Item {
         width: 320
         closePolicy: Popup.CloseOnEscape
         onClosed: sidebar.deleting = null
+
+        // The style's name as typed, never as markup.
+        header: Label {
+            objectName: "deleteAlertTitle"
+            text: deleteAlert.title
+            textFormat: Text.PlainText
+            font.bold: true
+            wrapMode: Text.Wrap
+            padding: 12
+            bottomPadding: 0
+        }
 
         Label {
             width: parent.width

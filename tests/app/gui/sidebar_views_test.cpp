@@ -332,6 +332,10 @@ private slots:
         QCOMPARE(line->property("text").toString(), u8("Камера не запустилась: занята"));
         QTRY_COMPARE(line->property("lineCount").toInt(), 1);
 
+        // A name inside the sentence shows as typed: its markup neither breaks nor styles the line.
+        model_->setErrorMessage(u8("Стиль не открылся: «a<br>b»"));
+        QTRY_COMPARE(line->property("lineCount").toInt(), 1);
+
         model_->setErrorMessage({});
         QVERIFY(!line->isVisible());
         QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone);
@@ -556,6 +560,7 @@ private slots:
         QObject* alert = dialog("deleteAlert");
         QTRY_VERIFY(alert->property("opened").toBool());
         QCOMPARE(alert->property("title").toString(), u8("Удалить стиль «Вечер»?"));
+        QCOMPARE(inOverlay("deleteAlertTitle")->property("text").toString(), u8("Удалить стиль «Вечер»?"));
         QQuickItem* remove = inOverlay("deleteStyleButton");
         QQuickItem* cancel = inOverlay("cancelDeleteButton");
         QVERIFY(remove->mapToScene(QPointF()).x() < cancel->mapToScene(QPointF()).x());
