@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -339,6 +340,28 @@ private slots:
         model_->setErrorMessage({});
         QVERIFY(!line->isVisible());
         QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone);
+    }
+
+    // The tab's content spans the column less its 16-point margins and scrolls when it is taller
+    // than the room under the divider.
+    void theTabAreaScrollsItsContent() {
+        makeModel().setSelectedCameraID(QStringLiteral("iphone-continuity"));
+        QVERIFY(showSidebar());
+        QQuickItem* area = child(sidebar_, "tabArea");
+        QQuickItem* content = child(sidebar_, "tabContent");
+        QCOMPARE(content->width(), 270.0 - 32);
+        QCOMPARE(content->mapToItem(area, QPointF()), QPointF(16, 16));
+        QVERIFY(area->property("contentHeight").toDouble() < area->height());
+
+        sidebar_->setHeight(150);
+        QTRY_VERIFY(area->height() < area->property("contentHeight").toDouble());
+        auto* flickable = area->property("contentItem").value<QQuickItem*>();
+        QVERIFY(flickable);
+        const QPoint inside = area->mapToScene(QPointF(100, area->height() - 5)).toPoint();
+        QWheelEvent wheel(inside, window_->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window_.get(), &wheel);
+        QTRY_VERIFY(flickable->property("contentY").toDouble() > 0);
     }
 
     void withoutCamerasThePickerOffersTheOtherSources() {
