@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace tavrilo;
@@ -290,6 +291,91 @@ private slots:
         QCOMPARE(model_->property("activeTool").toString(), QString());
         QCOMPARE(model_->calls,
                  (QStringList{"select exposure", "reset", "select vignette", "select vignette", "cancel"}));
+    }
+
+    void onlyTheSkinAndRestZonesCarryTheMark() {
+        QQuickItem* frame = find(QStringLiteral("zone_frame"));
+        QQuickItem* skin = find(QStringLiteral("zone_skin"));
+        QQuickItem* rest = find(QStringLiteral("zone_rest"));
+        const auto text = [](QQuickItem* b) { return b->property("text").toString(); };
+        model_->setValue(40, QStringLiteral("contrast"));
+        QCOMPARE(text(frame), QStringLiteral("Весь кадр"));
+        QCOMPARE(text(skin), QStringLiteral("Кожа"));
+        model_->setValue(5, QStringLiteral("zones.skin.tint"));
+        QCOMPARE(text(skin), QStringLiteral("Кожа \u2022"));
+        QCOMPARE(text(rest), QStringLiteral("Кроме кожи"));
+        model_->setValue(0, QStringLiteral("zones.skin.tint"));
+        QCOMPARE(text(skin), QStringLiteral("Кожа"));
+        model_->setValue(-3, QStringLiteral("zones.rest.exposure"));
+        QCOMPARE(text(rest), QStringLiteral("Кроме кожи \u2022"));
+    }
+
+    // Vignette's four sliders take two columns; tools with one or two sliders take one.
+    void slidersFillOneOrTwoColumns_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("vignette") << "vignette"
+                                  << QStringList{"vignette.amount", "vignette.size", "vignette.round",
+                                                 "vignette.oval"}
+                                  << 2;
+        QTest::newRow("bloom") << "bloom" << QStringList{"bloom.amount", "bloom.size"} << 1;
+        QTest::newRow("recovery") << "recovery" << QStringList{"highlightRecovery"} << 1;
+    }
+    void slidersFillOneOrTwoColumns() {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, keys);
+        QFETCH(int, columns);
+        model_->select(tool);
+        QList<QQuickItem*> sliders;
+        for (const QString& key : keys) {
+            QQuickItem* slider = nullptr;
+            QTRY_VERIFY2((slider = find(QStringLiteral("slider_") + key)), qPrintable(key));
+            sliders.append(slider);
+            // Double-clicking restores the key's neutral value.
+            QCOMPARE(slider->property("defaultValue").toDouble(), SettingDefaults::value(key));
+        }
+        QTRY_VERIFY(sliders.front()->width() > 100);
+        QSet<double> lefts;
+        for (QQuickItem* slider : sliders)
+            lefts.insert(sceneRect(slider).left());
+        QCOMPARE(lefts.size(), columns);
+        // The columns share the width between the 20-point margins.
+        const double width = sliders.front()->width();
+        QVERIFY(std::abs(width - (columns == 2 ? (729 - 40 - 20) / 2.0 : 729 - 40.0)) <= 1);
+    }
+
+    void halationPickerShowsAndWritesTheMode() {
+        model_->select(QStringLiteral("halation"));
+        QQuickItem* picker = nullptr;
+        QTRY_VERIFY((picker = find(QStringLiteral("halationMode"))) && picker->isVisible());
+        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Классический"));
+        model_->setValue(1, QStringLiteral("halation.mode"));
+        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Мягкий плёночный"));
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
+        QCOMPARE(model_->value(QStringLiteral("halation.mode")), 0.0);
+
+        model_->select(QStringLiteral("bloom"));
+        QTRY_VERIFY(!find(QStringLiteral("halationMode")) ||
+                    !find(QStringLiteral("halationMode"))->isVisible());
+    }
+
+    void grainToggleReadsAnyNonZeroAsOnAndWritesOneOrZero() {
+        const QString key = QStringLiteral("grain.forStream");
+        model_->setValue(0.4, key);
+        model_->select(QStringLiteral("grain"));
+        QQuickItem* toggle = nullptr;
+        QTRY_VERIFY((toggle = find(QStringLiteral("toggle_") + key)));
+        QCOMPARE(toggle->property("text").toString(),
+                 QStringLiteral("Для стрима (крупнее, сжимается лучше)"));
+        QVERIFY(toggle->property("checked").toBool());
+        click(toggle);
+        QCOMPARE(model_->value(key), 0.0);
+        QVERIFY(!toggle->property("checked").toBool());
+        click(toggle);
+        QCOMPARE(model_->value(key), 1.0);
+        model_->setValue(0, key); // changed elsewhere, e.g. by Cancel
+        QVERIFY(!toggle->property("checked").toBool());
     }
 };
 
