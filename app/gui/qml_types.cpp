@@ -1,4 +1,5 @@
 #include "app/gui/qml_types.h"
+#include "app/model/app_model.h"
 
 #include "app/gui/view_math.h"
 #include "app/model/setting_value_source.h"
@@ -134,6 +135,10 @@ void registerQmlTypes() {
                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ViewMath; });
     qmlRegisterUncreatableType<SettingValueSource>("Tavrilo", 1, 0, "SettingValueSource",
                                                    QStringLiteral("provided by the application model"));
+    qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
+                                         QStringLiteral("made once by the application"));
+    qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
+                                           QStringLiteral("owned by the application model"));
 }
 
 } // namespace tavrilo

@@ -1,0 +1,865 @@
+#include "app/model/app_model.h"
+
+#include <QCoreApplication>
+#include <QFileSystemWatcher>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unistd.h>
+
+namespace tavrilo {
+
+namespace {
+
+using Json = platform::UserDefaults::Value;
+
+std::string keyText(const QString& key) { return key.toStdString(); }
+
+// Typed reading of the stored settings: the stored object is taken only when it has the expected
+// kind; anything else gives the default and leaves the stored value as it is.
+double storedNumber(const platform::UserDefaults& defaults, const char* key, double fallback) {
+    const auto value = defaults.value(key);
+    return value && value->is_number() ? value->get<double>() : fallback;
+}
+
+bool storedFlag(const platform::UserDefaults& defaults, const char* key) {
+    return defaults.boolValue(key).value_or(false);
+}
+
+bool storedObjectFlag(const platform::UserDefaults& defaults, const char* key, bool fallback) {
+    const auto value = defaults.value(key);
+    return value && value->is_boolean() ? value->get<bool>() : fallback;
+}
+
+std::int64_t storedInteger(const platform::UserDefaults& defaults, const char* key) {
+    return defaults.integerValue(key).value_or(0);
+}
+
+QColor storedColor(const platform::UserDefaults& defaults, const char* key, QColor fallback) {
+    const auto value = defaults.value(key);
+    if (!value || !value->is_array() || value->size() != 3) return fallback;
+    for (const auto& component : *value)
+        if (!component.is_number()) return fallback;
+    return QColor::fromRgbF(float((*value)[0].get<double>()), float((*value)[1].get<double>()),
+                            float((*value)[2].get<double>()));
+}
+
+QStringList storedTexts(const platform::UserDefaults& defaults, const char* key) {
+    QStringList texts;
+    const auto value = defaults.value(key);
+    if (!value || !value->is_array()) return texts;
+    for (const auto& entry : *value) {
+        if (!entry.is_string()) return {};
+        texts << QString::fromStdString(entry.get<std::string>());
+    }
+    return texts;
+}
+
+// A dictionary whose every entry is an integer, or nothing.
+std::optional<Json> storedIntegerDictionary(const platform::UserDefaults& defaults, const std::string& key) {
+    auto dictionary = defaults.dictionaryValue(key);
+    if (!dictionary) return std::nullopt;
+    for (const auto& [name, entry] : dictionary->items())
+        if (!entry.is_number_integer()) return std::nullopt;
+    return dictionary;
+}
+
+std::int64_t integerEntry(const std::optional<Json>& dictionary, const char* name) {
+    if (!dictionary || !dictionary->contains(name)) return 0;
+    return (*dictionary)[name].get<std::int64_t>();
+}
+
+QLColor engineColor(const QColor& color) { return QLColor{color.redF(), color.greenF(), color.blueF(), 1.0}; }
+
+Json colorComponents(const QColor& color) {
+    return Json::array({double(color.redF()), double(color.greenF()), double(color.blueF())});
+}
+
+bool isNetworkID(const QString& id) {
+    return id == QLatin1String(AppModel::kNetworkLogID) || id == QLatin1String(AppModel::kNetworkRec709ID);
+}
+
+QVariantList integerList(const std::vector<int>& values) {
+    QVariantList list;
+    for (int value : values)
+        list << value;
+    return list;
+}
+
+bool contains(const std::vector<int>& values, int value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Whole-number text of a slider value: halves away from zero, "+" in front of 1 and more.
+QString signedWholeNumber(double value) {
+    const std::int64_t whole = AppModel::roundedForEngine(value);
+    return whole >= 1 ? QStringLiteral("+%1").arg(whole) : QString::number(whole);
+}
+
+constexpr double kCinemaBarsWide = 1.85;
+constexpr double kCinemaBarsScope = 2.39;
+
+} // namespace
+
+QString UnavailableNetworkSource::notice() const {
+    return QCoreApplication::translate("AppModel", "Сетевая камера пока недоступна.");
+}
+
+AppModel::AppModel(Options options, QObject* parent)
+    : SettingValueSource(parent), options_(std::move(options)),
+      defaults_(options_.defaults ? options_.defaults : std::make_shared<platform::UserDefaults>()),
+      network_(options_.network ? options_.network : std::make_shared<UnavailableNetworkSource>()),
+      library_(options_.stylesDirectory, options_.resourcesDirectory), live_(this),
+      lookLibrary_(options_.makeupLooksFile), favoriteStyles_("favoriteStyles", *defaults_),
+      favoriteTextures_("favoriteTextures", *defaults_) {
+    readStoredSettings();
+    myLooks_ = lookLibrary_.load().looks;
+    styleBefore_ = std::nullopt;
+    if (const auto data = defaults_->dataValue("styleBefore"))
+        styleBefore_ = app::StyleBefore::fromJSON(
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    setSelectedChannel(HSLChannel::all().front().key);
+
+    createEngine();
+    if (engine_) {
+        if (const auto style = defaults_->stringValue("currentStyle")) engine_->applyStyleJSON(*style);
+    }
+    refreshValues();
+    styles_ = library_.list();
+    std::optional<app::SavedStyle> applied;
+    if (const auto id = defaults_->stringValue("appliedStyle")) {
+        for (const auto& style : styles_)
+            if (style.preferenceID() == *id) {
+                applied = style;
+                break;
+            }
+    }
+    setAppliedStyle(applied);
+}
+
+AppModel::~AppModel() = default;
+
+void AppModel::readStoredSettings() {
+    const auto& d = *defaults_;
+    if (!storedFlag(d, "guideClosed")) {
+        const std::int64_t step = storedInteger(d, "guideStep");
+        if (step >= 0 && step <= 3) guideStep_ = int(step);
+    }
+    makeupEnabled_ = storedFlag(d, "makeupEnabled");
+    lipsStrength_ = storedNumber(d, "lipsStrength", 40);
+    lipsFeather_ = storedNumber(d, "lipsFeather", 50);
+    lipsColor_ = storedColor(d, "lipsColor", QColor::fromRgbF(0.75f, 0.2f, 0.3f));
+    blushStrength_ = storedNumber(d, "blushStrength", 0);
+    blushColor_ = storedColor(d, "blushColor", QColor::fromRgbF(0.9f, 0.45f, 0.45f));
+    browStrength_ = storedNumber(d, "browStrength", 0);
+    linerStrength_ = storedNumber(d, "linerStrength", 0);
+    wingLength_ = storedNumber(d, "wingLength", 0);
+    wingLift_ = storedNumber(d, "wingLift", 50);
+    wingWidth_ = storedNumber(d, "wingWidth", 50);
+    contourStrength_ = storedNumber(d, "contourStrength", 0);
+    // Lashes were once part of the liner: an older store carries only the liner's strength.
+    lashStrength_ = storedNumber(d, "lashStrength", storedNumber(d, "linerStrength", 0));
+
+    syphonEnabled_ = storedObjectFlag(d, "syphonEnabled", true);
+    denoiseStrength_ =
+        std::min(storedNumber(d, "denoiseStrength", 0), double(QLCameraEngine::maxDenoiseStrength()));
+    const std::int64_t bars = storedInteger(d, "cinemaBars");
+    cinemaBars_ = bars == 1 ? CinemaBars::wide : bars == 2 ? CinemaBars::scope : CinemaBars::off;
+    depthOfFieldEnabled_ = storedFlag(d, "depthOfFieldEnabled");
+    aperture_ = storedNumber(d, "aperture", 60);
+    cinema24Enabled_ = storedFlag(d, "cinema24Enabled");
+    shutterAngle_ = storedNumber(d, "shutterAngle", 180);
+
+    const std::int64_t source = storedInteger(d, "textureSource");
+    textureSource_ = source >= 1 && source <= 9 ? int(source) : 0;
+    if (const auto file = d.stringValue("textureFile")) textureFile_ = QString::fromStdString(*file);
+    const std::int64_t blend = storedInteger(d, "textureBlend");
+    textureBlend_ = blend >= 0 && blend <= 4 ? int(blend) : 0;
+    textureAmount_ = storedNumber(d, "textureAmount", 50);
+    textureScale_ = storedNumber(d, "textureScale", 50);
+    textureLoop_ = storedObjectFlag(d, "textureLoop", true);
+    onlyFavoriteStyles_ = storedFlag(d, "onlyFavoriteStyles");
+    onlyFavoriteTextures_ = storedFlag(d, "onlyFavoriteTextures");
+    myTextureFiles_ = storedTexts(d, "myTextureFiles");
+}
+
+void AppModel::createEngine() {
+    if (!options_.makeEngine) return;
+    QLError error;
+    engine_ = options_.makeEngine(&error);
+    if (!engine_) {
+        setErrorMessage(
+            tr("Не удалось запустить обработку: %1").arg(QString::fromStdString(error.description)));
+        return;
+    }
+    engine_->setLutDirectory(library_.lutDirectory().string());
+}
+
+QString AppModel::noAccessMessage() {
+    static const QString message = tr("Нет доступа к камере. Разрешите его в Системных настройках → "
+                                      "Конфиденциальность и безопасность → Камера.");
+    return message;
+}
+
+AppModel::CameraAccess AppModel::cameraAccessFromDevices(const std::filesystem::path& devices) {
+    std::error_code error;
+    bool anyNode = false;
+    for (const auto& entry : std::filesystem::directory_iterator(devices, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("video", 0) != 0) continue;
+        anyNode = true;
+        if (::access(entry.path().c_str(), R_OK | W_OK) == 0) return CameraAccess::authorized;
+    }
+    return anyNode ? CameraAccess::denied : CameraAccess::authorized;
+}
+
+void AppModel::setErrorMessage(const QString& message) {
+    if (errorMessage_ == message && errorMessage_.isNull() == message.isNull()) return;
+    errorMessage_ = message;
+    emit errorMessageChanged();
+}
+
+std::int64_t AppModel::roundedForEngine(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double limit = 1e15;
+    return std::llround(std::clamp(value, -limit, limit));
+}
+
+double AppModel::barsRatio(CinemaBars bars) {
+    switch (bars) {
+    case CinemaBars::wide:
+        return kCinemaBarsWide;
+    case CinemaBars::scope:
+        return kCinemaBarsScope;
+    case CinemaBars::off:
+        break;
+    }
+    return 0;
+}
+
+// ---- start-up and status ----
+
+void AppModel::onAppear() {
+    if (appeared_) return;
+    appeared_ = true;
+    // The update check joins with its own feature.
+    pushOutputAndCinemaSettings();
+    setTexture(textureSource_, textureFile_);
+    pushMakeupSettings();
+
+    if (!activeTool_) {
+        std::optional<Tool> start;
+        if (const auto stored = defaults_->stringValue("QLStartTool"))
+            start = tools::fromId(QString::fromStdString(*stored));
+        select(start.value_or(Tool::exposure));
+    }
+    refreshCameras();
+
+    if (!options_.deviceFolder.isEmpty()) {
+        deviceWatcher_ = new QFileSystemWatcher({options_.deviceFolder}, this);
+        QPointer<AppModel> self(this);
+        connect(deviceWatcher_, &QFileSystemWatcher::directoryChanged, this, [self] {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (self) self->refreshCameras();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setInterval(options_.statusIntervalMilliseconds);
+    QPointer<AppModel> self(this);
+    connect(statusTimer_, &QTimer::timeout, this, [self] {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) self->refreshStatus();
+            },
+            Qt::QueuedConnection);
+    });
+    statusTimer_->start();
+
+    const CameraAccess access = options_.cameraAccess ? options_.cameraAccess() : cameraAccessFromDevices();
+    if (access == CameraAccess::authorized)
+        chooseDefaultCamera();
+    else
+        setErrorMessage(noAccessMessage());
+}
+
+void AppModel::pushOutputAndCinemaSettings() {
+    if (!engine_) return;
+    engine_->setSyphonEnabled(syphonEnabled_);
+    engine_->setSyphonLinearForOBS(true);
+    engine_->setDenoiseStrength(roundedForEngine(denoiseStrength_));
+    engine_->setAperture(roundedForEngine(aperture_));
+    engine_->setDepthOfFieldEnabled(depthOfFieldEnabled_);
+    engine_->setShutterAngle(roundedForEngine(shutterAngle_));
+    engine_->setCinema24Enabled(cinema24Enabled_);
+    engine_->setCinemaBarsRatio(barsRatio(cinemaBars_));
+    engine_->setTextureBlend(textureBlend_);
+    engine_->setTextureScale(roundedForEngine(textureScale_));
+    engine_->setTextureLoop(textureLoop_);
+}
+
+void AppModel::pushMakeupSettings() {
+    if (!engine_) return;
+    engine_->setMakeupEnabled(makeupEnabled_);
+    engine_->setLipsStrength(roundedForEngine(lipsStrength_));
+    engine_->setLipsFeather(roundedForEngine(lipsFeather_));
+    engine_->setLipsColor(engineColor(lipsColor_));
+    engine_->setBlushStrength(roundedForEngine(blushStrength_));
+    engine_->setBlushColor(engineColor(blushColor_));
+    engine_->setBrowStrength(roundedForEngine(browStrength_));
+    engine_->setLinerStrength(roundedForEngine(linerStrength_));
+    engine_->setLashStrength(roundedForEngine(lashStrength_));
+    engine_->setWingLength(roundedForEngine(wingLength_));
+    engine_->setWingLift(roundedForEngine(wingLift_));
+    engine_->setWingWidth(roundedForEngine(wingWidth_));
+    engine_->setContourStrength(roundedForEngine(contourStrength_));
+}
+
+void AppModel::setTexture(int source, const QString& file) {
+    textureSource_ = source;
+    textureFile_ = file;
+    if (!engine_) return;
+    std::optional<std::string> path;
+    if (!file.isEmpty()) path = file.toStdString();
+    engine_->setTextureSource(source, path);
+    engine_->setTextureAmount(roundedForEngine(textureAmount_));
+}
+
+void AppModel::refreshStatus() {
+    if (!engine_) return;
+    if (usesBlackmagicCamera() && !network_->isShowing()) {
+        live_.set(&LiveStatus::status_, network_->notice(), &LiveStatus::statusChanged);
+        return;
+    }
+    const double rate = engine_->framesPerSecond();
+    if (rate == 0) {
+        live_.set(&LiveStatus::status_, tr("Ожидание кадров…"), &LiveStatus::statusChanged);
+        return;
+    }
+    const double gpu = engine_->gpuMilliseconds();
+    live_.set(&LiveStatus::status_,
+              tr("%1 · %2 к/с · GPU %3 мс · пропущено %4")
+                  .arg(QString::fromStdString(engine_->formatDescription()))
+                  .arg(rate, 0, 'f', 0)
+                  .arg(gpu, 0, 'f', 2)
+                  .arg(engine_->droppedFrames()),
+              &LiveStatus::statusChanged);
+    live_.set(&LiveStatus::syphonConnected_, engine_->syphonHasClients(),
+              &LiveStatus::syphonConnectedChanged);
+
+    const bool cinemaActive = denoiseStrength_ > 0 || depthOfFieldEnabled_ || cinema24Enabled_;
+    const bool suspended = engine_->cinemaSuspended();
+    live_.set(&LiveStatus::cinemaSuspended_, suspended, &LiveStatus::cinemaSuspendedChanged);
+    live_.set(&LiveStatus::cinemaLoad_,
+              cinemaActive && !suspended ? tr("Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается")
+                                               .arg(engine_->cinemaGpuMilliseconds(), 0, 'f', 1)
+                                         : QString(),
+              &LiveStatus::cinemaLoadChanged);
+    QStringList notices;
+    if (suspended)
+        notices << tr("Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.");
+    else if (engine_->cinemaReduced())
+        notices << tr("Кинорежим ослаблен: Mac перегрет.");
+    if (cinemaActive && engine_->lowPowerMode())
+        notices << tr("Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше "
+                      "выключить его.");
+    live_.set(&LiveStatus::cinemaNotice_, notices.isEmpty() ? QString() : notices.join(QLatin1Char('\n')),
+              &LiveStatus::cinemaNoticeChanged);
+
+    live_.set(&LiveStatus::formatNotice_,
+              engine_->gpuNearFrameBudget()
+                  ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или "
+                       "частоту либо отключите часть эффектов.")
+                        .arg(gpu, 0, 'f', 0)
+                        .arg(engine_->framesPerSecond(), 0, 'f', 0)
+                  : QString(),
+              &LiveStatus::formatNoticeChanged);
+    // Depth and motion status, framing, texture, skin-check and face read-outs join with their
+    // features.
+}
+
+// ---- editing ----
+
+double AppModel::value(const QString& key) const {
+    const auto found = values_.constFind(key);
+    return found != values_.constEnd() ? *found : SettingDefaults::value(key);
+}
+
+void AppModel::setValue(double value, const QString& key) {
+    if (!std::isfinite(value)) return;
+    stopSkinStage();
+    values_[key] = value;
+    notifyValuesChanged();
+    if (engine_) {
+        if (const auto refused = engine_->setSetting(keyText(key), roundedForEngine(value))) {
+            setErrorMessage(QString::fromStdString(*refused));
+            return;
+        }
+    }
+    if (StyleKeys::correction().contains(key)) {
+        saveCorrection();
+        return;
+    }
+    setAppliedStyle(std::nullopt);
+    saveCurrentStyle();
+}
+
+void AppModel::refreshValues() {
+    if (!engine_) return;
+    for (const QString& key : StyleKeys::all() + StyleKeys::correction())
+        if (const auto answer = engine_->valueForSetting(keyText(key))) values_[key] = double(*answer);
+    // The output LUT's file and notice are read here once that feature joins.
+    const QString lutAmount = QStringLiteral("lut.amount");
+    if (const auto answer = engine_->valueForSetting(keyText(lutAmount)))
+        values_[lutAmount] = double(*answer);
+    else
+        values_.remove(lutAmount);
+    notifyValuesChanged();
+}
+
+void AppModel::saveCorrection() {
+    if (selectedCameraID_.isEmpty()) return;
+    // The stored correction keeps whole numbers, the fraction dropped.
+    const auto whole = [this](const char* key) {
+        return std::int64_t(std::trunc(std::clamp(value(QLatin1String(key)), -1e15, 1e15)));
+    };
+    Json correction = Json::object();
+    for (const char* key : {"exposure", "temperature", "tint"})
+        correction[key] = whole(key);
+    defaults_->set("correction." + keyText(selectedCameraID_), std::move(correction));
+}
+
+void AppModel::loadCorrection() {
+    stopSkinStage();
+    loadAutoUndo();
+    const auto stored = storedIntegerDictionary(*defaults_, "correction." + keyText(selectedCameraID_));
+    for (const char* key : {"exposure", "temperature", "tint"}) {
+        const std::int64_t value = integerEntry(stored, key);
+        values_[QLatin1String(key)] = double(value);
+        if (engine_) engine_->setSetting(key, value);
+    }
+    notifyValuesChanged();
+}
+
+void AppModel::saveCurrentStyle() {
+    if (!engine_) return;
+    defaults_->set("currentStyle", engine_->styleJSONWithName("", "", std::nullopt));
+}
+
+void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
+    appliedStyle_ = std::move(style);
+    if (appliedStyle_)
+        defaults_->set("appliedStyle", appliedStyle_->preferenceID());
+    else
+        defaults_->remove("appliedStyle");
+}
+
+void AppModel::setCompare(bool on) {
+    compare_ = on;
+    if (engine_) engine_->setCompareEnabled(on);
+    emit compareChanged();
+}
+
+QString AppModel::activeTool() const { return activeTool_ ? tools::id(*activeTool_) : QString(); }
+
+void AppModel::setActiveTool(const QString& toolId) {
+    if (toolId.isEmpty()) {
+        if (!activeTool_) return;
+        activeTool_.reset();
+        emit activeToolChanged();
+        return;
+    }
+    if (const auto tool = tools::fromId(toolId)) select(*tool);
+}
+
+void AppModel::setZone(const QString& zoneId) {
+    if (const auto zone = zones::fromId(zoneId)) setZone(*zone);
+}
+
+void AppModel::setZone(EditZone zone) {
+    zone_ = zone;
+    emit zoneChanged();
+    if (!activeTool_) return;
+    if (tools::isAvailable(*activeTool_, zone_)) {
+        select(*activeTool_);
+    } else {
+        activeTool_.reset();
+        emit activeToolChanged();
+    }
+}
+
+void AppModel::select(const QString& toolId) {
+    if (const auto tool = tools::fromId(toolId)) select(*tool);
+}
+
+void AppModel::select(Tool tool) {
+    activeTool_ = tool;
+    sessionSnapshot_.clear();
+    for (const QString& key : tools::keys(tool, zone_))
+        sessionSnapshot_[key] = value(key);
+    emit activeToolChanged();
+}
+
+void AppModel::cancelTool() {
+    const QHash<QString, double> snapshot = sessionSnapshot_;
+    for (auto entry = snapshot.constBegin(); entry != snapshot.constEnd(); ++entry)
+        if (value(entry.key()) != entry.value()) setValue(entry.value(), entry.key());
+    if (activeTool_) {
+        activeTool_.reset();
+        emit activeToolChanged();
+    }
+}
+
+void AppModel::resetTool() {
+    if (!activeTool_) return;
+    QStringList keys;
+    if (*activeTool_ == Tool::hsl) {
+        if (const auto channel = HSLChannel::find(selectedChannel())) keys = channel->keys();
+    } else {
+        keys = tools::keys(*activeTool_, zone_);
+    }
+    for (const QString& key : keys) {
+        const double neutral = SettingDefaults::value(key);
+        if (value(key) != neutral) setValue(neutral, key);
+    }
+}
+
+QString AppModel::summary(const QString& toolId) const {
+    const auto tool = tools::fromId(toolId);
+    return tool ? summary(*tool) : QString();
+}
+
+QString AppModel::summary(Tool tool) const {
+    const QString separator = QStringLiteral(" · ");
+    if (tool == Tool::toning) {
+        QStringList labels;
+        if (value(QStringLiteral("toning.shadowsAmount")) != 0) labels << tr("тени");
+        if (value(QStringLiteral("toning.highlightsAmount")) != 0) labels << tr("света");
+        return labels.join(separator);
+    }
+    if (tool == Tool::hsl) {
+        int modified = 0;
+        for (const HSLChannel& channel : HSLChannel::all())
+            if (isChannelModified(channel.key)) ++modified;
+        return modified > 0 ? tr("%1 цв.").arg(modified) : QString();
+    }
+    const std::vector<ToolSlider> sliders = tools::sliders(tool, zone_);
+    if (sliders.empty()) return {};
+    const bool amountGated =
+        tool == Tool::vignette || tool == Tool::bloom || tool == Tool::halation || tool == Tool::grain;
+    if (amountGated && value(sliders.front().key) == 0) return {};
+    QStringList parts;
+    for (const ToolSlider& slider : sliders) {
+        const double current = value(slider.key);
+        if (current != SettingDefaults::value(slider.key)) parts << signedWholeNumber(current);
+    }
+    return parts.join(separator);
+}
+
+bool AppModel::isZoneModified(const QString& zoneId) const {
+    const auto zone = zones::fromId(zoneId);
+    return zone && isZoneModified(*zone);
+}
+
+bool AppModel::isZoneModified(EditZone zone) const {
+    for (const QString& key : zones::keys(zone))
+        if (value(key) != SettingDefaults::value(key)) return true;
+    return false;
+}
+
+// ---- cameras and sources ----
+
+QVariantList AppModel::cameras() const {
+    QVariantList list;
+    for (const QLCameraDevice& camera : cameras_)
+        list << QVariantMap{{QStringLiteral("uniqueID"), QString::fromStdString(camera.uniqueID())},
+                            {QStringLiteral("name"), QString::fromStdString(camera.name())},
+                            {QStringLiteral("isBuiltIn"), camera.isBuiltIn()},
+                            {QStringLiteral("isContinuity"), camera.isContinuity()}};
+    return list;
+}
+
+bool AppModel::usesBlackmagicCamera() const { return isNetworkID(selectedCameraID_); }
+
+QVariantList AppModel::availableResolutions() const { return integerList(availableResolutions_); }
+QVariantList AppModel::availableFrameRates() const { return integerList(availableFrameRates_); }
+
+void AppModel::refreshCameras() {
+    const std::string selected = keyText(selectedCameraID_);
+    const auto listed = [&selected](const std::vector<QLCameraDevice>& cameras) {
+        return std::any_of(cameras.begin(), cameras.end(),
+                           [&](const QLCameraDevice& camera) { return camera.uniqueID() == selected; });
+    };
+    const bool wasListed = listed(cameras_);
+    cameras_ = engine_ ? engine_->availableCamerasWithContinuity(iPhoneCameraEnabled_)
+                       : std::vector<QLCameraDevice>{};
+    emit camerasChanged();
+
+    if (selectedCameraID_ == QLatin1String(kContinuityPlaceholderID)) {
+        const auto continuity =
+            std::find_if(cameras_.begin(), cameras_.end(),
+                         [](const QLCameraDevice& camera) { return camera.isContinuity(); });
+        if (continuity != cameras_.end()) {
+            setSelectedCameraID(QString::fromStdString(continuity->uniqueID()));
+            return;
+        }
+    }
+    if (!wasListed && !selected.empty() && listed(cameras_)) startSelectedCamera();
+}
+
+void AppModel::chooseDefaultCamera() {
+    auto chosen = std::find_if(cameras_.begin(), cameras_.end(),
+                               [](const QLCameraDevice& camera) { return camera.isBuiltIn(); });
+    if (chosen == cameras_.end())
+        chosen = std::find_if(cameras_.begin(), cameras_.end(),
+                              [](const QLCameraDevice& camera) { return !camera.isContinuity(); });
+    if (chosen == cameras_.end()) {
+        setErrorMessage(tr("Других камер нет. Камеру iPhone можно выбрать на вкладке «Кадр»."));
+        return;
+    }
+    setSelectedCameraID(QString::fromStdString(chosen->uniqueID()));
+}
+
+void AppModel::setSelectedCameraID(const QString& id) {
+    if (id == selectedCameraID_) return;
+    selectedCameraID_ = id;
+    emit selectedCameraIDChanged();
+    runSelectionSteps();
+}
+
+void AppModel::runSelectionSteps() {
+    const QString id = selectedCameraID_;
+    if (id == QLatin1String(kContinuityPlaceholderID)) {
+        network_->setFrameHandler({});
+        network_->close();
+        iPhoneCameraEnabled_ = true;
+        refreshCameras();
+        if (selectedCameraID_ == QLatin1String(kContinuityPlaceholderID) && engine_) engine_->stop();
+        return;
+    }
+    const std::string wanted = keyText(id);
+    const bool listedContinuity =
+        std::any_of(cameras_.begin(), cameras_.end(), [&](const QLCameraDevice& camera) {
+            return camera.uniqueID() == wanted && camera.isContinuity();
+        });
+    if (listedContinuity) {
+        startSelectedCamera();
+        return;
+    }
+    iPhoneCameraEnabled_ = false;
+    refreshCameras();
+    // The refresh may already have started a camera that came back into the list; the selection
+    // starts it in any case, as a user's pick must.
+    startSelectedCamera();
+}
+
+void AppModel::startSelectedCamera() {
+    if (!engine_ || selectedCameraID_.isEmpty()) return;
+    if (isNetworkID(selectedCameraID_)) {
+        const bool rec709 = selectedCameraID_ == QLatin1String(kNetworkRec709ID);
+        engine_->setExternalInputRec709(rec709);
+        // The Log source's input LUT joins with the input-profile feature.
+        if (rec709) setErrorMessage(QString());
+        loadCorrection();
+        loadComposition();
+        availableResolutions_.clear();
+        availableFrameRates_.clear();
+        emit cameraFormatChanged();
+        engine_->beginExternalCamera();
+        std::weak_ptr<QLCameraEngine> weakEngine = engine_;
+        network_->setFrameHandler([weakEngine](const std::shared_ptr<platform::PixelBuffer>& buffer) {
+            if (auto engine = weakEngine.lock()) engine->offerExternalFrame(buffer);
+        });
+        network_->browse();
+        if (!network_->isAvailable()) setErrorMessage(network_->notice());
+        return;
+    }
+    if (network_->hasFrameHandler()) {
+        network_->setFrameHandler({});
+        network_->close();
+    }
+    loadCorrection();
+    loadComposition();
+    loadCameraFormat();
+    engine_->setCameraResolution(cameraResolution_);
+    engine_->setCameraFrameRate(cameraFrameRate_);
+    QLError error;
+    if (engine_->startCameraWithID(keyText(selectedCameraID_), &error))
+        setErrorMessage(QString());
+    else
+        setErrorMessage(tr("Камера не запустилась: %1").arg(QString::fromStdString(error.description)));
+}
+
+void AppModel::loadCameraFormat() {
+    const std::string id = keyText(selectedCameraID_);
+    const auto stored = storedIntegerDictionary(*defaults_, "cameraFormat." + id);
+    availableResolutions_ = engine_ ? engine_->resolutionsForCameraID(id) : std::vector<int>{};
+    const std::int64_t resolution = integerEntry(stored, "resolution");
+    cameraResolution_ = contains(availableResolutions_, int(resolution)) && resolution == int(resolution)
+                            ? int(resolution)
+                            : 0;
+    availableFrameRates_ =
+        engine_ ? engine_->frameRatesForCameraID(id, cameraResolution_) : std::vector<int>{};
+    const std::int64_t rate = integerEntry(stored, "rate");
+    cameraFrameRate_ = contains(availableFrameRates_, int(rate)) && rate == int(rate) ? int(rate) : 0;
+    emit cameraFormatChanged();
+}
+
+void AppModel::setCameraFormat(int resolution, int frameRate) {
+    if (resolution == cameraResolution_ && frameRate == cameraFrameRate_) return;
+    const std::string id = keyText(selectedCameraID_);
+    const std::vector<int> rates =
+        engine_ ? engine_->frameRatesForCameraID(id, resolution) : std::vector<int>{};
+    cameraResolution_ = resolution;
+    cameraFrameRate_ = contains(rates, frameRate) ? frameRate : 0;
+    defaults_->set("cameraFormat." + id, Json{{"resolution", cameraResolution_}, {"rate", cameraFrameRate_}});
+    emit cameraFormatChanged();
+    startSelectedCamera();
+}
+
+// ---- view switches ----
+
+void AppModel::setShowFacePoints(bool on) {
+    showFacePoints_ = on;
+    if (engine_) engine_->setFacePointsEnabled(on);
+    emit viewSwitchesChanged();
+}
+
+void AppModel::setSkinCheckEnabled(bool on) {
+    skinCheckEnabled_ = on;
+    if (engine_) engine_->setSkinCheckEnabled(on);
+    emit viewSwitchesChanged();
+}
+
+void AppModel::setShowSkinMask(bool on) {
+    showSkinMask_ = on;
+    if (engine_) engine_->setShowSkinMask(on);
+    emit viewSwitchesChanged();
+}
+
+void AppModel::setIsSavingStyle(bool on) {
+    isSavingStyle_ = on;
+    emit viewSwitchesChanged();
+}
+
+// ---- stored settings ----
+
+void AppModel::storeDouble(const char* key, double& field, double value,
+                           void (QLCameraEngine::*forward)(std::int64_t)) {
+    if (!std::isfinite(value)) return;
+    field = value;
+    defaults_->set(key, value);
+    if (engine_ && forward) (engine_.get()->*forward)(roundedForEngine(value));
+    emit storedSettingsChanged();
+}
+
+void AppModel::storeFlag(const char* key, bool& field, bool value, void (QLCameraEngine::*forward)(bool)) {
+    field = value;
+    defaults_->set(key, value);
+    if (engine_ && forward) (engine_.get()->*forward)(value);
+    emit storedSettingsChanged();
+}
+
+void AppModel::storeColor(const char* key, QColor& field, const QColor& color,
+                          void (QLCameraEngine::*forward)(std::optional<QLColor>)) {
+    field = color.toRgb();
+    field.setAlphaF(1);
+    defaults_->set(key, colorComponents(field));
+    if (engine_) (engine_.get()->*forward)(engineColor(field));
+    emit storedSettingsChanged();
+}
+
+void AppModel::setMakeupEnabled(bool on) {
+    storeFlag("makeupEnabled", makeupEnabled_, on, &QLCameraEngine::setMakeupEnabled);
+}
+void AppModel::setLipsStrength(double v) {
+    storeDouble("lipsStrength", lipsStrength_, v, &QLCameraEngine::setLipsStrength);
+}
+void AppModel::setLipsFeather(double v) {
+    storeDouble("lipsFeather", lipsFeather_, v, &QLCameraEngine::setLipsFeather);
+}
+void AppModel::setLipsColor(const QColor& c) {
+    storeColor("lipsColor", lipsColor_, c, &QLCameraEngine::setLipsColor);
+}
+void AppModel::setBlushStrength(double v) {
+    storeDouble("blushStrength", blushStrength_, v, &QLCameraEngine::setBlushStrength);
+}
+void AppModel::setBlushColor(const QColor& c) {
+    storeColor("blushColor", blushColor_, c, &QLCameraEngine::setBlushColor);
+}
+void AppModel::setBrowStrength(double v) {
+    storeDouble("browStrength", browStrength_, v, &QLCameraEngine::setBrowStrength);
+}
+void AppModel::setLinerStrength(double v) {
+    storeDouble("linerStrength", linerStrength_, v, &QLCameraEngine::setLinerStrength);
+}
+void AppModel::setWingLength(double v) {
+    storeDouble("wingLength", wingLength_, v, &QLCameraEngine::setWingLength);
+}
+void AppModel::setWingLift(double v) { storeDouble("wingLift", wingLift_, v, &QLCameraEngine::setWingLift); }
+void AppModel::setWingWidth(double v) {
+    storeDouble("wingWidth", wingWidth_, v, &QLCameraEngine::setWingWidth);
+}
+void AppModel::setContourStrength(double v) {
+    storeDouble("contourStrength", contourStrength_, v, &QLCameraEngine::setContourStrength);
+}
+void AppModel::setLashStrength(double v) {
+    storeDouble("lashStrength", lashStrength_, v, &QLCameraEngine::setLashStrength);
+}
+void AppModel::setSyphonEnabled(bool on) {
+    storeFlag("syphonEnabled", syphonEnabled_, on, &QLCameraEngine::setSyphonEnabled);
+}
+void AppModel::setDenoiseStrength(double v) {
+    storeDouble("denoiseStrength", denoiseStrength_, v, &QLCameraEngine::setDenoiseStrength);
+}
+void AppModel::setDepthOfFieldEnabled(bool on) {
+    storeFlag("depthOfFieldEnabled", depthOfFieldEnabled_, on, &QLCameraEngine::setDepthOfFieldEnabled);
+}
+void AppModel::setAperture(double v) { storeDouble("aperture", aperture_, v, &QLCameraEngine::setAperture); }
+void AppModel::setCinema24Enabled(bool on) {
+    storeFlag("cinema24Enabled", cinema24Enabled_, on, &QLCameraEngine::setCinema24Enabled);
+}
+void AppModel::setShutterAngle(double v) {
+    storeDouble("shutterAngle", shutterAngle_, v, &QLCameraEngine::setShutterAngle);
+}
+void AppModel::setTextureAmount(double v) {
+    storeDouble("textureAmount", textureAmount_, v, &QLCameraEngine::setTextureAmount);
+}
+void AppModel::setTextureScale(double v) {
+    storeDouble("textureScale", textureScale_, v, &QLCameraEngine::setTextureScale);
+}
+void AppModel::setTextureLoop(bool on) {
+    storeFlag("textureLoop", textureLoop_, on, &QLCameraEngine::setTextureLoop);
+}
+void AppModel::setOnlyFavoriteStyles(bool on) {
+    storeFlag("onlyFavoriteStyles", onlyFavoriteStyles_, on, nullptr);
+}
+void AppModel::setOnlyFavoriteTextures(bool on) {
+    storeFlag("onlyFavoriteTextures", onlyFavoriteTextures_, on, nullptr);
+}
+
+void AppModel::setCinemaBars(int raw) {
+    if (raw < 0 || raw > 2) return;
+    cinemaBars_ = CinemaBars(raw);
+    defaults_->set("cinemaBars", raw);
+    if (engine_) engine_->setCinemaBarsRatio(barsRatio(cinemaBars_));
+    emit storedSettingsChanged();
+}
+
+void AppModel::setTextureBlend(int raw) {
+    if (raw < 0 || raw > 4) return;
+    textureBlend_ = raw;
+    defaults_->set("textureBlend", raw);
+    if (engine_) engine_->setTextureBlend(raw);
+    emit storedSettingsChanged();
+}
+
+} // namespace tavrilo

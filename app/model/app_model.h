@@ -1,0 +1,388 @@
+// The one observable state behind every view. It owns the engine, reads every user setting from the
+// shared defaults store at construction and writes each change back, forwards each change of the
+// look to the engine, chooses and starts the camera source, and publishes the engine's live
+// read-outs through `LiveStatus`.
+//
+// Confined to the main (Qt event loop) thread; it takes no locks. Timers and device notifications
+// reach it only through queued calls that check the model still exists.
+#pragma once
+
+#include "app/library/favorites.h"
+#include "app/library/makeup_look.h"
+#include "app/library/style_library.h"
+#include "app/model/live_status.h"
+#include "app/model/network_source.h"
+#include "app/model/setting_value_source.h"
+#include "app/model/tool_catalogue.h"
+#include "backends/gpu/camera_engine.h"
+#include "platform/defaults/user_defaults.h"
+
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QFileSystemWatcher;
+class QTimer;
+
+namespace tavrilo {
+
+class AppModel : public SettingValueSource {
+    Q_OBJECT
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(tavrilo::LiveStatus* live READ live CONSTANT)
+    Q_PROPERTY(bool hasEngine READ hasEngine CONSTANT)
+
+    // Editing.
+    Q_PROPERTY(bool compare READ compare WRITE setCompare NOTIFY compareChanged)
+    Q_PROPERTY(QString activeTool READ activeTool WRITE setActiveTool NOTIFY activeToolChanged)
+    Q_PROPERTY(QString zone READ zone WRITE setZone NOTIFY zoneChanged)
+
+    // Cameras and sources.
+    Q_PROPERTY(QVariantList cameras READ cameras NOTIFY camerasChanged)
+    Q_PROPERTY(bool iPhoneCameraEnabled READ iPhoneCameraEnabled NOTIFY camerasChanged)
+    Q_PROPERTY(QString selectedCameraID READ selectedCameraID WRITE setSelectedCameraID NOTIFY
+                   selectedCameraIDChanged)
+    Q_PROPERTY(bool usesBlackmagicCamera READ usesBlackmagicCamera NOTIFY selectedCameraIDChanged)
+    Q_PROPERTY(int cameraResolution READ cameraResolution NOTIFY cameraFormatChanged)
+    Q_PROPERTY(int cameraFrameRate READ cameraFrameRate NOTIFY cameraFormatChanged)
+    Q_PROPERTY(QVariantList availableResolutions READ availableResolutions NOTIFY cameraFormatChanged)
+    Q_PROPERTY(QVariantList availableFrameRates READ availableFrameRates NOTIFY cameraFormatChanged)
+
+    // View switches that are not stored.
+    Q_PROPERTY(bool showFacePoints READ showFacePoints WRITE setShowFacePoints NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(
+        bool skinCheckEnabled READ skinCheckEnabled WRITE setSkinCheckEnabled NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(bool showSkinMask READ showSkinMask WRITE setShowSkinMask NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(bool isSavingStyle READ isSavingStyle WRITE setIsSavingStyle NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(bool asksToAdaptStyle READ asksToAdaptStyle NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(int guideStep READ guideStep NOTIFY viewSwitchesChanged)
+
+    // Stored settings: each assignment writes the defaults under the property's name and, with an
+    // engine, sets the engine's property of the same name.
+    Q_PROPERTY(bool makeupEnabled READ makeupEnabled WRITE setMakeupEnabled NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double lipsStrength READ lipsStrength WRITE setLipsStrength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double lipsFeather READ lipsFeather WRITE setLipsFeather NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QColor lipsColor READ lipsColor WRITE setLipsColor NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double blushStrength READ blushStrength WRITE setBlushStrength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QColor blushColor READ blushColor WRITE setBlushColor NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double browStrength READ browStrength WRITE setBrowStrength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double linerStrength READ linerStrength WRITE setLinerStrength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double wingLength READ wingLength WRITE setWingLength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double wingLift READ wingLift WRITE setWingLift NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double wingWidth READ wingWidth WRITE setWingWidth NOTIFY storedSettingsChanged)
+    Q_PROPERTY(
+        double contourStrength READ contourStrength WRITE setContourStrength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double lashStrength READ lashStrength WRITE setLashStrength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(bool syphonEnabled READ syphonEnabled WRITE setSyphonEnabled NOTIFY storedSettingsChanged)
+    Q_PROPERTY(
+        double denoiseStrength READ denoiseStrength WRITE setDenoiseStrength NOTIFY storedSettingsChanged)
+    Q_PROPERTY(int cinemaBars READ cinemaBars WRITE setCinemaBars NOTIFY storedSettingsChanged)
+    Q_PROPERTY(bool depthOfFieldEnabled READ depthOfFieldEnabled WRITE setDepthOfFieldEnabled NOTIFY
+                   storedSettingsChanged)
+    Q_PROPERTY(double aperture READ aperture WRITE setAperture NOTIFY storedSettingsChanged)
+    Q_PROPERTY(
+        bool cinema24Enabled READ cinema24Enabled WRITE setCinema24Enabled NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double shutterAngle READ shutterAngle WRITE setShutterAngle NOTIFY storedSettingsChanged)
+    Q_PROPERTY(int textureSource READ textureSource NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QString textureFile READ textureFile NOTIFY storedSettingsChanged)
+    Q_PROPERTY(int textureBlend READ textureBlend WRITE setTextureBlend NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double textureAmount READ textureAmount WRITE setTextureAmount NOTIFY storedSettingsChanged)
+    Q_PROPERTY(double textureScale READ textureScale WRITE setTextureScale NOTIFY storedSettingsChanged)
+    Q_PROPERTY(bool textureLoop READ textureLoop WRITE setTextureLoop NOTIFY storedSettingsChanged)
+    Q_PROPERTY(bool onlyFavoriteStyles READ onlyFavoriteStyles WRITE setOnlyFavoriteStyles NOTIFY
+                   storedSettingsChanged)
+    Q_PROPERTY(bool onlyFavoriteTextures READ onlyFavoriteTextures WRITE setOnlyFavoriteTextures NOTIFY
+                   storedSettingsChanged)
+    Q_PROPERTY(QStringList myTextureFiles READ myTextureFiles NOTIFY storedSettingsChanged)
+
+public:
+    // The ids of the sources that are not local cameras.
+    static constexpr const char* kContinuityPlaceholderID = "iphone-continuity";
+    static constexpr const char* kNetworkLogID = "blackmagic-camera-srt";
+    static constexpr const char* kNetworkRec709ID = "blackmagic-camera-rec709";
+
+    // `CinemaBars` raw values and the bar ratio each gives the engine.
+    enum class CinemaBars { off = 0, wide = 1, scope = 2 };
+    static double barsRatio(CinemaBars bars);
+
+    // Whether the user may use the cameras. Linux grants it by device permissions, so "denied" means
+    // camera nodes exist and none can be opened.
+    enum class CameraAccess { authorized, denied };
+
+    struct Options {
+        std::shared_ptr<platform::UserDefaults> defaults; // null: a store in memory
+        // Makes the engine; null: the model runs without one, as when creation fails.
+        std::function<std::shared_ptr<QLCameraEngine>(QLError*)> makeEngine;
+        std::shared_ptr<NetworkCameraSource> network; // null: UnavailableNetworkSource
+        std::filesystem::path stylesDirectory = app::StyleLibrary::standardDirectory();
+        std::filesystem::path resourcesDirectory;
+        std::optional<std::filesystem::path> makeupLooksFile; // null: the standard file
+        std::function<CameraAccess()> cameraAccess;           // null: cameraAccessFromDevices
+        // Watched for camera nodes coming and going; empty: no watching.
+        QString deviceFolder = QStringLiteral("/dev");
+        int statusIntervalMilliseconds = 500;
+    };
+
+    explicit AppModel(Options options, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // The no-access sentence, translated.
+    static QString noAccessMessage();
+    static CameraAccess cameraAccessFromDevices(const std::filesystem::path& devices = "/dev");
+
+    const std::shared_ptr<QLCameraEngine>& engine() const { return engine_; }
+    bool hasEngine() const { return bool(engine_); }
+    platform::UserDefaults& defaults() const { return *defaults_; }
+    const app::StyleLibrary& library() const { return library_; }
+    LiveStatus* live() { return &live_; }
+    QString errorMessage() const { return errorMessage_; }
+    void setErrorMessage(const QString& message);
+
+    // ---- start-up and status ----
+    // Runs once, when the main window is first shown: pushes the stored output, cinema, texture and
+    // makeup settings, opens the start tool, lists and chooses the cameras, starts the status poll.
+    Q_INVOKABLE void onAppear();
+    // One status poll; public so tests drive it without waiting for the timer.
+    void refreshStatus();
+
+    // ---- editing ----
+    double value(const QString& key) const override;
+    void setValue(double value, const QString& key) override;
+    const QHash<QString, double>& values() const { return values_; }
+    bool compare() const { return compare_; }
+    void setCompare(bool on);
+    QString activeTool() const;
+    std::optional<Tool> activeToolValue() const { return activeTool_; }
+    // "" closes the open tool (Apply); an unknown id is ignored.
+    void setActiveTool(const QString& toolId);
+    QString zone() const { return zones::id(zone_); }
+    EditZone zoneValue() const { return zone_; }
+    void setZone(const QString& zoneId);
+    void setZone(EditZone zone);
+    Q_INVOKABLE void select(const QString& toolId);
+    void select(Tool tool);
+    Q_INVOKABLE void cancelTool();
+    Q_INVOKABLE void resetTool();
+    // The tool button's short summary; empty for none.
+    Q_INVOKABLE QString summary(const QString& toolId) const;
+    QString summary(Tool tool) const;
+    Q_INVOKABLE bool isZoneModified(const QString& zoneId) const;
+    bool isZoneModified(EditZone zone) const;
+    const QHash<QString, double>& sessionSnapshot() const { return sessionSnapshot_; }
+
+    // ---- cameras and sources ----
+    QVariantList cameras() const;
+    const std::vector<QLCameraDevice>& cameraDevices() const { return cameras_; }
+    bool iPhoneCameraEnabled() const { return iPhoneCameraEnabled_; }
+    QString selectedCameraID() const { return selectedCameraID_; }
+    void setSelectedCameraID(const QString& id);
+    bool usesBlackmagicCamera() const;
+    int cameraResolution() const { return cameraResolution_; }
+    int cameraFrameRate() const { return cameraFrameRate_; }
+    QVariantList availableResolutions() const;
+    QVariantList availableFrameRates() const;
+    Q_INVOKABLE void setCameraFormat(int resolution, int frameRate);
+    // Re-lists the local cameras; the device watcher calls it too.
+    Q_INVOKABLE void refreshCameras();
+    void chooseDefaultCamera();
+
+    // ---- view switches ----
+    bool showFacePoints() const { return showFacePoints_; }
+    void setShowFacePoints(bool on);
+    bool skinCheckEnabled() const { return skinCheckEnabled_; }
+    void setSkinCheckEnabled(bool on);
+    bool showSkinMask() const { return showSkinMask_; }
+    void setShowSkinMask(bool on);
+    bool isSavingStyle() const { return isSavingStyle_; }
+    void setIsSavingStyle(bool on);
+    bool asksToAdaptStyle() const { return asksToAdaptStyle_; }
+    // -1 while the guide is closed.
+    int guideStep() const { return guideStep_.value_or(-1); }
+
+    // ---- styles ----
+    const std::vector<app::SavedStyle>& styles() const { return styles_; }
+    const std::optional<app::SavedStyle>& appliedStyle() const { return appliedStyle_; }
+    void setAppliedStyle(std::optional<app::SavedStyle> style);
+    const std::optional<app::StyleBefore>& styleBefore() const { return styleBefore_; }
+    app::Favorites& favoriteStyles() { return favoriteStyles_; }
+    app::Favorites& favoriteTextures() { return favoriteTextures_; }
+    const std::vector<app::MakeupLook>& myLooks() const { return myLooks_; }
+
+    // ---- stored settings ----
+    bool makeupEnabled() const { return makeupEnabled_; }
+    void setMakeupEnabled(bool on);
+    double lipsStrength() const { return lipsStrength_; }
+    void setLipsStrength(double value);
+    double lipsFeather() const { return lipsFeather_; }
+    void setLipsFeather(double value);
+    QColor lipsColor() const { return lipsColor_; }
+    void setLipsColor(const QColor& color);
+    double blushStrength() const { return blushStrength_; }
+    void setBlushStrength(double value);
+    QColor blushColor() const { return blushColor_; }
+    void setBlushColor(const QColor& color);
+    double browStrength() const { return browStrength_; }
+    void setBrowStrength(double value);
+    double linerStrength() const { return linerStrength_; }
+    void setLinerStrength(double value);
+    double wingLength() const { return wingLength_; }
+    void setWingLength(double value);
+    double wingLift() const { return wingLift_; }
+    void setWingLift(double value);
+    double wingWidth() const { return wingWidth_; }
+    void setWingWidth(double value);
+    double contourStrength() const { return contourStrength_; }
+    void setContourStrength(double value);
+    double lashStrength() const { return lashStrength_; }
+    void setLashStrength(double value);
+    bool syphonEnabled() const { return syphonEnabled_; }
+    void setSyphonEnabled(bool on);
+    double denoiseStrength() const { return denoiseStrength_; }
+    void setDenoiseStrength(double value);
+    int cinemaBars() const { return int(cinemaBars_); }
+    void setCinemaBars(int raw);
+    bool depthOfFieldEnabled() const { return depthOfFieldEnabled_; }
+    void setDepthOfFieldEnabled(bool on);
+    double aperture() const { return aperture_; }
+    void setAperture(double value);
+    bool cinema24Enabled() const { return cinema24Enabled_; }
+    void setCinema24Enabled(bool on);
+    double shutterAngle() const { return shutterAngle_; }
+    void setShutterAngle(double value);
+    int textureSource() const { return textureSource_; }
+    QString textureFile() const { return textureFile_; }
+    int textureBlend() const { return textureBlend_; }
+    void setTextureBlend(int raw);
+    double textureAmount() const { return textureAmount_; }
+    void setTextureAmount(double value);
+    double textureScale() const { return textureScale_; }
+    void setTextureScale(double value);
+    bool textureLoop() const { return textureLoop_; }
+    void setTextureLoop(bool on);
+    bool onlyFavoriteStyles() const { return onlyFavoriteStyles_; }
+    void setOnlyFavoriteStyles(bool on);
+    bool onlyFavoriteTextures() const { return onlyFavoriteTextures_; }
+    void setOnlyFavoriteTextures(bool on);
+    QStringList myTextureFiles() const { return myTextureFiles_; }
+
+    // A whole number for the engine: halves away from zero, limited to a range the engine's
+    // integers hold (the controls never give more).
+    static std::int64_t roundedForEngine(double value);
+
+signals:
+    void errorMessageChanged();
+    void compareChanged();
+    void activeToolChanged();
+    void zoneChanged();
+    void camerasChanged();
+    void selectedCameraIDChanged();
+    void cameraFormatChanged();
+    void viewSwitchesChanged();
+    void storedSettingsChanged();
+
+private:
+    void readStoredSettings();
+    void createEngine();
+    void refreshValues();
+    void saveCorrection();
+    void loadCorrection();
+    void saveCurrentStyle();
+    void startSelectedCamera();
+    void runSelectionSteps();
+    void loadCameraFormat();
+    void setTexture(int source, const QString& file);
+    void pushOutputAndCinemaSettings();
+    void pushMakeupSettings();
+    // The skin stage and the per-camera undo and framing records join with their features; these
+    // keep the order of the steps that call them.
+    void stopSkinStage() {}
+    void loadAutoUndo() {}
+    void loadComposition() {}
+
+    void storeDouble(const char* key, double& field, double value,
+                     void (QLCameraEngine::*forward)(std::int64_t));
+    void storeFlag(const char* key, bool& field, bool value, void (QLCameraEngine::*forward)(bool));
+    void storeColor(const char* key, QColor& field, const QColor& color,
+                    void (QLCameraEngine::*forward)(std::optional<QLColor>));
+
+    Options options_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::shared_ptr<NetworkCameraSource> network_;
+    app::StyleLibrary library_;
+    LiveStatus live_;
+    app::MakeupLookLibrary lookLibrary_;
+    std::shared_ptr<QLCameraEngine> engine_;
+    QTimer* statusTimer_ = nullptr;
+    QFileSystemWatcher* deviceWatcher_ = nullptr;
+    bool appeared_ = false;
+
+    QString errorMessage_;
+
+    QHash<QString, double> values_;
+    bool compare_ = false;
+    std::optional<Tool> activeTool_;
+    EditZone zone_ = EditZone::frame;
+    QHash<QString, double> sessionSnapshot_;
+
+    std::vector<QLCameraDevice> cameras_;
+    bool iPhoneCameraEnabled_ = false;
+    QString selectedCameraID_;
+    int cameraResolution_ = 0;
+    int cameraFrameRate_ = 0;
+    std::vector<int> availableResolutions_;
+    std::vector<int> availableFrameRates_;
+
+    bool showFacePoints_ = false;
+    bool skinCheckEnabled_ = false;
+    bool showSkinMask_ = false;
+    bool isSavingStyle_ = false;
+    bool asksToAdaptStyle_ = false;
+    std::optional<int> guideStep_;
+
+    std::vector<app::SavedStyle> styles_;
+    std::optional<app::SavedStyle> appliedStyle_;
+    std::optional<app::StyleBefore> styleBefore_;
+    app::Favorites favoriteStyles_;
+    app::Favorites favoriteTextures_;
+    std::vector<app::MakeupLook> myLooks_;
+
+    bool makeupEnabled_ = false;
+    double lipsStrength_ = 40;
+    double lipsFeather_ = 50;
+    QColor lipsColor_;
+    double blushStrength_ = 0;
+    QColor blushColor_;
+    double browStrength_ = 0;
+    double linerStrength_ = 0;
+    double wingLength_ = 0;
+    double wingLift_ = 50;
+    double wingWidth_ = 50;
+    double contourStrength_ = 0;
+    double lashStrength_ = 0;
+    bool syphonEnabled_ = true;
+    double denoiseStrength_ = 0;
+    CinemaBars cinemaBars_ = CinemaBars::off;
+    bool depthOfFieldEnabled_ = false;
+    double aperture_ = 60;
+    bool cinema24Enabled_ = false;
+    double shutterAngle_ = 180;
+    int textureSource_ = 0;
+    QString textureFile_;
+    int textureBlend_ = 0;
+    double textureAmount_ = 50;
+    double textureScale_ = 50;
+    bool textureLoop_ = true;
+    bool onlyFavoriteStyles_ = false;
+    bool onlyFavoriteTextures_ = false;
+    QStringList myTextureFiles_;
+};
+
+} // namespace tavrilo
