@@ -7,7 +7,7 @@ import Tavrilo
 Item {
     id: root
 
-    required property SettingValueSource model
+    required property AppModel model
 
     implicitHeight: row.implicitHeight + 20
     enabled: root.model.activeTool !== ""

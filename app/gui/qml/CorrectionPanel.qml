@@ -9,7 +9,7 @@ import Tavrilo
 Item {
     id: root
 
-    required property SettingValueSource model
+    required property AppModel model
     readonly property string activeTool: root.model.activeTool
 
     // The height the main window gives the panel: the toning and HSL editors need more room.

@@ -9,7 +9,7 @@ import Tavrilo
 ColumnLayout {
     id: root
 
-    required property SettingValueSource model
+    required property AppModel model
     required property string toolId
     required property string zoneId
     readonly property var sliders: ToolCatalogue.toolSliders(root.toolId, root.zoneId)

@@ -8,7 +8,7 @@ import Tavrilo
 Flickable {
     id: root
 
-    required property SettingValueSource model
+    required property AppModel model
     readonly property var tools: ToolCatalogue.toolsIn(root.model.zone)
 
     implicitHeight: row.implicitHeight
@@ -23,7 +23,7 @@ Flickable {
         id: button
 
         required property var tool
-        required property SettingValueSource appModel
+        required property AppModel appModel
         readonly property bool hovering: hovered
         readonly property bool selected: appModel.activeTool !== "" && appModel.activeTool === tool.id
         // Read anew whenever a value or the zone changes.

@@ -8,7 +8,7 @@ import Tavrilo
 Item {
     id: root
 
-    required property SettingValueSource model
+    required property AppModel model
 
     implicitWidth: 330
     implicitHeight: row.implicitHeight

@@ -1,15 +1,18 @@
-// The correction panel as the user drives it: clicks on the real QML views, bound to a model that
-// keeps its values in memory.
+// The correction panel as the user drives it: clicks on the real QML views, bound to the
+// application model without an engine and with its settings in memory.
 #include "app/gui/qml_types.h"
-#include "app/model/setting_value_source.h"
+#include "app/model/app_model.h"
 #include "app/model/tool_catalogue.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,60 +21,6 @@
 using namespace tavrilo;
 
 namespace {
-
-// The model's editing operations as the panel calls them, recorded in `calls`; a zone change
-// closes a tool the new zone does not offer, as the application model does.
-class PanelModel : public LocalSettingValues {
-    Q_OBJECT
-    Q_PROPERTY(QString activeTool MEMBER activeTool_ NOTIFY activeToolChanged)
-    Q_PROPERTY(QString zone READ zone WRITE setZone NOTIFY zoneChanged)
-    Q_PROPERTY(bool isSavingStyle MEMBER isSavingStyle_ NOTIFY isSavingStyleChanged)
-
-public:
-    QStringList calls;
-    QHash<QString, QString> summaries;
-
-    QString activeTool() const { return activeTool_; }
-    QString zone() const { return zone_; }
-    bool isSavingStyle() const { return isSavingStyle_; }
-    void setZone(const QString& zone) {
-        zone_ = zone;
-        const auto tool = tools::fromId(activeTool_);
-        if (tool && !tools::isAvailable(*tool, *zones::fromId(zone))) activeTool_.clear();
-        emit zoneChanged();
-        emit activeToolChanged();
-    }
-
-    Q_INVOKABLE void select(const QString& toolId) {
-        calls << "select " + toolId;
-        activeTool_ = toolId;
-        emit activeToolChanged();
-    }
-    Q_INVOKABLE void cancelTool() {
-        calls << "cancel";
-        activeTool_.clear();
-        emit activeToolChanged();
-    }
-    Q_INVOKABLE void resetTool() { calls << "reset"; }
-    Q_INVOKABLE QString summary(const QString& toolId) const { return summaries.value(toolId); }
-    Q_INVOKABLE bool isZoneModified(const QString& zoneId) const {
-        const auto zone = zones::fromId(zoneId);
-        if (!zone) return false;
-        for (const QString& key : zones::keys(*zone))
-            if (value(key) != neutralValue(key)) return true;
-        return false;
-    }
-
-signals:
-    void activeToolChanged();
-    void zoneChanged();
-    void isSavingStyleChanged();
-
-private:
-    QString activeTool_;
-    QString zone_ = QStringLiteral("frame");
-    bool isSavingStyle_ = false;
-};
 
 QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
     QList<QQuickItem*> found;
@@ -111,7 +60,8 @@ class CorrectionPanelTest : public QObject {
     Q_OBJECT
 
     QQmlEngine engine_;
-    std::unique_ptr<PanelModel> model_;
+    QTemporaryDir folder_;
+    std::unique_ptr<AppModel> model_;
     std::unique_ptr<QQuickWindow> window_;
     QQuickItem* panel_ = nullptr;
 
@@ -140,6 +90,16 @@ class CorrectionPanelTest : public QObject {
 
     QQuickItem* find(const QString& name) const { return child(panel_, name); }
     void click(QQuickItem* item) { QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(item)); }
+    // The track of a slider of the open editor, once the editor is laid out: until the next polish
+    // a new slider sits at its implicit size in the corner of its layout.
+    QQuickItem* trackOf(const QString& key) {
+        QQuickItem* slider = nullptr;
+        if (!QTest::qWaitFor([&] { return (slider = find(QStringLiteral("slider_") + key)) != nullptr; }))
+            return nullptr;
+        if (!QQuickTest::qWaitForPolish(window_.get())) return nullptr;
+        return child(slider, QStringLiteral("track"));
+    }
+
     // Scrolls the tool row so the tool's button is in view, then clicks it.
     void clickTool(const QString& id) {
         QQuickItem* button = find(QStringLiteral("tool_") + id);
@@ -156,7 +116,13 @@ private slots:
         registerQmlTypes();
     }
     void init() {
-        model_ = std::make_unique<PanelModel>();
+        AppModel::Options options;
+        options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();
+        options.resourcesDirectory = folder_.filePath(QStringLiteral("Resources")).toStdString();
+        options.makeupLooksFile = folder_.filePath(QStringLiteral("looks.json")).toStdString();
+        options.deviceFolder.clear();
+        model_ = std::make_unique<AppModel>(std::move(options));
+        QVERIFY(!model_->hasEngine());
         QVERIFY(showPanel());
     }
     void cleanup() {
@@ -203,14 +169,14 @@ private slots:
         QFETCH(QString, tool);
         QFETCH(QString, editor);
         QFETCH(double, height);
-        model_->setProperty("zone", zone);
+        model_->setZone(zone);
         if (!tool.isEmpty()) model_->select(tool);
         QCOMPARE(panel_->implicitHeight(), height);
         QTRY_COMPARE(panel_->height(), height);
 
         QQuickItem* shown = nullptr;
         QTRY_VERIFY((shown = find(editor)) && shown->height() > 0);
-        QTest::qWait(0);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get()));
         const QRectF area = sceneRect(find(QStringLiteral("editorArea")));
         const QRectF content = sceneRect(shown);
         QVERIFY2(area.contains(content), "the editor overflows its area");
@@ -233,19 +199,19 @@ private slots:
         const QStringList zoneTools = {"exposure", "temperature", "saturation"};
         for (const char* zone : {"skin", "rest", "frame"}) {
             clickZone(zone);
-            QCOMPARE(model_->property("zone").toString(), QString::fromLatin1(zone));
+            QCOMPARE(model_->zone(), QString::fromLatin1(zone));
             QTRY_COMPARE(toolRow(panel_), qstrcmp(zone, "frame") == 0 ? all : zoneTools);
         }
     }
 
     void switchingToTheSkinZoneClosesATheToolItDoesNotOffer() {
         clickTool(QStringLiteral("contrast"));
-        QCOMPARE(model_->property("activeTool").toString(), QStringLiteral("contrast"));
+        QCOMPARE(model_->activeTool(), QStringLiteral("contrast"));
         QTRY_VERIFY(find(QStringLiteral("slider_contrast")));
         QVERIFY(find(QStringLiteral("actionBar"))->isEnabled());
 
         clickZone("skin");
-        QCOMPARE(model_->property("activeTool").toString(), QString());
+        QCOMPARE(model_->activeTool(), QString());
         QTRY_VERIFY(find(QStringLiteral("hint")));
         QVERIFY(!find(QStringLiteral("slider_contrast")));
         QVERIFY(!find(QStringLiteral("actionBar"))->isEnabled());
@@ -255,42 +221,169 @@ private slots:
         model_->select(QStringLiteral("temperature"));
         QTRY_VERIFY(find(QStringLiteral("slider_tint")));
         clickZone("rest");
-        QCOMPARE(model_->property("activeTool").toString(), QStringLiteral("temperature"));
+        QCOMPARE(model_->activeTool(), QStringLiteral("temperature"));
         QTRY_VERIFY(find(QStringLiteral("slider_zones.rest.tint")));
         QVERIFY(find(QStringLiteral("slider_zones.rest.temperature")));
         QVERIFY(!find(QStringLiteral("slider_tint")));
         // A press on the zone slider writes the zone key, not the frame key.
-        QQuickItem* track = child(find(QStringLiteral("slider_zones.rest.tint")), QStringLiteral("track"));
-        QTRY_VERIFY(track->width() > 100);
+        QQuickItem* track = trackOf(QStringLiteral("zones.rest.tint"));
+        QVERIFY(track);
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, track->mapToScene(QPointF(9, 11)).toPoint());
         QCOMPARE(model_->value(QStringLiteral("zones.rest.tint")), -100.0);
         QCOMPARE(model_->value(QStringLiteral("tint")), 0.0);
     }
 
-    void actionBarCallsTheModel() {
-        QQuickItem* cancel = find(QStringLiteral("cancelButton"));
-        QQuickItem* reset = find(QStringLiteral("resetButton"));
-        QQuickItem* save = find(QStringLiteral("saveStyleButton"));
-        QQuickItem* apply = find(QStringLiteral("applyButton"));
-        // Without an open tool the whole bar is disabled.
-        for (QQuickItem* b : {cancel, reset, save, apply})
-            click(b);
-        QCOMPARE(model_->calls, QStringList());
-        QCOMPARE(model_->property("isSavingStyle").toBool(), false);
+    void actionBarDoesNothingWithoutATool() {
+        model_->setValue(30, QStringLiteral("exposure"));
+        for (const char* name : {"cancelButton", "resetButton", "saveStyleButton", "applyButton"}) {
+            QQuickItem* button = find(QString::fromLatin1(name));
+            QVERIFY(!button->isEnabled());
+            click(button);
+        }
+        QCOMPARE(model_->value(QStringLiteral("exposure")), 30.0);
+        QVERIFY(!model_->isSavingStyle());
+        QCOMPARE(model_->activeTool(), QString());
+    }
+
+    // Cancel returns to the values the tool had when it was last opened and closes it; Reset
+    // returns them to neutral and keeps the tool open; Apply keeps them and closes it.
+    void cancelResetAndApply() {
+        const QString amount = QStringLiteral("vignette.amount"), size = QStringLiteral("vignette.size");
+        model_->setValue(-20, amount);
+        clickTool(QStringLiteral("vignette"));
+        model_->setValue(-40, amount);
+        model_->setValue(80, size);
+        click(find(QStringLiteral("resetButton")));
+        QCOMPARE(model_->activeTool(), QStringLiteral("vignette"));
+        QCOMPARE(model_->value(amount), 0.0);
+        QCOMPARE(model_->value(size), 50.0);
+
+        click(find(QStringLiteral("cancelButton")));
+        QCOMPARE(model_->activeTool(), QString());
+        QCOMPARE(model_->value(amount), -20.0);
+        QCOMPARE(model_->value(size), 50.0);
+        QTRY_VERIFY(find(QStringLiteral("hint")));
+
+        // Clicking the open tool again takes a new snapshot for Cancel.
+        clickTool(QStringLiteral("vignette"));
+        model_->setValue(10, amount);
+        clickTool(QStringLiteral("vignette"));
+        model_->setValue(60, amount);
+        click(find(QStringLiteral("cancelButton")));
+        QCOMPARE(model_->value(amount), 10.0);
+
+        clickTool(QStringLiteral("contrast"));
+        model_->setValue(15, QStringLiteral("contrast"));
+        click(find(QStringLiteral("applyButton")));
+        QCOMPARE(model_->activeTool(), QString());
+        QCOMPARE(model_->value(QStringLiteral("contrast")), 15.0);
 
         clickTool(QStringLiteral("exposure"));
-        click(reset);
-        QCOMPARE(model_->property("activeTool").toString(), QStringLiteral("exposure"));
-        click(save);
-        QCOMPARE(model_->property("isSavingStyle").toBool(), true);
-        click(apply);
-        QCOMPARE(model_->property("activeTool").toString(), QString());
-        clickTool(QStringLiteral("vignette"));
-        clickTool(QStringLiteral("vignette")); // the open tool again: a new snapshot
-        click(cancel);
-        QCOMPARE(model_->property("activeTool").toString(), QString());
-        QCOMPARE(model_->calls,
-                 (QStringList{"select exposure", "reset", "select vignette", "select vignette", "cancel"}));
+        click(find(QStringLiteral("saveStyleButton")));
+        QVERIFY(model_->isSavingStyle());
+        QCOMPARE(model_->activeTool(), QStringLiteral("exposure"));
+    }
+
+    // Reset with the HSL tool open touches only the shown channel; Cancel restores all of them.
+    void hslResetTakesTheShownChannel() {
+        model_->setValue(10, QStringLiteral("hsl.red.h"));
+        model_->setValue(-5, QStringLiteral("hsl.green.s"));
+        clickTool(QStringLiteral("hsl"));
+        QQuickItem* green = nullptr;
+        QTRY_VERIFY((green = find(QStringLiteral("swatch_green"))));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, green->mapToScene(QPointF(14, 14)).toPoint());
+        QCOMPARE(model_->selectedChannel(), QStringLiteral("green"));
+        QCOMPARE(model_->activeTool(), QStringLiteral("hsl"));
+        model_->setValue(25, QStringLiteral("hsl.blue.l"));
+        click(find(QStringLiteral("resetButton")));
+        QCOMPARE(model_->value(QStringLiteral("hsl.green.s")), 0.0);
+        QCOMPARE(model_->value(QStringLiteral("hsl.red.h")), 10.0);
+        QCOMPARE(model_->value(QStringLiteral("hsl.blue.l")), 25.0);
+        click(find(QStringLiteral("cancelButton")));
+        QCOMPARE(model_->value(QStringLiteral("hsl.green.s")), -5.0);
+        QCOMPARE(model_->value(QStringLiteral("hsl.blue.l")), 0.0);
+    }
+
+    // The button shows the model's summary under its title, rings the badge and colours the symbol
+    // while there is one, and keeps a blank line otherwise.
+    void toolButtonsShowTheSummary_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("unchanged") << "frame" << QVariantMap{} << "contrast"
+                                   << "";
+        QTest::newRow("exposure +25") << "frame" << QVariantMap{{"exposure", 25}} << "exposure"
+                                      << "+25";
+        QTest::newRow("contrast -10") << "frame" << QVariantMap{{"contrast", -10}} << "contrast"
+                                      << "-10";
+        QTest::newRow("vignette amount and size")
+            << "frame" << QVariantMap{{"vignette.amount", -30}, {"vignette.size", 70}} << "vignette"
+            << QString::fromUtf8("-30 \u00B7 +70");
+        QTest::newRow("vignette size without amount")
+            << "frame" << QVariantMap{{"vignette.size", 70}} << "vignette"
+            << "";
+        QTest::newRow("grain toggle only") << "frame" << QVariantMap{{"grain.forStream", 1}} << "grain"
+                                           << "";
+        QTest::newRow("toning both amounts")
+            << "frame" << QVariantMap{{"toning.shadowsAmount", 20}, {"toning.highlightsAmount", 5}}
+            << "toning" << QString::fromUtf8("тени \u00B7 света");
+        QTest::newRow("hsl three channels")
+            << "frame" << QVariantMap{{"hsl.red.h", 4}, {"hsl.cyan.s", -8}, {"hsl.magenta.l", 1}} << "hsl"
+            << QString::fromUtf8("3 цв.");
+        QTest::newRow("skin temperature, halves away from zero")
+            << "skin" << QVariantMap{{"zones.skin.tint", -2.5}, {"temperature", 40}} << "temperature"
+            << "-3";
+        QTest::newRow("frame temperature seen from the rest zone")
+            << "rest" << QVariantMap{{"temperature", 40}, {"zones.skin.temperature", 9}} << "temperature"
+            << "";
+    }
+    void toolButtonsShowTheSummary() {
+        QFETCH(QString, zone);
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, tool);
+        QFETCH(QString, summary);
+        model_->setZone(zone);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            model_->setValue(it->toDouble(), it.key());
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = find(QStringLiteral("tool_") + tool)));
+        const QString title = CatalogueForViews().toolTitle(tool);
+        const QColor accent = button->property("accent").value<QColor>();
+        const QColor ring =
+            QQmlProperty::read(child(button, QStringLiteral("ring")), QStringLiteral("border.color"))
+                .value<QColor>();
+        const QString line = child(button, QStringLiteral("summary"))->property("text").toString();
+        if (summary.isEmpty()) {
+            QCOMPARE(line, QStringLiteral(" "));
+            QCOMPARE(ring.alpha(), 0);
+            QCOMPARE(button->property("helpText").toString(), title + QStringLiteral(": не изменено"));
+        } else {
+            QCOMPARE(line, summary);
+            QCOMPARE(ring, accent);
+            QCOMPARE(button->property("helpText").toString(), title + QStringLiteral(": ") + summary);
+        }
+        QCOMPARE(child(button, QStringLiteral("title"))->property("text").toString(), title);
+    }
+
+    // A slider move redraws the button: ring and summary come and go with the value.
+    void aSliderMoveMarksTheButton() {
+        clickTool(QStringLiteral("shadows"));
+        QQuickItem* button = find(QStringLiteral("tool_shadows"));
+        QVERIFY(button->property("selected").toBool());
+        QVERIFY(!find(QStringLiteral("tool_exposure"))->property("selected").toBool());
+        QQuickItem* track = trackOf(QStringLiteral("shadows"));
+        QVERIFY(track);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {},
+                          track->mapToScene(QPointF(track->width() - 9, 11)).toPoint());
+        QCOMPARE(model_->value(QStringLiteral("shadows")), 100.0);
+        QCOMPARE(child(button, QStringLiteral("summary"))->property("text").toString(),
+                 QStringLiteral("+100"));
+        QVERIFY(button->property("modified").toBool());
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, track->mapToScene(QPointF(9, 11)).toPoint());
+        QCOMPARE(model_->value(QStringLiteral("shadows")), 0.0);
+        QCOMPARE(child(button, QStringLiteral("summary"))->property("text").toString(), QStringLiteral(" "));
+        QVERIFY(!button->property("modified").toBool());
     }
 
     void onlyTheSkinAndRestZonesCarryTheMark() {
@@ -335,7 +428,7 @@ private slots:
             // Double-clicking restores the key's neutral value.
             QCOMPARE(slider->property("defaultValue").toDouble(), SettingDefaults::value(key));
         }
-        QTRY_VERIFY(sliders.front()->width() > 100);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get()));
         QSet<double> lefts;
         for (QQuickItem* slider : sliders)
             lefts.insert(sceneRect(slider).left());
