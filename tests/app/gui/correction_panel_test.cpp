@@ -218,6 +218,7 @@ private slots:
     }
 
     void anOpenToolThatTheZoneOffersShowsTheZoneKeys() {
+        model_->setValue(7, QStringLiteral("zones.rest.tint"));
         model_->select(QStringLiteral("temperature"));
         QTRY_VERIFY(find(QStringLiteral("slider_tint")));
         clickZone("rest");
@@ -231,6 +232,9 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, track->mapToScene(QPointF(9, 11)).toPoint());
         QCOMPARE(model_->value(QStringLiteral("zones.rest.tint")), -100.0);
         QCOMPARE(model_->value(QStringLiteral("tint")), 0.0);
+        // Cancel returns to the zone values of the moment of the switch.
+        click(find(QStringLiteral("cancelButton")));
+        QCOMPARE(model_->value(QStringLiteral("zones.rest.tint")), 7.0);
     }
 
     void actionBarDoesNothingWithoutATool() {
@@ -367,6 +371,24 @@ private slots:
     }
 
     // A slider move redraws the button: ring and summary come and go with the value.
+    // The badge darkens under the pointer and takes the accent colour when its tool is open.
+    void badgeFollowsHoverAndSelection() {
+        QQuickItem* button = find(QStringLiteral("tool_contrast"));
+        QQuickItem* fill = child(button, QStringLiteral("badgeFill"));
+        const auto alpha = [fill] { return fill->property("color").value<QColor>().alphaF(); };
+        QVERIFY(std::abs(alpha() - 0.15) < 0.01);
+        QTest::mouseMove(window_.get(), centreOf(button));
+        QTRY_VERIFY(button->property("hovering").toBool());
+        QVERIFY(std::abs(alpha() - 0.28) < 0.01);
+        QTest::mouseMove(window_.get(), QPoint(700, 390));
+        QTRY_VERIFY(!button->property("hovering").toBool());
+        QVERIFY(std::abs(alpha() - 0.15) < 0.01);
+        model_->select(QStringLiteral("contrast"));
+        const QColor accent = button->property("accent").value<QColor>();
+        QCOMPARE(fill->property("color").value<QColor>().rgb(), accent.rgb());
+        QVERIFY(std::abs(alpha() - 0.3) < 0.01);
+    }
+
     void aSliderMoveMarksTheButton() {
         clickTool(QStringLiteral("shadows"));
         QQuickItem* button = find(QStringLiteral("tool_shadows"));
