@@ -1,7 +1,7 @@
 // Tavrilo: the application's entry. Makes the one user-defaults store, the application model with
 // its engine and the main window, and runs the event loop until the last window closes.
 #include "app/gui/qml_types.h"
-#include "app/gui/shell_preferences.h"
+#include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "backends/gpu/camera_engine.h"
 #include "platform/defaults/user_defaults.h"
@@ -63,11 +63,13 @@ int main(int argc, char* argv[]) {
         return QLCameraEngine::createWithError(std::move(engineOptions), error);
     };
     tavrilo::AppModel model(std::move(options));
-    tavrilo::ShellPreferences preferences(defaults);
+    tavrilo::ViewPreferences preferences(defaults);
 
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)},
-                                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)}});
+                                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)},
+                                 {QStringLiteral("opensSettingsWithMainWindow"),
+                                  defaults->boolValue("QLOpenSettings").value_or(false)}});
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

@@ -2,8 +2,8 @@
 
 #include "app/gui/face_points_overlay.h"
 #include "app/gui/frame_preview.h"
-#include "app/gui/shell_preferences.h"
 #include "app/gui/view_math.h"
+#include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
@@ -44,6 +44,14 @@ QVariantList CatalogueForViews::hslChannels() const {
     return list;
 }
 
+QVariantList CatalogueForViews::zones() const {
+    QVariantList list;
+    for (const auto zone : tavrilo::zones::all())
+        list.append(QVariantMap{{"id", tavrilo::zones::id(zone)},
+                                {"title", tavrilo::zones::title(zone).translated()}});
+    return list;
+}
+
 QVariantList CatalogueForViews::toningHues() const {
     QVariantList hues;
     for (int h = 0; h < 360; h += 30)
@@ -58,7 +66,7 @@ QVariantList CatalogueForViews::hslSliders(const QString& channelKey) const {
 
 QVariantList CatalogueForViews::toolSliders(const QString& toolId, const QString& zoneId) const {
     const auto tool = tools::fromId(toolId);
-    const auto zone = zones::fromId(zoneId);
+    const auto zone = tavrilo::zones::fromId(zoneId);
     if (!tool || !zone) return {};
     return toVariant(tools::sliders(*tool, *zone));
 }
@@ -66,6 +74,28 @@ QVariantList CatalogueForViews::toolSliders(const QString& toolId, const QString
 QString CatalogueForViews::toolTitle(const QString& toolId) const {
     const auto tool = tools::fromId(toolId);
     return tool ? tools::title(*tool).translated() : QString();
+}
+
+QVariantList CatalogueForViews::toolsIn(const QString& zoneId) const {
+    const auto zone = tavrilo::zones::fromId(zoneId);
+    if (!zone) return {};
+    QVariantList list;
+    for (const auto tool : tools::all()) {
+        if (!tools::isAvailable(tool, *zone)) continue;
+        list.append(QVariantMap{{"id", tools::id(tool)},
+                                {"title", tools::title(tool).translated()},
+                                {"symbol", tools::symbol(tool)}});
+    }
+    return list;
+}
+
+QVariantList CatalogueForViews::toolToggles(const QString& toolId) const {
+    const auto tool = tools::fromId(toolId);
+    if (!tool) return {};
+    QVariantList list;
+    for (const auto& toggle : tools::toggles(*tool))
+        list.append(QVariantMap{{"key", toggle.key}, {"title", toggle.title.translated()}});
+    return list;
 }
 
 double CatalogueForViews::neutralValue(const QString& key) const { return SettingDefaults::value(key); }
@@ -110,12 +140,12 @@ void registerQmlTypes() {
                                                    QStringLiteral("provided by the application model"));
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
-    qmlRegisterUncreatableType<ShellPreferences>("Tavrilo", 1, 0, "ShellPreferences",
-                                                 QStringLiteral("provided by the application"));
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
     qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
                                            QStringLiteral("owned by the application model"));
+    qmlRegisterUncreatableType<ViewPreferences>("Tavrilo", 1, 0, "ViewPreferences",
+                                                QStringLiteral("shared by the application's windows"));
 }
 
 } // namespace tavrilo

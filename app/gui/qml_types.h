@@ -14,12 +14,15 @@ class CatalogueForViews : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList hslChannels READ hslChannels CONSTANT)
     Q_PROPERTY(QVariantList toningHues READ toningHues CONSTANT)
+    Q_PROPERTY(QVariantList zones READ zones CONSTANT)
 
 public:
     using QObject::QObject;
 
     // [{key, title, color}] in channel order.
     QVariantList hslChannels() const;
+    // [{id, title}] of the edit zones in order: frame, skin, rest.
+    QVariantList zones() const;
     // The twelve swatch hues of the toning editor, 0 to 330 degrees in steps of 30.
     QVariantList toningHues() const;
 
@@ -28,6 +31,11 @@ public:
     // The sliders of a tool (by its raw value) in a zone ("frame", "skin", "rest").
     Q_INVOKABLE QVariantList toolSliders(const QString& toolId, const QString& zoneId) const;
     Q_INVOKABLE QString toolTitle(const QString& toolId) const;
+    // [{id, title, symbol}] in catalogue order of the tools the zone offers; symbol is the name of
+    // the tool's symbol, "" for the HSL tool. An unknown zone offers none.
+    Q_INVOKABLE QVariantList toolsIn(const QString& zoneId) const;
+    // [{key, title}] of a tool's on/off settings.
+    Q_INVOKABLE QVariantList toolToggles(const QString& toolId) const;
     Q_INVOKABLE double neutralValue(const QString& key) const;
 };
 
@@ -49,7 +57,7 @@ public:
 };
 
 // Registers the module "Tavrilo" 1.0: the two singletons, the value source type, the preview and its
-// face-point overlay, and the shell's preferences. Call once before loading any view.
+// face-point overlay. Call once before loading any view.
 void registerQmlTypes();
 
 } // namespace tavrilo

@@ -38,13 +38,13 @@ std::int64_t storedInteger(const platform::UserDefaults& defaults, const char* k
     return defaults.integerValue(key).value_or(0);
 }
 
-QColor storedColor(const platform::UserDefaults& defaults, const char* key, QColor fallback) {
+// Colours are kept as three sRGB components in doubles, so a stored colour reads back exactly.
+SrgbColor storedColor(const platform::UserDefaults& defaults, const char* key, SrgbColor fallback) {
     const auto value = defaults.value(key);
     if (!value || !value->is_array() || value->size() != 3) return fallback;
     for (const auto& component : *value)
         if (!component.is_number()) return fallback;
-    return QColor::fromRgbF(float((*value)[0].get<double>()), float((*value)[1].get<double>()),
-                            float((*value)[2].get<double>()));
+    return SrgbColor{(*value)[0].get<double>(), (*value)[1].get<double>(), (*value)[2].get<double>()};
 }
 
 QStringList storedTexts(const platform::UserDefaults& defaults, const char* key) {
@@ -72,11 +72,7 @@ std::int64_t integerEntry(const std::optional<Json>& dictionary, const char* nam
     return (*dictionary)[name].get<std::int64_t>();
 }
 
-QLColor engineColor(const QColor& color) { return QLColor{color.redF(), color.greenF(), color.blueF(), 1.0}; }
-
-Json colorComponents(const QColor& color) {
-    return Json::array({double(color.redF()), double(color.greenF()), double(color.blueF())});
-}
+QLColor engineColor(const SrgbColor& color) { return QLColor{color.r, color.g, color.b, 1.0}; }
 
 bool isNetworkID(const QString& id) {
     return id == QLatin1String(AppModel::kNetworkLogID) || id == QLatin1String(AppModel::kNetworkRec709ID);
@@ -151,9 +147,9 @@ void AppModel::readStoredSettings() {
     makeupEnabled_ = storedFlag(d, "makeupEnabled");
     lipsStrength_ = storedNumber(d, "lipsStrength", 40);
     lipsFeather_ = storedNumber(d, "lipsFeather", 50);
-    lipsColor_ = storedColor(d, "lipsColor", QColor::fromRgbF(0.75f, 0.2f, 0.3f));
+    lipsColor_ = storedColor(d, "lipsColor", lipsColor_);
     blushStrength_ = storedNumber(d, "blushStrength", 0);
-    blushColor_ = storedColor(d, "blushColor", QColor::fromRgbF(0.9f, 0.45f, 0.45f));
+    blushColor_ = storedColor(d, "blushColor", blushColor_);
     browStrength_ = storedNumber(d, "browStrength", 0);
     linerStrength_ = storedNumber(d, "linerStrength", 0);
     wingLength_ = storedNumber(d, "wingLength", 0);
@@ -768,11 +764,20 @@ void AppModel::storeFlag(const char* key, bool& field, bool value, void (QLCamer
     emit storedSettingsChanged();
 }
 
-void AppModel::storeColor(const char* key, QColor& field, const QColor& color,
+QColor AppModel::qColor(const SrgbColor& color) {
+    return QColor::fromRgbF(float(color.r), float(color.g), float(color.b));
+}
+
+SrgbColor AppModel::srgbColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return SrgbColor{rgb.redF(), rgb.greenF(), rgb.blueF()};
+}
+
+void AppModel::storeColor(const char* key, SrgbColor& field, const SrgbColor& color,
                           void (QLCameraEngine::*forward)(std::optional<QLColor>)) {
-    field = color.toRgb();
-    field.setAlphaF(1);
-    defaults_->set(key, colorComponents(field));
+    if (!std::isfinite(color.r) || !std::isfinite(color.g) || !std::isfinite(color.b)) return;
+    field = color;
+    defaults_->set(key, Json::array({color.r, color.g, color.b}));
     if (engine_) (engine_.get()->*forward)(engineColor(field));
     emit storedSettingsChanged();
 }
@@ -786,13 +791,15 @@ void AppModel::setLipsStrength(double v) {
 void AppModel::setLipsFeather(double v) {
     storeDouble("lipsFeather", lipsFeather_, v, &QLCameraEngine::setLipsFeather);
 }
-void AppModel::setLipsColor(const QColor& c) {
+void AppModel::setLipsColor(const QColor& c) { setLipsColor(srgbColor(c)); }
+void AppModel::setLipsColor(const SrgbColor& c) {
     storeColor("lipsColor", lipsColor_, c, &QLCameraEngine::setLipsColor);
 }
 void AppModel::setBlushStrength(double v) {
     storeDouble("blushStrength", blushStrength_, v, &QLCameraEngine::setBlushStrength);
 }
-void AppModel::setBlushColor(const QColor& c) {
+void AppModel::setBlushColor(const QColor& c) { setBlushColor(srgbColor(c)); }
+void AppModel::setBlushColor(const SrgbColor& c) {
     storeColor("blushColor", blushColor_, c, &QLCameraEngine::setBlushColor);
 }
 void AppModel::setBrowStrength(double v) {

@@ -223,12 +223,16 @@ public:
     void setLipsStrength(double value);
     double lipsFeather() const { return lipsFeather_; }
     void setLipsFeather(double value);
-    QColor lipsColor() const { return lipsColor_; }
+    QColor lipsColor() const { return qColor(lipsColor_); }
+    const SrgbColor& lipsColorComponents() const { return lipsColor_; }
     void setLipsColor(const QColor& color);
+    void setLipsColor(const SrgbColor& color);
     double blushStrength() const { return blushStrength_; }
     void setBlushStrength(double value);
-    QColor blushColor() const { return blushColor_; }
+    QColor blushColor() const { return qColor(blushColor_); }
+    const SrgbColor& blushColorComponents() const { return blushColor_; }
     void setBlushColor(const QColor& color);
+    void setBlushColor(const SrgbColor& color);
     double browStrength() const { return browStrength_; }
     void setBrowStrength(double value);
     double linerStrength() const { return linerStrength_; }
@@ -310,7 +314,9 @@ private:
     void storeDouble(const char* key, double& field, double value,
                      void (QLCameraEngine::*forward)(std::int64_t));
     void storeFlag(const char* key, bool& field, bool value, void (QLCameraEngine::*forward)(bool));
-    void storeColor(const char* key, QColor& field, const QColor& color,
+    static QColor qColor(const SrgbColor& color);
+    static SrgbColor srgbColor(const QColor& color);
+    void storeColor(const char* key, SrgbColor& field, const SrgbColor& color,
                     void (QLCameraEngine::*forward)(std::optional<QLColor>));
 
     Options options_;
@@ -357,9 +363,9 @@ private:
     bool makeupEnabled_ = false;
     double lipsStrength_ = 40;
     double lipsFeather_ = 50;
-    QColor lipsColor_;
+    SrgbColor lipsColor_{0.75, 0.2, 0.3};
     double blushStrength_ = 0;
-    QColor blushColor_;
+    SrgbColor blushColor_{0.9, 0.45, 0.45};
     double browStrength_ = 0;
     double linerStrength_ = 0;
     double wingLength_ = 0;

@@ -1,6 +1,6 @@
 // The main window: on the left the banners, the preview area and the correction panel; on the right
 // the sidebar. Everything shown comes from the model; the window keeps only the name typed into the
-// save sheet. The sidebar's tab lives in the shared preferences.
+// save sheet. The sidebar's tab lives in the view preferences shared with the sidebar.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,7 +10,9 @@ ApplicationWindow {
     id: window
 
     required property AppModel model
-    required property ShellPreferences preferences
+    required property ViewPreferences preferences
+    // The user default "QLOpenSettings", which the application never writes.
+    property bool opensSettingsWithMainWindow: false
 
     // The save sheet's name field; cleared each time the sheet opens, kept while it is closed.
     property string newStyleName: ""
@@ -19,7 +21,7 @@ ApplicationWindow {
     // Every time the window comes on screen. The model starts up only on the first.
     function appear() {
         window.model.onAppear();
-        if (window.preferences.opensSettingsWithMainWindow)
+        if (window.opensSettingsWithMainWindow)
             window.openSettings();
     }
 
@@ -203,12 +205,11 @@ ApplicationWindow {
                 color: window.palette.mid
             }
 
-            // PLACEHOLDER for `CorrectionPanel { model: window.model }`, at the full width of the
-            // column and this height.
-            Item {
+            CorrectionPanel {
                 objectName: "correctionPanel"
                 Layout.fillWidth: true
-                Layout.preferredHeight: window.model.activeTool === "toning" || window.model.activeTool === "hsl" ? 350 : 290
+                Layout.preferredHeight: implicitHeight
+                model: window.model
             }
         }
 
@@ -218,14 +219,15 @@ ApplicationWindow {
             color: window.palette.mid
         }
 
-        // PLACEHOLDER for `Sidebar { model: window.model; preferences: window.preferences }`, 270
-        // wide.
-        Item {
+        Sidebar {
             objectName: "sidebar"
             Layout.fillHeight: true
             Layout.preferredWidth: 270
             Layout.minimumWidth: 270
             Layout.maximumWidth: 270
+            model: window.model
+            preferences: window.preferences
+            onSettingsRequested: window.openSettings()
         }
     }
 

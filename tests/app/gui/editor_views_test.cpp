@@ -10,6 +10,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -295,11 +296,13 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, green->mapToScene(QPointF(14, 14)).toPoint());
         QCOMPARE(values.selectedChannel(), QStringLiteral("green"));
 
-        // The sliders are now the green channel's, laid out on the next polish: a press at the left
-        // end of the hue track writes −100.
+        // The sliders are now the green channel's, laid out on the next polish (until then a new
+        // slider sits at its implicit size in the panel's corner): a press at the left end of the
+        // hue track writes −100.
         QQuickItem* track = nullptr;
         QTRY_VERIFY((track = itemsNamed(panel, QStringLiteral("slider_hsl.green.h")).value(0)) &&
-                    (track = child(track, "track")) && track->width() > 100);
+                    (track = child(track, "track")));
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get()));
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, track->mapToScene(QPointF(9, 11)).toPoint());
         QCOMPARE(values.value(QStringLiteral("hsl.green.h")), -100.0);
         QCOMPARE(values.value(QStringLiteral("hsl.red.h")), 0.0);

@@ -1,8 +1,8 @@
 // The main window over a model without an engine: its layout at the minimum size and with each
-// panel height, the layers of the preview area, the save sheet and the shell's stored preferences.
+// panel height, the layers of the preview area and the save sheet.
 #include "app/gui/frame_preview.h"
 #include "app/gui/qml_types.h"
-#include "app/gui/shell_preferences.h"
+#include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/publish/frame_server.h"
@@ -43,7 +43,7 @@ class MainWindowTest : public QObject {
     QTemporaryDir folder_;
     std::shared_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<AppModel> model_;
-    std::unique_ptr<ShellPreferences> preferences_;
+    std::unique_ptr<ViewPreferences> preferences_;
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
 
@@ -87,7 +87,7 @@ class MainWindowTest : public QObject {
                 return QLCameraEngine::createWithError(engine, error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
-        preferences_ = std::make_unique<ShellPreferences>(defaults_);
+        preferences_ = std::make_unique<ViewPreferences>(defaults_);
         engine_ = std::make_unique<QQmlEngine>();
         QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
         QObject* object = component.createWithInitialProperties(
@@ -246,55 +246,6 @@ private slots:
         // Closing from the model's side closes the sheet.
         model_->setIsSavingStyle(false);
         QTRY_VERIFY(!sheet->property("visible").toBool());
-    }
-
-    void sidebarTabIsStoredAndReadBack_data() {
-        QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<QString>("read");
-        QTest::newRow("absent") << QVariant() << "frame";
-        QTest::newRow("cinema") << QVariant(QStringLiteral("cinema")) << "cinema";
-        QTest::newRow("unknown tab") << QVariant(QStringLiteral("colour")) << "frame";
-        QTest::newRow("a number") << QVariant(3) << "frame";
-    }
-    void sidebarTabIsStoredAndReadBack() {
-        QFETCH(QVariant, stored);
-        QFETCH(QString, read);
-        auto defaults = std::make_shared<platform::UserDefaults>();
-        if (stored.typeId() == QMetaType::QString)
-            defaults->set("sidebarTab", stored.toString().toStdString());
-        else if (stored.isValid())
-            defaults->set("sidebarTab", stored.toInt());
-        ShellPreferences preferences(defaults);
-        QCOMPARE(preferences.sidebarTab(), read);
-    }
-
-    void sidebarTabWritesReachTheStore() {
-        auto defaults = std::make_shared<platform::UserDefaults>();
-        ShellPreferences preferences(defaults);
-        int changes = 0;
-        connect(&preferences, &ShellPreferences::sidebarTabChanged, [&] { ++changes; });
-        preferences.setSidebarTab(QStringLiteral("styles"));
-        QCOMPARE(defaults->stringValue("sidebarTab"), std::optional<std::string>("styles"));
-        QCOMPARE(changes, 1);
-        QTest::ignoreMessage(QtWarningMsg, "not a sidebar tab: \"nonsense\"");
-        preferences.setSidebarTab(QStringLiteral("nonsense"));
-        QCOMPARE(preferences.sidebarTab(), QStringLiteral("styles"));
-        QCOMPARE(changes, 1);
-    }
-
-    void openSettingsPreferenceIsReadAsAFlag_data() {
-        QTest::addColumn<int>("stored"); // -1: absent
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("absent") << -1 << false;
-        QTest::newRow("true") << 1 << true;
-        QTest::newRow("false") << 0 << false;
-    }
-    void openSettingsPreferenceIsReadAsAFlag() {
-        QFETCH(int, stored);
-        QFETCH(bool, opens);
-        auto defaults = std::make_shared<platform::UserDefaults>();
-        if (stored >= 0) defaults->set("QLOpenSettings", stored == 1);
-        QCOMPARE(ShellPreferences(defaults).opensSettingsWithMainWindow(), opens);
     }
 
     void fileMenuOffersTheVideoMonitorAndNoNewWindow() {

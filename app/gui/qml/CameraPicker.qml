@@ -1,0 +1,61 @@
+// The picture's source: the network camera in its two input modes, the placeholder for an iPhone
+// that is not connected yet, then the local cameras in the model's order. Choosing a row only sets
+// the model's selectedCameraID; the model starts the source.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrilo
+
+RowLayout {
+    id: picker
+
+    required property AppModel model
+
+    // [{title, value}] in picker order.
+    readonly property var rows: {
+        const cameras = picker.model.cameras;
+        const list = [{
+                "title": qsTr("Blackmagic Camera — Log"),
+                "value": "blackmagic-camera-srt"
+            }, {
+                "title": qsTr("Blackmagic Camera — Rec.709"),
+                "value": "blackmagic-camera-rec709"
+            }];
+        if (!cameras.some(c => c.isContinuity))
+            list.push({
+                    "title": qsTr("Камера iPhone"),
+                    "value": "iphone-continuity"
+                });
+        for (const camera of cameras)
+            list.push({
+                    "title": camera.isContinuity ? qsTr("Камера iPhone") + " — " + camera.name : camera.name,
+                    "value": camera.uniqueID
+                });
+        return list;
+    }
+
+    function indexOf(id) {
+        return picker.rows.findIndex(r => r.value === id);
+    }
+
+    spacing: 8
+
+    Label {
+        text: qsTr("Камера")
+    }
+
+    ComboBox {
+        id: combo
+        objectName: "cameraPicker"
+        Layout.fillWidth: true
+        textRole: "title"
+        valueRole: "value"
+        model: picker.rows
+        currentIndex: picker.indexOf(picker.model.selectedCameraID)
+        onActivated: index => {
+            picker.model.selectedCameraID = picker.rows[index].value;
+            // Show what the model kept, which is not always the row chosen.
+            currentIndex = Qt.binding(() => picker.indexOf(picker.model.selectedCameraID));
+        }
+    }
+}

@@ -1,0 +1,88 @@
+// What one slider step costs the interface thread: AppModel::setValue with a running engine and a
+// defaults store on disk (the look is written back as JSON on every step). Run with the frame loop
+// idle and while a 1280×720 fake camera is graded at its own pace, to show that the interface
+// thread does not wait for frames.
+#include "app/model/app_model.h"
+#include "platform/video/capture_fake.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace {
+
+using namespace tavrilo;
+
+platform::FakeCaptureDevice hdCamera() {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = "bench";
+    device.info.name = "bench";
+    device.info.isBuiltIn = true;
+    platform::CaptureFormat format;
+    format.width = 1280;
+    format.height = 720;
+    format.mediaSubtype = platform::kPixelFormat420v;
+    format.frameRateRanges = {{1, 30}};
+    device.info.formats = {format};
+    return device;
+}
+
+void sliderStep(benchmark::State& state) {
+    const bool cameraRunning = state.range(0) != 0;
+    QTemporaryDir folder;
+    auto defaults = std::make_shared<platform::UserDefaults>(
+        std::filesystem::path(folder.path().toStdString()) / "defaults.json");
+    auto captures =
+        std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{hdCamera()});
+    AppModel::Options options;
+    options.defaults = defaults;
+    options.stylesDirectory = std::filesystem::path(folder.path().toStdString()) / "Styles";
+    options.makeupLooksFile = std::filesystem::path(folder.path().toStdString()) / "looks.json";
+    options.deviceFolder.clear();
+    options.statusIntervalMilliseconds = 3600 * 1000;
+    options.cameraAccess = [cameraRunning] {
+        return cameraRunning ? AppModel::CameraAccess::authorized : AppModel::CameraAccess::denied;
+    };
+    options.makeEngine = [&](QLError* error) {
+        QLCameraEngine::Options engineOptions;
+        engineOptions.captureSystem = captures;
+        engineOptions.defaults = defaults;
+        return QLCameraEngine::createWithError(engineOptions, error);
+    };
+    AppModel model(options);
+    if (!model.hasEngine()) {
+        state.SkipWithError("no engine");
+        return;
+    }
+    model.onAppear();
+    if (cameraRunning) {
+        // Let the loop reach its pace before timing.
+        for (int i = 0; i < 200 && model.engine()->framesFinished() < 10; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::uint32_t framesBefore = model.engine()->framesFinished();
+    const auto start = std::chrono::steady_clock::now();
+    int step = 0;
+    const QString contrast = QStringLiteral("contrast");
+    for (auto _ : state) {
+        model.setValue(double(step++ % 200 - 100), contrast);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["frames/s during steps"] =
+        double(model.engine()->framesFinished() - framesBefore) / seconds;
+}
+
+BENCHMARK(sliderStep)->ArgName("camera")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

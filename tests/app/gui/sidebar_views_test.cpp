@@ -1,0 +1,605 @@
+// The sidebar as the user drives it: the real QML views over the application model and the tab
+// preference, both on one in-memory store. The model runs without an engine, or, where a test needs
+// cameras, with one over declared capture devices.
+#include "app/gui/qml_types.h"
+#include "app/gui/view_preferences.h"
+#include "app/model/app_model.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/publish/frame_server.h"
+#include "platform/video/capture_fake.h"
+#include "tests/backends/gpu/engine_test_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace tavrilo;
+
+namespace {
+
+// A camera whose stream never starts, so no frame runs through the engine: the model lists it and
+// reads its formats, and starting it only sets the model's error sentence.
+platform::FakeCaptureDevice camera(const char* id, const char* name, bool isContinuity = false,
+                                   std::vector<platform::CaptureFormat> formats = {}) {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = id;
+    device.info.name = name;
+    device.info.isContinuity = isContinuity;
+    device.info.formats = std::move(formats);
+    device.openError = "busy";
+    return device;
+}
+
+platform::CaptureFormat format(int width, int height, std::vector<double> rates) {
+    platform::CaptureFormat format;
+    format.width = width;
+    format.height = height;
+    format.mediaSubtype = platform::kPixelFormat420v;
+    for (double rate : rates)
+        format.frameRateRanges.push_back({rate, rate});
+    return format;
+}
+
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
+    for (QQuickItem* item : root->childItems()) {
+        if (item->objectName() == name) found.append(item);
+        found += itemsNamed(item, name);
+    }
+    return found;
+}
+
+QQuickItem* child(QQuickItem* root, const char* name) {
+    const auto found = itemsNamed(root, QString::fromLatin1(name));
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The rows of a picker as the user reads them.
+QStringList rowTitles(QQuickItem* comboBox) {
+    QStringList titles;
+    const int count = comboBox->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QString title;
+        QMetaObject::invokeMethod(comboBox, "textAt", Q_RETURN_ARG(QString, title), Q_ARG(int, i));
+        titles.append(title);
+    }
+    return titles;
+}
+
+QVariantList rowValues(QQuickItem* comboBox) {
+    QVariantList values;
+    for (const QVariant& row : comboBox->property("model").toList())
+        values.append(row.toMap().value("value"));
+    return values;
+}
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// The application model with the styles tab's two requests recorded; the model's own style
+// operations join with the styles tab.
+class RecordingModel : public AppModel {
+    Q_OBJECT
+public:
+    using AppModel::AppModel;
+    QList<QPair<QVariant, QString>> renames;
+    QVariantList deletions;
+
+    Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name) {
+        renames.append({style, name});
+    }
+    Q_INVOKABLE void deleteStyle(const QVariant& style) { deletions.append(style); }
+};
+
+QVariantMap style(const char* id, const char* name) {
+    return {{"id", QString::fromUtf8(id)}, {"name", QString::fromUtf8(name)}};
+}
+
+} // namespace
+
+class SidebarViewsTest : public QObject {
+    Q_OBJECT
+
+    QQmlEngine engine_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    // Set before the model is made: the model then has an engine over these devices.
+    std::shared_ptr<platform::FakeCaptureSystem> captures_;
+    std::unique_ptr<RecordingModel> model_;
+    std::unique_ptr<ViewPreferences> preferences_;
+    std::unique_ptr<QQuickWindow> window_;
+    QQuickItem* sidebar_ = nullptr;
+
+    // The model over the test's store and folders, with its cameras listed.
+    AppModel& makeModel() {
+        AppModel::Options options;
+        options.defaults = defaults_;
+        options.stylesDirectory = folder_->filePath("styles").toStdString();
+        options.resourcesDirectory = folder_->filePath("resources").toStdString();
+        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.deviceFolder.clear();
+        if (captures_)
+            options.makeEngine = [this](QLError* error) {
+                QLCameraEngine::Options engine;
+                engine.kernels = test::kStandInKernels;
+                engine.captureSystem = captures_;
+                engine.defaults = defaults_;
+                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                engine.thermalState = [] { return 0; };
+                engine.lowPowerMode = [] { return false; };
+                return QLCameraEngine::createWithError(engine, error);
+            };
+        model_ = std::make_unique<RecordingModel>(std::move(options));
+        model_->refreshCameras();
+        return *model_;
+    }
+
+    // The sidebar at its fixed width, over the model made so far or a new one.
+    QQuickItem* showSidebar() {
+        if (!model_) makeModel();
+        preferences_ = std::make_unique<ViewPreferences>(defaults_);
+        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/Sidebar.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))},
+             {"preferences", QVariant::fromValue(static_cast<QObject*>(preferences_.get()))}});
+        if (!object) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        window_ = std::make_unique<QQuickWindow>();
+        sidebar_ = qobject_cast<QQuickItem*>(object);
+        sidebar_->setParent(window_.get());
+        sidebar_->setParentItem(window_->contentItem());
+        sidebar_->setSize(QSize(270, 700));
+        window_->resize(270, 700);
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get())) return nullptr;
+        return sidebar_;
+    }
+
+    QString shownTab() {
+        QQuickItem* content = child(sidebar_, "tabContent");
+        auto* item = content ? content->property("item").value<QQuickItem*>() : nullptr;
+        return item ? item->objectName() : QString();
+    }
+
+    int pickerIndex() { return child(sidebar_, "tabPicker")->property("currentIndex").toInt(); }
+
+    // Opens the picker's pop-up and clicks its row.
+    void chooseRow(QQuickItem* comboBox, int row) {
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(comboBox));
+        auto* popup = comboBox->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        QQuickItem* delegate = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
+        QVERIFY(delegate);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(delegate));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
+    // Popups live in the window's overlay, beside the content item under the root item.
+    QQuickItem* inOverlay(const char* name) {
+        QQuickItem* top = window_->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        return child(top, name);
+    }
+
+    QObject* dialog(const char* name) { return sidebar_->findChild<QObject*>(QString::fromLatin1(name)); }
+
+    QString shownText(const char* picker) {
+        return child(sidebar_, picker)->property("currentText").toString();
+    }
+
+private slots:
+    void initTestCase() {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        registerQmlTypes();
+    }
+
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        defaults_ = std::make_shared<platform::UserDefaults>();
+    }
+    void cleanup() {
+        window_.reset();
+        sidebar_ = nullptr;
+        preferences_.reset();
+        model_.reset();
+        captures_.reset();
+        folder_.reset();
+    }
+
+    void fiveTabsInPickerOrder() {
+        QVERIFY(showSidebar());
+        QQuickItem* picker = child(sidebar_, "tabPicker");
+        QVERIFY(picker);
+        QCOMPARE(picker->property("count").toInt(), 5);
+        const QStringList ids{"frame", "face", "makeup", "cinema", "styles"};
+        const QStringList titles{u8("Кадр"), u8("Лицо"), u8("Макияж"), u8("Кино"), u8("Стили")};
+        double lastX = -1;
+        for (int i = 0; i < ids.size(); ++i) {
+            QQuickItem* button = child(sidebar_, qPrintable("tab_" + ids[i]));
+            QVERIFY2(button, qPrintable(ids[i]));
+            QCOMPARE(button->property("text").toString(), titles[i]);
+            // The whole title fits its segment of the 270-point column.
+            QVERIFY2(button->property("implicitContentWidth").toDouble() <=
+                         button->property("availableWidth").toDouble(),
+                     qPrintable(titles[i]));
+            const double x = button->mapToScene(QPointF()).x();
+            QVERIFY(x > lastX);
+            lastX = x;
+        }
+    }
+
+    // What "sidebarTab" holds before the sidebar loads, and the tab it opens on.
+    void storedTabOpensOnLoad_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("index");
+        QTest::newRow("nothing stored") << QVariant() << "frameTab" << 0;
+        QTest::newRow("cinema") << QVariant("cinema") << "cinemaTab" << 3;
+        QTest::newRow("styles") << QVariant("styles") << "stylesTab" << 4;
+        QTest::newRow("unknown name") << QVariant("lights") << "frameTab" << 0;
+        QTest::newRow("wrong case") << QVariant("Cinema") << "frameTab" << 0;
+        QTest::newRow("empty text") << QVariant("") << "frameTab" << 0;
+        QTest::newRow("a number") << QVariant(3) << "frameTab" << 0;
+    }
+    void storedTabOpensOnLoad() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, tab);
+        QFETCH(int, index);
+        if (stored.typeId() == QMetaType::QString)
+            defaults_->set("sidebarTab", stored.toString().toStdString());
+        else if (stored.isValid())
+            defaults_->set("sidebarTab", stored.toInt());
+        const auto before = defaults_->value("sidebarTab");
+        QVERIFY(showSidebar());
+        QCOMPARE(shownTab(), tab);
+        QCOMPARE(pickerIndex(), index);
+        // Opening writes nothing, not even over a value that names no tab.
+        QVERIFY(defaults_->value("sidebarTab") == before);
+    }
+
+    void choosingATabStoresIt() {
+        defaults_->set("sidebarTab", "lights");
+        QVERIFY(showSidebar());
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "tab_makeup")));
+        QCOMPARE(defaults_->stringValue("sidebarTab"), std::optional<std::string>("makeup"));
+        QTRY_COMPARE(shownTab(), QStringLiteral("makeupTab"));
+        QCOMPARE(pickerIndex(), 2);
+
+        // Back to the tab an unknown value showed: now stored by name.
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "tab_frame")));
+        QCOMPARE(defaults_->stringValue("sidebarTab"), std::optional<std::string>("frame"));
+        QTRY_COMPARE(shownTab(), QStringLiteral("frameTab"));
+    }
+
+    // The main window and its banners switch the tab through the same preferences.
+    void theSidebarFollowsATabSetElsewhere() {
+        QVERIFY(showSidebar());
+        preferences_->setSidebarTab(QStringLiteral("cinema"));
+        QCOMPARE(pickerIndex(), 3);
+        QCOMPARE(shownTab(), QStringLiteral("cinemaTab"));
+        // After the user has clicked a tab the picker still follows.
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "tab_face")));
+        QCOMPARE(pickerIndex(), 1);
+        preferences_->setSidebarTab(QStringLiteral("styles"));
+        QCOMPARE(pickerIndex(), 4);
+        QCOMPARE(shownTab(), QStringLiteral("stylesTab"));
+
+        QTest::ignoreMessage(QtWarningMsg, "no sidebar tab \"settings\"");
+        preferences_->setSidebarTab(QStringLiteral("settings"));
+        QCOMPARE(defaults_->stringValue("sidebarTab"), std::optional<std::string>("styles"));
+        QCOMPARE(shownTab(), QStringLiteral("stylesTab"));
+    }
+
+    void errorLineShowsOnlyWhileTheModelHasAnError() {
+        QVERIFY(showSidebar());
+        QQuickItem* line = child(sidebar_, "errorLine");
+        QQuickItem* divider = child(sidebar_, "divider");
+        QVERIFY(line && divider);
+        QVERIFY(!line->isVisible());
+        const double dividerAlone = divider->mapToScene(QPointF()).y();
+
+        const QString sentence =
+            u8("Не удалось переименовать: файл стиля занят другой программой и не может быть перемещён");
+        model_->setErrorMessage(sentence);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->property("text").toString(), sentence);
+        const QColor colour = line->property("color").value<QColor>();
+        QVERIFY(colour.redF() > 0.9 && colour.greenF() < 0.4 && colour.blueF() < 0.4);
+        // Wrapped over several lines within the 16-point margins, pushing the divider down.
+        QTRY_VERIFY(line->property("lineCount").toInt() > 1);
+        QCOMPARE(line->mapToScene(QPointF()).x(), 16.0);
+        QCOMPARE(line->width(), 270.0 - 32);
+        QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone + line->height() + 8);
+
+        model_->setErrorMessage(u8("Камера не запустилась: занята"));
+        QCOMPARE(line->property("text").toString(), u8("Камера не запустилась: занята"));
+        QTRY_COMPARE(line->property("lineCount").toInt(), 1);
+
+        // A name inside the sentence shows as typed: its markup neither breaks nor styles the line.
+        model_->setErrorMessage(u8("Стиль не открылся: «a<br>b»"));
+        QTRY_COMPARE(line->property("lineCount").toInt(), 1);
+
+        model_->setErrorMessage({});
+        QVERIFY(!line->isVisible());
+        QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone);
+    }
+
+    // The tab's content spans the column less its 16-point margins and scrolls when it is taller
+    // than the room under the divider.
+    void theTabAreaScrollsItsContent() {
+        makeModel().setSelectedCameraID(QStringLiteral("iphone-continuity"));
+        QVERIFY(showSidebar());
+        QQuickItem* area = child(sidebar_, "tabArea");
+        QQuickItem* content = child(sidebar_, "tabContent");
+        QCOMPARE(content->width(), 270.0 - 32);
+        QCOMPARE(content->mapToItem(area, QPointF()), QPointF(16, 16));
+        QVERIFY(area->property("contentHeight").toDouble() < area->height());
+
+        sidebar_->setHeight(150);
+        QTRY_VERIFY(area->height() < area->property("contentHeight").toDouble());
+        auto* flickable = area->property("contentItem").value<QQuickItem*>();
+        QVERIFY(flickable);
+        const QPoint inside = area->mapToScene(QPointF(100, area->height() - 5)).toPoint();
+        QWheelEvent wheel(inside, window_->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window_.get(), &wheel);
+        QTRY_VERIFY(flickable->property("contentY").toDouble() > 0);
+    }
+
+    void withoutCamerasThePickerOffersTheOtherSources() {
+        QVERIFY(showSidebar());
+        QQuickItem* picker = child(sidebar_, "cameraPicker");
+        QVERIFY(picker);
+        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"),
+                                                 u8("Blackmagic Camera — Rec.709"), u8("Камера iPhone")}));
+        QCOMPARE(rowValues(picker),
+                 (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "iphone-continuity"}));
+    }
+
+    // The local cameras follow the fixed rows in the engine's order, named as the system names them;
+    // a continuity camera is listed only once the iPhone source has been chosen.
+    void localCamerasFollowTheFixedRows() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-2", "HD Pro Webcam C920"), camera("cont-7", "iPhone Ани", true),
+            camera("usb-1", "Integrated Camera")});
+        QVERIFY(showSidebar());
+        QQuickItem* picker = child(sidebar_, "cameraPicker");
+        QCOMPARE(rowTitles(picker),
+                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
+                              u8("Камера iPhone"), "HD Pro Webcam C920", "Integrated Camera"}));
+        QCOMPARE(rowValues(picker), (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709",
+                                                  "iphone-continuity", "usb-2", "usb-1"}));
+    }
+
+    // Choosing the placeholder while a continuity camera is present: the model lists that camera
+    // and selects it, so the placeholder row goes and the camera's own row shows.
+    void theIPhonePlaceholderGivesWayToTheContinuityCamera() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-1", "Integrated Camera"), camera("cont-7", "iPhone Ани", true)});
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        QQuickItem* picker = child(sidebar_, "cameraPicker");
+        QCOMPARE(shownText("cameraPicker"), QStringLiteral("Integrated Camera"));
+        chooseRow(picker, 2);
+        QCOMPARE(model_->selectedCameraID(), QStringLiteral("cont-7"));
+        QCOMPARE(rowTitles(picker),
+                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
+                              "Integrated Camera", u8("Камера iPhone — iPhone Ани")}));
+        QCOMPARE(shownText("cameraPicker"), u8("Камера iPhone — iPhone Ани"));
+        QVERIFY(!child(sidebar_, "continuityHint")->isVisible());
+    }
+
+    // Each row the user chooses is written to the model's selectedCameraID, and the picker shows
+    // the model's selection, also when the model changes it itself.
+    void pickingARowWritesSelectedCameraID() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-1", "Integrated Camera"), camera("usb-2", "HD Pro Webcam C920")});
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        QQuickItem* picker = child(sidebar_, "cameraPicker");
+        QSignalSpy changes(model_.get(), &AppModel::selectedCameraIDChanged);
+        QStringList selected;
+        for (int row : {4, 1, 2, 0}) {
+            chooseRow(picker, row);
+            selected.append(model_->selectedCameraID());
+            QCOMPARE(picker->property("currentIndex").toInt(), row);
+        }
+        QCOMPARE(selected, (QStringList{"usb-2", "blackmagic-camera-rec709", "iphone-continuity",
+                                        "blackmagic-camera-srt"}));
+        QCOMPARE(changes.count(), 4);
+        // The network source is not built yet: the model says so and the error line shows it.
+        QCOMPARE(child(sidebar_, "errorLine")->property("text").toString(),
+                 u8("Сетевая камера пока недоступна."));
+
+        model_->setSelectedCameraID(QStringLiteral("usb-1"));
+        QCOMPARE(shownText("cameraPicker"), QStringLiteral("Integrated Camera"));
+    }
+
+    // What the frame tab shows under the picker for the selected source.
+    void hintOrFormatRowBySource_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("hint");
+        QTest::addColumn<bool>("formatRow");
+        QTest::newRow("local camera") << "usb-1" << false << true;
+        QTest::newRow("iphone placeholder") << "iphone-continuity" << true << false;
+        QTest::newRow("network, log") << "blackmagic-camera-srt" << false << false;
+        QTest::newRow("network, rec709") << "blackmagic-camera-rec709" << false << false;
+    }
+    void hintOrFormatRowBySource() {
+        QFETCH(QString, selected);
+        QFETCH(bool, hint);
+        QFETCH(bool, formatRow);
+        makeModel().setSelectedCameraID(selected);
+        QVERIFY(showSidebar());
+        QCOMPARE(child(sidebar_, "continuityHint")->isVisible(), hint);
+        QCOMPARE(child(sidebar_, "cameraFormatRow")->isVisible(), formatRow);
+    }
+
+    // The pickers list what the camera offers, send each choice with the other picker's current
+    // value, and show what the model kept.
+    void formatPickersSetTheCameraFormat() {
+        // Heights offered: 720, 1080, 1440, 2160; rates 24 and 30, 24 only at 1080.
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-1", "Integrated Camera", false,
+                   {format(1280, 720, {30}), format(1920, 1080, {24, 30}), format(2560, 1440, {30}),
+                    format(3840, 2160, {30})})});
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        QQuickItem* resolution = child(sidebar_, "resolutionPicker");
+        QQuickItem* rate = child(sidebar_, "frameRatePicker");
+        QQuickItem* warning = child(sidebar_, "fourKWarning");
+        QVERIFY(resolution && rate && warning);
+        QCOMPARE(rowTitles(resolution), (QStringList{u8("Авто"), "720p", "1080p", "1440p", "4K"}));
+        QCOMPARE(rowTitles(rate), (QStringList{u8("Авто"), u8("24 к/с"), u8("30 к/с")}));
+        QCOMPARE(shownText("resolutionPicker"), u8("Авто"));
+        QCOMPARE(shownText("frameRatePicker"), u8("Авто"));
+        const auto stored = [this] {
+            const auto format = defaults_->dictionaryValue("cameraFormat.usb-1");
+            return format ? QString::fromStdString(format->dump()) : QString();
+        };
+
+        chooseRow(resolution, 2);
+        QCOMPARE(stored(), QStringLiteral(R"({"rate":0,"resolution":1080})"));
+        chooseRow(rate, 1);
+        QCOMPARE(stored(), QStringLiteral(R"({"rate":24,"resolution":1080})"));
+        QCOMPARE(shownText("resolutionPicker"), QStringLiteral("1080p"));
+        QCOMPARE(shownText("frameRatePicker"), u8("24 к/с"));
+        QVERIFY(!warning->isVisible());
+
+        // 1440 offers no 24: the model drops the rate and the picker shows "Авто".
+        chooseRow(resolution, 3);
+        QCOMPARE(stored(), QStringLiteral(R"({"rate":0,"resolution":1440})"));
+        QCOMPARE(shownText("resolutionPicker"), QStringLiteral("1440p"));
+        QCOMPARE(shownText("frameRatePicker"), u8("Авто"));
+        QVERIFY(!warning->isVisible());
+
+        chooseRow(resolution, 4);
+        QCOMPARE(shownText("resolutionPicker"), QStringLiteral("4K"));
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->property("color").value<QColor>().name(), QStringLiteral("#ff9f0a"));
+    }
+
+    void withNothingOfferedOnlyAutomaticIsLeft() {
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        for (const char* name : {"resolutionPicker", "frameRatePicker"}) {
+            QCOMPARE(rowTitles(child(sidebar_, name)), QStringList{u8("Авто")});
+            QCOMPARE(shownText(name), u8("Авто"));
+        }
+    }
+
+    // The cinema tab's 24 frames per second mode takes the rate picker; the resolution stays free.
+    void theCinemaModeTakesTheRatePicker() {
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        QVERIFY(child(sidebar_, "frameRatePicker")->isEnabled());
+        model_->setCinema24Enabled(true);
+        QVERIFY(!child(sidebar_, "frameRatePicker")->isEnabled());
+        QVERIFY(child(sidebar_, "resolutionPicker")->isEnabled());
+    }
+
+    // The rename sheet opens with the name the styles tab put in `newName`, and saves the text the
+    // user leaves there for the style held in `renaming`.
+    void renamingAStyle_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("renames");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("new name, save") << u8("Вечер тёплый") << "save" << 1 << false;
+        QTest::newRow("new name, return") << u8(" Вечер ") << "return" << 1 << false;
+        QTest::newRow("spaces only, return") << "   "
+                                             << "return" << 0 << true;
+        QTest::newRow("new name, cancel") << u8("Вечер тёплый") << "cancel" << 0 << false;
+    }
+    void renamingAStyle() {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(int, renames);
+        QFETCH(bool, stillOpen);
+        QVERIFY(showSidebar());
+        const QVariantMap evening = style("user:evening", "Вечер");
+        sidebar_->setProperty("newName", u8("Вечер"));
+        sidebar_->setProperty("renaming", evening);
+        QObject* sheet = dialog("renameSheet");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheet->property("title").toString(), u8("Переименовать стиль"));
+        QQuickItem* field = inOverlay("nameField");
+        QCOMPARE(field->property("text").toString(), u8("Вечер"));
+
+        field->forceActiveFocus();
+        QTest::keyClick(window_.get(), Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, window_.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(sidebar_->property("newName").toString(), typed);
+        if (action == u"save")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(inOverlay("saveButton")));
+        else if (action == u"cancel")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(inOverlay("cancelButton")));
+        else
+            QTest::keyClick(window_.get(), Qt::Key_Return);
+
+        QCOMPARE(model_->renames.size(), renames);
+        if (renames) {
+            QCOMPARE(model_->renames.front().first.toMap(), evening);
+            QCOMPARE(model_->renames.front().second, typed);
+        }
+        QTRY_COMPARE(sheet->property("visible").toBool(), stillOpen);
+        QCOMPARE(sidebar_->property("renaming").isNull(), !stillOpen);
+    }
+
+    // The alert names the style; "Отмена" and Escape leave it alone, "Удалить" hands it to the
+    // model once; either way the request is cleared.
+    void deletingAStyle_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("deletions");
+        QTest::newRow("delete") << "delete" << 1;
+        QTest::newRow("cancel") << "cancel" << 0;
+        QTest::newRow("escape") << "escape" << 0;
+    }
+    void deletingAStyle() {
+        QFETCH(QString, action);
+        QFETCH(int, deletions);
+        QVERIFY(showSidebar());
+        const QVariantMap evening = style("user:evening", "Вечер");
+        sidebar_->setProperty("deleting", evening);
+        QObject* alert = dialog("deleteAlert");
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QCOMPARE(alert->property("title").toString(), u8("Удалить стиль «Вечер»?"));
+        QCOMPARE(inOverlay("deleteAlertTitle")->property("text").toString(), u8("Удалить стиль «Вечер»?"));
+        QQuickItem* remove = inOverlay("deleteStyleButton");
+        QQuickItem* cancel = inOverlay("cancelDeleteButton");
+        QVERIFY(remove->mapToScene(QPointF()).x() < cancel->mapToScene(QPointF()).x());
+
+        if (action == u"delete")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(remove));
+        else if (action == u"cancel")
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(cancel));
+        else
+            QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QCOMPARE(model_->deletions.size(), deletions);
+        if (deletions) QCOMPARE(model_->deletions.front().toMap(), evening);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(sidebar_->property("deleting").isNull());
+    }
+};
+
+QTEST_MAIN(SidebarViewsTest)
+#include "sidebar_views_test.moc"

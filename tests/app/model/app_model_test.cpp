@@ -1,0 +1,798 @@
+// The application model against an in-memory defaults store: settings read at start, the one entry
+// point of every setting change, the open tool, and camera and source selection on fake cameras
+// with a real engine.
+#include "app/model/app_model.h"
+#include "platform/video/capture_fake.h"
+#include "tests/backends/gpu/engine_test_support.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using namespace tavrilo;
+using Json = platform::UserDefaults::Value;
+
+namespace {
+
+platform::CaptureFormat captureFormat(int width, int height, double maxRate) {
+    platform::CaptureFormat format;
+    format.width = width;
+    format.height = height;
+    format.mediaSubtype = platform::kPixelFormat420v;
+    format.frameRateRanges = {{1, maxRate}};
+    return format;
+}
+
+platform::FakeCaptureDevice camera(std::string id, bool builtIn = false, bool continuity = false) {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = id;
+    device.info.name = id;
+    device.info.isBuiltIn = builtIn;
+    device.info.isContinuity = continuity;
+    device.info.formats = {captureFormat(1280, 720, 60), captureFormat(1920, 1080, 30)};
+    return device;
+}
+
+// Counts the sessions opened, so a test sees whether a camera was (re)started.
+class CountingCaptureSystem : public platform::FakeCaptureSystem {
+public:
+    using FakeCaptureSystem::FakeCaptureSystem;
+    platform::CaptureSessionResult openSession(const std::string& uniqueID) override {
+        ++opened;
+        lastOpened = uniqueID;
+        return FakeCaptureSystem::openSession(uniqueID);
+    }
+    std::atomic<int> opened{0};
+    std::string lastOpened;
+};
+
+// Records what the model asks of the network source.
+class RecordingNetworkSource : public NetworkCameraSource {
+public:
+    void setFrameHandler(FrameHandler handler) override {
+        handler_ = std::move(handler);
+        ++handlersSet;
+    }
+    bool hasFrameHandler() const override { return bool(handler_); }
+    void browse() override { ++browsed; }
+    void close() override { ++closed; }
+    bool isShowing() const override { return showing; }
+    QString notice() const override { return QStringLiteral("ищу камеру"); }
+    bool isAvailable() const override { return true; }
+
+    FrameHandler handler_;
+    int handlersSet = 0;
+    int browsed = 0;
+    int closed = 0;
+    bool showing = false;
+};
+
+// A model over its own store, style folder and look file; with fake cameras and an engine when asked.
+struct Fixture {
+    explicit Fixture(std::vector<platform::FakeCaptureDevice> devices = {}, bool withEngine = true) {
+        captures = std::make_shared<CountingCaptureSystem>(std::move(devices));
+        this->withEngine = withEngine;
+    }
+
+    AppModel& make() {
+        AppModel::Options options;
+        options.defaults = defaults;
+        options.network = network;
+        options.stylesDirectory = std::filesystem::path(folder.path().toStdString()) / "Styles";
+        options.makeupLooksFile = std::filesystem::path(folder.path().toStdString()) / "MakeupLooks.json";
+        options.cameraAccess = [this] { return access; };
+        options.deviceFolder.clear();
+        options.statusIntervalMilliseconds = 3600 * 1000;
+        if (withEngine) {
+            options.makeEngine = [this](QLError* error) {
+                QLCameraEngine::Options engineOptions;
+                engineOptions.kernels = test::kStandInKernels;
+                engineOptions.captureSystem = captures;
+                engineOptions.defaults = defaults;
+                engineOptions.lowPowerMode = [this] { return lowPower.load(); };
+                engineOptions.thermalState = [] { return 0; };
+                return QLCameraEngine::createWithError(engineOptions, error);
+            };
+        }
+        model = std::make_unique<AppModel>(std::move(options));
+        return *model;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>();
+    std::shared_ptr<CountingCaptureSystem> captures;
+    std::shared_ptr<RecordingNetworkSource> network = std::make_shared<RecordingNetworkSource>();
+    AppModel::CameraAccess access = AppModel::CameraAccess::authorized;
+    std::atomic<bool> lowPower{false};
+    bool withEngine = true;
+    std::unique_ptr<AppModel> model;
+};
+
+QVariant readProperty(const AppModel& model, const char* name) { return model.property(name); }
+
+QString colorText(const QColor& color) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(color.redF(), 0, 'f', 2)
+        .arg(color.greenF(), 0, 'f', 2)
+        .arg(color.blueF(), 0, 'f', 2);
+}
+
+} // namespace
+
+class AppModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- settings read at start ----
+
+    void anEmptyStoreGivesTheDocumentedDefaults() {
+        Fixture fixture({}, false);
+        AppModel& model = fixture.make();
+        QCOMPARE(model.guideStep(), 0);
+        QCOMPARE(model.makeupEnabled(), false);
+        QCOMPARE(model.lipsStrength(), 40.0);
+        QCOMPARE(model.lipsFeather(), 50.0);
+        QCOMPARE(colorText(model.lipsColor()), QStringLiteral("0.75/0.20/0.30"));
+        QCOMPARE(colorText(model.blushColor()), QStringLiteral("0.90/0.45/0.45"));
+        QCOMPARE(model.wingLift(), 50.0);
+        QCOMPARE(model.wingWidth(), 50.0);
+        for (const char* zero : {"blushStrength", "browStrength", "linerStrength", "wingLength",
+                                 "contourStrength", "lashStrength", "denoiseStrength"})
+            QVERIFY2(readProperty(model, zero).toDouble() == 0.0, zero);
+        QCOMPARE(model.syphonEnabled(), true);
+        QCOMPARE(model.cinemaBars(), 0);
+        QCOMPARE(model.depthOfFieldEnabled(), false);
+        QCOMPARE(model.aperture(), 60.0);
+        QCOMPARE(model.cinema24Enabled(), false);
+        QCOMPARE(model.shutterAngle(), 180.0);
+        QCOMPARE(model.textureSource(), 0);
+        QVERIFY(model.textureFile().isEmpty());
+        QCOMPARE(model.textureBlend(), 0);
+        QCOMPARE(model.textureAmount(), 50.0);
+        QCOMPARE(model.textureScale(), 50.0);
+        QCOMPARE(model.textureLoop(), true);
+        QVERIFY(model.favoriteStyles().ids().empty());
+        QVERIFY(model.myTextureFiles().isEmpty());
+        QCOMPARE(model.selectedChannel(), QStringLiteral("red"));
+        QCOMPARE(model.zone(), QStringLiteral("frame"));
+        QVERIFY(model.activeTool().isEmpty());
+        QVERIFY(model.errorMessage().isEmpty());
+        QVERIFY(model.selectedCameraID().isEmpty());
+    }
+
+    void storedValuesOfTheRightKindAreTaken() {
+        Fixture fixture({}, false);
+        auto& d = *fixture.defaults;
+        d.set("guideStep", 3);
+        d.set("makeupEnabled", true);
+        d.set("lipsStrength", 12.5);
+        d.set("lipsColor", Json::array({0.1, 0.2, 0.3}));
+        d.set("syphonEnabled", false);
+        d.set("denoiseStrength", 25);
+        d.set("cinemaBars", 2);
+        d.set("textureSource", 5);
+        d.set("textureFile", "/tmp/grain.mov");
+        d.set("textureBlend", 4);
+        d.set("textureLoop", false);
+        d.set("favoriteStyles", Json::array({"b.json", "a.json"}));
+        d.set("onlyFavoriteStyles", true);
+        d.set("myTextureFiles", Json::array({"/x.png", "/y.mov"}));
+        AppModel& model = fixture.make();
+        QCOMPARE(model.guideStep(), 3);
+        QCOMPARE(model.makeupEnabled(), true);
+        QCOMPARE(model.lipsStrength(), 12.5);
+        QCOMPARE(colorText(model.lipsColor()), QStringLiteral("0.10/0.20/0.30"));
+        QCOMPARE(model.syphonEnabled(), false);
+        QCOMPARE(model.denoiseStrength(), 25.0);
+        QCOMPARE(model.cinemaBars(), int(AppModel::CinemaBars::scope));
+        QCOMPARE(model.textureSource(), 5);
+        QCOMPARE(model.textureFile(), QStringLiteral("/tmp/grain.mov"));
+        QCOMPARE(model.textureBlend(), 4);
+        QCOMPARE(model.textureLoop(), false);
+        QVERIFY(model.favoriteStyles().contains("a.json") && model.favoriteStyles().contains("b.json"));
+        QCOMPARE(model.onlyFavoriteStyles(), true);
+        QCOMPARE(model.myTextureFiles(), QStringList({"/x.png", "/y.mov"}));
+    }
+
+    void wronglyTypedOrOutOfRangeValuesGiveTheDefault_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored"); // JSON
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("number as text") << "lipsStrength"
+                                        << R"("55")"
+                                        << "lipsStrength"
+                                        << "40";
+        QTest::newRow("number as list") << "aperture"
+                                        << R"([1])"
+                                        << "aperture"
+                                        << "60";
+        QTest::newRow("four colour numbers") << "lipsColor"
+                                             << R"([0.1, 0.2, 0.3, 1])"
+                                             << "lipsColor"
+                                             << "0.75/0.20/0.30";
+        QTest::newRow("colour as texts") << "blushColor"
+                                         << R"(["1", "0", "0"])"
+                                         << "blushColor"
+                                         << "0.90/0.45/0.45";
+        QTest::newRow("bars beyond the cases") << "cinemaBars"
+                                               << "5"
+                                               << "cinemaBars"
+                                               << "0";
+        QTest::newRow("texture source 10") << "textureSource"
+                                           << "10"
+                                           << "textureSource"
+                                           << "0";
+        QTest::newRow("texture source -1") << "textureSource"
+                                           << "-1"
+                                           << "textureSource"
+                                           << "0";
+        QTest::newRow("blend 7") << "textureBlend"
+                                 << "7"
+                                 << "textureBlend"
+                                 << "0";
+        QTest::newRow("denoise above the engine's maximum") << "denoiseStrength"
+                                                            << "80"
+                                                            << "denoiseStrength"
+                                                            << "60";
+        QTest::newRow("object flag stored as 0") << "textureLoop"
+                                                 << "0"
+                                                 << "textureLoop"
+                                                 << "true";
+        QTest::newRow("object flag stored as text") << "syphonEnabled"
+                                                    << R"("no")"
+                                                    << "syphonEnabled"
+                                                    << "true";
+        QTest::newRow("guide step 4") << "guideStep"
+                                      << "4"
+                                      << "guideStep"
+                                      << "-1";
+        QTest::newRow("guide step -1") << "guideStep"
+                                       << "-1"
+                                       << "guideStep"
+                                       << "-1";
+        QTest::newRow("texture list with a number") << "myTextureFiles"
+                                                    << R"(["/a", 3])"
+                                                    << "myTextureFiles"
+                                                    << "";
+    }
+
+    void wronglyTypedOrOutOfRangeValuesGiveTheDefault() {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, property);
+        QFETCH(QString, expected);
+        Fixture fixture({}, false);
+        const Json value = Json::parse(stored.toStdString());
+        QVERIFY(fixture.defaults->set(key.toStdString(), value));
+        AppModel& model = fixture.make();
+        const QVariant read = model.property(property.toUtf8().constData());
+        const QString text = read.typeId() == QMetaType::QColor        ? colorText(read.value<QColor>())
+                             : read.typeId() == QMetaType::QStringList ? read.toStringList().join(',')
+                             : read.typeId() == QMetaType::Bool        ? (read.toBool() ? "true" : "false")
+                                                                       : QString::number(read.toDouble());
+        QCOMPARE(text, expected);
+        // The stored value itself stays until the property is assigned.
+        QCOMPARE(*fixture.defaults->value(key.toStdString()), value);
+    }
+
+    void lashesFallBackToTheLinerAndAClosedGuideStaysClosed() {
+        Fixture fixture({}, false);
+        fixture.defaults->set("linerStrength", 30);
+        fixture.defaults->set("guideClosed", true);
+        fixture.defaults->set("guideStep", 2);
+        AppModel& model = fixture.make();
+        QCOMPARE(model.lashStrength(), 30.0);
+        QCOMPARE(model.guideStep(), -1);
+    }
+
+    void aStoredSettingIsWrittenUnroundedAndReachesTheEngineRounded() {
+        Fixture fixture;
+        AppModel& model = fixture.make();
+        model.setLipsStrength(12.5);
+        QCOMPARE(fixture.defaults->doubleValue("lipsStrength").value(), 12.5);
+        QCOMPARE(model.engine()->lipsStrength(), 13);
+        model.setCinemaBars(1);
+        QCOMPARE(fixture.defaults->integerValue("cinemaBars").value(), 1);
+        QCOMPARE(model.engine()->cinemaBarsRatio(), 1.85);
+        model.setBlushColor(SrgbColor{0.5, 0.25, 1.0});
+        QCOMPARE(*fixture.defaults->arrayValue("blushColor"), Json::array({0.5, 0.25, 1.0}));
+        QCOMPARE(model.engine()->blushColor()->green, 0.25);
+        model.setOnlyFavoriteTextures(true);
+        QCOMPARE(fixture.defaults->boolValue("onlyFavoriteTextures").value(), true);
+    }
+
+    void engineCreationFailureIsReportedAndTheSettingsStillLoad() {
+        Fixture fixture({}, false);
+        fixture.defaults->set("currentStyle", "{}");
+        fixture.defaults->set("aperture", 30);
+        fixture.withEngine = false;
+        AppModel::Options options;
+        options.defaults = fixture.defaults;
+        options.stylesDirectory = std::filesystem::path(fixture.folder.path().toStdString()) / "Styles";
+        options.makeEngine = [](QLError* error) -> std::shared_ptr<QLCameraEngine> {
+            *error = makeEngineError("нет устройства");
+            return nullptr;
+        };
+        AppModel model(options);
+        QVERIFY(!model.hasEngine());
+        QCOMPARE(model.errorMessage(), QStringLiteral("Не удалось запустить обработку: нет устройства"));
+        QCOMPARE(model.aperture(), 30.0);
+        // Settings still change in the model and the store.
+        model.setValue(7, QStringLiteral("contrast"));
+        QCOMPARE(model.value(QStringLiteral("contrast")), 7.0);
+        QCOMPARE(fixture.defaults->stringValue("currentStyle").value(), std::string("{}"));
+    }
+
+    void anAppliedStyleIsFoundByItsPreferenceIdAndAStaleOneIsRemoved() {
+        {
+            Fixture fixture({}, false);
+            fixture.defaults->set("appliedStyle", "AmberRoom.json");
+            AppModel& model = fixture.make();
+            QVERIFY(model.appliedStyle().has_value());
+            QCOMPARE(model.appliedStyle()->preferenceID(), std::string("AmberRoom.json"));
+            QCOMPARE(fixture.defaults->stringValue("appliedStyle").value(), std::string("AmberRoom.json"));
+        }
+        {
+            Fixture fixture({}, false);
+            fixture.defaults->set("appliedStyle", "Deleted.json");
+            AppModel& model = fixture.make();
+            QVERIFY(!model.appliedStyle().has_value());
+            QVERIFY(!fixture.defaults->contains("appliedStyle"));
+        }
+    }
+
+    void theStoredLookReachesTheEngineAndIsReadBack() {
+        Fixture fixture;
+        {
+            AppModel& first = fixture.make();
+            first.setValue(42, QStringLiteral("contrast"));
+        }
+        QVERIFY(fixture.defaults->stringValue("currentStyle").has_value());
+        Fixture second;
+        second.defaults = fixture.defaults;
+        AppModel& model = second.make();
+        QCOMPARE(model.values().value(QStringLiteral("contrast")), 42.0);
+        QCOMPARE(model.engine()->valueForSetting("contrast").value(), 42);
+    }
+
+    // ---- editing ----
+
+    void aKeyWithoutAnEntryReadsItsNeutralValue() {
+        Fixture fixture({}, false);
+        AppModel& model = fixture.make();
+        QCOMPARE(model.value(QStringLiteral("vignette.size")), 50.0);
+        QCOMPARE(model.value(QStringLiteral("skinProtection")), 1.0);
+        QCOMPARE(model.value(QStringLiteral("exposure")), 0.0);
+    }
+
+    void setValueKeepsTheNumberSendsItRoundedAndStoresTheCorrectionTruncated() {
+        Fixture fixture({camera("cam", true)});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("cam"));
+        fixture.defaults->set("appliedStyle", "keep");
+        model.setValue(12.6, QStringLiteral("exposure"));
+        QCOMPARE(model.value(QStringLiteral("exposure")), 12.6);
+        QCOMPARE(model.engine()->valueForSetting("exposure").value(), 13);
+        const auto correction = fixture.defaults->dictionaryValue("correction.cam");
+        QVERIFY(correction.has_value());
+        QCOMPARE((*correction)["exposure"], Json(12));
+        // A scene key leaves the applied style and the stored look alone.
+        QVERIFY(fixture.defaults->contains("appliedStyle"));
+        QVERIFY(!fixture.defaults->contains("currentStyle"));
+        model.setValue(-0.5, QStringLiteral("tint"));
+        QCOMPARE(model.engine()->valueForSetting("tint").value(), -1);
+        QCOMPARE((*fixture.defaults->dictionaryValue("correction.cam"))["tint"], Json(0));
+    }
+
+    void aLookChangeClearsTheAppliedStyleAndStoresTheLook() {
+        Fixture fixture;
+        fixture.defaults->set("appliedStyle", "AmberRoom.json");
+        AppModel& model = fixture.make();
+        QVERIFY(model.appliedStyle().has_value());
+        model.setValue(30, QStringLiteral("contrast"));
+        QVERIFY(!model.appliedStyle().has_value());
+        QVERIFY(!fixture.defaults->contains("appliedStyle"));
+        const auto look = fixture.defaults->stringValue("currentStyle");
+        QVERIFY(look.has_value());
+        QVERIFY(look->find("\"contrast\"") != std::string::npos);
+    }
+
+    void aRefusedChangeShowsTheEngineTextAndStoresNothing() {
+        Fixture fixture;
+        fixture.defaults->set("appliedStyle", "AmberRoom.json");
+        AppModel& model = fixture.make();
+        const Json before = *fixture.defaults->value("appliedStyle");
+        model.setValue(5, QStringLiteral("contrast."));
+        QVERIFY(!model.errorMessage().isEmpty());
+        const auto engineText = model.engine()->setSetting("contrast.", 5);
+        QCOMPARE(model.errorMessage(), QString::fromStdString(engineText.value()));
+        QVERIFY(model.appliedStyle().has_value());
+        QCOMPARE(*fixture.defaults->value("appliedStyle"), before);
+        QVERIFY(!fixture.defaults->contains("currentStyle"));
+    }
+
+    void withoutACameraTheCorrectionIsNotStoredAndANewCameraStartsNeutral() {
+        Fixture fixture({camera("a", true), camera("b")});
+        AppModel& model = fixture.make();
+        model.setValue(20, QStringLiteral("exposure"));
+        QVERIFY(!fixture.defaults->contains("correction."));
+        model.onAppear();
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("a"));
+        // Starting a camera without a stored correction puts the three scene keys to 0.
+        QCOMPARE(model.value(QStringLiteral("exposure")), 0.0);
+        QCOMPARE(model.engine()->valueForSetting("exposure").value(), 0);
+        model.setValue(15, QStringLiteral("temperature"));
+        model.setSelectedCameraID(QStringLiteral("b"));
+        QCOMPARE(model.value(QStringLiteral("temperature")), 0.0);
+        model.setValue(-7, QStringLiteral("temperature"));
+        model.setSelectedCameraID(QStringLiteral("a"));
+        QCOMPARE(model.value(QStringLiteral("temperature")), 15.0);
+        QCOMPARE(model.engine()->valueForSetting("temperature").value(), 15);
+        // A stored correction of another shape counts as absent.
+        fixture.defaults->set("correction.b", Json{{"exposure", 1.5}, {"temperature", 3}, {"tint", 2}});
+        model.setSelectedCameraID(QStringLiteral("b"));
+        QCOMPARE(model.value(QStringLiteral("temperature")), 0.0);
+    }
+
+    void cancelRestoresOnlyTheOpenToolAndResetKeepsItOpen() {
+        Fixture fixture({}, false);
+        AppModel& model = fixture.make();
+        model.select(Tool::contrast);
+        model.setValue(30, QStringLiteral("contrast"));
+        model.select(Tool::exposure);
+        model.setValue(10, QStringLiteral("exposure"));
+        model.cancelTool();
+        QVERIFY(model.activeTool().isEmpty());
+        QCOMPARE(model.value(QStringLiteral("exposure")), 0.0);
+        QCOMPARE(model.value(QStringLiteral("contrast")), 30.0);
+
+        model.select(Tool::contrast);
+        model.resetTool();
+        QCOMPARE(model.activeTool(), QStringLiteral("contrast"));
+        QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
+        model.cancelTool();
+        QCOMPARE(model.value(QStringLiteral("contrast")), 30.0);
+    }
+
+    void resetOfHslTouchesOnlyTheShownChannel() {
+        Fixture fixture({}, false);
+        AppModel& model = fixture.make();
+        model.setValue(10, QStringLiteral("hsl.red.h"));
+        model.setValue(20, QStringLiteral("hsl.green.s"));
+        model.select(Tool::hsl);
+        QCOMPARE(model.sessionSnapshot().size(), 24);
+        model.setSelectedChannel(QStringLiteral("green"));
+        model.resetTool();
+        QCOMPARE(model.value(QStringLiteral("hsl.green.s")), 0.0);
+        QCOMPARE(model.value(QStringLiteral("hsl.red.h")), 10.0);
+    }
+
+    void switchingTheZoneReopensAnOfferedToolAndClosesAnother() {
+        Fixture fixture({}, false);
+        AppModel& model = fixture.make();
+        model.select(Tool::exposure);
+        model.setZone(EditZone::skin);
+        QCOMPARE(model.activeTool(), QStringLiteral("exposure"));
+        QCOMPARE(model.sessionSnapshot().keys(), QList<QString>({"zones.skin.exposure"}));
+        model.select(Tool::temperature);
+        QStringList keys = model.sessionSnapshot().keys();
+        keys.sort();
+        QCOMPARE(keys, QStringList({"zones.skin.temperature", "zones.skin.tint"}));
+        model.setZone(EditZone::frame);
+        model.select(Tool::contrast);
+        model.setValue(12, QStringLiteral("contrast"));
+        model.setZone(EditZone::skin);
+        QVERIFY(model.activeTool().isEmpty());
+        QCOMPARE(model.value(QStringLiteral("contrast")), 12.0);
+    }
+
+    void summaries_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("neutral exposure") << "exposure" << QVariantMap{} << "";
+        QTest::newRow("positive rounds half up") << "exposure" << QVariantMap{{"exposure", 12.5}} << "+13";
+        QTest::newRow("negative") << "contrast" << QVariantMap{{"contrast", -12.4}} << "-12";
+        QTest::newRow("small off-neutral shows 0") << "contrast" << QVariantMap{{"contrast", 0.3}} << "0";
+        QTest::newRow("vignette without amount")
+            << "vignette" << QVariantMap{{"vignette.amount", 0}, {"vignette.size", 80}} << "";
+        QTest::newRow("vignette with amount")
+            << "vignette" << QVariantMap{{"vignette.amount", -20}, {"vignette.size", 80}} << "-20 · +80";
+        QTest::newRow("toning shadows only")
+            << "toning" << QVariantMap{{"toning.shadowsAmount", 10}} << "тени";
+        QTest::newRow("toning both, hue ignored") << "toning"
+                                                  << QVariantMap{{"toning.shadowsAmount", 10},
+                                                                 {"toning.highlightsAmount", 5},
+                                                                 {"toning.shadowsHue", 90}}
+                                                  << "тени · света";
+        QTest::newRow("toning hue alone") << "toning" << QVariantMap{{"toning.shadowsHue", 90}} << "";
+        QTest::newRow("three hsl channels")
+            << "hsl" << QVariantMap{{"hsl.red.h", 1}, {"hsl.blue.l", -3}, {"hsl.cyan.s", 2}} << "3 цв.";
+    }
+
+    void summaries() {
+        QFETCH(QString, tool);
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, expected);
+        Fixture fixture({}, false);
+        AppModel& model = fixture.make();
+        for (auto entry = values.constBegin(); entry != values.constEnd(); ++entry)
+            model.setValue(entry.value().toDouble(), entry.key());
+        QCOMPARE(model.summary(tool), expected);
+    }
+
+    void zoneMarks() {
+        Fixture fixture({}, false);
+        AppModel& model = fixture.make();
+        QVERIFY(!model.isZoneModified(QStringLiteral("skin")));
+        model.setValue(5, QStringLiteral("zones.rest.exposure"));
+        QVERIFY(model.isZoneModified(QStringLiteral("rest")));
+        QVERIFY(!model.isZoneModified(QStringLiteral("skin")));
+        model.setValue(5, QStringLiteral("exposure"));
+        QVERIFY(!model.isZoneModified(QStringLiteral("frame")));
+    }
+
+    void compareReachesTheEngine() {
+        Fixture fixture;
+        AppModel& model = fixture.make();
+        model.setCompare(true);
+        QVERIFY(model.engine()->compareEnabled());
+    }
+
+    // ---- start-up ----
+
+    void theStartToolComesFromTheStoreOrIsExposure_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absent") << QString() << "exposure";
+        QTest::newRow("hsl") << "hsl"
+                             << "hsl";
+        QTest::newRow("not a tool") << "Contrast"
+                                    << "exposure";
+    }
+
+    void theStartToolComesFromTheStoreOrIsExposure() {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        Fixture fixture({}, false);
+        if (!stored.isNull()) fixture.defaults->set("QLStartTool", stored.toStdString());
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.activeTool(), expected);
+        QVERIFY(!fixture.defaults->contains("QLStartTool") || !stored.isNull());
+    }
+
+    void deniedCameraAccessShowsTheSentenceAndChoosesNoCamera() {
+        Fixture fixture({camera("cam", true)});
+        fixture.access = AppModel::CameraAccess::denied;
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.errorMessage(), AppModel::noAccessMessage());
+        QVERIFY(model.selectedCameraID().isEmpty());
+        QCOMPARE(fixture.captures->opened.load(), 0);
+    }
+
+    void theStartUpPushesTheStoredSettingsToTheEngine() {
+        Fixture fixture;
+        fixture.defaults->set("denoiseStrength", 12.5);
+        fixture.defaults->set("cinemaBars", 2);
+        fixture.defaults->set("syphonEnabled", false);
+        fixture.defaults->set("lipsStrength", 33.4);
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.engine()->denoiseStrength(), 13);
+        QCOMPARE(model.engine()->cinemaBarsRatio(), 2.39);
+        QCOMPARE(model.engine()->syphonEnabled(), false);
+        QCOMPARE(model.engine()->lipsStrength(), 33);
+    }
+
+    // ---- cameras ----
+
+    void theDefaultCameraIsBuiltInElseTheFirstOtherNeverAPhone_data() {
+        QTest::addColumn<QStringList>("devices"); // id:flags, b = built in, c = phone
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("errorShown");
+        QTest::newRow("built-in first") << QStringList{"usb:", "int:b"} << "int" << false;
+        QTest::newRow("first non-phone") << QStringList{"usb1:", "usb2:"} << "usb1" << false;
+        QTest::newRow("only a phone") << QStringList{"phone:c"} << "" << true;
+        QTest::newRow("nothing") << QStringList{} << "" << true;
+    }
+
+    void theDefaultCameraIsBuiltInElseTheFirstOtherNeverAPhone() {
+        QFETCH(QStringList, devices);
+        QFETCH(QString, expected);
+        QFETCH(bool, errorShown);
+        std::vector<platform::FakeCaptureDevice> list;
+        for (const QString& entry : devices) {
+            const QStringList parts = entry.split(':');
+            list.push_back(camera(parts[0].toStdString(), parts[1].contains('b'), parts[1].contains('c')));
+        }
+        Fixture fixture(list);
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.selectedCameraID(), expected);
+        if (errorShown)
+            QCOMPARE(model.errorMessage(),
+                     QStringLiteral("Других камер нет. Камеру iPhone можно выбрать на вкладке «Кадр»."));
+        else
+            QVERIFY(model.errorMessage().isEmpty());
+        if (!expected.isEmpty()) QCOMPARE(QString::fromStdString(fixture.captures->lastOpened), expected);
+    }
+
+    void thePhonePlaceholderResolvesToTheListedPhone() {
+        Fixture fixture({camera("int", true), camera("phone", false, true)});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.cameras().size(), 1); // phones are left out until asked for
+        model.setSelectedCameraID(QLatin1String(AppModel::kContinuityPlaceholderID));
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("phone"));
+        QVERIFY(model.iPhoneCameraEnabled());
+        QCOMPARE(model.cameras().size(), 2);
+        QCOMPARE(fixture.captures->lastOpened, std::string("phone"));
+        // Going back to the built-in camera drops the phone from the list.
+        model.setSelectedCameraID(QStringLiteral("int"));
+        QVERIFY(!model.iPhoneCameraEnabled());
+        QCOMPARE(model.cameras().size(), 1);
+    }
+
+    void thePlaceholderWaitsForAPhoneAndStartsItWhenItArrives() {
+        Fixture fixture({camera("int", true)});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        model.setSelectedCameraID(QLatin1String(AppModel::kContinuityPlaceholderID));
+        QCOMPARE(model.selectedCameraID(), QLatin1String(AppModel::kContinuityPlaceholderID));
+        const int opened = fixture.captures->opened.load();
+        fixture.captures->setDevices({camera("int", true), camera("phone", false, true)});
+        model.refreshCameras();
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("phone"));
+        QCOMPARE(fixture.captures->opened.load(), opened + 1);
+    }
+
+    void anUnpluggedCameraStaysSelectedAndRestartsWhenBack() {
+        Fixture fixture({camera("int", true), camera("usb")});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        model.setSelectedCameraID(QStringLiteral("usb"));
+        const int opened = fixture.captures->opened.load();
+        fixture.captures->setDevices({camera("int", true)});
+        model.refreshCameras();
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("usb"));
+        QCOMPARE(fixture.captures->opened.load(), opened);
+        fixture.captures->setDevices({camera("int", true), camera("usb")});
+        model.refreshCameras();
+        QCOMPARE(fixture.captures->opened.load(), opened + 1);
+        QCOMPARE(fixture.captures->lastOpened, std::string("usb"));
+        // Writing the same id again restarts nothing.
+        model.setSelectedCameraID(QStringLiteral("usb"));
+        QCOMPARE(fixture.captures->opened.load(), opened + 1);
+    }
+
+    void aFailingCameraShowsWhyAndStaysSelected() {
+        auto broken = camera("broken", true);
+        broken.openError = "Камера занята";
+        Fixture fixture({broken});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("broken"));
+        QVERIFY(model.errorMessage().startsWith(QStringLiteral("Камера не запустилась: ")));
+    }
+
+    void networkSourcesShareTheSourceAndALocalCameraClosesIt() {
+        Fixture fixture({camera("int", true)});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        auto& network = *fixture.network;
+        model.setSelectedCameraID(QLatin1String(AppModel::kNetworkLogID));
+        QVERIFY(model.usesBlackmagicCamera());
+        QVERIFY(network.hasFrameHandler());
+        QCOMPARE(network.browsed, 1);
+        QVERIFY(!model.engine()->externalInputRec709());
+        QVERIFY(model.availableResolutions().isEmpty());
+        model.setSelectedCameraID(QLatin1String(AppModel::kNetworkRec709ID));
+        QVERIFY(model.engine()->externalInputRec709());
+        QCOMPARE(network.browsed, 2);
+        QCOMPARE(network.handlersSet, 2);
+        QCOMPARE(network.closed, 0);
+        QVERIFY(model.errorMessage().isEmpty());
+        // The status shows the source's notice while it shows no picture, and nothing else changes.
+        model.refreshStatus();
+        QCOMPARE(model.live()->status(), QStringLiteral("ищу камеру"));
+        model.setSelectedCameraID(QStringLiteral("int"));
+        QVERIFY(!network.hasFrameHandler());
+        QCOMPARE(network.closed, 1);
+        // With no handler set, another local camera leaves the network source alone.
+        model.setSelectedCameraID(QLatin1String(AppModel::kContinuityPlaceholderID));
+        const int closed = network.closed;
+        model.setSelectedCameraID(QStringLiteral("int"));
+        QCOMPARE(network.closed, closed);
+    }
+
+    void withoutANetworkSourceSelectingItSaysSo() {
+        Fixture fixture({camera("int", true)});
+        fixture.network.reset();
+        AppModel::Options options;
+        options.defaults = fixture.defaults;
+        options.stylesDirectory = std::filesystem::path(fixture.folder.path().toStdString()) / "Styles";
+        options.deviceFolder.clear();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.makeEngine = [&fixture](QLError* error) {
+            QLCameraEngine::Options engineOptions;
+            engineOptions.kernels = test::kStandInKernels;
+            engineOptions.captureSystem = fixture.captures;
+            engineOptions.defaults = fixture.defaults;
+            return QLCameraEngine::createWithError(engineOptions, error);
+        };
+        AppModel model(options);
+        model.setSelectedCameraID(QLatin1String(AppModel::kNetworkRec709ID));
+        QCOMPARE(model.errorMessage(), QStringLiteral("Сетевая камера пока недоступна."));
+    }
+
+    void aStoredFormatFallsBackFieldByFieldToAutomatic() {
+        Fixture fixture({camera("int", true)});
+        fixture.defaults->set("cameraFormat.int", Json{{"resolution", 2160}, {"rate", 60}});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.availableResolutions(), QVariantList({720, 1080}));
+        QCOMPARE(model.cameraResolution(), 0);
+        QVERIFY(model.availableFrameRates().contains(60));
+        QCOMPARE(model.cameraFrameRate(), 60);
+    }
+
+    void settingTheFormatStoresAnOfferedRateOnlyAndRestartsOnlyOnAChange() {
+        Fixture fixture({camera("int", true)});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        const int opened = fixture.captures->opened.load();
+        model.setCameraFormat(1080, 60); // 1920x1080 offers at most 30
+        QCOMPARE(model.cameraResolution(), 1080);
+        QCOMPARE(model.cameraFrameRate(), 0);
+        QCOMPARE(*fixture.defaults->dictionaryValue("cameraFormat.int"),
+                 (Json{{"resolution", 1080}, {"rate", 0}}));
+        QCOMPARE(fixture.captures->opened.load(), opened + 1);
+        model.setCameraFormat(1080, 0);
+        QCOMPARE(fixture.captures->opened.load(), opened + 1);
+    }
+
+    // ---- status ----
+
+    void theStatusWaitsForFramesThenShowsTheFormatLineAndCinemaNotices() {
+        Fixture fixture({camera("int", true)});
+        fixture.lowPower = true;
+        AppModel& model = fixture.make();
+        model.refreshStatus();
+        QCOMPARE(model.live()->status(), QStringLiteral("Ожидание кадров…"));
+        model.onAppear();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status().contains(QStringLiteral("к/с"));
+            },
+            10000));
+        QVERIFY(model.live()->status().contains(QStringLiteral(" · GPU ")));
+        // Without a cinema effect neither the load nor the low-power notice shows.
+        QVERIFY(model.live()->cinemaLoad().isNull());
+        QVERIFY(model.live()->cinemaNotice().isNull());
+        model.setDenoiseStrength(10);
+        model.refreshStatus();
+        QVERIFY(model.live()->cinemaLoad().startsWith(QStringLiteral("Нагрузка: видеокарта ")));
+        QCOMPARE(model.live()->cinemaNotice(),
+                 QStringLiteral("Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше "
+                                "выключить его."));
+    }
+
+    void anUnchangedReadOutIsNotAnnouncedAgain() {
+        Fixture fixture;
+        AppModel& model = fixture.make();
+        QSignalSpy changed(model.live(), &LiveStatus::statusChanged);
+        model.refreshStatus();
+        model.refreshStatus();
+        QCOMPARE(changed.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(AppModelTest)
+#include "app_model_test.moc"
