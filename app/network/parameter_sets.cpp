@@ -28,7 +28,7 @@ bool hasChromaAndBitDepth(int profileIdc) {
     }
 }
 
-void put16(std::vector<std::uint8_t> &out, std::size_t value) {
+void put16(std::vector<std::uint8_t>& out, std::size_t value) {
     out.push_back(std::uint8_t(value >> 8));
     out.push_back(std::uint8_t(value));
 }

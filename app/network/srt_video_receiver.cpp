@@ -18,7 +18,7 @@ namespace tavrilo::network {
 namespace {
 
 // Receive loops of all receivers run one after another, as on one serial queue.
-std::timed_mutex &loopLock() {
+std::timed_mutex& loopLock() {
     static std::timed_mutex lock;
     return lock;
 }
@@ -40,11 +40,11 @@ int startupResult() {
 }
 
 std::string lastErrorText() {
-    const char *text = srt_getlasterror_str();
+    const char* text = srt_getlasterror_str();
     return text ? text : "";
 }
 
-bool isControl(const SRTVideoEvent &event) { return event.kind != SRTVideoEvent::Kind::frame; }
+bool isControl(const SRTVideoEvent& event) { return event.kind != SRTVideoEvent::Kind::frame; }
 
 } // namespace
 
@@ -56,14 +56,14 @@ void SRTEventBuffer::yield(SRTVideoEvent event) {
         if (ended_) return;
         if (!isControl(event)) {
             const auto frames =
-                std::count_if(events_.begin(), events_.end(), [](const auto &e) { return !isControl(e); });
+                std::count_if(events_.begin(), events_.end(), [](const auto& e) { return !isControl(e); });
             if (std::size_t(frames) >= kMaxUndeliveredFrames)
                 events_.erase(std::find_if(events_.begin(), events_.end(),
-                                           [](const auto &e) { return !isControl(e); }));
+                                           [](const auto& e) { return !isControl(e); }));
         } else {
             const auto controls = std::count_if(events_.begin(), events_.end(), isControl);
             if (std::size_t(controls) >= kMaxUndeliveredControlEvents) {
-                auto oldestFormat = std::find_if(events_.begin(), events_.end(), [](const auto &e) {
+                auto oldestFormat = std::find_if(events_.begin(), events_.end(), [](const auto& e) {
                     return e.kind == SRTVideoEvent::Kind::format;
                 });
                 if (oldestFormat != events_.end()) events_.erase(oldestFormat);
@@ -117,14 +117,14 @@ bool SRTVideoReceiver::EventStream::finished() const { return buffer_->finished(
 
 // --- receiver
 
-SRTVideoReceiver::AdmittedPeer SRTVideoReceiver::admittedPeer(const std::optional<std::string> &peerText) {
+SRTVideoReceiver::AdmittedPeer SRTVideoReceiver::admittedPeer(const std::optional<std::string>& peerText) {
     if (!peerText) return {AdmittedPeer::Kind::any, 0};
     in_addr address{};
     if (inet_pton(AF_INET, peerText->c_str(), &address) != 1) return {AdmittedPeer::Kind::nobody, 0};
     return {AdmittedPeer::Kind::address, address.s_addr};
 }
 
-bool SRTVideoReceiver::admits(const AdmittedPeer &peer, const sockaddr *caller, int callerLength) {
+bool SRTVideoReceiver::admits(const AdmittedPeer& peer, const sockaddr* caller, int callerLength) {
     switch (peer.kind) {
     case AdmittedPeer::Kind::any:
         return true;
@@ -176,7 +176,7 @@ bool SRTVideoReceiver::isStopped() const {
     return state_->stopped;
 }
 
-std::optional<int> SRTVideoReceiver::decodedBitDepth(const platform::PixelBuffer &buffer) {
+std::optional<int> SRTVideoReceiver::decodedBitDepth(const platform::PixelBuffer& buffer) {
     return decodedBitDepth(buffer.format());
 }
 
@@ -222,7 +222,7 @@ void SRTVideoReceiver::receive() {
     const std::int32_t latency = kReceiverLatencyMs;
     if (srt_setsockflag(listener, SRTO_RCVSYN, &blocking, sizeof blocking) != 0 ||
         srt_setsockflag(listener, SRTO_RCVLATENCY, &latency, sizeof latency) != 0 ||
-        srt_bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        srt_bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         srt_listen(listener, 1) != 0) {
         fail();
         srt_close(listener);
@@ -254,9 +254,9 @@ void SRTVideoReceiver::receive() {
         sockaddr_in callerAddress{};
         int callerLength = sizeof callerAddress;
         const SRTSOCKET caller =
-            srt_accept(listener, reinterpret_cast<sockaddr *>(&callerAddress), &callerLength);
+            srt_accept(listener, reinterpret_cast<sockaddr*>(&callerAddress), &callerLength);
         if (caller == SRT_INVALID_SOCK) continue;
-        if (!admits(peer_, reinterpret_cast<const sockaddr *>(&callerAddress), callerLength)) {
+        if (!admits(peer_, reinterpret_cast<const sockaddr*>(&callerAddress), callerLength)) {
             srt_close(caller);
             continue;
         }
@@ -281,13 +281,13 @@ void SRTVideoReceiver::receiveVideo(int socket) {
         // A fresh demultiplexer and decoder per connection: nothing survives a reconnection.
         TransportStreamVideo demultiplexer;
         StreamVideoDecoder decoder;
-        demultiplexer.onVideo = [&decoder](const TransportVideoUnit &unit) { decoder.decode(unit); };
+        demultiplexer.onVideo = [&decoder](const TransportVideoUnit& unit) { decoder.decode(unit); };
         std::shared_ptr<SRTEventBuffer> buffer = buffer_;
-        decoder.onFormat = [buffer](const VideoMonitorFormat &format) {
+        decoder.onFormat = [buffer](const VideoMonitorFormat& format) {
             buffer->yield({SRTVideoEvent::Kind::format, format, nullptr, {}});
         };
-        decoder.onFrame = [buffer](const std::shared_ptr<platform::PixelBuffer> &picture,
-                                   const VideoMonitorFormat &format) {
+        decoder.onFrame = [buffer](const std::shared_ptr<platform::PixelBuffer>& picture,
+                                   const VideoMonitorFormat& format) {
             buffer->yield({SRTVideoEvent::Kind::frame, format, picture, {}});
         };
 
@@ -299,7 +299,7 @@ void SRTVideoReceiver::receiveVideo(int socket) {
             SRT_EPOLL_EVENT ready{};
             if (srt_epoll_uwait(set, &ready, 1, waitMs) < 1) continue;
             const int received =
-                srt_recvmsg(socket, reinterpret_cast<char *>(message.data()), int(message.size()));
+                srt_recvmsg(socket, reinterpret_cast<char*>(message.data()), int(message.size()));
             if (received <= 0) continue;
             lastData = std::chrono::steady_clock::now();
             demultiplexer.feed(std::span<const std::uint8_t>(message.data(), std::size_t(received)));

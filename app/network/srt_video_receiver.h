@@ -72,15 +72,15 @@ public:
         Kind kind = Kind::any;
         std::uint32_t address = 0; // the four address bytes in network order, as in a socket address
     };
-    static AdmittedPeer admittedPeer(const std::optional<std::string> &peerText);
+    static AdmittedPeer admittedPeer(const std::optional<std::string>& peerText);
     // Whether an accepted caller's socket address is admitted.
-    static bool admits(const AdmittedPeer &peer, const sockaddr *caller, int callerLength);
+    static bool admits(const AdmittedPeer& peer, const sockaddr* caller, int callerLength);
 
     SRTVideoReceiver(std::string address, std::uint16_t port,
                      std::optional<std::string> peerAddress = std::nullopt);
     ~SRTVideoReceiver();
-    SRTVideoReceiver(const SRTVideoReceiver &) = delete;
-    SRTVideoReceiver &operator=(const SRTVideoReceiver &) = delete;
+    SRTVideoReceiver(const SRTVideoReceiver&) = delete;
+    SRTVideoReceiver& operator=(const SRTVideoReceiver&) = delete;
 
     // Starts the receive loop and returns its event stream. Called once: later calls return nothing.
     std::shared_ptr<EventStream> events();
@@ -88,7 +88,7 @@ public:
     void stop();
 
     // Bits per colour component of a decoded picture's format, when known.
-    static std::optional<int> decodedBitDepth(const platform::PixelBuffer &buffer);
+    static std::optional<int> decodedBitDepth(const platform::PixelBuffer& buffer);
     static std::optional<int> decodedBitDepth(platform::FourCharCode format);
 
 private:
@@ -112,8 +112,8 @@ private:
 class SRTVideoReceiver::EventStream {
 public:
     ~EventStream();
-    EventStream(const EventStream &) = delete;
-    EventStream &operator=(const EventStream &) = delete;
+    EventStream(const EventStream&) = delete;
+    EventStream& operator=(const EventStream&) = delete;
 
     // The next event, waiting at most `timeout`; nothing on time-out, and nothing once the stream
     // has finished and every event was taken.

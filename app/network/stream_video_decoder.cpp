@@ -24,11 +24,11 @@ std::uint8_t codePoint(int value) {
     return value >= 0 && value <= 255 ? std::uint8_t(value) : platform::kColorUnspecified;
 }
 
-bool isFullRange(const AVFrame &frame) {
+bool isFullRange(const AVFrame& frame) {
     return frame.color_range == AVCOL_RANGE_JPEG || frame.format == AV_PIX_FMT_YUVJ420P;
 }
 
-void copyRows(const std::uint8_t *source, int sourceStride, std::uint8_t *target, std::size_t targetStride,
+void copyRows(const std::uint8_t* source, int sourceStride, std::uint8_t* target, std::size_t targetStride,
               std::size_t rowBytes, int rows) {
     for (int y = 0; y < rows; ++y)
         std::memcpy(target + targetStride * std::size_t(y), source + std::ptrdiff_t(sourceStride) * y,
@@ -36,14 +36,14 @@ void copyRows(const std::uint8_t *source, int sourceStride, std::uint8_t *target
 }
 
 // 8-bit planar 4:2:0 into luma and interleaved Cb Cr.
-void interleave8(const AVFrame &frame, PixelBuffer &buffer) {
+void interleave8(const AVFrame& frame, PixelBuffer& buffer) {
     copyRows(frame.data[0], frame.linesize[0], buffer.planeData(0), buffer.bytesPerRow(0),
              std::size_t(buffer.width()), buffer.height());
     const int width = buffer.planeWidth(1), height = buffer.planeHeight(1);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t *cb = frame.data[1] + std::ptrdiff_t(frame.linesize[1]) * y;
-        const std::uint8_t *cr = frame.data[2] + std::ptrdiff_t(frame.linesize[2]) * y;
-        std::uint8_t *target = buffer.planeData(1) + buffer.bytesPerRow(1) * std::size_t(y);
+        const std::uint8_t* cb = frame.data[1] + std::ptrdiff_t(frame.linesize[1]) * y;
+        const std::uint8_t* cr = frame.data[2] + std::ptrdiff_t(frame.linesize[2]) * y;
+        std::uint8_t* target = buffer.planeData(1) + buffer.bytesPerRow(1) * std::size_t(y);
         for (int x = 0; x < width; ++x) {
             target[2 * x] = cb[x];
             target[2 * x + 1] = cr[x];
@@ -53,23 +53,23 @@ void interleave8(const AVFrame &frame, PixelBuffer &buffer) {
 
 // 10-bit planar 4:2:0 (values in the low bits of 16-bit words) into luma and interleaved Cb Cr with
 // the values in the high bits.
-void interleave10(const AVFrame &frame, PixelBuffer &buffer) {
+void interleave10(const AVFrame& frame, PixelBuffer& buffer) {
     for (int y = 0; y < buffer.height(); ++y) {
-        const auto *source =
-            reinterpret_cast<const std::uint16_t *>(frame.data[0] + std::ptrdiff_t(frame.linesize[0]) * y);
-        auto *target =
-            reinterpret_cast<std::uint16_t *>(buffer.planeData(0) + buffer.bytesPerRow(0) * std::size_t(y));
+        const auto* source =
+            reinterpret_cast<const std::uint16_t*>(frame.data[0] + std::ptrdiff_t(frame.linesize[0]) * y);
+        auto* target =
+            reinterpret_cast<std::uint16_t*>(buffer.planeData(0) + buffer.bytesPerRow(0) * std::size_t(y));
         for (int x = 0; x < buffer.width(); ++x)
             target[x] = std::uint16_t(source[x] << 6);
     }
     const int width = buffer.planeWidth(1), height = buffer.planeHeight(1);
     for (int y = 0; y < height; ++y) {
-        const auto *cb =
-            reinterpret_cast<const std::uint16_t *>(frame.data[1] + std::ptrdiff_t(frame.linesize[1]) * y);
-        const auto *cr =
-            reinterpret_cast<const std::uint16_t *>(frame.data[2] + std::ptrdiff_t(frame.linesize[2]) * y);
-        auto *target =
-            reinterpret_cast<std::uint16_t *>(buffer.planeData(1) + buffer.bytesPerRow(1) * std::size_t(y));
+        const auto* cb =
+            reinterpret_cast<const std::uint16_t*>(frame.data[1] + std::ptrdiff_t(frame.linesize[1]) * y);
+        const auto* cr =
+            reinterpret_cast<const std::uint16_t*>(frame.data[2] + std::ptrdiff_t(frame.linesize[2]) * y);
+        auto* target =
+            reinterpret_cast<std::uint16_t*>(buffer.planeData(1) + buffer.bytesPerRow(1) * std::size_t(y));
         for (int x = 0; x < width; ++x) {
             target[2 * x] = std::uint16_t(cb[x] << 6);
             target[2 * x + 1] = std::uint16_t(cr[x] << 6);
@@ -80,10 +80,10 @@ void interleave10(const AVFrame &frame, PixelBuffer &buffer) {
 } // namespace
 
 struct StreamVideoDecoder::Session {
-    AVCodecContext *context = nullptr;
-    AVPacket *packet = nullptr;
-    AVFrame *frame = nullptr;
-    SwsContext *scaler = nullptr; // only for decoded formats other than 4:2:0 of 8 or 10 bits
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    SwsContext* scaler = nullptr; // only for decoded formats other than 4:2:0 of 8 or 10 bits
     std::unique_ptr<PixelBufferPool> pool;
     bool tenBit = false;
 
@@ -94,8 +94,8 @@ struct StreamVideoDecoder::Session {
         avcodec_free_context(&context);
     }
 
-    static std::unique_ptr<Session> open(bool hevc, const std::vector<std::uint8_t> &record, bool tenBit) {
-        const AVCodec *codec = avcodec_find_decoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+    static std::unique_ptr<Session> open(bool hevc, const std::vector<std::uint8_t>& record, bool tenBit) {
+        const AVCodec* codec = avcodec_find_decoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
         if (!codec) return nullptr;
         auto session = std::make_unique<Session>();
         session->tenBit = tenBit;
@@ -103,8 +103,8 @@ struct StreamVideoDecoder::Session {
         session->packet = av_packet_alloc();
         session->frame = av_frame_alloc();
         if (!session->context || !session->packet || !session->frame) return nullptr;
-        auto *extradata =
-            static_cast<std::uint8_t *>(av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        auto* extradata =
+            static_cast<std::uint8_t*>(av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!extradata) return nullptr;
         std::memcpy(extradata, record.data(), record.size());
         session->context->extradata = extradata;
@@ -117,7 +117,7 @@ struct StreamVideoDecoder::Session {
     }
 
     // The picture in a pooled buffer of the session's output formats, or nothing.
-    std::shared_ptr<PixelBuffer> convert(const AVFrame &decoded) {
+    std::shared_ptr<PixelBuffer> convert(const AVFrame& decoded) {
         if (decoded.width < 1 || decoded.height < 1) return nullptr;
         const bool full = isFullRange(decoded);
         const platform::FourCharCode format =
@@ -128,7 +128,7 @@ struct StreamVideoDecoder::Session {
             pool = std::make_unique<PixelBufferPool>(format, decoded.width, decoded.height);
         auto made = pool->makeBuffer();
         if (!made) return nullptr;
-        PixelBuffer &buffer = *made.buffer;
+        PixelBuffer& buffer = *made.buffer;
 
         const auto source = AVPixelFormat(decoded.format);
         if (!tenBit && (source == AV_PIX_FMT_YUV420P || source == AV_PIX_FMT_YUVJ420P)) {
@@ -145,21 +145,21 @@ struct StreamVideoDecoder::Session {
     }
 
     // Any other decoded format (4:2:2, 4:4:4, other depths) through the scaler, keeping the range.
-    bool scale(const AVFrame &decoded, PixelBuffer &buffer) {
+    bool scale(const AVFrame& decoded, PixelBuffer& buffer) {
         const AVPixelFormat target = tenBit ? AV_PIX_FMT_P010LE : AV_PIX_FMT_NV12;
         scaler = sws_getCachedContext(scaler, decoded.width, decoded.height, AVPixelFormat(decoded.format),
                                       decoded.width, decoded.height, target, SWS_BILINEAR, nullptr, nullptr,
                                       nullptr);
         if (!scaler) return false;
-        int *inverse = nullptr;
-        int *table = nullptr;
+        int* inverse = nullptr;
+        int* table = nullptr;
         int sourceRange = 0, targetRange = 0, brightness = 0, contrast = 0, saturation = 0;
         if (sws_getColorspaceDetails(scaler, &inverse, &sourceRange, &table, &targetRange, &brightness,
                                      &contrast, &saturation) >= 0) {
             const int range = isFullRange(decoded) ? 1 : 0;
             sws_setColorspaceDetails(scaler, inverse, range, table, range, brightness, contrast, saturation);
         }
-        std::uint8_t *planes[4] = {buffer.planeData(0), buffer.planeData(1), nullptr, nullptr};
+        std::uint8_t* planes[4] = {buffer.planeData(0), buffer.planeData(1), nullptr, nullptr};
         const int strides[4] = {int(buffer.bytesPerRow(0)), int(buffer.bytesPerRow(1)), 0, 0};
         return sws_scale(scaler, decoded.data, decoded.linesize, 0, decoded.height, planes, strides) ==
                decoded.height;
@@ -193,7 +193,7 @@ std::vector<std::span<const std::uint8_t>> StreamVideoDecoder::nalUnits(std::spa
     return units;
 }
 
-void StreamVideoDecoder::decode(const TransportVideoUnit &unit) {
+void StreamVideoDecoder::decode(const TransportVideoUnit& unit) {
     if (!codec_ || *codec_ != unit.codec) {
         invalidate();
         codec_ = unit.codec;
@@ -207,7 +207,7 @@ void StreamVideoDecoder::decode(const TransportVideoUnit &unit) {
     bool holdsPicture = false;
     std::vector<std::span<const std::uint8_t>> sample;
     std::size_t sampleSize = 0;
-    const auto keep = [&changed](std::optional<std::vector<std::uint8_t>> &held,
+    const auto keep = [&changed](std::optional<std::vector<std::uint8_t>>& held,
                                  std::span<const std::uint8_t> nal) {
         if (held && std::equal(held->begin(), held->end(), nal.begin(), nal.end())) return;
         held.emplace(nal.begin(), nal.end());
@@ -250,10 +250,10 @@ void StreamVideoDecoder::decode(const TransportVideoUnit &unit) {
     if (!holdsPicture || !session_ || !description_ || !source_) return;
     if (sampleSize > std::size_t(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) return;
 
-    AVPacket *packet = session_->packet;
+    AVPacket* packet = session_->packet;
     av_packet_unref(packet);
     if (av_new_packet(packet, int(sampleSize)) < 0) return;
-    std::uint8_t *out = packet->data;
+    std::uint8_t* out = packet->data;
     for (std::span<const std::uint8_t> nal : sample) {
         const auto length = std::uint32_t(nal.size());
         out[0] = std::uint8_t(length >> 24);
@@ -290,7 +290,7 @@ void StreamVideoDecoder::rebuild(bool hevc) {
     source_ = format;
     if (onFormat) onFormat(*format);
 
-    const auto &atoms = description_->extensions->sampleDescriptionExtensionAtoms;
+    const auto& atoms = description_->extensions->sampleDescriptionExtensionAtoms;
     const auto record = atoms.find(hevc ? "hvcC" : "avcC");
     if (record == atoms.end()) return;
     const bool tenBit = source_->bitDepth && *source_->bitDepth > 8;

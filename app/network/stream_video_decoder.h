@@ -24,15 +24,15 @@ class StreamVideoDecoder {
 public:
     StreamVideoDecoder();
     ~StreamVideoDecoder();
-    StreamVideoDecoder(const StreamVideoDecoder &) = delete;
-    StreamVideoDecoder &operator=(const StreamVideoDecoder &) = delete;
+    StreamVideoDecoder(const StreamVideoDecoder&) = delete;
+    StreamVideoDecoder& operator=(const StreamVideoDecoder&) = delete;
 
     // Told of the format of each new set of parameter sets, just before its session is made.
-    std::function<void(const VideoMonitorFormat &)> onFormat;
+    std::function<void(const VideoMonitorFormat&)> onFormat;
     // Told of each decoded picture with the format of the session that decoded it.
-    std::function<void(const std::shared_ptr<platform::PixelBuffer> &, const VideoMonitorFormat &)> onFrame;
+    std::function<void(const std::shared_ptr<platform::PixelBuffer>&, const VideoMonitorFormat&)> onFrame;
 
-    void decode(const TransportVideoUnit &unit);
+    void decode(const TransportVideoUnit& unit);
 
     // The NAL units of Annex B bytes, without start codes: the zeros before a start code (the
     // leading zero of 00 00 00 01, trailing zeros) are dropped, except after the last unit.
@@ -40,7 +40,7 @@ public:
 
     // For tests: whether a session is decoding, and the format it decodes.
     bool hasSession() const { return session_ != nullptr; }
-    const std::optional<VideoMonitorFormat> &source() const { return source_; }
+    const std::optional<VideoMonitorFormat>& source() const { return source_; }
 
 private:
     struct Session;

@@ -24,7 +24,7 @@ void TransportStreamVideo::feed(std::span<const std::uint8_t> bytes) {
     pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(position));
 }
 
-void TransportStreamVideo::packet(const std::uint8_t *bytes) {
+void TransportStreamVideo::packet(const std::uint8_t* bytes) {
     const int pid = pid13(bytes[1], bytes[2]);
     const bool unitStart = (bytes[1] & 0x40) != 0;
     const bool isVideo = videoPID_ && pid == *videoPID_;
@@ -41,7 +41,7 @@ void TransportStreamVideo::packet(const std::uint8_t *bytes) {
         if (bytes[4] > 182) return;
         payloadStart = 5 + std::size_t(bytes[4]);
     }
-    const std::uint8_t *payload = bytes + payloadStart;
+    const std::uint8_t* payload = bytes + payloadStart;
     const std::size_t payloadSize = kPacketSize - payloadStart;
 
     if (isVideo) {
@@ -62,7 +62,7 @@ void TransportStreamVideo::packet(const std::uint8_t *bytes) {
     if (!unitStart || payloadSize == 0 || !(pid == 0 || (pmtPID_ && pid == *pmtPID_))) return;
     const std::size_t pointer = payload[0];
     if (payloadSize < pointer + 4) return; // the pointer field, the skipped bytes and a 3-byte section header
-    const std::uint8_t *section = payload + 1 + pointer;
+    const std::uint8_t* section = payload + 1 + pointer;
     const std::size_t available = payloadSize - 1 - pointer;
     const std::size_t sectionLength = length12(section[1], section[2]);
     if (sectionLength < 9 || 3 + sectionLength > available) return;
@@ -73,7 +73,7 @@ void TransportStreamVideo::packet(const std::uint8_t *bytes) {
         parsePMT(section, withoutCRC);
 }
 
-void TransportStreamVideo::parsePAT(const std::uint8_t *section, std::size_t length) {
+void TransportStreamVideo::parsePAT(const std::uint8_t* section, std::size_t length) {
     if (section[0] != 0x00) return;
     for (std::size_t i = 8; i + 4 <= length; i += 4) {
         const int program = (section[i] << 8) | section[i + 1];
@@ -87,7 +87,7 @@ void TransportStreamVideo::parsePAT(const std::uint8_t *section, std::size_t len
     }
 }
 
-void TransportStreamVideo::parsePMT(const std::uint8_t *section, std::size_t length) {
+void TransportStreamVideo::parsePMT(const std::uint8_t* section, std::size_t length) {
     if (section[0] != 0x02 || length < 12) return;
     std::size_t i = 12 + length12(section[10], section[11]);
     while (true) {
@@ -116,7 +116,7 @@ void TransportStreamVideo::setVideo(std::optional<int> pid, std::optional<Transp
     assembling_ = false;
 }
 
-void TransportStreamVideo::appendVideo(const std::uint8_t *bytes, std::size_t count, bool isStart) {
+void TransportStreamVideo::appendVideo(const std::uint8_t* bytes, std::size_t count, bool isStart) {
     if (isStart) {
         emitPES();
         pes_.clear();
@@ -138,7 +138,7 @@ void TransportStreamVideo::appendVideo(const std::uint8_t *bytes, std::size_t co
 void TransportStreamVideo::emitPES() {
     if (!assembling_) return;
     assembling_ = false;
-    const std::vector<std::uint8_t> &pes = pes_;
+    const std::vector<std::uint8_t>& pes = pes_;
     if (!codec_ || pes.size() <= 8 || pes[0] != 0 || pes[1] != 0 || pes[2] != 1) return;
     const std::size_t declared = (std::size_t(pes[4]) << 8) | pes[5];
     std::size_t end = pes.size();

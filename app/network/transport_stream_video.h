@@ -29,7 +29,7 @@ public:
     static constexpr std::uint8_t kSyncByte = 0x47;
     static constexpr std::size_t kMaxPESSize = 8 * 1024 * 1024; // exactly 8 MiB is allowed
 
-    std::function<void(const TransportVideoUnit &)> onVideo;
+    std::function<void(const TransportVideoUnit&)> onVideo;
 
     // Takes received bytes of any length and alignment; processes every whole packet and keeps
     // fewer than 188 bytes for the next call.
@@ -46,11 +46,11 @@ public:
     }
 
 private:
-    void packet(const std::uint8_t *bytes);
-    void parsePAT(const std::uint8_t *section, std::size_t length);
-    void parsePMT(const std::uint8_t *section, std::size_t length);
+    void packet(const std::uint8_t* bytes);
+    void parsePAT(const std::uint8_t* section, std::size_t length);
+    void parsePMT(const std::uint8_t* section, std::size_t length);
     void setVideo(std::optional<int> pid, std::optional<TransportVideoUnit::Codec> codec);
-    void appendVideo(const std::uint8_t *bytes, std::size_t count, bool isStart);
+    void appendVideo(const std::uint8_t* bytes, std::size_t count, bool isStart);
     void emitPES();
 
     std::vector<std::uint8_t> pending_;

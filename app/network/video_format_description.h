@@ -19,7 +19,7 @@ inline constexpr FourCharCode kMediaSubTypeH264 = fourCharCode("avc1");
 inline constexpr FourCharCode kMediaSubTypeHEVC = fourCharCode("hvc1");
 
 // The value of the log transfer function extension that names Apple Log.
-inline constexpr const char *kLogTransferFunctionAppleLog = "AppleLog";
+inline constexpr const char* kLogTransferFunctionAppleLog = "AppleLog";
 
 // The description of a compressed video format: the codec's four-character media subtype and the
 // extensions a reader of the stream's format looks at. Made from a stream's parameter sets by

@@ -5,8 +5,8 @@
 namespace tavrilo::network {
 
 std::optional<VideoMonitorFormat>
-VideoMonitorFormat::fromDescription(const VideoFormatDescription &description) {
-    const auto &extensions = description.extensions;
+VideoMonitorFormat::fromDescription(const VideoFormatDescription& description) {
+    const auto& extensions = description.extensions;
     VideoMonitorFormat format;
     format.bitDepth = extensions ? extensions->bitsPerComponent : std::nullopt;
 
@@ -28,10 +28,10 @@ VideoMonitorFormat::fromDescription(const VideoFormatDescription &description) {
     case kMediaSubTypeHEVC: {
         format.codec = "HEVC";
         if (!extensions) break;
-        const auto &atoms = extensions->sampleDescriptionExtensionAtoms;
+        const auto& atoms = extensions->sampleDescriptionExtensionAtoms;
         const auto record = atoms.find("hvcC");
         if (record == atoms.end() || record->second.size() < 23 || record->second[0] != 1) break;
-        const std::vector<std::uint8_t> &hvcC = record->second;
+        const std::vector<std::uint8_t>& hvcC = record->second;
         format.bitDepth = 8 + std::max(hvcC[17] & 0x07, hvcC[18] & 0x07);
         switch (hvcC[1] & 0x1F) {
         case 1:
@@ -56,7 +56,7 @@ std::optional<VideoMonitorFormat>
 VideoMonitorFormat::fromDescriptions(std::span<const VideoFormatDescription> descriptions) {
     if (descriptions.empty()) return std::nullopt;
     std::optional<VideoMonitorFormat> first;
-    for (const VideoFormatDescription &description : descriptions) {
+    for (const VideoFormatDescription& description : descriptions) {
         auto format = fromDescription(description);
         if (!format) return std::nullopt;
         if (!first)

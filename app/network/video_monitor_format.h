@@ -17,7 +17,7 @@ struct VideoMonitorFormat {
     bool isAppleLog = false;
 
     // The format of one description; nothing for a codec this type does not name (including 'hev1').
-    static std::optional<VideoMonitorFormat> fromDescription(const VideoFormatDescription &description);
+    static std::optional<VideoMonitorFormat> fromDescription(const VideoFormatDescription& description);
     // The format all descriptions share (a track's); nothing when the list is empty, one gives no
     // format, or two differ.
     static std::optional<VideoMonitorFormat>
@@ -26,7 +26,7 @@ struct VideoMonitorFormat {
     // "HEVC Main 10 · 10 бит · Apple Log": profile or codec, the bit depth when above 0, Apple Log.
     std::string caption() const;
 
-    friend bool operator==(const VideoMonitorFormat &, const VideoMonitorFormat &) = default;
+    friend bool operator==(const VideoMonitorFormat&, const VideoMonitorFormat&) = default;
 };
 
 } // namespace tavrilo::network

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-extern char **environ;
+extern char** environ;
 
 using namespace tavrilo::network;
 using namespace tavrilo::network::fixtures;
@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 namespace {
 
 bool ffmpegHasSRT() {
-    FILE *pipe = popen("ffmpeg -hide_banner -protocols 2>/dev/null", "r");
+    FILE* pipe = popen("ffmpeg -hide_banner -protocols 2>/dev/null", "r");
     if (!pipe) return false;
     std::string text;
     char chunk[512];
@@ -70,8 +70,8 @@ TEST(FfmpegClient, StreamsAClipThatIsReceivedAndDecoded) {
                                      "-pix_fmt",  "yuv420p",
                                      "-f",        "mpegts",
                                      url};
-    std::vector<char *> argv;
-    for (auto &arg : args)
+    std::vector<char*> argv;
+    for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
@@ -93,13 +93,13 @@ TEST(FfmpegClient, StreamsAClipThatIsReceivedAndDecoded) {
     EXPECT_EQ(received[1].kind, Kind::format);
     EXPECT_EQ(received[1].format.caption(), "H.264 · 8 бит");
     EXPECT_GE(frames, 40);
-    for (const auto &event : received) {
+    for (const auto& event : received) {
         if (event.kind != Kind::frame) continue;
         EXPECT_EQ(tavrilo::platform::fourCharText(event.frame->format()), "420v");
         EXPECT_EQ(event.frame->width(), 320);
         EXPECT_EQ(event.frame->height(), 240);
         // The test pattern is colourful: its chroma plane is far from flat grey.
-        const auto *chroma = event.frame->planeData(1);
+        const auto* chroma = event.frame->planeData(1);
         int away = 0;
         for (int x = 0; x < 2 * event.frame->planeWidth(1); ++x)
             away += std::abs(int(chroma[x]) - 128) > 30;

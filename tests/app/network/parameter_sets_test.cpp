@@ -41,10 +41,10 @@ Sets parameterSets(Codec codec, int bitDepth, int width = 320, int height = 240)
 } // namespace
 
 struct EmulationCase {
-    const char *name;
+    const char* name;
     std::vector<std::uint8_t> in, out;
 };
-void PrintTo(const EmulationCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EmulationCase& c, std::ostream* os) { *os << c.name; }
 class EmulationPrevention : public ::testing::TestWithParam<EmulationCase> {};
 
 TEST_P(EmulationPrevention, RemovesTheThreeAfterTwoZeros) {
@@ -66,7 +66,7 @@ struct GolombCase {
     std::uint32_t ue;
     std::int32_t se;
 };
-void PrintTo(const GolombCase &c, std::ostream *os) { *os << "ue " << c.ue; }
+void PrintTo(const GolombCase& c, std::ostream* os) { *os << "ue " << c.ue; }
 class ExpGolomb : public ::testing::TestWithParam<GolombCase> {};
 
 // Codes: 1 -> 0, 010 -> 1, 011 -> 2, 00100 -> 3, 00111 -> 6; signed: k odd -> (k+1)/2, even -> -k/2.
@@ -106,22 +106,22 @@ TEST(BitReaderTest, ReadingPastTheEndFailsForGood) {
 }
 
 struct SetCase {
-    const char *name;
+    const char* name;
     Codec codec;
     int bitDepth;
     int profile;
 };
-void PrintTo(const SetCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 class EncoderParameterSets : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(EncoderParameterSets, ParseAndDescribeTheStream) {
-    const SetCase &c = GetParam();
+    const SetCase& c = GetParam();
     const Sets sets = parameterSets(c.codec, c.bitDepth, 322, 182);
     ASSERT_FALSE(sets.sps.empty());
     auto description = makeVideoFormatDescription(c.codec, sets.vps, sets.sps, sets.pps);
     ASSERT_TRUE(description);
     ASSERT_TRUE(description->extensions);
-    const auto &atoms = description->extensions->sampleDescriptionExtensionAtoms;
+    const auto& atoms = description->extensions->sampleDescriptionExtensionAtoms;
     if (c.codec == Codec::h264) {
         auto sps = parseH264SPS(sets.sps);
         ASSERT_TRUE(sps);
@@ -130,7 +130,7 @@ TEST_P(EncoderParameterSets, ParseAndDescribeTheStream) {
         EXPECT_EQ(sps->chromaFormatIdc, 1);
         EXPECT_EQ(description->mediaSubType, kMediaSubTypeH264);
         EXPECT_EQ(description->extensions->bitsPerComponent, c.bitDepth);
-        const auto &avcC = atoms.at("avcC");
+        const auto& avcC = atoms.at("avcC");
         EXPECT_EQ(avcC[0], 1);
         EXPECT_EQ(avcC[1], c.profile);
         EXPECT_EQ(avcC[4], 0xFF) << "4-byte NAL unit lengths";
@@ -147,7 +147,7 @@ TEST_P(EncoderParameterSets, ParseAndDescribeTheStream) {
         EXPECT_GE(sps->height, 182);
         EXPECT_EQ(description->mediaSubType, kMediaSubTypeHEVC);
         EXPECT_FALSE(description->extensions->bitsPerComponent);
-        const auto &hvcC = atoms.at("hvcC");
+        const auto& hvcC = atoms.at("hvcC");
         EXPECT_EQ(hvcC[0], 1);
         EXPECT_EQ(hvcC[1] & 0x1F, c.profile);
         EXPECT_EQ(hvcC[16] & 0x03, 1) << "4:2:0";

@@ -26,7 +26,7 @@ Caller::Caller(std::uint16_t port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (srt_connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    if (srt_connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         srt_close(s);
         return;
     }
@@ -44,14 +44,14 @@ bool Caller::send(std::span<const std::uint8_t> bytes, std::chrono::microseconds
     constexpr std::size_t kMessage = 7 * 188;
     for (std::size_t at = 0; at < bytes.size(); at += kMessage) {
         const std::size_t n = std::min(kMessage, bytes.size() - at);
-        if (srt_sendmsg(socket_, reinterpret_cast<const char *>(bytes.data() + at), int(n), -1, 0) != int(n))
+        if (srt_sendmsg(socket_, reinterpret_cast<const char*>(bytes.data() + at), int(n), -1, 0) != int(n))
             return false;
         std::this_thread::sleep_for(pause);
     }
     return true;
 }
 
-std::vector<SRTVideoEvent> takeUntil(SRTVideoReceiver::EventStream &stream, Kind kind,
+std::vector<SRTVideoEvent> takeUntil(SRTVideoReceiver::EventStream& stream, Kind kind,
                                      std::chrono::milliseconds timeout) {
     std::vector<SRTVideoEvent> taken;
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -69,12 +69,12 @@ std::vector<SRTVideoEvent> takeUntil(SRTVideoReceiver::EventStream &stream, Kind
     return taken;
 }
 
-bool contains(const std::vector<SRTVideoEvent> &events, Kind kind) {
-    return std::any_of(events.begin(), events.end(), [kind](const auto &e) { return e.kind == kind; });
+bool contains(const std::vector<SRTVideoEvent>& events, Kind kind) {
+    return std::any_of(events.begin(), events.end(), [kind](const auto& e) { return e.kind == kind; });
 }
 
-bool waitFinished(SRTVideoReceiver::EventStream &stream, std::chrono::milliseconds timeout,
-                  std::vector<SRTVideoEvent> *rest) {
+bool waitFinished(SRTVideoReceiver::EventStream& stream, std::chrono::milliseconds timeout,
+                  std::vector<SRTVideoEvent>* rest) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
         if (auto event = stream.next(std::chrono::milliseconds(20))) {

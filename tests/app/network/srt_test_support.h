@@ -30,11 +30,11 @@ private:
 using Kind = SRTVideoEvent::Kind;
 
 // Takes events until one of `kind` arrives or `timeout` passes; the events taken, that one last.
-std::vector<SRTVideoEvent> takeUntil(SRTVideoReceiver::EventStream &stream, Kind kind,
+std::vector<SRTVideoEvent> takeUntil(SRTVideoReceiver::EventStream& stream, Kind kind,
                                      std::chrono::milliseconds timeout);
-bool contains(const std::vector<SRTVideoEvent> &events, Kind kind);
+bool contains(const std::vector<SRTVideoEvent>& events, Kind kind);
 // Waits for the stream to finish; false when it has not finished within `timeout`.
-bool waitFinished(SRTVideoReceiver::EventStream &stream, std::chrono::milliseconds timeout,
-                  std::vector<SRTVideoEvent> *rest = nullptr);
+bool waitFinished(SRTVideoReceiver::EventStream& stream, std::chrono::milliseconds timeout,
+                  std::vector<SRTVideoEvent>* rest = nullptr);
 
 } // namespace tavrilo::network::fixtures

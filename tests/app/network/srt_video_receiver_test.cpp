@@ -30,9 +30,9 @@ class QuietCodecs : public ::testing::Environment {
 public:
     void SetUp() override { av_log_set_level(AV_LOG_QUIET); }
 };
-const auto *quiet = ::testing::AddGlobalTestEnvironment(new QuietCodecs);
+const auto* quiet = ::testing::AddGlobalTestEnvironment(new QuietCodecs);
 
-sockaddr_in ipv4(const char *text) {
+sockaddr_in ipv4(const char* text) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(50000);
@@ -53,8 +53,8 @@ SRTVideoEvent frameEvent(int width) {
 
 TEST(SRTAdmission, OnlyThePeerAddressIsAdmitted) {
     const auto camera = ipv4("192.168.1.20"), other = ipv4("192.168.1.21");
-    const auto *c = reinterpret_cast<const sockaddr *>(&camera);
-    const auto *o = reinterpret_cast<const sockaddr *>(&other);
+    const auto* c = reinterpret_cast<const sockaddr*>(&camera);
+    const auto* o = reinterpret_cast<const sockaddr*>(&other);
     const int length = sizeof(sockaddr_in);
 
     const auto peer = SRTVideoReceiver::admittedPeer("192.168.1.20");
@@ -64,11 +64,11 @@ TEST(SRTAdmission, OnlyThePeerAddressIsAdmitted) {
     EXPECT_FALSE(SRTVideoReceiver::admits(peer, c, length - 1)) << "a short address is not the camera";
     sockaddr_in6 v6{};
     v6.sin6_family = AF_INET6;
-    EXPECT_FALSE(SRTVideoReceiver::admits(peer, reinterpret_cast<const sockaddr *>(&v6), sizeof v6));
+    EXPECT_FALSE(SRTVideoReceiver::admits(peer, reinterpret_cast<const sockaddr*>(&v6), sizeof v6));
 
     const auto anyone = SRTVideoReceiver::admittedPeer(std::nullopt);
     EXPECT_TRUE(SRTVideoReceiver::admits(anyone, o, length));
-    for (const char *unusable : {"camera.local", "", "192.168.1", "::1", "192.168.1.20 "}) {
+    for (const char* unusable : {"camera.local", "", "192.168.1", "::1", "192.168.1.20 "}) {
         const auto nobody = SRTVideoReceiver::admittedPeer(std::string(unusable));
         EXPECT_EQ(nobody.kind, SRTVideoReceiver::AdmittedPeer::Kind::nobody) << unusable;
         EXPECT_FALSE(SRTVideoReceiver::admits(nobody, c, length)) << unusable;
@@ -80,7 +80,7 @@ TEST(SRTVideoReceiverTest, DecodedBitDepthByFormat) {
         const char code[5];
         std::optional<int> depth;
     };
-    for (const Case &c : {Case{"420v", 8}, Case{"420f", 8}, Case{"&8v0", 8}, Case{"&8f0", 8}, Case{"-8v0", 8},
+    for (const Case& c : {Case{"420v", 8}, Case{"420f", 8}, Case{"&8v0", 8}, Case{"&8f0", 8}, Case{"-8v0", 8},
                           Case{"x420", 10}, Case{"xf20", 10}, Case{"&xv0", 10}, Case{"-xv0", 10},
                           Case{"BGRA", 8}, Case{"yuvs", std::nullopt}, Case{"2vuy", std::nullopt}})
         EXPECT_EQ(SRTVideoReceiver::decodedBitDepth(fourCharCode(c.code)), c.depth) << c.code;
@@ -157,18 +157,18 @@ TEST(SRTEventBufferTest, AWaitingConsumerWakesForAnEvent) {
 // --- end to end on 127.0.0.1
 
 struct LoopbackCase {
-    const char *name;
+    const char* name;
     Codec codec;
     int bitDepth;
     bool bFrames;
-    const char *caption;
-    const char *pixelFormat;
+    const char* caption;
+    const char* pixelFormat;
 };
-void PrintTo(const LoopbackCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LoopbackCase& c, std::ostream* os) { *os << c.name; }
 class SRTLoopback : public ::testing::TestWithParam<LoopbackCase> {};
 
 TEST_P(SRTLoopback, ReceivesDecodesAndReportsInOrder) {
-    const LoopbackCase &c = GetParam();
+    const LoopbackCase& c = GetParam();
     StreamSettings settings;
     settings.codec = c.codec;
     settings.bitDepth = c.bitDepth;
@@ -213,9 +213,9 @@ TEST_P(SRTLoopback, ReceivesDecodesAndReportsInOrder) {
     EXPECT_EQ(received[1].format.caption(), c.caption);
 
     int lastIndex = -1;
-    for (const auto &event : received) {
+    for (const auto& event : received) {
         if (event.kind != Kind::frame) continue;
-        const auto &frame = *event.frame;
+        const auto& frame = *event.frame;
         EXPECT_EQ(tavrilo::platform::fourCharText(frame.format()), c.pixelFormat);
         EXPECT_EQ(frame.width(), settings.width);
         EXPECT_EQ(frame.height(), settings.height);
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SRTVideoReceiverTest, ACallerFromAnotherAddressIsClosedWithoutAnEvent) {
     // The caller comes from 127.0.0.1; the receivers admit only 127.0.0.2, or nobody.
-    for (const char *peer : {"127.0.0.2", "camera.local"}) {
+    for (const char* peer : {"127.0.0.2", "camera.local"}) {
         const std::uint16_t port = freeLoopbackPort();
         SRTVideoReceiver receiver("127.0.0.1", port, std::string(peer));
         auto events = receiver.events();
@@ -315,7 +315,7 @@ TEST(SRTVideoReceiverTest, ATakenPortGivesOneFailure) {
     const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address = ipv4("127.0.0.1");
     address.sin_port = htons(port);
-    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
     SRTVideoReceiver receiver("127.0.0.1", port);
     auto events = receiver.events();

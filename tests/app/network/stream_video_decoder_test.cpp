@@ -32,16 +32,16 @@ struct Harness {
     Collected out;
     std::size_t unitIndex = 0;
     Harness() {
-        decoder.onFormat = [this](const VideoMonitorFormat &format) { out.formats.push_back(format); };
-        decoder.onFrame = [this](const std::shared_ptr<PixelBuffer> &frame,
-                                 const VideoMonitorFormat &format) {
+        decoder.onFormat = [this](const VideoMonitorFormat& format) { out.formats.push_back(format); };
+        decoder.onFrame = [this](const std::shared_ptr<PixelBuffer>& frame,
+                                 const VideoMonitorFormat& format) {
             out.frames.push_back(frame);
             out.frameFormats.push_back(format);
             out.frameUnits.push_back(unitIndex);
         };
     }
-    void decode(const std::vector<TransportVideoUnit> &units) {
-        for (const auto &unit : units) {
+    void decode(const std::vector<TransportVideoUnit>& units) {
+        for (const auto& unit : units) {
             decoder.decode(unit);
             ++unitIndex;
         }
@@ -52,18 +52,18 @@ class QuietCodecs : public ::testing::Environment {
 public:
     void SetUp() override { av_log_set_level(AV_LOG_QUIET); }
 };
-const auto *quiet = ::testing::AddGlobalTestEnvironment(new QuietCodecs);
+const auto* quiet = ::testing::AddGlobalTestEnvironment(new QuietCodecs);
 
 } // namespace
 
 // --- Annex B splitting
 
 struct SplitCase {
-    const char *name;
+    const char* name;
     std::vector<std::uint8_t> input;
     std::vector<std::vector<std::uint8_t>> units;
 };
-void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 class AnnexBSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(AnnexBSplit, GivesTheNalUnitsWithoutStartCodes) {
@@ -98,19 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
 // --- decoding real streams
 
 struct StreamCase {
-    const char *name;
+    const char* name;
     Codec codec;
     int bitDepth;
     bool fullRange;
-    const char *pixelFormat;
-    const char *caption;
+    const char* pixelFormat;
+    const char* caption;
     bool chroma422 = false;
 };
-void PrintTo(const StreamCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 class DecodesStreams : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(DecodesStreams, IntoTheEngineFormatWithTheSourcePixels) {
-    const StreamCase &c = GetParam();
+    const StreamCase& c = GetParam();
     StreamSettings settings;
     settings.codec = c.codec;
     settings.bitDepth = c.bitDepth;
@@ -128,7 +128,7 @@ TEST_P(DecodesStreams, IntoTheEngineFormatWithTheSourcePixels) {
     EXPECT_EQ(harness.out.formats[0].caption(), c.caption);
     ASSERT_EQ(harness.out.frames.size(), stream.pictures.size()) << "no B-frames: one picture per unit";
     for (std::size_t i = 0; i < harness.out.frames.size(); ++i) {
-        const PixelBuffer &frame = *harness.out.frames[i];
+        const PixelBuffer& frame = *harness.out.frames[i];
         EXPECT_EQ(fourCharText(frame.format()), c.pixelFormat);
         EXPECT_EQ(frame.width(), 322);
         EXPECT_EQ(frame.height(), 182);
@@ -244,7 +244,7 @@ TEST(StreamVideoDecoder, CorruptParameterSetsAndPicturesAreDropped) {
     // A damaged sequence parameter set: the profile byte kept, everything after it scrambled.
     TransportVideoUnit damaged = stream.units[0];
     auto units = StreamVideoDecoder::nalUnits(damaged.data);
-    const auto *sps = units[0].data();
+    const auto* sps = units[0].data();
     std::size_t at = std::size_t(sps - damaged.data.data());
     for (std::size_t i = at + 4; i < at + units[0].size(); ++i)
         damaged.data[i] = std::uint8_t(0xFF);

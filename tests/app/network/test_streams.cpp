@@ -45,15 +45,15 @@ SourcePicture makePicture(int width, int height, int bitDepth, int index) {
 
 namespace {
 
-int collect(void *opaque, std::uint8_t *bytes, int size) {
-    auto *out = static_cast<std::vector<std::uint8_t> *>(opaque);
+int collect(void* opaque, std::uint8_t* bytes, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(opaque);
     out->insert(out->end(), bytes, bytes + size);
     return size;
 }
 
-void fill(AVFrame *frame, const SourcePicture &picture, bool chroma422) {
+void fill(AVFrame* frame, const SourcePicture& picture, bool chroma422) {
     const int cw = (picture.width + 1) / 2, ch = (picture.height + 1) / 2;
-    const auto put = [&](int plane, const std::vector<std::uint16_t> &values, int w, int h) {
+    const auto put = [&](int plane, const std::vector<std::uint16_t>& values, int w, int h) {
         const int rows = plane > 0 && chroma422 ? picture.height : h;
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < w; ++x) {
@@ -62,7 +62,7 @@ void fill(AVFrame *frame, const SourcePicture &picture, bool chroma422) {
                 if (picture.bitDepth == 8)
                     frame->data[plane][y * frame->linesize[plane] + x] = std::uint8_t(v);
                 else
-                    reinterpret_cast<std::uint16_t *>(frame->data[plane] + y * frame->linesize[plane])[x] = v;
+                    reinterpret_cast<std::uint16_t*>(frame->data[plane] + y * frame->linesize[plane])[x] = v;
             }
     };
     put(0, picture.y, picture.width, picture.height);
@@ -72,15 +72,15 @@ void fill(AVFrame *frame, const SourcePicture &picture, bool chroma422) {
 
 } // namespace
 
-EncodedStream encodeStream(const StreamSettings &settings) {
+EncodedStream encodeStream(const StreamSettings& settings) {
     EncodedStream stream;
     const bool hevc = settings.codec == TransportVideoUnit::Codec::hevc;
-    const AVCodec *encoder = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
+    const AVCodec* encoder = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
     if (!encoder) {
         ADD_FAILURE() << "encoder missing";
         return stream;
     }
-    AVCodecContext *context = avcodec_alloc_context3(encoder);
+    AVCodecContext* context = avcodec_alloc_context3(encoder);
     context->width = settings.width;
     context->height = settings.height;
     context->time_base = {1, 25};
@@ -112,22 +112,22 @@ EncodedStream encodeStream(const StreamSettings &settings) {
         return stream;
     }
 
-    AVFormatContext *muxer = nullptr;
+    AVFormatContext* muxer = nullptr;
     avformat_alloc_output_context2(&muxer, nullptr, "mpegts", nullptr);
     const int ioSize = 4096;
-    auto *ioBuffer = static_cast<std::uint8_t *>(av_malloc(ioSize));
+    auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(ioSize));
     muxer->pb = avio_alloc_context(ioBuffer, ioSize, 1, &stream.transportStream, nullptr, collect, nullptr);
-    AVStream *video = avformat_new_stream(muxer, nullptr);
+    AVStream* video = avformat_new_stream(muxer, nullptr);
     avcodec_parameters_from_context(video->codecpar, context);
     video->time_base = {1, 90000};
     if (avformat_write_header(muxer, nullptr) < 0) ADD_FAILURE() << "muxer did not start";
 
-    AVFrame *frame = av_frame_alloc();
+    AVFrame* frame = av_frame_alloc();
     frame->format = context->pix_fmt;
     frame->width = settings.width;
     frame->height = settings.height;
     av_frame_get_buffer(frame, 0);
-    AVPacket *packet = av_packet_alloc();
+    AVPacket* packet = av_packet_alloc();
     const auto drain = [&] {
         while (avcodec_receive_packet(context, packet) >= 0) {
             TransportVideoUnit unit;
@@ -164,20 +164,20 @@ EncodedStream encodeStream(const StreamSettings &settings) {
     return stream;
 }
 
-double psnr(const platform::PixelBuffer &decoded, const SourcePicture &source, int component) {
+double psnr(const platform::PixelBuffer& decoded, const SourcePicture& source, int component) {
     const bool tenBit = decoded.description().bitsPerComponent == 10;
     const int plane = component == 0 ? 0 : 1;
     const int width = decoded.planeWidth(plane), height = decoded.planeHeight(plane);
-    const std::vector<std::uint16_t> &values = component == 0   ? source.y
+    const std::vector<std::uint16_t>& values = component == 0   ? source.y
                                                : component == 1 ? source.cb
                                                                 : source.cr;
     double squares = 0;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t *row = decoded.planeData(plane) + decoded.bytesPerRow(plane) * std::size_t(y);
+        const std::uint8_t* row = decoded.planeData(plane) + decoded.bytesPerRow(plane) * std::size_t(y);
         for (int x = 0; x < width; ++x) {
             const int at = component == 0 ? x : 2 * x + (component - 1);
             // Both sides on the 8-bit scale: 10-bit words hold their value in the high ten bits.
-            const double got = tenBit ? reinterpret_cast<const std::uint16_t *>(row)[at] / 256.0 : row[at];
+            const double got = tenBit ? reinterpret_cast<const std::uint16_t*>(row)[at] / 256.0 : row[at];
             const double want = source.bitDepth == 10 ? values[std::size_t(y * width + x)] / 4.0
                                                       : values[std::size_t(y * width + x)];
             squares += (got - want) * (got - want);
@@ -187,7 +187,7 @@ double psnr(const platform::PixelBuffer &decoded, const SourcePicture &source, i
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-Match bestMatch(const platform::PixelBuffer &decoded, const std::vector<SourcePicture> &pictures) {
+Match bestMatch(const platform::PixelBuffer& decoded, const std::vector<SourcePicture>& pictures) {
     Match best;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (pictures[i].width != decoded.width() || pictures[i].height != decoded.height()) continue;
@@ -204,8 +204,8 @@ std::uint16_t freeLoopbackPort() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         ADD_FAILURE() << "no free port";
     ::close(probe);
     return ntohs(address.sin_port);

@@ -51,18 +51,18 @@ SourcePicture makePicture(int width, int height, int bitDepth, int index);
 
 // Encodes with libx264 or libx265 through libavcodec and muxes with libavformat; fails the calling
 // test (ADD_FAILURE) and returns an empty stream when an encoder is missing.
-EncodedStream encodeStream(const StreamSettings &settings);
+EncodedStream encodeStream(const StreamSettings& settings);
 
 // Peak signal-to-noise ratio in dB of a decoded plane against the source, both brought to 8 bits;
 // component 0 luma, 1 Cb, 2 Cr.
-double psnr(const platform::PixelBuffer &decoded, const SourcePicture &source, int component);
+double psnr(const platform::PixelBuffer& decoded, const SourcePicture& source, int component);
 
 // The source picture the decoded one matches best (by luma), and its luma PSNR.
 struct Match {
     int index = -1;
     double psnr = 0;
 };
-Match bestMatch(const platform::PixelBuffer &decoded, const std::vector<SourcePicture> &pictures);
+Match bestMatch(const platform::PixelBuffer& decoded, const std::vector<SourcePicture>& pictures);
 
 // A free UDP port on 127.0.0.1, for one test's listener.
 std::uint16_t freeLoopbackPort();

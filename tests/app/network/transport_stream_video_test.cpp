@@ -89,7 +89,7 @@ struct Writer {
                                        std::uint8_t(0xF0 | (programInfoLength >> 8)),
                                        std::uint8_t(programInfoLength)};
         t.insert(t.end(), std::size_t(programInfoLength), 0x55);
-        for (const Stream &s : streams) {
+        for (const Stream& s : streams) {
             t.insert(t.end(), {std::uint8_t(s.type), std::uint8_t(0xE0 | (s.pid >> 8)), std::uint8_t(s.pid),
                                std::uint8_t(0xF0 | (s.infoLength >> 8)), std::uint8_t(s.infoLength)});
             t.insert(t.end(), std::size_t(s.writtenInfo < 0 ? s.infoLength : s.writtenInfo), 0x0A);
@@ -98,7 +98,7 @@ struct Writer {
         section(pid, t);
     }
 
-    static void setLength(std::vector<std::uint8_t> &table) {
+    static void setLength(std::vector<std::uint8_t>& table) {
         const std::size_t length = table.size() - 3 + 4; // after the length field, CRC included
         table[1] = std::uint8_t(0xB0 | (length >> 8));
         table[2] = std::uint8_t(length);
@@ -149,9 +149,9 @@ struct Demux {
     TransportStreamVideo demux;
     std::vector<TransportVideoUnit> units;
     Demux() {
-        demux.onVideo = [this](const TransportVideoUnit &unit) { units.push_back(unit); };
+        demux.onVideo = [this](const TransportVideoUnit& unit) { units.push_back(unit); };
     }
-    void feed(const std::vector<std::uint8_t> &bytes) { demux.feed(bytes); }
+    void feed(const std::vector<std::uint8_t>& bytes) { demux.feed(bytes); }
 };
 
 } // namespace
@@ -183,8 +183,8 @@ TEST(TransportStreamVideo, ChunksOfEverySizeGiveTheSameUnits) {
     // The muxer leaves its last PES open; every other picture arrives, 1/25 s apart.
     ASSERT_EQ(whole.units.size(), stream.units.size() - 1);
     for (std::size_t i = 0; i < whole.units.size(); ++i) {
-        const auto &got = whole.units[i].data;
-        const auto &sent = stream.units[i].data;
+        const auto& got = whole.units[i].data;
+        const auto& sent = stream.units[i].data;
         ASSERT_GE(got.size(), sent.size());
         EXPECT_TRUE(std::equal(sent.begin(), sent.end(), got.end() - std::ptrdiff_t(sent.size())))
             << "unit " << i;
@@ -270,10 +270,10 @@ TEST(TransportStreamVideo, ContinuityDuplicatesAndGaps) {
 
 TEST(TransportStreamVideo, ErrorScrambledAndDiscontinuityEndTheUnit) {
     struct Case {
-        const char *name;
+        const char* name;
         PacketOptions options;
     };
-    for (const Case &c :
+    for (const Case& c :
          {Case{"transport error", {true, false, false, {}}}, Case{"scrambled", {false, true, false, {}}},
           Case{"discontinuity indicator", {false, false, true, {}}}}) {
         Writer w;
@@ -290,7 +290,7 @@ TEST(TransportStreamVideo, ErrorScrambledAndDiscontinuityEndTheUnit) {
         Demux d;
         d.feed(w.out);
         std::vector<std::int64_t> times;
-        for (const auto &unit : d.units)
+        for (const auto& unit : d.units)
             times.push_back(unit.time.value_or(-1));
         EXPECT_EQ(times, (std::vector<std::int64_t>{100, 300})) << c.name;
     }
@@ -337,17 +337,17 @@ TEST(TransportStreamVideo, ProgramAssociationTable) {
 }
 
 struct MapCase {
-    const char *name;
+    const char* name;
     std::vector<Writer::Stream> streams;
     int programInfoLength;
     std::optional<int> pid;
     std::optional<Codec> codec;
 };
-void PrintTo(const MapCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 class ProgramMap : public ::testing::TestWithParam<MapCase> {};
 
 TEST_P(ProgramMap, SelectsTheFirstH264OrHEVCStream) {
-    const MapCase &c = GetParam();
+    const MapCase& c = GetParam();
     Writer w;
     w.pat({{1, kPMT}});
     w.pmt({{0x1B, 0x777}}); // a video stream known before, to see whether the map forgets it
@@ -455,7 +455,7 @@ TEST(TransportStreamVideo, UnitsUpToEightMebibytes) {
         Demux d;
         d.feed(w.out);
         std::vector<std::int64_t> times;
-        for (const auto &unit : d.units)
+        for (const auto& unit : d.units)
             times.push_back(*unit.time);
         if (total == TransportStreamVideo::kMaxPESSize) {
             EXPECT_EQ(times, (std::vector<std::int64_t>{1, 2}));
@@ -489,7 +489,7 @@ TEST(TransportStreamVideo, RandomAndTruncatedInputStaysBounded) {
     std::mt19937 random(7);
     Demux d;
     std::vector<std::uint8_t> noise(1 << 20);
-    for (auto &byte : noise)
+    for (auto& byte : noise)
         byte = std::uint8_t(random());
     // Sprinkle sync bytes so that many random packets are parsed as packets.
     for (std::size_t i = 0; i < noise.size(); i += 188)

@@ -42,14 +42,14 @@ VideoFormatDescription plain(const char (&subtype)[5], std::optional<int> bits, 
 }
 
 struct FormatCase {
-    const char *name;
+    const char* name;
     VideoFormatDescription description;
     std::optional<VideoMonitorFormat> format;
-    const char *caption;
+    const char* caption;
 };
-void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
-VideoMonitorFormat fmt(const char *codec, std::optional<std::string> profile, std::optional<int> bits,
+VideoMonitorFormat fmt(const char* codec, std::optional<std::string> profile, std::optional<int> bits,
                        bool log = false) {
     return VideoMonitorFormat{codec, std::move(profile), bits, log};
 }
@@ -59,7 +59,7 @@ VideoMonitorFormat fmt(const char *codec, std::optional<std::string> profile, st
 class Formats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(Formats, ReadFromTheDescription) {
-    const FormatCase &c = GetParam();
+    const FormatCase& c = GetParam();
     const auto format = VideoMonitorFormat::fromDescription(c.description);
     ASSERT_EQ(format.has_value(), c.format.has_value());
     if (!format) return;
