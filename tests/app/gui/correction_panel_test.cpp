@@ -3,6 +3,7 @@
 #include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "app/model/tool_catalogue.h"
+#include "tests/app/gui/view_test_support.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,22 +20,9 @@
 #include <memory>
 
 using namespace tavrilo;
+using namespace tavrilo::test;
 
 namespace {
-
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
-    QList<QQuickItem*> found;
-    for (QQuickItem* item : root->childItems()) {
-        if (item->objectName() == name) found.append(item);
-        found += itemsNamed(item, name);
-    }
-    return found;
-}
-
-QQuickItem* child(QQuickItem* root, const QString& name) {
-    const auto found = itemsNamed(root, name);
-    return found.isEmpty() ? nullptr : found.front();
-}
 
 // The ids of the tool buttons in the row, left to right.
 QStringList toolRow(QQuickItem* panel) {
@@ -47,12 +35,6 @@ QStringList toolRow(QQuickItem* panel) {
         ids << b->objectName().mid(5);
     return ids;
 }
-
-QRectF sceneRect(QQuickItem* item) {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-QPoint centreOf(QQuickItem* item) { return sceneRect(item).center().toPoint(); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/gui/qml_types.h"
 #include "app/gui/view_math.h"
 #include "app/model/setting_value_source.h"
+#include "tests/app/gui/view_test_support.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace tavrilo;
+using namespace tavrilo::test;
 
 namespace {
 
@@ -36,26 +38,6 @@ public slots:
 private:
     QObject* slider_;
 };
-
-// Every item under `root` in the visual tree, which also holds the delegates of repeaters.
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
-    QList<QQuickItem*> found;
-    for (QQuickItem* item : root->childItems()) {
-        if (item->objectName() == name) found.append(item);
-        found += itemsNamed(item, name);
-    }
-    return found;
-}
-
-QQuickItem* child(QQuickItem* root, const char* name) {
-    const auto found = itemsNamed(root, QString::fromLatin1(name));
-    if (found.isEmpty()) qWarning("no item %s", name);
-    return found.isEmpty() ? nullptr : found.front();
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 } // namespace
 

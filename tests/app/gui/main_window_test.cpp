@@ -7,6 +7,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
+#include "tests/app/gui/view_test_support.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,22 +21,9 @@
 #include <memory>
 
 using namespace tavrilo;
+using namespace tavrilo::test;
 
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    for (QQuickItem* item : root->childItems()) {
-        if (item->objectName() == name) return item;
-        if (QQuickItem* found = findItem(item, name)) return found;
-    }
-    return nullptr;
-}
-
-QRectF sceneRect(QQuickItem* item) {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-} // namespace
+namespace {} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -48,10 +36,10 @@ class MainWindowTest : public QObject {
     std::unique_ptr<QQuickWindow> window_;
 
     // Whether an item exists (layers come and go with the model's switches).
-    bool exists(const char* name) { return findItem(window_->contentItem(), QString::fromLatin1(name)); }
+    bool exists(const char* name) { return child(window_->contentItem(), QString::fromLatin1(name)); }
 
     QQuickItem* item(const char* name) {
-        QQuickItem* found = findItem(window_->contentItem(), QString::fromLatin1(name));
+        QQuickItem* found = child(window_->contentItem(), QString::fromLatin1(name));
         if (!found) qWarning("no item %s", name);
         return found;
     }

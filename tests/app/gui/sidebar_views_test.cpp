@@ -7,6 +7,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
+#include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
 #include <QQmlComponent>
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace tavrilo;
+using namespace tavrilo::test;
 
 namespace {
 
@@ -46,24 +48,6 @@ platform::CaptureFormat format(int width, int height, std::vector<double> rates)
     for (double rate : rates)
         format.frameRateRanges.push_back({rate, rate});
     return format;
-}
-
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
-    QList<QQuickItem*> found;
-    for (QQuickItem* item : root->childItems()) {
-        if (item->objectName() == name) found.append(item);
-        found += itemsNamed(item, name);
-    }
-    return found;
-}
-
-QQuickItem* child(QQuickItem* root, const char* name) {
-    const auto found = itemsNamed(root, QString::fromLatin1(name));
-    return found.isEmpty() ? nullptr : found.front();
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 // The rows of a picker as the user reads them.
