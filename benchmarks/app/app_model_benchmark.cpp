@@ -1,7 +1,7 @@
 // What one slider step costs the interface thread: AppModel::setValue with a running engine and a
 // defaults store on disk (the look is written back as JSON on every step). Run with the frame loop
 // idle and while a 1280×720 fake camera is graded at its own pace, to show that the interface
-// thread does not wait for frames.
+// thread does not wait for frames and the camera keeps its rate while a slider moves.
 #include "app/model/app_model.h"
 #include "platform/video/capture_fake.h"
 
@@ -31,7 +31,11 @@ platform::FakeCaptureDevice hdCamera() {
 }
 
 void sliderStep(benchmark::State& state) {
-    const bool cameraRunning = state.range(0) != 0;
+    // 0: steps back to back, no camera; 1: camera running, no steps, iterations of 16 ms (the
+    // camera's own rate); 2: camera running, one step every 16 ms, as a slider dragged at display
+    // rate gives them.
+    const int mode = int(state.range(0));
+    const bool cameraRunning = mode != 0;
     QTemporaryDir folder;
     auto defaults = std::make_shared<platform::UserDefaults>(
         std::filesystem::path(folder.path().toStdString()) / "defaults.json");
@@ -68,14 +72,15 @@ void sliderStep(benchmark::State& state) {
     int step = 0;
     const QString contrast = QStringLiteral("contrast");
     for (auto _ : state) {
-        model.setValue(double(step++ % 200 - 100), contrast);
+        if (mode != 1) model.setValue(double(step++ % 200 - 100), contrast);
+        if (mode != 0) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["frames/s during steps"] =
         double(model.engine()->framesFinished() - framesBefore) / seconds;
 }
 
-BENCHMARK(sliderStep)->ArgName("camera")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(sliderStep)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
