@@ -25,7 +25,7 @@ PreviewFrameSource engineFrameSource(std::shared_ptr<QLCameraEngine> engine) {
     };
 }
 
-QImage imageOfFrame(const gpu::Texture& texture) {
+QImage imageOfFrame(const gpu::Texture& texture, QImage reuse) {
     QImage::Format format = QImage::Format_Invalid;
     // Bytes B, G, R, A in memory are Qt's 32-bit RGB on a little-endian machine.
     if (texture.pixelFormat() == gpu::PixelFormat::bgra8Unorm &&
@@ -35,7 +35,9 @@ QImage imageOfFrame(const gpu::Texture& texture) {
         format = QImage::Format_RGBX8888;
     if (format == QImage::Format_Invalid || texture.width() <= 0 || texture.height() <= 0) return {};
 
-    QImage image(texture.width(), texture.height(), format);
+    QImage image = reuse.size() == QSize(texture.width(), texture.height()) && reuse.format() == format
+                       ? std::move(reuse)
+                       : QImage(texture.width(), texture.height(), format);
     if (image.isNull()) return {};
     gpu::Region region;
     region.width = texture.width();
@@ -136,7 +138,13 @@ void FramePreview::poll() {
 
     copying_ = true;
     copier_.start([this, texture = std::move(frame.texture)] {
-        QImage image = imageOfFrame(*texture);
+        QImage spare;
+        {
+            std::lock_guard guard(handoverMutex_);
+            spare = std::move(spare_);
+            spare_ = QImage();
+        }
+        QImage image = imageOfFrame(*texture, std::move(spare));
         {
             std::lock_guard guard(handoverMutex_);
             copied_ = std::move(image);
@@ -196,6 +204,9 @@ QSGNode* FramePreview::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
                 fill->appendChildNode(picture);
             }
         }
+        // The texture holds its own copy once made; the picture's memory serves the next frame.
+        std::lock_guard guard(handoverMutex_);
+        spare_ = std::move(toUpload_);
         toUpload_ = QImage();
     }
     if (picture) {

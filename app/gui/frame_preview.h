@@ -39,8 +39,9 @@ using PreviewFrameSource = std::function<PreviewFrame()>;
 PreviewFrameSource engineFrameSource(std::shared_ptr<QLCameraEngine> engine);
 
 // The frame's pixels as an image (8-bit BGRA or RGBA frames; a null image for any other format).
-// Copies; safe on any thread.
-QImage imageOfFrame(const gpu::Texture& texture);
+// Copies into `reuse` when it has the frame's size and format, else into a new image; safe on any
+// thread.
+QImage imageOfFrame(const gpu::Texture& texture, QImage reuse = QImage());
 
 class FramePreview : public QQuickItem {
     Q_OBJECT
@@ -89,6 +90,7 @@ private:
     std::mutex handoverMutex_;
     QImage copied_;   // from the worker, under the mutex
     QImage toUpload_; // main thread, read while the render pass syncs (main thread blocked)
+    QImage spare_;    // an uploaded picture's memory, under the mutex, for the next copy
     bool uploadPending_ = false;
 };
 

@@ -193,6 +193,23 @@ private slots:
         QVERIFY(imageOfFrame(*r8).isNull());
     }
 
+    void aSpareImageOfTheFrameSizeIsFilledInPlace() {
+        const auto frame = halvesFrame(4, 2, QColor(200, 100, 50), QColor(10, 20, 30));
+        QImage spare = imageOfFrame(*halvesFrame(4, 2, Qt::black, Qt::black));
+        const uchar* memory = spare.constBits();
+        const QImage reused = imageOfFrame(*frame, std::move(spare));
+        QCOMPARE(reused.constBits(), memory);
+        QCOMPARE(reused.pixelColor(0, 1), QColor(200, 100, 50));
+        QCOMPARE(reused.pixelColor(3, 0), QColor(10, 20, 30));
+        // A spare of another size is not used; one still shared elsewhere is copied, never written.
+        const QImage small = imageOfFrame(*halvesFrame(2, 2, Qt::black, Qt::black));
+        QCOMPARE(imageOfFrame(*frame, small).size(), QSize(4, 2));
+        const QImage shown = imageOfFrame(*halvesFrame(4, 2, Qt::black, Qt::black));
+        const QImage next = imageOfFrame(*frame, shown);
+        QCOMPARE(shown.pixelColor(0, 1), QColor(Qt::black));
+        QCOMPARE(next.pixelColor(0, 1), QColor(200, 100, 50));
+    }
+
     void previewShowsTheNewestFrameMirroredOverTheFill() {
         auto source = std::make_shared<FakeFrameSource>();
         auto* preview = new FramePreview;
