@@ -100,10 +100,6 @@ constexpr double kCinemaBarsScope = 2.39;
 
 } // namespace
 
-QString UnavailableNetworkSource::notice() const {
-    return QCoreApplication::translate("AppModel", "Сетевая камера пока недоступна.");
-}
-
 AppModel::AppModel(Options options, QObject* parent)
     : SettingValueSource(parent), options_(std::move(options)),
       defaults_(options_.defaults ? options_.defaults : std::make_shared<platform::UserDefaults>()),
@@ -243,7 +239,7 @@ void AppModel::onAppear() {
     appeared_ = true;
     // The update check joins with its own feature.
     pushOutputAndCinemaSettings();
-    setTexture(textureSource_, textureFile_);
+    pushTexture();
     pushMakeupSettings();
 
     if (!activeTool_) {
@@ -319,13 +315,12 @@ void AppModel::pushMakeupSettings() {
     engine_->setContourStrength(roundedForEngine(contourStrength_));
 }
 
-void AppModel::setTexture(int source, const QString& file) {
-    textureSource_ = source;
-    textureFile_ = file;
+// The stored texture and its amount; choosing and storing a texture join with the film textures.
+void AppModel::pushTexture() {
     if (!engine_) return;
     std::optional<std::string> path;
-    if (!file.isEmpty()) path = file.toStdString();
-    engine_->setTextureSource(source, path);
+    if (!textureFile_.isEmpty()) path = textureFile_.toStdString();
+    engine_->setTextureSource(textureSource_, path);
     engine_->setTextureAmount(roundedForEngine(textureAmount_));
 }
 
@@ -505,8 +500,8 @@ void AppModel::select(Tool tool) {
 }
 
 void AppModel::cancelTool() {
-    const QHash<QString, double> snapshot = sessionSnapshot_;
-    for (auto entry = snapshot.constBegin(); entry != snapshot.constEnd(); ++entry)
+    // setValue leaves the snapshot alone, so it can be walked directly.
+    for (auto entry = sessionSnapshot_.constBegin(); entry != sessionSnapshot_.constEnd(); ++entry)
         if (value(entry.key()) != entry.value()) setValue(entry.value(), entry.key());
     if (activeTool_) {
         activeTool_.reset();

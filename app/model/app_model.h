@@ -302,7 +302,7 @@ private:
     void startSelectedCamera();
     void runSelectionSteps();
     void loadCameraFormat();
-    void setTexture(int source, const QString& file);
+    void pushTexture();
     void pushOutputAndCinemaSettings();
     void pushMakeupSettings();
     // The skin stage and the per-camera undo and framing records join with their features; these

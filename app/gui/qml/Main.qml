@@ -95,9 +95,8 @@ ApplicationWindow {
             MenuItem {
                 objectName: "restartGuideItem"
                 text: qsTr("Показать подсказки")
-                // The guide joins the model with its own feature.
-                enabled: typeof window.model.restartGuide === "function"
-                onTriggered: window.model.restartGuide()
+                // The guide is not part of the application yet.
+                enabled: false
             }
         }
     }

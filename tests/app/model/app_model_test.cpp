@@ -85,7 +85,9 @@ struct Fixture {
         options.cameraAccess = [this] { return access; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
-        if (withEngine) {
+        if (makeEngine) {
+            options.makeEngine = makeEngine;
+        } else if (withEngine) {
             options.makeEngine = [this](QLError* error) {
                 QLCameraEngine::Options engineOptions;
                 engineOptions.kernels = test::kStandInKernels;
@@ -107,6 +109,8 @@ struct Fixture {
     AppModel::CameraAccess access = AppModel::CameraAccess::authorized;
     std::atomic<bool> lowPower{false};
     bool withEngine = true;
+    // Replaces the engine over the fake cameras.
+    std::function<std::shared_ptr<QLCameraEngine>(QLError*)> makeEngine;
     std::unique_ptr<AppModel> model;
 };
 
@@ -305,18 +309,14 @@ private slots:
     }
 
     void engineCreationFailureIsReportedAndTheSettingsStillLoad() {
-        Fixture fixture({}, false);
+        Fixture fixture;
         fixture.defaults->set("currentStyle", "{}");
         fixture.defaults->set("aperture", 30);
-        fixture.withEngine = false;
-        AppModel::Options options;
-        options.defaults = fixture.defaults;
-        options.stylesDirectory = std::filesystem::path(fixture.folder.path().toStdString()) / "Styles";
-        options.makeEngine = [](QLError* error) -> std::shared_ptr<QLCameraEngine> {
+        fixture.makeEngine = [](QLError* error) -> std::shared_ptr<QLCameraEngine> {
             *error = makeEngineError("нет устройства");
             return nullptr;
         };
-        AppModel model(options);
+        AppModel& model = fixture.make();
         QVERIFY(!model.hasEngine());
         QCOMPARE(model.errorMessage(), QStringLiteral("Не удалось запустить обработку: нет устройства"));
         QCOMPARE(model.aperture(), 30.0);
@@ -563,7 +563,8 @@ private slots:
         AppModel& model = fixture.make();
         model.onAppear();
         QCOMPARE(model.activeTool(), expected);
-        QVERIFY(!fixture.defaults->contains("QLStartTool") || !stored.isNull());
+        // The start-up only reads the key.
+        if (stored.isNull()) QVERIFY(!fixture.defaults->contains("QLStartTool"));
     }
 
     void deniedCameraAccessShowsTheSentenceAndChoosesNoCamera() {
@@ -582,8 +583,12 @@ private slots:
         fixture.defaults->set("cinemaBars", 2);
         fixture.defaults->set("syphonEnabled", false);
         fixture.defaults->set("lipsStrength", 33.4);
+        fixture.defaults->set("textureSource", 2);
+        fixture.defaults->set("textureAmount", 30.5);
         AppModel& model = fixture.make();
         model.onAppear();
+        QCOMPARE(model.engine()->textureSourceValue(), 2);
+        QCOMPARE(model.engine()->textureAmount(), 31);
         QCOMPARE(model.engine()->denoiseStrength(), 13);
         QCOMPARE(model.engine()->cinemaBarsRatio(), 2.39);
         QCOMPARE(model.engine()->syphonEnabled(), false);
@@ -714,21 +719,11 @@ private slots:
     void withoutANetworkSourceSelectingItSaysSo() {
         Fixture fixture({camera("int", true)});
         fixture.network.reset();
-        AppModel::Options options;
-        options.defaults = fixture.defaults;
-        options.stylesDirectory = std::filesystem::path(fixture.folder.path().toStdString()) / "Styles";
-        options.deviceFolder.clear();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.makeEngine = [&fixture](QLError* error) {
-            QLCameraEngine::Options engineOptions;
-            engineOptions.kernels = test::kStandInKernels;
-            engineOptions.captureSystem = fixture.captures;
-            engineOptions.defaults = fixture.defaults;
-            return QLCameraEngine::createWithError(engineOptions, error);
-        };
-        AppModel model(options);
+        AppModel& model = fixture.make();
         model.setSelectedCameraID(QLatin1String(AppModel::kNetworkRec709ID));
         QCOMPARE(model.errorMessage(), QStringLiteral("Сетевая камера пока недоступна."));
+        model.refreshStatus();
+        QCOMPARE(model.live()->status(), QStringLiteral("Сетевая камера пока недоступна."));
     }
 
     void aStoredFormatFallsBackFieldByFieldToAutomatic() {
