@@ -407,7 +407,12 @@ void AppModel::refreshValues() {
     if (!engine_) return;
     for (const QString& key : StyleKeys::all() + StyleKeys::correction())
         if (const auto answer = engine_->valueForSetting(keyText(key))) values_[key] = double(*answer);
-    // The output LUT's file and notice are read here once that feature joins.
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? QString::fromStdString(*value) : QString();
+    };
+    lutFile_ = text(engine_->lutFile());
+    lutNotice_ = text(engine_->lutNotice());
+    emit lutChanged();
     const QString lutAmount = QStringLiteral("lut.amount");
     if (const auto answer = engine_->valueForSetting(keyText(lutAmount)))
         values_[lutAmount] = double(*answer);

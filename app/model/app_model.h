@@ -65,6 +65,10 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(bool asksToAdaptStyle READ asksToAdaptStyle NOTIFY viewSwitchesChanged)
     Q_PROPERTY(int guideStep READ guideStep NOTIFY viewSwitchesChanged)
 
+    // The output LUT of the look as the engine reports it; empty for none.
+    Q_PROPERTY(QString lutFile READ lutFile NOTIFY lutChanged)
+    Q_PROPERTY(QString lutNotice READ lutNotice NOTIFY lutChanged)
+
     // Stored settings: each assignment writes the defaults under the property's name and, with an
     // engine, sets the engine's property of the same name.
     Q_PROPERTY(bool makeupEnabled READ makeupEnabled WRITE setMakeupEnabled NOTIFY storedSettingsChanged)
@@ -207,6 +211,9 @@ public:
     // -1 while the guide is closed.
     int guideStep() const { return guideStep_.value_or(-1); }
 
+    QString lutFile() const { return lutFile_; }
+    QString lutNotice() const { return lutNotice_; }
+
     // ---- styles ----
     const std::vector<app::SavedStyle>& styles() const { return styles_; }
     const std::optional<app::SavedStyle>& appliedStyle() const { return appliedStyle_; }
@@ -291,6 +298,7 @@ signals:
     void cameraFormatChanged();
     void viewSwitchesChanged();
     void storedSettingsChanged();
+    void lutChanged();
 
 private:
     void readStoredSettings();
@@ -352,6 +360,8 @@ private:
     bool isSavingStyle_ = false;
     bool asksToAdaptStyle_ = false;
     std::optional<int> guideStep_;
+    QString lutFile_;
+    QString lutNotice_;
 
     std::vector<app::SavedStyle> styles_;
     std::optional<app::SavedStyle> appliedStyle_;

@@ -358,6 +358,23 @@ private slots:
         QCOMPARE(model.engine()->valueForSetting("contrast").value(), 42);
     }
 
+    void theLookReadBackCarriesTheOutputLutAndItsAmount() {
+        Fixture fixture;
+        {
+            AppModel& first = fixture.make();
+            QVERIFY(first.lutFile().isEmpty());
+            QVERIFY(!first.values().contains(QStringLiteral("lut.amount")));
+            QCOMPARE(first.value(QStringLiteral("lut.amount")), 100.0);
+            QVERIFY(!first.engine()->setLUTFile("Teal Hour.cube").has_value());
+            first.setValue(40, QStringLiteral("lut.amount"));
+        }
+        Fixture second;
+        second.defaults = fixture.defaults;
+        AppModel& model = second.make();
+        QCOMPARE(model.lutFile(), QStringLiteral("Teal Hour.cube"));
+        QCOMPARE(model.values().value(QStringLiteral("lut.amount")), 40.0);
+    }
+
     // ---- editing ----
 
     void aKeyWithoutAnEntryReadsItsNeutralValue() {
