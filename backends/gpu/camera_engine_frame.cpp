@@ -27,8 +27,6 @@ enum EnginePipeline {
 alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
 alignas(16) constexpr std::array<std::byte, 32> kNoOverlay{};
 
-constexpr gpu::Size3 kThreadgroup{16, 16, 1};
-
 std::shared_ptr<gpu::Texture> wrapPlane(const gpu::Device& device,
                                         const std::shared_ptr<platform::PixelBuffer>& buffer, int plane,
                                         gpu::PixelFormat format) {
@@ -192,7 +190,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     encoder.setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
     encoder.setBytes(kNoOverlay.data(), kNoOverlay.size(), grade::kOverlayBuffer);
     const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
-    encoder.dispatchThreads(grid, kThreadgroup);
+    encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
 
     // 22. Preview parameters and target.
     const bool skinCheck = skinCheckEnabled();
@@ -215,7 +213,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         encoder.setBytes(&uniforms, sizeof uniforms, 0);
         encoder.setBytes(&previewParams, sizeof previewParams, 1);
         encoder.setBuffer(scopeBuffer_, 0, 2);
-        encoder.dispatchThreads(grid, kThreadgroup);
+        encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
     }
 
     // 27. Composition: the view stays at identity until automatic framing exists; the final frames
@@ -247,7 +245,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
                 encoder.setTexture(finalOutput, 0);
                 encoder.setTexture(copy, 1);
                 encoder.setBytes(&params.frame, sizeof params.frame, 0);
-                encoder.dispatchThreads(grid, kThreadgroup);
+                encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
                 published = copy;
             }
             publishTo = syphon_;

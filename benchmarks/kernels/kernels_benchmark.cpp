@@ -1,6 +1,8 @@
 // Whole camera frames through processCameraFrame on the compute device, as the frame loop records
-// them: one command buffer with one dispatch, committed and waited for. Milliseconds per frame, on
-// every core and on one core, for a new style and for a heavy look with every side field bound.
+// them: one command buffer with one dispatch, committed and waited for. Milliseconds per frame (wall
+// time) and the process's CPU milliseconds per frame, on 1, 2, 4 and 8 threads, for a new style, a
+// typical look with a creative LUT and a heavy look with every side field bound; the scalar
+// reference kernels (lanes:0) and the lane kernels (lanes:1) side by side.
 #include "benchmarks/looks/looks.h"
 #include "platform/gpu/device.h"
 #include "qls_frame.h"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
@@ -112,18 +115,31 @@ Frame makeFrame(const std::shared_ptr<Device>& d, int width, int height) {
     return f;
 }
 
-// Every colour group, every side field and a creative LUT.
-qls::PipelineUniforms heavyLook() {
-    qls::PipelineUniforms u = tavrilo::bench::heavyLookUniforms();
-    u.lutAmount = 0.6f;
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// 0: a new style; 1: the typical look with its LUT at full strength; 2: every colour group, every
+// side field and a creative LUT.
+qls::PipelineUniforms look(int index) {
+    if (index == 0) return tavrilo::bench::newStyleUniforms();
+    qls::PipelineUniforms u =
+        index == 1 ? tavrilo::bench::typicalLookUniforms() : tavrilo::bench::heavyLookUniforms();
+    u.lutAmount = index == 1 ? 1.0f : 0.6f;
     u.lutSize = 33.0f;
     return u;
 }
 
-void processFrames(benchmark::State& state, const qls::PipelineUniforms& uniforms) {
+void processFrames(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const unsigned threads = unsigned(state.range(2));
+    const qls::PipelineUniforms uniforms = look(int(state.range(2)));
+    const bool lanes = state.range(3) != 0;
+    const unsigned threads = unsigned(state.range(4));
+    const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
+    qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     auto d = device(threads);
     Error error;
     auto library = d->newLibrary(qlet::kernels::kernelTable(), &error);
@@ -138,6 +154,7 @@ void processFrames(benchmark::State& state, const qls::PipelineUniforms& uniform
     params.dither = 1;
     const qls::MakeupShape makeup{};
     const qls::TextureOverlay overlay{};
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         ++params.frame;
         auto commands = queue->commandBuffer();
@@ -158,30 +175,32 @@ void processFrames(benchmark::State& state, const qls::PipelineUniforms& uniform
         e.setBytes(&params, sizeof params, grade::kFrameBuffer);
         e.setBytes(&makeup, sizeof makeup, grade::kMakeupBuffer);
         e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
-        e.dispatchThreads(Size3{std::uint32_t(width), std::uint32_t(height), 1}, Size3{16, 16, 1});
+        e.dispatchThreads(Size3{std::uint32_t(width), std::uint32_t(height), 1},
+                          qlet::kernels::kFrameThreadgroup);
         e.endEncoding();
         commands->commit();
         commands->waitUntilCompleted();
     }
-    state.counters["threads"] = double(d->runner()->concurrency());
+    const double cpu = processCpuSeconds() - cpuBefore;
+    qlet::kernels::useLaneTargets(0);
+    state.counters["cpu_ms_per_frame"] =
+        state.iterations() > 0 ? cpu * 1000.0 / double(state.iterations()) : 0.0;
+    state.SetLabel(lanes ? targets.front().name : "reference");
 }
 
-void NewStyle(benchmark::State& state) { processFrames(state, tavrilo::bench::newStyleUniforms()); }
-void HeavyLook(benchmark::State& state) { processFrames(state, heavyLook()); }
-
-// {width, height, threads}: threads 0 is every core.
+// {width, height, look, lanes, threads}.
 void frameSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "threads"});
-    for (int threads : {0, 1}) {
-        b->Args({1280, 720, threads});
-        b->Args({1920, 1080, threads});
-    }
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->ArgNames({"width", "height", "look", "lanes", "threads"});
+    for (int lookIndex : {0, 1, 2})
+        for (int size : {720, 1080})
+            for (int threads : {1, 2, 4, 8})
+                for (int lanes : {0, 1})
+                    b->Args({size == 720 ? 1280 : 1920, size, lookIndex, lanes, threads});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
 }
 
 } // namespace
 
-BENCHMARK(NewStyle)->Apply(frameSizes);
-BENCHMARK(HeavyLook)->Apply(frameSizes);
+BENCHMARK(processFrames)->Apply(frameSizes);
 
 BENCHMARK_MAIN();

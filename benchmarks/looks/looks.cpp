@@ -56,6 +56,12 @@ std::span<const std::pair<std::string, int>> heavyLookSettings() {
     return settings;
 }
 
+std::span<const std::pair<std::string, int>> typicalLookSettings() {
+    static const std::vector<std::pair<std::string, int>> settings = {
+        {"exposure", 15}, {"temperature", 20}, {"tint", 5}, {"contrast", 25}, {"saturation", 15}};
+    return settings;
+}
+
 void addSkinModel(qls::PipelineUniforms& u) {
     const qls::float3 lab = qls::linearToOklab(qls::srgbDecode(qls::float3(0.83f, 0.65f, 0.52f)));
     u.skinMean = qls::float2(lab.y, lab.z);
@@ -72,14 +78,22 @@ qls::PipelineUniforms newStyleUniforms() {
     return u;
 }
 
-qls::PipelineUniforms heavyLookUniforms() {
+namespace {
+
+qls::PipelineUniforms uniformsOf(std::span<const std::pair<std::string, int>> settings) {
     qlet::style::Style style;
     qlet::style::SceneCorrection scene;
-    for (const auto& [key, value] : heavyLookSettings())
+    for (const auto& [key, value] : settings)
         *qlet::style::findSettingKey(key)->integer(style, scene) = value;
     qls::PipelineUniforms u = qlet::pipeline::buildUniforms(style, scene);
     addSkinModel(u);
     return u;
 }
+
+} // namespace
+
+qls::PipelineUniforms heavyLookUniforms() { return uniformsOf(heavyLookSettings()); }
+
+qls::PipelineUniforms typicalLookUniforms() { return uniformsOf(typicalLookSettings()); }
 
 } // namespace tavrilo::bench

@@ -1,4 +1,5 @@
-// The looks the speed measurements grade: a new style and a heavy look with every colour group on.
+// The looks the speed measurements grade: a new style, a typical look (exposure, contrast, white
+// balance, saturation and one creative LUT) and a heavy look with every colour group on.
 #pragma once
 
 #include "qls_pipeline.h"
@@ -12,6 +13,8 @@ namespace tavrilo::bench {
 // Whole-number settings of the heavy look by key, scene keys included: every colour group, every
 // side field and all 24 HSL sliders.
 std::span<const std::pair<std::string, int>> heavyLookSettings();
+// The typical look's settings; its LUT is the caller's to load.
+std::span<const std::pair<std::string, int>> typicalLookSettings();
 
 // A skin model fitted to a typical skin colour and the segmentation map in use, as the frame loop
 // writes them each frame, so the skin stages do their full work.
@@ -19,5 +22,7 @@ void addSkinModel(qls::PipelineUniforms& uniforms);
 
 qls::PipelineUniforms newStyleUniforms();  // with the skin model
 qls::PipelineUniforms heavyLookUniforms(); // heavyLookSettings() with the skin model
+// typicalLookSettings() with the skin model, without the LUT (lutAmount 0).
+qls::PipelineUniforms typicalLookUniforms();
 
 } // namespace tavrilo::bench

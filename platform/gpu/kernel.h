@@ -9,6 +9,9 @@
 //     }
 //     const KernelDescriptor kKernels[] = {{"halve", &perThread<&halve>}};
 //
+// Kernels that work on many pixels at once are written per row segment and turned into a tile
+// function by perRow<>.
+//
 // A kernel that keeps threadgroup counters takes the Tile itself and declares the threadgroup
 // memory it needs in its descriptor.
 #ifndef TAVRILO_PLATFORM_GPU_KERNEL_H
@@ -107,6 +110,23 @@ void perThread(const Arguments& arguments, const Tile& tile) {
         for (std::uint32_t y = tile.origin.y; y < y1; ++y)
             for (std::uint32_t x = tile.origin.x; x < x1; ++x)
                 Kernel(arguments, ThreadPosition{x, y, z});
+}
+
+// A part of one row of a dispatch: `count` threads from (x, y, z) along x.
+struct RowSegment {
+    std::uint32_t x = 0, y = 0, z = 0, count = 0;
+};
+
+// The tile form of a row kernel: runs Kernel once for each row of the tile with the tile's part of
+// that row. Kernels that process pixels in SIMD lanes are written this way; wide, short tiles suit
+// them (the row is where their set-up is paid).
+template <void (*Kernel)(const Arguments&, RowSegment)>
+void perRow(const Arguments& arguments, const Tile& tile) {
+    const std::uint32_t y1 = tile.origin.y + tile.size.height;
+    const std::uint32_t z1 = tile.origin.z + tile.size.depth;
+    for (std::uint32_t z = tile.origin.z; z < z1; ++z)
+        for (std::uint32_t y = tile.origin.y; y < y1; ++y)
+            Kernel(arguments, RowSegment{tile.origin.x, y, z, tile.size.width});
 }
 
 // One entry of a kernel table: the name a pipeline is asked for by, the tile function, and the

@@ -221,6 +221,30 @@ template <PixelFormat F> void writeTexel(const TextureLevel& l, float4 v, int x,
     Format<F>::store(const_cast<std::byte*>(texel<F>(l, x, y, z)), v);
 }
 
+template <PixelFormat F>
+void readRowTexels(const TextureLevel& l, int x, int y, int count, float* const planes[4]) {
+    const std::byte* row = l.data + std::size_t(clampIndex(y, l.height)) * l.rowBytes;
+    for (int i = 0; i < count; ++i) {
+        const float4 v = Format<F>::load(row + std::size_t(clampIndex(x + i, l.width)) * Format<F>::size);
+        if (planes[0]) planes[0][i] = v.x;
+        if (planes[1]) planes[1][i] = v.y;
+        if (planes[2]) planes[2][i] = v.z;
+        if (planes[3]) planes[3][i] = v.w;
+    }
+}
+
+template <PixelFormat F>
+void writeRowTexels(const TextureLevel& l, int x, int y, int count, const float* const planes[4]) {
+    if (unsigned(y) >= unsigned(l.height)) return;
+    std::byte* row = l.data + std::size_t(y) * l.rowBytes;
+    for (int i = 0; i < count; ++i) {
+        if (unsigned(x + i) >= unsigned(l.width)) continue;
+        const float4 v(planes[0] ? planes[0][i] : 0.0f, planes[1] ? planes[1][i] : 0.0f,
+                       planes[2] ? planes[2][i] : 0.0f, planes[3] ? planes[3][i] : 1.0f);
+        Format<F>::store(row + std::size_t(x + i) * Format<F>::size, v);
+    }
+}
+
 // Only the stored channels are blended; the others are the same constant in every texel.
 template <int Channels> inline float4 lerp(float4 a, float4 b, float t) {
     float4 r = a;
@@ -303,14 +327,20 @@ template <PixelFormat F> float4 sampleTexture(const Texture& t, const Sampler& s
 }
 
 template <PixelFormat F> constexpr TextureOps opsFor() {
-    return {&readTexel<F>, &writeTexel<F>, &sampleTexture<F>};
+    return {&readTexel<F>, &writeTexel<F>, &sampleTexture<F>, &readRowTexels<F>, &writeRowTexels<F>};
 }
 
 float4 readNothing(const TextureLevel&, int, int, int) { return float4(0.0f); }
 void writeNothing(const TextureLevel&, float4, int, int, int) {}
 float4 sampleNothing(const Texture&, const Sampler&, float4, float) { return float4(0.0f); }
+void readRowOfNothing(const TextureLevel&, int, int, int count, float* const planes[4]) {
+    for (int c = 0; c < 4; ++c)
+        if (planes[c]) std::fill(planes[c], planes[c] + count, 0.0f);
+}
+void writeRowOfNothing(const TextureLevel&, int, int, int, const float* const[4]) {}
 
-constexpr TextureOps kEmptyOps{&readNothing, &writeNothing, &sampleNothing};
+constexpr TextureOps kEmptyOps{&readNothing, &writeNothing, &sampleNothing, &readRowOfNothing,
+                               &writeRowOfNothing};
 constexpr TextureOps kOps[] = {
     kEmptyOps,
     opsFor<PixelFormat::r8Unorm>(),

@@ -85,6 +85,8 @@ struct TextureOps {
     qls::float4 (*read)(const TextureLevel& level, int x, int y, int z);
     void (*write)(const TextureLevel& level, qls::float4 value, int x, int y, int z);
     qls::float4 (*sample)(const Texture& texture, const Sampler& sampler, qls::float4 coordinate, float lod);
+    void (*readRow)(const TextureLevel& level, int x, int y, int count, float* const planes[4]);
+    void (*writeRow)(const TextureLevel& level, int x, int y, int count, const float* const planes[4]);
 };
 
 struct TextureStorage;
@@ -115,6 +117,16 @@ public:
     qls::float4 read(int x, int y, int z) const { return ops_->read(levels_[0], x, y, z); }
     void write(qls::float4 value, int x, int y) const { ops_->write(levels_[0], value, x, y, 0); }
     void write(qls::float4 value, int x, int y, int z) const { ops_->write(levels_[0], value, x, y, z); }
+    // A row of texels [x, x + count) of row y at level 0, for kernels that work on rows: channel c of
+    // texel i goes to planes[c][i] (a null plane is skipped). Reads clamp to the edge as read() does.
+    void readRow(int x, int y, int count, float* const planes[4]) const {
+        ops_->readRow(levels_[0], x, y, count, planes);
+    }
+    // The same for writes: texel i of the row gets planes[c][i]; a null plane writes 0 (alpha 1), and
+    // texels outside the level are dropped.
+    void writeRow(int x, int y, int count, const float* const planes[4]) const {
+        ops_->writeRow(levels_[0], x, y, count, planes);
+    }
     qls::float4 sample(const Sampler& sampler, qls::float2 coordinate, float lod = 0.0f) const {
         return ops_->sample(*this, sampler, qls::float4(coordinate.x, coordinate.y, 0.0f, 0.0f), lod);
     }

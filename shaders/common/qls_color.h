@@ -49,67 +49,82 @@ QLS_CONST float3x3 kLmsToLinear = float3x3(float3(4.0767416621f, -1.2684380046f,
                                            float3(-3.3077115913f, 2.6097574011f, -0.7034186147f),
                                            float3(0.2309699292f, -0.3413193965f, 1.7076147010f));
 
-QLS_FN float luminance709(float3 rgb) { return 0.2126f * rgb.x + 0.7152f * rgb.y + 0.0722f * rgb.z; }
+} // namespace qls
+
+#endif
+
+#include "qls_lanes.h"
+
+#if defined(QLS_COLOR_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_COLOR_FN_H
+#undef QLS_COLOR_FN_H
+#else
+#define QLS_COLOR_FN_H
+#endif
+
+QLS_BEGIN
+
+QLS_FN real luminance709(real3 rgb) { return 0.2126f * rgb.x + 0.7152f * rgb.y + 0.0722f * rgb.z; }
 
 // ---- transfer functions: each mirrors negative values around zero ----
 
-QLS_FN float srgbDecode(float v) {
-    float a = abs(v);
-    float l = a <= 0.04045f ? a / 12.92f : pow((a + 0.055f) / 1.055f, 2.4f);
+QLS_FN real srgbDecode(real v) {
+    real a = abs(v);
+    real l = select(a <= 0.04045f, a / 12.92f, pow((a + 0.055f) / 1.055f, 2.4f));
     return copysign(l, v);
 }
 
-QLS_FN float srgbEncode(float v) {
-    float a = abs(v);
-    float e = a <= 0.0031308f ? 12.92f * a : 1.055f * pow(a, 1.0f / 2.4f) - 0.055f;
+QLS_FN real srgbEncode(real v) {
+    real a = abs(v);
+    real e = select(a <= 0.0031308f, 12.92f * a, 1.055f * pow(a, 1.0f / 2.4f) - 0.055f);
     return copysign(e, v);
 }
 
 // Encoded values inside the step that the published constants leave between the two segments
 // (0.081 to the threshold) never come out of the encoder and decode on the linear segment.
-QLS_FN float bt709Decode(float v) {
-    float a = abs(v);
-    float l = a < kBt709DecodeThreshold ? a / 4.5f : pow((a + 0.099f) / kBt709Alpha, 1.0f / 0.45f);
+QLS_FN real bt709Decode(real v) {
+    real a = abs(v);
+    real l = select(a < kBt709DecodeThreshold, a / 4.5f, pow((a + 0.099f) / kBt709Alpha, 1.0f / 0.45f));
     return copysign(l, v);
 }
 
-QLS_FN float bt709Encode(float v) {
-    float a = abs(v);
-    float e = a <= kBt709Beta ? 4.5f * a : kBt709Alpha * pow(a, 0.45f) - 0.099f;
+QLS_FN real bt709Encode(real v) {
+    real a = abs(v);
+    real e = select(a <= kBt709Beta, 4.5f * a, kBt709Alpha * pow(a, 0.45f) - 0.099f);
     return copysign(e, v);
 }
 
-QLS_FN float3 srgbDecode(float3 v) { return float3(srgbDecode(v.x), srgbDecode(v.y), srgbDecode(v.z)); }
-QLS_FN float3 srgbEncode(float3 v) { return float3(srgbEncode(v.x), srgbEncode(v.y), srgbEncode(v.z)); }
-QLS_FN float3 bt709Decode(float3 v) { return float3(bt709Decode(v.x), bt709Decode(v.y), bt709Decode(v.z)); }
-QLS_FN float3 bt709Encode(float3 v) { return float3(bt709Encode(v.x), bt709Encode(v.y), bt709Encode(v.z)); }
+QLS_FN real3 srgbDecode(real3 v) { return real3(srgbDecode(v.x), srgbDecode(v.y), srgbDecode(v.z)); }
+QLS_FN real3 srgbEncode(real3 v) { return real3(srgbEncode(v.x), srgbEncode(v.y), srgbEncode(v.z)); }
+QLS_FN real3 bt709Decode(real3 v) { return real3(bt709Decode(v.x), bt709Decode(v.y), bt709Decode(v.z)); }
+QLS_FN real3 bt709Encode(real3 v) { return real3(bt709Encode(v.x), bt709Encode(v.y), bt709Encode(v.z)); }
 
 // HLG inverse OETF of an encoded value, scaled so that the nominal reference white (0.75) is 1.0.
-QLS_FN float hlgDecode(float v) {
-    float e = max(v, 0.0f);
-    float l = e <= 0.5f ? e * e / 3.0f
-                        : (exp2((e - 0.55991073f) / 0.17883277f * 1.44269504f) + 0.28466892f) / 12.0f;
+QLS_FN real hlgDecode(real v) {
+    real e = max(v, 0.0f);
+    real l = select(e <= 0.5f, e * e / 3.0f,
+                    (exp2((e - 0.55991073f) / 0.17883277f * 1.44269504f) + 0.28466892f) / 12.0f);
     return l * (1.0f / 0.26496256f);
 }
 
 // PQ EOTF of an encoded value, scaled so that 203 cd/m² is 1.0.
-QLS_FN float pqDecode(float v) {
-    float p = pow(max(v, 0.0f), 1.0f / 78.84375f);
-    float ratio = max(p - 0.8359375f, 0.0f) / max(18.8515625f - 18.6875f * p, 0.000001f);
+QLS_FN real pqDecode(real v) {
+    real p = pow(max(v, 0.0f), 1.0f / 78.84375f);
+    real ratio = max(p - 0.8359375f, 0.0f) / max(18.8515625f - 18.6875f * p, 0.000001f);
     return pow(ratio, 1.0f / 0.1593017578125f) * (10000.0f / 203.0f);
 }
 
 // Encoded R'G'B' to linear Rec.709 by transfer code; an unknown code decodes as sRGB. HLG and PQ
 // work on the encoded value; nothing is clipped, so wide-gamut colours stay negative or above 1 for
 // gamut compression.
-QLS_FN float3 transferDecode(float3 v, int code) {
+QLS_FN real3 transferDecode(real3 v, int code) {
     if (code == kTransferBt709) return bt709Decode(v);
     if (code < kTransferBt2020 || code > kTransferInputLut) return srgbDecode(v);
-    float3 l;
+    real3 l;
     if (code == kTransferHlg2020) {
-        l = float3(hlgDecode(v.x), hlgDecode(v.y), hlgDecode(v.z));
+        l = real3(hlgDecode(v.x), hlgDecode(v.y), hlgDecode(v.z));
     } else if (code == kTransferPq2020) {
-        l = float3(pqDecode(v.x), pqDecode(v.y), pqDecode(v.z));
+        l = real3(pqDecode(v.x), pqDecode(v.y), pqDecode(v.z));
     } else {
         l = bt709Decode(v);
     }
@@ -117,79 +132,78 @@ QLS_FN float3 transferDecode(float3 v, int code) {
 }
 
 // High-dynamic-range and input-LUT frames leave the pipeline as sRGB-encoded Rec.709.
-QLS_FN float3 transferEncode(float3 l, int code) {
+QLS_FN real3 transferEncode(real3 l, int code) {
     return code == kTransferBt709 ? bt709Encode(l) : srgbEncode(l);
 }
 
 // ---- Y'CbCr ----
 
 // range = (yOffset, yScale, cOffset, cScale), computed on the host per frame format.
-QLS_FN float3 ycbcrExpand(float3 codes, float4 range) {
-    return float3((codes.x - range.x) / range.y, (codes.y - range.z) / range.w,
-                  (codes.z - range.z) / range.w);
+QLS_FN real3 ycbcrExpand(real3 codes, float4 range) {
+    return real3((codes.x - range.x) / range.y, (codes.y - range.z) / range.w, (codes.z - range.z) / range.w);
 }
 
-QLS_FN float3 ycbcrCompress(float3 ycc, float4 range) {
-    return float3(ycc.x * range.y + range.x, ycc.y * range.w + range.z, ycc.z * range.w + range.z);
+QLS_FN real3 ycbcrCompress(real3 ycc, float4 range) {
+    return real3(ycc.x * range.y + range.x, ycc.y * range.w + range.z, ycc.z * range.w + range.z);
 }
 
-QLS_FN float3 ycbcrToRgb(float3 ycc, float kr, float kb) {
-    float r = ycc.x + 2.0f * (1.0f - kr) * ycc.z;
-    float b = ycc.x + 2.0f * (1.0f - kb) * ycc.y;
-    float g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);
-    return float3(r, g, b);
+QLS_FN real3 ycbcrToRgb(real3 ycc, float kr, float kb) {
+    real r = ycc.x + 2.0f * (1.0f - kr) * ycc.z;
+    real b = ycc.x + 2.0f * (1.0f - kb) * ycc.y;
+    real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);
+    return real3(r, g, b);
 }
 
-QLS_FN float3 rgbToYcbcr(float3 rgb, float kr, float kb) {
-    float y = kr * rgb.x + (1.0f - kr - kb) * rgb.y + kb * rgb.z;
-    return float3(y, (rgb.z - y) / (2.0f * (1.0f - kb)), (rgb.x - y) / (2.0f * (1.0f - kr)));
+QLS_FN real3 rgbToYcbcr(real3 rgb, float kr, float kb) {
+    real y = kr * rgb.x + (1.0f - kr - kb) * rgb.y + kb * rgb.z;
+    return real3(y, (rgb.z - y) / (2.0f * (1.0f - kb)), (rgb.x - y) / (2.0f * (1.0f - kr)));
 }
 
-QLS_FN float3 ycbcr709ToRgb(float3 ycc) { return ycbcrToRgb(ycc, kBt709Kr, kBt709Kb); }
-QLS_FN float3 rgbToYcbcr709(float3 rgb) { return rgbToYcbcr(rgb, kBt709Kr, kBt709Kb); }
+QLS_FN real3 ycbcr709ToRgb(real3 ycc) { return ycbcrToRgb(ycc, kBt709Kr, kBt709Kb); }
+QLS_FN real3 rgbToYcbcr709(real3 rgb) { return rgbToYcbcr(rgb, kBt709Kr, kBt709Kb); }
 
 // ---- Oklab and OkLCh ----
 
-// A cube root that keeps the sign, so out-of-gamut colours with negative LMS values give no NaN.
-QLS_FN float cbrtSigned(float v) { return copysign(pow(abs(v), 1.0f / 3.0f), v); }
-
-QLS_FN float3 linearToOklab(float3 rgb) {
-    float3 lms = mul(kLinearToLms, rgb);
-    return mul(kLmsToOklab, float3(cbrtSigned(lms.x), cbrtSigned(lms.y), cbrtSigned(lms.z)));
+QLS_FN real3 linearToOklab(real3 rgb) {
+    real3 lms = mul(kLinearToLms, rgb);
+    return mul(kLmsToOklab, real3(cbrtSigned(lms.x), cbrtSigned(lms.y), cbrtSigned(lms.z)));
 }
 
-QLS_FN float3 oklabToLinear(float3 lab) {
-    float3 lms = mul(kOklabToLms, lab);
+QLS_FN real3 oklabToLinear(real3 lab) {
+    real3 lms = mul(kOklabToLms, lab);
     return mul(kLmsToLinear, lms * lms * lms);
 }
 
 // A neutral colour (C = 0) gets hue 0.
-QLS_FN float3 oklabToOklch(float3 lab) {
-    float c = sqrt(lab.y * lab.y + lab.z * lab.z);
-    if (c == 0.0f) return float3(lab.x, 0.0f, 0.0f);
-    float h = atan2(lab.z, lab.y) * kDegreesPerRadian;
-    if (h < 0.0f) h += 360.0f;
-    if (h >= 360.0f) h -= 360.0f;
-    return float3(lab.x, c, h);
+QLS_FN real3 oklabToOklch(real3 lab) {
+    real c = sqrt(lab.y * lab.y + lab.z * lab.z);
+    mask neutral = c == 0.0f;
+    if (allLanes(neutral)) return real3(lab.x, 0.0f, 0.0f);
+    real h = atan2(lab.z, lab.y) * kDegreesPerRadian;
+    h = select(h < 0.0f, h + 360.0f, h);
+    h = select(h >= 360.0f, h - 360.0f, h);
+    return select(neutral, real3(lab.x, 0.0f, 0.0f), real3(lab.x, c, h));
 }
 
-QLS_FN float3 oklchToOklab(float3 lch) {
-    float h = lch.z / kDegreesPerRadian;
-    return float3(lch.x, lch.y * cos(h), lch.y * sin(h));
+QLS_FN real3 oklchToOklab(real3 lch) {
+    real h = lch.z / kDegreesPerRadian;
+    return real3(lch.x, lch.y * cos(h), lch.y * sin(h));
 }
 
 // Hue differences wrapped into -180..180 degrees and hues into 0..360. Values already in range (most
 // of them) skip the division and floor.
-QLS_FN float wrapHueDelta(float degrees) {
-    if (degrees >= -180.0f && degrees < 180.0f) return degrees;
-    return degrees - 360.0f * floor((degrees + 180.0f) / 360.0f);
+QLS_FN real wrapHueDelta(real degrees) {
+    mask inRange = degrees >= -180.0f && degrees < 180.0f;
+    if (allLanes(inRange)) return degrees;
+    return select(inRange, degrees, degrees - 360.0f * floor((degrees + 180.0f) / 360.0f));
 }
-QLS_FN float wrapHue360(float degrees) {
-    float h = degrees;
-    if (h < 0.0f || h >= 360.0f) h = degrees - 360.0f * floor(degrees / 360.0f);
-    return h < 360.0f ? h : 0.0f; // a hue just below 0 can round up to 360, which is 0
+QLS_FN real wrapHue360(real degrees) {
+    mask inRange = degrees >= 0.0f && degrees < 360.0f;
+    if (allLanes(inRange)) return degrees;
+    real h = select(inRange, degrees, degrees - 360.0f * floor(degrees / 360.0f));
+    return select(h < 360.0f, h, real(0.0f)); // a hue just below 0 can round up to 360, which is 0
 }
 
-} // namespace qls
+QLS_END
 
 #endif

@@ -2,7 +2,7 @@
 // and the single-precision functions that every qls_* header may use.
 //
 // Rules for code in the shared headers (they keep it translatable to a shading language):
-//  1. only the types and functions declared here;
+//  1. only the types and functions declared here (and, for lanes, in qls_lanes.h);
 //  2. single-precision literals (1.0f), never double arithmetic;
 //  3. a matrix times a vector only through qls::mul;
 //  4. no swizzles: write the components out;
@@ -10,18 +10,51 @@
 //  6. values computed once per frame or per setting change are computed on the host and passed in.
 // Parameters go by value (uniform blocks through QLS_UNIFORM), casts are functional (float(i)),
 // and there are no templates, auto, pointers, recursion, lambdas, member functions or statics.
+//
+// The same text compiles for one pixel (here: the reference) and for N pixels in SIMD lanes
+// (qls_lanes.h, a unit that defines QLS_LANES and includes the headers once per instruction set):
+//  7. a per-pixel value is `real`, `real2`, `real3`, `real4` or `ureal` (a per-pixel uint), a
+//     per-pixel comparison a `mask`; uniforms and constants stay float, float3, float3x3, uint;
+//  8. a per-pixel choice is select(m, a, b), never `?:` or `if`; a per-pixel early exit is taken only
+//     when every lane agrees: `if (allLanes(m)) return early; ... return select(m, early, late);`;
+//     a plain `if` tests uniforms only. The lane build refuses a per-pixel `if`, `?:` or a real
+//     assigned to a float, so the compiler keeps these rules;
+//  9. uniform structs and constants sit in a part of the header included once; functions sit
+//     between QLS_BEGIN and QLS_END under a guard in Highway's toggled form, so each instruction set
+//     gets its own copy;
+// 10. a shading language gets the text by substitution: real -> float, real3 -> vec3, mask -> bool,
+//     ureal -> uint, select(m, a, b) -> ((m) ? (a) : (b)), allLanes(m) and anyLane(m) -> (m).
 #ifndef QLS_COMPAT_H
 #define QLS_COMPAT_H
 
 #include <cmath>
 #include <cstdint>
 
+#if defined(QLS_LANES)
+#define QLS_FN HWY_INLINE
+#else
 #define QLS_FN inline
+#endif
 #define QLS_CONST inline constexpr
 #define QLS_UNIFORM(Type) const Type&
 // A constant array with its initialiser: the one construct the shading languages spell differently.
 //   QLS_CONST_ARRAY(float, kName, 3, 1.0f, 2.0f, 3.0f);
 #define QLS_CONST_ARRAY(Type, name, count, ...) inline constexpr Type name[count] = {__VA_ARGS__}
+
+// The namespace the functions of a header go in: qls for one pixel, qls::<instruction set> in lanes.
+#if defined(QLS_LANES)
+#define QLS_BEGIN                                                                                            \
+    HWY_BEFORE_NAMESPACE();                                                                                  \
+    namespace qls {                                                                                          \
+    namespace HWY_NAMESPACE {
+#define QLS_END                                                                                              \
+    }                                                                                                        \
+    }                                                                                                        \
+    HWY_AFTER_NAMESPACE();
+#else
+#define QLS_BEGIN namespace qls {
+#define QLS_END }
+#endif
 
 namespace qls {
 
@@ -176,6 +209,31 @@ inline float3 cross(float3 a, float3 b) {
 
 // The only way shared code multiplies a matrix by a vector.
 inline float3 mul(float3x3 m, float3 v) { return m[0] * v.x + m[1] * v.y + m[2] * v.z; }
+
+// ---- the lane form's names for one pixel (a lane unit has its own, in qls_lanes.h) ----
+
+#if !defined(QLS_LANES)
+
+using real = float;
+using real2 = float2;
+using real3 = float3;
+using real4 = float4;
+using ureal = uint;
+using mask = bool;
+
+inline float select(bool m, float a, float b) { return m ? a : b; }
+inline float2 select(bool m, float2 a, float2 b) { return m ? a : b; }
+inline float3 select(bool m, float3 a, float3 b) { return m ? a : b; }
+inline float4 select(bool m, float4 a, float4 b) { return m ? a : b; }
+inline uint select(bool m, uint a, uint b) { return m ? a : b; }
+inline bool select(bool m, bool a, bool b) { return m ? a : b; }
+inline bool allLanes(bool m) { return m; }
+inline bool anyLane(bool m) { return m; }
+// NaN tests written out, so the lane form can say the same: a NaN is not equal to itself.
+inline bool isNan(float v) { return v != v; }
+// A cube root that keeps the sign, so out-of-gamut colours with negative LMS values give no NaN.
+inline float cbrtSigned(float v) { return copysign(::powf(::fabsf(v), 1.0f / 3.0f), v); }
+#endif
 
 #undef QLS_DEFINE_VECTOR
 #undef QLS_MAP_2

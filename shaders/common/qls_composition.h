@@ -17,15 +17,30 @@ struct CompositionUniforms {
 
 static_assert(sizeof(CompositionUniforms) == 32, "CompositionUniforms is a 32-byte block");
 
+} // namespace qls
+
+#endif
+
+#include "qls_lanes.h"
+
+#if defined(QLS_COMPOSITION_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_COMPOSITION_FN_H
+#undef QLS_COMPOSITION_FN_H
+#else
+#define QLS_COMPOSITION_FN_H
+#endif
+
+QLS_BEGIN
+
 // The source position (shares of the source's size) that a finished-frame position (0..1) shows.
-QLS_FN float2 compositionSource(float2 position, QLS_UNIFORM(CompositionUniforms) c) {
+QLS_FN real2 compositionSource(real2 position, QLS_UNIFORM(CompositionUniforms) c) {
     return c.center + c.axisX * (position.x - 0.5f) + c.axisY * (position.y - 0.5f);
 }
 
-QLS_FN bool compositionInBar(float2 position, QLS_UNIFORM(CompositionUniforms) c) {
+QLS_FN mask compositionInBar(real2 position, QLS_UNIFORM(CompositionUniforms) c) {
     return position.y < c.bars.x || position.y > 1.0f - c.bars.x;
 }
 
-} // namespace qls
+QLS_END
 
 #endif

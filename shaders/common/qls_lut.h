@@ -3,35 +3,37 @@
 //
 // A .cube table for video expects sRGB/Rec.709-encoded values in 0..1, so the output LUT is read
 // and mixed on sRGB-encoded values; an input LUT reads the camera's own Log codes directly.
-#ifndef QLS_LUT_H
-#define QLS_LUT_H
-
 #include "qls_color.h"
 
-namespace qls {
+#if defined(QLS_LUT_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_LUT_FN_H
+#undef QLS_LUT_FN_H
+#else
+#define QLS_LUT_FN_H
+#endif
+
+QLS_BEGIN
 
 // An input table's answer brought to linear light: a positive gamma (2.4 for Rec.709 display
 // gamma) is a plain power of the non-negative value, 0 means the answer is sRGB-encoded.
-QLS_FN float3 inputLutLinear(float3 encoded, float gamma) {
-    if (gamma > 0.0f) return pow(max(encoded, float3(0.0f)), float3(gamma));
+QLS_FN real3 inputLutLinear(real3 encoded, float gamma) {
+    if (gamma > 0.0f) return pow(max(encoded, real3(0.0f)), real3(gamma));
     return srgbDecode(encoded);
 }
 
 // Where a linear pixel reads the output table: sRGB-encoded and kept inside the table.
-QLS_FN float3 lutInput(float3 linearRgb) {
-    return clamp(srgbEncode(max(linearRgb, float3(0.0f))), 0.0f, 1.0f);
-}
+QLS_FN real3 lutInput(real3 linearRgb) { return clamp(srgbEncode(max(linearRgb, real3(0.0f))), 0.0f, 1.0f); }
 
 // The normalised 3D-texture coordinate of an encoded value in a table of `size` points per side:
 // 0 and 1 land on the centres of the first and last texels, so linear filtering between texel
 // centres is trilinear interpolation between grid points.
-QLS_FN float3 lutTexel(float3 encoded, float size) { return (encoded * (size - 1.0f) + 0.5f) / size; }
+QLS_FN real3 lutTexel(real3 encoded, float size) { return (encoded * (size - 1.0f) + 0.5f) / size; }
 
 // The table's answer mixed in by amount (0..1) and brought back to linear light.
-QLS_FN float3 lutOutput(float3 linearRgb, float3 tableEncoded, float amount) {
+QLS_FN real3 lutOutput(real3 linearRgb, real3 tableEncoded, float amount) {
     return srgbDecode(mix(lutInput(linearRgb), clamp(tableEncoded, 0.0f, 1.0f), amount));
 }
 
-} // namespace qls
+QLS_END
 
 #endif

@@ -5,12 +5,12 @@
 // 4c zones, 4b bloom and halation, 5 tone, 6 blacks, 7a skin tone, 7 saturation and density,
 // 8 toning, 9 HSL, 10 skin protection, 9b sharpness and texture, 10b grain, 11 gamut compression
 // (listed in the order they run).
-#ifndef QLS_PIPELINE_H
-#define QLS_PIPELINE_H
-
 #include "qls_color.h"
 #include "qls_dither.h"
 #include "qls_gamut.h"
+
+#ifndef QLS_PIPELINE_H
+#define QLS_PIPELINE_H
 
 namespace qls {
 
@@ -80,35 +80,6 @@ struct PipelineUniforms {
 
 static_assert(sizeof(PipelineUniforms) == 464, "PipelineUniforms is a 464-byte block");
 
-// One pixel's side-field values, built by a kernel or a CPU caller from the blurred fields.
-struct PixelEffects {
-    float3 bloom;       // blurred highlights at the bloom radius
-    float3 halation;    // blurred highlights at the halation radius
-    float grain;        // grain noise here, about -1..1
-    float protection;   // the blurred protection field, 0..1
-    float3 clean;       // the skin around: L, a and weight, each multiplied by the weight
-    float cleanHere;    // 0 where skin is not to be cleaned (lips and eyes), else 1
-    float cleanSpot;    // how much lightness the pixel lacks if it is a small dark spot
-    float3 recovery;    // the bright area around: weight, weight * red / lum, weight * blue / lum
-    float fineDetail;   // how much lighter than its four neighbours the pixel is
-    float mediumDetail; // how much lighter its small neighbourhood is than the area around
-};
-
-QLS_FN PixelEffects noEffects() {
-    PixelEffects fx;
-    fx.bloom = float3(0.0f);
-    fx.halation = float3(0.0f);
-    fx.grain = 0.0f;
-    fx.protection = 0.0f;
-    fx.clean = float3(0.0f);
-    fx.cleanHere = 1.0f;
-    fx.cleanSpot = 0.0f;
-    fx.recovery = float3(0.0f);
-    fx.fineDetail = 0.0f;
-    fx.mediumDetail = 0.0f;
-    return fx;
-}
-
 // ---- constants ----
 
 QLS_CONST float3 kHalationTint = float3(1.0f, 0.5f, 0.3f);
@@ -153,18 +124,62 @@ QLS_CONST float kCleanSpotLift = 0.9f;
 // Inside the mask's core (0.9 and above) a pixel is all skin; only its soft edge blends.
 QLS_CONST float kSkinMaskCore = 0.9f;
 
-QLS_FN float maxComponent(float3 v) { return max(max(v.x, v.y), v.z); }
+} // namespace qls
+
+#endif
+
+#include "qls_lanes.h"
+
+#if defined(QLS_PIPELINE_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_PIPELINE_FN_H
+#undef QLS_PIPELINE_FN_H
+#else
+#define QLS_PIPELINE_FN_H
+#endif
+
+QLS_BEGIN
+
+// One pixel's side-field values, built by a kernel or a CPU caller from the blurred fields.
+struct PixelEffects {
+    real3 bloom;       // blurred highlights at the bloom radius
+    real3 halation;    // blurred highlights at the halation radius
+    real grain;        // grain noise here, about -1..1
+    real protection;   // the blurred protection field, 0..1
+    real3 clean;       // the skin around: L, a and weight, each multiplied by the weight
+    real cleanHere;    // 0 where skin is not to be cleaned (lips and eyes), else 1
+    real cleanSpot;    // how much lightness the pixel lacks if it is a small dark spot
+    real3 recovery;    // the bright area around: weight, weight * red / lum, weight * blue / lum
+    real fineDetail;   // how much lighter than its four neighbours the pixel is
+    real mediumDetail; // how much lighter its small neighbourhood is than the area around
+};
+
+QLS_FN PixelEffects noEffects() {
+    PixelEffects fx;
+    fx.bloom = real3(0.0f);
+    fx.halation = real3(0.0f);
+    fx.grain = 0.0f;
+    fx.protection = 0.0f;
+    fx.clean = real3(0.0f);
+    fx.cleanHere = 1.0f;
+    fx.cleanSpot = 0.0f;
+    fx.recovery = real3(0.0f);
+    fx.fineDetail = 0.0f;
+    fx.mediumDetail = 0.0f;
+    return fx;
+}
+
+QLS_FN real maxComponent(real3 v) { return max(max(v.x, v.y), v.z); }
 
 // ---- skin masks ----
 
 // The skin model's Mahalanobis distance² of an Oklab colour's (a, b).
-QLS_FN float skinDistance2(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
-    float da = lab.y - u.skinMean.x;
-    float db = lab.z - u.skinMean.y;
+QLS_FN real skinDistance2(real3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+    real da = lab.y - u.skinMean.x;
+    real db = lab.z - u.skinMean.y;
     return da * da * u.skinInverseCov.x + 2.0f * da * db * u.skinInverseCov.y + db * db * u.skinInverseCov.z;
 }
 
-QLS_FN float skinLikelihood(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real skinLikelihood(real3 lab, QLS_UNIFORM(PipelineUniforms) u) {
     float strength = u.skinInverseCov.w;
     if (strength <= 0.0f) return 0.0f;
     return strength * exp2(-0.5f * skinDistance2(lab, u) * 1.44269504f) * smoothstep(0.08f, 0.2f, lab.x);
@@ -172,59 +187,66 @@ QLS_FN float skinLikelihood(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
 
 // Inside the segmenter's skin the colour model is skinColorWidth times wider, so skin a little off
 // the model's colour does not fall into grey patches while this frame's colour still decides.
-QLS_FN float skinMaskOf(float3 lab, float personMask, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real skinMaskOf(real3 lab, real personMask, QLS_UNIFORM(PipelineUniforms) u) {
     float strength = u.skinInverseCov.w;
-    if (personMask <= 0.0f || strength <= 0.0f) return 0.0f;
-    if (u.skinColorWidth <= 1.0f) return personMask * skinLikelihood(lab, u);
-    float width2 = u.skinColorWidth * u.skinColorWidth;
-    return personMask * strength * exp2(-skinDistance2(lab, u) / (2.0f * width2) * 1.44269504f) *
-           smoothstep(0.08f, 0.2f, lab.x);
+    mask none = personMask <= 0.0f;
+    if (strength <= 0.0f || allLanes(none)) return 0.0f;
+    real weight;
+    if (u.skinColorWidth <= 1.0f) {
+        weight = personMask * skinLikelihood(lab, u);
+    } else {
+        float width2 = u.skinColorWidth * u.skinColorWidth;
+        weight = personMask * strength * exp2(-skinDistance2(lab, u) / (2.0f * width2) * 1.44269504f) *
+                 smoothstep(0.08f, 0.2f, lab.x);
+    }
+    return select(none, real(0.0f), weight);
 }
 
 // ---- stage 3: exposure and vignette ----
 
 // The pixel's offset from the middle of the finished frame (after the composition's turn and crop)
 // and the corner's, both in the vignette's scale: (a.x, a.y, corner.x, corner.y).
-QLS_FN float4 vignetteOffsets(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
-    float dx = pixelCenter.x - u.vignetteCenter.x * imageSize.x;
-    float dy = pixelCenter.y - u.vignetteCenter.y * imageSize.y;
-    float fx = u.vignetteCos * dx + u.vignetteSin * dy;
-    float fy = u.vignetteCos * dy - u.vignetteSin * dx;
+QLS_FN real4 vignetteOffsets(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+    real dx = pixelCenter.x - u.vignetteCenter.x * imageSize.x;
+    real dy = pixelCenter.y - u.vignetteCenter.y * imageSize.y;
+    real fx = u.vignetteCos * dx + u.vignetteSin * dy;
+    real fy = u.vignetteCos * dy - u.vignetteSin * dx;
     float halfDiagonal = 0.5f * length(imageSize);
     float halfX = 0.5f * imageSize.x;
     float halfY = 0.5f * imageSize.y;
     float scaleX = mix(halfDiagonal, 1.4142136f * halfX, u.vignetteOval);
     float scaleY = mix(halfDiagonal, 1.4142136f * halfY, u.vignetteOval);
-    return float4(abs(fx) / scaleX, abs(fy) / scaleY, halfX / scaleX, halfY / scaleY);
+    return real4(abs(fx) / scaleX, abs(fy) / scaleY, real(halfX / scaleX), real(halfY / scaleY));
 }
 
-QLS_FN float vignetteRadiusOf(float4 offsets, float n) {
-    float2 a = float2(offsets.x, offsets.y);
-    float2 corner = float2(offsets.z, offsets.w);
+QLS_FN real vignetteRadiusOf(real4 offsets, float n) {
+    real2 a = real2(offsets.x, offsets.y);
+    real2 corner = real2(offsets.z, offsets.w);
     if (n <= 2.0f) return length(a) / length(corner);
-    float num = pow(a.x, n) + pow(a.y, n);
-    float den = pow(corner.x, n) + pow(corner.y, n);
+    real num = pow(a.x, n) + pow(a.y, n);
+    real den = pow(corner.x, n) + pow(corner.y, n);
     return pow(num / den, 1.0f / n);
 }
 
 // Distance from the middle of the finished frame, 1 at its corners, in the vignette's shape: a circle
 // or oval at power 2, towards a rectangle above.
-QLS_FN float vignetteRadius(float2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real vignetteRadius(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
     if (u.vignetteAmount == 0.0f) return 0.0f;
     return vignetteRadiusOf(vignetteOffsets(pixelCenter, imageSize, u), u.vignettePower);
 }
 
-QLS_FN float3 stageExposureVignette(float3 rgb, float2 pixelCenter, float2 imageSize,
-                                    QLS_UNIFORM(PipelineUniforms) u) {
-    float vignette = 1.0f;
+QLS_FN real3 stageExposureVignette(real3 rgb, real2 pixelCenter, float2 imageSize,
+                                   QLS_UNIFORM(PipelineUniforms) u) {
+    real vignette = 1.0f;
     if (u.vignetteAmount != 0.0f) {
-        float4 o = vignetteOffsets(pixelCenter, imageSize, u);
+        real4 o = vignetteOffsets(pixelCenter, imageSize, u);
         // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
         // below the start is untouched, and the powers are needed only near the edges.
-        bool inside = u.vignettePower > 2.0f && length(float2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
-        if (!inside) {
-            vignette +=
-                u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, vignetteRadiusOf(o, u.vignettePower));
+        mask inside = u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+        if (!allLanes(inside)) {
+            vignette = select(inside, vignette,
+                              vignette + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f,
+                                                                       vignetteRadiusOf(o, u.vignettePower)));
         }
     }
     return rgb * u.exposureGain * vignette;
@@ -232,100 +254,107 @@ QLS_FN float3 stageExposureVignette(float3 rgb, float2 pixelCenter, float2 image
 
 // ---- stage 4: white balance ----
 
-QLS_FN float3 stageWhiteBalance(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real3 stageWhiteBalance(real3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
     return mul(u.whiteBalance, rgb);
 }
 
 // ---- stage 4a'': highlight recovery ----
 
 // Before the blur: how much of a bright area the pixel is, with its red and blue over luminance.
-QLS_FN float3 recoverySource(float3 staged) {
-    float3 rgb = max(staged, float3(0.0f));
-    float luminance = luminance709(rgb);
-    float lum = max(luminance, 0.001f);
-    float weight = smoothstep(kRecoveryAreaFrom, kRecoveryAreaTo, luminance);
-    return float3(weight, weight * min(rgb.x / lum, 3.0f), weight * min(rgb.z / lum, 3.0f));
+QLS_FN real3 recoverySource(real3 staged) {
+    real3 rgb = max(staged, real3(0.0f));
+    real luminance = luminance709(rgb);
+    real lum = max(luminance, 0.001f);
+    real weight = smoothstep(kRecoveryAreaFrom, kRecoveryAreaTo, luminance);
+    return real3(weight, weight * min(rgb.x / lum, 3.0f), weight * min(rgb.z / lum, 3.0f));
 }
 
 // A bright area comes down as a whole while midtones stay; where a channel hit its limit the colour
 // comes from the area around. A catch-light has almost no bright area around it and stays.
-QLS_FN float3 stageHighlightRecovery(float3 rgb, float3 around, QLS_UNIFORM(PipelineUniforms) u) {
-    if (u.recoveryAmount <= 0.0f || around.x <= 0.001f) return rgb;
-    float3 positive = max(rgb, float3(0.0f));
-    float lum = luminance709(positive);
-    float weight = u.recoveryAmount * smoothstep(kRecoveryOwnFrom, kRecoveryOwnTo, lum) *
-                   smoothstep(kRecoveryAroundFrom, kRecoveryAroundTo, around.x);
-    if (weight <= 0.0f) return rgb;
-    float red = around.y / around.x;
-    float blue = around.z / around.x;
-    float green = max((1.0f - 0.2126f * red - 0.0722f * blue) / 0.7152f, 0.0f);
-    float clipped = smoothstep(kRecoveryClipFrom, 1.0f, maxComponent(positive));
-    float3 coloured = mix(positive, float3(red, green, blue) * lum, kRecoveryColor * clipped * weight);
-    return coloured * (1.0f - kRecoveryGain * weight);
+QLS_FN real3 stageHighlightRecovery(real3 rgb, real3 around, QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.recoveryAmount <= 0.0f) return rgb;
+    mask none = around.x <= 0.001f;
+    if (allLanes(none)) return rgb;
+    real3 positive = max(rgb, real3(0.0f));
+    real lum = luminance709(positive);
+    real weight = u.recoveryAmount * smoothstep(kRecoveryOwnFrom, kRecoveryOwnTo, lum) *
+                  smoothstep(kRecoveryAroundFrom, kRecoveryAroundTo, around.x);
+    none = none || weight <= 0.0f;
+    if (allLanes(none)) return rgb;
+    real red = around.y / around.x;
+    real blue = around.z / around.x;
+    real green = max((1.0f - 0.2126f * red - 0.0722f * blue) / 0.7152f, 0.0f);
+    real clipped = smoothstep(kRecoveryClipFrom, 1.0f, maxComponent(positive));
+    real3 coloured = mix(positive, real3(red, green, blue) * lum, kRecoveryColor * clipped * weight);
+    return select(none, rgb, coloured * (1.0f - kRecoveryGain * weight));
 }
 
 // ---- stage 4a': clean skin ----
 
 // Before the blur: (L, a, weight), the first two multiplied by the skin weight.
-QLS_FN float3 cleanSource(float3 staged, float personMask, QLS_UNIFORM(PipelineUniforms) u) {
-    float3 lab = linearToOklab(staged);
-    float w = saturate(skinMaskOf(lab, personMask, u) / kSkinMaskCore);
-    return float3(lab.x * w, lab.y * w, w);
+QLS_FN real3 cleanSource(real3 staged, real personMask, QLS_UNIFORM(PipelineUniforms) u) {
+    real3 lab = linearToOklab(staged);
+    real w = saturate(skinMaskOf(lab, personMask, u) / kSkinMaskCore);
+    return real3(lab.x * w, lab.y * w, w);
 }
 
 // How much lightness a small dark spot lacks: ringDarkest is the darkest sample of the ring around.
 // Deep spots (a nostril, a mole) stop counting.
-QLS_FN float cleanSpotDepth(float middle, float ringDarkest) {
-    float depth = ringDarkest - middle;
-    if (depth <= 0.0f) return 0.0f;
-    return depth * smoothstep(kCleanSpotFrom, kCleanSpotTo, depth) *
-           (1.0f - smoothstep(kCleanSpotDeepFrom, kCleanSpotDeepTo, depth));
+QLS_FN real cleanSpotDepth(real middle, real ringDarkest) {
+    real depth = ringDarkest - middle;
+    return select(depth <= 0.0f, real(0.0f),
+                  depth * smoothstep(kCleanSpotFrom, kCleanSpotTo, depth) *
+                      (1.0f - smoothstep(kCleanSpotDeepFrom, kCleanSpotDeepTo, depth)));
 }
 
 // What is redder than the skin around goes back to it; pores and freckles are not redder, and a wide
 // flush is its own surroundings. lab is the Oklab of rgb.
-QLS_FN float3 cleanSkinOklab(float3 rgb, float3 lab, float3 around, float weight, float spot,
-                             QLS_UNIFORM(PipelineUniforms) u) {
-    bool hasAround = around.z >= 0.1f;
-    if (u.cleanAmount <= 0.0f || weight <= 0.0f || (!hasAround && !(spot > 0.0f))) return rgb;
-    float excess = hasAround ? lab.y - around.y / around.z : 0.0f;
-    float red = smoothstep(kCleanFrom, kCleanTo, excess);
+QLS_FN real3 cleanSkinOklab(real3 rgb, real3 lab, real3 around, real weight, real spot,
+                            QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.cleanAmount <= 0.0f) return rgb;
+    mask hasAround = around.z >= 0.1f;
+    mask none = weight <= 0.0f || (!hasAround && !(spot > 0.0f));
+    if (allLanes(none)) return rgb;
+    real excess = select(hasAround, lab.y - around.y / around.z, real(0.0f));
+    real red = smoothstep(kCleanFrom, kCleanTo, excess);
     // A dark spot that is only a little red loses its colour as well.
-    float reach = max(red, smoothstep(0.0f, 0.012f, spot));
-    if (reach <= 0.0f) return rgb;
-    float strength = u.cleanAmount * weight;
-    float dip = hasAround ? clamp(around.x / around.z - lab.x, 0.0f, kCleanLightMax) : 0.0f;
-    float lift = max(dip * kCleanLight * red, spot * kCleanSpotLift);
-    return oklabToLinear(
-        float3(lab.x + lift * strength, lab.y - max(excess, 0.0f) * reach * strength, lab.z));
+    real reach = max(red, smoothstep(0.0f, 0.012f, spot));
+    none = none || reach <= 0.0f;
+    if (allLanes(none)) return rgb;
+    real strength = u.cleanAmount * weight;
+    real dip = select(hasAround, clamp(around.x / around.z - lab.x, 0.0f, kCleanLightMax), real(0.0f));
+    real lift = max(dip * kCleanLight * red, spot * kCleanSpotLift);
+    return select(
+        none, rgb,
+        oklabToLinear(real3(lab.x + lift * strength, lab.y - max(excess, 0.0f) * reach * strength, lab.z)));
 }
 
-QLS_FN float3 stageCleanSkin(float3 rgb, float3 around, float weight, float spot,
-                             QLS_UNIFORM(PipelineUniforms) u) {
-    if (u.cleanAmount <= 0.0f || weight <= 0.0f) return rgb;
+QLS_FN real3 stageCleanSkin(real3 rgb, real3 around, real weight, real spot,
+                            QLS_UNIFORM(PipelineUniforms) u) {
+    if (u.cleanAmount <= 0.0f || allLanes(weight <= 0.0f)) return rgb;
     return cleanSkinOklab(rgb, linearToOklab(rgb), around, weight, spot, u);
 }
 
 // ---- stage 4b: bloom and halation ----
 
-QLS_FN float3 glowSource(float3 rgb) {
-    float3 positive = max(rgb, float3(0.0f));
+QLS_FN real3 glowSource(real3 rgb) {
+    real3 positive = max(rgb, real3(0.0f));
     return positive * smoothstep(0.5f, 1.0f, luminance709(positive));
 }
 
 // Scattered light added before the tone curve. Only light that spilled over from neighbours counts
 // (adding the whole blur would brighten the inside of every bright area); halation is a peach edge
 // where something bright meets something dark.
-QLS_FN float3 stageGlow(float3 rgb, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real3 stageGlow(real3 rgb, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
     if (u.bloomAmount <= 0.0f && u.halationAmount <= 0.0f) return rgb;
-    float3 own = glowSource(rgb);
-    float3 result = rgb;
-    if (u.bloomAmount > 0.0f) result += max(fx.bloom - own, float3(0.0f)) * u.bloomAmount;
+    real3 own = glowSource(rgb);
+    real3 result = rgb;
+    if (u.bloomAmount > 0.0f) result += max(fx.bloom - own, real3(0.0f)) * u.bloomAmount;
     if (u.halationAmount > 0.0f) {
-        float spill = max(luminance709(fx.halation) - luminance709(own), 0.0f);
-        float onDark =
-            1.0f - smoothstep(kHalationDarkFrom, kHalationDarkTo, luminance709(max(rgb, float3(0.0f))));
-        float shape;
+        real spill = max(luminance709(fx.halation) - luminance709(own), 0.0f);
+        real onDark =
+            1.0f - smoothstep(kHalationDarkFrom, kHalationDarkTo, luminance709(max(rgb, real3(0.0f))));
+        real shape;
         if (u.halationMode == 1) {
             shape = (1.0f - exp2(-3.0f * spill * 1.44269504f)) * sqrt(max(onDark, 0.0f));
         } else {
@@ -339,39 +368,41 @@ QLS_FN float3 stageGlow(float3 rgb, PixelEffects fx, QLS_UNIFORM(PipelineUniform
 // ---- stage 5: tone ----
 
 // Contrast, shadows and highlights on linear luminance, monotonic for every slider value.
-QLS_FN float toneCurve(float y, QLS_UNIFORM(PipelineUniforms) u) {
-    float x = log2(max(y, kToneFloor) / 0.18f);
-    float x2 = x * u.contrastSlope + u.shadows * (1.0f - smoothstep(-4.0f, -0.5f, x));
+QLS_FN real toneCurve(real y, QLS_UNIFORM(PipelineUniforms) u) {
+    real x = log2(max(y, kToneFloor) / 0.18f);
+    real x2 = x * u.contrastSlope + u.shadows * (1.0f - smoothstep(-4.0f, -0.5f, x));
     if (u.highlights > 0.0f) x2 += 0.5f * u.highlights * smoothstep(-0.5f, 2.0f, x);
-    float y2 = 0.18f * exp2(x2);
+    real y2 = 0.18f * exp2(x2);
     if (u.highlights >= 0.0f) return y2;
     // A soft shoulder with slope 1 at the knee, approaching 1.
     float knee = 1.0f + 0.5f * u.highlights;
-    if (y2 <= knee) return y2;
-    return knee + (1.0f - knee) * (1.0f - exp2(-(y2 - knee) / (1.0f - knee) * 1.44269504f));
+    mask under = y2 <= knee;
+    if (allLanes(under)) return y2;
+    return select(under, y2,
+                  knee + (1.0f - knee) * (1.0f - exp2(-(y2 - knee) / (1.0f - knee) * 1.44269504f)));
 }
 
 // The luminance gets exactly the curve's value; the colour is scaled by at most kMaxToneGain and the
 // rest is added as grey, since noise around black is tiny RGB of mixed signs whose ratio could reach
 // thousands and turn such pixels white.
-QLS_FN float3 stageTone(float3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
-    float y = luminance709(rgb);
-    float yF = max(y, kToneFloor);
-    float y3 = toneCurve(yF, u);
-    float gain = min(y3 / yF, kMaxToneGain);
-    float3 result = rgb * gain + (y3 - y * gain);
+QLS_FN real3 stageTone(real3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
+    real y = luminance709(rgb);
+    real yF = max(y, kToneFloor);
+    real y3 = toneCurve(yF, u);
+    real gain = min(y3 / yF, kMaxToneGain);
+    real3 result = rgb * gain + (y3 - y * gain);
     if (u.highlights < 0.0f) {
         // Highlights lose saturation towards white as they roll off.
         float knee = 1.0f + 0.5f * u.highlights;
-        result = mix(result, float3(y3), -u.highlights * smoothstep(knee, 1.0f, y3));
+        result = mix(result, real3(y3), -u.highlights * smoothstep(knee, 1.0f, y3));
     }
     return result;
 }
 
 // ---- stage 6: blacks (Oklab) ----
 
-QLS_FN float3 stageBlacks(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
-    float l = lab.x;
+QLS_FN real3 stageBlacks(real3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+    real l = lab.x;
     if (u.blacks > 0.0f) {
         float lift = 0.08f * u.blacks;
         l = lift + (1.0f - lift) * l;
@@ -379,46 +410,48 @@ QLS_FN float3 stageBlacks(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
         float threshold = -0.06f * u.blacks;
         l = l * smoothstep(0.0f, 2.0f * threshold, l);
     }
-    return float3(l, lab.y, lab.z);
+    return real3(l, lab.y, lab.z);
 }
 
 // ---- stage 7: saturation and density (OkLCh) ----
 
 // Saturated colours absorb light like film dye; near-greys are left alone and yellow takes less.
-QLS_FN float densityWeight(float chroma, float hue) {
-    float d = (hue - 105.0f) / 30.0f;
+QLS_FN real densityWeight(real chroma, real hue) {
+    real d = (hue - 105.0f) / 30.0f;
     return (1.0f - 0.6f * exp2(-d * d * 1.44269504f)) * smoothstep(0.03f, 0.16f, chroma);
 }
 
-QLS_FN float3 stageSaturationDensity(float3 lch, QLS_UNIFORM(PipelineUniforms) u) {
-    float chroma = lch.y * u.saturation;
-    float l = clamp(lch.x, 0.0f, 1.0f);
-    if (u.density == 0.0f) return float3(l, chroma, lch.z);
-    float weight = densityWeight(chroma, lch.z);
-    if (u.density > 0.0f) return float3(l * (1.0f - 0.35f * u.density * weight), chroma, lch.z);
+QLS_FN real3 stageSaturationDensity(real3 lch, QLS_UNIFORM(PipelineUniforms) u) {
+    real chroma = lch.y * u.saturation;
+    real l = clamp(lch.x, 0.0f, 1.0f);
+    if (u.density == 0.0f) return real3(l, chroma, lch.z);
+    real weight = densityWeight(chroma, lch.z);
+    if (u.density > 0.0f) return real3(l * (1.0f - 0.35f * u.density * weight), chroma, lch.z);
     // Pastel: black and white stay, and near-black is gated so shadow noise gets no coloured specks.
-    float lift = -0.6f * u.density * weight * l * (1.0f - l) * smoothstep(0.08f, 0.2f, l);
-    float paler = 1.0f + 0.3f * u.density * smoothstep(0.03f, 0.16f, chroma);
-    return float3(l + lift, chroma * paler, lch.z);
+    real lift = -0.6f * u.density * weight * l * (1.0f - l) * smoothstep(0.08f, 0.2f, l);
+    real paler = 1.0f + 0.3f * u.density * smoothstep(0.03f, 0.16f, chroma);
+    return real3(l + lift, chroma * paler, lch.z);
 }
 
 // ---- stage 7a: skin tone (Oklab) ----
 
 // Undertone and evenness of the skin's hue; far hues (the eyes) and strong chroma (the lips) keep
 // their own. On OkLCh, for the pipeline, which goes on in OkLCh.
-QLS_FN float3 stageSkinToneOklch(float3 lch, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
-    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lch;
-    float offset = wrapHueDelta(lch.z - u.skinToneHue);
-    float hueProximity = 1.0f - smoothstep(45.0f, 90.0f, abs(offset));
-    float calm = 1.0f - smoothstep(1.4f * u.skinToneChroma, 2.2f * u.skinToneChroma, lch.y);
-    float gather = u.skinEvenness * skinWeight * hueProximity * calm;
-    float hue = lch.z - offset * gather + u.skinUndertone * skinWeight * hueProximity;
-    return float3(lch.x, lch.y, wrapHue360(hue));
+QLS_FN real3 stageSkinToneOklch(real3 lch, real skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
+    mask none = skinWeight <= 0.0f;
+    if ((u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f) || allLanes(none)) return lch;
+    real offset = wrapHueDelta(lch.z - u.skinToneHue);
+    real hueProximity = 1.0f - smoothstep(45.0f, 90.0f, abs(offset));
+    real calm = 1.0f - smoothstep(1.4f * u.skinToneChroma, 2.2f * u.skinToneChroma, lch.y);
+    real gather = u.skinEvenness * skinWeight * hueProximity * calm;
+    real hue = lch.z - offset * gather + u.skinUndertone * skinWeight * hueProximity;
+    return select(none, lch, real3(lch.x, lch.y, wrapHue360(hue)));
 }
 
-QLS_FN float3 stageSkinTone(float3 lab, float skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
-    if (skinWeight <= 0.0f || (u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f)) return lab;
-    return oklchToOklab(stageSkinToneOklch(oklabToOklch(lab), skinWeight, u));
+QLS_FN real3 stageSkinTone(real3 lab, real skinWeight, QLS_UNIFORM(PipelineUniforms) u) {
+    mask none = skinWeight <= 0.0f;
+    if ((u.skinUndertone == 0.0f && u.skinEvenness <= 0.0f) || allLanes(none)) return lab;
+    return select(none, lab, oklchToOklab(stageSkinToneOklch(oklabToOklch(lab), skinWeight, u)));
 }
 
 // ---- stage 8: toning (Oklab) ----
@@ -428,12 +461,12 @@ QLS_FN bool toningActive(QLS_UNIFORM(PipelineUniforms) u) {
            u.toningHighlights.y != 0.0f;
 }
 
-QLS_FN float3 stageToning(float3 lab, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real3 stageToning(real3 lab, QLS_UNIFORM(PipelineUniforms) u) {
     float p = u.toningPivot;
-    float shadowWeight = 1.0f - smoothstep(p - 0.3f, p + 0.1f, lab.x);
-    float highlightWeight = smoothstep(p - 0.1f, p + 0.3f, lab.x);
-    return float3(lab.x, lab.y + u.toningShadows.x * shadowWeight + u.toningHighlights.x * highlightWeight,
-                  lab.z + u.toningShadows.y * shadowWeight + u.toningHighlights.y * highlightWeight);
+    real shadowWeight = 1.0f - smoothstep(p - 0.3f, p + 0.1f, lab.x);
+    real highlightWeight = smoothstep(p - 0.1f, p + 0.3f, lab.x);
+    return real3(lab.x, lab.y + u.toningShadows.x * shadowWeight + u.toningHighlights.x * highlightWeight,
+                 lab.z + u.toningShadows.y * shadowWeight + u.toningHighlights.y * highlightWeight);
 }
 
 // ---- stage 9: HSL (OkLCh) ----
@@ -443,130 +476,154 @@ QLS_FN float hslChannelValue(float4 low, float4 high, int channel) {
     return channel < 4 ? low[channel] : high[channel - 4];
 }
 
-QLS_FN float3 stageHsl(float3 lch, QLS_UNIFORM(PipelineUniforms) u) {
-    float gate = smoothstep(0.015f, 0.06f, lch.y);
-    if (gate <= 0.0f) return lch; // neutral pixels have no meaningful hue
-    // The segment between two channel centres that holds the hue; magenta to red wraps.
-    int first = 7;
-    float start = kHslCenters[7];
-    float end = kHslCenters[0] + 360.0f;
-    float hue = lch.z < start ? lch.z + 360.0f : lch.z;
+// Whether any channel moves its hue, chroma or lightness.
+QLS_FN bool hslActive(QLS_UNIFORM(PipelineUniforms) u) {
+    for (int i = 0; i < 2; ++i) {
+        if (u.hslHue[i].x != 0.0f || u.hslHue[i].y != 0.0f || u.hslHue[i].z != 0.0f || u.hslHue[i].w != 0.0f)
+            return true;
+        if (u.hslSaturation[i].x != 1.0f || u.hslSaturation[i].y != 1.0f || u.hslSaturation[i].z != 1.0f ||
+            u.hslSaturation[i].w != 1.0f)
+            return true;
+        if (u.hslLightness[i].x != 0.0f || u.hslLightness[i].y != 0.0f || u.hslLightness[i].z != 0.0f ||
+            u.hslLightness[i].w != 0.0f)
+            return true;
+    }
+    return false;
+}
+
+QLS_FN real3 stageHsl(real3 lch, QLS_UNIFORM(PipelineUniforms) u) {
+    if (!hslActive(u)) return lch;
+    real gate = smoothstep(0.015f, 0.06f, lch.y);
+    mask unchanged = gate <= 0.0f; // neutral pixels have no meaningful hue
+    if (allLanes(unchanged)) return lch;
+    // The segment between two channel centres that holds the hue, and the values of its two
+    // channels; magenta to red wraps.
+    real start = kHslCenters[7];
+    real end = kHslCenters[0] + 360.0f;
+    real hue = select(lch.z < kHslCenters[7], lch.z + 360.0f, lch.z);
+    real shift1 = hslChannelValue(u.hslHue[0], u.hslHue[1], 7);
+    real shift2 = hslChannelValue(u.hslHue[0], u.hslHue[1], 0);
+    real factor1 = hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], 7);
+    real factor2 = hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], 0);
+    real stops1 = hslChannelValue(u.hslLightness[0], u.hslLightness[1], 7);
+    real stops2 = hslChannelValue(u.hslLightness[0], u.hslLightness[1], 0);
     for (int i = 0; i < 7; ++i) {
-        if (lch.z >= kHslCenters[i] && lch.z < kHslCenters[i + 1]) {
-            first = i;
-            start = kHslCenters[i];
-            end = kHslCenters[i + 1];
-            hue = lch.z;
-        }
+        mask inside = lch.z >= kHslCenters[i] && lch.z < kHslCenters[i + 1];
+        start = select(inside, real(kHslCenters[i]), start);
+        end = select(inside, real(kHslCenters[i + 1]), end);
+        hue = select(inside, lch.z, hue);
+        shift1 = select(inside, real(hslChannelValue(u.hslHue[0], u.hslHue[1], i)), shift1);
+        shift2 = select(inside, real(hslChannelValue(u.hslHue[0], u.hslHue[1], i + 1)), shift2);
+        factor1 = select(inside, real(hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], i)), factor1);
+        factor2 =
+            select(inside, real(hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], i + 1)), factor2);
+        stops1 = select(inside, real(hslChannelValue(u.hslLightness[0], u.hslLightness[1], i)), stops1);
+        stops2 = select(inside, real(hslChannelValue(u.hslLightness[0], u.hslLightness[1], i + 1)), stops2);
     }
-    int second = first == 7 ? 0 : first + 1;
-    float shift1 = hslChannelValue(u.hslHue[0], u.hslHue[1], first);
-    float shift2 = hslChannelValue(u.hslHue[0], u.hslHue[1], second);
-    float factor1 = hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], first);
-    float factor2 = hslChannelValue(u.hslSaturation[0], u.hslSaturation[1], second);
-    float stops1 = hslChannelValue(u.hslLightness[0], u.hslLightness[1], first);
-    float stops2 = hslChannelValue(u.hslLightness[0], u.hslLightness[1], second);
-    if (shift1 == 0.0f && shift2 == 0.0f && factor1 == 1.0f && factor2 == 1.0f && stops1 == 0.0f &&
-        stops2 == 0.0f) {
-        return lch;
-    }
-    float t = (hue - start) / (end - start);
-    float w1 = 0.5f * (1.0f + cos(kPi * t));
-    float w2 = 1.0f - w1;
-    float hueShift = w1 * shift1 + w2 * shift2;
-    float chromaFactor = w1 * factor1 + w2 * factor2;
-    float lightStops = w1 * stops1 + w2 * stops2;
-    return float3(clamp(lch.x * exp2(gate * lightStops), 0.0f, 1.0f),
-                  lch.y * (1.0f + gate * (chromaFactor - 1.0f)), wrapHue360(lch.z + gate * hueShift));
+    unchanged = unchanged || (shift1 == 0.0f && shift2 == 0.0f && factor1 == 1.0f && factor2 == 1.0f &&
+                              stops1 == 0.0f && stops2 == 0.0f);
+    if (allLanes(unchanged)) return lch;
+    real t = (hue - start) / (end - start);
+    real w1 = 0.5f * (1.0f + cos(kPi * t));
+    real w2 = 1.0f - w1;
+    real hueShift = w1 * shift1 + w2 * shift2;
+    real chromaFactor = w1 * factor1 + w2 * factor2;
+    real lightStops = w1 * stops1 + w2 * stops2;
+    return select(unchanged, lch,
+                  real3(clamp(lch.x * exp2(gate * lightStops), 0.0f, 1.0f),
+                        lch.y * (1.0f + gate * (chromaFactor - 1.0f)), wrapHue360(lch.z + gate * hueShift)));
 }
 
 // ---- stage 10: skin protection ----
 
 // A colour without chroma has hue 0, as oklabToOklch gives it. Stages that work on OkLCh keep the old
 // hue when they take all chroma away; skin protection measures hue changes against this convention.
-QLS_FN float3 neutralHue(float3 lch) { return lch.y == 0.0f ? float3(lch.x, 0.0f, 0.0f) : lch; }
+QLS_FN real3 neutralHue(real3 lch) { return select(lch.y == 0.0f, real3(lch.x, 0.0f, 0.0f), lch); }
 
 // Limits what stages 7 to 9 did to a skin pixel, each change on its own (blending the two colours
 // would bend chroma when the hues are far apart). before and after are OkLCh.
-QLS_FN float3 skinProtectOklch(float3 before, float3 after, float weight) {
-    if (weight <= 0.0f) return after;
-    float hueDelta = wrapHueDelta(after.z - before.z);
-    float hue = before.z + mix(hueDelta, clamp(hueDelta, -8.0f, 8.0f), weight);
-    float dc = after.y - before.y;
+QLS_FN real3 skinProtectOklch(real3 before, real3 after, real weight) {
+    mask none = weight <= 0.0f;
+    if (allLanes(none)) return after;
+    real hueDelta = wrapHueDelta(after.z - before.z);
+    real hue = before.z + mix(hueDelta, clamp(hueDelta, -8.0f, 8.0f), weight);
+    real dc = after.y - before.y;
     // The chroma limit is relative, so a neutral pixel stays neutral.
-    float chroma = before.y + mix(dc, clamp(dc, -0.15f * before.y, 0.15f * before.y), weight);
-    float dl = after.x - before.x;
-    float lightness = before.x + mix(dl, clamp(dl, -0.03f, 0.03f), weight);
-    return float3(lightness, chroma, wrapHue360(hue));
+    real chroma = before.y + mix(dc, clamp(dc, -0.15f * before.y, 0.15f * before.y), weight);
+    real dl = after.x - before.x;
+    real lightness = before.x + mix(dl, clamp(dl, -0.03f, 0.03f), weight);
+    return select(none, after, real3(lightness, chroma, wrapHue360(hue)));
 }
 
-QLS_FN float3 skinProtect(float3 labBase, float3 lab, float weight) {
-    if (weight <= 0.0f) return lab;
-    return oklchToOklab(skinProtectOklch(oklabToOklch(labBase), oklabToOklch(lab), weight));
+QLS_FN real3 skinProtect(real3 labBase, real3 lab, real weight) {
+    mask none = weight <= 0.0f;
+    if (allLanes(none)) return lab;
+    return select(none, lab,
+                  oklchToOklab(skinProtectOklch(oklabToOklch(labBase), oklabToOklch(lab), weight)));
 }
 
 // ---- stage 9b: sharpness and texture (Oklab L) ----
 
 // About the scale of camera codes and of Oklab L.
-QLS_FN float detailLightness(float3 rgb) { return pow(max(luminance709(rgb), 0.0f), 1.0f / 3.0f); }
+QLS_FN real detailLightness(real3 rgb) { return pow(max(luminance709(rgb), 0.0f), 1.0f / 3.0f); }
 
 // (fine, medium): the middle against its four neighbours' mean, and the small neighbourhood against
 // the blurred area around.
-QLS_FN float2 detailDifferences(float middle, float neighbours, float area) {
-    return float2(middle - neighbours, (middle + 4.0f * neighbours) / 5.0f - area);
+QLS_FN real2 detailDifferences(real middle, real neighbours, real area) {
+    return real2(middle - neighbours, (middle + 4.0f * neighbours) / 5.0f - area);
 }
 
 // Differences up to the noise level stay as they are, so the dark gets no noisier; strong edges give
 // in softly, so a glasses frame against skin gets no halo.
-QLS_FN float detailBoost(float difference, float lightness, float gain) {
-    float noise = mix(kDetailNoiseDark, kDetailNoiseBright,
-                      smoothstep(kDetailNoiseDarkAt, kDetailNoiseBrightAt, lightness));
-    float above = max(abs(difference) - noise, 0.0f);
-    float limited = above / (1.0f + above / kDetailEdgeLimit);
+QLS_FN real detailBoost(real difference, real lightness, float gain) {
+    real noise = mix(kDetailNoiseDark, kDetailNoiseBright,
+                     smoothstep(kDetailNoiseDarkAt, kDetailNoiseBrightAt, lightness));
+    real above = max(abs(difference) - noise, 0.0f);
+    real limited = above / (1.0f + above / kDetailEdgeLimit);
     return sign(difference) * limited * gain;
 }
 
-QLS_FN float3 stageDetail(float3 lab, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
-    float change = 0.0f;
+QLS_FN real3 stageDetail(real3 lab, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
+    real change = 0.0f;
     if (u.detailSharp > 0.0f) change += u.detailSharp * detailBoost(fx.fineDetail, lab.x, kSharpGain);
     if (u.detailSharp < 0.0f) change += u.detailSharp * fx.fineDetail;
     if (u.detailTexture > 0.0f) change += u.detailTexture * detailBoost(fx.mediumDetail, lab.x, kTextureGain);
     if (u.detailTexture < 0.0f) change += u.detailTexture * fx.mediumDetail;
-    return float3(clamp(lab.x + change, 0.0f, 1.0f), lab.y, lab.z);
+    return real3(clamp(lab.x + change, 0.0f, 1.0f), lab.y, lab.z);
 }
 
 // ---- stage 10b: grain (Oklab L) ----
 
 // Value noise over cells of `cell` pixels: each cell corner holds the sum of two uniform values
 // minus 1 (triangular, mean 0), mixed bilinearly with a smoothed position; about -1..1.
-QLS_FN float grainCorner(uint x, uint y, uint seed) {
+QLS_FN real grainCorner(ureal x, ureal y, uint seed) {
     return hashNoise(x, y, seed, 0u) + hashNoise(x, y, seed, 1u) - 1.0f;
 }
 
-QLS_FN float grainNoise(float2 pixel, float cell, uint seed) {
-    float px = pixel.x / max(cell, 1.0f);
-    float py = pixel.y / max(cell, 1.0f);
+QLS_FN real grainNoise(real2 pixel, float cell, uint seed) {
+    real px = pixel.x / max(cell, 1.0f);
+    real py = pixel.y / max(cell, 1.0f);
     // Pixels left of or above the frame (never passed by the kernels) fold onto cell 0.
-    float bx = max(floor(px), 0.0f);
-    float by = max(floor(py), 0.0f);
-    float tx = saturate(px - bx);
-    float ty = saturate(py - by);
+    real bx = max(floor(px), 0.0f);
+    real by = max(floor(py), 0.0f);
+    real tx = saturate(px - bx);
+    real ty = saturate(py - by);
     tx = tx * tx * (3.0f - 2.0f * tx);
     ty = ty * ty * (3.0f - 2.0f * ty);
-    uint x0 = uint(bx);
-    uint y0 = uint(by);
-    float top = mix(grainCorner(x0, y0, seed), grainCorner(x0 + 1u, y0, seed), tx);
-    float bottom = mix(grainCorner(x0, y0 + 1u, seed), grainCorner(x0 + 1u, y0 + 1u, seed), tx);
+    ureal x0 = ureal(bx);
+    ureal y0 = ureal(by);
+    real top = mix(grainCorner(x0, y0, seed), grainCorner(x0 + 1u, y0, seed), tx);
+    real bottom = mix(grainCorner(x0, y0 + 1u, seed), grainCorner(x0 + 1u, y0 + 1u, seed), tx);
     return mix(top, bottom, ty);
 }
 
 // Strongest in the midtones, nothing at black and white; the average lightness does not change.
-QLS_FN float3 stageGrain(float3 lab, float noise, QLS_UNIFORM(PipelineUniforms) u) {
-    float l = lab.x + u.grainAmount * noise * max(4.0f * lab.x * (1.0f - lab.x), 0.0f);
-    return float3(clamp(l, 0.0f, 1.0f), lab.y, lab.z);
+QLS_FN real3 stageGrain(real3 lab, real noise, QLS_UNIFORM(PipelineUniforms) u) {
+    real l = lab.x + u.grainAmount * noise * max(4.0f * lab.x * (1.0f - lab.x), 0.0f);
+    return real3(clamp(l, 0.0f, 1.0f), lab.y, lab.z);
 }
 
-QLS_FN float3 stageGrainLinear(float3 rgb, float noise, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real3 stageGrainLinear(real3 rgb, real noise, QLS_UNIFORM(PipelineUniforms) u) {
     if (u.grainAmount <= 0.0f) return rgb;
     return oklabToLinear(stageGrain(linearToOklab(rgb), noise, u));
 }
@@ -579,45 +636,48 @@ QLS_FN float3 stageGrainLinear(float3 rgb, float noise, QLS_UNIFORM(PipelineUnif
 // scaled past 1 / 0.9 (kGamutShortcutScale) is untouched and needs no boundary search; the same test
 // on the input gives the lowest knee. Positions are taken along the colour's own (a, b) direction,
 // which is its OkLCh hue.
-QLS_FN float3 stageGamut(float3 lab, float3 linearIn) {
-    if (insideGamutScaled(lab, kGamutShortcutScale)) return oklabToLinear(lab);
-    float3 labIn = linearToOklab(linearIn);
+QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
+    mask inside = insideGamutScaled(lab, kGamutShortcutScale);
+    if (allLanes(inside)) return oklabToLinear(lab);
+    real3 labIn = linearToOklab(linearIn);
     // Black and white inputs have no room at all: position 1.
-    bool roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
-    float knee = roomy ? 0.9f : clamp(gamutPosition(labIn), 0.9f, 1.0f);
-    return oklabToLinear(gamutCompressOklab(lab, knee));
+    mask roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
+    real knee = 0.9f;
+    if (!allLanes(roomy)) knee = select(roomy, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
+    return oklabToLinear(select(inside, lab, gamutCompressOklab(lab, knee)));
 }
 
 // ---- whole pipeline ----
 
 // Stages 3 and 4; a frame in cinema mode stops here for depth of field.
-QLS_FN float3 stagesThreeFour(float3 linearIn, float2 pixelCenter, float2 imageSize,
-                              QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real3 stagesThreeFour(real3 linearIn, real2 pixelCenter, float2 imageSize,
+                             QLS_UNIFORM(PipelineUniforms) u) {
     return stageWhiteBalance(stageExposureVignette(linearIn, pixelCenter, imageSize, u), u);
 }
 
 // Stages 4a'' to 11 for a pixel whose stages 3-4 are done (`staged`); linearIn is the same pixel
 // after decoding and only sets stage 11's reference.
-QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask, PixelEffects fx,
-                                QLS_UNIFORM(PipelineUniforms) u) {
-    float3 rgb = stageHighlightRecovery(staged, fx.recovery, u);
+QLS_FN real3 processFromStage4(real3 linearIn, real3 staged, real personMask, PixelEffects fx,
+                               QLS_UNIFORM(PipelineUniforms) u) {
+    real3 rgb = stageHighlightRecovery(staged, fx.recovery, u);
 
     bool zones = u.zonesActive > 0.0f;
     bool skinTone = u.skinUndertone != 0.0f || u.skinEvenness > 0.0f;
-    float skinMask = 0.0f;
+    real skinMask = 0.0f;
     bool haveLab = false;
-    float3 lab = float3(0.0f);
+    real3 lab = real3(0.0f);
     bool maskWanted = u.skinProtection > 0.0f || zones || skinTone || u.cleanAmount > 0.0f;
-    if (maskWanted && personMask > 0.0f && u.skinInverseCov.w > 0.0f) {
+    // skinMaskOf is 0 wherever the person mask is.
+    if (maskWanted && u.skinInverseCov.w > 0.0f && anyLane(personMask > 0.0f)) {
         lab = linearToOklab(rgb);
         haveLab = true;
         skinMask = skinMaskOf(lab, personMask, u);
     }
-    float skinWeight = saturate(skinMask / kSkinMaskCore);
+    real skinWeight = saturate(skinMask / kSkinMaskCore);
 
     // 4a': clean skin, reusing the Oklab of the mask when there is one.
-    float cleanWeight = skinWeight * fx.cleanHere;
-    if (u.cleanAmount > 0.0f && cleanWeight > 0.0f) {
+    real cleanWeight = skinWeight * fx.cleanHere;
+    if (u.cleanAmount > 0.0f && anyLane(cleanWeight > 0.0f)) {
         if (!haveLab) lab = linearToOklab(rgb);
         rgb = cleanSkinOklab(rgb, lab, fx.clean, cleanWeight, fx.cleanSpot, u);
     }
@@ -631,19 +691,19 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
 
     // 6, the zones' saturation, 7a. lchBase is what skin protection guards: protection limits the
     // general edits, not what was asked of the skin itself.
-    float3 labBase = stageBlacks(linearToOklab(rgb), u);
+    real3 labBase = stageBlacks(linearToOklab(rgb), u);
     if (zones) {
-        float zoneSaturation = mix(u.zoneRestSaturation, u.zoneSkinSaturation, skinWeight);
-        labBase = float3(labBase.x, labBase.y * zoneSaturation, labBase.z * zoneSaturation);
+        real zoneSaturation = mix(u.zoneRestSaturation, u.zoneSkinSaturation, skinWeight);
+        labBase = real3(labBase.x, labBase.y * zoneSaturation, labBase.z * zoneSaturation);
     }
-    float3 lchBase = neutralHue(stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u));
+    real3 lchBase = neutralHue(stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u));
 
     // 7, 8, 9 and 10, staying in OkLCh wherever no stage needs Oklab.
-    float3 lch = stageSaturationDensity(lchBase, u);
+    real3 lch = stageSaturationDensity(lchBase, u);
     if (toningActive(u)) lch = oklabToOklch(stageToning(oklchToOklab(lch), u));
     lch = neutralHue(stageHsl(lch, u));
     // The blurred field lets protection fade out into the hair instead of stopping at the skin's edge.
-    float protection = u.skinProtection * max(skinWeight, fx.protection);
+    real protection = u.skinProtection * max(skinWeight, fx.protection);
     lch = skinProtectOklch(lchBase, lch, protection);
     lab = oklchToOklab(lch);
 
@@ -655,46 +715,50 @@ QLS_FN float3 processFromStage4(float3 linearIn, float3 staged, float personMask
     return stageGamut(lab, linearIn);
 }
 
-QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
-                           PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real3 processPixel(real3 linearIn, real2 pixelCenter, float2 imageSize, real personMask,
+                          PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
     if ((u.flags & kPipelineIdentity) != 0) return linearIn;
-    float3 staged = stagesThreeFour(linearIn, pixelCenter, imageSize, u);
+    real3 staged = stagesThreeFour(linearIn, pixelCenter, imageSize, u);
     return processFromStage4(linearIn, staged, personMask, fx, u);
 }
 
-QLS_FN float3 processPixel(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
-                           QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real3 processPixel(real3 linearIn, real2 pixelCenter, float2 imageSize, real personMask,
+                          QLS_UNIFORM(PipelineUniforms) u) {
     return processPixel(linearIn, pixelCenter, imageSize, personMask, noEffects(), u);
 }
 
 // ---- skin weights for the preview, automatic correction and the protection field ----
 
 // The skin weight as zones and protection see it (the preview's skin-mask view).
-QLS_FN float pixelSkinWeight(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
-                             QLS_UNIFORM(PipelineUniforms) u) {
-    if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
+QLS_FN real pixelSkinWeight(real3 linearIn, real2 pixelCenter, float2 imageSize, real personMask,
+                            QLS_UNIFORM(PipelineUniforms) u) {
+    // skinMaskOf is 0 wherever the person mask is.
+    if (u.skinInverseCov.w <= 0.0f || allLanes(personMask <= 0.0f)) return 0.0f;
     return skinMaskOf(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), personMask, u);
 }
 
 // Strictly by colour, for the skin samples of automatic correction.
-QLS_FN float pixelSkinMask(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
-                           QLS_UNIFORM(PipelineUniforms) u) {
-    if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
-    return personMask *
-           skinLikelihood(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), u);
+QLS_FN real pixelSkinMask(real3 linearIn, real2 pixelCenter, float2 imageSize, real personMask,
+                          QLS_UNIFORM(PipelineUniforms) u) {
+    mask none = personMask <= 0.0f;
+    if (u.skinInverseCov.w <= 0.0f || allLanes(none)) return 0.0f;
+    return select(none, real(0.0f),
+                  personMask *
+                      skinLikelihood(linearToOklab(stagesThreeFour(linearIn, pixelCenter, imageSize, u)), u));
 }
 
 // The sharp protection weight, source of the blurred protection field.
-QLS_FN float protectionSourceStaged(float3 staged, float personMask, QLS_UNIFORM(PipelineUniforms) u) {
-    if (personMask <= 0.0f || u.skinInverseCov.w <= 0.0f) return 0.0f;
+QLS_FN real protectionSourceStaged(real3 staged, real personMask, QLS_UNIFORM(PipelineUniforms) u) {
+    // skinMaskOf is 0 wherever the person mask is.
+    if (u.skinInverseCov.w <= 0.0f || allLanes(personMask <= 0.0f)) return 0.0f;
     return saturate(skinMaskOf(linearToOklab(staged), personMask, u) / kSkinMaskCore);
 }
 
-QLS_FN float protectionSource(float3 linearIn, float2 pixelCenter, float2 imageSize, float personMask,
-                              QLS_UNIFORM(PipelineUniforms) u) {
+QLS_FN real protectionSource(real3 linearIn, real2 pixelCenter, float2 imageSize, real personMask,
+                             QLS_UNIFORM(PipelineUniforms) u) {
     return saturate(pixelSkinWeight(linearIn, pixelCenter, imageSize, personMask, u) / kSkinMaskCore);
 }
 
-} // namespace qls
+QLS_END
 
 #endif

@@ -1,9 +1,9 @@
 // A film texture or picture laid over the finished frame: its parameter block and the blend modes.
 // The blend works on encoded values, because overlay and soft light lose their look in linear light.
+#include "qls_color.h"
+
 #ifndef QLS_TEXTURE_H
 #define QLS_TEXTURE_H
-
-#include "qls_color.h"
 
 namespace qls {
 
@@ -25,37 +25,54 @@ struct TextureOverlay {
 
 static_assert(sizeof(TextureOverlay) == 32, "TextureOverlay is a 32-byte block");
 
+} // namespace qls
+
+#endif
+
+#include "qls_lanes.h"
+
+#if defined(QLS_TEXTURE_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_TEXTURE_FN_H
+#undef QLS_TEXTURE_FN_H
+#else
+#define QLS_TEXTURE_FN_H
+#endif
+
+QLS_BEGIN
+
 // Where a frame position (0..1) reads the layer; the layer repeats beyond its edges.
-QLS_FN float2 textureCoordinate(float2 framePosition, QLS_UNIFORM(TextureOverlay) overlay) {
+QLS_FN real2 textureCoordinate(real2 framePosition, QLS_UNIFORM(TextureOverlay) overlay) {
     return (framePosition - 0.5f) * overlay.scale + 0.5f + overlay.offset;
 }
 
-QLS_FN float blendOverlayChannel(float base, float layer) {
-    return base < 0.5f ? 2.0f * base * layer : 1.0f - 2.0f * (1.0f - base) * (1.0f - layer);
+QLS_FN real blendOverlayChannel(real base, real layer) {
+    return select(base < 0.5f, 2.0f * base * layer, 1.0f - 2.0f * (1.0f - base) * (1.0f - layer));
 }
 
 // Encoded values 0..1. Soft light has no break at a layer of 0.5; an unknown mode is screen.
-QLS_FN float3 blendLayer(float3 base, float3 layer, int mode) {
+QLS_FN real3 blendLayer(real3 base, real3 layer, int mode) {
     if (mode == kBlendOverlay) {
-        return float3(blendOverlayChannel(base.x, layer.x), blendOverlayChannel(base.y, layer.y),
-                      blendOverlayChannel(base.z, layer.z));
+        return real3(blendOverlayChannel(base.x, layer.x), blendOverlayChannel(base.y, layer.y),
+                     blendOverlayChannel(base.z, layer.z));
     }
     if (mode == kBlendSoftLight) return (1.0f - 2.0f * layer) * base * base + 2.0f * layer * base;
     if (mode == kBlendMultiply) return base * layer;
-    if (mode == kBlendAdd) return min(base + layer, float3(1.0f));
+    if (mode == kBlendAdd) return min(base + layer, real3(1.0f));
     return 1.0f - (1.0f - base) * (1.0f - layer);
 }
 
 // layer is the sampled texel, premultiplied and encoded, so filtering never brings a transparent
 // part's colour into an edge. Returns linear light.
-QLS_FN float3 stageTexture(float3 linearPixel, float4 layer, QLS_UNIFORM(TextureOverlay) overlay) {
-    float cover = layer.w * overlay.amount;
-    if (!(cover > 0.0f)) return linearPixel;
-    float3 colour = saturate(float3(layer.x, layer.y, layer.z) / max(layer.w, 0.0001f));
-    float3 base = saturate(srgbEncode(linearPixel));
-    return srgbDecode(mix(base, saturate(blendLayer(base, colour, overlay.mode)), cover));
+QLS_FN real3 stageTexture(real3 linearPixel, real4 layer, QLS_UNIFORM(TextureOverlay) overlay) {
+    real cover = layer.w * overlay.amount;
+    mask covered = cover > 0.0f;
+    if (!anyLane(covered)) return linearPixel;
+    real3 colour = saturate(real3(layer.x, layer.y, layer.z) / max(layer.w, 0.0001f));
+    real3 base = saturate(srgbEncode(linearPixel));
+    return select(covered, srgbDecode(mix(base, saturate(blendLayer(base, colour, overlay.mode)), cover)),
+                  linearPixel);
 }
 
-} // namespace qls
+QLS_END
 
 #endif

@@ -1,4 +1,5 @@
 #include "shaders/kernels/frame_kernels.h"
+#include "shaders/kernels/frame_kernels_internal.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -29,11 +30,6 @@ using tavrilo::gpu::ThreadPosition;
 constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
 // The texture layer repeats and is read at the overlay's mipmap level.
 constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, SamplerAddressMode::repeat};
-
-QLS_CONST float3 kSkinMaskMagenta = float3(1.0f, 0.15f, 0.8f);
-QLS_CONST float kSkinMaskMix = 0.6f;
-// The seed of the linear client copy's noise differs from stage 12's, which already dithered the frame.
-QLS_CONST uint kClientNoiseSeed = 0x5bd1e995u;
 
 // Eight unit directions at 45-degree steps from (1, 0): the dark-spot test's rings.
 QLS_CONST_ARRAY(float2, kSpotDirections, 8, float2(1.0f, 0.0f), float2(0.70710678f, 0.70710678f),
@@ -419,20 +415,65 @@ void textureOverlayImage(const Arguments& a, ThreadPosition p) {
     output.write(float4(result, in.w), px.x, px.y);
 }
 
+// The pixel of the grade kernels' output at (x, y), which the caller knows to be inside it.
+Pixel gradePixel(const Arguments& a, int x, int y) {
+    Pixel px;
+    pixelOf(a.texture(grade::kOutputTexture), ThreadPosition{unsigned(x), unsigned(y), 0}, px);
+    return px;
+}
+
+// The lane kernels where the frame loop runs them; the reference for the whole-image kernels that
+// have no lane form.
 const KernelDescriptor kKernelTable[] = {
-    {"processCameraFrame", &perThread<&processCameraFrame>},
-    {"cameraToStaged", &perThread<&cameraToStaged>},
-    {"processStagedFrame", &perThread<&processStagedFrame>},
-    {"previewOverlay", &perThread<&previewOverlay>},
-    {"ditherToOutput", &perThread<&ditherToOutput>},
-    {"composeFrame", &perThread<&composeFrame>},
-    {"linearForSrgbClient", &perThread<&linearForSrgbClient>},
-    {"processLinearBuffer", &perThread<&processLinearBuffer>},
+    {"processCameraFrame", &lanes::processCameraFrame},
+    {"cameraToStaged", &lanes::cameraToStaged},
+    {"processStagedFrame", &lanes::processStagedFrame},
+    {"previewOverlay", &lanes::previewOverlay},
+    {"ditherToOutput", &lanes::ditherToOutput},
+    {"composeFrame", &lanes::composeFrame},
+    {"linearForSrgbClient", &lanes::linearForSrgbClient},
+    {"processLinearBuffer", &lanes::processLinearBuffer},
     {"renderSrgbImage", &perThread<&renderSrgbImage>},
-    {"textureOverlayImage", &perThread<&textureOverlayImage>},
+    {"textureOverlayImage", &lanes::textureOverlayImage},
 };
 
 } // namespace
+
+namespace scalar {
+
+void processCameraFrame(const Arguments& a, const Tile& tile) {
+    perThread<&kernels::processCameraFrame>(a, tile);
+}
+void processStagedFrame(const Arguments& a, const Tile& tile) {
+    perThread<&kernels::processStagedFrame>(a, tile);
+}
+void cameraToStaged(const Arguments& a, const Tile& tile) { perThread<&kernels::cameraToStaged>(a, tile); }
+void previewOverlay(const Arguments& a, const Tile& tile) { perThread<&kernels::previewOverlay>(a, tile); }
+void ditherToOutput(const Arguments& a, const Tile& tile) { perThread<&kernels::ditherToOutput>(a, tile); }
+void composeFrame(const Arguments& a, const Tile& tile) { perThread<&kernels::composeFrame>(a, tile); }
+void linearForSrgbClient(const Arguments& a, const Tile& tile) {
+    perThread<&kernels::linearForSrgbClient>(a, tile);
+}
+void processLinearBuffer(const Arguments& a, const Tile& tile) {
+    perThread<&kernels::processLinearBuffer>(a, tile);
+}
+void textureOverlayImage(const Arguments& a, const Tile& tile) {
+    perThread<&kernels::textureOverlayImage>(a, tile);
+}
+
+bool makeupActive(const Arguments& a) {
+    return kernels::makeupActive(a.constant<MakeupShape>(grade::kMakeupBuffer));
+}
+
+float cleanSpotAt(const Arguments& a, bool staged, int x, int y) {
+    return cleanSpot(a, staged, gradePixel(a, x, y));
+}
+
+float2 detailAt(const Arguments& a, bool staged, int x, int y) {
+    return detail(a, staged, gradePixel(a, x, y));
+}
+
+} // namespace scalar
 
 std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() { return kKernelTable; }
 

@@ -7,7 +7,10 @@
 #include "platform/gpu/kernel.h"
 #include "qls_compat.h"
 
+#include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace qlet::kernels {
 
@@ -40,6 +43,24 @@ inline constexpr int kFrameBuffer = 1;         // qls::CameraFrameParams
 inline constexpr int kMakeupBuffer = 2;        // qls::MakeupShape
 inline constexpr int kOverlayBuffer = 3;       // qls::TextureOverlay
 } // namespace grade
+
+// The threadgroup the frame loop dispatches the per-frame kernels with: long rows, since the lane
+// kernels pay their set-up once per row.
+inline constexpr tavrilo::gpu::Size3 kFrameThreadgroup{256, 4, 1};
+
+// An instruction set the lane kernels can run on: a Highway target bit and its name. The reference
+// is the scalar kernels, one pixel per thread.
+struct LaneTarget {
+    std::int64_t bits;
+    std::string name;
+};
+
+// The instruction sets this machine runs, best first, and last the reference.
+std::vector<LaneTarget> laneTargets();
+// Restricts the lane kernels to the given target bits (the reference's bits run the reference);
+// 0 gives them back every instruction set the machine has. For tests and benchmarks: it changes
+// what every device of the process runs.
+void useLaneTargets(std::int64_t targets);
 
 // Every kernel of the frame engine's kernel source, by name: processCameraFrame, cameraToStaged,
 // processStagedFrame, previewOverlay, ditherToOutput, composeFrame, linearForSrgbClient, and the

@@ -108,7 +108,13 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
 
 // ---- processLinearBuffer ----
 
+// The reference kernels give the shared function's bits; the lane kernels are compared with the
+// reference in frame_kernels_lanes_test.
 TEST_F(FrameKernels, LinearBufferGivesTheSameBitsAsTheSharedFunction) {
+    struct Reference {
+        Reference() { qlet::kernels::useLaneTargets(qlet::kernels::laneTargets().back().bits); }
+        ~Reference() { qlet::kernels::useLaneTargets(0); }
+    } reference;
     qlet::style::Style style;
     style.contrast = 40;
     style.saturation = -30;

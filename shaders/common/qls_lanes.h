@@ -1,0 +1,415 @@
+// The lane form of the shared pixel maths: the types and functions of qls_compat.h for N pixels at
+// once, one copy per instruction set (Google Highway, included through hwy/foreach_target.h by a
+// unit that defines QLS_LANES). As with float, a default-constructed value is undefined. A `real` is one
+// float per lane, `real3` three vectors (structure of arrays), a `mask` one comparison per lane; floats and
+// float3 uniforms broadcast implicitly.
+//
+// The maths functions are polynomials written with separate multiplies and adds (no fused
+// multiply-add, no library calls), so every instruction set gives the same bits; against the
+// scalar reference (the C library) they differ by a few ulp. min and max keep qls_compat's NaN
+// rule (a NaN argument yields the other one), whatever the instruction's operand order does.
+//
+// Outside a lane unit this header is empty.
+#if defined(QLS_LANES)
+
+#if defined(QLS_LANES_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_LANES_H_
+#undef QLS_LANES_H_
+#else
+#define QLS_LANES_H_
+#endif
+
+#include "qls_compat.h"
+
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace qls {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+using LaneTag = hn::ScalableTag<float>;
+using LaneIntTag = hn::RebindToSigned<LaneTag>;
+using LaneUintTag = hn::RebindToUnsigned<LaneTag>;
+using LaneVec = hn::Vec<LaneTag>;
+using LaneInt = hn::Vec<LaneIntTag>;
+using LaneUint = hn::Vec<LaneUintTag>;
+using LaneMask = hn::Mask<LaneTag>;
+
+// The scalar functions stay visible next to the lane ones, so uniform arithmetic stays float.
+using qls::abs;
+using qls::clamp;
+using qls::copysign;
+using qls::cos;
+using qls::dot;
+using qls::exp;
+using qls::exp2;
+using qls::floor;
+using qls::length;
+using qls::log2;
+using qls::max;
+using qls::min;
+using qls::mix;
+using qls::mul;
+using qls::pow;
+using qls::saturate;
+using qls::sign;
+using qls::sin;
+using qls::smoothstep;
+using qls::sqrt;
+using qls::step;
+
+HWY_INLINE size_t laneCount() { return hn::Lanes(LaneTag()); }
+
+struct ureal;
+
+struct mask {
+    LaneMask m;
+    HWY_INLINE explicit mask(LaneMask m_) : m(m_) {}
+    HWY_INLINE mask(bool b) : m(hn::Eq(hn::Set(LaneTag(), b ? 1.0f : 0.0f), hn::Set(LaneTag(), 1.0f))) {}
+};
+
+struct real {
+    LaneVec v;
+    real() = default;
+    HWY_INLINE real(float f) : v(hn::Set(LaneTag(), f)) {}
+    HWY_INLINE explicit real(LaneVec v_) : v(v_) {}
+    // Exact below 2^24, as the hashes use it.
+    HWY_INLINE explicit real(ureal u);
+};
+
+// A per-pixel 32-bit unsigned integer.
+struct ureal {
+    LaneUint v;
+    ureal() = default;
+    HWY_INLINE ureal(uint u) : v(hn::Set(LaneUintTag(), u)) {}
+    HWY_INLINE explicit ureal(LaneUint v_) : v(v_) {}
+    // Truncates towards zero, for values 0 .. 2^31.
+    HWY_INLINE explicit ureal(real r) : v(hn::BitCast(LaneUintTag(), hn::ConvertTo(LaneIntTag(), r.v))) {}
+};
+
+HWY_INLINE real::real(ureal u) : v(hn::ConvertTo(LaneTag(), hn::BitCast(LaneIntTag(), u.v))) {}
+
+// ---- real ----
+
+HWY_INLINE real operator-(real a) { return real(hn::Neg(a.v)); }
+HWY_INLINE real operator+(real a, real b) { return real(hn::Add(a.v, b.v)); }
+HWY_INLINE real operator-(real a, real b) { return real(hn::Sub(a.v, b.v)); }
+HWY_INLINE real operator*(real a, real b) { return real(hn::Mul(a.v, b.v)); }
+HWY_INLINE real operator/(real a, real b) { return real(hn::Div(a.v, b.v)); }
+HWY_INLINE real& operator+=(real& a, real b) { return a = a + b; }
+HWY_INLINE real& operator-=(real& a, real b) { return a = a - b; }
+HWY_INLINE real& operator*=(real& a, real b) { return a = a * b; }
+HWY_INLINE real& operator/=(real& a, real b) { return a = a / b; }
+HWY_INLINE mask operator<(real a, real b) { return mask(hn::Lt(a.v, b.v)); }
+HWY_INLINE mask operator<=(real a, real b) { return mask(hn::Le(a.v, b.v)); }
+HWY_INLINE mask operator>(real a, real b) { return mask(hn::Gt(a.v, b.v)); }
+HWY_INLINE mask operator>=(real a, real b) { return mask(hn::Ge(a.v, b.v)); }
+HWY_INLINE mask operator==(real a, real b) { return mask(hn::Eq(a.v, b.v)); }
+HWY_INLINE mask operator!=(real a, real b) { return mask(hn::Not(hn::Eq(a.v, b.v))); }
+
+// ---- mask ----
+
+HWY_INLINE mask operator&&(mask a, mask b) { return mask(hn::And(a.m, b.m)); }
+HWY_INLINE mask operator||(mask a, mask b) { return mask(hn::Or(a.m, b.m)); }
+HWY_INLINE mask operator!(mask a) { return mask(hn::Not(a.m)); }
+HWY_INLINE bool allLanes(mask a) { return hn::AllTrue(LaneTag(), a.m); }
+HWY_INLINE bool anyLane(mask a) { return !hn::AllFalse(LaneTag(), a.m); }
+HWY_INLINE mask isNan(real a) { return mask(hn::IsNaN(a.v)); }
+
+// ---- ureal ----
+
+HWY_INLINE ureal operator+(ureal a, ureal b) { return ureal(hn::Add(a.v, b.v)); }
+HWY_INLINE ureal operator*(ureal a, ureal b) { return ureal(hn::Mul(a.v, b.v)); }
+HWY_INLINE ureal operator^(ureal a, ureal b) { return ureal(hn::Xor(a.v, b.v)); }
+HWY_INLINE ureal operator>>(ureal a, ureal b) { return ureal(a.v >> b.v); }
+
+// ---- vectors of reals ----
+
+struct real2 {
+    real x, y;
+    real2() = default;
+    HWY_INLINE explicit real2(real v) : x(v), y(v) {}
+    HWY_INLINE real2(real x_, real y_) : x(x_), y(y_) {}
+    HWY_INLINE real2(float2 v) : x(v.x), y(v.y) {}
+};
+
+struct real3 {
+    real x, y, z;
+    real3() = default;
+    HWY_INLINE explicit real3(real v) : x(v), y(v), z(v) {}
+    HWY_INLINE real3(real x_, real y_, real z_) : x(x_), y(y_), z(z_) {}
+    HWY_INLINE real3(float3 v) : x(v.x), y(v.y), z(v.z) {}
+};
+
+struct real4 {
+    real x, y, z, w;
+    real4() = default;
+    HWY_INLINE explicit real4(real v) : x(v), y(v), z(v), w(v) {}
+    HWY_INLINE real4(real x_, real y_, real z_, real w_) : x(x_), y(y_), z(z_), w(w_) {}
+    HWY_INLINE real4(real3 v, real w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+    HWY_INLINE real4(float4 v) : x(v.x), y(v.y), z(v.z), w(v.w) {}
+};
+
+#define QLS_LANE_MAP_2(f) real2(f(a.x), f(a.y))
+#define QLS_LANE_MAP_3(f) real3(f(a.x), f(a.y), f(a.z))
+#define QLS_LANE_MAP_4(f) real4(f(a.x), f(a.y), f(a.z), f(a.w))
+#define QLS_LANE_OP_2(op) real2(a.x op b.x, a.y op b.y)
+#define QLS_LANE_OP_3(op) real3(a.x op b.x, a.y op b.y, a.z op b.z)
+#define QLS_LANE_OP_4(op) real4(a.x op b.x, a.y op b.y, a.z op b.z, a.w op b.w)
+#define QLS_LANE_ZIP_2(f) real2(f(a.x, b.x), f(a.y, b.y))
+#define QLS_LANE_ZIP_3(f) real3(f(a.x, b.x), f(a.y, b.y), f(a.z, b.z))
+#define QLS_LANE_ZIP_4(f) real4(f(a.x, b.x), f(a.y, b.y), f(a.z, b.z), f(a.w, b.w))
+#define QLS_LANE_ZIP3_2(f) real2(f(a.x, b.x, c.x), f(a.y, b.y, c.y))
+#define QLS_LANE_ZIP3_3(f) real3(f(a.x, b.x, c.x), f(a.y, b.y, c.y), f(a.z, b.z, c.z))
+#define QLS_LANE_ZIP3_4(f) real4(f(a.x, b.x, c.x), f(a.y, b.y, c.y), f(a.z, b.z, c.z), f(a.w, b.w, c.w))
+
+#define QLS_LANE_OPERATORS(V, MAP, OP)                                                                       \
+    HWY_INLINE V operator-(V a) { return MAP(-); }                                                           \
+    HWY_INLINE V operator+(V a, V b) { return OP(+); }                                                       \
+    HWY_INLINE V operator-(V a, V b) { return OP(-); }                                                       \
+    HWY_INLINE V operator*(V a, V b) { return OP(*); }                                                       \
+    HWY_INLINE V operator/(V a, V b) { return OP(/); }                                                       \
+    HWY_INLINE V operator+(V a, real s) { return a + V(s); }                                                 \
+    HWY_INLINE V operator-(V a, real s) { return a - V(s); }                                                 \
+    HWY_INLINE V operator*(V a, real s) { return a * V(s); }                                                 \
+    HWY_INLINE V operator/(V a, real s) { return a / V(s); }                                                 \
+    HWY_INLINE V operator+(real s, V a) { return V(s) + a; }                                                 \
+    HWY_INLINE V operator-(real s, V a) { return V(s) - a; }                                                 \
+    HWY_INLINE V operator*(real s, V a) { return V(s) * a; }                                                 \
+    HWY_INLINE V operator/(real s, V a) { return V(s) / a; }                                                 \
+    HWY_INLINE V& operator+=(V& a, V b) { return a = a + b; }                                                \
+    HWY_INLINE V& operator-=(V& a, V b) { return a = a - b; }                                                \
+    HWY_INLINE V& operator*=(V& a, V b) { return a = a * b; }                                                \
+    HWY_INLINE V& operator*=(V& a, real s) { return a = a * s; }
+
+QLS_LANE_OPERATORS(real2, QLS_LANE_MAP_2, QLS_LANE_OP_2)
+QLS_LANE_OPERATORS(real3, QLS_LANE_MAP_3, QLS_LANE_OP_3)
+QLS_LANE_OPERATORS(real4, QLS_LANE_MAP_4, QLS_LANE_OP_4)
+
+// ---- selection ----
+
+HWY_INLINE real select(mask m, real a, real b) { return real(hn::IfThenElse(m.m, a.v, b.v)); }
+HWY_INLINE real2 select(mask m, real2 a, real2 b) { return real2(select(m, a.x, b.x), select(m, a.y, b.y)); }
+HWY_INLINE real3 select(mask m, real3 a, real3 b) {
+    return real3(select(m, a.x, b.x), select(m, a.y, b.y), select(m, a.z, b.z));
+}
+HWY_INLINE real4 select(mask m, real4 a, real4 b) {
+    return real4(select(m, a.x, b.x), select(m, a.y, b.y), select(m, a.z, b.z), select(m, a.w, b.w));
+}
+HWY_INLINE ureal select(mask m, ureal a, ureal b) {
+    return ureal(hn::IfThenElse(hn::RebindMask(LaneUintTag(), m.m), a.v, b.v));
+}
+HWY_INLINE mask select(mask m, mask a, mask b) { return (m && a) || (!m && b); }
+
+// ---- scalar functions per lane ----
+
+HWY_INLINE real abs(real a) { return real(hn::Abs(a.v)); }
+HWY_INLINE real min(real a, real b) { return select(b < a || isNan(a), b, a); }
+HWY_INLINE real max(real a, real b) { return select(b > a || isNan(a), b, a); }
+HWY_INLINE real clamp(real v, real lo, real hi) { return min(max(v, lo), hi); }
+HWY_INLINE real saturate(real v) { return clamp(v, 0.0f, 1.0f); }
+HWY_INLINE real mix(real a, real b, real t) { return a + (b - a) * t; }
+HWY_INLINE real step(real edge, real v) { return select(v < edge, real(0.0f), real(1.0f)); }
+HWY_INLINE real smoothstep(float e0, float e1, real v) {
+    if (e1 == e0) return step(e0, v);
+    real t = saturate((v - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
+HWY_INLINE real sign(real v) {
+    return select(v > 0.0f, real(1.0f), select(v < 0.0f, real(-1.0f), real(0.0f)));
+}
+HWY_INLINE real copysign(real magnitude, real signSource) {
+    return real(hn::CopySign(magnitude.v, signSource.v));
+}
+HWY_INLINE real sqrt(real v) { return real(hn::Sqrt(v.v)); }
+HWY_INLINE real floor(real v) { return real(hn::Floor(v.v)); }
+
+// 2^x: 2^n (n = x rounded) times a polynomial of the rest f, |f| <= 0.5 (Taylor to degree 7 in
+// f ln 2, below 1e-8 relative). The power of two is applied in two halves so that results down
+// to the subnormals and up to infinity come out right.
+HWY_INLINE real exp2(real x) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const real xc = min(max(x, -150.0f), 128.0f);
+    const real n = real(hn::Round(xc.v));
+    const real f = xc - n;
+    real p = 1.525273380405984e-05f;
+    p = p * f + 1.5403530393381608e-04f;
+    p = p * f + 1.3333558146428443e-03f;
+    p = p * f + 9.618129107628477e-03f;
+    p = p * f + 5.550410866482158e-02f;
+    p = p * f + 2.402265069591007e-01f;
+    p = p * f + 6.931471805599453e-01f;
+    p = p * f + 1.0f;
+    const LaneInt ni = hn::ConvertTo(di, n.v);
+    const LaneInt n1 = hn::ShiftRight<1>(ni);
+    const LaneInt n2 = hn::Sub(ni, n1);
+    const LaneVec s1 = hn::BitCast(d, hn::ShiftLeft<23>(hn::Add(n1, hn::Set(di, 127))));
+    const LaneVec s2 = hn::BitCast(d, hn::ShiftLeft<23>(hn::Add(n2, hn::Set(di, 127))));
+    const real r = p * real(s1) * real(s2);
+    return select(isNan(x), x, r);
+}
+
+HWY_INLINE real exp(real v) { return exp2(v * 1.44269504f); }
+
+// log2(x) = e + log2(m), m in [sqrt(1/2), sqrt(2)), with log2(m) = 2 atanh(s) / ln 2 and
+// s = (m - 1) / (m + 1) as an odd series to s^11. 0 gives -inf, negative numbers and NaN give NaN.
+HWY_INLINE real log2(real x) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const mask tiny = x < 1.17549435e-38f;
+    const real xs = select(tiny, x * 16777216.0f, x);
+    const LaneInt bits = hn::BitCast(di, xs.v);
+    const LaneInt e = hn::ShiftRight<23>(hn::Sub(bits, hn::Set(di, 0x3f3504f3)));
+    const real m = real(hn::BitCast(d, hn::Sub(bits, hn::ShiftLeft<23>(e))));
+    const real ef = real(hn::ConvertTo(d, e)) - select(tiny, real(24.0f), real(0.0f));
+    const real s = (m - 1.0f) / (m + 1.0f);
+    const real s2 = s * s;
+    real p = 0.2623081892525388f;
+    p = p * s2 + 0.3205988979753252f;
+    p = p * s2 + 0.41219858311113244f;
+    p = p * s2 + 0.5770780163555854f;
+    p = p * s2 + 0.9617966939259756f;
+    p = p * s2 + 2.885390081777927f;
+    real r = ef + p * s;
+    const float inf = __builtin_inff();
+    r = select(x == 0.0f, real(-inf), r);
+    r = select(x == inf, real(inf), r);
+    return select(x < 0.0f || isNan(x), real(__builtin_nanf("")), r);
+}
+
+// exp2(y log2 x): NaN for a negative base, 1 for a zero exponent (as powf gives it).
+HWY_INLINE real pow(real x, real y) { return select(y == 0.0f, real(1.0f), exp2(y * log2(x))); }
+
+// A first guess from the bits (a third of the exponent), then three Newton steps.
+HWY_INLINE real cbrtSigned(real v) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const real a = abs(v);
+    const mask tiny = a < 7.88860905e-31f;               // 2^-100: the guess needs a normal number
+    const real as = select(tiny, a * 7.92281625e28f, a); // 2^96, whose cube root is 2^32
+    const LaneVec third = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, as.v)), hn::Set(d, 1.0f / 3.0f));
+    real y = real(hn::BitCast(d, hn::Add(hn::ConvertTo(di, third), hn::Set(di, 0x2a5137a0))));
+    for (int i = 0; i < 3; ++i)
+        y = (y + y + as / (y * y)) * (1.0f / 3.0f);
+    y = select(tiny, y * 2.32830644e-10f, y); // 2^-32
+    y = select(a == 0.0f || a == __builtin_inff(), a, y);
+    return copysign(y, v);
+}
+
+// sin and cos after reducing by quarter turns (three-part pi / 2, so the reduction is exact for
+// the angles colour maths uses); minimax polynomials on [-pi/4, pi/4].
+HWY_INLINE real sinOfReduced(real r) {
+    const real z = r * r;
+    return ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
+}
+HWY_INLINE real cosOfReduced(real r) {
+    const real z = r * r;
+    return ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
+           0.5f * z + 1.0f;
+}
+HWY_INLINE ureal quadrantOf(real x, real& reduced) {
+    const real q = real(hn::Round((x * 0.63661977236758134f).v));
+    reduced = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
+    return ureal(
+        hn::BitCast(LaneUintTag(), hn::And(hn::ConvertTo(LaneIntTag(), q.v), hn::Set(LaneIntTag(), 3))));
+}
+HWY_INLINE mask quadrantIs(ureal q, uint value) {
+    return mask(hn::RebindMask(LaneTag(), hn::Eq(q.v, hn::Set(LaneUintTag(), value))));
+}
+HWY_INLINE real sin(real x) {
+    real r;
+    const ureal q = quadrantOf(x, r);
+    const real s = sinOfReduced(r);
+    const real c = cosOfReduced(r);
+    return select(quadrantIs(q, 0u), s, select(quadrantIs(q, 1u), c, select(quadrantIs(q, 2u), -s, -c)));
+}
+HWY_INLINE real cos(real x) {
+    real r;
+    const ureal q = quadrantOf(x, r);
+    const real s = sinOfReduced(r);
+    const real c = cosOfReduced(r);
+    return select(quadrantIs(q, 0u), c, select(quadrantIs(q, 1u), -s, select(quadrantIs(q, 2u), -c, s)));
+}
+
+// The angle of (x, y) in -pi..pi: the arctangent of the smaller over the larger magnitude, reduced
+// once more around tan(pi/8), then placed in its octant. (0, 0) gives 0.
+HWY_INLINE real atan2(real y, real x) {
+    const real ax = abs(x);
+    const real ay = abs(y);
+    const mask steep = ay > ax;
+    const real a = select(steep, ax, ay) / select(steep, ay, ax);
+    const mask far = a > 0.41421356237309503f;
+    const real t = select(far, (a - 1.0f) / (a + 1.0f), a);
+    const real z = t * t;
+    const real p =
+        (((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) * z *
+            t +
+        t;
+    real r = select(far, 0.78539816339744831f + p, p);
+    r = select(steep, 1.57079632679489662f - r, r);
+    r = select(x < 0.0f, 3.14159265358979324f - r, r);
+    r = select(ax == 0.0f && ay == 0.0f, real(0.0f), r);
+    return copysign(r, y);
+}
+
+// ---- component-wise on vectors of reals ----
+
+#define QLS_LANE_FUNCTIONS(V, MAP, ZIP, ZIP3)                                                                \
+    HWY_INLINE V abs(V a) { return MAP(abs); }                                                               \
+    HWY_INLINE V min(V a, V b) { return ZIP(min); }                                                          \
+    HWY_INLINE V max(V a, V b) { return ZIP(max); }                                                          \
+    HWY_INLINE V clamp(V a, V b, V c) { return ZIP3(clamp); }                                                \
+    HWY_INLINE V clamp(V a, float lo, float hi) { return clamp(a, V(real(lo)), V(real(hi))); }               \
+    HWY_INLINE V saturate(V a) { return MAP(saturate); }                                                     \
+    HWY_INLINE V mix(V a, V b, V c) { return ZIP3(mix); }                                                    \
+    HWY_INLINE V mix(V a, V b, real t) { return mix(a, b, V(t)); }                                           \
+    HWY_INLINE V pow(V a, V b) { return ZIP(pow); }                                                          \
+    HWY_INLINE V sqrt(V a) { return MAP(sqrt); }                                                             \
+    HWY_INLINE V exp2(V a) { return MAP(exp2); }                                                             \
+    HWY_INLINE V log2(V a) { return MAP(log2); }                                                             \
+    HWY_INLINE V floor(V a) { return MAP(floor); }                                                           \
+    HWY_INLINE V copysign(V a, V b) { return ZIP(copysign); }
+
+QLS_LANE_FUNCTIONS(real2, QLS_LANE_MAP_2, QLS_LANE_ZIP_2, QLS_LANE_ZIP3_2)
+QLS_LANE_FUNCTIONS(real3, QLS_LANE_MAP_3, QLS_LANE_ZIP_3, QLS_LANE_ZIP3_3)
+QLS_LANE_FUNCTIONS(real4, QLS_LANE_MAP_4, QLS_LANE_ZIP_4, QLS_LANE_ZIP3_4)
+
+HWY_INLINE real3 smoothstep(float e0, float e1, real3 v) {
+    return real3(smoothstep(e0, e1, v.x), smoothstep(e0, e1, v.y), smoothstep(e0, e1, v.z));
+}
+
+HWY_INLINE real dot(real2 a, real2 b) { return a.x * b.x + a.y * b.y; }
+HWY_INLINE real dot(real3 a, real3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+HWY_INLINE real dot(real4 a, real4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+HWY_INLINE real length(real2 v) { return sqrt(dot(v, v)); }
+HWY_INLINE real length(real3 v) { return sqrt(dot(v, v)); }
+
+// The same order of operations as qls::mul.
+HWY_INLINE real3 mul(float3x3 m, real3 v) {
+    return real3(m[0]) * v.x + real3(m[1]) * v.y + real3(m[2]) * v.z;
+}
+
+#undef QLS_LANE_FUNCTIONS
+#undef QLS_LANE_OPERATORS
+#undef QLS_LANE_MAP_2
+#undef QLS_LANE_MAP_3
+#undef QLS_LANE_MAP_4
+#undef QLS_LANE_OP_2
+#undef QLS_LANE_OP_3
+#undef QLS_LANE_OP_4
+#undef QLS_LANE_ZIP_2
+#undef QLS_LANE_ZIP_3
+#undef QLS_LANE_ZIP_4
+#undef QLS_LANE_ZIP3_2
+#undef QLS_LANE_ZIP3_3
+#undef QLS_LANE_ZIP3_4
+
+} // namespace HWY_NAMESPACE
+} // namespace qls
+HWY_AFTER_NAMESPACE();
+
+#endif // toggled guard
+#endif // QLS_LANES

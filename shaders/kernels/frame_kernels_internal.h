@@ -1,0 +1,55 @@
+// What the two builds of the frame kernels share: the scalar reference kernels (one pixel per
+// thread, frame_kernels.cpp), the lane kernels (frame_kernels_lanes.cpp) and the few per-pixel
+// steps the lane kernels leave to the reference.
+#ifndef QLET_SHADERS_KERNELS_FRAME_KERNELS_INTERNAL_H
+#define QLET_SHADERS_KERNELS_FRAME_KERNELS_INTERNAL_H
+
+#include "platform/gpu/kernel.h"
+#include "qls_compat.h"
+
+namespace qlet::kernels {
+
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::Tile;
+
+inline constexpr qls::float3 kSkinMaskMagenta = qls::float3(1.0f, 0.15f, 0.8f);
+inline constexpr float kSkinMaskMix = 0.6f;
+// The seed of the linear client copy's noise differs from stage 12's, which already dithered the frame.
+inline constexpr qls::uint kClientNoiseSeed = 0x5bd1e995u;
+
+// The reference: each kernel one pixel per thread, as tile functions.
+namespace scalar {
+void processCameraFrame(const Arguments& a, const Tile& tile);
+void processStagedFrame(const Arguments& a, const Tile& tile);
+void cameraToStaged(const Arguments& a, const Tile& tile);
+void previewOverlay(const Arguments& a, const Tile& tile);
+void ditherToOutput(const Arguments& a, const Tile& tile);
+void composeFrame(const Arguments& a, const Tile& tile);
+void linearForSrgbClient(const Arguments& a, const Tile& tile);
+void processLinearBuffer(const Arguments& a, const Tile& tile);
+void textureOverlayImage(const Arguments& a, const Tile& tile);
+
+// Whether the grade kernels' makeup block turns any element on.
+bool makeupActive(const Arguments& a);
+// The dark-spot depth and the (fine, medium) detail differences of the grade kernels' pixel (x, y).
+float cleanSpotAt(const Arguments& a, bool staged, int x, int y);
+qls::float2 detailAt(const Arguments& a, bool staged, int x, int y);
+} // namespace scalar
+
+// The lane form, dispatched to the best instruction set the machine has (and the reference where
+// it has none of them).
+namespace lanes {
+void processCameraFrame(const Arguments& a, const Tile& tile);
+void processStagedFrame(const Arguments& a, const Tile& tile);
+void cameraToStaged(const Arguments& a, const Tile& tile);
+void previewOverlay(const Arguments& a, const Tile& tile);
+void ditherToOutput(const Arguments& a, const Tile& tile);
+void composeFrame(const Arguments& a, const Tile& tile);
+void linearForSrgbClient(const Arguments& a, const Tile& tile);
+void processLinearBuffer(const Arguments& a, const Tile& tile);
+void textureOverlayImage(const Arguments& a, const Tile& tile);
+} // namespace lanes
+
+} // namespace qlet::kernels
+
+#endif

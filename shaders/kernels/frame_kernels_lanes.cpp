@@ -1,0 +1,820 @@
+// The per-frame kernels in SIMD lanes: the shared pixel maths of shaders/common compiled once per
+// instruction set (SSE4, AVX2, AVX-512) and chosen at run time. A kernel takes a row segment in
+// chunks: the planes, masks and side fields of the chunk are read into rows of floats (bilinear
+// samples included), the maths runs on as many pixels as the vectors hold, and the results go to
+// the output in one pass. A machine with none of these instruction sets runs the scalar reference.
+//
+// What the lanes leave to the reference, pixel by pixel: the makeup (its rows go to the reference),
+// the dark-spot and detail measures, the layer texture's mipmapped sample, the skin check and the
+// vectorscope rows of the preview, and the taps of the composition.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "shaders/kernels/frame_kernels_lanes.cpp"
+#define QLS_LANES 1
+#include <hwy/foreach_target.h> // must come before highway.h
+
+#include <hwy/highway.h>
+
+#include "platform/gpu/kernel.h"
+#include "shaders/kernels/frame_kernels.h"
+#include "shaders/kernels/frame_kernels_internal.h"
+
+#include "qls_composition.h"
+#include "qls_dither.h"
+#include "qls_frame.h"
+#include "qls_lut.h"
+#include "qls_pipeline.h"
+#include "qls_texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+HWY_BEFORE_NAMESPACE();
+namespace qlet::kernels::HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+
+// One lane is slower than the reference: machines without SSE4 run the reference.
+void ProcessCameraFrame(const Arguments& a, const Tile& t) { scalar::processCameraFrame(a, t); }
+void ProcessStagedFrame(const Arguments& a, const Tile& t) { scalar::processStagedFrame(a, t); }
+void CameraToStaged(const Arguments& a, const Tile& t) { scalar::cameraToStaged(a, t); }
+void PreviewOverlay(const Arguments& a, const Tile& t) { scalar::previewOverlay(a, t); }
+void DitherToOutput(const Arguments& a, const Tile& t) { scalar::ditherToOutput(a, t); }
+void ComposeFrame(const Arguments& a, const Tile& t) { scalar::composeFrame(a, t); }
+void LinearForSrgbClient(const Arguments& a, const Tile& t) { scalar::linearForSrgbClient(a, t); }
+void ProcessLinearBuffer(const Arguments& a, const Tile& t) { scalar::processLinearBuffer(a, t); }
+void TextureOverlayImage(const Arguments& a, const Tile& t) { scalar::textureOverlayImage(a, t); }
+
+#else
+
+namespace hn = hwy::HWY_NAMESPACE;
+using namespace qls;
+using namespace qls::HWY_NAMESPACE;
+using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::RowSegment;
+using tavrilo::gpu::Sampler;
+using tavrilo::gpu::SamplerAddressMode;
+using tavrilo::gpu::SamplerFilter;
+using tavrilo::gpu::SamplerMipFilter;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::TextureLevel;
+using tavrilo::gpu::TextureType;
+
+constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
+constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, SamplerAddressMode::repeat};
+
+// Pixels per chunk; rows of floats hold a chunk and the widest vector past its end.
+constexpr int kChunk = 256;
+constexpr int kRow = kChunk + 16;
+
+struct alignas(64) Row {
+    float v[kRow];
+};
+
+// One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
+struct Scratch {
+    Row luma, cb, cr, skin, cleanHere, protection, area, spot, fine, medium;
+    Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
+    Row upper[4], lower[4];
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+// ---- loads and stores of rows ----
+
+HWY_INLINE real loadRow(const Row& r, int i) { return real(hn::LoadU(LaneTag(), r.v + i)); }
+HWY_INLINE real3 loadRows(const Row* r, int i) {
+    return real3(loadRow(r[0], i), loadRow(r[1], i), loadRow(r[2], i));
+}
+HWY_INLINE void storeRow(Row& r, int i, real v) { hn::StoreU(v.v, LaneTag(), r.v + i); }
+
+// x + 0.5 for the lanes' pixels from x.
+HWY_INLINE real pixelCentres(int x) {
+    return real(hn::ConvertTo(LaneTag(), hn::Iota(LaneIntTag(), x))) + 0.5f;
+}
+HWY_INLINE ureal pixelIndices(int x) { return ureal(hn::BitCast(LaneUintTag(), hn::Iota(LaneIntTag(), x))); }
+
+HWY_INLINE real unitWeight(real v) { return select(v < 1.0f, select(v > 0.0f, v, real(0.0f)), real(1.0f)); }
+
+void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
+
+// Bilinear samples, clamped to the edge, at the frame positions of pixels [x0, x0 + n) of row y of
+// an output of the given size, as the kernels' linear sampler takes them: the two texel rows of the
+// footprint are read once and the lanes interpolate between them. Channels with a null row are
+// skipped. A texture much wider than the output is sampled pixel by pixel.
+void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const out[4]) {
+    const TextureLevel& l = t.level(0);
+    if (l.data == nullptr) {
+        for (int c = 0; c < 4; ++c)
+            if (out[c]) fill(*out[c], n, 0.0f);
+        return;
+    }
+    const float fy = ((float(y) + 0.5f) / size.y) * float(l.height) - 0.5f;
+    const float y0 = std::floor(fy);
+    const float ty = qls::saturate(fy - y0);
+    const int lo =
+        std::clamp(int(std::floor(((float(x0) + 0.5f) / size.x) * float(l.width) - 0.5f)), 0, l.width - 1);
+    const int hi = std::clamp(int(std::floor(((float(x0 + n - 1) + 0.5f) / size.x) * float(l.width) - 0.5f)) + 1,
+                              0, l.width - 1);
+    const int count = hi - lo + 1;
+    Scratch& s = scratch();
+    if (t.textureType() != TextureType::type2D || count > kRow) {
+        for (int i = 0; i < n; ++i) {
+            const float4 v =
+                t.sample(kLinear, float2((float(x0 + i) + 0.5f) / size.x, (float(y) + 0.5f) / size.y));
+            for (int c = 0; c < 4; ++c)
+                if (out[c]) out[c]->v[i] = v[c];
+        }
+        return;
+    }
+    float* upper[4];
+    float* lower[4];
+    for (int c = 0; c < 4; ++c) {
+        upper[c] = out[c] ? s.upper[c].v : nullptr;
+        lower[c] = out[c] ? s.lower[c].v : nullptr;
+    }
+    const int ya = std::clamp(int(y0), 0, l.height - 1);
+    const int yb = std::clamp(int(y0) + 1, 0, l.height - 1);
+    t.readRow(lo, ya, count, upper);
+    t.readRow(lo, yb, count, lower);
+    const LaneIntTag di;
+    const auto first = hn::Set(di, lo);
+    const auto last = hn::Set(di, l.width - 1);
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real fx = (pixelCentres(x0 + i) / size.x) * float(l.width) - 0.5f;
+        const real fl = floor(fx);
+        const real tx = unitWeight(fx - fl);
+        const auto xi = hn::ConvertTo(di, fl.v);
+        const auto ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
+        const auto ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
+        for (int c = 0; c < 4; ++c) {
+            if (!out[c]) continue;
+            const real a0 = real(hn::GatherIndex(LaneTag(), upper[c], ia));
+            const real a1 = real(hn::GatherIndex(LaneTag(), upper[c], ib));
+            const real b0 = real(hn::GatherIndex(LaneTag(), lower[c], ia));
+            const real b1 = real(hn::GatherIndex(LaneTag(), lower[c], ib));
+            const real top = a0 + (a1 - a0) * tx;
+            const real bottom = b0 + (b1 - b0) * tx;
+            storeRow(*out[c], i, top + (bottom - top) * ty);
+        }
+    }
+}
+
+// Half floats to floats, exactly: normal, subnormal, infinite and NaN codes.
+HWY_INLINE real halfToFloat(LaneUint h) {
+    const LaneUintTag du;
+    const LaneUint sign = hn::ShiftLeft<16>(hn::And(h, hn::Set(du, 0x8000u)));
+    const LaneUint exponent = hn::And(hn::ShiftRight<10>(h), hn::Set(du, 0x1fu));
+    const LaneUint mantissa = hn::And(h, hn::Set(du, 0x3ffu));
+    const LaneUint normal = hn::Or(
+        sign, hn::Or(hn::ShiftLeft<23>(hn::Add(exponent, hn::Set(du, 112u))), hn::ShiftLeft<13>(mantissa)));
+    const LaneUint special = hn::Or(sign, hn::Or(hn::Set(du, 0x7f800000u), hn::ShiftLeft<13>(mantissa)));
+    const auto isSpecial = hn::Eq(exponent, hn::Set(du, 31u));
+    const auto isSmall = hn::Eq(exponent, hn::Zero(du));
+    const real bits = real(hn::BitCast(LaneTag(), hn::IfThenElse(isSpecial, special, normal)));
+    const real small =
+        real(hn::ConvertTo(LaneTag(), hn::BitCast(LaneIntTag(), mantissa))) * 5.9604644775390625e-8f;
+    const real smallSigned = copysign(small, real(hn::BitCast(LaneTag(), sign)));
+    return select(mask(hn::RebindMask(LaneTag(), isSmall)), smallSigned, bits);
+}
+
+// One corner of a volume's texels: red, green and blue.
+HWY_INLINE real3 volumeTexel(const TextureLevel& l, bool half, LaneInt word) {
+    if (half) {
+        const int32_t* base = reinterpret_cast<const int32_t*>(l.data);
+        const LaneUint rg = hn::BitCast(LaneUintTag(), hn::GatherIndex(LaneIntTag(), base, word));
+        const LaneUint ba = hn::BitCast(
+            LaneUintTag(), hn::GatherIndex(LaneIntTag(), base, hn::Add(word, hn::Set(LaneIntTag(), 1))));
+        return real3(halfToFloat(hn::And(rg, hn::Set(LaneUintTag(), 0xffffu))),
+                     halfToFloat(hn::ShiftRight<16>(rg)),
+                     halfToFloat(hn::And(ba, hn::Set(LaneUintTag(), 0xffffu))));
+    }
+    const float* base = reinterpret_cast<const float*>(l.data);
+    return real3(real(hn::GatherIndex(LaneTag(), base, word)),
+                 real(hn::GatherIndex(LaneTag(), base, hn::Add(word, hn::Set(LaneIntTag(), 1)))),
+                 real(hn::GatherIndex(LaneTag(), base, hn::Add(word, hn::Set(LaneIntTag(), 2)))));
+}
+
+// Where along one axis a linear sample reads: the two clamped texel indices and the weight.
+HWY_INLINE void axisOf(real c, int size, LaneInt& a, LaneInt& b, real& t) {
+    const LaneIntTag di;
+    const real f = c * float(size) - 0.5f;
+    const real fl = floor(min(max(f, -8388608.0f), 8388608.0f));
+    t = unitWeight(f - fl);
+    const LaneInt i = hn::ConvertTo(di, fl.v);
+    const LaneInt top = hn::Set(di, size - 1);
+    a = hn::Min(hn::Max(i, hn::Zero(di)), top);
+    b = hn::Min(hn::Max(hn::Add(i, hn::Set(di, 1)), hn::Zero(di)), top);
+}
+
+// Per lane through the texture's own sampler, for what the lanes do not sample themselves.
+real4 sampleEachLane(const Texture& t, const Sampler& sampler, real3 c, float lod) {
+    HWY_ALIGN float x[hn::MaxLanes(LaneTag())];
+    HWY_ALIGN float y[hn::MaxLanes(LaneTag())];
+    HWY_ALIGN float z[hn::MaxLanes(LaneTag())];
+    HWY_ALIGN float r[4][hn::MaxLanes(LaneTag())];
+    hn::Store(c.x.v, LaneTag(), x);
+    hn::Store(c.y.v, LaneTag(), y);
+    hn::Store(c.z.v, LaneTag(), z);
+    const bool volume = t.textureType() == TextureType::type3D;
+    for (size_t i = 0; i < laneCount(); ++i) {
+        const float4 v = volume ? t.sample(sampler, float3(x[i], y[i], z[i]), lod)
+                                : t.sample(sampler, float2(x[i], y[i]), lod);
+        for (int k = 0; k < 4; ++k)
+            r[k][i] = v[k];
+    }
+    return real4(real(hn::Load(LaneTag(), r[0])), real(hn::Load(LaneTag(), r[1])),
+                 real(hn::Load(LaneTag(), r[2])), real(hn::Load(LaneTag(), r[3])));
+}
+
+// A 3D table's trilinear sample (level 0, clamped), red, green and blue; half- and single-float
+// tables are gathered in lanes.
+real3 sampleVolume(const Texture& t, real3 c) {
+    const TextureLevel& l = t.level(0);
+    const bool half = t.pixelFormat() == PixelFormat::rgba16Float;
+    const bool single = t.pixelFormat() == PixelFormat::rgba32Float;
+    if (l.data == nullptr || t.textureType() != TextureType::type3D || !(half || single) ||
+        l.rowBytes % 4 != 0 || l.sliceBytes % 4 != 0 ||
+        l.sliceBytes / 4 * std::size_t(l.depth) > 0x7fffffffu) {
+        const real4 v = sampleEachLane(t, kLinear, c, 0.0f);
+        return real3(v.x, v.y, v.z);
+    }
+    const LaneIntTag di;
+    LaneInt xa, xb, ya, yb, za, zb;
+    real tx, ty, tz;
+    axisOf(c.x, l.width, xa, xb, tx);
+    axisOf(c.y, l.height, ya, yb, ty);
+    axisOf(c.z, l.depth, za, zb, tz);
+    const int texelWords = half ? 2 : 4;
+    const LaneInt row = hn::Set(di, int(l.rowBytes / 4));
+    const LaneInt slice = hn::Set(di, int(l.sliceBytes / 4));
+    const LaneInt texel = hn::Set(di, texelWords);
+    const LaneInt xA = hn::Mul(xa, texel);
+    const LaneInt xB = hn::Mul(xb, texel);
+    const LaneInt yA = hn::Mul(ya, row);
+    const LaneInt yB = hn::Mul(yb, row);
+    auto plane = [&](LaneInt z) {
+        const LaneInt zs = hn::Mul(z, slice);
+        const real3 t00 = volumeTexel(l, half, hn::Add(zs, hn::Add(yA, xA)));
+        const real3 t10 = volumeTexel(l, half, hn::Add(zs, hn::Add(yA, xB)));
+        const real3 t01 = volumeTexel(l, half, hn::Add(zs, hn::Add(yB, xA)));
+        const real3 t11 = volumeTexel(l, half, hn::Add(zs, hn::Add(yB, xB)));
+        const real3 top = t00 + (t10 - t00) * tx;
+        const real3 bottom = t01 + (t11 - t01) * tx;
+        return top + (bottom - top) * ty;
+    };
+    const real3 front = plane(za);
+    const mask flat = tz == 0.0f;
+    if (allLanes(flat)) return front;
+    const real3 back = plane(zb);
+    return select(flat, front, front + (back - front) * tz);
+}
+
+// Output rows: 8-bit BGRA and RGBA straight from the lanes, anything else through the texture.
+bool storesDirectly(const Texture& t) {
+    return t.level(0).data != nullptr &&
+           (t.pixelFormat() == PixelFormat::bgra8Unorm || t.pixelFormat() == PixelFormat::rgba8Unorm);
+}
+
+HWY_INLINE LaneUint unormCode(real v) {
+    const real clamped = select(v < 1.0f, select(v > 0.0f, v, real(0.0f)), real(1.0f));
+    const real rounded = (clamped * 255.0f + 12582912.0f) - 12582912.0f;
+    return hn::BitCast(LaneUintTag(), hn::ConvertTo(LaneIntTag(), rounded.v));
+}
+
+// Lanes [0, valid) of an opaque colour to texels from x of row y; the caller checked the bounds.
+HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid) {
+    const LaneUintTag du;
+    const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
+    const LaneUint first = unormCode(bgra ? rgb.z : rgb.x);
+    const LaneUint third = unormCode(bgra ? rgb.x : rgb.z);
+    const LaneUint word = hn::Or(hn::Or(first, hn::ShiftLeft<8>(unormCode(rgb.y))),
+                                 hn::Or(hn::ShiftLeft<16>(third), hn::Set(du, 0xff000000u)));
+    const TextureLevel& l = t.level(0);
+    auto* p = reinterpret_cast<uint32_t*>(l.data + std::size_t(y) * l.rowBytes) + x;
+    if (valid >= int(laneCount())) {
+        hn::StoreU(word, du, p);
+    } else {
+        hn::BlendedStore(word, hn::FirstN(du, size_t(valid)), du, p);
+    }
+}
+
+// A chunk's colour: straight to an 8-bit texture, or to rows for the texture's own writer.
+HWY_INLINE void putColour(const Texture& t, Scratch& s, int x0, int i, int n, int y, real3 rgb) {
+    if (storesDirectly(t)) {
+        storeColour(t, x0 + i, y, rgb, n - i);
+    } else {
+        storeRow(s.out[0], i, rgb.x);
+        storeRow(s.out[1], i, rgb.y);
+        storeRow(s.out[2], i, rgb.z);
+    }
+}
+void finishChunk(const Texture& t, Scratch& s, int x0, int n, int y) {
+    if (storesDirectly(t)) return;
+    fill(s.out[3], n, 1.0f);
+    const float* planes[4] = {s.out[0].v, s.out[1].v, s.out[2].v, s.out[3].v};
+    t.writeRow(x0, y, n, planes);
+}
+
+// The part of a row segment inside an output: false when nothing is.
+bool clip(const Texture& output, RowSegment r, int& begin, int& end) {
+    if (int(r.y) >= output.height() || int(r.z) > 0) return false;
+    begin = int(r.x);
+    end = std::min(output.width(), int(r.x + r.count));
+    return begin < end;
+}
+
+// The reference for one row segment.
+void referenceRow(void (*kernel)(const Arguments&, const Tile&), const Arguments& a, RowSegment r) {
+    tavrilo::gpu::Tile tile{};
+    tile.origin = tavrilo::gpu::ThreadPosition{r.x, r.y, r.z};
+    tile.size = tavrilo::gpu::Size3{r.count, 1, 1};
+    kernel(a, tile);
+}
+
+HWY_INLINE real3 ditherNoise(int x, int y, uint frame) {
+    const ureal px = pixelIndices(x);
+    const ureal py = ureal(uint(y));
+    return real3(hashNoise(px, py, frame, 0u), hashNoise(px, py, frame, 1u), hashNoise(px, py, frame, 2u));
+}
+
+// ---- decoding, stages 1 and 2 ----
+
+// Luma at the pixels and chroma sampled at their positions, for a chunk.
+void readCamera(const Arguments& a, Scratch& s, int x0, int n, int y, float2 size) {
+    float* luma[4] = {s.luma.v, nullptr, nullptr, nullptr};
+    a.texture(grade::kLumaTexture).readRow(x0, y, n, luma);
+    Row* chroma[4] = {&s.cb, &s.cr, nullptr, nullptr};
+    sampleRow(a.texture(grade::kChromaTexture), x0, n, y, size, chroma);
+}
+
+HWY_INLINE real3 decodeCamera(const Scratch& s, int i, QLS_UNIFORM(CameraFrameParams) f) {
+    const real3 codes(loadRow(s.luma, i), loadRow(s.cb, i), loadRow(s.cr, i));
+    return ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb);
+}
+
+HWY_INLINE real3 cameraLinear(const Arguments& a, real3 encoded, QLS_UNIFORM(CameraFrameParams) f) {
+    if (f.inputLutSize > 0.0f) {
+        const real3 table =
+            sampleVolume(a.texture(grade::kInputLutTexture), lutTexel(saturate(encoded), f.inputLutSize));
+        return inputLutLinear(table, f.inputLutGamma);
+    }
+    return transferDecode(encoded, f.transfer);
+}
+
+HWY_INLINE real3 unprocessed(const Arguments& a, real3 encoded, QLS_UNIFORM(CameraFrameParams) f) {
+    if (f.inputLutSize <= 0.0f && f.transfer >= kTransferBt2020) {
+        return transferEncode(cameraLinear(a, encoded, f), f.transfer);
+    }
+    return encoded;
+}
+
+// ---- finishing ----
+
+// The layer's samples for a chunk, read pixel by pixel (repeating, mipmapped).
+void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 size,
+                 QLS_UNIFORM(TextureOverlay) overlay) {
+    const Texture& layer = a.texture(grade::kLayerTexture);
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real2 position = real2(pixelCentres(x0 + i), real((float(y) + 0.5f))) / size;
+        const real2 c = textureCoordinate(position, overlay);
+        storeRow(s.u, i, c.x);
+        storeRow(s.v, i, c.y);
+    }
+    for (int i = 0; i < n; ++i) {
+        const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
+        for (int c = 0; c < 4; ++c)
+            s.layer[c].v[i] = v[c];
+    }
+}
+
+HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, real3 made, real grain,
+                                   QLS_UNIFORM(PipelineUniforms) u, QLS_UNIFORM(TextureOverlay) overlay) {
+    real3 result = made;
+    if (u.lutAmount > 0.0f) {
+        const real3 table =
+            sampleVolume(a.texture(grade::kCreativeLutTexture), lutTexel(lutInput(result), u.lutSize));
+        result = lutOutput(result, table, u.lutAmount);
+    }
+    if (overlay.amount > 0.0f) {
+        const real4 layer(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
+                          loadRow(s.layer[3], i));
+        result = stageTexture(result, layer, overlay);
+    }
+    return stageGrainLinear(result, grain, u);
+}
+
+// ---- the grade ----
+
+void gradeRow(const Arguments& a, RowSegment r, bool staged) {
+    const Texture& output = a.texture(grade::kOutputTexture);
+    int begin, end;
+    if (!clip(output, r, begin, end)) return;
+    if (scalar::makeupActive(a)) {
+        referenceRow(staged ? &scalar::processStagedFrame : &scalar::processCameraFrame, a, r);
+        return;
+    }
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(grade::kUniformsBuffer);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(grade::kFrameBuffer);
+    const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
+    const bool identity = (u.flags & kPipelineIdentity) != 0;
+    const bool masksWanted = !identity || f.showSkinMask != 0;
+    const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
+    const float2 size(float(output.width()), float(output.height()));
+    const int y = int(r.y);
+    const float cy = float(y) + 0.5f;
+    const uint grainSeed = f.frame / uint(max(u.grainFrameStep, 1.0f));
+    Scratch& s = scratch();
+    for (int x0 = begin; x0 < end; x0 += kChunk) {
+        const int n = std::min(kChunk, end - x0);
+        readCamera(a, s, x0, n, y, size);
+        if (masksWanted) {
+            Row* masks[4] = {nullptr, &s.skin, nullptr, &s.cleanHere};
+            sampleRow(a.texture(grade::kMaskTexture), x0, n, y, size, masks);
+        }
+        auto sampleField = [&](bool wanted, int index, Row* rows, int channels) {
+            if (!wanted) return;
+            Row* out[4] = {&rows[0], channels > 1 ? &rows[1] : nullptr, channels > 2 ? &rows[2] : nullptr,
+                           nullptr};
+            sampleRow(a.texture(index), x0, n, y, size, out);
+        };
+        sampleField(u.bloomAmount > 0.0f, grade::kBloomTexture, s.bloom, 3);
+        sampleField(u.halationAmount > 0.0f, grade::kHalationTexture, s.halation, 3);
+        sampleField(!identity && u.skinProtection > 0.0f, grade::kProtectionTexture, &s.protection, 1);
+        sampleField(!identity && u.cleanAmount > 0.0f, grade::kCleanTexture, s.clean, 3);
+        sampleField(!identity && u.recoveryAmount > 0.0f, grade::kRecoveryTexture, s.recovery, 3);
+        const bool spots = !identity && u.cleanAmount > 0.0f;
+        if (spots) {
+            for (int i = 0; i < n; ++i)
+                s.spot.v[i] = s.cleanHere.v[i] > 0.0f && s.skin.v[i] > 0.0f
+                                  ? scalar::cleanSpotAt(a, staged, x0 + i, y)
+                                  : 0.0f;
+        }
+        if (detailWanted) {
+            for (int i = 0; i < n; ++i) {
+                const float2 d = scalar::detailAt(a, staged, x0 + i, y);
+                s.fine.v[i] = d.x;
+                s.medium.v[i] = d.y;
+            }
+        }
+        if (staged) {
+            float* rows[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
+            a.texture(grade::kStagedTexture).readRow(x0, y, n, rows);
+        }
+        if (overlay.amount > 0.0f) sampleLayer(a, s, x0, n, y, size, overlay);
+
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real2 centre(pixelCentres(x0 + i), real(cy));
+            const real3 encoded = decodeCamera(s, i, f);
+            const mask right = centre.x >= f.compareSplit * size.x;
+            real3 result = real3(0.0f);
+            if (anyLane(right)) {
+                const real3 linear = cameraLinear(a, encoded, f);
+                const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
+                PixelEffects fx = noEffects();
+                if (u.bloomAmount > 0.0f) fx.bloom = loadRows(s.bloom, i);
+                if (u.halationAmount > 0.0f) fx.halation = loadRows(s.halation, i);
+                // The grain comes after the makeup instead of at stage 10b.
+                const real grain =
+                    u.grainAmount > 0.0f ? grainNoise(centre, u.grainCell * size.x, grainSeed) : real(0.0f);
+                if (!identity) {
+                    if (u.skinProtection > 0.0f) fx.protection = loadRow(s.protection, i);
+                    if (u.cleanAmount > 0.0f) fx.clean = loadRows(s.clean, i);
+                    if (u.recoveryAmount > 0.0f) fx.recovery = loadRows(s.recovery, i);
+                    fx.cleanHere = loadRow(s.cleanHere, i);
+                    if (spots) fx.cleanSpot = loadRow(s.spot, i);
+                    if (detailWanted) {
+                        fx.fineDetail = loadRow(s.fine, i);
+                        fx.mediumDetail = loadRow(s.medium, i);
+                    }
+                }
+                real3 graded;
+                if (staged) {
+                    const real3 afterStage4 = loadRows(s.staged, i);
+                    // With every slider at zero the frame still carries the cinema mode's own changes.
+                    graded = identity ? afterStage4 : processFromStage4(linear, afterStage4, skin, fx, u);
+                } else {
+                    graded = processPixel(linear, centre, size, skin, fx, u);
+                }
+                result = transferEncode(finishCameraPixel(a, s, i, graded, grain, u, overlay), f.transfer);
+                if (f.showSkinMask != 0) {
+                    result = mix(result, real3(kSkinMaskMagenta),
+                                 kSkinMaskMix * pixelSkinWeight(linear, centre, size, skin, u));
+                }
+            }
+            if (!allLanes(right)) result = select(right, result, unprocessed(a, encoded, f));
+            result = saturate(result);
+            if (f.dither != 0) result = ditherQuantize(result, ditherNoise(x0 + i, y, f.frame), 255.0f);
+            putColour(output, s, x0, i, n, y, result);
+        }
+        finishChunk(output, s, x0, n, y);
+    }
+}
+
+void processCameraFrameRow(const Arguments& a, RowSegment r) { gradeRow(a, r, false); }
+void processStagedFrameRow(const Arguments& a, RowSegment r) { gradeRow(a, r, true); }
+
+// Cinema mode, before depth of field: stages 3 and 4 of every pixel.
+void cameraToStagedRow(const Arguments& a, RowSegment r) {
+    const Texture& staged = a.texture(2);
+    int begin, end;
+    if (!clip(staged, r, begin, end)) return;
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    const float2 size(float(staged.width()), float(staged.height()));
+    const int y = int(r.y);
+    Scratch& s = scratch();
+    for (int x0 = begin; x0 < end; x0 += kChunk) {
+        const int n = std::min(kChunk, end - x0);
+        readCamera(a, s, x0, n, y, size);
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real2 centre(pixelCentres(x0 + i), real(float(y) + 0.5f));
+            const real3 linear = cameraLinear(a, decodeCamera(s, i, f), f);
+            const real3 out = stagesThreeFour(linear, centre, size, u);
+            storeRow(s.out[0], i, out.x);
+            storeRow(s.out[1], i, out.y);
+            storeRow(s.out[2], i, out.z);
+        }
+        fill(s.out[3], n, 1.0f);
+        const float* planes[4] = {s.out[0].v, s.out[1].v, s.out[2].v, s.out[3].v};
+        staged.writeRow(x0, y, n, planes);
+    }
+}
+
+// The preview: the compare split and the skin-mask view in lanes; rows with the skin check or the
+// vectorscope go to the reference.
+void previewOverlayRow(const Arguments& a, RowSegment r) {
+    const Texture& preview = a.texture(3);
+    int begin, end;
+    if (!clip(preview, r, begin, end)) return;
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    if (f.skinCheck != 0 || f.scope != 0) {
+        referenceRow(&scalar::previewOverlay, a, r);
+        return;
+    }
+    const float2 size(float(preview.width()), float(preview.height()));
+    const int y = int(r.y);
+    const bool skinView = f.showSkinMask != 0 && u.skinInverseCov.w > 0.0f;
+    Scratch& s = scratch();
+    for (int x0 = begin; x0 < end; x0 += kChunk) {
+        const int n = std::min(kChunk, end - x0);
+        readCamera(a, s, x0, n, y, size);
+        float* finished[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
+        a.texture(2).readRow(x0, y, n, finished);
+        if (skinView) {
+            Row* masks[4] = {nullptr, &s.skin, nullptr, nullptr};
+            sampleRow(a.texture(4), x0, n, y, size, masks);
+        }
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real2 centre(pixelCentres(x0 + i), real(float(y) + 0.5f));
+            const real3 camera = decodeCamera(s, i, f);
+            real3 result = loadRows(s.staged, i);
+            const mask right = centre.x >= f.compareSplit * size.x;
+            if (skinView) {
+                const real person = loadRow(s.skin, i);
+                const mask masked = right && person > 0.0f;
+                if (anyLane(masked)) {
+                    const real3 before =
+                        linearToOklab(stagesThreeFour(cameraLinear(a, camera, f), centre, size, u));
+                    const real skin = select(masked, person * skinLikelihood(before, u), real(0.0f));
+                    result = mix(result, real3(kSkinMaskMagenta), kSkinMaskMix * skin);
+                }
+            }
+            if (!allLanes(right)) result = select(right, result, saturate(unprocessed(a, camera, f)));
+            putColour(preview, s, x0, i, n, y, result);
+        }
+        finishChunk(preview, s, x0, n, y);
+    }
+}
+
+// 24 fps cinema mode, after motion blur: the encoded half-float frame to 8 bits.
+void ditherToOutputRow(const Arguments& a, RowSegment r) {
+    const Texture& output = a.texture(1);
+    int begin, end;
+    if (!clip(output, r, begin, end)) return;
+    const bool dither = a.constant<int>(1) != 0;
+    const uint frame = a.constant<uint>(0);
+    const int y = int(r.y);
+    Scratch& s = scratch();
+    for (int x0 = begin; x0 < end; x0 += kChunk) {
+        const int n = std::min(kChunk, end - x0);
+        float* rows[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
+        a.texture(0).readRow(x0, y, n, rows);
+        for (int i = 0; i < n; i += int(laneCount())) {
+            real3 result = saturate(loadRows(s.staged, i));
+            if (dither) result = ditherQuantize(result, ditherNoise(x0 + i, y, frame), 255.0f);
+            putColour(output, s, x0, i, n, y, result);
+        }
+        finishChunk(output, s, x0, n, y);
+    }
+}
+
+// The frame copy for clients that take it as linear light, ten bits per channel.
+void linearForSrgbClientRow(const Arguments& a, RowSegment r) {
+    const Texture& output = a.texture(1);
+    int begin, end;
+    if (!clip(output, r, begin, end)) return;
+    const uint seed = a.constant<uint>(0) ^ kClientNoiseSeed;
+    const int y = int(r.y);
+    Scratch& s = scratch();
+    for (int x0 = begin; x0 < end; x0 += kChunk) {
+        const int n = std::min(kChunk, end - x0);
+        float* rows[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
+        a.texture(0).readRow(x0, y, n, rows);
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real3 out = linearForSrgbClient(loadRows(s.staged, i), ditherNoise(x0 + i, y, seed));
+            putColour(output, s, x0, i, n, y, out);
+        }
+        finishChunk(output, s, x0, n, y);
+    }
+}
+
+// The last pass of a frame: the five Catmull-Rom taps are sampled per pixel, the weights and the
+// bars in lanes.
+void composeFrameRow(const Arguments& a, RowSegment r) {
+    const Texture& output = a.texture(1);
+    int begin, end;
+    if (!clip(output, r, begin, end)) return;
+    const CompositionUniforms& c = a.constant<CompositionUniforms>(0);
+    const Texture& source = a.texture(0);
+    const float2 size(float(output.width()), float(output.height()));
+    const float2 sourceSize(float(source.width()), float(source.height()));
+    const int y = int(r.y);
+    Scratch& s = scratch();
+    for (int x0 = begin; x0 < end; x0 += kChunk) {
+        const int n = std::min(kChunk, end - x0);
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real2 position = real2(pixelCentres(x0 + i), real(float(y) + 0.5f)) / size;
+            const real2 place = compositionSource(position, c) * sourceSize;
+            const real2 base = floor(place - 0.5f) + 0.5f;
+            const real2 t = place - base;
+            const real2 w0 = t * (-0.5f + t * (1.0f - 0.5f * t));
+            const real2 w1 = 1.0f + t * t * (-2.5f + 1.5f * t);
+            const real2 w2 = t * (0.5f + t * (2.0f - 1.5f * t));
+            const real2 w3 = t * t * (-0.5f + 0.5f * t);
+            const real2 w12 = w1 + w2;
+            const real2 p0 = (base - 1.0f) / sourceSize;
+            const real2 p12 = (base + w2 / w12) / sourceSize;
+            const real2 p3 = (base + 2.0f) / sourceSize;
+            auto tap = [&](real px, real py) {
+                const real4 v = sampleEachLane(source, kLinear, real3(px, py, real(0.0f)), 0.0f);
+                return real3(v.x, v.y, v.z);
+            };
+            const real3 sum = tap(p12.x, p0.y) * (w12.x * w0.y) + tap(p0.x, p12.y) * (w0.x * w12.y) +
+                              tap(p12.x, p12.y) * (w12.x * w12.y) + tap(p3.x, p12.y) * (w3.x * w12.y) +
+                              tap(p12.x, p3.y) * (w12.x * w3.y);
+            const real weight = w12.x * w0.y + w0.x * w12.y + w12.x * w12.y + w3.x * w12.y + w12.x * w3.y;
+            const real3 result = select(compositionInBar(position, c), real3(0.0f), saturate(sum / weight));
+            putColour(output, s, x0, i, n, y, result);
+        }
+        finishChunk(output, s, x0, n, y);
+    }
+}
+
+// Whole images in buffers: linear Rec.709 RGB with the skin mask in w, one thread per pixel index.
+void processLinearBufferRow(const Arguments& a, RowSegment r) {
+    const BufferGeometry& g = a.constant<BufferGeometry>(3);
+    if (g.width == 0u || r.y > 0 || r.z > 0) return;
+    const std::size_t count = std::min({std::size_t(g.count), a.count<float4>(0), a.count<float4>(1)});
+    if (r.x >= count) return;
+    const int total = int(std::min<std::size_t>(r.count, count - r.x));
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(2);
+    const float4* in = a.elements<float4>(0);
+    float4* out = a.elements<float4>(1);
+    Scratch& s = scratch();
+    for (int done = 0; done < total; done += kChunk) {
+        const int n = std::min(kChunk, total - done);
+        for (int i = 0; i < n; ++i) {
+            const std::size_t index = r.x + std::size_t(done + i);
+            const float4 v = in[index];
+            s.staged[0].v[i] = v.x;
+            s.staged[1].v[i] = v.y;
+            s.staged[2].v[i] = v.z;
+            s.skin.v[i] = v.w;
+            s.u.v[i] = float(index % g.width) + 0.5f;
+            s.v.v[i] = float(index / g.width) + 0.5f;
+        }
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real3 result = processPixel(loadRows(s.staged, i), real2(loadRow(s.u, i), loadRow(s.v, i)),
+                                              g.size, loadRow(s.skin, i), u);
+            storeRow(s.out[0], i, result.x);
+            storeRow(s.out[1], i, result.y);
+            storeRow(s.out[2], i, result.z);
+        }
+        for (int i = 0; i < n; ++i)
+            out[r.x + std::size_t(done + i)] = float4(s.out[0].v[i], s.out[1].v[i], s.out[2].v[i], 1.0f);
+    }
+}
+
+// A linear picture with the texture layer over it, as a camera frame gets it.
+void textureOverlayImageRow(const Arguments& a, RowSegment r) {
+    const Texture& output = a.texture(1);
+    int begin, end;
+    if (!clip(output, r, begin, end)) return;
+    const TextureOverlay& overlay = a.constant<TextureOverlay>(0);
+    const float2 size(float(output.width()), float(output.height()));
+    const int y = int(r.y);
+    Scratch& s = scratch();
+    for (int x0 = begin; x0 < end; x0 += kChunk) {
+        const int n = std::min(kChunk, end - x0);
+        float* rows[4] = {s.out[0].v, s.out[1].v, s.out[2].v, s.out[3].v};
+        a.texture(0).readRow(x0, y, n, rows);
+        if (overlay.amount > 0.0f) {
+            const Texture& layer = a.texture(2);
+            for (int i = 0; i < n; ++i) {
+                const float2 position((float(x0 + i) + 0.5f) / size.x, (float(y) + 0.5f) / size.y);
+                const float2 c((position.x - 0.5f) * overlay.scale.x + 0.5f + overlay.offset.x,
+                               (position.y - 0.5f) * overlay.scale.y + 0.5f + overlay.offset.y);
+                const float4 v = layer.sample(kLayer, c, overlay.lod);
+                for (int k = 0; k < 4; ++k)
+                    s.layer[k].v[i] = v[k];
+            }
+            for (int i = 0; i < n; i += int(laneCount())) {
+                const real4 layerTexel(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
+                                       loadRow(s.layer[3], i));
+                const real3 result = stageTexture(loadRows(s.out, i), layerTexel, overlay);
+                storeRow(s.out[0], i, result.x);
+                storeRow(s.out[1], i, result.y);
+                storeRow(s.out[2], i, result.z);
+            }
+        }
+        const float* planes[4] = {s.out[0].v, s.out[1].v, s.out[2].v, s.out[3].v};
+        output.writeRow(x0, y, n, planes);
+    }
+}
+
+void ProcessCameraFrame(const Arguments& a, const Tile& t) {
+    tavrilo::gpu::perRow<&processCameraFrameRow>(a, t);
+}
+void ProcessStagedFrame(const Arguments& a, const Tile& t) {
+    tavrilo::gpu::perRow<&processStagedFrameRow>(a, t);
+}
+void CameraToStaged(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&cameraToStagedRow>(a, t); }
+void PreviewOverlay(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&previewOverlayRow>(a, t); }
+void DitherToOutput(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&ditherToOutputRow>(a, t); }
+void ComposeFrame(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&composeFrameRow>(a, t); }
+void LinearForSrgbClient(const Arguments& a, const Tile& t) {
+    tavrilo::gpu::perRow<&linearForSrgbClientRow>(a, t);
+}
+void ProcessLinearBuffer(const Arguments& a, const Tile& t) {
+    tavrilo::gpu::perRow<&processLinearBufferRow>(a, t);
+}
+void TextureOverlayImage(const Arguments& a, const Tile& t) {
+    tavrilo::gpu::perRow<&textureOverlayImageRow>(a, t);
+}
+
+#endif // lanes || HWY_TARGET == HWY_EMU128
+
+} // namespace qlet::kernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace qlet::kernels {
+
+HWY_EXPORT(ProcessCameraFrame);
+HWY_EXPORT(ProcessStagedFrame);
+HWY_EXPORT(CameraToStaged);
+HWY_EXPORT(PreviewOverlay);
+HWY_EXPORT(DitherToOutput);
+HWY_EXPORT(ComposeFrame);
+HWY_EXPORT(LinearForSrgbClient);
+HWY_EXPORT(ProcessLinearBuffer);
+HWY_EXPORT(TextureOverlayImage);
+
+namespace lanes {
+void processCameraFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ProcessCameraFrame)(a, t); }
+void processStagedFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ProcessStagedFrame)(a, t); }
+void cameraToStaged(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(CameraToStaged)(a, t); }
+void previewOverlay(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(PreviewOverlay)(a, t); }
+void ditherToOutput(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(DitherToOutput)(a, t); }
+void composeFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ComposeFrame)(a, t); }
+void linearForSrgbClient(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(LinearForSrgbClient)(a, t);
+}
+void processLinearBuffer(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(ProcessLinearBuffer)(a, t);
+}
+void textureOverlayImage(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(TextureOverlayImage)(a, t);
+}
+} // namespace lanes
+
+std::vector<LaneTarget> laneTargets() {
+    std::vector<LaneTarget> targets;
+    for (std::int64_t bits : {std::int64_t(HWY_AVX3), std::int64_t(HWY_AVX2), std::int64_t(HWY_SSE4)}) {
+        if ((bits & HWY_TARGETS) != 0 && (hwy::SupportedTargets() & bits) != 0)
+            targets.push_back({bits, hwy::TargetName(bits)});
+    }
+    targets.push_back({std::int64_t(HWY_SCALAR | HWY_EMU128), "reference"});
+    return targets;
+}
+
+void useLaneTargets(std::int64_t targets) { hwy::SetSupportedTargetsForTest(targets); }
+
+} // namespace qlet::kernels
+
+#endif // HWY_ONCE
