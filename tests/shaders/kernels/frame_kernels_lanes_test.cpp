@@ -1,0 +1,609 @@
+// The lane kernels against the scalar reference, on every instruction set this machine runs (each
+// forced in turn): awkward pixels through the whole grade for every benchmark look, and odd-sized
+// camera frames of each Y'CbCr format through every per-frame kernel.
+//
+// Tolerances. The lane maths (own exp2/log2/pow/cbrt/sin/cos/atan2, a few ulp each) moves a graded
+// pixel by well under 1e-4 in linear light; 2e-4 absolute, relative above 1, leaves room for the
+// gamut search, whose one Halley step amplifies a few ulp near the boundary. Outputs quantised to
+// 8 bits may differ by one code where a value sits on a rounding edge; 10-bit and half-float outputs
+// by one step of their own.
+#include "shaders/kernels/frame_kernels.h"
+
+#include "benchmarks/looks/looks.h"
+#include "core/colorscience/colorscience.h"
+#include "platform/gpu/device.h"
+#include "qls_composition.h"
+#include "qls_frame.h"
+#include "qls_pipeline.h"
+#include "qls_texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qls::float2;
+using qls::float3;
+using qls::float4;
+using tavrilo::gpu::CommandBufferStatus;
+using tavrilo::gpu::ComputeCommandEncoder;
+using tavrilo::gpu::Device;
+using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::Size3;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::TextureDescriptor;
+namespace grade = qlet::kernels::grade;
+
+constexpr float kLinearTolerance = 2e-4f;
+
+struct Look {
+    std::string name;
+    qls::PipelineUniforms uniforms;
+};
+
+// The benchmarks' looks, and the heavy look turned the other way where a stage has two branches.
+std::vector<Look> looks() {
+    std::vector<Look> all{{"new style", tavrilo::bench::newStyleUniforms()},
+                          {"typical", tavrilo::bench::typicalLookUniforms()},
+                          {"heavy", tavrilo::bench::heavyLookUniforms()}};
+    qls::PipelineUniforms other = tavrilo::bench::heavyLookUniforms();
+    other.highlights = 0.6f;
+    other.blacks = -0.5f;
+    other.density = -0.7f;
+    other.halationMode = 1;
+    other.vignettePower = 2.0f;
+    other.detailSharp = -0.5f;
+    other.detailTexture = -0.3f;
+    all.push_back({"heavy, other branches", other});
+    return all;
+}
+
+class LaneKernels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        targets = qlet::kernels::laneTargets();
+        reference = targets.back().bits;
+        device = Device::create({4, nullptr});
+        queue = device->newCommandQueue();
+        tavrilo::gpu::Error error;
+        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(library) << error.description;
+    }
+    void TearDown() override { qlet::kernels::useLaneTargets(0); }
+
+    std::shared_ptr<Texture> texture(PixelFormat format, int width, int height) {
+        auto descriptor = TextureDescriptor::texture2D(format, width, height);
+        descriptor.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
+        return device->newTexture(descriptor);
+    }
+
+    // One dispatch of a kernel over a grid in the frame loop's threadgroups.
+    void run(std::string_view kernel, Size3 grid, const std::function<void(ComputeCommandEncoder&)>& bind) {
+        tavrilo::gpu::Error error;
+        auto function = library->newFunction(kernel);
+        ASSERT_TRUE(function) << kernel;
+        auto state = device->newComputePipelineState(*function, &error);
+        auto commands = queue->commandBuffer();
+        auto& encoder = commands->computeCommandEncoder();
+        encoder.setComputePipelineState(state);
+        bind(encoder);
+        encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        encoder.endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+        ASSERT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
+    }
+
+    // Runs `produce` on the reference, then on every lane instruction set; `compare` gets the
+    // reference's result, the set's and its name.
+    template <class T>
+    void acrossTargets(const std::function<T()>& produce,
+                       const std::function<void(const T&, const T&, const std::string&)>& compare) {
+        qlet::kernels::useLaneTargets(reference);
+        const T expected = produce();
+        ASSERT_GE(targets.size(), 1u);
+        for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+            qlet::kernels::useLaneTargets(targets[i].bits);
+            compare(expected, produce(), targets[i].name);
+        }
+        qlet::kernels::useLaneTargets(0);
+    }
+
+    std::vector<qlet::kernels::LaneTarget> targets;
+    std::int64_t reference = 0;
+    std::shared_ptr<Device> device;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
+    std::shared_ptr<tavrilo::gpu::Library> library;
+};
+
+bool close(float expected, float got, float tolerance) {
+    if (std::isnan(expected) || std::isnan(got)) return std::isnan(expected) == std::isnan(got);
+    if (std::isinf(expected) || std::isinf(got)) return expected == got;
+    return std::abs(got - expected) <= tolerance * std::max(1.0f, std::abs(expected));
+}
+
+// ---- the whole grade on awkward pixels ----
+
+std::vector<float4> awkwardPixels() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float3> colours{
+        // black, greys, white and above
+        {0.0f, 0.0f, 0.0f},
+        {1e-39f, 1e-39f, 1e-39f},
+        {1e-6f, 1e-6f, 1e-6f},
+        {0.002f, 0.002f, 0.002f},
+        {0.18f, 0.18f, 0.18f},
+        {0.5f, 0.5f, 0.5f},
+        {1.0f, 1.0f, 1.0f},
+        {1.5f, 1.5f, 1.5f},
+        {4.0f, 3.5f, 3.0f},
+        {40.0f, 40.0f, 40.0f},
+        // negative channels, NaN and infinity
+        {-0.05f, 0.2f, 0.3f},
+        {0.4f, -0.02f, 0.1f},
+        {-1.0f, -1.0f, -1.0f},
+        {-0.0f, 0.0f, -0.0f},
+        {nan, 0.5f, 0.5f},
+        {0.5f, nan, 0.2f},
+        {nan, nan, nan},
+        {inf, 0.5f, 0.5f},
+        // saturated primaries and secondaries
+        {1.0f, 0.0f, 0.0f},
+        {0.0f, 1.0f, 0.0f},
+        {0.0f, 0.0f, 1.0f},
+        {1.0f, 1.0f, 0.0f},
+        {0.0f, 1.0f, 1.0f},
+        {1.0f, 0.0f, 1.0f},
+        {0.3f, 0.0f, 0.0f},
+        {0.0f, 0.0f, 0.05f},
+        // on and past the gamut's edge, the blue primary's neighbourhood included
+        {1.1f, -0.02f, -0.01f},
+        {-0.1f, 0.9f, -0.05f},
+        {0.02f, 0.02f, 1.0f},
+        {0.06f, 0.0f, 0.9f},
+        {0.0f, 0.03f, 0.8f},
+        {0.95f, 0.9f, 0.0f},
+        {0.9f, 0.98f, 1.02f},
+        // skin tones
+        {0.62f, 0.42f, 0.32f},
+        {0.45f, 0.28f, 0.2f},
+        {0.8f, 0.6f, 0.5f},
+        {0.25f, 0.14f, 0.09f},
+        {0.55f, 0.38f, 0.36f}};
+    std::vector<float4> pixels;
+    for (const float3& c : colours)
+        for (float person : {0.0f, 0.5f, 1.0f})
+            pixels.emplace_back(c, person);
+    // And smooth random colours from a little below black to above white.
+    std::mt19937 random(14);
+    std::uniform_real_distribution<float> channel(-0.1f, 1.6f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 3001; ++i)
+        pixels.emplace_back(channel(random), channel(random), channel(random), unit(random));
+    return pixels;
+}
+
+TEST_F(LaneKernels, AwkwardPixelsThroughTheWholeGradeMatchTheReference) {
+    const std::vector<float4> pixels = awkwardPixels();
+    const int width = 37; // not a multiple of any vector's lanes
+    const int count = int(pixels.size());
+    auto input = device->newBuffer(pixels.size() * sizeof(float4));
+    std::memcpy(input->contents(), pixels.data(), pixels.size() * sizeof(float4));
+    auto output = device->newBuffer(pixels.size() * sizeof(float4));
+    const qlet::kernels::BufferGeometry geometry{float2(float(width), float((count + width - 1) / width)),
+                                                 qls::uint(width), qls::uint(count)};
+    for (const Look& look : looks()) {
+        SCOPED_TRACE(look.name);
+        std::vector<std::vector<float4>> byTarget;
+        acrossTargets<std::vector<float4>>(
+            [&] {
+                std::memset(output->contents(), 0xff, pixels.size() * sizeof(float4));
+                run("processLinearBuffer", Size3{qls::uint(count), 1, 1}, [&](ComputeCommandEncoder& e) {
+                    e.setBuffer(input, 0, 0);
+                    e.setBuffer(output, 0, 1);
+                    e.setBytes(&look.uniforms, sizeof look.uniforms, 2);
+                    e.setBytes(&geometry, sizeof geometry, 3);
+                });
+                const auto* out = static_cast<const float4*>(output->contents());
+                return std::vector<float4>(out, out + count);
+            },
+            [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                const std::string& target) {
+                float worst = 0.0f;
+                for (int i = 0; i < count; ++i) {
+                    for (int c = 0; c < 3; ++c) {
+                        const float e = expected[i][c];
+                        const float g = got[i][c];
+                        EXPECT_TRUE(close(e, g, kLinearTolerance))
+                            << target << " pixel " << i << " (" << pixels[i].x << ", " << pixels[i].y << ", "
+                            << pixels[i].z << ", " << pixels[i].w << ") channel " << c << ": " << e << " vs "
+                            << g;
+                        if (std::isfinite(e) && std::isfinite(g))
+                            worst = std::max(worst, std::abs(g - e) / std::max(1.0f, std::abs(e)));
+                    }
+                }
+                RecordProperty(look.name + " " + target + " worst", std::to_string(worst));
+                byTarget.push_back(got);
+            });
+        // Every instruction set gives the same bits; a NaN's sign and payload are the instructions' own.
+        for (std::size_t t = 1; t < byTarget.size(); ++t) {
+            for (int i = 0; i < count; ++i) {
+                for (int c = 0; c < 4; ++c) {
+                    const float a = byTarget[t][i][c];
+                    const float b = byTarget[0][i][c];
+                    if (std::isnan(a) && std::isnan(b)) continue;
+                    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                        << targets[t].name << " differs from " << targets[0].name << " at pixel " << i
+                        << " channel " << c << ": " << a << " against " << b;
+                }
+            }
+        }
+    }
+}
+
+// ---- camera frames through the per-frame kernels ----
+
+struct Format {
+    int bits;  // 8, or 10 in the high bits of 16-bit words
+    bool full; // full range, else video range
+    int transfer;
+};
+
+class CameraFrames : public LaneKernels, public ::testing::WithParamInterface<Format> {
+protected:
+    // Random planes of an odd-sized frame; a 15-point LUT, side fields with gradients, a person
+    // mask with a skin ellipse and a staged frame.
+    void makeFrame(int w, int h) {
+        width = w;
+        height = h;
+        const Format f = GetParam();
+        std::mt19937 random(std::uint32_t(w * 131 + h));
+        const bool wide = f.bits > 8;
+        const int maxCode = (1 << f.bits) - 1;
+        std::uniform_int_distribution<int> code(0, maxCode);
+        const int cw = (w + 1) / 2;
+        const int ch = (h + 1) / 2;
+        luma = texture(wide ? PixelFormat::r16Unorm : PixelFormat::r8Unorm, w, h);
+        chroma = texture(wide ? PixelFormat::rg16Unorm : PixelFormat::rg8Unorm, cw, ch);
+        // Smooth gradients with noise, so skin-coloured and saturated areas both occur.
+        auto lumaAt = [&](int x, int y) {
+            return std::clamp(int(maxCode * (0.1 + 0.8 * x / double(w))) + code(random) / 16 - maxCode / 32,
+                              0, maxCode);
+        };
+        auto chromaAt = [&](int x, int y, int which) {
+            const double t = which == 0 ? x / double(cw) : y / double(ch);
+            return std::clamp(int(maxCode * (0.25 + 0.5 * t)) + code(random) / 8 - maxCode / 16, 0, maxCode);
+        };
+        if (wide) {
+            std::vector<std::uint16_t> l(std::size_t(w) * h);
+            std::vector<std::uint16_t> c(std::size_t(cw) * ch * 2);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    l[std::size_t(y) * w + x] = std::uint16_t(lumaAt(x, y) << 6);
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x)
+                    for (int k = 0; k < 2; ++k)
+                        c[(std::size_t(y) * cw + x) * 2 + k] = std::uint16_t(chromaAt(x, y, k) << 6);
+            ASSERT_TRUE(luma->replaceRegion({0, 0, 0, w, h, 1}, 0, l.data(), std::size_t(w) * 2));
+            ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, cw, ch, 1}, 0, c.data(), std::size_t(cw) * 4));
+        } else {
+            std::vector<std::uint8_t> l(std::size_t(w) * h);
+            std::vector<std::uint8_t> c(std::size_t(cw) * ch * 2);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    l[std::size_t(y) * w + x] = std::uint8_t(lumaAt(x, y));
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x)
+                    for (int k = 0; k < 2; ++k)
+                        c[(std::size_t(y) * cw + x) * 2 + k] = std::uint8_t(chromaAt(x, y, k));
+            ASSERT_TRUE(luma->replaceRegion({0, 0, 0, w, h, 1}, 0, l.data(), std::size_t(w)));
+            ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, cw, ch, 1}, 0, c.data(), std::size_t(cw) * 2));
+        }
+        params = qls::CameraFrameParams{};
+        params.ycbcrRange = qlet::colorscience::ycbcrRangeParameters(
+            wide ? 16 : 8,
+            f.full ? qlet::colorscience::YCbCrRange::Full : qlet::colorscience::YCbCrRange::Video);
+        params.kr = qls::kBt709Kr;
+        params.kb = qls::kBt709Kb;
+        params.transfer = f.transfer;
+        params.dither = 1;
+        params.frame = 7;
+
+        // A person mask (G) with an ellipse of skin, hands (B) in a corner, everything cleanable (A).
+        const int mw = 29;
+        const int mh = 17;
+        masks = texture(PixelFormat::rgba8Unorm, mw, mh);
+        std::vector<std::uint8_t> m(std::size_t(mw) * mh * 4);
+        for (int y = 0; y < mh; ++y) {
+            for (int x = 0; x < mw; ++x) {
+                const double dx = (x - mw / 2.0) / mw;
+                const double dy = (y - mh / 2.0) / mh;
+                std::uint8_t* p = &m[(std::size_t(y) * mw + x) * 4];
+                p[0] = 0;
+                p[1] = std::uint8_t(std::clamp(255.0 * (1.0 - (dx * dx + dy * dy) * 6.0), 0.0, 255.0));
+                p[2] = x < 4 && y < 4 ? 255 : 0;
+                p[3] = 255;
+            }
+        }
+        ASSERT_TRUE(masks->replaceRegion({0, 0, 0, mw, mh, 1}, 0, m.data(), std::size_t(mw) * 4));
+        // Quarter-size half-float side fields, as the blur passes leave them.
+        const int qw = (w + 3) / 4;
+        const int qh = (h + 3) / 4;
+        auto field = [&](float4 value) {
+            auto t = texture(PixelFormat::rgba16Float, qw, qh);
+            std::vector<std::uint16_t> texels(std::size_t(qw) * qh * 4);
+            for (int y = 0; y < qh; ++y)
+                for (int x = 0; x < qw; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        texels[(std::size_t(y) * qw + x) * 4 + c] = tavrilo::gpu::floatToHalf(
+                            value[c] * float(x + 1) / float(qw) * (0.6f + 0.4f * float(y) / float(qh)));
+            EXPECT_TRUE(t->replaceRegion({0, 0, 0, qw, qh, 1}, 0, texels.data(), std::size_t(qw) * 8));
+            return t;
+        };
+        bloom = field(float4(0.9f, 0.8f, 0.6f, 1.0f));
+        halation = field(float4(0.7f, 0.5f, 0.4f, 1.0f));
+        protection = field(float4(0.8f, 0.0f, 0.0f, 1.0f));
+        clean = field(float4(0.4f, 0.02f, 0.7f, 1.0f));
+        recovery = field(float4(0.4f, 0.5f, 0.3f, 1.0f));
+        detailArea = field(float4(0.6f, 0.0f, 0.0f, 1.0f));
+        // A 15-point creative table that tints, in half floats like the engine's.
+        const int n = 15;
+        lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba16Float, n, n, n));
+        std::vector<std::uint16_t> table(std::size_t(n) * n * n * 4);
+        for (int b = 0; b < n; ++b)
+            for (int g = 0; g < n; ++g)
+                for (int r = 0; r < n; ++r) {
+                    const float4 v(std::pow(float(r) / (n - 1), 0.9f), 0.95f * float(g) / (n - 1),
+                                   0.85f * float(b) / (n - 1) + 0.06f, 1.0f);
+                    for (int c = 0; c < 4; ++c)
+                        table[((std::size_t(b) * n + g) * n + r) * 4 + c] = tavrilo::gpu::floatToHalf(v[c]);
+                }
+        ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, table.data(), std::size_t(n) * 8,
+                                       std::size_t(n) * n * 8));
+        lutSize = float(n);
+        staged = texture(PixelFormat::rgba16Float, w, h);
+    }
+
+    void bindGrade(ComputeCommandEncoder& e, const qls::PipelineUniforms& u, const qls::CameraFrameParams& f,
+                   const std::shared_ptr<Texture>& output) {
+        e.setTexture(luma, grade::kLumaTexture);
+        e.setTexture(chroma, grade::kChromaTexture);
+        e.setTexture(output, grade::kOutputTexture);
+        e.setTexture(masks, grade::kMaskTexture);
+        e.setTexture(bloom, grade::kBloomTexture);
+        e.setTexture(halation, grade::kHalationTexture);
+        e.setTexture(staged, grade::kStagedTexture);
+        e.setTexture(protection, grade::kProtectionTexture);
+        e.setTexture(clean, grade::kCleanTexture);
+        e.setTexture(recovery, grade::kRecoveryTexture);
+        e.setTexture(detailArea, grade::kDetailTexture);
+        e.setTexture(lut, grade::kCreativeLutTexture);
+        e.setTexture(lut, grade::kInputLutTexture);
+        e.setBytes(&u, sizeof u, grade::kUniformsBuffer);
+        e.setBytes(&f, sizeof f, grade::kFrameBuffer);
+    }
+
+    // Every texel of an output.
+    std::vector<float4> texels(const Texture& t) {
+        std::vector<float4> v;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                v.push_back(t.read(x, y));
+        return v;
+    }
+
+    // Lanes and reference within `steps` of the format's step (1 / 255 for 8 bits).
+    void expectWithin(const std::vector<float4>& expected, const std::vector<float4>& got, float step,
+                      const std::string& what) {
+        ASSERT_EQ(expected.size(), got.size());
+        int off = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            for (int c = 0; c < 4; ++c) {
+                if (!close(expected[i][c], got[i][c], step * 1.001f)) {
+                    if (++off <= 5)
+                        ADD_FAILURE()
+                            << what << " texel " << i % std::size_t(width) << "," << i / std::size_t(width)
+                            << " channel " << c << ": " << expected[i][c] << " vs " << got[i][c];
+                }
+            }
+        }
+        EXPECT_EQ(off, 0) << what;
+    }
+
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<Texture> luma, chroma, masks, bloom, halation, protection, clean, recovery, detailArea,
+        lut, staged;
+    float lutSize = 0.0f;
+    qls::CameraFrameParams params{};
+};
+
+TEST_P(CameraFrames, GradeKernelsMatchTheReference) {
+    for (const Size3 size : {Size3{37, 9, 1}, Size3{263, 5, 1}}) {
+        makeFrame(int(size.width), int(size.height));
+        // The staged frame the cinema mode would have made.
+        run("cameraToStaged", size, [&](ComputeCommandEncoder& e) {
+            const qls::PipelineUniforms u = tavrilo::bench::heavyLookUniforms();
+            e.setTexture(luma, 0);
+            e.setTexture(chroma, 1);
+            e.setTexture(staged, 2);
+            e.setBytes(&u, sizeof u, 0);
+            e.setBytes(&params, sizeof params, 1);
+        });
+        for (const Look& look : looks()) {
+            for (int variant = 0; variant < 3; ++variant) {
+                qls::PipelineUniforms u = look.uniforms;
+                u.lutAmount = look.name == "new style" ? 0.0f : 0.7f;
+                u.lutSize = lutSize;
+                qls::CameraFrameParams f = params;
+                // The second pass: the compare split and the skin-mask view.
+                // The third: a Log camera through an input LUT.
+                if (variant == 1) {
+                    f.compareSplit = 0.4f;
+                    f.showSkinMask = 1;
+                } else if (variant == 2) {
+                    f.inputLutSize = lutSize;
+                    f.inputLutGamma = look.name == "typical" ? 2.4f : 0.0f;
+                    f.transfer = qls::kTransferInputLut;
+                }
+                for (const char* kernel : {"processCameraFrame", "processStagedFrame"}) {
+                    const std::string what = look.name + " " + kernel + " variant " +
+                                             std::to_string(variant) + " " + std::to_string(width) + "x" +
+                                             std::to_string(height);
+                    SCOPED_TRACE(what);
+                    auto output = texture(PixelFormat::bgra8Unorm, width, height);
+                    acrossTargets<std::vector<float4>>(
+                        [&] {
+                            run(kernel, size, [&](ComputeCommandEncoder& e) { bindGrade(e, u, f, output); });
+                            return texels(*output);
+                        },
+                        [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                            const std::string& target) {
+                            expectWithin(expected, got, 1.0f / 255.0f, target);
+                        });
+                }
+            }
+        }
+    }
+}
+
+TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
+    makeFrame(41, 7);
+    const Size3 size{qls::uint(width), qls::uint(height), 1};
+    const qls::PipelineUniforms u = tavrilo::bench::heavyLookUniforms();
+
+    auto stagedOut = texture(PixelFormat::rgba16Float, width, height);
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("cameraToStaged", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(luma, 0);
+                e.setTexture(chroma, 1);
+                e.setTexture(stagedOut, 2);
+                e.setBytes(&u, sizeof u, 0);
+                e.setBytes(&params, sizeof params, 1);
+            });
+            return texels(*stagedOut);
+        },
+        // One step of a half float near 1 (2^-10) over the linear tolerance.
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 1024.0f, "cameraToStaged " + target);
+        });
+
+    // A finished frame to overlay, dither, copy and compose: the graded frame.
+    auto finished = texture(PixelFormat::bgra8Unorm, width, height);
+    qlet::kernels::useLaneTargets(reference);
+    run("processCameraFrame", size, [&](ComputeCommandEncoder& e) { bindGrade(e, u, params, finished); });
+    qlet::kernels::useLaneTargets(0);
+
+    qls::CameraFrameParams previewParams = params;
+    previewParams.compareSplit = 0.5f;
+    previewParams.showSkinMask = 1;
+    auto preview = texture(PixelFormat::bgra8Unorm, width, height);
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("previewOverlay", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(luma, 0);
+                e.setTexture(chroma, 1);
+                e.setTexture(finished, 2);
+                e.setTexture(preview, 3);
+                e.setTexture(masks, 4);
+                e.setBytes(&u, sizeof u, 0);
+                e.setBytes(&previewParams, sizeof previewParams, 1);
+            });
+            return texels(*preview);
+        },
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 255.0f, "previewOverlay " + target);
+        });
+
+    auto dithered = texture(PixelFormat::bgra8Unorm, width, height);
+    const qls::uint frame = 11;
+    const int dither = 1;
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("ditherToOutput", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(stagedOut, 0);
+                e.setTexture(dithered, 1);
+                e.setBytes(&frame, sizeof frame, 0);
+                e.setBytes(&dither, sizeof dither, 1);
+            });
+            return texels(*dithered);
+        },
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 255.0f, "ditherToOutput " + target);
+        });
+
+    auto linearCopy = texture(PixelFormat::bgr10a2Unorm, width, height);
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("linearForSrgbClient", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(finished, 0);
+                e.setTexture(linearCopy, 1);
+                e.setBytes(&frame, sizeof frame, 0);
+            });
+            return texels(*linearCopy);
+        },
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 1023.0f, "linearForSrgbClient " + target);
+        });
+
+    // Turned by 10 degrees, zoomed 1.3 times, with bars.
+    const float turn = 10.0f / qls::kDegreesPerRadian;
+    const qls::CompositionUniforms composition{
+        float2(0.52f, 0.48f), float2(std::cos(turn) / 1.3f, std::sin(turn) / 1.3f),
+        float2(-std::sin(turn) / 1.3f, std::cos(turn) / 1.3f), float2(0.1f, 0.0f)};
+    auto composed = texture(PixelFormat::bgra8Unorm, width, height);
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("composeFrame", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(stagedOut, 0);
+                e.setTexture(composed, 1);
+                e.setBytes(&composition, sizeof composition, 0);
+            });
+            return texels(*composed);
+        },
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 255.0f, "composeFrame " + target);
+        });
+
+    // A half-transparent layer in overlay mode over the staged frame.
+    const qls::TextureOverlay overlay{
+        float2(1.3f, 0.9f), float2(0.1f, 0.2f), 0.8f, qls::kBlendOverlay, 0.0f, 0.0f};
+    auto overlaid = texture(PixelFormat::rgba32Float, width, height);
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("textureOverlayImage", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(stagedOut, 0);
+                e.setTexture(overlaid, 1);
+                e.setTexture(halation, 2);
+                e.setBytes(&overlay, sizeof overlay, 0);
+            });
+            return texels(*overlaid);
+        },
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, kLinearTolerance, "textureOverlayImage " + target);
+        });
+}
+
+void PrintTo(const Format& f, std::ostream* os) {
+    *os << f.bits << "bit_" << (f.full ? "full" : "video") << "_transfer" << f.transfer;
+}
+
+// The four accepted 4:2:0 formats, over the transfers a camera tags.
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CameraFrames,
+    ::testing::Values(Format{8, false, qls::kTransferBt709}, Format{8, true, qls::kTransferSrgb},
+                      Format{10, false, qls::kTransferHlg2020}, Format{10, true, qls::kTransferPq2020},
+                      Format{10, false, qls::kTransferBt2020}, Format{8, false, qls::kTransferSrgb}));
+
+} // namespace
