@@ -1,16 +1,20 @@
 // The whole frame loop on synthetic camera frames: intake, settings copy, grade, hand-over, with at
-// most two frames in flight. Reports frames per second, milliseconds per frame, dropped frames and
-// the bytes the process allocates per frame once the loop runs (the rings and the pixel buffers are
-// made before timing starts).
+// most two frames in flight. Reports frames per second, milliseconds per frame (wall time), the
+// process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
+// once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
+// typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
+// kernels (lanes:1), on 1, 2, 4 and 8 threads.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/looks/looks.h"
 #include "platform/video/capture_fake.h"
+#include "shaders/kernels/frame_kernels.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <thread>
 
@@ -32,17 +36,34 @@ namespace {
 
 using namespace tavrilo;
 
-void heavyLook(QLCameraEngine& engine) {
-    for (const auto& [key, value] : bench::heavyLookSettings())
+// 0: a new style; 1: the typical look; 2: the heavy look. The looks with settings take a LUT.
+void applyLook(QLCameraEngine& engine, int look) {
+    if (look == 0) return;
+    for (const auto& [key, value] : look == 1 ? bench::typicalLookSettings() : bench::heavyLookSettings())
         engine.setSetting(key, value);
     engine.setLUTFile("Teal Hour.cube");
+}
+
+// How often the loop looks whether a frame has finished: sleeping, so the process's CPU time is the
+// engine's and not the benchmark's own waiting (a frame in flight keeps the engine busy meanwhile).
+constexpr auto kPoll = std::chrono::microseconds(50);
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 void frameLoop(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const bool heavy = state.range(2) != 0;
+    const int look = int(state.range(2));
+    const bool lanes = state.range(3) != 0;
+    const unsigned threads = unsigned(state.range(4));
+    const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
+    qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
+    options.makeDevice = [threads] { return gpu::Device::create({threads, nullptr}); };
     options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.thermalState = [] { return 0; };
@@ -53,7 +74,7 @@ void frameLoop(benchmark::State& state) {
         state.SkipWithError(error.description.c_str());
         return;
     }
-    if (heavy) heavyLook(*engine);
+    applyLook(*engine, look);
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -72,7 +93,7 @@ void frameLoop(benchmark::State& state) {
     auto run = [&](std::size_t i) {
         // Keep at most two frames in flight, as a camera at the loop's own pace would.
         while (engine->framesStarted() - engine->framesFinished() >= 2)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(kPoll);
         engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 4], double(i) / 30.0); });
     };
     for (std::size_t i = 0; i < 8; ++i) // warm up: rings, staging, the LUT texture
@@ -80,28 +101,37 @@ void frameLoop(benchmark::State& state) {
     const std::int64_t droppedBefore = engine->droppedFrames();
     const std::size_t bytesBefore = allocatedBytes.load();
     std::size_t count = 0;
+    const double cpuBefore = processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         run(count++);
     while (engine->framesFinished() < engine->framesStarted())
-        std::this_thread::yield();
+        std::this_thread::sleep_for(kPoll);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = processCpuSeconds() - cpuBefore;
+    qlet::kernels::useLaneTargets(0);
     // Until the last frame is finished, so frames still in flight are paid for.
     state.counters["fps"] = count > 0 ? double(count) / seconds : 0.0;
     state.counters["ms_per_frame"] = count > 0 ? seconds * 1000.0 / double(count) : 0.0;
+    state.counters["cpu_ms_per_frame"] = count > 0 ? cpu * 1000.0 / double(count) : 0.0;
+    state.SetLabel(lanes ? targets.front().name : "reference");
     state.counters["dropped"] = double(engine->droppedFrames() - droppedBefore);
     state.counters["bytes_per_frame"] =
         count > 0 ? double(allocatedBytes.load() - bytesBefore) / double(count) : 0.0;
 }
 
-BENCHMARK(frameLoop)
-    ->ArgNames({"width", "height", "heavy"})
-    ->Args({1280, 720, 0})
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// {width, height, look, lanes, threads}.
+void frameSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads"});
+    for (int look : {0, 1, 2})
+        for (int size : {720, 1080})
+            for (int threads : {1, 2, 4, 8})
+                for (int lanes : {0, 1})
+                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+BENCHMARK(frameLoop)->Apply(frameSizes);
 
 } // namespace
 

@@ -38,8 +38,8 @@ CubeLut bakeStyle(const style::Style& style, const CubeLut* lut, int32_t size) {
                     processed = qls::processFromStage4(linearRgb, staged, 0.0f, effects, uniforms);
                 }
                 if (applyLut) {
-                    processed =
-                        qls::lutOutput(processed, sample(*lut, qls::lutInput(processed)), uniforms.lutAmount);
+                    const qls::float3 input = qls::lutInput(processed);
+                    processed = qls::lutOutput(input, sample(*lut, input), uniforms.lutAmount);
                 }
                 baked.values.push_back(qls::lutInput(processed));
             }

@@ -18,11 +18,20 @@ QLS_FN ureal pcgHash(ureal v) {
     return (word >> 22u) ^ word;
 }
 
+// The part of hashNoise that a row shares, so a kernel working on rows hashes it once.
+QLS_FN ureal hashRowSeed(ureal y, uint frame, uint channel) {
+    return pcgHash(y + pcgHash(frame * 4u + channel));
+}
+
+QLS_FN real hashNoiseInRow(ureal x, ureal rowSeed) {
+    ureal h = pcgHash(x + rowSeed);
+    return real(h >> 8u) * (1.0f / 16777216.0f);
+}
+
 // Uniform in [0, 1), different for every pixel, frame and channel 0..3, so a dither pattern changes
 // every frame and never freezes into a visible texture.
 QLS_FN real hashNoise(ureal x, ureal y, uint frame, uint channel) {
-    ureal h = pcgHash(x + pcgHash(y + pcgHash(frame * 4u + channel)));
-    return real(h >> 8u) * (1.0f / 16777216.0f);
+    return hashNoiseInRow(x, hashRowSeed(y, frame, channel));
 }
 
 // Triangular on (-1, 1) with mean 0, from a uniform value in [0, 1).

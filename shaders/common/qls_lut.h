@@ -29,9 +29,10 @@ QLS_FN real3 lutInput(real3 linearRgb) { return clamp(srgbEncode(max(linearRgb, 
 // centres is trilinear interpolation between grid points.
 QLS_FN real3 lutTexel(real3 encoded, float size) { return (encoded * (size - 1.0f) + 0.5f) / size; }
 
-// The table's answer mixed in by amount (0..1) and brought back to linear light.
-QLS_FN real3 lutOutput(real3 linearRgb, real3 tableEncoded, float amount) {
-    return srgbDecode(mix(lutInput(linearRgb), clamp(tableEncoded, 0.0f, 1.0f), amount));
+// The table's answer mixed by amount (0..1) into the value that read it (lutInput's) and brought
+// back to linear light.
+QLS_FN real3 lutOutput(real3 tableInput, real3 tableEncoded, float amount) {
+    return srgbDecode(mix(tableInput, clamp(tableEncoded, 0.0f, 1.0f), amount));
 }
 
 QLS_END

@@ -176,9 +176,9 @@ inline float3 finishCameraPixel(const Arguments& a, float3 made, float grain, fl
                                 QLS_UNIFORM(PipelineUniforms) u) {
     float3 result = made;
     if (u.lutAmount > 0.0f) {
-        const float4 table =
-            a.texture(grade::kCreativeLutTexture).sample(kLinear, lutTexel(lutInput(result), u.lutSize));
-        result = lutOutput(result, rgbOf(table), u.lutAmount);
+        const float3 input = lutInput(result);
+        const float4 table = a.texture(grade::kCreativeLutTexture).sample(kLinear, lutTexel(input, u.lutSize));
+        result = lutOutput(input, rgbOf(table), u.lutAmount);
     }
     const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
     if (overlay.amount > 0.0f) {
@@ -199,12 +199,16 @@ inline void gradeFrame(const Arguments& a, ThreadPosition p, bool staged) {
     const CameraFrameParams& f = a.constant<CameraFrameParams>(grade::kFrameBuffer);
 
     const float3 encoded = decodeCamera(a, px, f);
-    float3 result;
-    if (px.centre.x >= f.compareSplit * px.size.x) {
+    const MakeupShape& shape = a.constant<MakeupShape>(grade::kMakeupBuffer);
+    const bool makeup = makeupActive(shape);
+    const bool passThrough =
+        !staged && !makeup && passesThrough(u, f, a.constant<TextureOverlay>(grade::kOverlayBuffer));
+    float3 result = encoded;
+    if (passThrough) {
+        // the camera's own R'G'B' on both sides of the split
+    } else if (px.centre.x >= f.compareSplit * px.size.x) {
         const float3 linear = cameraLinear(a, encoded, f);
         const bool identity = (u.flags & kPipelineIdentity) != 0;
-        const MakeupShape& shape = a.constant<MakeupShape>(grade::kMakeupBuffer);
-        const bool makeup = makeupActive(shape);
         // Only the grade, the makeup and the skin-mask view read the masks.
         const float4 masks = !identity || makeup || f.showSkinMask != 0
                                  ? a.texture(grade::kMaskTexture).sample(kLinear, px.framePosition)

@@ -5,7 +5,10 @@
 #define QLET_SHADERS_KERNELS_FRAME_KERNELS_INTERNAL_H
 
 #include "platform/gpu/kernel.h"
-#include "qls_compat.h"
+#include "qls_color.h"
+#include "qls_frame.h"
+#include "qls_pipeline.h"
+#include "qls_texture.h"
 
 namespace qlet::kernels {
 
@@ -16,6 +19,16 @@ inline constexpr qls::float3 kSkinMaskMagenta = qls::float3(1.0f, 0.15f, 0.8f);
 inline constexpr float kSkinMaskMix = 0.6f;
 // The seed of the linear client copy's noise differs from stage 12's, which already dithered the frame.
 inline constexpr qls::uint kClientNoiseSeed = 0x5bd1e995u;
+
+// Whether processCameraFrame's pixel is the camera's own R'G'B': an identity look with nothing
+// laid over it on a frame that decodes by a plain curve, where decoding and encoding would only
+// round-trip the value. (Not for the staged frame, which carries the cinema mode's changes.)
+inline bool passesThrough(const qls::PipelineUniforms& u, const qls::CameraFrameParams& f,
+                          const qls::TextureOverlay& overlay) {
+    const bool plainCurve = f.transfer < qls::kTransferBt2020 || f.transfer > qls::kTransferInputLut;
+    return (u.flags & qls::kPipelineIdentity) != 0 && u.lutAmount <= 0.0f && u.grainAmount <= 0.0f &&
+           overlay.amount <= 0.0f && f.showSkinMask == 0 && f.inputLutSize <= 0.0f && plainCurve;
+}
 
 // The reference: each kernel one pixel per thread, as tile functions.
 namespace scalar {

@@ -64,7 +64,7 @@ constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, Sample
 
 // Pixels per chunk; rows of floats hold a chunk and the widest vector past its end.
 constexpr int kChunk = 256;
-constexpr int kRow = kChunk + 16;
+constexpr int kRow = kChunk + 32;
 
 struct alignas(64) Row {
     float v[kRow];
@@ -100,6 +100,57 @@ HWY_INLINE real unitWeight(real v) { return select(v < 1.0f, select(v > 0.0f, v,
 
 void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
 
+// Texels [x, x + count) of row y (clamped to the edge) into rows of floats: the camera's plane
+// formats converted in lanes, anything else through the texture's own row reader.
+void readPlanes(const Texture& t, int x, int y, int count, float* const out[4]) {
+    const TextureLevel& l = t.level(0);
+    const PixelFormat format = t.pixelFormat();
+    const bool plane = format == PixelFormat::r8Unorm || format == PixelFormat::rg8Unorm ||
+                       format == PixelFormat::r16Unorm || format == PixelFormat::rg16Unorm;
+    if (l.data == nullptr || !plane || x < 0 || x + count > l.width || out[2] || out[3]) {
+        t.readRow(x, y, count, out);
+        return;
+    }
+    const std::byte* row = l.data + std::size_t(std::clamp(y, 0, l.height - 1)) * l.rowBytes;
+    const LaneTag d;
+    const hn::Rebind<uint8_t, LaneTag> d8;
+    const hn::Rebind<uint16_t, LaneTag> d16;
+    const LaneUintTag du;
+    const int step = int(laneCount());
+    const bool wide = format == PixelFormat::r16Unorm || format == PixelFormat::rg16Unorm;
+    const bool two = format == PixelFormat::rg8Unorm || format == PixelFormat::rg16Unorm;
+    const float maxCode = wide ? 65535.0f : 255.0f;
+    auto toFloat = [&](LaneUint codes) {
+        return hn::Div(hn::ConvertTo(d, hn::BitCast(LaneIntTag(), codes)), hn::Set(d, maxCode));
+    };
+    int i = 0;
+    for (; i + step <= count; i += step) {
+        LaneUint first;
+        LaneUint second;
+        if (format == PixelFormat::r8Unorm) {
+            first = hn::PromoteTo(du, hn::LoadU(d8, reinterpret_cast<const uint8_t*>(row) + x + i));
+        } else if (format == PixelFormat::rg8Unorm) {
+            const LaneUint pairs =
+                hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
+            first = hn::And(pairs, hn::Set(du, 0xffu));
+            second = hn::ShiftRight<8>(pairs);
+        } else if (format == PixelFormat::r16Unorm) {
+            first = hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
+        } else {
+            const LaneUint pairs = hn::LoadU(du, reinterpret_cast<const uint32_t*>(row) + x + i);
+            first = hn::And(pairs, hn::Set(du, 0xffffu));
+            second = hn::ShiftRight<16>(pairs);
+        }
+        if (out[0]) hn::StoreU(toFloat(first), d, out[0] + i);
+        if (two && out[1]) hn::StoreU(toFloat(second), d, out[1] + i);
+    }
+    if (i < count) {
+        float* rest[4] = {out[0] ? out[0] + i : nullptr, out[1] ? out[1] + i : nullptr, nullptr, nullptr};
+        t.readRow(x + i, y, count - i, rest);
+    }
+    if (!two && out[1]) std::fill(out[1], out[1] + count, 0.0f);
+}
+
 // Bilinear samples, clamped to the edge, at the frame positions of pixels [x0, x0 + n) of row y of
 // an output of the given size, as the kernels' linear sampler takes them: the two texel rows of the
 // footprint are read once and the lanes interpolate between them. Channels with a null row are
@@ -116,11 +167,11 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     const float ty = qls::saturate(fy - y0);
     const int lo =
         std::clamp(int(std::floor(((float(x0) + 0.5f) / size.x) * float(l.width) - 0.5f)), 0, l.width - 1);
-    const int hi = std::clamp(int(std::floor(((float(x0 + n - 1) + 0.5f) / size.x) * float(l.width) - 0.5f)) + 1,
-                              0, l.width - 1);
+    const int hi = std::clamp(
+        int(std::floor(((float(x0 + n - 1) + 0.5f) / size.x) * float(l.width) - 0.5f)) + 1, 0, l.width - 1);
     const int count = hi - lo + 1;
     Scratch& s = scratch();
-    if (t.textureType() != TextureType::type2D || count > kRow) {
+    if (t.textureType() != TextureType::type2D || count > kChunk + 16) {
         for (int i = 0; i < n; ++i) {
             const float4 v =
                 t.sample(kLinear, float2((float(x0 + i) + 0.5f) / size.x, (float(y) + 0.5f) / size.y));
@@ -137,24 +188,41 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     }
     const int ya = std::clamp(int(y0), 0, l.height - 1);
     const int yb = std::clamp(int(y0) + 1, 0, l.height - 1);
-    t.readRow(lo, ya, count, upper);
-    t.readRow(lo, yb, count, lower);
+    readPlanes(t, lo, ya, count, upper);
+    readPlanes(t, lo, yb, count, lower);
     const LaneIntTag di;
     const auto first = hn::Set(di, lo);
     const auto last = hn::Set(di, l.width - 1);
-    for (int i = 0; i < n; i += int(laneCount())) {
+    const int step = int(laneCount());
+    for (int i = 0; i < n; i += step) {
         const real fx = (pixelCentres(x0 + i) / size.x) * float(l.width) - 0.5f;
         const real fl = floor(fx);
         const real tx = unitWeight(fx - fl);
         const auto xi = hn::ConvertTo(di, fl.v);
         const auto ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
         const auto ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
+        // Texel indices grow with x; when the lanes' footprint fits in one vector (any upsampling:
+        // chroma, side fields, masks), one load and a permute per row replace the gathers.
+        const int left = hn::GetLane(ia);
+        const bool near = hn::ExtractLane(ib, laneCount() - 1) - left < step;
+        const auto pa = hn::IndicesFromVec(LaneTag(), hn::Sub(ia, hn::Set(di, near ? left : 0)));
+        const auto pb = hn::IndicesFromVec(LaneTag(), hn::Sub(ib, hn::Set(di, near ? left : 0)));
         for (int c = 0; c < 4; ++c) {
             if (!out[c]) continue;
-            const real a0 = real(hn::GatherIndex(LaneTag(), upper[c], ia));
-            const real a1 = real(hn::GatherIndex(LaneTag(), upper[c], ib));
-            const real b0 = real(hn::GatherIndex(LaneTag(), lower[c], ia));
-            const real b1 = real(hn::GatherIndex(LaneTag(), lower[c], ib));
+            real a0, a1, b0, b1;
+            if (near) {
+                const LaneVec up = hn::LoadU(LaneTag(), upper[c] + left);
+                const LaneVec down = hn::LoadU(LaneTag(), lower[c] + left);
+                a0 = real(hn::TableLookupLanes(up, pa));
+                a1 = real(hn::TableLookupLanes(up, pb));
+                b0 = real(hn::TableLookupLanes(down, pa));
+                b1 = real(hn::TableLookupLanes(down, pb));
+            } else {
+                a0 = real(hn::GatherIndex(LaneTag(), upper[c], ia));
+                a1 = real(hn::GatherIndex(LaneTag(), upper[c], ib));
+                b0 = real(hn::GatherIndex(LaneTag(), lower[c], ia));
+                b1 = real(hn::GatherIndex(LaneTag(), lower[c], ib));
+            }
             const real top = a0 + (a1 - a0) * tx;
             const real bottom = b0 + (b1 - b0) * tx;
             storeRow(*out[c], i, top + (bottom - top) * ty);
@@ -334,10 +402,18 @@ void referenceRow(void (*kernel)(const Arguments&, const Tile&), const Arguments
     kernel(a, tile);
 }
 
-HWY_INLINE real3 ditherNoise(int x, int y, uint frame) {
-    const ureal px = pixelIndices(x);
+// The dither noise of a row: its seeds are hashed once, the pixels' part per lane.
+struct RowNoise {
+    ureal seed[3];
+};
+HWY_INLINE RowNoise rowNoise(int y, uint frame) {
     const ureal py = ureal(uint(y));
-    return real3(hashNoise(px, py, frame, 0u), hashNoise(px, py, frame, 1u), hashNoise(px, py, frame, 2u));
+    return RowNoise{{hashRowSeed(py, frame, 0u), hashRowSeed(py, frame, 1u), hashRowSeed(py, frame, 2u)}};
+}
+HWY_INLINE real3 ditherNoise(const RowNoise& row, int x) {
+    const ureal px = pixelIndices(x);
+    return real3(hashNoiseInRow(px, row.seed[0]), hashNoiseInRow(px, row.seed[1]),
+                 hashNoiseInRow(px, row.seed[2]));
 }
 
 // ---- decoding, stages 1 and 2 ----
@@ -345,7 +421,7 @@ HWY_INLINE real3 ditherNoise(int x, int y, uint frame) {
 // Luma at the pixels and chroma sampled at their positions, for a chunk.
 void readCamera(const Arguments& a, Scratch& s, int x0, int n, int y, float2 size) {
     float* luma[4] = {s.luma.v, nullptr, nullptr, nullptr};
-    a.texture(grade::kLumaTexture).readRow(x0, y, n, luma);
+    readPlanes(a.texture(grade::kLumaTexture), x0, y, n, luma);
     Row* chroma[4] = {&s.cb, &s.cr, nullptr, nullptr};
     sampleRow(a.texture(grade::kChromaTexture), x0, n, y, size, chroma);
 }
@@ -394,9 +470,9 @@ HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, 
                                    QLS_UNIFORM(PipelineUniforms) u, QLS_UNIFORM(TextureOverlay) overlay) {
     real3 result = made;
     if (u.lutAmount > 0.0f) {
-        const real3 table =
-            sampleVolume(a.texture(grade::kCreativeLutTexture), lutTexel(lutInput(result), u.lutSize));
-        result = lutOutput(result, table, u.lutAmount);
+        const real3 input = lutInput(result);
+        const real3 table = sampleVolume(a.texture(grade::kCreativeLutTexture), lutTexel(input, u.lutSize));
+        result = lutOutput(input, table, u.lutAmount);
     }
     if (overlay.amount > 0.0f) {
         const real4 layer(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
@@ -422,10 +498,12 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const bool identity = (u.flags & kPipelineIdentity) != 0;
     const bool masksWanted = !identity || f.showSkinMask != 0;
     const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
+    const bool passThrough = !staged && passesThrough(u, f, overlay);
     const float2 size(float(output.width()), float(output.height()));
     const int y = int(r.y);
     const float cy = float(y) + 0.5f;
     const uint grainSeed = f.frame / uint(max(u.grainFrameStep, 1.0f));
+    const RowNoise noise = rowNoise(y, f.frame);
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
@@ -469,8 +547,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
             const real2 centre(pixelCentres(x0 + i), real(cy));
             const real3 encoded = decodeCamera(s, i, f);
             const mask right = centre.x >= f.compareSplit * size.x;
-            real3 result = real3(0.0f);
-            if (anyLane(right)) {
+            real3 result = encoded;
+            if (!passThrough && anyLane(right)) {
                 const real3 linear = cameraLinear(a, encoded, f);
                 const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
                 PixelEffects fx = noEffects();
@@ -504,9 +582,9 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                                  kSkinMaskMix * pixelSkinWeight(linear, centre, size, skin, u));
                 }
             }
-            if (!allLanes(right)) result = select(right, result, unprocessed(a, encoded, f));
+            if (!passThrough && !allLanes(right)) result = select(right, result, unprocessed(a, encoded, f));
             result = saturate(result);
-            if (f.dither != 0) result = ditherQuantize(result, ditherNoise(x0 + i, y, f.frame), 255.0f);
+            if (f.dither != 0) result = ditherQuantize(result, ditherNoise(noise, x0 + i), 255.0f);
             putColour(output, s, x0, i, n, y, result);
         }
         finishChunk(output, s, x0, n, y);
@@ -598,6 +676,7 @@ void ditherToOutputRow(const Arguments& a, RowSegment r) {
     const bool dither = a.constant<int>(1) != 0;
     const uint frame = a.constant<uint>(0);
     const int y = int(r.y);
+    const RowNoise noise = rowNoise(y, frame);
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
@@ -605,7 +684,7 @@ void ditherToOutputRow(const Arguments& a, RowSegment r) {
         a.texture(0).readRow(x0, y, n, rows);
         for (int i = 0; i < n; i += int(laneCount())) {
             real3 result = saturate(loadRows(s.staged, i));
-            if (dither) result = ditherQuantize(result, ditherNoise(x0 + i, y, frame), 255.0f);
+            if (dither) result = ditherQuantize(result, ditherNoise(noise, x0 + i), 255.0f);
             putColour(output, s, x0, i, n, y, result);
         }
         finishChunk(output, s, x0, n, y);
@@ -619,13 +698,14 @@ void linearForSrgbClientRow(const Arguments& a, RowSegment r) {
     if (!clip(output, r, begin, end)) return;
     const uint seed = a.constant<uint>(0) ^ kClientNoiseSeed;
     const int y = int(r.y);
+    const RowNoise noise = rowNoise(y, seed);
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
         float* rows[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
         a.texture(0).readRow(x0, y, n, rows);
         for (int i = 0; i < n; i += int(laneCount())) {
-            const real3 out = linearForSrgbClient(loadRows(s.staged, i), ditherNoise(x0 + i, y, seed));
+            const real3 out = linearForSrgbClient(loadRows(s.staged, i), ditherNoise(noise, x0 + i));
             putColour(output, s, x0, i, n, y, out);
         }
         finishChunk(output, s, x0, n, y);

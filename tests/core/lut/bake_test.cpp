@@ -42,12 +42,13 @@ TEST(QlsLut, TexelCentres) {
 
 TEST(QlsLut, OutputMix) {
     // lutInput(0.2) = 0.484529..., mixed half-way to 0.5 gives 0.492265, decoded 0.206951.
-    qls::float3 out = qls::lutOutput(qls::float3(0.2f), qls::float3(0.5f, 1.5f, -1.0f), 0.5f);
+    const qls::float3 input = qls::lutInput(qls::float3(0.2f));
+    qls::float3 out = qls::lutOutput(input, qls::float3(0.5f, 1.5f, -1.0f), 0.5f);
     EXPECT_NEAR(out.x, 0.20695110846447548, 1e-6);
     // The table's answer is clamped to 0..1 before mixing: (0.484529 + 1) / 2 and 0.484529 / 2.
     EXPECT_NEAR(out.y, std::pow((0.74226460224085344 + 0.055) / 1.055, 2.4), 1e-6);
     EXPECT_NEAR(out.z, std::pow((0.24226460224085347 + 0.055) / 1.055, 2.4), 1e-6);
-    qls::float3 none = qls::lutOutput(qls::float3(0.2f), qls::float3(1.0f), 0.0f);
+    qls::float3 none = qls::lutOutput(input, qls::float3(1.0f), 0.0f);
     EXPECT_NEAR(none.x, 0.2, 1e-6);
 }
 
