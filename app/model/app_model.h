@@ -51,6 +51,9 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(QString selectedCameraID READ selectedCameraID WRITE setSelectedCameraID NOTIFY
                    selectedCameraIDChanged)
     Q_PROPERTY(bool usesBlackmagicCamera READ usesBlackmagicCamera NOTIFY selectedCameraIDChanged)
+    // The preview mirrors a camera, so users see themselves as in a mirror; a file played as a
+    // camera shows as it was recorded.
+    Q_PROPERTY(bool previewMirrored READ previewMirrored NOTIFY previewMirroredChanged)
     Q_PROPERTY(int cameraResolution READ cameraResolution NOTIFY cameraFormatChanged)
     Q_PROPERTY(int cameraFrameRate READ cameraFrameRate NOTIFY cameraFormatChanged)
     Q_PROPERTY(QVariantList availableResolutions READ availableResolutions NOTIFY cameraFormatChanged)
@@ -189,6 +192,7 @@ public:
     QString selectedCameraID() const { return selectedCameraID_; }
     void setSelectedCameraID(const QString& id);
     bool usesBlackmagicCamera() const;
+    bool previewMirrored() const;
     int cameraResolution() const { return cameraResolution_; }
     int cameraFrameRate() const { return cameraFrameRate_; }
     QVariantList availableResolutions() const;
@@ -295,6 +299,7 @@ signals:
     void zoneChanged();
     void camerasChanged();
     void selectedCameraIDChanged();
+    void previewMirroredChanged();
     void cameraFormatChanged();
     void viewSwitchesChanged();
     void storedSettingsChanged();
@@ -303,6 +308,8 @@ signals:
 private:
     void readStoredSettings();
     void createEngine();
+    // Applies the stored "currentStyle"; one that cannot be applied is logged and kept aside.
+    void applyStoredLook();
     void refreshValues();
     void saveCorrection();
     void loadCorrection();

@@ -36,17 +36,20 @@
 class QLCameraDevice {
 public:
     explicit QLCameraDevice(const tavrilo::platform::CaptureDeviceInfo& device)
-        : isBuiltIn_(device.isBuiltIn), isContinuity_(device.isContinuity), uniqueID_(device.uniqueID),
-          name_(device.name) {}
+        : isBuiltIn_(device.isBuiltIn), isContinuity_(device.isContinuity), isFile_(device.isFile),
+          uniqueID_(device.uniqueID), name_(device.name) {}
 
     const std::string& uniqueID() const { return uniqueID_; }
     const std::string& name() const { return name_; }
     bool isBuiltIn() const { return isBuiltIn_; }
     bool isContinuity() const { return isContinuity_; }
+    // A video or picture file played as a camera.
+    bool isFile() const { return isFile_; }
 
 private:
     bool isBuiltIn_;
     bool isContinuity_;
+    bool isFile_;
     std::string uniqueID_;
     std::string name_;
 };

@@ -49,6 +49,7 @@ struct CaptureDeviceInfo {
     std::string name;     // shown to the user
     bool isBuiltIn = false;
     bool isContinuity = false; // a phone used as a camera; Linux back ends never set it
+    bool isFile = false;       // plays a video or picture file: not a view of the user, so never mirrored
     std::vector<CaptureFormat> formats;
 };
 

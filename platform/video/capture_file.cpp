@@ -399,6 +399,7 @@ std::optional<CaptureDeviceInfo> FileCaptureSystem::probeLocked(std::string& err
     CaptureDeviceInfo info;
     info.uniqueID = "file:" + file_.string();
     info.name = file_.filename().string();
+    info.isFile = true;
     CaptureFormat format;
     format.width = facts.width;
     format.height = facts.height;

@@ -186,6 +186,58 @@ private slots:
         }
     }
 
+    // At the minimum width the row holds more tools than fit: an arrow at the edge says so, and
+    // either wheel, the keys and the arrows move the row until the last tool is in view.
+    void theToolRowScrollsByWheelKeysAndArrows() {
+        QQuickItem* carousel = find(QStringLiteral("toolCarousel"));
+        QQuickItem* before = find(QStringLiteral("moreBefore"));
+        QQuickItem* after = find(QStringLiteral("moreAfter"));
+        QVERIFY(carousel && before && after);
+        const auto contentX = [&] { return carousel->property("contentX").toDouble(); };
+        const double maxX = carousel->property("contentWidth").toDouble() - carousel->width();
+        QVERIFY(maxX > 100);
+        QCOMPARE(contentX(), 0.0);
+        QVERIFY(!before->isVisible());
+        QVERIFY(after->isVisible());
+
+        const auto turn = [&](QPoint angle) {
+            const QPoint at = centreOf(carousel);
+            QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window_.get(), &wheel);
+        };
+        turn(QPoint(0, -120)); // an ordinary wheel turned towards the user
+        QTRY_VERIFY(contentX() > 0);
+        double last = contentX();
+        turn(QPoint(-120, 0)); // a tilt wheel or a touchpad's sideways swipe
+        QTRY_VERIFY(contentX() > last);
+        last = contentX();
+        turn(QPoint(0, 120));
+        QTRY_VERIFY(contentX() < last);
+        QVERIFY(before->isVisible());
+
+        carousel->forceActiveFocus();
+        QTest::keyClick(window_.get(), Qt::Key_End);
+        QTRY_COMPARE(contentX(), maxX);
+        QVERIFY(!after->isVisible());
+        QVERIFY(before->isVisible());
+        const QStringList tools = toolRow(panel_);
+        const QRectF lastTool = sceneRect(find(QStringLiteral("tool_") + tools.back()));
+        QVERIFY(sceneRect(carousel).contains(lastTool));
+        QTest::keyClick(window_.get(), Qt::Key_Home);
+        QTRY_COMPARE(contentX(), 0.0);
+        QTest::keyClick(window_.get(), Qt::Key_Right);
+        QTRY_VERIFY(contentX() > 0);
+        QTest::keyClick(window_.get(), Qt::Key_Left);
+        QTRY_COMPARE(contentX(), 0.0);
+
+        click(after);
+        QTRY_VERIFY(contentX() > 0);
+        last = contentX();
+        click(before);
+        QTRY_VERIFY(contentX() < last);
+    }
+
     void switchingToTheSkinZoneClosesATheToolItDoesNotOffer() {
         clickTool(QStringLiteral("contrast"));
         QCOMPARE(model_->activeTool(), QStringLiteral("contrast"));

@@ -114,23 +114,34 @@ private slots:
         QTest::addColumn<QSizeF>("canvas");
         QTest::addColumn<QPointF>("point");
         QTest::addColumn<QPointF>("expected");
+        QTest::addColumn<bool>("mirrored");
         // Fitted rectangle (0, 187.5, 400, 225): px 0 is its right edge, px 1 its left edge.
-        QTest::newRow("px 0 at the right edge") << QSizeF(400, 600) << QPointF(0, 0.5) << QPointF(400, 300);
-        QTest::newRow("px 1 at the left edge") << QSizeF(400, 600) << QPointF(1, 0) << QPointF(0, 187.5);
+        QTest::newRow("px 0 at the right edge")
+            << QSizeF(400, 600) << QPointF(0, 0.5) << QPointF(400, 300) << true;
+        QTest::newRow("px 1 at the left edge")
+            << QSizeF(400, 600) << QPointF(1, 0) << QPointF(0, 187.5) << true;
         QTest::newRow("bottom in a taller area")
-            << QSizeF(400, 600) << QPointF(0.5, 1) << QPointF(200, 412.5);
+            << QSizeF(400, 600) << QPointF(0.5, 1) << QPointF(200, 412.5) << true;
         // Wider: fitted (233.33, 0, 533.33, 300); x = 233.33 + 533.33 * (1 - 0.25).
         const double fw = 300.0 * 16.0 / 9.0;
         const double x0 = (1000 - fw) / 2;
-        QTest::newRow("wider area") << QSizeF(1000, 300) << QPointF(0.25, 0.2) << QPointF(x0 + fw * 0.75, 60);
-        QTest::newRow("px 0 in a wider area") << QSizeF(1000, 300) << QPointF(0, 0) << QPointF(x0 + fw, 0);
+        QTest::newRow("wider area") << QSizeF(1000, 300) << QPointF(0.25, 0.2) << QPointF(x0 + fw * 0.75, 60)
+                                    << true;
+        QTest::newRow("px 0 in a wider area")
+            << QSizeF(1000, 300) << QPointF(0, 0) << QPointF(x0 + fw, 0) << true;
+        // Unmirrored, px 0 is the fitted rectangle's left edge.
+        QTest::newRow("unmirrored, px 0 at the left edge")
+            << QSizeF(400, 600) << QPointF(0, 0.5) << QPointF(0, 300) << false;
+        QTest::newRow("unmirrored, wider area")
+            << QSizeF(1000, 300) << QPointF(0.25, 0.2) << QPointF(x0 + fw * 0.25, 60) << false;
     }
     void facePointsFollowTheFittedMirroredFrame() {
         QFETCH(QSizeF, canvas);
         QFETCH(QPointF, point);
         QFETCH(QPointF, expected);
+        QFETCH(bool, mirrored);
         // The same point in both lists lands in the same place.
-        const auto drawing = facePointsDrawing({{point}, {point}, 1.0, k16by9}, canvas);
+        const auto drawing = facePointsDrawing({{point}, {point}, 1.0, k16by9}, canvas, mirrored);
         QVERIFY(drawing);
         QCOMPARE(drawing->outline.size(), 1);
         QCOMPARE(drawing->mesh.size(), 1);
@@ -240,6 +251,13 @@ private slots:
         QTRY_VERIFY(near(pixel(300, 200), QColor(Qt::green)));
         QVERIFY(near(pixel(100, 200), QColor(Qt::white)));
         QVERIFY(near(pixel(200, 140), fill));
+
+        // Unmirrored (a file played as a camera), the same frame shows as it was recorded.
+        preview->setMirrored(false);
+        QTRY_VERIFY(near(pixel(300, 200), QColor(Qt::white)));
+        QVERIFY(near(pixel(100, 200), QColor(Qt::green)));
+        preview->setMirrored(true);
+        QTRY_VERIFY(near(pixel(300, 200), QColor(Qt::green)));
 
         // The source loses its picture: back to the fill.
         source->frame = {nullptr, 3};

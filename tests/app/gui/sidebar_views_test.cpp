@@ -329,7 +329,7 @@ private slots:
     // The tab's content spans the column less its 16-point margins and scrolls when it is taller
     // than the room under the divider.
     void theTabAreaScrollsItsContent() {
-        makeModel().setSelectedCameraID(QStringLiteral("iphone-continuity"));
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
         QVERIFY(showSidebar());
         QQuickItem* area = child(sidebar_, "tabArea");
         QQuickItem* content = child(sidebar_, "tabContent");
@@ -348,18 +348,19 @@ private slots:
         QTRY_VERIFY(flickable->property("contentY").toDouble() > 0);
     }
 
-    void withoutCamerasThePickerOffersTheOtherSources() {
+    // No phone placeholder: no phone camera can appear on this system, so nothing points to one.
+    void withoutCamerasThePickerOffersTheNetworkSources() {
         QVERIFY(showSidebar());
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QVERIFY(picker);
-        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"),
-                                                 u8("Blackmagic Camera — Rec.709"), u8("Камера iPhone")}));
-        QCOMPARE(rowValues(picker),
-                 (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "iphone-continuity"}));
+        QCOMPARE(rowTitles(picker),
+                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709")}));
+        QCOMPARE(rowValues(picker), (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709"}));
+        QVERIFY(itemsNamed(sidebar_, QStringLiteral("continuityHint")).isEmpty());
     }
 
     // The local cameras follow the fixed rows in the engine's order, named as the system names them;
-    // a continuity camera is listed only once the iPhone source has been chosen.
+    // a continuity camera is left out of the model's list.
     void localCamerasFollowTheFixedRows() {
         captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
             camera("usb-2", "HD Pro Webcam C920"), camera("cont-7", "iPhone Ани", true),
@@ -368,27 +369,9 @@ private slots:
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QCOMPARE(rowTitles(picker),
                  (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
-                              u8("Камера iPhone"), "HD Pro Webcam C920", "Integrated Camera"}));
-        QCOMPARE(rowValues(picker), (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709",
-                                                  "iphone-continuity", "usb-2", "usb-1"}));
-    }
-
-    // Choosing the placeholder while a continuity camera is present: the model lists that camera
-    // and selects it, so the placeholder row goes and the camera's own row shows.
-    void theIPhonePlaceholderGivesWayToTheContinuityCamera() {
-        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
-            camera("usb-1", "Integrated Camera"), camera("cont-7", "iPhone Ани", true)});
-        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
-        QVERIFY(showSidebar());
-        QQuickItem* picker = child(sidebar_, "cameraPicker");
-        QCOMPARE(shownText("cameraPicker"), QStringLiteral("Integrated Camera"));
-        chooseRow(picker, 2);
-        QCOMPARE(model_->selectedCameraID(), QStringLiteral("cont-7"));
-        QCOMPARE(rowTitles(picker),
-                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
-                              "Integrated Camera", u8("Камера iPhone — iPhone Ани")}));
-        QCOMPARE(shownText("cameraPicker"), u8("Камера iPhone — iPhone Ани"));
-        QVERIFY(!child(sidebar_, "continuityHint")->isVisible());
+                              "HD Pro Webcam C920", "Integrated Camera"}));
+        QCOMPARE(rowValues(picker),
+                 (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "usb-2", "usb-1"}));
     }
 
     // Each row the user chooses is written to the model's selectedCameraID, and the picker shows
@@ -401,13 +384,13 @@ private slots:
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QSignalSpy changes(model_.get(), &AppModel::selectedCameraIDChanged);
         QStringList selected;
-        for (int row : {4, 1, 2, 0}) {
+        for (int row : {3, 1, 2, 0}) {
             chooseRow(picker, row);
             selected.append(model_->selectedCameraID());
             QCOMPARE(picker->property("currentIndex").toInt(), row);
         }
-        QCOMPARE(selected, (QStringList{"usb-2", "blackmagic-camera-rec709", "iphone-continuity",
-                                        "blackmagic-camera-srt"}));
+        QCOMPARE(selected,
+                 (QStringList{"usb-2", "blackmagic-camera-rec709", "usb-1", "blackmagic-camera-srt"}));
         QCOMPARE(changes.count(), 4);
         // The network source is not built yet: the model says so and the error line shows it.
         QCOMPARE(child(sidebar_, "errorLine")->property("text").toString(),
@@ -418,22 +401,18 @@ private slots:
     }
 
     // What the frame tab shows under the picker for the selected source.
-    void hintOrFormatRowBySource_data() {
+    void formatRowBySource_data() {
         QTest::addColumn<QString>("selected");
-        QTest::addColumn<bool>("hint");
         QTest::addColumn<bool>("formatRow");
-        QTest::newRow("local camera") << "usb-1" << false << true;
-        QTest::newRow("iphone placeholder") << "iphone-continuity" << true << false;
-        QTest::newRow("network, log") << "blackmagic-camera-srt" << false << false;
-        QTest::newRow("network, rec709") << "blackmagic-camera-rec709" << false << false;
+        QTest::newRow("local camera") << "usb-1" << true;
+        QTest::newRow("network, log") << "blackmagic-camera-srt" << false;
+        QTest::newRow("network, rec709") << "blackmagic-camera-rec709" << false;
     }
-    void hintOrFormatRowBySource() {
+    void formatRowBySource() {
         QFETCH(QString, selected);
-        QFETCH(bool, hint);
         QFETCH(bool, formatRow);
         makeModel().setSelectedCameraID(selected);
         QVERIFY(showSidebar());
-        QCOMPARE(child(sidebar_, "continuityHint")->isVisible(), hint);
         QCOMPARE(child(sidebar_, "cameraFormatRow")->isVisible(), formatRow);
     }
 

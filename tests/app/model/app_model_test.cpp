@@ -2,6 +2,7 @@
 // point of every setting change, the open tool, and camera and source selection on fake cameras
 // with a real engine.
 #include "app/model/app_model.h"
+#include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
@@ -326,6 +327,45 @@ private slots:
         QCOMPARE(fixture.defaults->stringValue("currentStyle").value(), std::string("{}"));
     }
 
+    // A stored look that no longer applies starts the look new, but its text is kept in a file beside
+    // the preferences before it leaves them; a store without a file keeps it where it is.
+    void aStoredLookThatCannotBeAppliedIsKeptAside_data() {
+        QTest::addColumn<QString>("stored"); // JSON of the stored value
+        QTest::addColumn<QString>("keptText");
+        QTest::newRow("not a style") << R"("not a style")"
+                                     << "not a style";
+        QTest::newRow("a number") << "5"
+                                  << "5";
+        QTest::newRow("a dictionary") << R"({"contrast":10})"
+                                      << R"({"contrast":10})";
+    }
+    void aStoredLookThatCannotBeAppliedIsKeptAside() {
+        QFETCH(QString, stored);
+        QFETCH(QString, keptText);
+        Fixture fixture;
+        const std::filesystem::path folder =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
+        fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json");
+        QVERIFY(fixture.defaults->set("currentStyle", Json::parse(stored.toStdString())));
+        AppModel& model = fixture.make();
+        QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
+        QVERIFY(!fixture.defaults->contains("currentStyle"));
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("currentStyle.broken-", 0) == 0)
+                aside.push_back(entry.path());
+        QCOMPARE(aside.size(), std::size_t(1));
+        QCOMPARE(aside.front().extension().string(), std::string(".json"));
+        const auto read = platform::readFile(aside.front());
+        QVERIFY(read.ok);
+        QCOMPARE(QString::fromStdString(std::string(read.bytes.begin(), read.bytes.end())), keptText);
+
+        Fixture inMemory;
+        inMemory.defaults->set("currentStyle", "not a style");
+        inMemory.make();
+        QCOMPARE(inMemory.defaults->stringValue("currentStyle").value(), std::string("not a style"));
+    }
+
     void anAppliedStyleIsFoundByItsPreferenceIdAndAStaleOneIsRemoved() {
         {
             Fixture fixture({}, false);
@@ -638,11 +678,28 @@ private slots:
         model.onAppear();
         QCOMPARE(model.selectedCameraID(), expected);
         if (errorShown)
-            QCOMPARE(model.errorMessage(),
-                     QStringLiteral("Других камер нет. Камеру iPhone можно выбрать на вкладке «Кадр»."));
+            QCOMPARE(model.errorMessage(), QStringLiteral("Камеры не найдены."));
         else
             QVERIFY(model.errorMessage().isEmpty());
         if (!expected.isEmpty()) QCOMPARE(QString::fromStdString(fixture.captures->lastOpened), expected);
+    }
+
+    // A camera shows mirrored, a file played as a camera as it was recorded; the network camera
+    // is a camera.
+    void thePreviewMirrorsCamerasButNotFiles() {
+        platform::FakeCaptureDevice file = camera("file:/clip.mp4");
+        file.info.isFile = true;
+        Fixture fixture({camera("usb"), file});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("usb"));
+        QVERIFY(model.previewMirrored());
+        QSignalSpy changes(&model, &AppModel::previewMirroredChanged);
+        model.setSelectedCameraID(QStringLiteral("file:/clip.mp4"));
+        QVERIFY(!model.previewMirrored());
+        QVERIFY(changes.count() > 0);
+        model.setSelectedCameraID(QLatin1String(AppModel::kNetworkRec709ID));
+        QVERIFY(model.previewMirrored());
     }
 
     void thePhonePlaceholderResolvesToTheListedPhone() {
