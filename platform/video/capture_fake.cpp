@@ -47,7 +47,8 @@ public:
             if (now < due_) return {};
         }
         due_ = now - due_ > interval_ ? now + interval_ : due_ + interval_;
-        if (framesBeforeBreak_ >= 0 && frame_ >= unsigned(framesBeforeBreak_)) return {nullptr, 0, streamError_};
+        if (framesBeforeBreak_ >= 0 && frame_ >= unsigned(framesBeforeBreak_))
+            return {nullptr, 0, streamError_};
         PixelBufferResult made = pool_->makeBuffer();
         if (!made) return {nullptr, 0, made.error};
         PixelBuffer& buffer = *made.buffer;
@@ -107,9 +108,7 @@ CaptureSessionResult FakeCaptureSystem::openSession(const std::string& uniqueID)
     for (const FakeCaptureDevice& device : devices_) {
         if (device.info.uniqueID != uniqueID) continue;
         if (!device.openError.empty()) return {nullptr, device.openError};
-        return {
-            std::make_unique<CaptureSession>(device.info, std::make_unique<FakeSource>(device)),
-            {}};
+        return {std::make_unique<CaptureSession>(device.info, std::make_unique<FakeSource>(device)), {}};
     }
     return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
 }

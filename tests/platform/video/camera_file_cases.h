@@ -2,6 +2,7 @@
 // the capture, engine and application model tests.
 #pragma once
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,14 @@ inline const BadCameraFile kBadCameraFiles[] = {
          return folder / "header.y4m";
      }},
 };
+
+// The label with every character but letters and digits as '_', as a test name wants it.
+inline std::string badCameraFileName(const BadCameraFile& file) {
+    std::string name = file.label;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
 
 inline std::string badCameraFileReason(const BadCameraFile& file, const std::filesystem::path& path) {
     return "camera file " + path.string() + ": " + file.cause;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -165,13 +163,7 @@ TEST_P(BadFileCamera, IsListedWithoutAFormatAndOpeningItSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileCamera, ::testing::ValuesIn(test::kBadCameraFiles),
-                         [](const ::testing::TestParamInfo<test::BadCameraFile>& info) {
-                             std::string name = info.param.label;
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum((unsigned char)c); },
-                                 '_');
-                             return name;
-                         });
+                         [](const auto& info) { return test::badCameraFileName(info.param); });
 
 TEST_F(FileCamera, AFileThatComesBackPlaysAgain) {
     const auto clip = makeClip();

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cctype>
 #include <future>
-#include <tuple>
 #include <thread>
+#include <tuple>
 
 namespace tavrilo::platform {
 namespace {
