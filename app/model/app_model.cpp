@@ -700,10 +700,14 @@ void AppModel::startSelectedCamera() {
     engine_->setCameraResolution(cameraResolution_);
     engine_->setCameraFrameRate(cameraFrameRate_);
     QLError error;
-    if (engine_->startCameraWithID(keyText(selectedCameraID_), &error))
+    // Whatever this start comes to is new to the error line, even the same sentence as before.
+    shownCameraFailure_.clear();
+    if (engine_->startCameraWithID(keyText(selectedCameraID_), &error)) {
         setErrorMessage(QString());
-    else
-        setErrorMessage(cameraFailureText(QLCameraFailure{false, error.description}));
+        return;
+    }
+    shownCameraFailure_ = cameraFailureText(QLCameraFailure{false, error.description});
+    setErrorMessage(shownCameraFailure_);
 }
 
 QString AppModel::cameraFailureText(const QLCameraFailure& failure) {

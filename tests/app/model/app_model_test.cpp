@@ -813,7 +813,20 @@ private slots:
         QCOMPARE(model.live()->status(), expected);
         QCOMPARE(test::ownLogLines(log.text(), "the camera was disconnected"), 1);
 
-        // Plugged in again, it starts, and both lines let the failure go.
+        // Plugged in again it starts, and breaking again it says so again in both lines.
+        fixture.captures->setDevices({});
+        model.refreshCameras();
+        fixture.captures->setDevices({unplugged});
+        model.refreshCameras();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.errorMessage() == expected;
+            },
+            10000));
+        QCOMPARE(model.live()->status(), expected);
+
+        // A camera that keeps running lets the failure go from both lines.
         fixture.captures->setDevices({});
         model.refreshCameras();
         fixture.captures->setDevices({camera("usb", true)});
