@@ -375,6 +375,18 @@ void AppModel::refreshStatus() {
         live_.set(&LiveStatus::status_, network_->notice(), &LiveStatus::statusChanged);
         return;
     }
+    // A camera that failed gives no frames: its reason stands in the status line instead of the
+    // waiting text, and in the error line once, when it is new.
+    if (const auto failure = engine_->cameraFailure()) {
+        const QString text = cameraFailureText(*failure);
+        live_.set(&LiveStatus::status_, text, &LiveStatus::statusChanged);
+        if (text != shownCameraFailure_) {
+            shownCameraFailure_ = text;
+            setErrorMessage(text);
+        }
+        return;
+    }
+    shownCameraFailure_.clear();
     const double rate = engine_->framesPerSecond();
     if (rate == 0) {
         live_.set(&LiveStatus::status_, tr("Ожидание кадров…"), &LiveStatus::statusChanged);
@@ -742,10 +754,20 @@ void AppModel::startSelectedCamera() {
     engine_->setCameraResolution(cameraResolution_);
     engine_->setCameraFrameRate(cameraFrameRate_);
     QLError error;
-    if (engine_->startCameraWithID(keyText(selectedCameraID_), &error))
+    // Whatever this start comes to is new to the error line, even the same sentence as before.
+    shownCameraFailure_.clear();
+    if (engine_->startCameraWithID(keyText(selectedCameraID_), &error)) {
         setErrorMessage(QString());
-    else
-        setErrorMessage(tr("Камера не запустилась: %1").arg(QString::fromStdString(error.description)));
+        return;
+    }
+    shownCameraFailure_ = cameraFailureText(QLCameraFailure{false, error.description});
+    setErrorMessage(shownCameraFailure_);
+}
+
+QString AppModel::cameraFailureText(const QLCameraFailure& failure) {
+    const QString reason = QString::fromStdString(failure.reason);
+    return failure.started ? tr("Камера остановилась: %1").arg(reason)
+                           : tr("Камера не запустилась: %1").arg(reason);
 }
 
 void AppModel::loadCameraFormat() {

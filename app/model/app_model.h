@@ -317,6 +317,8 @@ private:
     void startSelectedCamera();
     void runSelectionSteps();
     void loadCameraFormat();
+    // The sentence a camera failure is shown with, in the error line and the status line.
+    static QString cameraFailureText(const QLCameraFailure& failure);
     void pushTexture();
     void pushOutputAndCinemaSettings();
     void pushMakeupSettings();
@@ -346,6 +348,8 @@ private:
     bool appeared_ = false;
 
     QString errorMessage_;
+    // The camera failure the status poll last put in the error line, so it is put there once.
+    QString shownCameraFailure_;
 
     QHash<QString, double> values_;
     bool compare_ = false;

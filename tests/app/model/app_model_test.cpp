@@ -4,7 +4,9 @@
 #include "app/model/app_model.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
+#include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/platform/video/camera_file_cases.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -116,6 +118,20 @@ struct Fixture {
 };
 
 QVariant readProperty(const AppModel& model, const char* name) { return model.property(name); }
+
+// An engine whose only camera is the file camera of `file`.
+std::function<std::shared_ptr<QLCameraEngine>(QLError*)> fileEngine(Fixture& fixture,
+                                                                    const std::filesystem::path& file) {
+    return [&fixture, file](QLError* error) {
+        QLCameraEngine::Options engineOptions;
+        engineOptions.kernels = test::kStandInKernels;
+        engineOptions.captureSystem = std::make_shared<platform::FileCaptureSystem>(file);
+        engineOptions.defaults = fixture.defaults;
+        engineOptions.lowPowerMode = [] { return false; };
+        engineOptions.thermalState = [] { return 0; };
+        return QLCameraEngine::createWithError(engineOptions, error);
+    };
+}
 
 QString colorText(const QColor& color) {
     return QStringLiteral("%1/%2/%3")
@@ -758,6 +774,129 @@ private slots:
         model.onAppear();
         QCOMPARE(model.selectedCameraID(), QStringLiteral("broken"));
         QVERIFY(model.errorMessage().startsWith(QStringLiteral("Камера не запустилась: ")));
+    }
+
+    // ---- cameras that fail ----
+
+    void aFileCameraThatCannotPlaySaysWhyOnce_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < std::size(test::kBadCameraFiles); ++i)
+            QTest::newRow(test::kBadCameraFiles[i].label) << int(i);
+    }
+
+    void aFileCameraThatCannotPlaySaysWhyOnce() {
+        QFETCH(int, index);
+        const test::BadCameraFile& bad = test::kBadCameraFiles[index];
+        Fixture fixture;
+        const std::filesystem::path file = bad.make(fixture.folder.path().toStdString());
+        fixture.makeEngine = fileEngine(fixture, file);
+        test::StderrCapture log;
+        AppModel& model = fixture.make();
+        model.onAppear();
+        // The file camera is chosen, not the no-camera sentence, and its start says why it failed.
+        QCOMPARE(model.selectedCameraID(), QString::fromStdString("file:" + file.string()));
+        const QString expected = QStringLiteral("Камера не запустилась: ") +
+                                 QString::fromStdString(test::badCameraFileReason(bad, file));
+        QCOMPARE(model.errorMessage(), expected);
+        for (int poll = 0; poll < 3; ++poll) {
+            model.refreshStatus();
+            QCOMPARE(model.live()->status(), expected);
+        }
+        QCOMPARE(model.errorMessage(), expected);
+        QCOMPARE(test::ownLogLines(log.text(), file.string()), 1);
+    }
+
+    void aGoodFileCameraStillPlays() {
+        Fixture fixture;
+        // 16x16 grey PPM.
+        const std::filesystem::path file = fixture.folder.path().toStdString() + "/still.ppm";
+        test::writeBytes(file, "P6\n16 16\n255\n" + std::string(16 * 16 * 3, char(128)));
+        fixture.makeEngine = fileEngine(fixture, file);
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QVERIFY(model.errorMessage().isEmpty());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status().contains(QStringLiteral("к/с"));
+            },
+            10000));
+        QVERIFY(model.live()->status().startsWith(QStringLiteral("16×16")));
+        QVERIFY(model.errorMessage().isEmpty());
+    }
+
+    void aCameraThatRefusesItsStreamSaysWhyInsteadOfWaiting() {
+        auto refusing = camera("cam", true);
+        refusing.startError = "capture: cam (/dev/video0) does not stream: Device or resource busy";
+        Fixture fixture({refusing});
+        test::StderrCapture log;
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QVERIFY(model.errorMessage().isEmpty()); // the start itself returned before the refusal
+        const QString expected = QStringLiteral(
+            "Камера не запустилась: capture: cam (/dev/video0) does not stream: Device or resource busy");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status() == expected;
+            },
+            10000));
+        QCOMPARE(model.errorMessage(), expected);
+        for (int poll = 0; poll < 3; ++poll)
+            model.refreshStatus();
+        QCOMPARE(test::ownLogLines(log.text(), "Device or resource busy"), 1);
+    }
+
+    void aCameraThatBreaksSaysSoUntilItStartsAgain() {
+        auto unplugged = camera("usb", true);
+        unplugged.framesBeforeBreak = 5;
+        unplugged.streamError = "capture: the camera was disconnected";
+        Fixture fixture({unplugged});
+        test::StderrCapture log;
+        AppModel& model = fixture.make();
+        model.onAppear();
+        const QString expected = QStringLiteral("Камера остановилась: capture: the camera was disconnected");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status() == expected;
+            },
+            10000));
+        QCOMPARE(model.errorMessage(), expected);
+        // Another message replaces it in the error line; the poll does not put the failure back.
+        model.setErrorMessage(QStringLiteral("другое"));
+        model.refreshStatus();
+        QCOMPARE(model.errorMessage(), QStringLiteral("другое"));
+        QCOMPARE(model.live()->status(), expected);
+        QCOMPARE(test::ownLogLines(log.text(), "the camera was disconnected"), 1);
+
+        // Plugged in again it starts, and breaking again it says so again in both lines.
+        fixture.captures->setDevices({});
+        model.refreshCameras();
+        fixture.captures->setDevices({unplugged});
+        model.refreshCameras();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.errorMessage() == expected;
+            },
+            10000));
+        QCOMPARE(model.live()->status(), expected);
+
+        // A camera that keeps running lets the failure go from both lines.
+        fixture.captures->setDevices({});
+        model.refreshCameras();
+        fixture.captures->setDevices({camera("usb", true)});
+        model.refreshCameras();
+        QVERIFY(model.errorMessage().isEmpty());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status() != expected &&
+                       model.live()->status() != QStringLiteral("Ожидание кадров…");
+            },
+            10000));
+        QVERIFY(model.live()->status().contains(QStringLiteral("к/с")));
     }
 
     void networkSourcesShareTheSourceAndALocalCameraClosesIt() {

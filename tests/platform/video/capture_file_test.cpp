@@ -1,6 +1,7 @@
 #include "platform/video/capture_file.h"
 
 #include "tests/platform/support/temp_home.h"
+#include "tests/platform/video/camera_file_cases.h"
 #include "tests/platform/video/capture_support.h"
 
 #include <gtest/gtest.h>
@@ -139,14 +140,41 @@ TEST_F(FileCamera, RepeatsAPictureAt30FramesPerSecond) {
     }
 }
 
-TEST_F(FileCamera, FilesThatCannotPlayListNoDevice) {
-    EXPECT_TRUE(FileCaptureSystem(root / "missing.mp4").devices().empty());
-    test::writeText(root / "notes.mp4", "this is not a video");
-    FileCaptureSystem text(root / "notes.mp4");
-    EXPECT_TRUE(text.devices().empty());
-    CaptureSessionResult result = text.openSession("file:" + (root / "notes.mp4").string());
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("notes.mp4"), std::string::npos) << result.error;
+// A file that cannot play is still listed, without a format, so that choosing it says why; opening it
+// fails with the reason, and the capture layer leaves the saying of it to its caller.
+class BadFileCamera : public test::TempHomeTest, public ::testing::WithParamInterface<test::BadCameraFile> {};
+
+TEST_P(BadFileCamera, IsListedWithoutAFormatAndOpeningItSaysWhy) {
+    const test::BadCameraFile& bad = GetParam();
+    const std::filesystem::path file = bad.make(root);
+    test::StderrCapture log;
+    FileCaptureSystem system(file);
+    const auto devices = system.devices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].uniqueID, "file:" + file.string());
+    EXPECT_EQ(devices[0].name, file.filename().string());
+    EXPECT_TRUE(devices[0].formats.empty());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CaptureSessionResult result = system.openSession(devices[0].uniqueID);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error, test::badCameraFileReason(bad, file));
+    }
+    EXPECT_EQ(test::ownLogLines(log.text(), file.filename().string()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileCamera, ::testing::ValuesIn(test::kBadCameraFiles),
+                         [](const auto& info) { return test::badCameraFileName(info.param); });
+
+TEST_F(FileCamera, AFileThatComesBackPlaysAgain) {
+    const auto clip = makeClip();
+    if (clip.empty()) GTEST_SKIP() << "the ffmpeg command is not available";
+    const auto file = root / "later.mkv";
+    FileCaptureSystem system(file);
+    EXPECT_FALSE(system.openSession("file:" + file.string()));
+    std::filesystem::copy_file(clip, file);
+    auto session = open(system);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->activeFormat().width, kWidth);
 }
 
 TEST_F(FileCamera, TheEnvironmentVariableAddsTheFileCameraFirst) {

@@ -1,5 +1,6 @@
 #include "platform/video/capture_fake.h"
 
+#include "tests/platform/video/camera_file_cases.h"
 #include "tests/platform/video/capture_support.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <future>
 #include <thread>
+#include <tuple>
 
 namespace tavrilo::platform {
 namespace {
@@ -233,6 +235,30 @@ TEST_F(FakeSession, StartFailuresAreReported) {
     EXPECT_NE(error.find("handler"), std::string::npos) << error;
 }
 
+TEST_F(FakeSession, ADeclaredBreakComesAfterItsFramesAndAgainAfterARestart) {
+    FakeCaptureDevice unplugged = camera("u", {format(16, 8, kPixelFormat420v, {{1, 200}})});
+    unplugged.framesBeforeBreak = 3;
+    unplugged.streamError = "gone";
+    system.setDevices({unplugged});
+    auto session = open("u");
+    ASSERT_TRUE(session);
+    std::string error;
+    ASSERT_TRUE(session->setFrameRate(200, error)) << error;
+    for (int run = 0; run < 2; ++run) {
+        std::promise<std::string> broke;
+        session->setErrorHandler([&](const std::string& text) { broke.set_value(text); });
+        collector.clear();
+        ASSERT_TRUE(session->startRunning(error)) << error;
+        auto future = broke.get_future();
+        ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+        EXPECT_EQ(future.get(), "gone");
+        // Frames come first (a late one may be dropped), then the break.
+        EXPECT_GE(collector.count(), 1u);
+        EXPECT_LE(collector.count(), 3u);
+        EXPECT_FALSE(session->isRunning());
+    }
+}
+
 // A source that breaks after a few frames, as an unplugged camera does.
 class BreakingSource : public CaptureSource {
 public:
@@ -245,7 +271,9 @@ public:
         if (left_-- == 0) return {nullptr, 0, "the camera was disconnected"};
         return {PixelBuffer::make(kPixelFormat420v, 4, 4).buffer, 1.0, {}};
     }
-    void end() override {}
+    void end() override { ++ends; }
+
+    std::atomic<int> ends{0};
 
 private:
     int left_ = 0;
@@ -256,20 +284,30 @@ TEST(CaptureSessionErrors, ABrokenStreamStopsAndIsReportedOnTheQueue) {
     CaptureDeviceInfo info;
     info.name = "breaking";
     info.formats.push_back(format(4, 4, kPixelFormat420v, {{30, 30}}));
-    CaptureSession session(info, std::make_unique<BreakingSource>());
-    std::promise<std::pair<std::string, bool>> reported;
+    auto source = std::make_unique<BreakingSource>();
+    BreakingSource& breaking = *source;
+    CaptureSession session(info, std::move(source));
+    std::promise<std::tuple<std::string, bool, int>> reported;
     session.setFrameHandler(queue, [](const std::shared_ptr<PixelBuffer>&, double) {});
+    int reports = 0;
     session.setErrorHandler([&](const std::string& error) {
-        reported.set_value({error, queue->isCurrent()});
+        if (reports++ == 0) reported.set_value({error, queue->isCurrent(), breaking.ends.load()});
     });
+    test::StderrCapture log;
     std::string error;
     ASSERT_TRUE(session.startRunning(error));
     auto future = reported.get_future();
     ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
-    const auto [text, onQueue] = future.get();
+    const auto [text, onQueue, endsBeforeReport] = future.get();
     EXPECT_EQ(text, "the camera was disconnected");
     EXPECT_TRUE(onQueue);
+    EXPECT_EQ(endsBeforeReport, 1) << "the device is let go before the break is reported";
     EXPECT_FALSE(session.isRunning());
+    std::this_thread::sleep_for(100ms);
+    queue->sync([] {});
+    EXPECT_EQ(reports, 1);
+    // The handler's owner says it; the session writes nothing.
+    EXPECT_EQ(test::ownLogLines(log.text(), "disconnected"), 0);
     // It can be started again.
     session.setErrorHandler({});
     EXPECT_TRUE(session.startRunning(error)) << error;
