@@ -1,6 +1,7 @@
 #include "platform/video/capture_file.h"
 
 #include "platform/log/log.h"
+#include "platform/video/ffmpeg_log.h"
 
 #include <cmath>
 #include <cstring>
@@ -370,6 +371,7 @@ private:
 } // namespace
 
 FileCaptureSystem::FileCaptureSystem(std::filesystem::path file) {
+    installFfmpegLogBridge();
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(file, error);
     file_ = error ? file : absolute.lexically_normal();
