@@ -18,8 +18,8 @@ constexpr std::string_view dataMarker = "$data";
 
 void warn(const std::string& message) { log(LogLevel::Warning, "defaults", message); }
 
-const std::string tooDeep = "nested deeper than " + std::to_string(UserDefaults::kMaxDepth) + " levels";
-const std::string tooLarge = "larger than " + std::to_string(UserDefaults::kMaxFileBytes >> 20) + " MiB";
+std::string tooDeep() { return "nested deeper than " + std::to_string(UserDefaults::kMaxDepth) + " levels"; }
+std::string tooLarge() { return "larger than " + std::to_string(UserDefaults::kMaxFileBytes >> 20) + " MiB"; }
 
 // Counts the nesting of arrays and objects outside strings, as the style reader does, before the
 // parse: each later step (decoding, comparing, writing back) recurses once per level. Only a text that
@@ -54,7 +54,7 @@ bool nestingWithin(std::string_view text, int limit) {
 // it is an array, a dictionary or data (a top-level value's is 2). Returns an empty text or the reason
 // it is refused.
 std::string normalise(Value& value, int level) {
-    if ((value.is_structured() || value.is_binary()) && level > UserDefaults::kMaxDepth) return tooDeep;
+    if ((value.is_structured() || value.is_binary()) && level > UserDefaults::kMaxDepth) return tooDeep();
     switch (value.type()) {
     case Value::value_t::boolean:
     case Value::value_t::number_integer:
@@ -205,7 +205,7 @@ void UserDefaults::loadLocked() {
     if (std::filesystem::is_regular_file(file_, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(file_, ec);
         if (!ec && size > kMaxFileBytes) {
-            keepBrokenFileAside("it is " + tooLarge);
+            keepBrokenFileAside("it is " + tooLarge());
             return;
         }
     }
@@ -219,11 +219,11 @@ void UserDefaults::loadLocked() {
         return;
     }
     if (read.bytes.size() > kMaxFileBytes) {
-        keepBrokenFileAside("it is " + tooLarge);
+        keepBrokenFileAside("it is " + tooLarge());
         return;
     }
     if (!nestingWithin(read.bytes, kMaxDepth)) {
-        keepBrokenFileAside("it is " + tooDeep);
+        keepBrokenFileAside("it is " + tooDeep());
         return;
     }
     const Value parsed = Value::parse(read.bytes, nullptr, false);
@@ -390,8 +390,8 @@ bool UserDefaults::set(std::string_view key, Value value) {
         values_[name] = std::move(*previous);
     else
         values_.erase(name);
-    warn("The preference \u201c" + name + "\u201d was not stored: the preferences file would be " + tooLarge +
-         ".");
+    warn("The preference \u201c" + name + "\u201d was not stored: the preferences file would be " +
+         tooLarge() + ".");
     return false;
 }
 

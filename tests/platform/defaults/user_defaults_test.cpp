@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 #include <thread>
 
 namespace tavrilo::platform {
@@ -262,8 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"IntegerTooLarge", "{\"key\": 9223372036854775808}",
                    "it holds an integer above the 64-bit signed range"},
         BrokenCase{"InvalidUtf8", "{\"key\": \"\xff\"}", "it is not valid JSON"},
-        // Each level once cost a stack frame: this crashed every start.
-        BrokenCase{"OpenBracketsOnly", std::string(25000, '['), "it is nested deeper than 256 levels"},
+        // Each level once cost a stack frame in every copy and write: this crashed every start.
+        BrokenCase{"NestedVeryDeep", "{\"key\": " + std::string(25000, '[') + std::string(25000, ']') + "}",
+                   "it is nested deeper than 256 levels"},
         BrokenCase{"OneLevelTooDeep", "{\"key\": " + std::string(256, '[') + std::string(256, ']') + "}",
                    "it is nested deeper than 256 levels"},
         BrokenCase{"TooLarge", "{\"key\": \"" + std::string(UserDefaults::kMaxFileBytes - 10, 'a') + "\"}",
@@ -384,6 +387,31 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
     EXPECT_EQ(reloaded.integerValue("lost"), 2);
     EXPECT_EQ(reloaded.integerValue("alsoLost"), 3);
     EXPECT_EQ(reloaded.integerValue("next"), 4);
+}
+
+TEST_F(UserDefaultsTest, AFullDiskIsReportedUntilAWriteSucceeds) {
+    UserDefaults defaults(file());
+    ASSERT_TRUE(defaults.set("saved", 1));
+    const std::string before = readText(file());
+    {
+        // Every write past 16 bytes fails with EFBIG, as on a full disk.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        ASSERT_TRUE(defaults.set("lost", std::string(100, 'x')));
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_NE(defaults.writeError().find(file().string()), std::string::npos) << defaults.writeError();
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
+
+    ASSERT_TRUE(defaults.set("next", 2));
+    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(UserDefaults(file()).stringValue("lost"), std::string(100, 'x'));
 }
 
 TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReported) {
