@@ -90,10 +90,13 @@ void bridge(void* context, int level, const char* format, va_list arguments) {
     thread_local PendingLine pending;
     if (pending.text.empty() && context != nullptr) {
         const AVClass* type = *static_cast<const AVClass* const*>(context);
-        if (type != nullptr) pending.part = type->item_name ? type->item_name(context) : type->class_name;
+        const char* name = type == nullptr   ? nullptr
+                           : type->item_name ? type->item_name(context)
+                                             : type->class_name;
+        if (name != nullptr) pending.part = name;
     }
     // Only the message: the context's prefix would hold its address, which differs every time.
-    char text[kMaxLineBytes];
+    char text[kMaxLineBytes] = "";
     int printPrefix = 0;
     av_log_format_line2(nullptr, level, format, arguments, text, sizeof text, &printPrefix);
     pending.text += text;
