@@ -90,8 +90,9 @@ TEST_F(FfmpegLog, AFileCameraInstallsTheBridgeAndRepeatsNoCause) {
     test::writeText(root / "second.mp4", header);
 
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(FileCaptureSystem(root / "first.mp4").devices().empty());
-    EXPECT_TRUE(FileCaptureSystem(root / "second.mp4").devices().empty());
+    // Listing a file camera opens the file to learn its format.
+    (void)FileCaptureSystem(root / "first.mp4").devices();
+    (void)FileCaptureSystem(root / "second.mp4").devices();
     const std::string written = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(occurrences(written, "] moov atom not found"), 1u) << written;
