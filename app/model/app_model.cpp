@@ -369,7 +369,16 @@ void AppModel::pushTexture() {
     engine_->setTextureAmount(roundedForEngine(textureAmount_));
 }
 
+void AppModel::reportSettingsWriteFailure() {
+    const QString reason = QString::fromStdString(defaults_->writeError());
+    if (reason == shownWriteError_) return;
+    shownWriteError_ = reason;
+    // The store keeps every change in memory and writes the whole file again on the next one.
+    if (!reason.isEmpty()) setErrorMessage(tr("Настройки не сохраняются: %1").arg(reason));
+}
+
 void AppModel::refreshStatus() {
+    reportSettingsWriteFailure();
     if (!engine_) return;
     if (usesBlackmagicCamera() && !network_->isShowing()) {
         live_.set(&LiveStatus::status_, network_->notice(), &LiveStatus::statusChanged);

@@ -308,6 +308,8 @@ signals:
 private:
     void readStoredSettings();
     void createEngine();
+    // Tells the user once when the settings cannot be saved, and again after they could be.
+    void reportSettingsWriteFailure();
     // Applies the stored "currentStyle"; one that cannot be applied is logged and kept aside.
     void applyStoredLook();
     void refreshValues();
@@ -350,6 +352,7 @@ private:
     QString errorMessage_;
     // The camera failure the status poll last put in the error line, so it is put there once.
     QString shownCameraFailure_;
+    QString shownWriteError_; // the settings store's failure last told to the user
 
     QHash<QString, double> values_;
     bool compare_ = false;

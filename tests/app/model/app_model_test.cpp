@@ -382,6 +382,45 @@ private slots:
         QCOMPARE(inMemory.defaults->stringValue("currentStyle").value(), std::string("not a style"));
     }
 
+    // A store that cannot write says so once in the error line, with the reason; once a change is
+    // saved again, a later failure is told again.
+    void settingsThatCannotBeSavedAreToldOnce() {
+        Fixture fixture({}, false);
+        const std::filesystem::path folder =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
+        fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json");
+        AppModel& model = fixture.make();
+        // A file where the preferences' folder should be: every write fails, even for root.
+        const auto block = [&] {
+            std::filesystem::remove_all(folder);
+            QVERIFY(platform::atomicWrite(folder, std::string_view("x")).ok);
+        };
+        block();
+        model.setCinemaBars(1);
+        model.refreshStatus();
+        const QString told = model.errorMessage();
+        QVERIFY2(told.startsWith(QStringLiteral("Настройки не сохраняются: ")), qPrintable(told));
+        QVERIFY(told.contains(QStringLiteral("defaults.json")));
+        model.setErrorMessage({});
+        model.setCinemaBars(2);
+        model.refreshStatus();
+        QVERIFY(model.errorMessage().isEmpty()); // once, not on every poll
+
+        std::filesystem::remove(folder);
+        model.setAperture(40);
+        model.refreshStatus();
+        QVERIFY(fixture.defaults->writeError().empty());
+        QVERIFY(model.errorMessage().isEmpty());
+        // The changes made while nothing could be saved came along with the next one.
+        platform::UserDefaults reread(folder / "defaults.json");
+        QCOMPARE(reread.integerValue("cinemaBars").value_or(-1), 2);
+
+        block();
+        model.setCinemaBars(0);
+        model.refreshStatus();
+        QVERIFY(model.errorMessage().startsWith(QStringLiteral("Настройки не сохраняются: ")));
+    }
+
     void anAppliedStyleIsFoundByItsPreferenceIdAndAStaleOneIsRemoved() {
         {
             Fixture fixture({}, false);
