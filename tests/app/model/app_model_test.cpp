@@ -974,12 +974,13 @@ private slots:
         model.refreshStatus();
         QCOMPARE(model.live()->status(), QStringLiteral("Ожидание кадров…"));
         model.onAppear();
+        // The deadline is reached only when no frames come at all, however busy the machine.
         QVERIFY(QTest::qWaitFor(
             [&] {
                 model.refreshStatus();
                 return model.live()->status().contains(QStringLiteral("к/с"));
             },
-            10000));
+            30000));
         QVERIFY(model.live()->status().contains(QStringLiteral(" · GPU ")));
         // Without a cinema effect neither the load nor the low-power notice shows.
         QVERIFY(model.live()->cinemaLoad().isNull());
