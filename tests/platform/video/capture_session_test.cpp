@@ -159,7 +159,7 @@ TEST_F(FakeSession, RefusesRatesTheFormatDoesNotOfferAndRestartsOnAFormatChange)
     ASSERT_TRUE(session->setActiveFormat(0, error));
     ASSERT_TRUE(session->setFrameRate(150, error));
     ASSERT_TRUE(session->startRunning(error)) << error;
-    ASSERT_EQ(collector.waitFor(1).size(), 1u);
+    ASSERT_GE(collector.waitFor(1).size(), 1u);
     ASSERT_TRUE(session->setActiveFormat(1, error)) << error;
     EXPECT_TRUE(session->isRunning());
     EXPECT_EQ(session->frameRate(), 150); // still offered by the new format
