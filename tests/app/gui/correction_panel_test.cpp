@@ -209,35 +209,35 @@ private slots:
             QCoreApplication::sendEvent(window_.get(), &wheel);
         };
         turn(QPoint(0, -120)); // an ordinary wheel turned towards the user
-        QTRY_VERIFY(contentX() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > 0, test::kDeadlineMs);
         double last = contentX();
         turn(QPoint(-120, 0)); // a tilt wheel or a touchpad's sideways swipe
-        QTRY_VERIFY(contentX() > last);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > last, test::kDeadlineMs);
         last = contentX();
         turn(QPoint(0, 120));
-        QTRY_VERIFY(contentX() < last);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() < last, test::kDeadlineMs);
         QVERIFY(before->isVisible());
 
         carousel->forceActiveFocus();
         QTest::keyClick(window_.get(), Qt::Key_End);
-        QTRY_COMPARE(contentX(), maxX);
+        QTRY_COMPARE_WITH_TIMEOUT(contentX(), maxX, test::kDeadlineMs);
         QVERIFY(!after->isVisible());
         QVERIFY(before->isVisible());
         const QStringList tools = toolRow(panel_);
         const QRectF lastTool = sceneRect(find(QStringLiteral("tool_") + tools.back()));
         QVERIFY(sceneRect(carousel).contains(lastTool));
         QTest::keyClick(window_.get(), Qt::Key_Home);
-        QTRY_COMPARE(contentX(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(contentX(), 0.0, test::kDeadlineMs);
         QTest::keyClick(window_.get(), Qt::Key_Right);
-        QTRY_VERIFY(contentX() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > 0, test::kDeadlineMs);
         QTest::keyClick(window_.get(), Qt::Key_Left);
-        QTRY_COMPARE(contentX(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(contentX(), 0.0, test::kDeadlineMs);
 
         click(after);
-        QTRY_VERIFY(contentX() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > 0, test::kDeadlineMs);
         last = contentX();
         click(before);
-        QTRY_VERIFY(contentX() < last);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() < last, test::kDeadlineMs);
     }
 
     void switchingToTheSkinZoneClosesATheToolItDoesNotOffer() {

@@ -255,10 +255,10 @@ private slots:
 
         // Unmirrored (a file played as a camera), the same frame shows as it was recorded.
         preview->setMirrored(false);
-        QTRY_VERIFY(near(pixel(300, 200), QColor(Qt::white)));
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), QColor(Qt::white)), test::kDeadlineMs);
         QVERIFY(near(pixel(100, 200), QColor(Qt::green)));
         preview->setMirrored(true);
-        QTRY_VERIFY(near(pixel(300, 200), QColor(Qt::green)));
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), QColor(Qt::green)), test::kDeadlineMs);
 
         // The source loses its picture: back to the fill.
         source->frame = {nullptr, 3};

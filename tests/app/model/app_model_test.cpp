@@ -19,6 +19,9 @@ using Json = platform::UserDefaults::Value;
 
 namespace {
 
+// How long a test waits for the engine: reached only when what it waits for never comes.
+constexpr int kDeadlineMs = int(std::chrono::milliseconds(test::kEventDeadline).count());
+
 platform::CaptureFormat captureFormat(int width, int height, double maxRate) {
     platform::CaptureFormat format;
     format.width = width;
@@ -820,7 +823,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status().contains(QStringLiteral("к/с"));
             },
-            10000));
+            kDeadlineMs));
         QVERIFY(model.live()->status().startsWith(QStringLiteral("16×16")));
         QVERIFY(model.errorMessage().isEmpty());
     }
@@ -840,7 +843,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status() == expected;
             },
-            10000));
+            kDeadlineMs));
         QCOMPARE(model.errorMessage(), expected);
         for (int poll = 0; poll < 3; ++poll)
             model.refreshStatus();
@@ -861,7 +864,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status() == expected;
             },
-            10000));
+            kDeadlineMs));
         QCOMPARE(model.errorMessage(), expected);
         // Another message replaces it in the error line; the poll does not put the failure back.
         model.setErrorMessage(QStringLiteral("другое"));
@@ -880,7 +883,7 @@ private slots:
                 model.refreshStatus();
                 return model.errorMessage() == expected;
             },
-            10000));
+            kDeadlineMs));
         QCOMPARE(model.live()->status(), expected);
 
         // A camera that keeps running lets the failure go from both lines.
@@ -895,7 +898,7 @@ private slots:
                 return model.live()->status() != expected &&
                        model.live()->status() != QStringLiteral("Ожидание кадров…");
             },
-            10000));
+            kDeadlineMs));
         QVERIFY(model.live()->status().contains(QStringLiteral("к/с")));
     }
 
@@ -974,13 +977,12 @@ private slots:
         model.refreshStatus();
         QCOMPARE(model.live()->status(), QStringLiteral("Ожидание кадров…"));
         model.onAppear();
-        // The deadline is reached only when no frames come at all, however busy the machine.
         QVERIFY(QTest::qWaitFor(
             [&] {
                 model.refreshStatus();
                 return model.live()->status().contains(QStringLiteral("к/с"));
             },
-            30000));
+            kDeadlineMs));
         QVERIFY(model.live()->status().contains(QStringLiteral(" · GPU ")));
         // Without a cinema effect neither the load nor the low-power notice shows.
         QVERIFY(model.live()->cinemaLoad().isNull());
