@@ -19,6 +19,9 @@ using Json = platform::UserDefaults::Value;
 
 namespace {
 
+// How long a test waits for the engine: reached only when what it waits for never comes.
+constexpr int kDeadlineMs = int(std::chrono::milliseconds(test::kEventDeadline).count());
+
 platform::CaptureFormat captureFormat(int width, int height, double maxRate) {
     platform::CaptureFormat format;
     format.width = width;
@@ -859,7 +862,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status().contains(QStringLiteral("к/с"));
             },
-            10000));
+            kDeadlineMs));
         QVERIFY(model.live()->status().startsWith(QStringLiteral("16×16")));
         QVERIFY(model.errorMessage().isEmpty());
     }
@@ -879,7 +882,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status() == expected;
             },
-            10000));
+            kDeadlineMs));
         QCOMPARE(model.errorMessage(), expected);
         for (int poll = 0; poll < 3; ++poll)
             model.refreshStatus();
@@ -900,7 +903,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status() == expected;
             },
-            10000));
+            kDeadlineMs));
         QCOMPARE(model.errorMessage(), expected);
         // Another message replaces it in the error line; the poll does not put the failure back.
         model.setErrorMessage(QStringLiteral("другое"));
@@ -919,7 +922,7 @@ private slots:
                 model.refreshStatus();
                 return model.errorMessage() == expected;
             },
-            10000));
+            kDeadlineMs));
         QCOMPARE(model.live()->status(), expected);
 
         // A camera that keeps running lets the failure go from both lines.
@@ -934,7 +937,7 @@ private slots:
                 return model.live()->status() != expected &&
                        model.live()->status() != QStringLiteral("Ожидание кадров…");
             },
-            10000));
+            kDeadlineMs));
         QVERIFY(model.live()->status().contains(QStringLiteral("к/с")));
     }
 
@@ -1018,7 +1021,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status().contains(QStringLiteral("к/с"));
             },
-            10000));
+            kDeadlineMs));
         QVERIFY(model.live()->status().contains(QStringLiteral(" · GPU ")));
         // Without a cinema effect neither the load nor the low-power notice shows.
         QVERIFY(model.live()->cinemaLoad().isNull());

@@ -408,10 +408,10 @@ TEST_F(Engine, AThirdFrameWhileTwoAreInFlightIsDroppedAndCountedOnce) {
     EXPECT_EQ(engine->droppedFrames(), 1);
     EXPECT_EQ(engine->framesStarted(), 2u);
     gate.setGate(true);
-    // Both slots come back: two more frames go through without a drop.
-    ASSERT_TRUE(test::eventually([&] { return engine->latestFrame() != nullptr; }));
-    engine->captureQueue()->sync([] {});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Both slots come back: two more frames go through without a drop. Completions run in order,
+    // so once the second frame has finished the first one's slot is back, and the next frame's
+    // completion comes after the second one's slot is back.
+    ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() == 2; }));
     runFrame(*engine, buffer);
     runFrame(*engine, buffer);
     EXPECT_EQ(engine->droppedFrames(), 1);

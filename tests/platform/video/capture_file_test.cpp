@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace tavrilo::platform {
 namespace {
@@ -81,21 +82,38 @@ TEST_F(FileCamera, PlaysAClipInALoopAtItsFrameRate) {
     ASSERT_TRUE(session);
     std::string error;
     ASSERT_TRUE(session->startRunning(error)) << error;
-    auto frames = collector.waitFor(7);
+    // A frame that comes while the queue still holds the previous one is dropped, and a busy
+    // machine may drop some: wait until every picture has come and the first has come again.
+    const auto picture = [](const FrameCollector::Frame& frame) {
+        for (int n = 0; n < 5; ++n)
+            if (lumaAt(*frame.buffer, 7, 9) == clipLuma(n)) return n;
+        return -1;
+    };
+    auto frames = collector.waitUntil([&](const std::vector<FrameCollector::Frame>& sofar) {
+        std::set<int> seen;
+        for (const auto& frame : sofar) {
+            const int n = picture(frame);
+            if (n == 0 && seen.size() == 5) return true; // the clip has looped
+            seen.insert(n);
+        }
+        return false;
+    });
     session->stopRunning();
-    ASSERT_GE(frames.size(), 7u);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_GE(frames.size(), 6u);
+    EXPECT_EQ(picture(frames[0]), 0) << "the first frame is never dropped";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i);
-        const PixelBuffer& buffer = *frames[std::size_t(i)].buffer;
-        EXPECT_TRUE(frames[std::size_t(i)].onQueue);
+        const PixelBuffer& buffer = *frames[i].buffer;
+        EXPECT_TRUE(frames[i].onQueue);
         EXPECT_EQ(buffer.format(), kPixelFormat420v);
-        const int n = i % 5; // the sixth frame is the first again
-        EXPECT_EQ(lumaAt(buffer, 7, 9), clipLuma(n));
+        const int n = picture(frames[i]);
+        ASSERT_GE(n, 0) << "luma " << lumaAt(buffer, 7, 9);
         EXPECT_EQ(cbAt(buffer, 3, 4), clipCb(n));
         EXPECT_EQ(crAt(buffer, 15, 11), clipCr(n));
     }
-    // Paced at 10 frames per second: six intervals take at least about 0.6 s.
-    EXPECT_GE(frames[6].time - frames[0].time, 0.5);
+    // Paced at 10 frames per second: the sixth picture or a later one came at least four whole
+    // intervals after the first (the first may have been up to one interval late).
+    EXPECT_GE(frames.back().time - frames[0].time, 0.4 - 1e-9);
 }
 
 TEST_F(FileCamera, RepeatsAPictureAt30FramesPerSecond) {
@@ -121,7 +139,8 @@ TEST_F(FileCamera, RepeatsAPictureAt30FramesPerSecond) {
     auto frames = collector.waitFor(4);
     session->stopRunning();
     ASSERT_GE(frames.size(), 4u);
-    EXPECT_GE(frames[3].time - frames[0].time, 0.08);
+    // Paced at 30 per second: the fourth frame came at least two whole intervals after the first.
+    EXPECT_GE(frames[3].time - frames[0].time, 2.0 / 30 - 1e-9);
     for (const auto& frame : frames) {
         const PixelBuffer& buffer = *frame.buffer;
         EXPECT_EQ(buffer.colorAttachments().matrix, kMatrixBt601);
