@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -74,6 +75,30 @@ protected:
         // The slot comes back after the newest frame is published: wait for both slots to be free.
         engine.captureQueue()->sync([] {});
         test::eventually([&] { return engine.latestFrame() != before; });
+    }
+
+    // A grey 8-bit frame whose luma steps from `left` to `right` at column `edge` (no step when
+    // edge is 0), with neutral chroma.
+    static std::shared_ptr<PixelBuffer> greyFrame(int w, int h, int left, int right, int edge) {
+        auto buffer = frame(kPixelFormat420v, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                    std::uint8_t(x < edge ? left : right);
+        for (int y = 0; y < h / 2; ++y)
+            std::memset(buffer->planeData(1) + buffer->bytesPerRow(1) * std::size_t(y), 128, std::size_t(w));
+        return buffer;
+    }
+
+    // The newest frame's BGRA bytes.
+    static std::vector<std::uint8_t> latestBytes(QLCameraEngine& engine) {
+        auto output = engine.latestFrame();
+        EXPECT_TRUE(output);
+        if (!output) return {};
+        std::vector<std::uint8_t> bgra(std::size_t(output->width() * output->height() * 4));
+        EXPECT_TRUE(output->getBytes(bgra.data(), std::size_t(output->width() * 4),
+                                     gpu::Region{0, 0, 0, output->width(), output->height(), 1}, 0));
+        return bgra;
     }
 
     std::shared_ptr<FakeCaptureSystem> captures = std::make_shared<FakeCaptureSystem>();
@@ -516,31 +541,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, RealKernels,
                                            DecodeCase{kPixelFormatX420, true, false},
                                            DecodeCase{kPixelFormatXF20, true, true}));
 
-// 8-bit BGRA of one frame with the program's kernels: a grey frame whose luma steps from `left` to
-// `right` at column `edge` (no step when edge is 0), neutral chroma.
-std::vector<std::uint8_t> gradedGrey(QLCameraEngine& engine, int W, int H, int left, int right, int edge) {
-    auto made = PixelBuffer::make(kPixelFormat420v, W, H);
-    EXPECT_TRUE(made) << made.error;
-    auto buffer = made.buffer;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
-                std::uint8_t(x < edge ? left : right);
-    for (int y = 0; y < H / 2; ++y)
-        for (int x = 0; x < W; ++x)
-            buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + std::size_t(x)] = 128;
-    const auto before = engine.latestFrame();
-    engine.captureQueue()->sync([&] { engine.processCameraPixels(buffer, 0); });
-    engine.captureQueue()->sync([] {});
-    test::eventually([&] { return engine.latestFrame() != before; });
-    std::vector<std::uint8_t> bgra(std::size_t(W * H * 4));
-    auto output = engine.latestFrame();
-    EXPECT_TRUE(output);
-    if (output)
-        EXPECT_TRUE(output->getBytes(bgra.data(), std::size_t(W * 4), gpu::Region{0, 0, 0, W, H, 1}, 0));
-    return bgra;
-}
-
 // The texture slider's blurred-area field is not computed yet, so the slider must not touch a flat
 // area (it used to darken mid grey to black at -100); sharpness leaves a flat area alone by itself.
 struct FlatCase {
@@ -554,9 +554,12 @@ TEST_P(FlatArea, KeepsItsBrightnessUnderDetailSliders) {
     auto engine = make([](QLCameraEngine::Options& o) { o.kernels = {}; });
     ASSERT_TRUE(engine);
     constexpr int W = 32, H = 16;
-    const std::vector<std::uint8_t> neutral = gradedGrey(*engine, W, H, 150, 150, 0);
+    runFrame(*engine, greyFrame(W, H, 150, 150, 0));
+    const std::vector<std::uint8_t> neutral = latestBytes(*engine);
     ASSERT_FALSE(engine->setSetting(GetParam().key, GetParam().value));
-    const std::vector<std::uint8_t> changed = gradedGrey(*engine, W, H, 150, 150, 0);
+    runFrame(*engine, greyFrame(W, H, 150, 150, 0));
+    const std::vector<std::uint8_t> changed = latestBytes(*engine);
+    ASSERT_EQ(changed.size(), neutral.size());
     for (std::size_t i = 0; i < neutral.size(); ++i) {
         if (i % 4 == 3) continue;
         ASSERT_NEAR(changed[i], neutral[i], 1) << "byte " << i; // dither moves a code at most
@@ -571,9 +574,12 @@ TEST_F(Engine, SharpnessStillSteepensAnEdge) {
     auto engine = make([](QLCameraEngine::Options& o) { o.kernels = {}; });
     ASSERT_TRUE(engine);
     constexpr int W = 32, H = 16, edge = 16;
-    const std::vector<std::uint8_t> neutral = gradedGrey(*engine, W, H, 80, 170, edge);
+    runFrame(*engine, greyFrame(W, H, 80, 170, edge));
+    const std::vector<std::uint8_t> neutral = latestBytes(*engine);
     ASSERT_FALSE(engine->setSetting("sharpness", 100));
-    const std::vector<std::uint8_t> sharp = gradedGrey(*engine, W, H, 80, 170, edge);
+    runFrame(*engine, greyFrame(W, H, 80, 170, edge));
+    const std::vector<std::uint8_t> sharp = latestBytes(*engine);
+    ASSERT_EQ(sharp.size(), neutral.size());
     const std::size_t darkSide = std::size_t((8 * W + edge - 1) * 4 + 1); // green of the last dark pixel
     const std::size_t lightSide = darkSide + 4;
     EXPECT_LT(int(sharp[darkSide]), int(neutral[darkSide]) - 1);
