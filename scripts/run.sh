@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the application in Release and starts it.
+# Installs what is missing, builds the application and starts it. It shares build/release with
+# scripts/test.sh (Release, assertions kept), so trying the application and running the tests cost
+# one build between them; only the application's own targets are built here.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 bash scripts/setup.sh
-cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERTS=OFF
-cmake --build build/app -j "$(nproc)"
-
-app=build/app/app/tavrilo
-if [[ -x "$app" ]]; then
-    exec "$app" "$@"
-fi
-echo "Built the processing core and its tools. The window application (build/app/app/tavrilo) is not part of this build yet."
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRILO_ASSERTS=ON
+cmake --build build/release -j "$(nproc)" --target tavrilo_app
+exec build/release/app/tavrilo "$@"

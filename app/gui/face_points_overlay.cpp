@@ -48,6 +48,13 @@ void FacePointsOverlay::setModel(AppModel* model) {
     emit modelChanged();
 }
 
+void FacePointsOverlay::setMirrored(bool mirrored) {
+    if (mirrored == mirrored_) return;
+    mirrored_ = mirrored;
+    refresh();
+    emit mirroredChanged();
+}
+
 void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickPaintedItem::itemChange(change, value);
     if (change != ItemSceneChange) return;
@@ -62,7 +69,7 @@ void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& valu
 }
 
 void FacePointsOverlay::refresh() {
-    drawing_ = source_ ? facePointsDrawing(source_(), size()) : std::nullopt;
+    drawing_ = source_ ? facePointsDrawing(source_(), size(), mirrored_) : std::nullopt;
     update();
 }
 

@@ -1,5 +1,6 @@
 // The tracked face points over the preview: small green dots for the outline and pink-magenta dots
-// for the points of the face mesh, placed on the fitted, mirrored picture as the preview draws it.
+// for the points of the face mesh, placed on the fitted picture as the preview draws it, mirrored
+// when the preview mirrors.
 // Redraws on every frame the window shows while it exists, reading the tracker afresh each time and
 // keeping nothing between redraws. It takes no pointer events: clicks and drops reach the layers
 // beneath.
@@ -29,12 +30,16 @@ class FacePointsOverlay : public QQuickPaintedItem {
     Q_OBJECT
     // The model whose engine's face points are drawn; without an engine nothing is drawn.
     Q_PROPERTY(tavrilo::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    // Follows the preview's mirror.
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
 
 public:
     explicit FacePointsOverlay(QQuickItem* parent = nullptr);
 
     AppModel* model() const { return model_; }
     void setModel(AppModel* model);
+    bool mirrored() const { return mirrored_; }
+    void setMirrored(bool mirrored);
 
     void setFacePointsSource(FacePointsSource source);
     // What the last redraw drew; nothing when it drew no dots.
@@ -44,6 +49,7 @@ public:
 
 signals:
     void modelChanged();
+    void mirroredChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -55,6 +61,7 @@ private:
     FacePointsSource source_;
     QMetaObject::Connection frameConnection_;
     std::optional<FacePointsDrawing> drawing_;
+    bool mirrored_ = true;
 };
 
 } // namespace tavrilo

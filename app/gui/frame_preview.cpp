@@ -62,6 +62,13 @@ FramePreview::FramePreview(QQuickItem* parent) : QQuickItem(parent) {
     connect(this, &QQuickItem::visibleChanged, this, &FramePreview::updatePolling);
 }
 
+void FramePreview::setMirrored(bool mirrored) {
+    if (mirrored == mirrored_) return;
+    mirrored_ = mirrored;
+    update();
+    emit mirroredChanged();
+}
+
 FramePreview::~FramePreview() {
     timer_.stop();
     copier_.waitForDone();
@@ -200,7 +207,6 @@ QSGNode* FramePreview::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
                 picture->setTexture(texture);
                 picture->setOwnsTexture(true);
                 picture->setFiltering(QSGTexture::Linear);
-                picture->setTextureCoordinatesTransform(QSGImageNode::MirrorHorizontally);
                 fill->appendChildNode(picture);
             }
         }
@@ -216,6 +222,8 @@ QSGNode* FramePreview::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
                                 : QRectF();
         picture->setRect(rect);
         picture->setSourceRect(QRectF(QPointF(0, 0), size));
+        picture->setTextureCoordinatesTransform(mirrored_ ? QSGImageNode::MirrorHorizontally
+                                                          : QSGImageNode::NoTransform);
     }
     return fill;
 }

@@ -1,8 +1,8 @@
 // The preview: draws the engine's newest finished frame, fitted into the item with its aspect kept
-// and mirrored left to right, over a dark fill. The interface thread never waits on the frame
-// path: a timer at the display's rate only fetches the newest frame's pointer (a short lock in the
-// engine), a worker thread copies its pixels into an image, and the render pass uploads that image.
-// Nothing is copied or redrawn while no new frame has finished.
+// and mirrored left to right while `mirrored` is set (from creation), over a dark fill. The interface thread
+// never waits on the frame path: a timer at the display's rate only fetches the newest frame's pointer (a
+// short lock in the engine), a worker thread copies its pixels into an image, and the render pass uploads
+// that image. Nothing is copied or redrawn while no new frame has finished.
 #pragma once
 
 #include "app/model/app_model.h"
@@ -49,6 +49,8 @@ class FramePreview : public QQuickItem {
     Q_PROPERTY(tavrilo::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // Size in pixels of the picture on show; empty before the first frame.
     Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY pictureChanged)
+    // Whether the picture shows mirrored left to right; read at the next redraw.
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
 
 public:
     // The fill where there is no picture.
@@ -62,10 +64,13 @@ public:
     AppModel* model() const { return model_; }
     void setModel(AppModel* model);
     QSize pictureSize() const { return pictureSize_; }
+    bool mirrored() const { return mirrored_; }
+    void setMirrored(bool mirrored);
 
 signals:
     void modelChanged();
     void pictureChanged();
+    void mirroredChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
@@ -85,6 +90,7 @@ private:
     std::uint64_t shownSerial_ = 0;
     const gpu::Texture* shownTexture_ = nullptr;
     QSize pictureSize_;
+    bool mirrored_ = true;
 
     // The copied picture, handed from the worker to the main thread and on to the render pass.
     std::mutex handoverMutex_;

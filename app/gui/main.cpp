@@ -2,10 +2,13 @@
 // its engine and the main window, and runs the event loop until the last window closes.
 #include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
+#include "app/library/makeup_look.h"
+#include "app/library/style_library.h"
 #include "app/model/app_model.h"
 #include "backends/gpu/camera_engine.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
+#include "platform/video/ffmpeg_log.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -40,15 +43,26 @@ void scheduleScreenshot(QQmlApplicationEngine& engine) {
     });
 }
 
+// Writes cut short when the application was killed leave temporary files beside the files they were
+// replacing; nothing of this process is writing yet.
+void removeLeftOverTemporaries() {
+    tavrilo::platform::removeStaleTemporaries(tavrilo::platform::UserDefaults::standardFile().parent_path());
+    tavrilo::app::StyleLibrary().removeStaleTemporaries();
+    tavrilo::platform::removeStaleTemporaries(tavrilo::app::MakeupLookLibrary::standardFile().parent_path());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    tavrilo::platform::installFfmpegLogBridge();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavrilo"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     installTranslation(app);
     tavrilo::registerQmlTypes();
+
+    removeLeftOverTemporaries();
 
     // One store for the engine, the model and the shell.
     const auto defaults =

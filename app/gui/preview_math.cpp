@@ -14,7 +14,8 @@ QRectF fittedFrameRect(QSizeF area, double aspect) {
     return QRectF((w - fw) / 2, (h - fh) / 2, fw, fh);
 }
 
-std::optional<FacePointsDrawing> facePointsDrawing(const FacePointsReading& reading, QSizeF canvas) {
+std::optional<FacePointsDrawing> facePointsDrawing(const FacePointsReading& reading, QSizeF canvas,
+                                                   bool mirrored) {
     if (reading.outline.empty() && reading.mesh.empty()) return std::nullopt;
     const QRectF frame = fittedFrameRect(canvas, reading.frameAspect);
     if (frame.isEmpty()) return std::nullopt;
@@ -22,9 +23,9 @@ std::optional<FacePointsDrawing> facePointsDrawing(const FacePointsReading& read
     FacePointsDrawing drawing;
     const double visibility = std::isfinite(reading.visibility) ? reading.visibility : 0;
     drawing.opacity = std::clamp(visibility, kFacePointsMinimumOpacity, 1.0);
-    // x is mirrored to match the mirrored picture.
-    const auto place = [&frame](const QPointF& p) {
-        return QPointF(frame.x() + frame.width() * (1 - p.x()), frame.y() + frame.height() * p.y());
+    const auto place = [&frame, mirrored](const QPointF& p) {
+        const double x = mirrored ? 1 - p.x() : p.x();
+        return QPointF(frame.x() + frame.width() * x, frame.y() + frame.height() * p.y());
     };
     for (const QPointF& p : reading.outline)
         drawing.outline.append(place(p));

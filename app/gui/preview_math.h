@@ -1,6 +1,7 @@
 // Where the preview puts the picture and where the face-point overlay puts its dots. The picture
-// is fitted into the preview with its aspect kept, centred, and mirrored left to right, so the
-// user sees themselves as in a mirror; the dots follow the same rectangle and the same mirror.
+// is fitted into the preview with its aspect kept, centred, and mirrored left to right while the
+// preview mirrors (a camera that looks at the user, who then sees themselves as in a mirror); the
+// dots follow the same rectangle and the same mirror.
 #pragma once
 
 #include <QList>
@@ -40,6 +41,7 @@ inline constexpr double kFacePointsMinimumOpacity = 0.15;
 inline constexpr double kFacePointDiameter = 3;
 
 // Nothing when both lists are empty or the frame's aspect is unknown.
-std::optional<FacePointsDrawing> facePointsDrawing(const FacePointsReading& reading, QSizeF canvas);
+std::optional<FacePointsDrawing> facePointsDrawing(const FacePointsReading& reading, QSizeF canvas,
+                                                   bool mirrored = true);
 
 } // namespace tavrilo

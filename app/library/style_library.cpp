@@ -198,6 +198,13 @@ StyleLibrary::StyleLibrary(fs::path directory, fs::path resources)
     : directory_(std::move(directory)),
       resources_(resources.empty() ? platform::resourcesFolder() : std::move(resources)) {}
 
+void StyleLibrary::removeStaleTemporaries() const {
+    // Without a data folder the names below would be relative to the working folder.
+    if (directory_.empty()) return;
+    for (const fs::path& folder : {directory_, lutDirectory(), textureDirectory()})
+        platform::removeStaleTemporaries(folder);
+}
+
 std::optional<fs::path> StyleLibrary::standardStyleFile(std::string_view id) const {
     const fs::path file = resources_ / "Styles" / (std::string(id) + ".json");
     std::error_code ec;

@@ -118,6 +118,9 @@ public:
     LibraryStatus rename(const SavedStyle& style, std::string_view name) const;
     // Moves the style's file to the Trash.
     LibraryStatus remove(const SavedStyle& style) const;
+    // Removes what writes cut short by a killed process left in the styles folder and its LUT and
+    // texture stores (see platform::removeStaleTemporaries). Meant for the start of the application.
+    void removeStaleTemporaries() const;
 
     // Title of a built-in LUT look -> the LUT amount the standard styles give it. Built once.
     static const std::map<std::string, double>& bundledLUTDefaultAmounts();

@@ -1,5 +1,8 @@
 #include "app/model/app_model.h"
 
+#include "platform/files/files.h"
+#include "platform/log/log.h"
+
 #include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QMetaObject>
@@ -116,9 +119,7 @@ AppModel::AppModel(Options options, QObject* parent)
     setSelectedChannel(HSLChannel::all().front().key);
 
     createEngine();
-    if (engine_) {
-        if (const auto style = defaults_->stringValue("currentStyle")) engine_->applyStyleJSON(*style);
-    }
+    if (engine_) applyStoredLook();
     refreshValues();
     styles_ = library_.list();
     std::optional<app::SavedStyle> applied;
@@ -133,6 +134,50 @@ AppModel::AppModel(Options options, QObject* parent)
 }
 
 AppModel::~AppModel() = default;
+
+void AppModel::applyStoredLook() {
+    const auto stored = defaults_->value("currentStyle");
+    if (!stored) return;
+    std::optional<std::string> problem;
+    if (!stored->is_string())
+        problem = "it is not a text";
+    else
+        problem = engine_->applyStyleJSON(stored->get<std::string>());
+    if (!problem) return;
+
+    // The look starts new, but the user's stored look is not thrown away: it is kept in a file of its
+    // own beside the preferences, and only then removed from them.
+    const std::string text = stored->is_string() ? stored->get<std::string>() : stored->dump();
+    std::string kept;
+    std::string failure = "the preferences are not kept in a file";
+    if (!defaults_->file().empty()) {
+        const std::string base = "currentStyle.broken-" + platform::localTimeText("%Y%m%d-%H%M%S");
+        for (int number = 1; number < 100 && kept.empty(); ++number) {
+            const std::filesystem::path aside =
+                defaults_->file().parent_path() /
+                ((number == 1 ? base : base + "-" + std::to_string(number)) + ".json");
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+            const platform::FileResult written = platform::createExclusive(aside, text);
+            if (!written) {
+                failure = written.error;
+                break;
+            }
+            kept = aside.string();
+        }
+    }
+    if (kept.empty()) {
+        // Nowhere to keep it: it stays in the preferences until the next change of the look.
+        platform::log(platform::LogLevel::Warning, "settings",
+                      "the stored look \u201ccurrentStyle\u201d could not be applied (" + *problem +
+                          ") nor kept aside (" + failure + "); the look starts new.");
+        return;
+    }
+    platform::log(platform::LogLevel::Warning, "settings",
+                  "the stored look \u201ccurrentStyle\u201d could not be applied (" + *problem +
+                      "); it was kept as \u201c" + kept + "\u201d and the look starts new.");
+    defaults_->remove("currentStyle");
+}
 
 void AppModel::readStoredSettings() {
     const auto& d = *defaults_;
@@ -324,12 +369,33 @@ void AppModel::pushTexture() {
     engine_->setTextureAmount(roundedForEngine(textureAmount_));
 }
 
+void AppModel::reportSettingsWriteFailure() {
+    const QString reason = QString::fromStdString(defaults_->writeError());
+    if (reason == shownWriteError_) return;
+    shownWriteError_ = reason;
+    // The store keeps every change in memory and writes the whole file again on the next one.
+    if (!reason.isEmpty()) setErrorMessage(tr("Настройки не сохраняются: %1").arg(reason));
+}
+
 void AppModel::refreshStatus() {
+    reportSettingsWriteFailure();
     if (!engine_) return;
     if (usesBlackmagicCamera() && !network_->isShowing()) {
         live_.set(&LiveStatus::status_, network_->notice(), &LiveStatus::statusChanged);
         return;
     }
+    // A camera that failed gives no frames: its reason stands in the status line instead of the
+    // waiting text, and in the error line once, when it is new.
+    if (const auto failure = engine_->cameraFailure()) {
+        const QString text = cameraFailureText(*failure);
+        live_.set(&LiveStatus::status_, text, &LiveStatus::statusChanged);
+        if (text != shownCameraFailure_) {
+            shownCameraFailure_ = text;
+            setErrorMessage(text);
+        }
+        return;
+    }
+    shownCameraFailure_.clear();
     const double rate = engine_->framesPerSecond();
     if (rate == 0) {
         live_.set(&LiveStatus::status_, tr("Ожидание кадров…"), &LiveStatus::statusChanged);
@@ -585,6 +651,13 @@ QVariantList AppModel::cameras() const {
 
 bool AppModel::usesBlackmagicCamera() const { return isNetworkID(selectedCameraID_); }
 
+bool AppModel::previewMirrored() const {
+    const std::string selected = keyText(selectedCameraID_);
+    return std::none_of(cameras_.begin(), cameras_.end(), [&](const QLCameraDevice& camera) {
+        return camera.isFile() && camera.uniqueID() == selected;
+    });
+}
+
 QVariantList AppModel::availableResolutions() const { return integerList(availableResolutions_); }
 QVariantList AppModel::availableFrameRates() const { return integerList(availableFrameRates_); }
 
@@ -598,6 +671,7 @@ void AppModel::refreshCameras() {
     cameras_ = engine_ ? engine_->availableCamerasWithContinuity(iPhoneCameraEnabled_)
                        : std::vector<QLCameraDevice>{};
     emit camerasChanged();
+    emit previewMirroredChanged();
 
     if (selectedCameraID_ == QLatin1String(kContinuityPlaceholderID)) {
         const auto continuity =
@@ -618,7 +692,7 @@ void AppModel::chooseDefaultCamera() {
         chosen = std::find_if(cameras_.begin(), cameras_.end(),
                               [](const QLCameraDevice& camera) { return !camera.isContinuity(); });
     if (chosen == cameras_.end()) {
-        setErrorMessage(tr("Других камер нет. Камеру iPhone можно выбрать на вкладке «Кадр»."));
+        setErrorMessage(tr("Камеры не найдены."));
         return;
     }
     setSelectedCameraID(QString::fromStdString(chosen->uniqueID()));
@@ -628,6 +702,7 @@ void AppModel::setSelectedCameraID(const QString& id) {
     if (id == selectedCameraID_) return;
     selectedCameraID_ = id;
     emit selectedCameraIDChanged();
+    emit previewMirroredChanged();
     runSelectionSteps();
 }
 
@@ -688,10 +763,20 @@ void AppModel::startSelectedCamera() {
     engine_->setCameraResolution(cameraResolution_);
     engine_->setCameraFrameRate(cameraFrameRate_);
     QLError error;
-    if (engine_->startCameraWithID(keyText(selectedCameraID_), &error))
+    // Whatever this start comes to is new to the error line, even the same sentence as before.
+    shownCameraFailure_.clear();
+    if (engine_->startCameraWithID(keyText(selectedCameraID_), &error)) {
         setErrorMessage(QString());
-    else
-        setErrorMessage(tr("Камера не запустилась: %1").arg(QString::fromStdString(error.description)));
+        return;
+    }
+    shownCameraFailure_ = cameraFailureText(QLCameraFailure{false, error.description});
+    setErrorMessage(shownCameraFailure_);
+}
+
+QString AppModel::cameraFailureText(const QLCameraFailure& failure) {
+    const QString reason = QString::fromStdString(failure.reason);
+    return failure.started ? tr("Камера остановилась: %1").arg(reason)
+                           : tr("Камера не запустилась: %1").arg(reason);
 }
 
 void AppModel::loadCameraFormat() {

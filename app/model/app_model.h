@@ -51,6 +51,9 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(QString selectedCameraID READ selectedCameraID WRITE setSelectedCameraID NOTIFY
                    selectedCameraIDChanged)
     Q_PROPERTY(bool usesBlackmagicCamera READ usesBlackmagicCamera NOTIFY selectedCameraIDChanged)
+    // The preview mirrors a camera, so users see themselves as in a mirror; a file played as a
+    // camera shows as it was recorded.
+    Q_PROPERTY(bool previewMirrored READ previewMirrored NOTIFY previewMirroredChanged)
     Q_PROPERTY(int cameraResolution READ cameraResolution NOTIFY cameraFormatChanged)
     Q_PROPERTY(int cameraFrameRate READ cameraFrameRate NOTIFY cameraFormatChanged)
     Q_PROPERTY(QVariantList availableResolutions READ availableResolutions NOTIFY cameraFormatChanged)
@@ -189,6 +192,7 @@ public:
     QString selectedCameraID() const { return selectedCameraID_; }
     void setSelectedCameraID(const QString& id);
     bool usesBlackmagicCamera() const;
+    bool previewMirrored() const;
     int cameraResolution() const { return cameraResolution_; }
     int cameraFrameRate() const { return cameraFrameRate_; }
     QVariantList availableResolutions() const;
@@ -295,6 +299,7 @@ signals:
     void zoneChanged();
     void camerasChanged();
     void selectedCameraIDChanged();
+    void previewMirroredChanged();
     void cameraFormatChanged();
     void viewSwitchesChanged();
     void storedSettingsChanged();
@@ -303,6 +308,10 @@ signals:
 private:
     void readStoredSettings();
     void createEngine();
+    // Tells the user once when the settings cannot be saved, and again after they could be.
+    void reportSettingsWriteFailure();
+    // Applies the stored "currentStyle"; one that cannot be applied is logged and kept aside.
+    void applyStoredLook();
     void refreshValues();
     void saveCorrection();
     void loadCorrection();
@@ -310,6 +319,8 @@ private:
     void startSelectedCamera();
     void runSelectionSteps();
     void loadCameraFormat();
+    // The sentence a camera failure is shown with, in the error line and the status line.
+    static QString cameraFailureText(const QLCameraFailure& failure);
     void pushTexture();
     void pushOutputAndCinemaSettings();
     void pushMakeupSettings();
@@ -339,6 +350,9 @@ private:
     bool appeared_ = false;
 
     QString errorMessage_;
+    // The camera failure the status poll last put in the error line, so it is put there once.
+    QString shownCameraFailure_;
+    QString shownWriteError_; // the settings store's failure last told to the user
 
     QHash<QString, double> values_;
     bool compare_ = false;

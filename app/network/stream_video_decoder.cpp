@@ -1,5 +1,7 @@
 #include "app/network/stream_video_decoder.h"
 
+#include "platform/video/ffmpeg_log.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -166,7 +168,7 @@ struct StreamVideoDecoder::Session {
     }
 };
 
-StreamVideoDecoder::StreamVideoDecoder() = default;
+StreamVideoDecoder::StreamVideoDecoder() { platform::installFfmpegLogBridge(); }
 
 StreamVideoDecoder::~StreamVideoDecoder() { invalidate(); }
 

@@ -274,15 +274,31 @@ std::vector<int> QLCameraEngine::frameRatesForCameraID(const std::string& unique
 
 bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* error) {
     stop();
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard guard(objectLock_);
+        generation = cameraGeneration_;
+    }
+    QLError failure;
+    if (startCamera(uniqueID, generation, failure)) return true;
+    // Said here, once, for every way a start fails: the capture layers hand their reasons back
+    // without logging them.
+    platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + failure.description);
+    recordCameraFailure(generation, false, failure.description);
+    if (error != nullptr) *error = std::move(failure);
+    return false;
+}
+
+bool QLCameraEngine::startCamera(const std::string& uniqueID, std::uint64_t generation, QLError& error) {
     auto device = findDevice(*options_.captureSystem, uniqueID);
     if (!device) {
-        setError(error, "Камера не найдена");
+        setError(&error, "Камера не найдена");
         return false;
     }
     platform::CaptureSessionResult opened = options_.captureSystem->openSession(uniqueID);
     if (!opened) {
         // The platform's own error, passed on unchanged.
-        if (error != nullptr) *error = QLError{"Tavrilo.Capture", 1, opened.error};
+        error = QLError{"Tavrilo.Capture", 1, opened.error};
         return false;
     }
     std::shared_ptr<platform::CaptureSession> session = std::move(opened.session);
@@ -310,8 +326,9 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
                              [this](const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
                                  if (!externalCamera_.load()) processCameraPixels(buffer, time);
                              });
-    session->setErrorHandler([](const std::string& message) {
-        platform::log(LogLevel::Warning, kLogCategory, "Camera stopped: " + message);
+    session->setErrorHandler([this, generation, name = device->name](const std::string& message) {
+        platform::log(LogLevel::Warning, kLogCategory, "Camera " + name + " stopped: " + message);
+        recordCameraFailure(generation, true, message);
     });
     {
         std::lock_guard guard(objectLock_);
@@ -321,26 +338,41 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
     const int active = session->activeFormatIndex();
     setCameraSupports24(active >= 0 && qlet::pipeline::supports24(formats[std::size_t(active)]));
 
-    sessionQueue_->async([this, session] {
+    // A device that refuses its format or stream is known only here, after the start has returned:
+    // the failure waits for the status poll.
+    sessionQueue_->async([this, session, generation] {
         std::string startError;
-        if (!session->startRunning(startError))
+        if (!session->startRunning(startError)) {
             platform::log(LogLevel::Warning, kLogCategory, "Camera start: " + startError);
+            recordCameraFailure(generation, false, startError);
+            return;
+        }
         applyFrameRate();
     });
     return true;
 }
 
+void QLCameraEngine::recordCameraFailure(std::uint64_t generation, bool started, const std::string& reason) {
+    std::lock_guard guard(objectLock_);
+    if (generation != cameraGeneration_) return;
+    cameraFailure_ = QLCameraFailure{started, reason};
+}
+
+std::optional<QLCameraFailure> QLCameraEngine::cameraFailure() const {
+    std::lock_guard guard(objectLock_);
+    return cameraFailure_;
+}
+
 void QLCameraEngine::applyFrameRate() {
     std::shared_ptr<platform::CaptureSession> session;
     bool wants24 = false;
+    std::uint64_t generation = 0;
     {
         std::lock_guard guard(objectLock_);
         if (!camera_) return;
         wants24 = cinema24Enabled_;
-    }
-    {
-        std::lock_guard guard(objectLock_);
         session = session_;
+        generation = cameraGeneration_;
     }
     if (!session) return;
     const auto formats = qlet::pipeline::coreFormats({session->activeFormat()});
@@ -355,8 +387,13 @@ void QLCameraEngine::applyFrameRate() {
     else if (int automatic = qlet::pipeline::automaticFrameRate(format); automatic > 0)
         rate = automatic;
     std::string error;
-    if (rate != session->frameRate() && !session->setFrameRate(rate, error))
+    const bool wasRunning = session->isRunning();
+    if (rate != session->frameRate() && !session->setFrameRate(rate, error)) {
         platform::log(LogLevel::Warning, kLogCategory, "Frame rate: " + error);
+        // A refused rate leaves the stream as it was; a restart at the new rate that failed leaves
+        // none.
+        if (wasRunning && !session->isRunning()) recordCameraFailure(generation, true, error);
+    }
 }
 
 void QLCameraEngine::setCinema24Enabled(bool enabled) {
@@ -380,6 +417,8 @@ void QLCameraEngine::stop() {
         session = std::move(session_);
         session_.reset();
         camera_.reset();
+        ++cameraGeneration_;
+        cameraFailure_.reset();
     }
     // Stopping joins the streaming thread; it runs on the session queue behind any start, so a start
     // and a stop always take effect in the order they were asked for.

@@ -36,19 +36,30 @@
 class QLCameraDevice {
 public:
     explicit QLCameraDevice(const tavrilo::platform::CaptureDeviceInfo& device)
-        : isBuiltIn_(device.isBuiltIn), isContinuity_(device.isContinuity), uniqueID_(device.uniqueID),
-          name_(device.name) {}
+        : isBuiltIn_(device.isBuiltIn), isContinuity_(device.isContinuity), isFile_(device.isFile),
+          uniqueID_(device.uniqueID), name_(device.name) {}
 
     const std::string& uniqueID() const { return uniqueID_; }
     const std::string& name() const { return name_; }
     bool isBuiltIn() const { return isBuiltIn_; }
     bool isContinuity() const { return isContinuity_; }
+    // A video or picture file played as a camera.
+    bool isFile() const { return isFile_; }
 
 private:
     bool isBuiltIn_;
     bool isContinuity_;
+    bool isFile_;
     std::string uniqueID_;
     std::string name_;
+};
+
+// Why the camera asked for last gives no frames.
+struct QLCameraFailure {
+    bool started = false; // true: the stream ran and then broke; false: it never started
+    std::string reason;   // the platform's sentence (or the engine's, for an unknown camera)
+
+    friend bool operator==(const QLCameraFailure&, const QLCameraFailure&) = default;
 };
 
 // A point in frame coordinates divided by the frame's width and height.
@@ -94,6 +105,11 @@ public:
     bool cinema24Enabled() const;
     void stop();
     void beginExternalCamera();
+    // Why the camera asked for last gives no frames: its start failed, at once or on the session
+    // queue, or its stream broke. Nothing while it runs or when none was asked for; the next start,
+    // stop or switch to external frames clears it. Each failure is logged once, where it is noticed.
+    // Any thread.
+    std::optional<QLCameraFailure> cameraFailure() const;
     // Any thread. Dropped, uncounted, unless the engine takes external frames and none is pending.
     void offerExternalFrame(std::shared_ptr<tavrilo::platform::PixelBuffer> buffer);
     // Waits until the session queue and the capture queue have run everything queued so far.
@@ -245,7 +261,11 @@ private:
     std::optional<std::string> lutText(const std::string& fileName) const;
 
     // Camera pieces.
+    bool startCamera(const std::string& uniqueID, std::uint64_t generation, QLError& error);
     void applyFrameRate();
+    // Keeps the failure of the camera started in `generation`; a late report of a camera stopped or
+    // replaced since changes nothing.
+    void recordCameraFailure(std::uint64_t generation, bool started, const std::string& reason);
 
     Options options_;
     std::shared_ptr<tavrilo::gpu::Device> device_;
@@ -290,6 +310,8 @@ private:
     std::shared_ptr<tavrilo::platform::CaptureSession> session_; // written on the main thread
     std::optional<tavrilo::platform::CaptureDeviceInfo> camera_; // under objectLock_
     bool cinema24Enabled_ = false;                               // under objectLock_
+    std::uint64_t cameraGeneration_ = 0;                         // under objectLock_; counts stops
+    std::optional<QLCameraFailure> cameraFailure_;               // under objectLock_
     std::unique_ptr<tavrilo::platform::SerialQueue> sessionQueue_;
     std::shared_ptr<tavrilo::platform::SerialQueue> captureQueue_;
     std::atomic<bool> externalCamera_{false};

@@ -3,6 +3,7 @@
 // idle and while a 1280×720 fake camera is graded at its own pace, to show that the interface
 // thread does not wait for frames and the camera keeps its rate while a slider moves.
 #include "app/model/app_model.h"
+#include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -81,6 +83,65 @@ void sliderStep(benchmark::State& state) {
 }
 
 BENCHMARK(sliderStep)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The rate a 1280×720 camera at 30 frames per second keeps under a look, and how many cores the
+// process keeps busy meanwhile: 0 the new style, 1 one exposure change, 2 contrast +60, 3 the
+// standard style. Each iteration is one second of the running camera.
+void cameraRateByLook(benchmark::State& state) {
+    const int look = int(state.range(0));
+    QTemporaryDir folder;
+    auto defaults = std::make_shared<platform::UserDefaults>();
+    auto captures =
+        std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{hdCamera()});
+    AppModel::Options options;
+    options.defaults = defaults;
+    options.stylesDirectory = std::filesystem::path(folder.path().toStdString()) / "Styles";
+    options.makeupLooksFile = std::filesystem::path(folder.path().toStdString()) / "looks.json";
+    options.deviceFolder.clear();
+    options.statusIntervalMilliseconds = 3600 * 1000;
+    options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+    options.makeEngine = [&](QLError* error) {
+        QLCameraEngine::Options engineOptions;
+        engineOptions.captureSystem = captures;
+        engineOptions.defaults = defaults;
+        return QLCameraEngine::createWithError(engineOptions, error);
+    };
+    AppModel model(options);
+    if (!model.hasEngine()) {
+        state.SkipWithError("no engine");
+        return;
+    }
+    if (look == 1) model.setValue(10, QStringLiteral("exposure"));
+    if (look == 2) model.setValue(60, QStringLiteral("contrast"));
+    if (look == 3) {
+        const auto standard = platform::readFile(platform::resourcesFolder() / "Styles" / "Standard.json");
+        if (!standard.ok || model.engine()->applyStyleJSON(standard.bytes)) {
+            state.SkipWithError("the standard style did not apply");
+            return;
+        }
+    }
+    model.onAppear();
+    for (int i = 0; i < 200 && model.engine()->framesFinished() < 10; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::uint32_t framesBefore = model.engine()->framesFinished();
+    const std::clock_t cpuBefore = std::clock();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["frames/s"] = double(model.engine()->framesFinished() - framesBefore) / seconds;
+    state.counters["cores busy"] = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / seconds;
+}
+
+BENCHMARK(cameraRateByLook)
+    ->ArgName("look")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

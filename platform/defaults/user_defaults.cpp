@@ -18,9 +18,43 @@ constexpr std::string_view dataMarker = "$data";
 
 void warn(const std::string& message) { log(LogLevel::Warning, "defaults", message); }
 
+std::string tooDeep() { return "nested deeper than " + std::to_string(UserDefaults::kMaxDepth) + " levels"; }
+std::string tooLarge() { return "larger than " + std::to_string(UserDefaults::kMaxFileBytes >> 20) + " MiB"; }
+
+// Counts the nesting of arrays and objects outside strings, as the style reader does, before the
+// parse: each later step (decoding, comparing, writing back) recurses once per level. Only a text that
+// is valid JSON needs a right answer; anything else fails the parse that follows.
+bool nestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 // Checks that `value` is storable and brings it to its one stored form (unsigned integers become
-// signed ones, data loses its subtype). Returns an empty text or the reason it is refused.
-std::string normalise(Value& value) {
+// signed ones, data loses its subtype). `level` is the nesting level the value takes in the file when
+// it is an array, a dictionary or data (a top-level value's is 2). Returns an empty text or the reason
+// it is refused.
+std::string normalise(Value& value, int level) {
+    if ((value.is_structured() || value.is_binary()) && level > UserDefaults::kMaxDepth) return tooDeep();
     switch (value.type()) {
     case Value::value_t::boolean:
     case Value::value_t::number_integer:
@@ -41,13 +75,13 @@ std::string normalise(Value& value) {
         return {};
     case Value::value_t::array:
         for (Value& element : value) {
-            if (std::string problem = normalise(element); !problem.empty()) return problem;
+            if (std::string problem = normalise(element, level + 1); !problem.empty()) return problem;
         }
         return {};
     case Value::value_t::object:
         for (auto item = value.begin(); item != value.end(); ++item) {
             if (!isValidUtf8(item.key())) return "a dictionary key that is not UTF-8";
-            if (std::string problem = normalise(item.value()); !problem.empty()) return problem;
+            if (std::string problem = normalise(item.value(), level + 1); !problem.empty()) return problem;
         }
         return {};
     case Value::value_t::null:
@@ -145,8 +179,9 @@ std::string decodeFromFile(const Value& stored, Value& value) {
         }
         return {};
     default:
+        // A single value: its nesting was bounded on the text.
         value = stored;
-        return normalise(value);
+        return normalise(value, 0);
     }
 }
 
@@ -165,6 +200,15 @@ std::filesystem::path UserDefaults::standardFile() {
 }
 
 void UserDefaults::loadLocked() {
+    // Checked before reading so that a huge file is not read into memory first.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file_, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+        if (!ec && size > kMaxFileBytes) {
+            keepBrokenFileAside("it is " + tooLarge());
+            return;
+        }
+    }
     const ReadResult read = readFile(file_);
     if (read.missing) {
         fileWritable_ = true;
@@ -172,6 +216,14 @@ void UserDefaults::loadLocked() {
     }
     if (!read.ok) {
         keepBrokenFileAside(read.error);
+        return;
+    }
+    if (read.bytes.size() > kMaxFileBytes) {
+        keepBrokenFileAside("it is " + tooLarge());
+        return;
+    }
+    if (!nestingWithin(read.bytes, kMaxDepth)) {
+        keepBrokenFileAside("it is " + tooDeep());
         return;
     }
     const Value parsed = Value::parse(read.bytes, nullptr, false);
@@ -218,13 +270,33 @@ void UserDefaults::keepBrokenFileAside(const std::string& reason) {
          ") nor moved aside; preferences stay in memory and are not saved.");
 }
 
-void UserDefaults::writeLocked() {
-    if (file_.empty() || !fileWritable_) return;
+bool UserDefaults::saveChangeLocked() {
+    if (file_.empty()) return true;
+    if (!fileWritable_) {
+        writeError_ = "The preferences are not saved: the file \u201c" + file_.string() +
+                      "\u201d could not be used nor moved aside.";
+        return true;
+    }
     const std::string text =
         encodeForFile(values_).dump(2, ' ', false, Value::error_handler_t::replace) + "\n";
+    if (text.size() > kMaxFileBytes) return false;
     FileResult result = createDirectories(file_.parent_path());
     if (result) result = atomicWrite(file_, text);
-    if (!result) warn("The preferences were not saved: " + result.error);
+    if (result) {
+        writeError_.clear();
+        return true;
+    }
+    std::string error =
+        "The preferences could not be saved in \u201c" + file_.string() + "\u201d. " + result.error;
+    // A change a second can fail the same way each time; one warning per reason is enough.
+    if (error != writeError_) warn(error);
+    writeError_ = std::move(error);
+    return true;
+}
+
+std::string UserDefaults::writeError() const {
+    const std::lock_guard lock(mutex_);
+    return writeError_;
 }
 
 bool UserDefaults::contains(std::string_view key) const {
@@ -302,7 +374,7 @@ bool UserDefaults::set(std::string_view key, Value value) {
         warn("A preference was not stored: its key is not UTF-8 text.");
         return false;
     }
-    if (std::string problem = normalise(value); !problem.empty()) {
+    if (std::string problem = normalise(value, 2); !problem.empty()) {
         warn("The preference \u201c" + std::string(key) + "\u201d was not stored: it is " + problem + ".");
         return false;
     }
@@ -310,9 +382,17 @@ bool UserDefaults::set(std::string_view key, Value value) {
     const std::string name(key);
     const auto found = values_.find(name);
     if (found != values_.end() && sameValue(*found, value)) return true;
+    std::optional<Value> previous;
+    if (found != values_.end()) previous = std::move(*found);
     values_[name] = std::move(value);
-    writeLocked();
-    return true;
+    if (saveChangeLocked()) return true;
+    if (previous)
+        values_[name] = std::move(*previous);
+    else
+        values_.erase(name);
+    warn("The preference \u201c" + name + "\u201d was not stored: the preferences file would be " +
+         tooLarge() + ".");
+    return false;
 }
 
 bool UserDefaults::setData(std::string_view key, std::span<const std::uint8_t> bytes) {
@@ -321,7 +401,8 @@ bool UserDefaults::setData(std::string_view key, std::span<const std::uint8_t> b
 
 void UserDefaults::remove(std::string_view key) {
     const std::lock_guard lock(mutex_);
-    if (values_.erase(std::string(key)) > 0) writeLocked();
+    // Removing only shrinks the file, so it always fits.
+    if (values_.erase(std::string(key)) > 0) saveChangeLocked();
 }
 
 } // namespace tavrilo::platform

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -31,7 +32,10 @@ namespace tavrilo::platform {
 // every change that alters a value (setting an equal value writes nothing). A file that cannot be read
 // or understood is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" with a warning in the log, and the store
 // starts empty; when even that rename fails, the store keeps working in memory and never writes over
-// the file. Failed writes are logged; the next change writes the whole store again.
+// the file. A file larger than kMaxFileBytes or nested deeper than kMaxDepth counts as not understood,
+// and a value that would take the file past either limit is refused. Failed writes are logged once per
+// reason and reported by writeError(); the memory stays authoritative and the next change writes the
+// whole store again, so a later successful write carries every earlier change.
 //
 // On disk the file is one JSON object. Data is written as {"$data": "<base64>"}; to keep that form
 // unambiguous, every dictionary key that starts with "$" is written with one more "$" in front
@@ -41,6 +45,14 @@ class UserDefaults {
 public:
     using Value = nlohmann::json;
     using Data = std::vector<std::uint8_t>;
+
+    // A preferences file holds a few kilobytes. The largest real content is the current look with the
+    // text of its LUT embedded, under 10 MiB for the largest (65-point) table; beyond this a file only
+    // slows every start and every change (the whole file is rewritten each time).
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+    // Levels of arrays and dictionaries in the file, its own dictionary and each data value's marker
+    // dictionary included; the same bound as a style file's.
+    static constexpr int kMaxDepth = 256;
 
     // A store in memory only: nothing is read or written.
     UserDefaults();
@@ -73,15 +85,22 @@ public:
     bool setData(std::string_view key, std::span<const std::uint8_t> bytes);
     void remove(std::string_view key);
 
+    // Why the last change could not be saved, one English text naming the file; empty after a change
+    // was saved (and for a store in memory). Safe to call from any thread.
+    std::string writeError() const;
+
 private:
     void loadLocked();
     void keepBrokenFileAside(const std::string& reason);
-    void writeLocked();
+    // Writes the store after a change. False, with nothing written, when the file would pass
+    // kMaxFileBytes.
+    bool saveChangeLocked();
 
     mutable std::mutex mutex_;
     std::filesystem::path file_;
     bool fileWritable_ = false;
     Value values_ = Value::object();
+    std::string writeError_;
 };
 
 } // namespace tavrilo::platform

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -75,7 +77,13 @@ int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::
             name += letters[random() % (sizeof letters - 1)];
         temporary = folder / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) {
+            // Marks the file as in use until the descriptor closes, even when the process is killed.
+            // Without lock support it is only judged by its age.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
@@ -85,16 +93,25 @@ int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::
 
 namespace {
 
-// Writes `bytes` to a new temporary file beside `path`, flushed to disk. On failure nothing is left.
+// Closes a temporary file's descriptor after its name is gone, so that a cleaner never finds the name
+// unlocked. The content was flushed by fsync, so a failing close loses nothing.
+void closeTemporary(int fd) { ::close(fd); }
+
+void discardTemporary(const std::filesystem::path& temporary, int fd) {
+    ::unlink(temporary.c_str());
+    closeTemporary(fd);
+}
+
+// Writes `bytes` to a new temporary file beside `path`, flushed to disk, and leaves it open in `fd` so
+// that it stays locked until the caller has moved it into place. On failure nothing is left.
 FileResult writeTemporary(const std::filesystem::path& path, std::string_view bytes,
-                          std::filesystem::path& temporary) {
-    const int fd = detail::createTemporaryBeside(path, temporary);
+                          std::filesystem::path& temporary, int& fd) {
+    fd = detail::createTemporaryBeside(path, temporary);
     if (fd < 0) return {false, detail::failure("Could not create a temporary file for", path, errno)};
     int error = detail::writeAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        discardTemporary(temporary, fd);
         return {false, detail::failure("Could not write", path, error)};
     }
     return {true, {}};
@@ -117,12 +134,14 @@ FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes
     if (path.empty() || !path.has_filename()) return {false, "Could not write a file without a name."};
 
     std::filesystem::path temporary;
-    if (FileResult written = writeTemporary(path, bytes, temporary); !written) return written;
+    int fd = -1;
+    if (FileResult written = writeTemporary(path, bytes, temporary, fd); !written) return written;
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
+        discardTemporary(temporary, fd);
         return {false, detail::failure("Could not replace", path, error)};
     }
+    closeTemporary(fd);
     syncFolderAfterRename(path);
     return {true, {}};
 }
@@ -138,11 +157,13 @@ FileResult createExclusive(const std::filesystem::path& path, std::string_view b
         return {false, detail::failure("Could not create", path, EEXIST)};
 
     std::filesystem::path temporary;
-    if (FileResult written = writeTemporary(path, bytes, temporary); !written) return written;
+    int fd = -1;
+    if (FileResult written = writeTemporary(path, bytes, temporary, fd); !written) return written;
     if (const int error = detail::renameNoReplace(temporary, path); error != 0) {
-        ::unlink(temporary.c_str());
+        discardTemporary(temporary, fd);
         return {false, detail::failure("Could not create", path, error)};
     }
+    closeTemporary(fd);
     syncFolderAfterRename(path);
     return {true, {}};
 }
@@ -198,22 +219,92 @@ CopyResult copyExclusive(const std::filesystem::path& from, const std::filesyste
     }
     ::close(source);
     if (readError == 0 && writeError == 0 && ::fsync(target) != 0) writeError = errno;
-    if (::close(target) != 0 && writeError == 0) writeError = errno;
     if (readError != 0 || writeError != 0) {
-        ::unlink(temporary.c_str());
+        discardTemporary(temporary, target);
         result.error = readError != 0 ? detail::failure("Could not read", from, readError)
                                       : detail::failure("Could not write", to, writeError);
         return result;
     }
     if (const int error = detail::renameNoReplace(temporary, to); error != 0) {
-        ::unlink(temporary.c_str());
+        discardTemporary(temporary, target);
         result.exists = error == EEXIST;
         result.error = detail::failure("Could not create", to, error);
         return result;
     }
+    closeTemporary(target);
     syncFolderAfterRename(to);
     result.ok = true;
     return result;
+}
+
+namespace {
+
+// ".<name>.tmp-XXXXXX" as createTemporaryBeside makes it: a name that is not "." or "..", and six letters
+// or digits.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view marker = ".tmp-";
+    constexpr std::size_t randomLength = 6;
+    if (name.size() < 1 + marker.size() + randomLength || name.front() != '.') return false;
+    const std::string_view random = name.substr(name.size() - randomLength);
+    for (const char c : random) {
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) return false;
+    }
+    const std::string_view rest = name.substr(1, name.size() - 1 - randomLength);
+    if (!rest.ends_with(marker)) return false;
+    const std::string_view target = rest.substr(0, rest.size() - marker.size());
+    return !target.empty() && target != "." && target != "..";
+}
+
+// A temporary whose writer is alive is locked. An unlocked one may have been made this instant, before
+// its writer locked it, so it must also be a minute old. Where locks are not offered nothing tells a
+// live writer apart, and only a day without a change makes one stale: a copy writes every megabyte.
+constexpr std::time_t kUnlockedStaleSeconds = 60;
+constexpr std::time_t kLocklessStaleSeconds = 24 * 60 * 60;
+
+bool isStaleTemporary(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool stale = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const bool notLocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (notLocked || errno != EWOULDBLOCK) {
+            const std::time_t age = std::time(nullptr) - info.st_mtim.tv_sec;
+            stale = age >= (notLocked ? kUnlockedStaleSeconds : kLocklessStaleSeconds);
+        }
+    }
+    ::close(fd);
+    return stale;
+}
+
+} // namespace
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory)
+            log(LogLevel::Warning, "files",
+                detail::failure("Could not look for left-over temporary files in", folder, ec.value()));
+        return 0;
+    }
+    std::size_t removed = 0;
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::filesystem::path path = entries->path();
+        if (!isTemporaryName(path.filename().string())) continue;
+        if (!isStaleTemporary(path)) continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+        else if (errno != ENOENT)
+            log(LogLevel::Warning, "files",
+                detail::failure("Could not remove the left-over temporary file", path, errno));
+    }
+    if (removed > 0)
+        log(LogLevel::Info, "files",
+            "Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                " left by interrupted writes in \u201c" + folder.string() + "\u201d.");
+    return removed;
 }
 
 FileResult createDirectories(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -51,6 +52,13 @@ struct CopyResult {
     explicit operator bool() const { return ok; }
 };
 CopyResult copyExclusive(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes from `folder` the temporary files that the writes above leave behind when their process is
+// killed: regular files named exactly ".<name>.tmp-XXXXXX" (six letters or digits), nothing else, and
+// not in sub-folders. A temporary counts as stale when no process holds it (writers lock it for its
+// whole life) and it has not changed for a minute; where the file system offers no locks, when it has
+// not changed for a day. Returns how many were removed; failures are logged. A missing folder is fine.
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Creates the folder and its missing parents; succeeds when the folder already exists.
 FileResult createDirectories(const std::filesystem::path& path);

@@ -22,7 +22,9 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 int syncFolder(const std::filesystem::path& folder);
 
 // Creates a new hidden file ".<name>.tmp-XXXXXX" next to `target`, opened for writing; returns its
-// descriptor (and path in `temporary`) or -1 with errno set.
+// descriptor (and path in `temporary`) or -1 with errno set. The file is locked (flock) while the
+// descriptor is open, which tells removeStaleTemporaries that its writer is alive: close it only after
+// the temporary name is gone.
 int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
 
 } // namespace tavrilo::platform::detail

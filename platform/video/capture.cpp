@@ -1,7 +1,6 @@
 #include "platform/video/capture.h"
 
 #include "platform/dispatch/serial_queue.h"
-#include "platform/log/log.h"
 #include "platform/video/capture_file.h"
 #include "platform/video/capture_v4l2.h"
 
@@ -165,7 +164,9 @@ void CaptureSession::run(std::shared_ptr<Delivery> delivery) {
     while (!delivery->stop.load()) {
         CaptureSource::Next next = source_->next(std::chrono::milliseconds(50));
         if (!next.error.empty()) {
-            log(LogLevel::Error, "capture", device_.name + ": " + next.error);
+            // The broken stream lets the device go at once (stream off, buffers unmapped), so it is
+            // free for the next start; ending it again at the stop does nothing.
+            source_->end();
             delivery->ended = true;
             if (delivery->errorHandler) {
                 delivery->queue->async([delivery, error = next.error] {

@@ -49,6 +49,7 @@ struct CaptureDeviceInfo {
     std::string name;     // shown to the user
     bool isBuiltIn = false;
     bool isContinuity = false; // a phone used as a camera; Linux back ends never set it
+    bool isFile = false;       // plays a video or picture file: not a view of the user, so never mirrored
     std::vector<CaptureFormat> formats;
 };
 
@@ -80,6 +81,7 @@ public:
 // A frame for the caller: an 8-bit 4:2:0 buffer and its presentation time in seconds.
 using CaptureFrameHandler = std::function<void(const std::shared_ptr<PixelBuffer>& buffer, double time)>;
 // A stream that broke while running (device unplugged, file unreadable); the session has stopped.
+// The session writes nothing to the log itself: whoever handles the break says it, once.
 using CaptureErrorHandler = std::function<void(const std::string& error)>;
 
 // One opened device and its stream. Frames are handed to the handler on the caller's serial queue;
@@ -109,7 +111,7 @@ public:
 
     // Set before startRunning; a later call takes effect at the next start.
     void setFrameHandler(std::shared_ptr<SerialQueue> queue, CaptureFrameHandler handler);
-    // Called on the frame queue when a running stream breaks.
+    // Called on the frame queue, once, when a running stream breaks; the device is already released.
     void setErrorHandler(CaptureErrorHandler handler);
 
     // Starts the stream (nothing happens when it runs already). False with a sentence when the device

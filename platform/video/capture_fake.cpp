@@ -13,7 +13,9 @@ double monotonicSeconds() {
 
 class FakeSource : public CaptureSource {
 public:
-    explicit FakeSource(std::string startError) : startError_(std::move(startError)) {}
+    explicit FakeSource(const FakeCaptureDevice& device)
+        : startError_(device.startError), framesBeforeBreak_(device.framesBeforeBreak),
+          streamError_(device.streamError) {}
 
     bool begin(const CaptureFormat& format, double rate, std::string& error) override {
         if (!startError_.empty()) {
@@ -45,6 +47,8 @@ public:
             if (now < due_) return {};
         }
         due_ = now - due_ > interval_ ? now + interval_ : due_ + interval_;
+        if (framesBeforeBreak_ >= 0 && frame_ >= unsigned(framesBeforeBreak_))
+            return {nullptr, 0, streamError_};
         PixelBufferResult made = pool_->makeBuffer();
         if (!made) return {nullptr, 0, made.error};
         PixelBuffer& buffer = *made.buffer;
@@ -74,6 +78,8 @@ public:
 
 private:
     std::string startError_;
+    int framesBeforeBreak_;
+    std::string streamError_;
     std::unique_ptr<PixelBufferPool> pool_;
     double interval_ = 1.0 / 30;
     double due_ = 0;
@@ -102,9 +108,7 @@ CaptureSessionResult FakeCaptureSystem::openSession(const std::string& uniqueID)
     for (const FakeCaptureDevice& device : devices_) {
         if (device.info.uniqueID != uniqueID) continue;
         if (!device.openError.empty()) return {nullptr, device.openError};
-        return {
-            std::make_unique<CaptureSession>(device.info, std::make_unique<FakeSource>(device.startError)),
-            {}};
+        return {std::make_unique<CaptureSession>(device.info, std::make_unique<FakeSource>(device)), {}};
     }
     return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
 }

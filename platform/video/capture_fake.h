@@ -11,6 +11,10 @@ struct FakeCaptureDevice {
     CaptureDeviceInfo info;
     std::string openError;  // openSession fails with this sentence (access denied, device busy)
     std::string startError; // startRunning fails with this sentence
+    // Each stream breaks with `streamError` after this many frames, as an unplugged camera does;
+    // negative: never.
+    int framesBeforeBreak = -1;
+    std::string streamError = "the camera was disconnected";
 };
 
 // Devices for tests, delivering synthetic frames at the session's rate (the default rate is 30, or

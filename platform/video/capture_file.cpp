@@ -1,6 +1,7 @@
 #include "platform/video/capture_file.h"
 
 #include "platform/log/log.h"
+#include "platform/video/ffmpeg_log.h"
 
 #include <cmath>
 #include <cstring>
@@ -105,7 +106,9 @@ ColorAttachments colourFor(const AVCodecParameters& parameters) {
 // end of the file.
 class MediaReader {
 public:
-    MediaReader() = default;
+    // `reportBadPackets` false: a packet the decoder refuses is not logged (a probe, whose failure
+    // the caller reports).
+    explicit MediaReader(bool reportBadPackets = true) : reportedBadPacket_(!reportBadPackets) {}
     MediaReader(const MediaReader&) = delete;
     MediaReader& operator=(const MediaReader&) = delete;
     ~MediaReader() {
@@ -368,6 +371,7 @@ private:
 } // namespace
 
 FileCaptureSystem::FileCaptureSystem(std::filesystem::path file) {
+    installFfmpegLogBridge();
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(file, error);
     file_ = error ? file : absolute.lexically_normal();
@@ -389,16 +393,16 @@ std::optional<CaptureDeviceInfo> FileCaptureSystem::probeLocked(std::string& err
     probedTime_ = time;
     probed_.reset();
     probeError_.clear();
-    MediaReader reader;
-    if (!reader.open(file_, probeError_)) {
-        log(LogLevel::Warning, "capture", probeError_);
+    // Opened and its first picture decoded, so a file that cannot play fails here, when the camera
+    // starts, and not later on the streaming thread. Nothing is logged: the reason goes back to the
+    // caller, who says it.
+    MediaReader reader(false);
+    if (!reader.open(file_, probeError_) || !reader.nextFrame(probeError_)) {
         error = probeError_;
         return std::nullopt;
     }
     const StreamFacts& facts = reader.facts();
-    CaptureDeviceInfo info;
-    info.uniqueID = "file:" + file_.string();
-    info.name = file_.filename().string();
+    CaptureDeviceInfo info = unprobedDevice();
     CaptureFormat format;
     format.width = facts.width;
     format.height = facts.height;
@@ -410,20 +414,29 @@ std::optional<CaptureDeviceInfo> FileCaptureSystem::probeLocked(std::string& err
     return probed_;
 }
 
+CaptureDeviceInfo FileCaptureSystem::unprobedDevice() const {
+    CaptureDeviceInfo info;
+    info.uniqueID = "file:" + file_.string();
+    info.name = file_.filename().string();
+    if (info.name.empty()) info.name = file_.string(); // a path that ends in a separator
+    info.isFile = true;
+    return info;
+}
+
 std::vector<CaptureDeviceInfo> FileCaptureSystem::devices() {
     std::lock_guard guard(lock_);
     std::string error;
     std::optional<CaptureDeviceInfo> device = probeLocked(error);
-    if (!device) return {};
-    return {*device};
+    return {device ? *device : unprobedDevice()};
 }
 
 CaptureSessionResult FileCaptureSystem::openSession(const std::string& uniqueID) {
     std::lock_guard guard(lock_);
+    if (uniqueID != unprobedDevice().uniqueID)
+        return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
     std::string error;
     std::optional<CaptureDeviceInfo> device = probeLocked(error);
     if (!device) return {nullptr, error};
-    if (device->uniqueID != uniqueID) return {nullptr, "capture: no camera has the id \"" + uniqueID + "\""};
     return {std::make_unique<CaptureSession>(*device, std::make_unique<FileSource>(file_)), {}};
 }
 

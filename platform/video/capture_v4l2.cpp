@@ -402,8 +402,12 @@ public:
         }
         Next result;
         if (!(buffer.flags & V4L2_BUF_FLAG_ERROR) && buffer.index < mapped_.size()) result = convert(buffer);
-        if (xioctl(fd_, VIDIOC_QBUF, &buffer) != 0 && errno == ENODEV)
-            return {nullptr, 0, "capture: the camera was disconnected"};
+        // A buffer that cannot go back is lost to the stream; losing them one by one would end in
+        // a stream that waits forever, so the first loss ends it, with the reason.
+        if (xioctl(fd_, VIDIOC_QBUF, &buffer) != 0) {
+            if (errno == ENODEV) return {nullptr, 0, "capture: the camera was disconnected"};
+            return {nullptr, 0, "capture: a stream buffer could not be queued again: " + errnoText(errno)};
+        }
         return result;
     }
 

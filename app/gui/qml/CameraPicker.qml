@@ -1,5 +1,5 @@
-// The picture's source: the network camera in its two input modes, the placeholder for an iPhone
-// that is not connected yet, then the local cameras in the model's order. Choosing a row only sets
+// The picture's source: the network camera in its two input modes, then the local cameras in the
+// model's order. Choosing a row only sets
 // the model's selectedCameraID; the model starts the source.
 import QtQuick
 import QtQuick.Controls
@@ -21,11 +21,6 @@ RowLayout {
                 "title": qsTr("Blackmagic Camera — Rec.709"),
                 "value": "blackmagic-camera-rec709"
             }];
-        if (!cameras.some(c => c.isContinuity))
-            list.push({
-                    "title": qsTr("Камера iPhone"),
-                    "value": "iphone-continuity"
-                });
         for (const camera of cameras)
             list.push({
                     "title": camera.isContinuity ? qsTr("Камера iPhone") + " — " + camera.name : camera.name,

@@ -1,14 +1,18 @@
-// The captions over the picture while the before/after comparison is on: the graded picture is on
-// the left of the mirrored split, the camera's own on the right.
+// The captions over the picture while the before/after comparison is on. The engine grades the
+// frame's right part; the mirrored preview shows it on the left, an unmirrored one on the right.
 import QtQuick
 
 Item {
     id: labels
 
+    property bool mirrored: true
+
     component Caption: Text {
         color: "white"
         font.pixelSize: 14
         font.weight: Font.DemiBold
+        anchors.top: parent.top
+        anchors.topMargin: 10
         // A soft dark halo keeps the caption legible on light pictures.
         style: Text.Outline
         styleColor: Qt.rgba(0, 0, 0, 0.33)
@@ -17,18 +21,12 @@ Item {
     Caption {
         objectName: "afterCaption"
         text: qsTr("После")
-        anchors.left: parent.left
-        anchors.leftMargin: 12
-        anchors.top: parent.top
-        anchors.topMargin: 10
+        x: labels.mirrored ? 12 : labels.width - width - 12
     }
 
     Caption {
         objectName: "beforeCaption"
         text: qsTr("До")
-        anchors.right: parent.right
-        anchors.rightMargin: 12
-        anchors.top: parent.top
-        anchors.topMargin: 10
+        x: labels.mirrored ? labels.width - width - 12 : 12
     }
 }

@@ -10,8 +10,6 @@ ColumnLayout {
 
     required property AppModel model
 
-    readonly property bool continuitySelected: tab.model.selectedCameraID === "iphone-continuity"
-
     objectName: "frameTab"
     spacing: 14
 
@@ -20,20 +18,10 @@ ColumnLayout {
         model: tab.model
     }
 
-    Label {
-        objectName: "continuityHint"
-        Layout.fillWidth: true
-        visible: tab.continuitySelected
-        text: qsTr("Подключите iPhone к Mac по USB или включите Wi-Fi и Bluetooth. Камера появится автоматически, когда Continuity Camera станет доступна.")
-        font.pixelSize: 11
-        color: tab.palette.placeholderText
-        wrapMode: Text.Wrap
-    }
-
     // The network camera chooses its format in its own controls.
     CameraFormatRow {
         Layout.fillWidth: true
-        visible: !tab.continuitySelected && !tab.model.usesBlackmagicCamera
+        visible: !tab.model.usesBlackmagicCamera
         model: tab.model
     }
 }

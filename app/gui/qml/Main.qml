@@ -144,6 +144,7 @@ ApplicationWindow {
                     active: window.model.compare
                     sourceComponent: CompareLabels {
                         objectName: "compareLabels"
+                        mirrored: window.model.previewMirrored
                     }
                 }
 
@@ -154,6 +155,7 @@ ApplicationWindow {
                     sourceComponent: FacePointsOverlay {
                         objectName: "facePointsOverlay"
                         model: window.model
+                        mirrored: window.model.previewMirrored
                     }
                 }
 
@@ -186,6 +188,7 @@ ApplicationWindow {
                     FramePreview {
                         objectName: "framePreview"
                         model: window.model
+                        mirrored: window.model.previewMirrored
                     }
                 }
 

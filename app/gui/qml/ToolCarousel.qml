@@ -1,5 +1,7 @@
 // The row of tool buttons: the tools the current zone offers, in catalogue order, scrolling
-// sideways when they do not fit. Each button opens its tool and shows the tool's summary.
+// sideways when they do not fit: by dragging, by either wheel, by the arrow, Home and End keys,
+// and by the arrows that show at an edge while more tools lie beyond it. Each button opens its
+// tool and shows the tool's summary.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +19,64 @@ Flickable {
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+    activeFocusOnTab: true
+
+    readonly property real maxContentX: Math.max(0, contentWidth - width)
+    readonly property bool moreBefore: contentX > 0.5
+    readonly property bool moreAfter: contentX < maxContentX - 0.5
+    // One press of an arrow key or an edge arrow moves by most of the visible width.
+    readonly property real page: Math.max(60, width * 0.8)
+
+    function scrollTo(x) {
+        contentX = Math.max(0, Math.min(maxContentX, x));
+    }
+    function scrollBy(dx) {
+        scrollTo(contentX + dx);
+    }
+    // Brings a button that takes the keyboard focus fully into view.
+    function reveal(item) {
+        const left = item.mapToItem(root.contentItem, 0, 0).x;
+        if (left - 20 < contentX)
+            scrollTo(left - 20);
+        else if (left + item.width + 20 > contentX + width)
+            scrollTo(left + item.width + 20 - width);
+    }
+
+    Keys.onPressed: event => {
+        switch (event.key) {
+        case Qt.Key_Left:
+        case Qt.Key_PageUp:
+            root.scrollBy(-root.page);
+            break;
+        case Qt.Key_Right:
+        case Qt.Key_PageDown:
+            root.scrollBy(root.page);
+            break;
+        case Qt.Key_Home:
+            root.scrollTo(0);
+            break;
+        case Qt.Key_End:
+            root.scrollTo(root.maxContentX);
+            break;
+        default:
+            return;
+        }
+        event.accepted = true;
+    }
+
+    // A mouse wheel turns vertically: either direction of either wheel moves the row, and a wheel
+    // at the end of the row is passed on to whatever lies under the carousel.
+    WheelHandler {
+        objectName: "carouselWheel"
+        target: null
+        onWheel: event => {
+            const delta = Math.abs(event.angleDelta.x) > Math.abs(event.angleDelta.y) ? event.angleDelta.x : event.angleDelta.y;
+            const pixels = event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0 ? (Math.abs(event.pixelDelta.x) > Math.abs(event.pixelDelta.y) ? event.pixelDelta.x : event.pixelDelta.y) : delta / 120 * 60;
+            const before = root.contentX;
+            root.scrollBy(-pixels);
+            event.accepted = root.contentX !== before;
+        }
+    }
 
     // One tool: a round badge with the tool's symbol, its title and its summary line.
     component ToolButton: AbstractButton {
@@ -38,6 +98,8 @@ Flickable {
 
         objectName: "tool_" + tool.id
         hoverEnabled: true
+        onActiveFocusChanged: if (activeFocus)
+            root.reveal(button)
         topPadding: 4
         bottomPadding: 4
         leftPadding: 6
@@ -134,5 +196,58 @@ Flickable {
                 appModel: root.model
             }
         }
+    }
+
+    // An arrow at each edge while more tools lie beyond it; pressing it moves the row that way.
+    component EdgeArrow: AbstractButton {
+        id: arrow
+
+        required property bool leading
+
+        parent: root
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        x: leading ? 0 : root.width - width
+        width: 28
+        focusPolicy: Qt.NoFocus
+        onClicked: root.scrollBy(leading ? -root.page : root.page)
+
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+
+        background: Rectangle {
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop {
+                    position: 0
+                    color: arrow.leading ? arrow.palette.window : Qt.rgba(arrow.palette.window.r, arrow.palette.window.g, arrow.palette.window.b, 0)
+                }
+                GradientStop {
+                    position: 1
+                    color: arrow.leading ? Qt.rgba(arrow.palette.window.r, arrow.palette.window.g, arrow.palette.window.b, 0) : arrow.palette.window
+                }
+            }
+        }
+        contentItem: Text {
+            text: arrow.leading ? "\u2039" : "\u203A"
+            horizontalAlignment: arrow.leading ? Text.AlignLeft : Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            leftPadding: 4
+            rightPadding: 4
+            font.pixelSize: 26
+            color: arrow.hovered ? arrow.palette.highlight : arrow.palette.windowText
+        }
+    }
+
+    EdgeArrow {
+        objectName: "moreBefore"
+        leading: true
+        visible: root.moreBefore
+    }
+    EdgeArrow {
+        objectName: "moreAfter"
+        leading: false
+        visible: root.moreAfter
     }
 }

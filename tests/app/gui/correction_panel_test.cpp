@@ -67,7 +67,7 @@ class CorrectionPanelTest : public QObject {
                 [this] { panel_->setHeight(panel_->implicitHeight()); });
         window_->resize(729, 400);
         window_->show();
-        return QTest::qWaitForWindowExposed(window_.get());
+        return QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs);
     }
 
     QQuickItem* find(const QString& name) const { return child(panel_, name); }
@@ -76,9 +76,10 @@ class CorrectionPanelTest : public QObject {
     // a new slider sits at its implicit size in the corner of its layout.
     QQuickItem* trackOf(const QString& key) {
         QQuickItem* slider = nullptr;
-        if (!QTest::qWaitFor([&] { return (slider = find(QStringLiteral("slider_") + key)) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return (slider = find(QStringLiteral("slider_") + key)) != nullptr; },
+                             test::kDeadlineMs))
             return nullptr;
-        if (!QQuickTest::qWaitForPolish(window_.get())) return nullptr;
+        if (!QQuickTest::qWaitForPolish(window_.get(), test::kDeadlineMs)) return nullptr;
         return child(slider, QStringLiteral("track"));
     }
 
@@ -154,11 +155,11 @@ private slots:
         model_->setZone(zone);
         if (!tool.isEmpty()) model_->select(tool);
         QCOMPARE(panel_->implicitHeight(), height);
-        QTRY_COMPARE(panel_->height(), height);
+        QTRY_COMPARE_WITH_TIMEOUT(panel_->height(), height, test::kDeadlineMs);
 
         QQuickItem* shown = nullptr;
-        QTRY_VERIFY((shown = find(editor)) && shown->height() > 0);
-        QVERIFY(QQuickTest::qWaitForPolish(window_.get()));
+        QTRY_VERIFY_WITH_TIMEOUT((shown = find(editor)) && shown->height() > 0, test::kDeadlineMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), test::kDeadlineMs));
         const QRectF area = sceneRect(find(QStringLiteral("editorArea")));
         const QRectF content = sceneRect(shown);
         QVERIFY2(area.contains(content), "the editor overflows its area");
@@ -182,19 +183,72 @@ private slots:
         for (const char* zone : {"skin", "rest", "frame"}) {
             clickZone(zone);
             QCOMPARE(model_->zone(), QString::fromLatin1(zone));
-            QTRY_COMPARE(toolRow(panel_), qstrcmp(zone, "frame") == 0 ? all : zoneTools);
+            QTRY_COMPARE_WITH_TIMEOUT(toolRow(panel_), qstrcmp(zone, "frame") == 0 ? all : zoneTools,
+                                      test::kDeadlineMs);
         }
+    }
+
+    // At the minimum width the row holds more tools than fit: an arrow at the edge says so, and
+    // either wheel, the keys and the arrows move the row until the last tool is in view.
+    void theToolRowScrollsByWheelKeysAndArrows() {
+        QQuickItem* carousel = find(QStringLiteral("toolCarousel"));
+        QQuickItem* before = find(QStringLiteral("moreBefore"));
+        QQuickItem* after = find(QStringLiteral("moreAfter"));
+        QVERIFY(carousel && before && after);
+        const auto contentX = [&] { return carousel->property("contentX").toDouble(); };
+        const double maxX = carousel->property("contentWidth").toDouble() - carousel->width();
+        QVERIFY(maxX > 100);
+        QCOMPARE(contentX(), 0.0);
+        QVERIFY(!before->isVisible());
+        QVERIFY(after->isVisible());
+
+        const auto turn = [&](QPoint angle) {
+            const QPoint at = centreOf(carousel);
+            QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window_.get(), &wheel);
+        };
+        turn(QPoint(0, -120)); // an ordinary wheel turned towards the user
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > 0, test::kDeadlineMs);
+        double last = contentX();
+        turn(QPoint(-120, 0)); // a tilt wheel or a touchpad's sideways swipe
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > last, test::kDeadlineMs);
+        last = contentX();
+        turn(QPoint(0, 120));
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() < last, test::kDeadlineMs);
+        QVERIFY(before->isVisible());
+
+        carousel->forceActiveFocus();
+        QTest::keyClick(window_.get(), Qt::Key_End);
+        QTRY_COMPARE_WITH_TIMEOUT(contentX(), maxX, test::kDeadlineMs);
+        QVERIFY(!after->isVisible());
+        QVERIFY(before->isVisible());
+        const QStringList tools = toolRow(panel_);
+        const QRectF lastTool = sceneRect(find(QStringLiteral("tool_") + tools.back()));
+        QVERIFY(sceneRect(carousel).contains(lastTool));
+        QTest::keyClick(window_.get(), Qt::Key_Home);
+        QTRY_COMPARE_WITH_TIMEOUT(contentX(), 0.0, test::kDeadlineMs);
+        QTest::keyClick(window_.get(), Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > 0, test::kDeadlineMs);
+        QTest::keyClick(window_.get(), Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(contentX(), 0.0, test::kDeadlineMs);
+
+        click(after);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() > 0, test::kDeadlineMs);
+        last = contentX();
+        click(before);
+        QTRY_VERIFY_WITH_TIMEOUT(contentX() < last, test::kDeadlineMs);
     }
 
     void switchingToTheSkinZoneClosesATheToolItDoesNotOffer() {
         clickTool(QStringLiteral("contrast"));
         QCOMPARE(model_->activeTool(), QStringLiteral("contrast"));
-        QTRY_VERIFY(find(QStringLiteral("slider_contrast")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("slider_contrast")), test::kDeadlineMs);
         QVERIFY(find(QStringLiteral("actionBar"))->isEnabled());
 
         clickZone("skin");
         QCOMPARE(model_->activeTool(), QString());
-        QTRY_VERIFY(find(QStringLiteral("hint")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("hint")), test::kDeadlineMs);
         QVERIFY(!find(QStringLiteral("slider_contrast")));
         QVERIFY(!find(QStringLiteral("actionBar"))->isEnabled());
     }
@@ -202,10 +256,10 @@ private slots:
     void anOpenToolThatTheZoneOffersShowsTheZoneKeys() {
         model_->setValue(7, QStringLiteral("zones.rest.tint"));
         model_->select(QStringLiteral("temperature"));
-        QTRY_VERIFY(find(QStringLiteral("slider_tint")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("slider_tint")), test::kDeadlineMs);
         clickZone("rest");
         QCOMPARE(model_->activeTool(), QStringLiteral("temperature"));
-        QTRY_VERIFY(find(QStringLiteral("slider_zones.rest.tint")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("slider_zones.rest.tint")), test::kDeadlineMs);
         QVERIFY(find(QStringLiteral("slider_zones.rest.temperature")));
         QVERIFY(!find(QStringLiteral("slider_tint")));
         // A press on the zone slider writes the zone key, not the frame key.
@@ -248,7 +302,7 @@ private slots:
         QCOMPARE(model_->activeTool(), QString());
         QCOMPARE(model_->value(amount), -20.0);
         QCOMPARE(model_->value(size), 50.0);
-        QTRY_VERIFY(find(QStringLiteral("hint")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("hint")), test::kDeadlineMs);
 
         // Clicking the open tool again takes a new snapshot for Cancel.
         clickTool(QStringLiteral("vignette"));
@@ -276,7 +330,7 @@ private slots:
         model_->setValue(-5, QStringLiteral("hsl.green.s"));
         clickTool(QStringLiteral("hsl"));
         QQuickItem* green = nullptr;
-        QTRY_VERIFY((green = find(QStringLiteral("swatch_green"))));
+        QTRY_VERIFY_WITH_TIMEOUT((green = find(QStringLiteral("swatch_green"))), test::kDeadlineMs);
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, green->mapToScene(QPointF(14, 14)).toPoint());
         QCOMPARE(model_->selectedChannel(), QStringLiteral("green"));
         QCOMPARE(model_->activeTool(), QStringLiteral("hsl"));
@@ -333,7 +387,7 @@ private slots:
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             model_->setValue(it->toDouble(), it.key());
         QQuickItem* button = nullptr;
-        QTRY_VERIFY((button = find(QStringLiteral("tool_") + tool)));
+        QTRY_VERIFY_WITH_TIMEOUT((button = find(QStringLiteral("tool_") + tool)), test::kDeadlineMs);
         const QString title = CatalogueForViews().toolTitle(tool);
         const QColor accent = button->property("accent").value<QColor>();
         const QColor ring =
@@ -360,10 +414,10 @@ private slots:
         const auto alpha = [fill] { return fill->property("color").value<QColor>().alphaF(); };
         QVERIFY(std::abs(alpha() - 0.15) < 0.01);
         QTest::mouseMove(window_.get(), centreOf(button));
-        QTRY_VERIFY(button->property("hovering").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(button->property("hovering").toBool(), test::kDeadlineMs);
         QVERIFY(std::abs(alpha() - 0.28) < 0.01);
         QTest::mouseMove(window_.get(), QPoint(700, 390));
-        QTRY_VERIFY(!button->property("hovering").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!button->property("hovering").toBool(), test::kDeadlineMs);
         QVERIFY(std::abs(alpha() - 0.15) < 0.01);
         model_->select(QStringLiteral("contrast"));
         const QColor accent = button->property("accent").value<QColor>();
@@ -427,12 +481,13 @@ private slots:
         QList<QQuickItem*> sliders;
         for (const QString& key : keys) {
             QQuickItem* slider = nullptr;
-            QTRY_VERIFY2((slider = find(QStringLiteral("slider_") + key)), qPrintable(key));
+            QTRY_VERIFY2_WITH_TIMEOUT((slider = find(QStringLiteral("slider_") + key)), qPrintable(key),
+                                      test::kDeadlineMs);
             sliders.append(slider);
             // Double-clicking restores the key's neutral value.
             QCOMPARE(slider->property("defaultValue").toDouble(), SettingDefaults::value(key));
         }
-        QVERIFY(QQuickTest::qWaitForPolish(window_.get()));
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), test::kDeadlineMs));
         QSet<double> lefts;
         for (QQuickItem* slider : sliders)
             lefts.insert(sceneRect(slider).left());
@@ -445,7 +500,8 @@ private slots:
     void halationPickerShowsAndWritesTheMode() {
         model_->select(QStringLiteral("halation"));
         QQuickItem* picker = nullptr;
-        QTRY_VERIFY((picker = find(QStringLiteral("halationMode"))) && picker->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT((picker = find(QStringLiteral("halationMode"))) && picker->isVisible(),
+                                 test::kDeadlineMs);
         QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Классический"));
         model_->setValue(1, QStringLiteral("halation.mode"));
         QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Мягкий плёночный"));
@@ -453,8 +509,9 @@ private slots:
         QCOMPARE(model_->value(QStringLiteral("halation.mode")), 0.0);
 
         model_->select(QStringLiteral("bloom"));
-        QTRY_VERIFY(!find(QStringLiteral("halationMode")) ||
-                    !find(QStringLiteral("halationMode"))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("halationMode")) ||
+                                     !find(QStringLiteral("halationMode"))->isVisible(),
+                                 test::kDeadlineMs);
     }
 
     void grainToggleReadsAnyNonZeroAsOnAndWritesOneOrZero() {
@@ -462,7 +519,7 @@ private slots:
         model_->setValue(0.4, key);
         model_->select(QStringLiteral("grain"));
         QQuickItem* toggle = nullptr;
-        QTRY_VERIFY((toggle = find(QStringLiteral("toggle_") + key)));
+        QTRY_VERIFY_WITH_TIMEOUT((toggle = find(QStringLiteral("toggle_") + key)), test::kDeadlineMs);
         QCOMPARE(toggle->property("text").toString(),
                  QStringLiteral("Для стрима (крупнее, сжимается лучше)"));
         QVERIFY(toggle->property("checked").toBool());

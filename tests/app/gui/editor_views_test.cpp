@@ -64,7 +64,7 @@ class EditorViewsTest : public QObject {
         item->setSize(size);
         window_->resize(size);
         window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get())) return nullptr;
+        if (!QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs)) return nullptr;
         return item;
     }
 
@@ -282,9 +282,10 @@ private slots:
         // slider sits at its implicit size in the panel's corner): a press at the left end of the
         // hue track writes −100.
         QQuickItem* track = nullptr;
-        QTRY_VERIFY((track = itemsNamed(panel, QStringLiteral("slider_hsl.green.h")).value(0)) &&
-                    (track = child(track, "track")));
-        QVERIFY(QQuickTest::qWaitForPolish(window_.get()));
+        QTRY_VERIFY_WITH_TIMEOUT((track = itemsNamed(panel, QStringLiteral("slider_hsl.green.h")).value(0)) &&
+                                     (track = child(track, "track")),
+                                 test::kDeadlineMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), test::kDeadlineMs));
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, track->mapToScene(QPointF(9, 11)).toPoint());
         QCOMPARE(values.value(QStringLiteral("hsl.green.h")), -100.0);
         QCOMPARE(values.value(QStringLiteral("hsl.red.h")), 0.0);
@@ -331,11 +332,11 @@ private slots:
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         auto* window = qobject_cast<QQuickWindow*>(root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, test::kDeadlineMs));
         auto* sheet = root->property("sheet").value<QObject*>();
         sheet->setProperty("name", name);
         QMetaObject::invokeMethod(sheet, "open");
-        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kDeadlineMs);
 
         // The sheet lives in the window's overlay, beside the content item under the root.
         QQuickItem* top = window->contentItem();
@@ -355,7 +356,7 @@ private slots:
             QTest::keyClick(window, action == u"return" ? Qt::Key_Return : Qt::Key_Escape);
         }
         QCOMPARE(root->property("saves").toInt(), saves);
-        QTRY_COMPARE(sheet->property("visible").toBool(), stillOpen);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->property("visible").toBool(), stillOpen, test::kDeadlineMs);
         // The sheet never rewrites the caller's text.
         QCOMPARE(sheet->property("name").toString(), name);
     }

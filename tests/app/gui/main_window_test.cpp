@@ -83,7 +83,7 @@ class MainWindowTest : public QObject {
              {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
         if (!object) qWarning() << component.errors();
         window_.reset(qobject_cast<QQuickWindow*>(object));
-        return window_ && QTest::qWaitForWindowExposed(window_.get());
+        return window_ && QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs);
     }
 
 private slots:
@@ -108,7 +108,7 @@ private slots:
         settle();
         QQuickItem* content = item("content");
         QVERIFY(content);
-        QTRY_COMPARE(content->size(), QSizeF(1000, 700));
+        QTRY_COMPARE_WITH_TIMEOUT(content->size(), QSizeF(1000, 700), test::kDeadlineMs);
         QVERIFY(window_->minimumHeight() > 700); // the menu bar sits above the content
 
         QQuickItem* left = item("leftColumn");
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(model_->activeTool(), tool);
         window_->resize(window_->minimumSize());
         settle();
-        QTRY_COMPARE(item("correctionPanel")->height(), height);
+        QTRY_COMPARE_WITH_TIMEOUT(item("correctionPanel")->height(), height, test::kDeadlineMs);
         QCOMPARE(item("sidebar")->width(), 270.0);
         QCOMPARE(item("preview")->height(), 700 - 1 - height);
     }
@@ -182,14 +182,14 @@ private slots:
         QVERIFY(!exists("blackFill"));
         auto* preview = qobject_cast<FramePreview*>(item("framePreview"));
         QVERIFY(preview);
-        QTRY_COMPARE_WITH_TIMEOUT(model_->selectedCameraID(), QStringLiteral("usb-1"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(320, 180), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(model_->selectedCameraID(), QStringLiteral("usb-1"), test::kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(320, 180), test::kDeadlineMs);
 
         QVERIFY(!exists("facePointsOverlay"));
         model_->setShowFacePoints(true);
-        QTRY_VERIFY(exists("facePointsOverlay"));
+        QTRY_VERIFY_WITH_TIMEOUT(exists("facePointsOverlay"), test::kDeadlineMs);
         model_->setShowFacePoints(false);
-        QTRY_VERIFY(!exists("facePointsOverlay"));
+        QTRY_VERIFY_WITH_TIMEOUT(!exists("facePointsOverlay"), test::kDeadlineMs);
     }
 
     void compareCaptionsShowOnlyWhileComparing() {
@@ -197,7 +197,7 @@ private slots:
         settle();
         QVERIFY(!exists("compareLabels"));
         model_->setCompare(true);
-        QTRY_VERIFY(exists("compareLabels"));
+        QTRY_VERIFY_WITH_TIMEOUT(exists("compareLabels"), test::kDeadlineMs);
         const QRectF preview = sceneRect(item("preview"));
         const QRectF after = sceneRect(item("afterCaption"));
         const QRectF before = sceneRect(item("beforeCaption"));
@@ -208,14 +208,14 @@ private slots:
         QCOMPARE(before.right(), preview.right() - 12);
         QCOMPARE(before.top(), preview.top() + 10);
         model_->setCompare(false);
-        QTRY_VERIFY(!exists("compareLabels"));
+        QTRY_VERIFY_WITH_TIMEOUT(!exists("compareLabels"), test::kDeadlineMs);
     }
 
     void saveSheetOpensWithAnEmptyNameEachTime() {
         QObject* sheet = window_->findChild<QObject*>(QStringLiteral("saveSheet"));
         QVERIFY(sheet);
         model_->setIsSavingStyle(true);
-        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kDeadlineMs);
         QCOMPARE(sheet->property("name").toString(), QString());
         for (char c : std::string("vivid"))
             QTest::keyClick(window_.get(), c);
@@ -223,17 +223,17 @@ private slots:
 
         // Escape closes the sheet and ends the saving; the typed name stays while it is closed.
         QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), test::kDeadlineMs);
         QCOMPARE(model_->isSavingStyle(), false);
         QCOMPARE(window_->property("newStyleName").toString(), QStringLiteral("vivid"));
 
         model_->setIsSavingStyle(true);
-        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kDeadlineMs);
         QCOMPARE(sheet->property("name").toString(), QString());
         QCOMPARE(window_->property("newStyleName").toString(), QString());
         // Closing from the model's side closes the sheet.
         model_->setIsSavingStyle(false);
-        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), test::kDeadlineMs);
     }
 
     void fileMenuOffersTheVideoMonitorAndNoNewWindow() {

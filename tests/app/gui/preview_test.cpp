@@ -7,6 +7,7 @@
 #include "app/gui/qml_types.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/texture.h"
+#include "tests/app/gui/view_test_support.h"
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -71,7 +72,7 @@ class PreviewTest : public QObject {
         item->setSize(size);
         window_->resize(size);
         window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs));
     }
 
     QColor pixel(int x, int y) { return window_->grabWindow().pixelColor(x, y); }
@@ -114,23 +115,34 @@ private slots:
         QTest::addColumn<QSizeF>("canvas");
         QTest::addColumn<QPointF>("point");
         QTest::addColumn<QPointF>("expected");
+        QTest::addColumn<bool>("mirrored");
         // Fitted rectangle (0, 187.5, 400, 225): px 0 is its right edge, px 1 its left edge.
-        QTest::newRow("px 0 at the right edge") << QSizeF(400, 600) << QPointF(0, 0.5) << QPointF(400, 300);
-        QTest::newRow("px 1 at the left edge") << QSizeF(400, 600) << QPointF(1, 0) << QPointF(0, 187.5);
+        QTest::newRow("px 0 at the right edge")
+            << QSizeF(400, 600) << QPointF(0, 0.5) << QPointF(400, 300) << true;
+        QTest::newRow("px 1 at the left edge")
+            << QSizeF(400, 600) << QPointF(1, 0) << QPointF(0, 187.5) << true;
         QTest::newRow("bottom in a taller area")
-            << QSizeF(400, 600) << QPointF(0.5, 1) << QPointF(200, 412.5);
+            << QSizeF(400, 600) << QPointF(0.5, 1) << QPointF(200, 412.5) << true;
         // Wider: fitted (233.33, 0, 533.33, 300); x = 233.33 + 533.33 * (1 - 0.25).
         const double fw = 300.0 * 16.0 / 9.0;
         const double x0 = (1000 - fw) / 2;
-        QTest::newRow("wider area") << QSizeF(1000, 300) << QPointF(0.25, 0.2) << QPointF(x0 + fw * 0.75, 60);
-        QTest::newRow("px 0 in a wider area") << QSizeF(1000, 300) << QPointF(0, 0) << QPointF(x0 + fw, 0);
+        QTest::newRow("wider area") << QSizeF(1000, 300) << QPointF(0.25, 0.2) << QPointF(x0 + fw * 0.75, 60)
+                                    << true;
+        QTest::newRow("px 0 in a wider area")
+            << QSizeF(1000, 300) << QPointF(0, 0) << QPointF(x0 + fw, 0) << true;
+        // Unmirrored, px 0 is the fitted rectangle's left edge.
+        QTest::newRow("unmirrored, px 0 at the left edge")
+            << QSizeF(400, 600) << QPointF(0, 0.5) << QPointF(0, 300) << false;
+        QTest::newRow("unmirrored, wider area")
+            << QSizeF(1000, 300) << QPointF(0.25, 0.2) << QPointF(x0 + fw * 0.25, 60) << false;
     }
     void facePointsFollowTheFittedMirroredFrame() {
         QFETCH(QSizeF, canvas);
         QFETCH(QPointF, point);
         QFETCH(QPointF, expected);
+        QFETCH(bool, mirrored);
         // The same point in both lists lands in the same place.
-        const auto drawing = facePointsDrawing({{point}, {point}, 1.0, k16by9}, canvas);
+        const auto drawing = facePointsDrawing({{point}, {point}, 1.0, k16by9}, canvas, mirrored);
         QVERIFY(drawing);
         QCOMPARE(drawing->outline.size(), 1);
         QCOMPARE(drawing->mesh.size(), 1);
@@ -221,30 +233,37 @@ private slots:
         const QColor fill = FramePreview::clearColor().toRgb();
 
         // No frame yet: the fill everywhere.
-        QTRY_VERIFY(source->reads > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(source->reads > 0, test::kDeadlineMs);
         QVERIFY(near(pixel(200, 200), fill));
 
         // A 2:1 frame fills the full width, 200 high and 100 down. Its left half (red) shows on the
         // right, mirrored.
         source->frame = {halvesFrame(4, 2, Qt::red, Qt::blue), 1};
-        QTRY_COMPARE(preview->pictureSize(), QSize(4, 2));
-        QTRY_VERIFY(near(pixel(300, 200), QColor(Qt::red)));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(4, 2), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), QColor(Qt::red)), test::kDeadlineMs);
         QVERIFY(near(pixel(100, 200), QColor(Qt::blue)));
         QVERIFY(near(pixel(200, 50), fill));
         QVERIFY(near(pixel(200, 350), fill));
 
         // A newer frame replaces it.
         source->frame = {halvesFrame(8, 2, Qt::green, Qt::white), 2};
-        QTRY_COMPARE(preview->pictureSize(), QSize(8, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(8, 2), test::kDeadlineMs);
         // 4:1 in 400 by 400: 100 high, 150 down.
-        QTRY_VERIFY(near(pixel(300, 200), QColor(Qt::green)));
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), QColor(Qt::green)), test::kDeadlineMs);
         QVERIFY(near(pixel(100, 200), QColor(Qt::white)));
         QVERIFY(near(pixel(200, 140), fill));
 
+        // Unmirrored (a file played as a camera), the same frame shows as it was recorded.
+        preview->setMirrored(false);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), QColor(Qt::white)), test::kDeadlineMs);
+        QVERIFY(near(pixel(100, 200), QColor(Qt::green)));
+        preview->setMirrored(true);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), QColor(Qt::green)), test::kDeadlineMs);
+
         // The source loses its picture: back to the fill.
         source->frame = {nullptr, 3};
-        QTRY_VERIFY(preview->pictureSize().isEmpty());
-        QTRY_VERIFY(near(pixel(300, 200), fill));
+        QTRY_VERIFY_WITH_TIMEOUT(preview->pictureSize().isEmpty(), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), fill), test::kDeadlineMs);
     }
 
     void overlayDrawsDotsAtTheirPlacesAndOpacity_data() {
@@ -264,8 +283,8 @@ private slots:
             return {{QPointF(0.5, 0.5)}, {QPointF(0.75, 1.0 / 225.0 * 12.5)}, visibility, k16by9};
         });
         showWindow(overlay, QSize(400, 600));
-        QTRY_VERIFY(overlay->lastDrawing().has_value());
-        QTRY_VERIFY(near(pixel(200, 300), QColor(0, level, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->lastDrawing().has_value(), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(200, 300), QColor(0, level, 0)), test::kDeadlineMs);
         // The mesh point at (100, 200): pink-magenta, red 1, green 0.2, blue 1.
         QVERIFY(near(pixel(100, 200), QColor(level, int(std::lround(0.2 * level)), level)));
         // Elsewhere nothing.
@@ -278,15 +297,15 @@ private slots:
         auto reading = std::make_shared<FacePointsReading>();
         overlay->setFacePointsSource([reading] { return *reading; });
         showWindow(overlay, QSize(400, 600));
-        QTRY_VERIFY(!overlay->lastDrawing());
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay->lastDrawing(), test::kDeadlineMs);
         // The tracker finds a face: without anything else changing, the next redraws show it.
         *reading = {{QPointF(0.5, 0.5)}, {}, 1.0, k16by9};
-        QTRY_VERIFY(overlay->lastDrawing().has_value());
-        QTRY_VERIFY(near(pixel(200, 300), QColor(Qt::green)));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->lastDrawing().has_value(), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(200, 300), QColor(Qt::green)), test::kDeadlineMs);
         // And loses it.
         *reading = {};
-        QTRY_VERIFY(!overlay->lastDrawing());
-        QTRY_VERIFY(near(pixel(200, 300), QColor(Qt::black)));
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay->lastDrawing(), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(200, 300), QColor(Qt::black)), test::kDeadlineMs);
     }
 };
 

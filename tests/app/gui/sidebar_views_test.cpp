@@ -149,7 +149,7 @@ class SidebarViewsTest : public QObject {
         sidebar_->setSize(QSize(270, 700));
         window_->resize(270, 700);
         window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get())) return nullptr;
+        if (!QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs)) return nullptr;
         return sidebar_;
     }
 
@@ -165,13 +165,13 @@ class SidebarViewsTest : public QObject {
     void chooseRow(QQuickItem* comboBox, int row) {
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(comboBox));
         auto* popup = comboBox->property("popup").value<QObject*>();
-        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), test::kDeadlineMs);
         auto* list = popup->property("contentItem").value<QQuickItem*>();
         QQuickItem* delegate = nullptr;
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, row));
         QVERIFY(delegate);
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(delegate));
-        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), test::kDeadlineMs);
     }
 
     // Popups live in the window's overlay, beside the content item under the root item.
@@ -264,13 +264,13 @@ private slots:
         QVERIFY(showSidebar());
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "tab_makeup")));
         QCOMPARE(defaults_->stringValue("sidebarTab"), std::optional<std::string>("makeup"));
-        QTRY_COMPARE(shownTab(), QStringLiteral("makeupTab"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownTab(), QStringLiteral("makeupTab"), test::kDeadlineMs);
         QCOMPARE(pickerIndex(), 2);
 
         // Back to the tab an unknown value showed: now stored by name.
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "tab_frame")));
         QCOMPARE(defaults_->stringValue("sidebarTab"), std::optional<std::string>("frame"));
-        QTRY_COMPARE(shownTab(), QStringLiteral("frameTab"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownTab(), QStringLiteral("frameTab"), test::kDeadlineMs);
     }
 
     // The main window and its banners switch the tab through the same preferences.
@@ -308,28 +308,29 @@ private slots:
         const QColor colour = line->property("color").value<QColor>();
         QVERIFY(colour.redF() > 0.9 && colour.greenF() < 0.4 && colour.blueF() < 0.4);
         // Wrapped over several lines within the 16-point margins, pushing the divider down.
-        QTRY_VERIFY(line->property("lineCount").toInt() > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(line->property("lineCount").toInt() > 1, test::kDeadlineMs);
         QCOMPARE(line->mapToScene(QPointF()).x(), 16.0);
         QCOMPARE(line->width(), 270.0 - 32);
-        QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone + line->height() + 8);
+        QTRY_COMPARE_WITH_TIMEOUT(divider->mapToScene(QPointF()).y(), dividerAlone + line->height() + 8,
+                                  test::kDeadlineMs);
 
         model_->setErrorMessage(u8("Камера не запустилась: занята"));
         QCOMPARE(line->property("text").toString(), u8("Камера не запустилась: занята"));
-        QTRY_COMPARE(line->property("lineCount").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(line->property("lineCount").toInt(), 1, test::kDeadlineMs);
 
         // A name inside the sentence shows as typed: its markup neither breaks nor styles the line.
         model_->setErrorMessage(u8("Стиль не открылся: «a<br>b»"));
-        QTRY_COMPARE(line->property("lineCount").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(line->property("lineCount").toInt(), 1, test::kDeadlineMs);
 
         model_->setErrorMessage({});
         QVERIFY(!line->isVisible());
-        QTRY_COMPARE(divider->mapToScene(QPointF()).y(), dividerAlone);
+        QTRY_COMPARE_WITH_TIMEOUT(divider->mapToScene(QPointF()).y(), dividerAlone, test::kDeadlineMs);
     }
 
     // The tab's content spans the column less its 16-point margins and scrolls when it is taller
     // than the room under the divider.
     void theTabAreaScrollsItsContent() {
-        makeModel().setSelectedCameraID(QStringLiteral("iphone-continuity"));
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
         QVERIFY(showSidebar());
         QQuickItem* area = child(sidebar_, "tabArea");
         QQuickItem* content = child(sidebar_, "tabContent");
@@ -338,28 +339,30 @@ private slots:
         QVERIFY(area->property("contentHeight").toDouble() < area->height());
 
         sidebar_->setHeight(150);
-        QTRY_VERIFY(area->height() < area->property("contentHeight").toDouble());
+        QTRY_VERIFY_WITH_TIMEOUT(area->height() < area->property("contentHeight").toDouble(),
+                                 test::kDeadlineMs);
         auto* flickable = area->property("contentItem").value<QQuickItem*>();
         QVERIFY(flickable);
         const QPoint inside = area->mapToScene(QPointF(100, area->height() - 5)).toPoint();
         QWheelEvent wheel(inside, window_->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window_.get(), &wheel);
-        QTRY_VERIFY(flickable->property("contentY").toDouble() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(flickable->property("contentY").toDouble() > 0, test::kDeadlineMs);
     }
 
-    void withoutCamerasThePickerOffersTheOtherSources() {
+    // No phone placeholder: no phone camera can appear on this system, so nothing points to one.
+    void withoutCamerasThePickerOffersTheNetworkSources() {
         QVERIFY(showSidebar());
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QVERIFY(picker);
-        QCOMPARE(rowTitles(picker), (QStringList{u8("Blackmagic Camera — Log"),
-                                                 u8("Blackmagic Camera — Rec.709"), u8("Камера iPhone")}));
-        QCOMPARE(rowValues(picker),
-                 (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "iphone-continuity"}));
+        QCOMPARE(rowTitles(picker),
+                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709")}));
+        QCOMPARE(rowValues(picker), (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709"}));
+        QVERIFY(itemsNamed(sidebar_, QStringLiteral("continuityHint")).isEmpty());
     }
 
     // The local cameras follow the fixed rows in the engine's order, named as the system names them;
-    // a continuity camera is listed only once the iPhone source has been chosen.
+    // a continuity camera is left out of the model's list.
     void localCamerasFollowTheFixedRows() {
         captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
             camera("usb-2", "HD Pro Webcam C920"), camera("cont-7", "iPhone Ани", true),
@@ -368,27 +371,9 @@ private slots:
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QCOMPARE(rowTitles(picker),
                  (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
-                              u8("Камера iPhone"), "HD Pro Webcam C920", "Integrated Camera"}));
-        QCOMPARE(rowValues(picker), (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709",
-                                                  "iphone-continuity", "usb-2", "usb-1"}));
-    }
-
-    // Choosing the placeholder while a continuity camera is present: the model lists that camera
-    // and selects it, so the placeholder row goes and the camera's own row shows.
-    void theIPhonePlaceholderGivesWayToTheContinuityCamera() {
-        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
-            camera("usb-1", "Integrated Camera"), camera("cont-7", "iPhone Ани", true)});
-        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
-        QVERIFY(showSidebar());
-        QQuickItem* picker = child(sidebar_, "cameraPicker");
-        QCOMPARE(shownText("cameraPicker"), QStringLiteral("Integrated Camera"));
-        chooseRow(picker, 2);
-        QCOMPARE(model_->selectedCameraID(), QStringLiteral("cont-7"));
-        QCOMPARE(rowTitles(picker),
-                 (QStringList{u8("Blackmagic Camera — Log"), u8("Blackmagic Camera — Rec.709"),
-                              "Integrated Camera", u8("Камера iPhone — iPhone Ани")}));
-        QCOMPARE(shownText("cameraPicker"), u8("Камера iPhone — iPhone Ани"));
-        QVERIFY(!child(sidebar_, "continuityHint")->isVisible());
+                              "HD Pro Webcam C920", "Integrated Camera"}));
+        QCOMPARE(rowValues(picker),
+                 (QVariantList{"blackmagic-camera-srt", "blackmagic-camera-rec709", "usb-2", "usb-1"}));
     }
 
     // Each row the user chooses is written to the model's selectedCameraID, and the picker shows
@@ -401,13 +386,13 @@ private slots:
         QQuickItem* picker = child(sidebar_, "cameraPicker");
         QSignalSpy changes(model_.get(), &AppModel::selectedCameraIDChanged);
         QStringList selected;
-        for (int row : {4, 1, 2, 0}) {
+        for (int row : {3, 1, 2, 0}) {
             chooseRow(picker, row);
             selected.append(model_->selectedCameraID());
             QCOMPARE(picker->property("currentIndex").toInt(), row);
         }
-        QCOMPARE(selected, (QStringList{"usb-2", "blackmagic-camera-rec709", "iphone-continuity",
-                                        "blackmagic-camera-srt"}));
+        QCOMPARE(selected,
+                 (QStringList{"usb-2", "blackmagic-camera-rec709", "usb-1", "blackmagic-camera-srt"}));
         QCOMPARE(changes.count(), 4);
         // The network source is not built yet: the model says so and the error line shows it.
         QCOMPARE(child(sidebar_, "errorLine")->property("text").toString(),
@@ -418,22 +403,18 @@ private slots:
     }
 
     // What the frame tab shows under the picker for the selected source.
-    void hintOrFormatRowBySource_data() {
+    void formatRowBySource_data() {
         QTest::addColumn<QString>("selected");
-        QTest::addColumn<bool>("hint");
         QTest::addColumn<bool>("formatRow");
-        QTest::newRow("local camera") << "usb-1" << false << true;
-        QTest::newRow("iphone placeholder") << "iphone-continuity" << true << false;
-        QTest::newRow("network, log") << "blackmagic-camera-srt" << false << false;
-        QTest::newRow("network, rec709") << "blackmagic-camera-rec709" << false << false;
+        QTest::newRow("local camera") << "usb-1" << true;
+        QTest::newRow("network, log") << "blackmagic-camera-srt" << false;
+        QTest::newRow("network, rec709") << "blackmagic-camera-rec709" << false;
     }
-    void hintOrFormatRowBySource() {
+    void formatRowBySource() {
         QFETCH(QString, selected);
-        QFETCH(bool, hint);
         QFETCH(bool, formatRow);
         makeModel().setSelectedCameraID(selected);
         QVERIFY(showSidebar());
-        QCOMPARE(child(sidebar_, "continuityHint")->isVisible(), hint);
         QCOMPARE(child(sidebar_, "cameraFormatRow")->isVisible(), formatRow);
     }
 
@@ -523,7 +504,7 @@ private slots:
         sidebar_->setProperty("newName", u8("Вечер"));
         sidebar_->setProperty("renaming", evening);
         QObject* sheet = dialog("renameSheet");
-        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kDeadlineMs);
         QCOMPARE(sheet->property("title").toString(), u8("Переименовать стиль"));
         QQuickItem* field = inOverlay("nameField");
         QCOMPARE(field->property("text").toString(), u8("Вечер"));
@@ -545,7 +526,7 @@ private slots:
             QCOMPARE(model_->renames.front().first.toMap(), evening);
             QCOMPARE(model_->renames.front().second, typed);
         }
-        QTRY_COMPARE(sheet->property("visible").toBool(), stillOpen);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->property("visible").toBool(), stillOpen, test::kDeadlineMs);
         QCOMPARE(sidebar_->property("renaming").isNull(), !stillOpen);
     }
 
@@ -565,7 +546,7 @@ private slots:
         const QVariantMap evening = style("user:evening", "Вечер");
         sidebar_->setProperty("deleting", evening);
         QObject* alert = dialog("deleteAlert");
-        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), test::kDeadlineMs);
         QCOMPARE(alert->property("title").toString(), u8("Удалить стиль «Вечер»?"));
         QCOMPARE(inOverlay("deleteAlertTitle")->property("text").toString(), u8("Удалить стиль «Вечер»?"));
         QQuickItem* remove = inOverlay("deleteStyleButton");
@@ -580,7 +561,7 @@ private slots:
             QTest::keyClick(window_.get(), Qt::Key_Escape);
         QCOMPARE(model_->deletions.size(), deletions);
         if (deletions) QCOMPARE(model_->deletions.front().toMap(), evening);
-        QTRY_VERIFY(!alert->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);
         QVERIFY(sidebar_->property("deleting").isNull());
     }
 };

@@ -10,6 +10,10 @@
 
 namespace tavrilo::test {
 
+// How long a view test waits for something it expects, in milliseconds: reached only when it never
+// happens, so a busy machine does not fail a test that a quiet one passes.
+constexpr int kDeadlineMs = 30000;
+
 // Every item under `root` in the visual tree with this object name, which also finds the
 // delegates of repeaters.
 inline QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {

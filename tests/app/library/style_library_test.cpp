@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tavrilo::app {
 namespace {
@@ -153,6 +156,32 @@ TEST_F(StyleLibraryTest, SaveFailsWhenTheStylesFolderCannotBeMade) {
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.error.find("Styles"), std::string::npos);
     EXPECT_EQ(readText(stylesFolder()), "a file where the folder should be");
+}
+
+TEST_F(StyleLibraryTest, LeftOverTemporariesGoAtStartAndNothingElse) {
+    const auto saved = library().save(styleNamed("Kept"));
+    ASSERT_TRUE(saved);
+    const fs::path luts = library().lutDirectory();
+    const fs::path textures = library().textureDirectory();
+    fs::create_directories(luts);
+    fs::create_directories(textures);
+    const std::vector<fs::path> leftOvers{stylesFolder() / ".3F2A.json.tmp-Ab12Cd",
+                                          luts / ".9c1e.cube.tmp-000000", textures / ".77aa.png.tmp-zzzzzz"};
+    for (const fs::path& file : leftOvers) {
+        writeText(file, "half written");
+        // As a killed write left it an hour ago: nobody holds it.
+        const timespec old{std::time(nullptr) - 3600, 0};
+        const timespec times[2] = {old, old};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    writeText(luts / "9c1e.cube", "LUT_3D_SIZE 2\n");
+
+    library().removeStaleTemporaries();
+
+    for (const fs::path& file : leftOvers)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_EQ(readText(saved.value), styleNamed("Kept"));
+    EXPECT_EQ(namesIn(luts), std::vector<std::string>{"9c1e.cube"});
 }
 
 TEST_F(StyleLibraryTest, StandardStylesComeFirstInTableOrder) {

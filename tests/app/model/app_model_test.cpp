@@ -2,8 +2,11 @@
 // point of every setting change, the open tool, and camera and source selection on fake cameras
 // with a real engine.
 #include "app/model/app_model.h"
+#include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
+#include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/platform/video/camera_file_cases.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +18,9 @@ using namespace tavrilo;
 using Json = platform::UserDefaults::Value;
 
 namespace {
+
+// How long a test waits for the engine: reached only when what it waits for never comes.
+constexpr int kDeadlineMs = int(std::chrono::milliseconds(test::kEventDeadline).count());
 
 platform::CaptureFormat captureFormat(int width, int height, double maxRate) {
     platform::CaptureFormat format;
@@ -115,6 +121,20 @@ struct Fixture {
 };
 
 QVariant readProperty(const AppModel& model, const char* name) { return model.property(name); }
+
+// An engine whose only camera is the file camera of `file`.
+std::function<std::shared_ptr<QLCameraEngine>(QLError*)> fileEngine(Fixture& fixture,
+                                                                    const std::filesystem::path& file) {
+    return [&fixture, file](QLError* error) {
+        QLCameraEngine::Options engineOptions;
+        engineOptions.kernels = test::kStandInKernels;
+        engineOptions.captureSystem = std::make_shared<platform::FileCaptureSystem>(file);
+        engineOptions.defaults = fixture.defaults;
+        engineOptions.lowPowerMode = [] { return false; };
+        engineOptions.thermalState = [] { return 0; };
+        return QLCameraEngine::createWithError(engineOptions, error);
+    };
+}
 
 QString colorText(const QColor& color) {
     return QStringLiteral("%1/%2/%3")
@@ -324,6 +344,84 @@ private slots:
         model.setValue(7, QStringLiteral("contrast"));
         QCOMPARE(model.value(QStringLiteral("contrast")), 7.0);
         QCOMPARE(fixture.defaults->stringValue("currentStyle").value(), std::string("{}"));
+    }
+
+    // A stored look that no longer applies starts the look new, but its text is kept in a file beside
+    // the preferences before it leaves them; a store without a file keeps it where it is.
+    void aStoredLookThatCannotBeAppliedIsKeptAside_data() {
+        QTest::addColumn<QString>("stored"); // JSON of the stored value
+        QTest::addColumn<QString>("keptText");
+        QTest::newRow("not a style") << R"("not a style")"
+                                     << "not a style";
+        QTest::newRow("a number") << "5"
+                                  << "5";
+        QTest::newRow("a dictionary") << R"({"contrast":10})"
+                                      << R"({"contrast":10})";
+    }
+    void aStoredLookThatCannotBeAppliedIsKeptAside() {
+        QFETCH(QString, stored);
+        QFETCH(QString, keptText);
+        Fixture fixture;
+        const std::filesystem::path folder =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
+        fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json");
+        QVERIFY(fixture.defaults->set("currentStyle", Json::parse(stored.toStdString())));
+        AppModel& model = fixture.make();
+        QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
+        QVERIFY(!fixture.defaults->contains("currentStyle"));
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("currentStyle.broken-", 0) == 0)
+                aside.push_back(entry.path());
+        QCOMPARE(aside.size(), std::size_t(1));
+        QCOMPARE(aside.front().extension().string(), std::string(".json"));
+        const auto read = platform::readFile(aside.front());
+        QVERIFY(read.ok);
+        QCOMPARE(QString::fromStdString(std::string(read.bytes.begin(), read.bytes.end())), keptText);
+
+        Fixture inMemory;
+        inMemory.defaults->set("currentStyle", "not a style");
+        inMemory.make();
+        QCOMPARE(inMemory.defaults->stringValue("currentStyle").value(), std::string("not a style"));
+    }
+
+    // A store that cannot write says so once in the error line, with the reason; once a change is
+    // saved again, a later failure is told again.
+    void settingsThatCannotBeSavedAreToldOnce() {
+        Fixture fixture({}, false);
+        const std::filesystem::path folder =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
+        fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json");
+        AppModel& model = fixture.make();
+        // A file where the preferences' folder should be: every write fails, even for root.
+        const auto block = [&] {
+            std::filesystem::remove_all(folder);
+            QVERIFY(platform::atomicWrite(folder, std::string_view("x")).ok);
+        };
+        block();
+        model.setCinemaBars(1);
+        model.refreshStatus();
+        const QString told = model.errorMessage();
+        QVERIFY2(told.startsWith(QStringLiteral("Настройки не сохраняются: ")), qPrintable(told));
+        QVERIFY(told.contains(QStringLiteral("defaults.json")));
+        model.setErrorMessage({});
+        model.setCinemaBars(2);
+        model.refreshStatus();
+        QVERIFY(model.errorMessage().isEmpty()); // once, not on every poll
+
+        std::filesystem::remove(folder);
+        model.setAperture(40);
+        model.refreshStatus();
+        QVERIFY(fixture.defaults->writeError().empty());
+        QVERIFY(model.errorMessage().isEmpty());
+        // The changes made while nothing could be saved came along with the next one.
+        platform::UserDefaults reread(folder / "defaults.json");
+        QCOMPARE(reread.integerValue("cinemaBars").value_or(-1), 2);
+
+        block();
+        model.setCinemaBars(0);
+        model.refreshStatus();
+        QVERIFY(model.errorMessage().startsWith(QStringLiteral("Настройки не сохраняются: ")));
     }
 
     void anAppliedStyleIsFoundByItsPreferenceIdAndAStaleOneIsRemoved() {
@@ -638,11 +736,28 @@ private slots:
         model.onAppear();
         QCOMPARE(model.selectedCameraID(), expected);
         if (errorShown)
-            QCOMPARE(model.errorMessage(),
-                     QStringLiteral("Других камер нет. Камеру iPhone можно выбрать на вкладке «Кадр»."));
+            QCOMPARE(model.errorMessage(), QStringLiteral("Камеры не найдены."));
         else
             QVERIFY(model.errorMessage().isEmpty());
         if (!expected.isEmpty()) QCOMPARE(QString::fromStdString(fixture.captures->lastOpened), expected);
+    }
+
+    // A camera shows mirrored, a file played as a camera as it was recorded; the network camera
+    // is a camera.
+    void thePreviewMirrorsCamerasButNotFiles() {
+        platform::FakeCaptureDevice file = camera("file:/clip.mp4");
+        file.info.isFile = true;
+        Fixture fixture({camera("usb"), file});
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QCOMPARE(model.selectedCameraID(), QStringLiteral("usb"));
+        QVERIFY(model.previewMirrored());
+        QSignalSpy changes(&model, &AppModel::previewMirroredChanged);
+        model.setSelectedCameraID(QStringLiteral("file:/clip.mp4"));
+        QVERIFY(!model.previewMirrored());
+        QVERIFY(changes.count() > 0);
+        model.setSelectedCameraID(QLatin1String(AppModel::kNetworkRec709ID));
+        QVERIFY(model.previewMirrored());
     }
 
     void thePhonePlaceholderResolvesToTheListedPhone() {
@@ -701,6 +816,129 @@ private slots:
         model.onAppear();
         QCOMPARE(model.selectedCameraID(), QStringLiteral("broken"));
         QVERIFY(model.errorMessage().startsWith(QStringLiteral("Камера не запустилась: ")));
+    }
+
+    // ---- cameras that fail ----
+
+    void aFileCameraThatCannotPlaySaysWhyOnce_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < std::size(test::kBadCameraFiles); ++i)
+            QTest::newRow(test::kBadCameraFiles[i].label) << int(i);
+    }
+
+    void aFileCameraThatCannotPlaySaysWhyOnce() {
+        QFETCH(int, index);
+        const test::BadCameraFile& bad = test::kBadCameraFiles[index];
+        Fixture fixture;
+        const std::filesystem::path file = bad.make(fixture.folder.path().toStdString());
+        fixture.makeEngine = fileEngine(fixture, file);
+        test::StderrCapture log;
+        AppModel& model = fixture.make();
+        model.onAppear();
+        // The file camera is chosen, not the no-camera sentence, and its start says why it failed.
+        QCOMPARE(model.selectedCameraID(), QString::fromStdString("file:" + file.string()));
+        const QString expected = QStringLiteral("Камера не запустилась: ") +
+                                 QString::fromStdString(test::badCameraFileReason(bad, file));
+        QCOMPARE(model.errorMessage(), expected);
+        for (int poll = 0; poll < 3; ++poll) {
+            model.refreshStatus();
+            QCOMPARE(model.live()->status(), expected);
+        }
+        QCOMPARE(model.errorMessage(), expected);
+        QCOMPARE(test::ownLogLines(log.text(), file.string()), 1);
+    }
+
+    void aGoodFileCameraStillPlays() {
+        Fixture fixture;
+        // 16x16 grey PPM.
+        const std::filesystem::path file = fixture.folder.path().toStdString() + "/still.ppm";
+        test::writeBytes(file, "P6\n16 16\n255\n" + std::string(16 * 16 * 3, char(128)));
+        fixture.makeEngine = fileEngine(fixture, file);
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QVERIFY(model.errorMessage().isEmpty());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status().contains(QStringLiteral("к/с"));
+            },
+            kDeadlineMs));
+        QVERIFY(model.live()->status().startsWith(QStringLiteral("16×16")));
+        QVERIFY(model.errorMessage().isEmpty());
+    }
+
+    void aCameraThatRefusesItsStreamSaysWhyInsteadOfWaiting() {
+        auto refusing = camera("cam", true);
+        refusing.startError = "capture: cam (/dev/video0) does not stream: Device or resource busy";
+        Fixture fixture({refusing});
+        test::StderrCapture log;
+        AppModel& model = fixture.make();
+        model.onAppear();
+        QVERIFY(model.errorMessage().isEmpty()); // the start itself returned before the refusal
+        const QString expected = QStringLiteral(
+            "Камера не запустилась: capture: cam (/dev/video0) does not stream: Device or resource busy");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status() == expected;
+            },
+            kDeadlineMs));
+        QCOMPARE(model.errorMessage(), expected);
+        for (int poll = 0; poll < 3; ++poll)
+            model.refreshStatus();
+        QCOMPARE(test::ownLogLines(log.text(), "Device or resource busy"), 1);
+    }
+
+    void aCameraThatBreaksSaysSoUntilItStartsAgain() {
+        auto unplugged = camera("usb", true);
+        unplugged.framesBeforeBreak = 5;
+        unplugged.streamError = "capture: the camera was disconnected";
+        Fixture fixture({unplugged});
+        test::StderrCapture log;
+        AppModel& model = fixture.make();
+        model.onAppear();
+        const QString expected = QStringLiteral("Камера остановилась: capture: the camera was disconnected");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status() == expected;
+            },
+            kDeadlineMs));
+        QCOMPARE(model.errorMessage(), expected);
+        // Another message replaces it in the error line; the poll does not put the failure back.
+        model.setErrorMessage(QStringLiteral("другое"));
+        model.refreshStatus();
+        QCOMPARE(model.errorMessage(), QStringLiteral("другое"));
+        QCOMPARE(model.live()->status(), expected);
+        QCOMPARE(test::ownLogLines(log.text(), "the camera was disconnected"), 1);
+
+        // Plugged in again it starts, and breaking again it says so again in both lines.
+        fixture.captures->setDevices({});
+        model.refreshCameras();
+        fixture.captures->setDevices({unplugged});
+        model.refreshCameras();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.errorMessage() == expected;
+            },
+            kDeadlineMs));
+        QCOMPARE(model.live()->status(), expected);
+
+        // A camera that keeps running lets the failure go from both lines.
+        fixture.captures->setDevices({});
+        model.refreshCameras();
+        fixture.captures->setDevices({camera("usb", true)});
+        model.refreshCameras();
+        QVERIFY(model.errorMessage().isEmpty());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return model.live()->status() != expected &&
+                       model.live()->status() != QStringLiteral("Ожидание кадров…");
+            },
+            kDeadlineMs));
+        QVERIFY(model.live()->status().contains(QStringLiteral("к/с")));
     }
 
     void networkSourcesShareTheSourceAndALocalCameraClosesIt() {
@@ -783,7 +1021,7 @@ private slots:
                 model.refreshStatus();
                 return model.live()->status().contains(QStringLiteral("к/с"));
             },
-            10000));
+            kDeadlineMs));
         QVERIFY(model.live()->status().contains(QStringLiteral(" · GPU ")));
         // Without a cinema effect neither the load nor the low-power notice shows.
         QVERIFY(model.live()->cinemaLoad().isNull());

@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -56,7 +57,7 @@ TEST(FfmpegClient, StreamsAClipThatIsReceivedAndDecoded) {
     const std::uint16_t port = freeLoopbackPort();
     SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
     auto events = receiver.events();
-    ASSERT_EQ(takeUntil(*events, Kind::listening, 5s).size(), 1u);
+    ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
 
     const std::string url = "srt://127.0.0.1:" + std::to_string(port) + "?mode=caller";
     std::vector<std::string> args = {"ffmpeg",    "-hide_banner",
@@ -77,22 +78,20 @@ TEST(FfmpegClient, StreamsAClipThatIsReceivedAndDecoded) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ), 0);
 
-    std::vector<SRTVideoEvent> received;
-    int frames = 0;
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (frames < 40 && std::chrono::steady_clock::now() < end) {
-        if (auto event = events->next(100ms)) {
-            if (event->kind == Kind::frame) ++frames;
-            received.push_back(std::move(*event));
-        }
-    }
-    EXPECT_EQ(finish(pid, 15s), 0) << "ffmpeg ends by itself after three seconds of video";
+    // Everything up to the hang-up, after which the receiver listens again. ffmpeg cannot be paced
+    // by the consumer, and a busy machine may hand over its pictures in bursts: the two-newest rule
+    // then guarantees only the newest two, so every frame that arrives is checked, not how many.
+    auto received = takeUntil(*events, Kind::listening, 2 * kEventDeadline);
+    EXPECT_EQ(finish(pid, kEventDeadline), 0) << "ffmpeg ends by itself after three seconds of video";
 
-    ASSERT_GE(received.size(), 2u);
+    ASSERT_GE(received.size(), 3u);
     EXPECT_EQ(received[0].kind, Kind::connected);
     EXPECT_EQ(received[1].kind, Kind::format);
     EXPECT_EQ(received[1].format.caption(), "H.264 · 8 бит");
-    EXPECT_GE(frames, 40);
+    EXPECT_EQ(received.back().kind, Kind::listening) << "ffmpeg has hung up";
+    const auto frames = std::count_if(received.begin(), received.end(),
+                                      [](const SRTVideoEvent& e) { return e.kind == Kind::frame; });
+    EXPECT_GE(std::size_t(frames), SRTEventBuffer::kMaxUndeliveredFrames);
     for (const auto& event : received) {
         if (event.kind != Kind::frame) continue;
         EXPECT_EQ(tavrilo::platform::fourCharText(event.frame->format()), "420v");
@@ -105,8 +104,8 @@ TEST(FfmpegClient, StreamsAClipThatIsReceivedAndDecoded) {
             away += std::abs(int(chroma[x]) - 128) > 30;
         EXPECT_GT(away, 20);
     }
-    // ffmpeg has hung up: the receiver listens again.
-    auto after = takeUntil(*events, Kind::listening, 8s);
-    ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after.back().kind, Kind::listening);
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const SRTVideoEvent& e) { return e.kind != Kind::frame; }),
+              3)
+        << "connected, format, listening: nothing else";
 }

@@ -41,9 +41,8 @@ void Caller::close() {
 }
 
 bool Caller::send(std::span<const std::uint8_t> bytes, std::chrono::microseconds pause) {
-    constexpr std::size_t kMessage = 7 * 188;
-    for (std::size_t at = 0; at < bytes.size(); at += kMessage) {
-        const std::size_t n = std::min(kMessage, bytes.size() - at);
+    for (std::size_t at = 0; at < bytes.size(); at += kMessageSize) {
+        const std::size_t n = std::min(kMessageSize, bytes.size() - at);
         if (srt_sendmsg(socket_, reinterpret_cast<const char*>(bytes.data() + at), int(n), -1, 0) != int(n))
             return false;
         std::this_thread::sleep_for(pause);

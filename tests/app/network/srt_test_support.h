@@ -12,9 +12,16 @@
 
 namespace tavrilo::network::fixtures {
 
+// How long a test waits for an event it expects: reached only when the event never comes, so a busy
+// machine does not fail a test that a quiet one passes.
+constexpr std::chrono::seconds kEventDeadline{30};
+
 // A libsrt caller connected to 127.0.0.1:port; closed when it goes.
 class Caller {
 public:
+    // The most bytes `send` puts in one message: seven transport packets.
+    static constexpr std::size_t kMessageSize = 7 * 188;
+
     explicit Caller(std::uint16_t port);
     ~Caller();
     bool connected() const { return socket_ >= 0; }

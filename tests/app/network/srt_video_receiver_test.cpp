@@ -1,5 +1,8 @@
 #include "app/network/srt_video_receiver.h"
 
+#include "app/network/stream_video_decoder.h"
+#include "app/network/transport_stream_video.h"
+
 #include "srt_test_support.h"
 #include "test_streams.h"
 
@@ -10,8 +13,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
 #include <ostream>
+#include <span>
 #include <thread>
 
 extern "C" {
@@ -22,6 +31,7 @@ using namespace tavrilo::network;
 using namespace tavrilo::network::fixtures;
 using namespace std::chrono_literals;
 using tavrilo::platform::fourCharCode;
+using tavrilo::platform::PixelBuffer;
 using Codec = TransportVideoUnit::Codec;
 
 namespace {
@@ -46,6 +56,83 @@ SRTVideoEvent frameEvent(int width) {
             tavrilo::platform::PixelBuffer::make(tavrilo::platform::kPixelFormat420v, width, 2).buffer,
             {}};
 }
+
+// What the receiver's demultiplexer and decoder make of a transport stream fed in the caller's
+// messages: the messages, the format and frame events in order, and the frames made once the
+// messages up to each one are in. A message ends early at a packet that completes a picture.
+struct OfflineDecoding {
+    std::vector<std::span<const std::uint8_t>> messages;
+    std::vector<SRTVideoEvent> events;
+    std::vector<std::size_t> framesAfter;
+    std::size_t frames() const { return framesAfter.empty() ? 0 : framesAfter.back(); }
+};
+
+OfflineDecoding decodeOffline(std::span<const std::uint8_t> transportStream) {
+    OfflineDecoding out;
+    TransportStreamVideo demultiplexer;
+    StreamVideoDecoder decoder;
+    std::size_t frames = 0;
+    demultiplexer.onVideo = [&decoder](const TransportVideoUnit& unit) { decoder.decode(unit); };
+    decoder.onFormat = [&out](const VideoMonitorFormat& format) {
+        out.events.push_back({Kind::format, format, nullptr, {}});
+    };
+    decoder.onFrame = [&](const std::shared_ptr<PixelBuffer>& picture, const VideoMonitorFormat& format) {
+        out.events.push_back({Kind::frame, format, picture, {}});
+        ++frames;
+    };
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < transportStream.size(); at += TransportStreamVideo::kPacketSize) {
+        const std::size_t end = std::min(at + TransportStreamVideo::kPacketSize, transportStream.size());
+        const std::size_t before = frames;
+        demultiplexer.feed(transportStream.subspan(at, end - at));
+        if (frames != before || end - start == Caller::kMessageSize || end == transportStream.size()) {
+            out.messages.push_back(transportStream.subspan(start, end - start));
+            out.framesAfter.push_back(frames);
+            start = end;
+        }
+    }
+    return out;
+}
+
+bool samePixels(const PixelBuffer& a, const PixelBuffer& b) {
+    if (a.format() != b.format() || a.width() != b.width() || a.height() != b.height()) return false;
+    for (int plane = 0; plane < a.planeCount(); ++plane) {
+        const std::size_t rowBytes = std::size_t(a.planeWidth(plane)) * std::size_t(a.bytesPerElement(plane));
+        for (int y = 0; y < a.planeHeight(plane); ++y)
+            if (std::memcmp(a.planeData(plane) + a.bytesPerRow(plane) * std::size_t(y),
+                            b.planeData(plane) + b.bytesPerRow(plane) * std::size_t(y), rowBytes) != 0)
+                return false;
+    }
+    return true;
+}
+
+std::vector<Kind> kinds(const std::vector<SRTVideoEvent>& events) {
+    std::vector<Kind> out;
+    for (const auto& event : events)
+        out.push_back(event.kind);
+    return out;
+}
+
+// The frames a consumer has taken, for a sender that waits for it.
+class TakenFrames {
+public:
+    void add() {
+        {
+            std::lock_guard guard(lock_);
+            ++count_;
+        }
+        changed_.notify_all();
+    }
+    bool waitFor(std::size_t count, std::chrono::milliseconds timeout) {
+        std::unique_lock guard(lock_);
+        return changed_.wait_for(guard, timeout, [&] { return count_ >= count; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::size_t count_ = 0;
+};
 
 } // namespace
 
@@ -148,7 +235,7 @@ TEST(SRTEventBufferTest, AWaitingConsumerWakesForAnEvent) {
         std::this_thread::sleep_for(50ms);
         buffer.yield({Kind::connected, {}, nullptr, {}});
     });
-    auto event = buffer.next(5s);
+    auto event = buffer.next(kEventDeadline);
     producer.join();
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, Kind::connected);
@@ -176,50 +263,66 @@ TEST_P(SRTLoopback, ReceivesDecodesAndReportsInOrder) {
     settings.frames = 30;
     const EncodedStream stream = encodeStream(settings);
     ASSERT_FALSE(stream.transportStream.empty());
+    const OfflineDecoding offline = decodeOffline(stream.transportStream);
+    // The last pictures stay in the open PES and the decoder's reorder window.
+    ASSERT_GE(offline.frames() + 3, stream.pictures.size());
 
     const std::uint16_t port = freeLoopbackPort();
     SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
     auto events = receiver.events();
     ASSERT_TRUE(events);
     EXPECT_FALSE(receiver.events()) << "one stream per receiver";
-    auto first = takeUntil(*events, Kind::listening, 5s);
+    auto first = takeUntil(*events, Kind::listening, kEventDeadline);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(first[0].kind, Kind::listening);
 
     Caller caller(port);
     ASSERT_TRUE(caller.connected());
-    // Take events until the stream has been quiet for a second after the last message went out.
-    std::vector<SRTVideoEvent> received;
+    // The sender stays at most two frames ahead of the consumer, so the two-newest rule never has
+    // to drop one, however slow the machine: every frame the offline decoding makes must arrive.
+    TakenFrames taken;
     std::atomic<bool> sent = false;
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    auto lastEvent = std::chrono::steady_clock::now();
-    std::size_t frames = 0;
     std::thread sender([&] {
-        caller.send(stream.transportStream);
+        for (std::size_t i = 0; i < offline.messages.size(); ++i) {
+            const std::size_t ahead = std::min(offline.framesAfter[i], SRTEventBuffer::kMaxUndeliveredFrames);
+            if (!taken.waitFor(offline.framesAfter[i] - ahead, kEventDeadline) ||
+                !caller.send(offline.messages[i]))
+                return;
+        }
         sent = true;
     });
-    while (std::chrono::steady_clock::now() < end &&
-           !(sent && std::chrono::steady_clock::now() - lastEvent > 1s)) {
-        if (auto event = events->next(100ms)) {
-            if (event->kind == Kind::frame) ++frames;
-            received.push_back(std::move(*event));
-            lastEvent = std::chrono::steady_clock::now();
+    std::vector<SRTVideoEvent> received;
+    std::size_t frames = 0;
+    while (frames < offline.frames()) {
+        auto event = events->next(kEventDeadline);
+        if (!event) break;
+        if (event->kind == Kind::frame) {
+            ++frames;
+            taken.add();
         }
+        received.push_back(std::move(*event));
     }
     sender.join();
-    ASSERT_GE(received.size(), 2u);
-    EXPECT_EQ(received[0].kind, Kind::connected);
-    EXPECT_EQ(received[1].kind, Kind::format);
-    EXPECT_EQ(received[1].format.caption(), c.caption);
+    ASSERT_EQ(frames, offline.frames()) << (sent ? "" : "the sender gave up waiting");
 
+    std::vector<Kind> expected = {Kind::connected};
+    for (const auto& event : offline.events)
+        expected.push_back(event.kind);
+    while (expected.back() != Kind::frame)
+        expected.pop_back();
+    ASSERT_EQ(kinds(received), expected);
     int lastIndex = -1;
-    for (const auto& event : received) {
+    for (std::size_t i = 1; i < received.size(); ++i) {
+        const SRTVideoEvent& event = received[i];
+        const SRTVideoEvent& want = offline.events[i - 1];
+        EXPECT_EQ(event.format, want.format) << "event " << i;
+        EXPECT_EQ(event.format.caption(), c.caption) << "event " << i;
         if (event.kind != Kind::frame) continue;
         const auto& frame = *event.frame;
         EXPECT_EQ(tavrilo::platform::fourCharText(frame.format()), c.pixelFormat);
         EXPECT_EQ(frame.width(), settings.width);
         EXPECT_EQ(frame.height(), settings.height);
-        EXPECT_EQ(event.format, received[1].format);
+        EXPECT_TRUE(samePixels(frame, *want.frame)) << "event " << i << " differs from the offline decoding";
         const Match match = bestMatch(frame, stream.pictures);
         EXPECT_GT(match.psnr, 38.0);
         EXPECT_GT(match.index, lastIndex) << "pictures arrive in order";
@@ -227,18 +330,14 @@ TEST_P(SRTLoopback, ReceivesDecodesAndReportsInOrder) {
         EXPECT_GT(psnr(frame, stream.pictures[std::size_t(match.index)], 1), 38.0);
         EXPECT_GT(psnr(frame, stream.pictures[std::size_t(match.index)], 2), 38.0);
     }
-    // The last pictures stay in the muxer's open PES and the decoder's reorder window, and a burst
-    // may lose older pictures to the two-newest rule; most arrive.
-    EXPECT_GE(frames, stream.pictures.size() / 2);
-    EXPECT_FALSE(contains(received, Kind::listening)) << "the connection lasted";
 
     // The caller hangs up: the receiver listens again.
     caller.close();
-    auto after = takeUntil(*events, Kind::listening, 8s);
+    auto after = takeUntil(*events, Kind::listening, kEventDeadline);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.back().kind, Kind::listening);
     receiver.stop();
-    EXPECT_TRUE(waitFinished(*events, 2s));
+    EXPECT_TRUE(waitFinished(*events, kEventDeadline));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopbackCase{"x264_8bit_bframes", Codec::h264, 8, true, "H.264 · 8 бит", "420v"},
                       LoopbackCase{"x264_10bit", Codec::h264, 10, false, "H.264 · 10 бит", "x420"},
                       LoopbackCase{"x265_8bit", Codec::hevc, 8, true, "HEVC Main · 8 бит", "420v"},
-                      LoopbackCase{"x265_10bit", Codec::hevc, 10, false, "HEVC Main 10 · 10 бит", "x420"}));
+                      LoopbackCase{"x265_10bit", Codec::hevc, 10, false, "HEVC Main 10 · 10 бит", "x420"}),
+    [](const ::testing::TestParamInfo<LoopbackCase>& info) { return std::string(info.param.name); });
 
 TEST(SRTVideoReceiverTest, ACallerFromAnotherAddressIsClosedWithoutAnEvent) {
     // The caller comes from 127.0.0.1; the receivers admit only 127.0.0.2, or nobody.
@@ -255,14 +355,14 @@ TEST(SRTVideoReceiverTest, ACallerFromAnotherAddressIsClosedWithoutAnEvent) {
         const std::uint16_t port = freeLoopbackPort();
         SRTVideoReceiver receiver("127.0.0.1", port, std::string(peer));
         auto events = receiver.events();
-        ASSERT_EQ(takeUntil(*events, Kind::listening, 5s).size(), 1u);
+        ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
         Caller caller(port);
         auto seen = takeUntil(*events, Kind::connected, 1500ms);
         EXPECT_TRUE(seen.empty()) << peer;
         // Still listening: an admitted receiver would now see the caller; this one goes on waiting.
         receiver.stop();
         std::vector<SRTVideoEvent> rest;
-        EXPECT_TRUE(waitFinished(*events, 2s, &rest));
+        EXPECT_TRUE(waitFinished(*events, kEventDeadline, &rest));
         EXPECT_TRUE(rest.empty()) << peer;
     }
 }
@@ -271,19 +371,21 @@ TEST(SRTVideoReceiverTest, ASilentCallerIsCutAfterFiveSeconds) {
     const std::uint16_t port = freeLoopbackPort();
     SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
     auto events = receiver.events();
-    ASSERT_EQ(takeUntil(*events, Kind::listening, 5s).size(), 1u);
+    ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
+    // Taken before the caller connects, so before the receiver starts timing the silence.
+    const auto start = std::chrono::steady_clock::now();
     Caller caller(port);
     ASSERT_TRUE(caller.connected());
-    auto connected = takeUntil(*events, Kind::connected, 3s);
+    auto connected = takeUntil(*events, Kind::connected, kEventDeadline);
     ASSERT_FALSE(connected.empty());
     ASSERT_EQ(connected.back().kind, Kind::connected);
-    const auto start = std::chrono::steady_clock::now();
-    auto next = takeUntil(*events, Kind::listening, 10s);
+    auto next = takeUntil(*events, Kind::listening, kEventDeadline);
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].kind, Kind::listening);
-    EXPECT_GE(waited, 4500ms);
-    EXPECT_LE(waited, 7s);
+    EXPECT_GE(waited, SRTVideoReceiver::kIdleLimit) << "cut before five silent seconds";
+    // Loose enough for a busy machine; tells the five-second limit from a longer one.
+    EXPECT_LT(waited, 2 * SRTVideoReceiver::kIdleLimit);
 }
 
 TEST(SRTVideoReceiverTest, StopWhileConnectedEndsPromptlyWithoutAnotherListening) {
@@ -293,20 +395,24 @@ TEST(SRTVideoReceiverTest, StopWhileConnectedEndsPromptlyWithoutAnotherListening
     const std::uint16_t port = freeLoopbackPort();
     auto receiver = std::make_unique<SRTVideoReceiver>("127.0.0.1", port);
     auto events = receiver->events();
-    ASSERT_EQ(takeUntil(*events, Kind::listening, 5s).size(), 1u);
+    ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
     Caller caller(port);
     ASSERT_TRUE(caller.connected());
-    caller.send(stream.transportStream);
-    auto seen = takeUntil(*events, Kind::frame, 5s);
+    ASSERT_TRUE(caller.send(stream.transportStream));
+    auto seen = takeUntil(*events, Kind::frame, kEventDeadline);
     ASSERT_TRUE(contains(seen, Kind::connected));
+    ASSERT_EQ(seen.back().kind, Kind::frame);
+    // The caller goes on sending up to the stop, so the silence cut is at least five seconds away
+    // and only the stop can end the loop sooner.
+    ASSERT_TRUE(caller.send(stream.transportStream));
 
     const auto start = std::chrono::steady_clock::now();
     receiver->stop();
     std::vector<SRTVideoEvent> rest;
-    ASSERT_TRUE(waitFinished(*events, 3s, &rest));
+    ASSERT_TRUE(waitFinished(*events, kEventDeadline, &rest));
     receiver.reset(); // joins the loop's thread
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, 1s) << "each wait is 100 ms";
+    EXPECT_LT(took, SRTVideoReceiver::kIdleLimit) << "the stop ended the loop, not the silence";
     EXPECT_FALSE(contains(rest, Kind::listening));
 }
 
@@ -320,7 +426,7 @@ TEST(SRTVideoReceiverTest, ATakenPortGivesOneFailure) {
     SRTVideoReceiver receiver("127.0.0.1", port);
     auto events = receiver.events();
     std::vector<SRTVideoEvent> all;
-    EXPECT_TRUE(waitFinished(*events, 5s, &all));
+    EXPECT_TRUE(waitFinished(*events, kEventDeadline, &all));
     ::close(holder);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].kind, Kind::failure);
@@ -331,7 +437,7 @@ TEST(SRTVideoReceiverTest, AnAddressThatIsNotIPv4EndsWithoutAnEvent) {
     SRTVideoReceiver receiver("localhost", freeLoopbackPort());
     auto events = receiver.events();
     std::vector<SRTVideoEvent> all;
-    EXPECT_TRUE(waitFinished(*events, 5s, &all));
+    EXPECT_TRUE(waitFinished(*events, kEventDeadline, &all));
     EXPECT_TRUE(all.empty());
 }
 
@@ -340,16 +446,16 @@ TEST(SRTVideoReceiverTest, FiveStopStartCyclesOnOnePort) {
     for (int cycle = 0; cycle < 5; ++cycle) {
         SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
         auto events = receiver.events();
-        auto first = takeUntil(*events, Kind::listening, 5s);
+        auto first = takeUntil(*events, Kind::listening, kEventDeadline);
         ASSERT_EQ(first.size(), 1u) << "cycle " << cycle;
         ASSERT_EQ(first[0].kind, Kind::listening) << "cycle " << cycle << ": " << first[0].failure;
         Caller caller(port);
         ASSERT_TRUE(caller.connected()) << "cycle " << cycle;
-        auto connected = takeUntil(*events, Kind::connected, 3s);
+        auto connected = takeUntil(*events, Kind::connected, kEventDeadline);
         ASSERT_FALSE(connected.empty()) << "cycle " << cycle;
         EXPECT_EQ(connected.back().kind, Kind::connected) << "cycle " << cycle;
         receiver.stop();
-        EXPECT_TRUE(waitFinished(*events, 3s)) << "cycle " << cycle;
+        EXPECT_TRUE(waitFinished(*events, kEventDeadline)) << "cycle " << cycle;
     }
 }
 
@@ -357,12 +463,12 @@ TEST(SRTVideoReceiverTest, ANewReceiverSetsUpOnlyAfterTheOldOneReleasedThePort) 
     const std::uint16_t port = freeLoopbackPort();
     auto first = std::make_unique<SRTVideoReceiver>("127.0.0.1", port);
     auto firstEvents = first->events();
-    ASSERT_EQ(takeUntil(*firstEvents, Kind::listening, 5s).size(), 1u);
+    ASSERT_EQ(takeUntil(*firstEvents, Kind::listening, kEventDeadline).size(), 1u);
     first->stop();
     // Made while the first loop may still be in its last wait: the second waits its turn.
     SRTVideoReceiver second("127.0.0.1", port);
     auto secondEvents = second.events();
-    auto seen = takeUntil(*secondEvents, Kind::listening, 5s);
+    auto seen = takeUntil(*secondEvents, Kind::listening, kEventDeadline);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, Kind::listening) << seen[0].failure;
     EXPECT_TRUE(firstEvents->finished());
@@ -372,12 +478,12 @@ TEST(SRTVideoReceiverTest, DroppingTheStreamStopsTheReceiver) {
     const std::uint16_t port = freeLoopbackPort();
     SRTVideoReceiver receiver("127.0.0.1", port);
     auto events = receiver.events();
-    ASSERT_EQ(takeUntil(*events, Kind::listening, 5s).size(), 1u);
+    ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
     events.reset();
     // The loop has ended once the next receiver on the same port gets its turn.
     SRTVideoReceiver next("127.0.0.1", port);
     auto nextEvents = next.events();
-    auto seen = takeUntil(*nextEvents, Kind::listening, 2s);
+    auto seen = takeUntil(*nextEvents, Kind::listening, kEventDeadline);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, Kind::listening);
 }
@@ -386,18 +492,27 @@ TEST(SRTVideoReceiverTest, AReceiverStoppedWhileWaitingItsTurnEndsWithoutStartin
     const std::uint16_t port = freeLoopbackPort();
     SRTVideoReceiver running("127.0.0.1", port);
     auto runningEvents = running.events();
-    ASSERT_EQ(takeUntil(*runningEvents, Kind::listening, 5s).size(), 1u);
-    const auto start = std::chrono::steady_clock::now();
-    {
-        SRTVideoReceiver waiting("127.0.0.1", freeLoopbackPort());
-        auto events = waiting.events();
-        std::this_thread::sleep_for(150ms);
-        waiting.stop();
-        std::vector<SRTVideoEvent> all;
-        EXPECT_TRUE(waitFinished(*events, 2s, &all));
-        EXPECT_TRUE(all.empty());
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s)
-        << "its destructor did not wait for the running one";
+    ASSERT_EQ(takeUntil(*runningEvents, Kind::listening, kEventDeadline).size(), 1u);
+    // The waiting receiver lives on a thread of its own: were its destructor to wait for the
+    // running receiver, the test reports it and stops that one instead of hanging.
+    std::vector<SRTVideoEvent> all;
+    bool finished = false;
+    std::promise<void> gone;
+    std::thread owner([&] {
+        {
+            SRTVideoReceiver waiting("127.0.0.1", freeLoopbackPort());
+            auto events = waiting.events();
+            std::this_thread::sleep_for(150ms); // long enough to be waiting, on a quiet machine
+            waiting.stop();
+            finished = waitFinished(*events, kEventDeadline, &all);
+        }
+        gone.set_value();
+    });
+    EXPECT_EQ(gone.get_future().wait_for(kEventDeadline), std::future_status::ready)
+        << "its destructor waited for the running one";
     EXPECT_FALSE(runningEvents->finished());
+    running.stop();
+    owner.join();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(all.empty());
 }

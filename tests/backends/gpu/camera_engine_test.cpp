@@ -2,11 +2,13 @@
 #include "engine_test_support.h"
 #include "platform/video/capture_fake.h"
 #include "platform/video/capture_file.h"
+#include "tests/platform/video/camera_file_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -73,6 +75,30 @@ protected:
         // The slot comes back after the newest frame is published: wait for both slots to be free.
         engine.captureQueue()->sync([] {});
         test::eventually([&] { return engine.latestFrame() != before; });
+    }
+
+    // A grey 8-bit frame whose luma steps from `left` to `right` at column `edge` (no step when
+    // edge is 0), with neutral chroma.
+    static std::shared_ptr<PixelBuffer> greyFrame(int w, int h, int left, int right, int edge) {
+        auto buffer = frame(kPixelFormat420v, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                    std::uint8_t(x < edge ? left : right);
+        for (int y = 0; y < h / 2; ++y)
+            std::memset(buffer->planeData(1) + buffer->bytesPerRow(1) * std::size_t(y), 128, std::size_t(w));
+        return buffer;
+    }
+
+    // The newest frame's BGRA bytes.
+    static std::vector<std::uint8_t> latestBytes(QLCameraEngine& engine) {
+        auto output = engine.latestFrame();
+        EXPECT_TRUE(output);
+        if (!output) return {};
+        std::vector<std::uint8_t> bgra(std::size_t(output->width() * output->height() * 4));
+        EXPECT_TRUE(output->getBytes(bgra.data(), std::size_t(output->width() * 4),
+                                     gpu::Region{0, 0, 0, output->width(), output->height(), 1}, 0));
+        return bgra;
     }
 
     std::shared_ptr<FakeCaptureSystem> captures = std::make_shared<FakeCaptureSystem>();
@@ -223,6 +249,174 @@ TEST_F(Engine, AFileCameraDeliversFrames) {
     std::filesystem::remove_all(folder);
 }
 
+// A camera that cannot start, or stops, says why: through the start's error when that is known at
+// once, else through cameraFailure, which the status poll shows; and the log says it once.
+
+class BadFileEngine : public Engine, public ::testing::WithParamInterface<test::BadCameraFile> {
+protected:
+    void TearDown() override {
+        Engine::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("engine-bad-file-" + std::to_string(::getpid()));
+};
+
+TEST_P(BadFileEngine, TheStartFailsAtOnceWithTheReasonLoggedOnce) {
+    std::filesystem::create_directories(folder);
+    const test::BadCameraFile& bad = GetParam();
+    const std::filesystem::path file = bad.make(folder);
+    const std::string reason = test::badCameraFileReason(bad, file);
+    test::StderrCapture log;
+    auto engine = make(
+        [&](QLCameraEngine::Options& o) { o.captureSystem = std::make_shared<FileCaptureSystem>(file); });
+    const auto cameras = engine->availableCamerasWithContinuity(false);
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_TRUE(engine->resolutionsForCameraID(cameras[0].uniqueID()).empty());
+    QLError error;
+    EXPECT_FALSE(engine->startCameraWithID(cameras[0].uniqueID(), &error));
+    EXPECT_EQ(error.description, reason);
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, reason}));
+    engine->waitForQueues();
+    EXPECT_EQ(engine->framesStarted(), 0u);
+    EXPECT_EQ(test::ownLogLines(log.text(), file.string()), 1);
+    engine->stop();
+    EXPECT_FALSE(engine->cameraFailure());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileEngine, ::testing::ValuesIn(test::kBadCameraFiles),
+                         [](const auto& info) { return test::badCameraFileName(info.param); });
+
+TEST_F(Engine, AnUnknownCameraIsAFailureToo) {
+    auto engine = make();
+    test::StderrCapture log;
+    QLError error;
+    EXPECT_FALSE(engine->startCameraWithID("nobody", &error));
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, "Камера не найдена"}));
+    EXPECT_EQ(test::ownLogLines(log.text(), "Камера не найдена"), 1);
+}
+
+TEST_F(Engine, ACameraThatRefusesItsStreamReportsItOnceThroughTheFailure) {
+    auto refusing = fakeDevice("refusing", {captureFormat(320, 180, {{1, 30}})});
+    refusing.startError = "capture: refusing (/dev/video7) does not stream: Device or resource busy";
+    captures->setDevices({refusing});
+    auto engine = make();
+    test::StderrCapture log;
+    QLError error;
+    // The device is opened at once; it refuses only when the stream starts, after the start returned.
+    ASSERT_TRUE(engine->startCameraWithID("refusing", &error)) << error.description;
+    ASSERT_TRUE(test::eventually([&] { return engine->cameraFailure().has_value(); }));
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, refusing.startError}));
+    engine->waitForQueues();
+    for (int poll = 0; poll < 5; ++poll)
+        EXPECT_TRUE(engine->cameraFailure()); // reading it says nothing more
+    EXPECT_EQ(engine->framesStarted(), 0u);
+    EXPECT_EQ(test::ownLogLines(log.text(), "Device or resource busy"), 1);
+}
+
+TEST_F(Engine, ACameraThatBreaksAfterSomeFramesReportsItOnceThenANewStartClearsIt) {
+    auto unplugged = fakeDevice("unplugged", {captureFormat(320, 180, {{1, 60}})});
+    unplugged.framesBeforeBreak = 3;
+    unplugged.streamError = "capture: the camera was disconnected";
+    captures->setDevices({unplugged, fakeDevice("good", {captureFormat(320, 180, {{1, 60}})})});
+    auto engine = make();
+    test::StderrCapture log;
+    QLError error;
+    ASSERT_TRUE(engine->startCameraWithID("unplugged", &error)) << error.description;
+    ASSERT_TRUE(test::eventually([&] { return engine->cameraFailure().has_value(); }));
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{true, "capture: the camera was disconnected"}));
+    engine->waitForQueues();
+    EXPECT_GE(engine->framesStarted(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // nothing more comes of the break
+    EXPECT_EQ(test::ownLogLines(log.text(), "the camera was disconnected"), 1);
+
+    ASSERT_TRUE(engine->startCameraWithID("good", &error)) << error.description;
+    EXPECT_FALSE(engine->cameraFailure());
+    const std::uint32_t before = engine->framesStarted();
+    ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() > before + 2; }));
+    EXPECT_FALSE(engine->cameraFailure());
+}
+
+// One camera, "scripted", whose stream start the test decides; it delivers no frames.
+class ScriptedCameras : public CaptureSystem {
+public:
+    using Begin = std::function<bool(double rate, std::string& error)>;
+    explicit ScriptedCameras(Begin begin) : begin_(std::move(begin)) {}
+    std::vector<CaptureDeviceInfo> devices() override { return {info()}; }
+    CaptureSessionResult openSession(const std::string& id) override {
+        if (id != "scripted") return {nullptr, "no such camera"};
+        return {std::make_unique<CaptureSession>(info(), std::make_unique<Source>(begin_)), {}};
+    }
+
+private:
+    static CaptureDeviceInfo info() {
+        CaptureDeviceInfo device;
+        device.uniqueID = device.name = "scripted";
+        device.formats = {captureFormat(320, 180, {{1, 30}})};
+        return device;
+    }
+    struct Source : CaptureSource {
+        explicit Source(Begin b) : begin_(std::move(b)) {}
+        bool begin(const CaptureFormat&, double rate, std::string& error) override {
+            return begin_(rate, error);
+        }
+        Next next(std::chrono::milliseconds timeout) override {
+            std::this_thread::sleep_for(timeout);
+            return {};
+        }
+        void end() override {}
+        Begin begin_;
+    };
+    Begin begin_;
+};
+
+TEST_F(Engine, ARefusalOfACameraReplacedSinceIsNotReported) {
+    std::promise<void> open;
+    auto gated =
+        std::make_shared<ScriptedCameras>([gate = open.get_future().share()](double, std::string& error) {
+            gate.wait();
+            error = "refused";
+            return false;
+        });
+    captures->setDevices({fakeDevice("good", {captureFormat(320, 180, {{1, 60}})})});
+    auto engine = make([&](QLCameraEngine::Options& o) {
+        o.captureSystem = std::make_shared<CombinedCaptureSystem>(
+            std::vector<std::shared_ptr<CaptureSystem>>{gated, captures});
+    });
+    QLError error;
+    ASSERT_TRUE(engine->startCameraWithID("scripted", &error));
+    ASSERT_TRUE(engine->startCameraWithID("good", &error));
+    open.set_value(); // the refusal of "scripted" comes now, after "good" was asked for
+    engine->waitForQueues();
+    EXPECT_FALSE(engine->cameraFailure());
+    ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() >= 1; }));
+    // The same refusal, still current, is reported; switching to external frames clears it.
+    ASSERT_TRUE(engine->startCameraWithID("scripted", &error));
+    ASSERT_TRUE(test::eventually([&] { return engine->cameraFailure().has_value(); }));
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{false, "refused"}));
+    engine->beginExternalCamera();
+    EXPECT_FALSE(engine->cameraFailure());
+}
+
+TEST_F(Engine, ARestartAtTheChosenRateThatFailsLeavesAFailure) {
+    // The stream starts at the device's default rate; the restart at 30 frames per second that follows
+    // is refused, and no stream is left.
+    const std::string refusal = "capture: scripted refused 30 frames per second: Invalid argument";
+    auto engine = make([&](QLCameraEngine::Options& o) {
+        o.captureSystem = std::make_shared<ScriptedCameras>([&](double rate, std::string& error) {
+            if (rate == 0) return true;
+            error = refusal;
+            return false;
+        });
+    });
+    test::StderrCapture log;
+    QLError error;
+    ASSERT_TRUE(engine->startCameraWithID("scripted", &error)) << error.description;
+    engine->waitForQueues();
+    EXPECT_EQ(engine->cameraFailure(), (QLCameraFailure{true, refusal}));
+    EXPECT_EQ(test::ownLogLines(log.text(), refusal), 1);
+}
+
 // ---- frame loop ----
 
 TEST_F(Engine, AThirdFrameWhileTwoAreInFlightIsDroppedAndCountedOnce) {
@@ -239,10 +433,10 @@ TEST_F(Engine, AThirdFrameWhileTwoAreInFlightIsDroppedAndCountedOnce) {
     EXPECT_EQ(engine->droppedFrames(), 1);
     EXPECT_EQ(engine->framesStarted(), 2u);
     gate.setGate(true);
-    // Both slots come back: two more frames go through without a drop.
-    ASSERT_TRUE(test::eventually([&] { return engine->latestFrame() != nullptr; }));
-    engine->captureQueue()->sync([] {});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Both slots come back: two more frames go through without a drop. Completions run in order,
+    // so once the second frame has finished the first one's slot is back, and the next frame's
+    // completion comes after the second one's slot is back.
+    ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() == 2; }));
     runFrame(*engine, buffer);
     runFrame(*engine, buffer);
     EXPECT_EQ(engine->droppedFrames(), 1);
@@ -346,6 +540,51 @@ INSTANTIATE_TEST_SUITE_P(Formats, RealKernels,
                                            DecodeCase{kPixelFormat420f, false, true},
                                            DecodeCase{kPixelFormatX420, true, false},
                                            DecodeCase{kPixelFormatXF20, true, true}));
+
+// The texture slider's blurred-area field is not computed yet, so the slider must not touch a flat
+// area (it used to darken mid grey to black at -100); sharpness leaves a flat area alone by itself.
+struct FlatCase {
+    const char* key;
+    int value;
+};
+void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.key << " " << c.value; }
+class FlatArea : public Engine, public ::testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatArea, KeepsItsBrightnessUnderDetailSliders) {
+    auto engine = make([](QLCameraEngine::Options& o) { o.kernels = {}; });
+    ASSERT_TRUE(engine);
+    constexpr int W = 32, H = 16;
+    runFrame(*engine, greyFrame(W, H, 150, 150, 0));
+    const std::vector<std::uint8_t> neutral = latestBytes(*engine);
+    ASSERT_FALSE(engine->setSetting(GetParam().key, GetParam().value));
+    runFrame(*engine, greyFrame(W, H, 150, 150, 0));
+    const std::vector<std::uint8_t> changed = latestBytes(*engine);
+    ASSERT_EQ(changed.size(), neutral.size());
+    for (std::size_t i = 0; i < neutral.size(); ++i) {
+        if (i % 4 == 3) continue;
+        ASSERT_NEAR(changed[i], neutral[i], 1) << "byte " << i; // dither moves a code at most
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sliders, FlatArea,
+                         ::testing::Values(FlatCase{"textureDetail", -100}, FlatCase{"textureDetail", 100},
+                                           FlatCase{"sharpness", -100}, FlatCase{"sharpness", 100}));
+
+TEST_F(Engine, SharpnessStillSteepensAnEdge) {
+    auto engine = make([](QLCameraEngine::Options& o) { o.kernels = {}; });
+    ASSERT_TRUE(engine);
+    constexpr int W = 32, H = 16, edge = 16;
+    runFrame(*engine, greyFrame(W, H, 80, 170, edge));
+    const std::vector<std::uint8_t> neutral = latestBytes(*engine);
+    ASSERT_FALSE(engine->setSetting("sharpness", 100));
+    runFrame(*engine, greyFrame(W, H, 80, 170, edge));
+    const std::vector<std::uint8_t> sharp = latestBytes(*engine);
+    ASSERT_EQ(sharp.size(), neutral.size());
+    const std::size_t darkSide = std::size_t((8 * W + edge - 1) * 4 + 1); // green of the last dark pixel
+    const std::size_t lightSide = darkSide + 4;
+    EXPECT_LT(int(sharp[darkSide]), int(neutral[darkSide]) - 1);
+    EXPECT_GT(int(sharp[lightSide]), int(neutral[lightSide]) + 1);
+}
 
 TEST_F(Engine, AChangedLookTurnsDitheringOn) {
     auto engine = make();

@@ -14,6 +14,10 @@
 
 namespace tavrilo::test {
 
+// How long a test waits for something it expects: reached only when it never happens, so a busy
+// machine does not fail a test that a quiet one passes.
+constexpr std::chrono::seconds kEventDeadline{30};
+
 struct StandInState {
     std::mutex lock;
     std::condition_variable changed;
@@ -34,7 +38,7 @@ struct StandInState {
     // Waits until `count` dispatches are held at the closed gate.
     bool waitForHeld(int count) {
         std::unique_lock guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return waiting >= count; });
+        return changed.wait_for(guard, kEventDeadline, [&] { return waiting >= count; });
     }
 };
 
@@ -72,9 +76,9 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
     {"ditherToOutput", &standInNothing},   {"previewOverlay", &standInNothing},
 };
 
-// Polls until `done` holds, at most 10 s.
+// Polls until `done` holds, at most kEventDeadline.
 template <class Predicate> bool eventually(Predicate done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + kEventDeadline;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

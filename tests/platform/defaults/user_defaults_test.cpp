@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 #include <thread>
 
 namespace tavrilo::platform {
@@ -213,6 +215,7 @@ TEST_F(UserDefaultsTest, NothingIsWrittenUntilSomethingChanges) {
 struct BrokenCase {
     const char* name;
     std::string content;
+    const char* reason; // what the warning in the log gives as the cause
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
@@ -223,7 +226,11 @@ TEST_P(BrokenDefaultsFile, IsKeptAsideAndTheStoreStartsEmpty) {
     std::filesystem::create_directories(file().parent_path());
     writeText(file(), GetParam().content);
 
+    ::testing::internal::CaptureStderr();
     UserDefaults defaults(file());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(std::string("could not be used (") + GetParam().reason + ")"), std::string::npos)
+        << log;
 
     EXPECT_FALSE(defaults.contains("key"));
     EXPECT_FALSE(std::filesystem::exists(file()));
@@ -240,15 +247,30 @@ TEST_P(BrokenDefaultsFile, IsKeptAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenDefaultsFile,
-    ::testing::Values(BrokenCase{"Empty", ""}, BrokenCase{"Truncated", "{\"key\": [1, 2"},
-                      BrokenCase{"NotJson", "key = 1\n"}, BrokenCase{"TopLevelArray", "[1, 2]"},
-                      BrokenCase{"NullValue", "{\"key\": null}"},
-                      BrokenCase{"BadBase64", "{\"key\": {\"$data\": \"A===\"}}"},
-                      BrokenCase{"NonCanonicalBase64", "{\"key\": {\"$data\": \"QR==\"}}"},
-                      BrokenCase{"DataMarkerNotText", "{\"key\": {\"$data\": 5}}"},
-                      BrokenCase{"LoneDollarKey", "{\"key\": {\"$x\": 1, \"y\": 2}}"},
-                      BrokenCase{"IntegerTooLarge", "{\"key\": 9223372036854775808}"},
-                      BrokenCase{"InvalidUtf8", "{\"key\": \"\xff\"}"}),
+    ::testing::Values(
+        BrokenCase{"Empty", "", "it is not valid JSON"},
+        BrokenCase{"Truncated", "{\"key\": [1, 2", "it is not valid JSON"},
+        BrokenCase{"NotJson", "key = 1\n", "it is not valid JSON"},
+        BrokenCase{"TopLevelArray", "[1, 2]", "it does not hold a dictionary"},
+        BrokenCase{"NullValue", "{\"key\": null}", "it holds an empty (null) value"},
+        BrokenCase{"BadBase64", "{\"key\": {\"$data\": \"A===\"}}",
+                   "it holds a data value that is not base64 text"},
+        BrokenCase{"NonCanonicalBase64", "{\"key\": {\"$data\": \"QR==\"}}",
+                   "it holds a data value that is not base64 text"},
+        BrokenCase{"DataMarkerNotText", "{\"key\": {\"$data\": 5}}",
+                   "it holds a data value that is not base64 text"},
+        BrokenCase{"LoneDollarKey", "{\"key\": {\"$x\": 1, \"y\": 2}}",
+                   "it holds a dictionary key \u201c$x\u201d with a lone \"$\""},
+        BrokenCase{"IntegerTooLarge", "{\"key\": 9223372036854775808}",
+                   "it holds an integer above the 64-bit signed range"},
+        BrokenCase{"InvalidUtf8", "{\"key\": \"\xff\"}", "it is not valid JSON"},
+        // Each level once cost a stack frame in every copy and write: this crashed every start.
+        BrokenCase{"NestedVeryDeep", "{\"key\": " + std::string(25000, '[') + std::string(25000, ']') + "}",
+                   "it is nested deeper than 256 levels"},
+        BrokenCase{"OneLevelTooDeep", "{\"key\": " + std::string(256, '[') + std::string(256, ']') + "}",
+                   "it is nested deeper than 256 levels"},
+        BrokenCase{"TooLarge", "{\"key\": \"" + std::string(UserDefaults::kMaxFileBytes - 10, 'a') + "\"}",
+                   "it is larger than 16 MiB"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UserDefaultsTest, SecondBrokenFileInTheSameSecondDoesNotReplaceTheFirst) {
@@ -291,6 +313,117 @@ TEST_F(UserDefaultsTest, FileThatCannotBeMovedAsideIsNeverOverwritten) {
     EXPECT_EQ(defaults.integerValue("key"), 1);
     EXPECT_EQ(readText(longFile), "broken {");
     EXPECT_EQ(namesIn(root).size(), 2u); // the home folder and the untouched file
+}
+
+// `levels` arrays, one inside the other, around `inner`.
+Value nested(int levels, Value inner = Value(1)) {
+    Value value = std::move(inner);
+    for (int i = 0; i < levels; ++i)
+        value = Value::array({std::move(value)});
+    return value;
+}
+
+TEST_F(UserDefaultsTest, NestingUpToTheLimitIsStoredAndReadBackDeeperIsRefused) {
+    // The file's own dictionary is the first level, and a data value is written as a dictionary.
+    const Value deepest = nested(UserDefaults::kMaxDepth - 1);
+    const Value deepestData = nested(UserDefaults::kMaxDepth - 2, Value::binary({1, 2}));
+    {
+        UserDefaults defaults(file());
+        ASSERT_TRUE(defaults.set("deepest", deepest));
+        ASSERT_TRUE(defaults.set("deepestData", deepestData));
+        EXPECT_FALSE(defaults.set("deepest", nested(UserDefaults::kMaxDepth)));
+        EXPECT_FALSE(defaults.set("deepestData", nested(UserDefaults::kMaxDepth - 1, Value::binary({1}))));
+        EXPECT_FALSE(defaults.set("other", Value::object({{"a", nested(UserDefaults::kMaxDepth - 1)}})));
+        EXPECT_EQ(defaults.value("deepest"), deepest);
+        EXPECT_FALSE(defaults.contains("other"));
+    }
+    const UserDefaults reloaded(file());
+    EXPECT_EQ(reloaded.value("deepest"), deepest);
+    EXPECT_EQ(reloaded.value("deepestData"), deepestData);
+    EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
+}
+
+TEST_F(UserDefaultsTest, AValueThatWouldMakeTheFileTooLargeIsRefused) {
+    UserDefaults defaults(file());
+    ASSERT_TRUE(defaults.set("key", "small"));
+    const std::string before = readText(file());
+
+    EXPECT_FALSE(defaults.set("key", std::string(UserDefaults::kMaxFileBytes, 'a')));
+    EXPECT_FALSE(defaults.set("other", std::string(UserDefaults::kMaxFileBytes, 'a')));
+
+    EXPECT_EQ(defaults.stringValue("key"), "small");
+    EXPECT_FALSE(defaults.contains("other"));
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_TRUE(defaults.writeError().empty());
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
+    UserDefaults defaults(file());
+    ASSERT_TRUE(defaults.set("saved", 1));
+    EXPECT_EQ(defaults.writeError(), "");
+
+    // A regular file where the folder should be: even root cannot write there.
+    const std::filesystem::path folder = file().parent_path();
+    std::filesystem::remove_all(folder);
+    writeText(folder, "in the way");
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(defaults.set("lost", 2));
+    ASSERT_TRUE(defaults.set("alsoLost", 3));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    const std::string error = defaults.writeError();
+    EXPECT_NE(error.find(file().string()), std::string::npos) << error;
+    EXPECT_NE(error.find("could not be saved"), std::string::npos) << error;
+    // One warning for the same reason, however many changes fail.
+    ASSERT_NE(log.find(error), std::string::npos) << log;
+    EXPECT_EQ(log.find(error, log.find(error) + 1), std::string::npos) << log;
+    EXPECT_EQ(defaults.integerValue("lost"), 2);
+
+    std::filesystem::remove(folder);
+    ASSERT_TRUE(defaults.set("next", 4));
+    EXPECT_EQ(defaults.writeError(), "");
+    const UserDefaults reloaded(file());
+    EXPECT_EQ(reloaded.integerValue("lost"), 2);
+    EXPECT_EQ(reloaded.integerValue("alsoLost"), 3);
+    EXPECT_EQ(reloaded.integerValue("next"), 4);
+}
+
+TEST_F(UserDefaultsTest, AFullDiskIsReportedUntilAWriteSucceeds) {
+    UserDefaults defaults(file());
+    ASSERT_TRUE(defaults.set("saved", 1));
+    const std::string before = readText(file());
+    {
+        // Every write past 16 bytes fails with EFBIG, as on a full disk.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        ASSERT_TRUE(defaults.set("lost", std::string(100, 'x')));
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_NE(defaults.writeError().find(file().string()), std::string::npos) << defaults.writeError();
+    EXPECT_EQ(readText(file()), before);
+    EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
+
+    ASSERT_TRUE(defaults.set("next", 2));
+    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(UserDefaults(file()).stringValue("lost"), std::string(100, 'x'));
+}
+
+TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReported) {
+    // As FileThatCannotBeMovedAsideIsNeverOverwritten: the broken file cannot be moved aside.
+    const std::filesystem::path longFile = root / std::string(240, 'd');
+    writeText(longFile, "broken {");
+    UserDefaults defaults(longFile);
+    EXPECT_EQ(defaults.writeError(), "");
+
+    ASSERT_TRUE(defaults.set("key", 1));
+    EXPECT_NE(defaults.writeError().find(longFile.string()), std::string::npos) << defaults.writeError();
+    EXPECT_EQ(readText(longFile), "broken {");
 }
 
 TEST_F(UserDefaultsTest, OnDiskFormIsPlainJsonWithDataMarked) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -52,9 +53,14 @@ protected:
         commands->commit();
         commands->waitUntilCompleted();
         const long ran = gAllocations.load();
+        // The completion thread hands the recording back to the queue before it lets go of the
+        // buffer: once the buffer is gone, the next frame finds the recording waiting.
+        std::weak_ptr<CommandBuffer> handedBack = commands;
         commands.reset();
-        // Let the completion thread hand the recording back before the next frame asks for one.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!handedBack.expired() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(handedBack.expired()) << "the completion thread kept the buffer";
         return {recorded - before, ran - recorded};
     }
 

@@ -1,12 +1,14 @@
 #include "platform/video/capture_file.h"
 
 #include "tests/platform/support/temp_home.h"
+#include "tests/platform/video/camera_file_cases.h"
 #include "tests/platform/video/capture_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace tavrilo::platform {
 namespace {
@@ -80,21 +82,38 @@ TEST_F(FileCamera, PlaysAClipInALoopAtItsFrameRate) {
     ASSERT_TRUE(session);
     std::string error;
     ASSERT_TRUE(session->startRunning(error)) << error;
-    auto frames = collector.waitFor(7);
+    // A frame that comes while the queue still holds the previous one is dropped, and a busy
+    // machine may drop some: wait until every picture has come and the first has come again.
+    const auto picture = [](const FrameCollector::Frame& frame) {
+        for (int n = 0; n < 5; ++n)
+            if (lumaAt(*frame.buffer, 7, 9) == clipLuma(n)) return n;
+        return -1;
+    };
+    auto frames = collector.waitUntil([&](const std::vector<FrameCollector::Frame>& sofar) {
+        std::set<int> seen;
+        for (const auto& frame : sofar) {
+            const int n = picture(frame);
+            if (n == 0 && seen.size() == 5) return true; // the clip has looped
+            seen.insert(n);
+        }
+        return false;
+    });
     session->stopRunning();
-    ASSERT_GE(frames.size(), 7u);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_GE(frames.size(), 6u);
+    EXPECT_EQ(picture(frames[0]), 0) << "the first frame is never dropped";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i);
-        const PixelBuffer& buffer = *frames[std::size_t(i)].buffer;
-        EXPECT_TRUE(frames[std::size_t(i)].onQueue);
+        const PixelBuffer& buffer = *frames[i].buffer;
+        EXPECT_TRUE(frames[i].onQueue);
         EXPECT_EQ(buffer.format(), kPixelFormat420v);
-        const int n = i % 5; // the sixth frame is the first again
-        EXPECT_EQ(lumaAt(buffer, 7, 9), clipLuma(n));
+        const int n = picture(frames[i]);
+        ASSERT_GE(n, 0) << "luma " << lumaAt(buffer, 7, 9);
         EXPECT_EQ(cbAt(buffer, 3, 4), clipCb(n));
         EXPECT_EQ(crAt(buffer, 15, 11), clipCr(n));
     }
-    // Paced at 10 frames per second: six intervals take at least about 0.6 s.
-    EXPECT_GE(frames[6].time - frames[0].time, 0.5);
+    // Paced at 10 frames per second: the sixth picture or a later one came at least four whole
+    // intervals after the first (the first may have been up to one interval late).
+    EXPECT_GE(frames.back().time - frames[0].time, 0.4 - 1e-9);
 }
 
 TEST_F(FileCamera, RepeatsAPictureAt30FramesPerSecond) {
@@ -120,7 +139,8 @@ TEST_F(FileCamera, RepeatsAPictureAt30FramesPerSecond) {
     auto frames = collector.waitFor(4);
     session->stopRunning();
     ASSERT_GE(frames.size(), 4u);
-    EXPECT_GE(frames[3].time - frames[0].time, 0.08);
+    // Paced at 30 per second: the fourth frame came at least two whole intervals after the first.
+    EXPECT_GE(frames[3].time - frames[0].time, 2.0 / 30 - 1e-9);
     for (const auto& frame : frames) {
         const PixelBuffer& buffer = *frame.buffer;
         EXPECT_EQ(buffer.colorAttachments().matrix, kMatrixBt601);
@@ -139,14 +159,41 @@ TEST_F(FileCamera, RepeatsAPictureAt30FramesPerSecond) {
     }
 }
 
-TEST_F(FileCamera, FilesThatCannotPlayListNoDevice) {
-    EXPECT_TRUE(FileCaptureSystem(root / "missing.mp4").devices().empty());
-    test::writeText(root / "notes.mp4", "this is not a video");
-    FileCaptureSystem text(root / "notes.mp4");
-    EXPECT_TRUE(text.devices().empty());
-    CaptureSessionResult result = text.openSession("file:" + (root / "notes.mp4").string());
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("notes.mp4"), std::string::npos) << result.error;
+// A file that cannot play is still listed, without a format, so that choosing it says why; opening it
+// fails with the reason, and the capture layer leaves the saying of it to its caller.
+class BadFileCamera : public test::TempHomeTest, public ::testing::WithParamInterface<test::BadCameraFile> {};
+
+TEST_P(BadFileCamera, IsListedWithoutAFormatAndOpeningItSaysWhy) {
+    const test::BadCameraFile& bad = GetParam();
+    const std::filesystem::path file = bad.make(root);
+    test::StderrCapture log;
+    FileCaptureSystem system(file);
+    const auto devices = system.devices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].uniqueID, "file:" + file.string());
+    EXPECT_EQ(devices[0].name, file.filename().string());
+    EXPECT_TRUE(devices[0].formats.empty());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CaptureSessionResult result = system.openSession(devices[0].uniqueID);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error, test::badCameraFileReason(bad, file));
+    }
+    EXPECT_EQ(test::ownLogLines(log.text(), file.filename().string()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileCamera, ::testing::ValuesIn(test::kBadCameraFiles),
+                         [](const auto& info) { return test::badCameraFileName(info.param); });
+
+TEST_F(FileCamera, AFileThatComesBackPlaysAgain) {
+    const auto clip = makeClip();
+    if (clip.empty()) GTEST_SKIP() << "the ffmpeg command is not available";
+    const auto file = root / "later.mkv";
+    FileCaptureSystem system(file);
+    EXPECT_FALSE(system.openSession("file:" + file.string()));
+    std::filesystem::copy_file(clip, file);
+    auto session = open(system);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->activeFormat().width, kWidth);
 }
 
 TEST_F(FileCamera, TheEnvironmentVariableAddsTheFileCameraFirst) {

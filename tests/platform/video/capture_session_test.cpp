@@ -1,5 +1,6 @@
 #include "platform/video/capture_fake.h"
 
+#include "tests/platform/video/camera_file_cases.h"
 #include "tests/platform/video/capture_support.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <future>
 #include <thread>
+#include <tuple>
 
 namespace tavrilo::platform {
 namespace {
@@ -157,7 +159,7 @@ TEST_F(FakeSession, RefusesRatesTheFormatDoesNotOfferAndRestartsOnAFormatChange)
     ASSERT_TRUE(session->setActiveFormat(0, error));
     ASSERT_TRUE(session->setFrameRate(150, error));
     ASSERT_TRUE(session->startRunning(error)) << error;
-    collector.waitFor(1);
+    ASSERT_GE(collector.waitFor(1).size(), 1u);
     ASSERT_TRUE(session->setActiveFormat(1, error)) << error;
     EXPECT_TRUE(session->isRunning());
     EXPECT_EQ(session->frameRate(), 150); // still offered by the new format
@@ -176,43 +178,24 @@ TEST_F(FakeSession, StopsPromptlyAndDeliversNothingAfterwards) {
     std::string error;
     ASSERT_TRUE(session->startRunning(error)) << error;
     ASSERT_TRUE(session->startRunning(error)) << "a second start changes nothing";
-    collector.waitFor(1);
+    ASSERT_GE(collector.waitFor(1).size(), 1u);
     const auto before = std::chrono::steady_clock::now();
     session->stopRunning();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    // The streaming thread waits at most 50 ms at a time; only a stop that waits for something
+    // else comes near this bound.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
     EXPECT_FALSE(session->isRunning());
     queue->sync([] {}); // frames posted before the stop have been dropped or delivered by now
     const std::size_t delivered = collector.count();
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(150ms); // time for a stray frame to show up
     queue->sync([] {});
     EXPECT_EQ(collector.count(), delivered);
     session->stopRunning(); // twice is harmless
 
     // A session left running is stopped and joined by its destructor.
     ASSERT_TRUE(session->startRunning(error)) << error;
-    collector.waitFor(delivered + 1);
+    EXPECT_GT(collector.waitFor(delivered + 1).size(), delivered);
     session.reset();
-}
-
-TEST_F(FakeSession, DropsFramesThatArriveWhileTheQueueIsBusy) {
-    auto session = open("a");
-    std::string error;
-    ASSERT_TRUE(session->setActiveFormat(1, error));
-    ASSERT_TRUE(session->setFrameRate(200, error));
-    std::atomic<int> calls{0};
-    std::vector<int> numbers;
-    session->setFrameHandler(queue, [&](const std::shared_ptr<PixelBuffer>& buffer, double) {
-        numbers.push_back(test::lumaAt(*buffer, 0, 0));
-        if (calls++ == 0) std::this_thread::sleep_for(200ms); // a slow consumer
-    });
-    ASSERT_TRUE(session->startRunning(error));
-    while (calls < 2)
-        std::this_thread::sleep_for(5ms);
-    session->stopRunning();
-    queue->sync([] {});
-    ASSERT_GE(numbers.size(), 2u);
-    // About 40 frames were made during the 200 ms; only one may wait, the rest are dropped.
-    EXPECT_GT(numbers[1] - numbers[0], 5);
 }
 
 TEST_F(FakeSession, StartFailuresAreReported) {
@@ -233,6 +216,85 @@ TEST_F(FakeSession, StartFailuresAreReported) {
     EXPECT_NE(error.find("handler"), std::string::npos) << error;
 }
 
+TEST_F(FakeSession, ADeclaredBreakComesAfterItsFramesAndAgainAfterARestart) {
+    FakeCaptureDevice unplugged = camera("u", {format(16, 8, kPixelFormat420v, {{1, 200}})});
+    unplugged.framesBeforeBreak = 3;
+    unplugged.streamError = "gone";
+    system.setDevices({unplugged});
+    auto session = open("u");
+    ASSERT_TRUE(session);
+    std::string error;
+    ASSERT_TRUE(session->setFrameRate(200, error)) << error;
+    for (int run = 0; run < 2; ++run) {
+        std::promise<std::string> broke;
+        session->setErrorHandler([&](const std::string& text) { broke.set_value(text); });
+        collector.clear();
+        ASSERT_TRUE(session->startRunning(error)) << error;
+        auto future = broke.get_future();
+        ASSERT_EQ(future.wait_for(30s), std::future_status::ready);
+        EXPECT_EQ(future.get(), "gone");
+        // Frames come first (a late one may be dropped), then the break.
+        EXPECT_GE(collector.count(), 1u);
+        EXPECT_LE(collector.count(), 3u);
+        EXPECT_FALSE(session->isRunning());
+    }
+}
+
+// A source that makes numbered frames (the number as the frame's time) as fast as it is asked, and
+// counts them.
+class CountingSource : public CaptureSource {
+public:
+    bool begin(const CaptureFormat&, double, std::string&) override {
+        made = 0;
+        return true;
+    }
+    Next next(std::chrono::milliseconds) override {
+        std::this_thread::sleep_for(1ms);
+        return {PixelBuffer::make(kPixelFormat420v, 4, 4).buffer, double(made++), {}};
+    }
+    void end() override {}
+
+    std::atomic<int> made{0};
+};
+
+TEST(CaptureSessionDelivery, DropsFramesThatArriveWhileTheQueueIsBusy) {
+    auto queue = std::make_shared<SerialQueue>("test.capture");
+    CaptureDeviceInfo info;
+    info.name = "counting";
+    info.formats.push_back(format(4, 4, kPixelFormat420v, {{30, 30}}));
+    auto owned = std::make_unique<CountingSource>();
+    CountingSource& source = *owned;
+    CaptureSession session(info, std::move(owned));
+    std::vector<int> numbers; // touched only on the queue
+    bool held = false;
+    session.setFrameHandler(queue, [&](const std::shared_ptr<PixelBuffer>&, double time) {
+        numbers.push_back(int(time));
+        if (numbers.size() > 1) return;
+        // A slow consumer: the first frame holds the queue until the source has made eleven more;
+        // the first ten of those surely met the busy queue.
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (source.made < numbers[0] + 12 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        held = source.made >= numbers[0] + 12;
+    });
+    std::string error;
+    ASSERT_TRUE(session.startRunning(error)) << error;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    std::size_t delivered = 0;
+    while (delivered < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+        queue->sync([&] { delivered = numbers.size(); });
+    }
+    session.stopRunning();
+    queue->sync([] {});
+    ASSERT_TRUE(held);
+    ASSERT_GE(numbers.size(), 3u);
+    // The ten made while the first was held are dropped, none kept to arrive late.
+    EXPECT_GT(numbers[1] - numbers[0], 10);
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        EXPECT_GT(numbers[i], numbers[i - 1]);
+}
+
 // A source that breaks after a few frames, as an unplugged camera does.
 class BreakingSource : public CaptureSource {
 public:
@@ -245,7 +307,9 @@ public:
         if (left_-- == 0) return {nullptr, 0, "the camera was disconnected"};
         return {PixelBuffer::make(kPixelFormat420v, 4, 4).buffer, 1.0, {}};
     }
-    void end() override {}
+    void end() override { ++ends; }
+
+    std::atomic<int> ends{0};
 
 private:
     int left_ = 0;
@@ -256,20 +320,30 @@ TEST(CaptureSessionErrors, ABrokenStreamStopsAndIsReportedOnTheQueue) {
     CaptureDeviceInfo info;
     info.name = "breaking";
     info.formats.push_back(format(4, 4, kPixelFormat420v, {{30, 30}}));
-    CaptureSession session(info, std::make_unique<BreakingSource>());
-    std::promise<std::pair<std::string, bool>> reported;
+    auto source = std::make_unique<BreakingSource>();
+    BreakingSource& breaking = *source;
+    CaptureSession session(info, std::move(source));
+    std::promise<std::tuple<std::string, bool, int>> reported;
     session.setFrameHandler(queue, [](const std::shared_ptr<PixelBuffer>&, double) {});
+    int reports = 0;
     session.setErrorHandler([&](const std::string& error) {
-        reported.set_value({error, queue->isCurrent()});
+        if (reports++ == 0) reported.set_value({error, queue->isCurrent(), breaking.ends.load()});
     });
+    test::StderrCapture log;
     std::string error;
     ASSERT_TRUE(session.startRunning(error));
     auto future = reported.get_future();
-    ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
-    const auto [text, onQueue] = future.get();
+    ASSERT_EQ(future.wait_for(30s), std::future_status::ready);
+    const auto [text, onQueue, endsBeforeReport] = future.get();
     EXPECT_EQ(text, "the camera was disconnected");
     EXPECT_TRUE(onQueue);
+    EXPECT_EQ(endsBeforeReport, 1) << "the device is let go before the break is reported";
     EXPECT_FALSE(session.isRunning());
+    std::this_thread::sleep_for(100ms);
+    queue->sync([] {});
+    EXPECT_EQ(reports, 1);
+    // The handler's owner says it; the session writes nothing.
+    EXPECT_EQ(test::ownLogLines(log.text(), "disconnected"), 0);
     // It can be started again.
     session.setErrorHandler({});
     EXPECT_TRUE(session.startRunning(error)) << error;

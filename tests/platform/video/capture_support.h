@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,9 @@ public:
         bool onQueue = false;
     };
 
+    // Reached only when the frames never come, so a busy machine does not fail a test.
+    static constexpr std::chrono::seconds kDeadline{30};
+
     explicit FrameCollector(std::shared_ptr<platform::SerialQueue> queue) : queue_(std::move(queue)) {}
 
     platform::CaptureFrameHandler handler() {
@@ -31,10 +35,16 @@ public:
     }
 
     // Waits until `count` frames have come, at most `timeout`; the frames so far.
-    std::vector<Frame> waitFor(std::size_t count,
-                               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    std::vector<Frame> waitFor(std::size_t count, std::chrono::milliseconds timeout = kDeadline) {
+        return waitUntil([count](const std::vector<Frame>& frames) { return frames.size() >= count; },
+                         timeout);
+    }
+
+    // Waits until `done` holds for the frames so far, at most `timeout`; the frames so far.
+    std::vector<Frame> waitUntil(const std::function<bool(const std::vector<Frame>&)>& done,
+                                 std::chrono::milliseconds timeout = kDeadline) {
         std::unique_lock guard(lock_);
-        changed_.wait_for(guard, timeout, [&] { return frames_.size() >= count; });
+        changed_.wait_for(guard, timeout, [&] { return done(frames_); });
         return frames_;
     }
 
