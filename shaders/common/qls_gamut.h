@@ -164,6 +164,13 @@ QLS_FN mask insideGamutScaled(real3 lab, float chromaScale) {
     return min(min(rgb.x, rgb.y), rgb.z) >= 0.0f && max(max(rgb.x, rgb.y), rgb.z) <= 1.0f;
 }
 
+// True when the Oklab colour is inside Rec.709 or outside it by at most `slack` in linear light (the
+// rounding of a colour on the boundary, such as a primary).
+QLS_FN mask insideGamutWithin(real3 lab, float slack) {
+    real3 rgb = oklabToLinear(lab);
+    return min(min(rgb.x, rgb.y), rgb.z) >= -slack && max(max(rgb.x, rgb.y), rgb.z) <= 1.0f + slack;
+}
+
 QLS_END
 
 #endif

@@ -283,18 +283,23 @@ HWY_INLINE real log2(real x) {
 // exp2(y log2 x): NaN for a negative base, 1 for a zero exponent (as powf gives it).
 HWY_INLINE real pow(real x, real y) { return select(y == 0.0f, real(1.0f), exp2(y * log2(x))); }
 
-// A first guess from the bits (a third of the exponent), then three Newton steps.
+// A first guess from the bits (a third of the exponent), then two Halley steps
+// y (y^3 + 2a) / (2 y^3 + a), each with one division. Very small and very large magnitudes are
+// scaled by 2^96 first, so the guess starts from a normal number and the steps do not overflow.
 HWY_INLINE real cbrtSigned(real v) {
     const LaneTag d;
     const LaneIntTag di;
     const real a = abs(v);
-    const mask tiny = a < 7.88860905e-31f;               // 2^-100: the guess needs a normal number
-    const real as = select(tiny, a * 7.92281625e28f, a); // 2^96, whose cube root is 2^32
+    const mask tiny = a < 7.88860905e-31f; // 2^-100
+    const mask huge = a > 1.26765060e30f;  // 2^100
+    const real as = select(tiny, a * 7.92281625e28f, select(huge, a * 1.26217745e-29f, a));
     const LaneVec third = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, as.v)), hn::Set(d, 1.0f / 3.0f));
     real y = real(hn::BitCast(d, hn::Add(hn::ConvertTo(di, third), hn::Set(di, 0x2a5137a0))));
-    for (int i = 0; i < 3; ++i)
-        y = (y + y + as / (y * y)) * (1.0f / 3.0f);
-    y = select(tiny, y * 2.32830644e-10f, y); // 2^-32
+    for (int i = 0; i < 2; ++i) {
+        const real y3 = y * y * y;
+        y = y * (y3 + as + as) / (y3 + y3 + as);
+    }
+    y = select(tiny, y * 2.32830644e-10f, select(huge, y * 4294967296.0f, y)); // 2^-32, 2^32
     y = select(a == 0.0f || a == __builtin_inff(), a, y);
     return copysign(y, v);
 }

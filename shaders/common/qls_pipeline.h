@@ -124,6 +124,10 @@ QLS_CONST float kCleanSpotLift = 0.9f;
 // Inside the mask's core (0.9 and above) a pixel is all skin; only its soft edge blends.
 QLS_CONST float kSkinMaskCore = 0.9f;
 
+// How far outside Rec.709 (linear light) a colour may be and still count as inside for stage 11: the
+// rounding of a colour on the boundary, far below an 8-bit code.
+QLS_CONST float kGamutSlack = 0.00001f;
+
 } // namespace qls
 
 #endif
@@ -644,7 +648,12 @@ QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
     mask roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
     real knee = 0.9f;
     if (!allLanes(roomy)) knee = select(roomy, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
-    return oklabToLinear(select(inside, lab, gamutCompressOklab(lab, knee)));
+    // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: next to
+    // the blue primary the gamut is a spike only a few hundredths of a degree of hue wide, the search
+    // finds the lower side of it, and the primary itself (on the spike's edge) would be pulled in.
+    mask keep = inside || (knee >= 1.0f && insideGamutWithin(lab, kGamutSlack));
+    if (allLanes(keep)) return oklabToLinear(lab);
+    return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
 }
 
 // ---- whole pipeline ----
@@ -696,16 +705,24 @@ QLS_FN real3 processFromStage4(real3 linearIn, real3 staged, real personMask, Pi
         real zoneSaturation = mix(u.zoneRestSaturation, u.zoneSkinSaturation, skinWeight);
         labBase = real3(labBase.x, labBase.y * zoneSaturation, labBase.z * zoneSaturation);
     }
-    real3 lchBase = neutralHue(stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u));
-
-    // 7, 8, 9 and 10, staying in OkLCh wherever no stage needs Oklab.
-    real3 lch = stageSaturationDensity(lchBase, u);
-    if (toningActive(u)) lch = oklabToOklch(stageToning(oklchToOklab(lch), u));
-    lch = neutralHue(stageHsl(lch, u));
     // The blurred field lets protection fade out into the hair instead of stopping at the skin's edge.
     real protection = u.skinProtection * max(skinWeight, fx.protection);
-    lch = skinProtectOklch(lchBase, lch, protection);
-    lab = oklchToOklab(lch);
+    // A uniform choice: the shortcut rounds differently from the way through OkLCh, and the lanes
+    // must not depend on their neighbours.
+    bool hueStages =
+        skinTone || u.density != 0.0f || toningActive(u) || hslActive(u) || u.skinProtection > 0.0f;
+    if (!hueStages) {
+        // Saturation alone scales a and b: no hue angle is needed.
+        lab = real3(clamp(labBase.x, 0.0f, 1.0f), labBase.y * u.saturation, labBase.z * u.saturation);
+    } else {
+        real3 lchBase = neutralHue(stageSkinToneOklch(oklabToOklch(labBase), skinWeight, u));
+        // 7, 8, 9 and 10, staying in OkLCh wherever no stage needs Oklab.
+        real3 lch = stageSaturationDensity(lchBase, u);
+        if (toningActive(u)) lch = oklabToOklch(stageToning(oklchToOklab(lch), u));
+        lch = neutralHue(stageHsl(lch, u));
+        lch = skinProtectOklch(lchBase, lch, protection);
+        lab = oklchToOklab(lch);
+    }
 
     // 9b, 10b.
     lab = stageDetail(lab, fx, u);

@@ -31,11 +31,6 @@ constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, Sampler
 // The texture layer repeats and is read at the overlay's mipmap level.
 constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, SamplerAddressMode::repeat};
 
-// Eight unit directions at 45-degree steps from (1, 0): the dark-spot test's rings.
-QLS_CONST_ARRAY(float2, kSpotDirections, 8, float2(1.0f, 0.0f), float2(0.70710678f, 0.70710678f),
-                float2(0.0f, 1.0f), float2(-0.70710678f, 0.70710678f), float2(-1.0f, 0.0f),
-                float2(-0.70710678f, -0.70710678f), float2(0.0f, -1.0f), float2(0.70710678f, -0.70710678f));
-
 // One thread's pixel of an output of the given size.
 struct Pixel {
     int x;
@@ -62,9 +57,6 @@ inline float3 ditherNoise(int x, int y, uint frame) {
     return float3(hashNoise(uint(x), uint(y), frame, 0u), hashNoise(uint(x), uint(y), frame, 1u),
                   hashNoise(uint(x), uint(y), frame, 2u));
 }
-
-// Round half away from zero, for pixel offsets.
-inline int roundToInt(float v) { return int(copysign(floor(abs(v) + 0.5f), v)); }
 
 // ---- decoding, stages 1 and 2 ----
 
@@ -122,14 +114,12 @@ inline float lightnessAt(const Arguments& a, bool staged, int x, int y) {
 // A dark spot must be darker than every point of a ring, so a shadow's edge or a glasses frame,
 // which runs on through the ring, is not one.
 inline float cleanSpot(const Arguments& a, bool staged, const Pixel& px) {
+    const SpotRing ring = spotRing(px.size.x);
     float nearest = 1.0f;
     float farthest = 1.0f;
     for (int i = 0; i < 8; ++i) {
-        const float2 d = kSpotDirections[i];
-        const float2 n = d * (kCleanSpotNear * px.size.x);
-        const float2 f = d * (kCleanSpotFar * px.size.x);
-        nearest = min(nearest, lightnessAt(a, staged, px.x + roundToInt(n.x), px.y + roundToInt(n.y)));
-        farthest = min(farthest, lightnessAt(a, staged, px.x + roundToInt(f.x), px.y + roundToInt(f.y)));
+        nearest = min(nearest, lightnessAt(a, staged, px.x + ring.nearX[i], px.y + ring.nearY[i]));
+        farthest = min(farthest, lightnessAt(a, staged, px.x + ring.farX[i], px.y + ring.farY[i]));
     }
     return cleanSpotDepth(lightnessAt(a, staged, px.x, px.y), max(nearest, farthest));
 }
@@ -177,7 +167,8 @@ inline float3 finishCameraPixel(const Arguments& a, float3 made, float grain, fl
     float3 result = made;
     if (u.lutAmount > 0.0f) {
         const float3 input = lutInput(result);
-        const float4 table = a.texture(grade::kCreativeLutTexture).sample(kLinear, lutTexel(input, u.lutSize));
+        const float4 table =
+            a.texture(grade::kCreativeLutTexture).sample(kLinear, lutTexel(input, u.lutSize));
         result = lutOutput(input, rgbOf(table), u.lutAmount);
     }
     const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
@@ -419,13 +410,6 @@ void textureOverlayImage(const Arguments& a, ThreadPosition p) {
     output.write(float4(result, in.w), px.x, px.y);
 }
 
-// The pixel of the grade kernels' output at (x, y), which the caller knows to be inside it.
-Pixel gradePixel(const Arguments& a, int x, int y) {
-    Pixel px;
-    pixelOf(a.texture(grade::kOutputTexture), ThreadPosition{unsigned(x), unsigned(y), 0}, px);
-    return px;
-}
-
 // The lane kernels where the frame loop runs them; the reference for the whole-image kernels that
 // have no lane form.
 const KernelDescriptor kKernelTable[] = {
@@ -467,14 +451,6 @@ void textureOverlayImage(const Arguments& a, const Tile& tile) {
 
 bool makeupActive(const Arguments& a) {
     return kernels::makeupActive(a.constant<MakeupShape>(grade::kMakeupBuffer));
-}
-
-float cleanSpotAt(const Arguments& a, bool staged, int x, int y) {
-    return cleanSpot(a, staged, gradePixel(a, x, y));
-}
-
-float2 detailAt(const Arguments& a, bool staged, int x, int y) {
-    return detail(a, staged, gradePixel(a, x, y));
 }
 
 } // namespace scalar

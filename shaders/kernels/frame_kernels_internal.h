@@ -30,6 +30,32 @@ inline bool passesThrough(const qls::PipelineUniforms& u, const qls::CameraFrame
            overlay.amount <= 0.0f && f.showSkinMask == 0 && f.inputLutSize <= 0.0f && plainCurve;
 }
 
+// Round half away from zero, for pixel offsets.
+inline int roundToInt(float v) { return int(qls::copysign(qls::floor(qls::abs(v) + 0.5f), v)); }
+
+// The dark-spot test's rings: pixel offsets in eight directions at 45-degree steps from (1, 0), at
+// the near and the far radius, for a frame of the given width.
+struct SpotRing {
+    int nearX[8], nearY[8], farX[8], farY[8];
+};
+QLS_CONST_ARRAY(qls::float2, kSpotDirections, 8, qls::float2(1.0f, 0.0f),
+                qls::float2(0.70710678f, 0.70710678f), qls::float2(0.0f, 1.0f),
+                qls::float2(-0.70710678f, 0.70710678f), qls::float2(-1.0f, 0.0f),
+                qls::float2(-0.70710678f, -0.70710678f), qls::float2(0.0f, -1.0f),
+                qls::float2(0.70710678f, -0.70710678f));
+inline SpotRing spotRing(float width) {
+    SpotRing ring;
+    for (int i = 0; i < 8; ++i) {
+        const qls::float2 n = kSpotDirections[i] * (qls::kCleanSpotNear * width);
+        const qls::float2 f = kSpotDirections[i] * (qls::kCleanSpotFar * width);
+        ring.nearX[i] = roundToInt(n.x);
+        ring.nearY[i] = roundToInt(n.y);
+        ring.farX[i] = roundToInt(f.x);
+        ring.farY[i] = roundToInt(f.y);
+    }
+    return ring;
+}
+
 // The reference: each kernel one pixel per thread, as tile functions.
 namespace scalar {
 void processCameraFrame(const Arguments& a, const Tile& tile);
@@ -44,9 +70,6 @@ void textureOverlayImage(const Arguments& a, const Tile& tile);
 
 // Whether the grade kernels' makeup block turns any element on.
 bool makeupActive(const Arguments& a);
-// The dark-spot depth and the (fine, medium) detail differences of the grade kernels' pixel (x, y).
-float cleanSpotAt(const Arguments& a, bool staged, int x, int y);
-qls::float2 detailAt(const Arguments& a, bool staged, int x, int y);
 } // namespace scalar
 
 // The lane form, dispatched to the best instruction set the machine has (and the reference where

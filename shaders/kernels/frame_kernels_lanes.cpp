@@ -5,8 +5,8 @@
 // the output in one pass. A machine with none of these instruction sets runs the scalar reference.
 //
 // What the lanes leave to the reference, pixel by pixel: the makeup (its rows go to the reference),
-// the dark-spot and detail measures, the layer texture's mipmapped sample, the skin check and the
-// vectorscope rows of the preview, and the taps of the composition.
+// the layer texture's mipmapped sample, the skin check and the vectorscope rows of the preview, and
+// the taps of the composition.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/frame_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -72,7 +72,8 @@ struct alignas(64) Row {
 
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
-    Row luma, cb, cr, skin, cleanHere, protection, area, spot, fine, medium;
+    Row luma, cb, cr, skin, cleanHere, protection, area, spot, fine, medium, middle, above, below, ring,
+        nearest, farthest;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
 };
@@ -482,6 +483,71 @@ HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, 
     return stageGrainLinear(result, grain, u);
 }
 
+// ---- the detail and dark-spot measures ----
+
+// The lightness they compare for texels [x, x + count) of row y (clamped to the edge): the luma plane
+// on a camera frame, the staged frame's own on a staged one (so a blurred background does not get
+// sharp again).
+void lightnessRow(const Arguments& a, Scratch& s, bool staged, int x, int y, int count, Row& out) {
+    if (!staged) {
+        float* rows[4] = {out.v, nullptr, nullptr, nullptr};
+        readPlanes(a.texture(grade::kLumaTexture), x, y, count, rows);
+        return;
+    }
+    float* rows[4] = {s.out[0].v, s.out[1].v, s.out[2].v, nullptr};
+    a.texture(grade::kStagedTexture).readRow(x, y, count, rows);
+    for (int i = 0; i < count; i += int(laneCount()))
+        storeRow(out, i, detailLightness(loadRows(s.out, i)));
+}
+
+// (fine, medium) detail differences of a chunk: the middle against its four neighbours, and the
+// small neighbourhood against the blurred area.
+void detailRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
+    lightnessRow(a, s, staged, x0 - 1, y, n + 2, s.middle);
+    lightnessRow(a, s, staged, x0, y - 1, n, s.above);
+    lightnessRow(a, s, staged, x0, y + 1, n, s.below);
+    Row* area[4] = {&s.area, nullptr, nullptr, nullptr};
+    sampleRow(a.texture(grade::kDetailTexture), x0, n, y, size, area);
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real neighbours =
+            (loadRow(s.middle, i) + loadRow(s.middle, i + 2) + loadRow(s.above, i) + loadRow(s.below, i)) *
+            0.25f;
+        const real2 d = detailDifferences(loadRow(s.middle, i + 1), neighbours, loadRow(s.area, i));
+        storeRow(s.fine, i, d.x);
+        storeRow(s.medium, i, d.y);
+    }
+}
+
+// The dark-spot depth of a chunk's pixels where skin may be cleaned, 0 elsewhere; the rings are
+// read as whole rows.
+void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
+    bool wanted = false;
+    for (int i = 0; i < n && !wanted; ++i)
+        wanted = s.cleanHere.v[i] > 0.0f && s.skin.v[i] > 0.0f;
+    if (!wanted) {
+        fill(s.spot, n, 0.0f);
+        return;
+    }
+    const SpotRing ring = spotRing(size.x);
+    fill(s.nearest, n, 1.0f);
+    fill(s.farthest, n, 1.0f);
+    for (int k = 0; k < 8; ++k) {
+        lightnessRow(a, s, staged, x0 + ring.nearX[k], y + ring.nearY[k], n, s.ring);
+        for (int i = 0; i < n; i += int(laneCount()))
+            storeRow(s.nearest, i, min(loadRow(s.nearest, i), loadRow(s.ring, i)));
+        lightnessRow(a, s, staged, x0 + ring.farX[k], y + ring.farY[k], n, s.ring);
+        for (int i = 0; i < n; i += int(laneCount()))
+            storeRow(s.farthest, i, min(loadRow(s.farthest, i), loadRow(s.ring, i)));
+    }
+    lightnessRow(a, s, staged, x0, y, n, s.ring);
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real depth =
+            cleanSpotDepth(loadRow(s.ring, i), max(loadRow(s.nearest, i), loadRow(s.farthest, i)));
+        const mask here = loadRow(s.cleanHere, i) > 0.0f && loadRow(s.skin, i) > 0.0f;
+        storeRow(s.spot, i, select(here, depth, real(0.0f)));
+    }
+}
+
 // ---- the grade ----
 
 void gradeRow(const Arguments& a, RowSegment r, bool staged) {
@@ -524,19 +590,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
         sampleField(!identity && u.cleanAmount > 0.0f, grade::kCleanTexture, s.clean, 3);
         sampleField(!identity && u.recoveryAmount > 0.0f, grade::kRecoveryTexture, s.recovery, 3);
         const bool spots = !identity && u.cleanAmount > 0.0f;
-        if (spots) {
-            for (int i = 0; i < n; ++i)
-                s.spot.v[i] = s.cleanHere.v[i] > 0.0f && s.skin.v[i] > 0.0f
-                                  ? scalar::cleanSpotAt(a, staged, x0 + i, y)
-                                  : 0.0f;
-        }
-        if (detailWanted) {
-            for (int i = 0; i < n; ++i) {
-                const float2 d = scalar::detailAt(a, staged, x0 + i, y);
-                s.fine.v[i] = d.x;
-                s.medium.v[i] = d.y;
-            }
-        }
+        if (spots) spotRow(a, s, staged, x0, n, y, size);
+        if (detailWanted) detailRow(a, s, staged, x0, n, y, size);
         if (staged) {
             float* rows[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
             a.texture(grade::kStagedTexture).readRow(x0, y, n, rows);

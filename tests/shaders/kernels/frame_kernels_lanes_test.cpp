@@ -251,6 +251,87 @@ TEST_F(LaneKernels, AwkwardPixelsThroughTheWholeGradeMatchTheReference) {
     }
 }
 
+// Next to the blue primary the Rec.709 gamut is, in Oklab, a spike a few hundredths of a degree of
+// hue wide: at 264.052 degrees (the primary's own hue) the largest saturation jumps from 0.586 to
+// 0.692, and at 264.205 degrees, where a ray stops leaving the gamut through red = 0 and coming back,
+// it jumps again. Any boundary search is discontinuous there, so a few ulp of (a, b) between the lane
+// maths and the library's can put a colour on either side. Everywhere else the lanes match the
+// reference; at the two jumps the mismatches stay within a thousandth of a degree.
+TEST_F(LaneKernels, GamutBoundaryNextToTheBluePrimaryDiffersOnlyAtItsJumps) {
+    // Oklab to linear Rec.709 in double, for colours of a given lightness, saturation and hue.
+    auto linearOf = [](double l, double saturation, double hueDegrees) {
+        const double h = hueDegrees * 3.14159265358979323846 / 180.0;
+        const double a = l * saturation * std::cos(h);
+        const double b = l * saturation * std::sin(h);
+        const double l1 = l + 0.3963377774 * a + 0.2158037573 * b;
+        const double m1 = l - 0.1055613458 * a - 0.0638541728 * b;
+        const double s1 = l - 0.0894841775 * a - 1.2914855480 * b;
+        const double lc = l1 * l1 * l1;
+        const double mc = m1 * m1 * m1;
+        const double sc = s1 * s1 * s1;
+        return float3(float(4.0767416621 * lc - 3.3077115913 * mc + 0.2309699292 * sc),
+                      float(-1.2684380046 * lc + 2.6097574011 * mc - 0.3413193965 * sc),
+                      float(-0.0041960863 * lc - 0.7034186147 * mc + 1.7076147010 * sc));
+    };
+    std::vector<float4> pixels;
+    std::vector<double> hues;
+    for (double hue = 263.9; hue < 264.4; hue += 0.0005) {
+        for (double saturation : {0.5, 0.57, 0.62, 0.66}) {
+            pixels.emplace_back(linearOf(0.45, saturation, hue), 0.0f);
+            hues.push_back(hue);
+        }
+    }
+    // Pure blue at several levels: on the spike's edge, and inside the gamut.
+    for (float level : {0.002f, 0.05f, 0.18f, 0.5f, 1.0f}) {
+        pixels.emplace_back(0.0f, 0.0f, level, 0.0f);
+        hues.push_back(264.052);
+    }
+    // More saturation pushes them over the boundary, so stage 11 searches it.
+    qls::PipelineUniforms u = tavrilo::bench::newStyleUniforms();
+    u.flags = 0;
+    u.saturation = 1.2f;
+    const int count = int(pixels.size());
+    auto input = device->newBuffer(pixels.size() * sizeof(float4));
+    std::memcpy(input->contents(), pixels.data(), pixels.size() * sizeof(float4));
+    auto output = device->newBuffer(pixels.size() * sizeof(float4));
+    const qlet::kernels::BufferGeometry geometry{float2(float(count), 1.0f), qls::uint(count),
+                                                 qls::uint(count)};
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("processLinearBuffer", Size3{qls::uint(count), 1, 1}, [&](ComputeCommandEncoder& e) {
+                e.setBuffer(input, 0, 0);
+                e.setBuffer(output, 0, 1);
+                e.setBytes(&u, sizeof u, 2);
+                e.setBytes(&geometry, sizeof geometry, 3);
+            });
+            const auto* out = static_cast<const float4*>(output->contents());
+            return std::vector<float4>(out, out + count);
+        },
+        [&](const std::vector<float4>& expected, const std::vector<float4>& got, const std::string& target) {
+            int atJumps = 0;
+            for (int i = 0; i < count; ++i) {
+                bool same = true;
+                for (int c = 0; c < 3; ++c)
+                    same = same && close(expected[i][c], got[i][c], kLinearTolerance);
+                if (same) continue;
+                const bool nearJump =
+                    std::abs(hues[i] - 264.052) < 0.001 || std::abs(hues[i] - 264.205) < 0.001;
+                EXPECT_TRUE(nearJump)
+                    << target << " hue " << hues[i] << ": " << expected[i].x << ", " << expected[i].y << ", "
+                    << expected[i].z << " vs " << got[i].x << ", " << got[i].y << ", " << got[i].z;
+                ++atJumps;
+            }
+            RecordProperty("blue spike mismatches " + target, atJumps);
+        });
+    // Pure blue is inside the gamut and its input is on the boundary (knee 1): it stays as it is.
+    const auto* out = static_cast<const float4*>(output->contents());
+    for (int i = count - 5; i < count; ++i) {
+        EXPECT_NEAR(out[i].x, 0.0f, 1e-5f) << pixels[i].z;
+        EXPECT_NEAR(out[i].y, 0.0f, 1e-5f) << pixels[i].z;
+        EXPECT_NEAR(out[i].z, pixels[i].z, 1e-5f * std::max(1.0f, pixels[i].z)) << pixels[i].z;
+    }
+}
+
 // ---- camera frames through the per-frame kernels ----
 
 struct Format {
