@@ -141,6 +141,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // way of a frame without a face, with the empty person mask and no skin colour model widening.
     uniforms.skinColorWidth = 0.0f;
     const std::shared_ptr<gpu::Texture>& personMask = emptyMask_;
+    // Without a person mask and with the neutral protection field, skin protection limits nothing;
+    // said once here, the pixels need no hue angles for it.
+    uniforms.skinProtection = 0.0f;
     // The texture slider compares each neighbourhood with the blurred area around it, a side field
     // that is not computed yet: against the neutral field every pixel would look like detail and the
     // slider would change brightness. It reads as no detail until the field exists. Sharpness compares

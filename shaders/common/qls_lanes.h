@@ -32,10 +32,102 @@ namespace hn = hwy::HWY_NAMESPACE;
 using LaneTag = hn::ScalableTag<float>;
 using LaneIntTag = hn::RebindToSigned<LaneTag>;
 using LaneUintTag = hn::RebindToUnsigned<LaneTag>;
-using LaneVec = hn::Vec<LaneTag>;
-using LaneInt = hn::Vec<LaneIntTag>;
-using LaneUint = hn::Vec<LaneUintTag>;
-using LaneMask = hn::Mask<LaneTag>;
+
+// A value holds two vectors: the pipeline is one long chain of dependent operations, and two
+// independent vectors in flight let the processor overlap them. pv has the Highway operations this
+// layer uses, for such pairs.
+namespace pv {
+
+inline constexpr size_t kParts = 2;
+
+template <class V> struct Parts { V p[kParts]; };
+
+#define QLS_PARTS_UNARY(Name)                                                                                \
+    template <class V> HWY_INLINE auto Name(Parts<V> a)->Parts<decltype(hn::Name(a.p[0]))> {                 \
+        return {{hn::Name(a.p[0]), hn::Name(a.p[1])}};                                                       \
+    }
+#define QLS_PARTS_BINARY(Name)                                                                               \
+    template <class V, class W>                                                                              \
+    HWY_INLINE auto Name(Parts<V> a, Parts<W> b)->Parts<decltype(hn::Name(a.p[0], b.p[0]))> {                \
+        return {{hn::Name(a.p[0], b.p[0]), hn::Name(a.p[1], b.p[1])}};                                       \
+    }
+#define QLS_PARTS_TAGGED(Name)                                                                               \
+    template <class D, class V>                                                                              \
+    HWY_INLINE auto Name(D d, Parts<V> a)->Parts<decltype(hn::Name(d, a.p[0]))> {                            \
+        return {{hn::Name(d, a.p[0]), hn::Name(d, a.p[1])}};                                                 \
+    }
+
+QLS_PARTS_UNARY(Neg)
+QLS_PARTS_UNARY(Abs)
+QLS_PARTS_UNARY(Sqrt)
+QLS_PARTS_UNARY(Floor)
+QLS_PARTS_UNARY(Round)
+QLS_PARTS_UNARY(Not)
+QLS_PARTS_UNARY(IsNaN)
+QLS_PARTS_BINARY(Add)
+QLS_PARTS_BINARY(Sub)
+QLS_PARTS_BINARY(Mul)
+QLS_PARTS_BINARY(Div)
+QLS_PARTS_BINARY(Min)
+QLS_PARTS_BINARY(Max)
+QLS_PARTS_BINARY(Lt)
+QLS_PARTS_BINARY(Le)
+QLS_PARTS_BINARY(Gt)
+QLS_PARTS_BINARY(Ge)
+QLS_PARTS_BINARY(Eq)
+QLS_PARTS_BINARY(And)
+QLS_PARTS_BINARY(Or)
+QLS_PARTS_BINARY(Xor)
+QLS_PARTS_BINARY(CopySign)
+QLS_PARTS_TAGGED(ConvertTo)
+QLS_PARTS_TAGGED(BitCast)
+QLS_PARTS_TAGGED(RebindMask)
+QLS_PARTS_TAGGED(PromoteTo)
+
+#undef QLS_PARTS_UNARY
+#undef QLS_PARTS_BINARY
+#undef QLS_PARTS_TAGGED
+
+template <class V, class W> HWY_INLINE Parts<V> Shr(Parts<V> a, Parts<W> b) {
+    return {{a.p[0] >> b.p[0], a.p[1] >> b.p[1]}};
+}
+template <int kBits, class V> HWY_INLINE Parts<V> ShiftLeft(Parts<V> a) {
+    return {{hn::ShiftLeft<kBits>(a.p[0]), hn::ShiftLeft<kBits>(a.p[1])}};
+}
+template <int kBits, class V> HWY_INLINE Parts<V> ShiftRight(Parts<V> a) {
+    return {{hn::ShiftRight<kBits>(a.p[0]), hn::ShiftRight<kBits>(a.p[1])}};
+}
+template <class M, class V> HWY_INLINE Parts<V> IfThenElse(Parts<M> m, Parts<V> a, Parts<V> b) {
+    return {{hn::IfThenElse(m.p[0], a.p[0], b.p[0]), hn::IfThenElse(m.p[1], a.p[1], b.p[1])}};
+}
+template <class D, class T> HWY_INLINE Parts<hn::Vec<D>> Set(D d, T value) {
+    const hn::Vec<D> v = hn::Set(d, value);
+    return {{v, v}};
+}
+template <class D> HWY_INLINE Parts<hn::Vec<D>> Zero(D d) { return Set(d, hn::TFromD<D>(0)); }
+template <class D> HWY_INLINE Parts<hn::Vec<D>> Iota(D d, int first) {
+    return {{hn::Iota(d, first), hn::Iota(d, first + int(hn::Lanes(d)))}};
+}
+template <class D, class T> HWY_INLINE Parts<hn::Vec<D>> LoadU(D d, const T* p) {
+    return {{hn::LoadU(d, p), hn::LoadU(d, p + hn::Lanes(d))}};
+}
+template <class D, class T> HWY_INLINE void StoreU(Parts<hn::Vec<D>> v, D d, T* p) {
+    hn::StoreU(v.p[0], d, p);
+    hn::StoreU(v.p[1], d, p + hn::Lanes(d));
+}
+template <class D, class M> HWY_INLINE bool AllTrue(D d, Parts<M> m) {
+    return hn::AllTrue(d, m.p[0]) && hn::AllTrue(d, m.p[1]);
+}
+template <class D, class M> HWY_INLINE bool AllFalse(D d, Parts<M> m) {
+    return hn::AllFalse(d, m.p[0]) && hn::AllFalse(d, m.p[1]);
+}
+
+} // namespace pv
+
+using LaneVec = pv::Parts<hn::Vec<LaneTag>>;
+using LaneInt = pv::Parts<hn::Vec<LaneIntTag>>;
+using LaneUint = pv::Parts<hn::Vec<LaneUintTag>>;
+using LaneMask = pv::Parts<hn::Mask<LaneTag>>;
 
 // The scalar functions stay visible next to the lane ones, so uniform arithmetic stays float.
 using qls::abs;
@@ -60,20 +152,20 @@ using qls::smoothstep;
 using qls::sqrt;
 using qls::step;
 
-HWY_INLINE size_t laneCount() { return hn::Lanes(LaneTag()); }
+HWY_INLINE size_t laneCount() { return pv::kParts * hn::Lanes(LaneTag()); }
 
 struct ureal;
 
 struct mask {
     LaneMask m;
     HWY_INLINE explicit mask(LaneMask m_) : m(m_) {}
-    HWY_INLINE mask(bool b) : m(hn::Eq(hn::Set(LaneTag(), b ? 1.0f : 0.0f), hn::Set(LaneTag(), 1.0f))) {}
+    HWY_INLINE mask(bool b) : m(pv::Eq(pv::Set(LaneTag(), b ? 1.0f : 0.0f), pv::Set(LaneTag(), 1.0f))) {}
 };
 
 struct real {
     LaneVec v;
     real() = default;
-    HWY_INLINE real(float f) : v(hn::Set(LaneTag(), f)) {}
+    HWY_INLINE real(float f) : v(pv::Set(LaneTag(), f)) {}
     HWY_INLINE explicit real(LaneVec v_) : v(v_) {}
     // Exact below 2^24, as the hashes use it.
     HWY_INLINE explicit real(ureal u);
@@ -83,47 +175,47 @@ struct real {
 struct ureal {
     LaneUint v;
     ureal() = default;
-    HWY_INLINE ureal(uint u) : v(hn::Set(LaneUintTag(), u)) {}
+    HWY_INLINE ureal(uint u) : v(pv::Set(LaneUintTag(), u)) {}
     HWY_INLINE explicit ureal(LaneUint v_) : v(v_) {}
     // Truncates towards zero, for values 0 .. 2^31.
-    HWY_INLINE explicit ureal(real r) : v(hn::BitCast(LaneUintTag(), hn::ConvertTo(LaneIntTag(), r.v))) {}
+    HWY_INLINE explicit ureal(real r) : v(pv::BitCast(LaneUintTag(), pv::ConvertTo(LaneIntTag(), r.v))) {}
 };
 
-HWY_INLINE real::real(ureal u) : v(hn::ConvertTo(LaneTag(), hn::BitCast(LaneIntTag(), u.v))) {}
+HWY_INLINE real::real(ureal u) : v(pv::ConvertTo(LaneTag(), pv::BitCast(LaneIntTag(), u.v))) {}
 
 // ---- real ----
 
-HWY_INLINE real operator-(real a) { return real(hn::Neg(a.v)); }
-HWY_INLINE real operator+(real a, real b) { return real(hn::Add(a.v, b.v)); }
-HWY_INLINE real operator-(real a, real b) { return real(hn::Sub(a.v, b.v)); }
-HWY_INLINE real operator*(real a, real b) { return real(hn::Mul(a.v, b.v)); }
-HWY_INLINE real operator/(real a, real b) { return real(hn::Div(a.v, b.v)); }
+HWY_INLINE real operator-(real a) { return real(pv::Neg(a.v)); }
+HWY_INLINE real operator+(real a, real b) { return real(pv::Add(a.v, b.v)); }
+HWY_INLINE real operator-(real a, real b) { return real(pv::Sub(a.v, b.v)); }
+HWY_INLINE real operator*(real a, real b) { return real(pv::Mul(a.v, b.v)); }
+HWY_INLINE real operator/(real a, real b) { return real(pv::Div(a.v, b.v)); }
 HWY_INLINE real& operator+=(real& a, real b) { return a = a + b; }
 HWY_INLINE real& operator-=(real& a, real b) { return a = a - b; }
 HWY_INLINE real& operator*=(real& a, real b) { return a = a * b; }
 HWY_INLINE real& operator/=(real& a, real b) { return a = a / b; }
-HWY_INLINE mask operator<(real a, real b) { return mask(hn::Lt(a.v, b.v)); }
-HWY_INLINE mask operator<=(real a, real b) { return mask(hn::Le(a.v, b.v)); }
-HWY_INLINE mask operator>(real a, real b) { return mask(hn::Gt(a.v, b.v)); }
-HWY_INLINE mask operator>=(real a, real b) { return mask(hn::Ge(a.v, b.v)); }
-HWY_INLINE mask operator==(real a, real b) { return mask(hn::Eq(a.v, b.v)); }
-HWY_INLINE mask operator!=(real a, real b) { return mask(hn::Not(hn::Eq(a.v, b.v))); }
+HWY_INLINE mask operator<(real a, real b) { return mask(pv::Lt(a.v, b.v)); }
+HWY_INLINE mask operator<=(real a, real b) { return mask(pv::Le(a.v, b.v)); }
+HWY_INLINE mask operator>(real a, real b) { return mask(pv::Gt(a.v, b.v)); }
+HWY_INLINE mask operator>=(real a, real b) { return mask(pv::Ge(a.v, b.v)); }
+HWY_INLINE mask operator==(real a, real b) { return mask(pv::Eq(a.v, b.v)); }
+HWY_INLINE mask operator!=(real a, real b) { return mask(pv::Not(pv::Eq(a.v, b.v))); }
 
 // ---- mask ----
 
-HWY_INLINE mask operator&&(mask a, mask b) { return mask(hn::And(a.m, b.m)); }
-HWY_INLINE mask operator||(mask a, mask b) { return mask(hn::Or(a.m, b.m)); }
-HWY_INLINE mask operator!(mask a) { return mask(hn::Not(a.m)); }
-HWY_INLINE bool allLanes(mask a) { return hn::AllTrue(LaneTag(), a.m); }
-HWY_INLINE bool anyLane(mask a) { return !hn::AllFalse(LaneTag(), a.m); }
-HWY_INLINE mask isNan(real a) { return mask(hn::IsNaN(a.v)); }
+HWY_INLINE mask operator&&(mask a, mask b) { return mask(pv::And(a.m, b.m)); }
+HWY_INLINE mask operator||(mask a, mask b) { return mask(pv::Or(a.m, b.m)); }
+HWY_INLINE mask operator!(mask a) { return mask(pv::Not(a.m)); }
+HWY_INLINE bool allLanes(mask a) { return pv::AllTrue(LaneTag(), a.m); }
+HWY_INLINE bool anyLane(mask a) { return !pv::AllFalse(LaneTag(), a.m); }
+HWY_INLINE mask isNan(real a) { return mask(pv::IsNaN(a.v)); }
 
 // ---- ureal ----
 
-HWY_INLINE ureal operator+(ureal a, ureal b) { return ureal(hn::Add(a.v, b.v)); }
-HWY_INLINE ureal operator*(ureal a, ureal b) { return ureal(hn::Mul(a.v, b.v)); }
-HWY_INLINE ureal operator^(ureal a, ureal b) { return ureal(hn::Xor(a.v, b.v)); }
-HWY_INLINE ureal operator>>(ureal a, ureal b) { return ureal(a.v >> b.v); }
+HWY_INLINE ureal operator+(ureal a, ureal b) { return ureal(pv::Add(a.v, b.v)); }
+HWY_INLINE ureal operator*(ureal a, ureal b) { return ureal(pv::Mul(a.v, b.v)); }
+HWY_INLINE ureal operator^(ureal a, ureal b) { return ureal(pv::Xor(a.v, b.v)); }
+HWY_INLINE ureal operator>>(ureal a, ureal b) { return ureal(pv::Shr(a.v, b.v)); }
 
 // ---- vectors of reals ----
 
@@ -190,7 +282,7 @@ QLS_LANE_OPERATORS(real4, QLS_LANE_MAP_4, QLS_LANE_OP_4)
 
 // ---- selection ----
 
-HWY_INLINE real select(mask m, real a, real b) { return real(hn::IfThenElse(m.m, a.v, b.v)); }
+HWY_INLINE real select(mask m, real a, real b) { return real(pv::IfThenElse(m.m, a.v, b.v)); }
 HWY_INLINE real2 select(mask m, real2 a, real2 b) { return real2(select(m, a.x, b.x), select(m, a.y, b.y)); }
 HWY_INLINE real3 select(mask m, real3 a, real3 b) {
     return real3(select(m, a.x, b.x), select(m, a.y, b.y), select(m, a.z, b.z));
@@ -199,13 +291,13 @@ HWY_INLINE real4 select(mask m, real4 a, real4 b) {
     return real4(select(m, a.x, b.x), select(m, a.y, b.y), select(m, a.z, b.z), select(m, a.w, b.w));
 }
 HWY_INLINE ureal select(mask m, ureal a, ureal b) {
-    return ureal(hn::IfThenElse(hn::RebindMask(LaneUintTag(), m.m), a.v, b.v));
+    return ureal(pv::IfThenElse(pv::RebindMask(LaneUintTag(), m.m), a.v, b.v));
 }
 HWY_INLINE mask select(mask m, mask a, mask b) { return (m && a) || (!m && b); }
 
 // ---- scalar functions per lane ----
 
-HWY_INLINE real abs(real a) { return real(hn::Abs(a.v)); }
+HWY_INLINE real abs(real a) { return real(pv::Abs(a.v)); }
 HWY_INLINE real min(real a, real b) { return select(b < a || isNan(a), b, a); }
 HWY_INLINE real max(real a, real b) { return select(b > a || isNan(a), b, a); }
 HWY_INLINE real clamp(real v, real lo, real hi) { return min(max(v, lo), hi); }
@@ -221,10 +313,10 @@ HWY_INLINE real sign(real v) {
     return select(v > 0.0f, real(1.0f), select(v < 0.0f, real(-1.0f), real(0.0f)));
 }
 HWY_INLINE real copysign(real magnitude, real signSource) {
-    return real(hn::CopySign(magnitude.v, signSource.v));
+    return real(pv::CopySign(magnitude.v, signSource.v));
 }
-HWY_INLINE real sqrt(real v) { return real(hn::Sqrt(v.v)); }
-HWY_INLINE real floor(real v) { return real(hn::Floor(v.v)); }
+HWY_INLINE real sqrt(real v) { return real(pv::Sqrt(v.v)); }
+HWY_INLINE real floor(real v) { return real(pv::Floor(v.v)); }
 
 // 2^x: 2^n (n = x rounded) times a polynomial of the rest f, |f| <= 0.5 (Taylor to degree 7 in
 // f ln 2, below 1e-8 relative). The power of two is applied in two halves so that results down
@@ -233,7 +325,7 @@ HWY_INLINE real exp2(real x) {
     const LaneTag d;
     const LaneIntTag di;
     const real xc = min(max(x, -150.0f), 128.0f);
-    const real n = real(hn::Round(xc.v));
+    const real n = real(pv::Round(xc.v));
     const real f = xc - n;
     real p = 1.525273380405984e-05f;
     p = p * f + 1.5403530393381608e-04f;
@@ -243,11 +335,11 @@ HWY_INLINE real exp2(real x) {
     p = p * f + 2.402265069591007e-01f;
     p = p * f + 6.931471805599453e-01f;
     p = p * f + 1.0f;
-    const LaneInt ni = hn::ConvertTo(di, n.v);
-    const LaneInt n1 = hn::ShiftRight<1>(ni);
-    const LaneInt n2 = hn::Sub(ni, n1);
-    const LaneVec s1 = hn::BitCast(d, hn::ShiftLeft<23>(hn::Add(n1, hn::Set(di, 127))));
-    const LaneVec s2 = hn::BitCast(d, hn::ShiftLeft<23>(hn::Add(n2, hn::Set(di, 127))));
+    const LaneInt ni = pv::ConvertTo(di, n.v);
+    const LaneInt n1 = pv::ShiftRight<1>(ni);
+    const LaneInt n2 = pv::Sub(ni, n1);
+    const LaneVec s1 = pv::BitCast(d, pv::ShiftLeft<23>(pv::Add(n1, pv::Set(di, 127))));
+    const LaneVec s2 = pv::BitCast(d, pv::ShiftLeft<23>(pv::Add(n2, pv::Set(di, 127))));
     const real r = p * real(s1) * real(s2);
     return select(isNan(x), x, r);
 }
@@ -261,10 +353,10 @@ HWY_INLINE real log2(real x) {
     const LaneIntTag di;
     const mask tiny = x < 1.17549435e-38f;
     const real xs = select(tiny, x * 16777216.0f, x);
-    const LaneInt bits = hn::BitCast(di, xs.v);
-    const LaneInt e = hn::ShiftRight<23>(hn::Sub(bits, hn::Set(di, 0x3f3504f3)));
-    const real m = real(hn::BitCast(d, hn::Sub(bits, hn::ShiftLeft<23>(e))));
-    const real ef = real(hn::ConvertTo(d, e)) - select(tiny, real(24.0f), real(0.0f));
+    const LaneInt bits = pv::BitCast(di, xs.v);
+    const LaneInt e = pv::ShiftRight<23>(pv::Sub(bits, pv::Set(di, 0x3f3504f3)));
+    const real m = real(pv::BitCast(d, pv::Sub(bits, pv::ShiftLeft<23>(e))));
+    const real ef = real(pv::ConvertTo(d, e)) - select(tiny, real(24.0f), real(0.0f));
     const real s = (m - 1.0f) / (m + 1.0f);
     const real s2 = s * s;
     real p = 0.2623081892525388f;
@@ -293,8 +385,8 @@ HWY_INLINE real cbrtSigned(real v) {
     const mask tiny = a < 7.88860905e-31f; // 2^-100
     const mask huge = a > 1.26765060e30f;  // 2^100
     const real as = select(tiny, a * 7.92281625e28f, select(huge, a * 1.26217745e-29f, a));
-    const LaneVec third = hn::Mul(hn::ConvertTo(d, hn::BitCast(di, as.v)), hn::Set(d, 1.0f / 3.0f));
-    real y = real(hn::BitCast(d, hn::Add(hn::ConvertTo(di, third), hn::Set(di, 0x2a5137a0))));
+    const LaneVec third = pv::Mul(pv::ConvertTo(d, pv::BitCast(di, as.v)), pv::Set(d, 1.0f / 3.0f));
+    real y = real(pv::BitCast(d, pv::Add(pv::ConvertTo(di, third), pv::Set(di, 0x2a5137a0))));
     for (int i = 0; i < 2; ++i) {
         const real y3 = y * y * y;
         y = y * (y3 + as + as) / (y3 + y3 + as);
@@ -316,13 +408,13 @@ HWY_INLINE real cosOfReduced(real r) {
            0.5f * z + 1.0f;
 }
 HWY_INLINE ureal quadrantOf(real x, real& reduced) {
-    const real q = real(hn::Round((x * 0.63661977236758134f).v));
+    const real q = real(pv::Round((x * 0.63661977236758134f).v));
     reduced = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
     return ureal(
-        hn::BitCast(LaneUintTag(), hn::And(hn::ConvertTo(LaneIntTag(), q.v), hn::Set(LaneIntTag(), 3))));
+        pv::BitCast(LaneUintTag(), pv::And(pv::ConvertTo(LaneIntTag(), q.v), pv::Set(LaneIntTag(), 3))));
 }
 HWY_INLINE mask quadrantIs(ureal q, uint value) {
-    return mask(hn::RebindMask(LaneTag(), hn::Eq(q.v, hn::Set(LaneUintTag(), value))));
+    return mask(pv::RebindMask(LaneTag(), pv::Eq(q.v, pv::Set(LaneUintTag(), value))));
 }
 HWY_INLINE real sin(real x) {
     real r;

@@ -64,7 +64,7 @@ constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, Sample
 
 // Pixels per chunk; rows of floats hold a chunk and the widest vector past its end.
 constexpr int kChunk = 256;
-constexpr int kRow = kChunk + 32;
+constexpr int kRow = kChunk + 64;
 
 struct alignas(64) Row {
     float v[kRow];
@@ -85,19 +85,31 @@ Scratch& scratch() {
 
 // ---- loads and stores of rows ----
 
-HWY_INLINE real loadRow(const Row& r, int i) { return real(hn::LoadU(LaneTag(), r.v + i)); }
+// One vector of a value's parts, for the samplers, which work vector by vector.
+using Vec = hn::Vec<LaneTag>;
+using IntVec = hn::Vec<LaneIntTag>;
+using UintVec = hn::Vec<LaneUintTag>;
+
+HWY_INLINE int partLanes() { return int(hn::Lanes(LaneTag())); }
+
+HWY_INLINE real loadRow(const Row& r, int i) { return real(pv::LoadU(LaneTag(), r.v + i)); }
 HWY_INLINE real3 loadRows(const Row* r, int i) {
     return real3(loadRow(r[0], i), loadRow(r[1], i), loadRow(r[2], i));
 }
-HWY_INLINE void storeRow(Row& r, int i, real v) { hn::StoreU(v.v, LaneTag(), r.v + i); }
+HWY_INLINE void storeRow(Row& r, int i, real v) { pv::StoreU(v.v, LaneTag(), r.v + i); }
 
 // x + 0.5 for the lanes' pixels from x.
 HWY_INLINE real pixelCentres(int x) {
-    return real(hn::ConvertTo(LaneTag(), hn::Iota(LaneIntTag(), x))) + 0.5f;
+    return real(pv::ConvertTo(LaneTag(), pv::Iota(LaneIntTag(), x))) + 0.5f;
 }
-HWY_INLINE ureal pixelIndices(int x) { return ureal(hn::BitCast(LaneUintTag(), hn::Iota(LaneIntTag(), x))); }
+HWY_INLINE ureal pixelIndices(int x) { return ureal(pv::BitCast(LaneUintTag(), pv::Iota(LaneIntTag(), x))); }
 
-HWY_INLINE real unitWeight(real v) { return select(v < 1.0f, select(v > 0.0f, v, real(0.0f)), real(1.0f)); }
+// A weight limited to 0..1, NaN giving 0, as the texture sampler limits it.
+HWY_INLINE Vec unitWeight(Vec v) {
+    const LaneTag d;
+    return hn::IfThenElse(hn::Lt(v, hn::Set(d, 1.0f)), hn::IfThenElse(hn::Gt(v, hn::Zero(d)), v, hn::Zero(d)),
+                          hn::Set(d, 1.0f));
+}
 
 void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
 
@@ -117,28 +129,28 @@ void readPlanes(const Texture& t, int x, int y, int count, float* const out[4]) 
     const hn::Rebind<uint8_t, LaneTag> d8;
     const hn::Rebind<uint16_t, LaneTag> d16;
     const LaneUintTag du;
-    const int step = int(laneCount());
+    const int step = partLanes();
     const bool wide = format == PixelFormat::r16Unorm || format == PixelFormat::rg16Unorm;
     const bool two = format == PixelFormat::rg8Unorm || format == PixelFormat::rg16Unorm;
     const float maxCode = wide ? 65535.0f : 255.0f;
-    auto toFloat = [&](LaneUint codes) {
+    auto toFloat = [&](UintVec codes) {
         return hn::Div(hn::ConvertTo(d, hn::BitCast(LaneIntTag(), codes)), hn::Set(d, maxCode));
     };
     int i = 0;
     for (; i + step <= count; i += step) {
-        LaneUint first;
-        LaneUint second;
+        UintVec first;
+        UintVec second;
         if (format == PixelFormat::r8Unorm) {
             first = hn::PromoteTo(du, hn::LoadU(d8, reinterpret_cast<const uint8_t*>(row) + x + i));
         } else if (format == PixelFormat::rg8Unorm) {
-            const LaneUint pairs =
+            const UintVec pairs =
                 hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
             first = hn::And(pairs, hn::Set(du, 0xffu));
             second = hn::ShiftRight<8>(pairs);
         } else if (format == PixelFormat::r16Unorm) {
             first = hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
         } else {
-            const LaneUint pairs = hn::LoadU(du, reinterpret_cast<const uint32_t*>(row) + x + i);
+            const UintVec pairs = hn::LoadU(du, reinterpret_cast<const uint32_t*>(row) + x + i);
             first = hn::And(pairs, hn::Set(du, 0xffffu));
             second = hn::ShiftRight<16>(pairs);
         }
@@ -191,102 +203,116 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     const int yb = std::clamp(int(y0) + 1, 0, l.height - 1);
     readPlanes(t, lo, ya, count, upper);
     readPlanes(t, lo, yb, count, lower);
+    const LaneTag d;
     const LaneIntTag di;
-    const auto first = hn::Set(di, lo);
-    const auto last = hn::Set(di, l.width - 1);
-    const int step = int(laneCount());
+    const IntVec first = hn::Set(di, lo);
+    const IntVec last = hn::Set(di, l.width - 1);
+    const Vec weightY = hn::Set(d, ty);
+    const int step = partLanes();
     for (int i = 0; i < n; i += step) {
-        const real fx = (pixelCentres(x0 + i) / size.x) * float(l.width) - 0.5f;
-        const real fl = floor(fx);
-        const real tx = unitWeight(fx - fl);
-        const auto xi = hn::ConvertTo(di, fl.v);
-        const auto ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
-        const auto ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
+        const Vec centres = hn::Add(hn::ConvertTo(d, hn::Iota(di, x0 + i)), hn::Set(d, 0.5f));
+        const Vec fx = hn::Sub(hn::Mul(hn::Div(centres, hn::Set(d, size.x)), hn::Set(d, float(l.width))),
+                               hn::Set(d, 0.5f));
+        const Vec fl = hn::Floor(fx);
+        const Vec tx = unitWeight(hn::Sub(fx, fl));
+        const IntVec xi = hn::ConvertTo(di, fl);
+        const IntVec ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
+        const IntVec ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
         // Texel indices grow with x; when the lanes' footprint fits in one vector (any upsampling:
         // chroma, side fields, masks), one load and a permute per row replace the gathers.
         const int left = hn::GetLane(ia);
-        const bool near = hn::ExtractLane(ib, laneCount() - 1) - left < step;
-        const auto pa = hn::IndicesFromVec(LaneTag(), hn::Sub(ia, hn::Set(di, near ? left : 0)));
-        const auto pb = hn::IndicesFromVec(LaneTag(), hn::Sub(ib, hn::Set(di, near ? left : 0)));
+        const bool near = hn::ExtractLane(ib, size_t(step - 1)) - left < step;
+        const auto pa = hn::IndicesFromVec(d, hn::Sub(ia, hn::Set(di, near ? left : 0)));
+        const auto pb = hn::IndicesFromVec(d, hn::Sub(ib, hn::Set(di, near ? left : 0)));
         for (int c = 0; c < 4; ++c) {
             if (!out[c]) continue;
-            real a0, a1, b0, b1;
+            Vec a0, a1, b0, b1;
             if (near) {
-                const LaneVec up = hn::LoadU(LaneTag(), upper[c] + left);
-                const LaneVec down = hn::LoadU(LaneTag(), lower[c] + left);
-                a0 = real(hn::TableLookupLanes(up, pa));
-                a1 = real(hn::TableLookupLanes(up, pb));
-                b0 = real(hn::TableLookupLanes(down, pa));
-                b1 = real(hn::TableLookupLanes(down, pb));
+                const Vec up = hn::LoadU(d, upper[c] + left);
+                const Vec down = hn::LoadU(d, lower[c] + left);
+                a0 = hn::TableLookupLanes(up, pa);
+                a1 = hn::TableLookupLanes(up, pb);
+                b0 = hn::TableLookupLanes(down, pa);
+                b1 = hn::TableLookupLanes(down, pb);
             } else {
-                a0 = real(hn::GatherIndex(LaneTag(), upper[c], ia));
-                a1 = real(hn::GatherIndex(LaneTag(), upper[c], ib));
-                b0 = real(hn::GatherIndex(LaneTag(), lower[c], ia));
-                b1 = real(hn::GatherIndex(LaneTag(), lower[c], ib));
+                a0 = hn::GatherIndex(d, upper[c], ia);
+                a1 = hn::GatherIndex(d, upper[c], ib);
+                b0 = hn::GatherIndex(d, lower[c], ia);
+                b1 = hn::GatherIndex(d, lower[c], ib);
             }
-            const real top = a0 + (a1 - a0) * tx;
-            const real bottom = b0 + (b1 - b0) * tx;
-            storeRow(*out[c], i, top + (bottom - top) * ty);
+            const Vec top = hn::Add(a0, hn::Mul(hn::Sub(a1, a0), tx));
+            const Vec bottom = hn::Add(b0, hn::Mul(hn::Sub(b1, b0), tx));
+            hn::StoreU(hn::Add(top, hn::Mul(hn::Sub(bottom, top), weightY)), d, out[c]->v + i);
         }
     }
 }
 
 // Half floats to floats, exactly: normal, subnormal, infinite and NaN codes.
-HWY_INLINE real halfToFloat(LaneUint h) {
+HWY_INLINE Vec halfToFloat(UintVec h) {
+    const LaneTag d;
     const LaneUintTag du;
-    const LaneUint sign = hn::ShiftLeft<16>(hn::And(h, hn::Set(du, 0x8000u)));
-    const LaneUint exponent = hn::And(hn::ShiftRight<10>(h), hn::Set(du, 0x1fu));
-    const LaneUint mantissa = hn::And(h, hn::Set(du, 0x3ffu));
-    const LaneUint normal = hn::Or(
+    const UintVec sign = hn::ShiftLeft<16>(hn::And(h, hn::Set(du, 0x8000u)));
+    const UintVec exponent = hn::And(hn::ShiftRight<10>(h), hn::Set(du, 0x1fu));
+    const UintVec mantissa = hn::And(h, hn::Set(du, 0x3ffu));
+    const UintVec normal = hn::Or(
         sign, hn::Or(hn::ShiftLeft<23>(hn::Add(exponent, hn::Set(du, 112u))), hn::ShiftLeft<13>(mantissa)));
-    const LaneUint special = hn::Or(sign, hn::Or(hn::Set(du, 0x7f800000u), hn::ShiftLeft<13>(mantissa)));
-    const auto isSpecial = hn::Eq(exponent, hn::Set(du, 31u));
-    const auto isSmall = hn::Eq(exponent, hn::Zero(du));
-    const real bits = real(hn::BitCast(LaneTag(), hn::IfThenElse(isSpecial, special, normal)));
-    const real small =
-        real(hn::ConvertTo(LaneTag(), hn::BitCast(LaneIntTag(), mantissa))) * 5.9604644775390625e-8f;
-    const real smallSigned = copysign(small, real(hn::BitCast(LaneTag(), sign)));
-    return select(mask(hn::RebindMask(LaneTag(), isSmall)), smallSigned, bits);
+    const UintVec special = hn::Or(sign, hn::Or(hn::Set(du, 0x7f800000u), hn::ShiftLeft<13>(mantissa)));
+    const Vec bits = hn::BitCast(d, hn::IfThenElse(hn::Eq(exponent, hn::Set(du, 31u)), special, normal));
+    const Vec small =
+        hn::Mul(hn::ConvertTo(d, hn::BitCast(LaneIntTag(), mantissa)), hn::Set(d, 5.9604644775390625e-8f));
+    const Vec smallSigned = hn::CopySign(small, hn::BitCast(d, sign));
+    return hn::IfThenElse(hn::RebindMask(d, hn::Eq(exponent, hn::Zero(du))), smallSigned, bits);
 }
 
+struct Vec3 {
+    Vec x, y, z;
+};
+
 // One corner of a volume's texels: red, green and blue.
-HWY_INLINE real3 volumeTexel(const TextureLevel& l, bool half, LaneInt word) {
+HWY_INLINE Vec3 volumeTexel(const TextureLevel& l, bool half, IntVec word) {
+    const LaneIntTag di;
     if (half) {
         const int32_t* base = reinterpret_cast<const int32_t*>(l.data);
-        const LaneUint rg = hn::BitCast(LaneUintTag(), hn::GatherIndex(LaneIntTag(), base, word));
-        const LaneUint ba = hn::BitCast(
-            LaneUintTag(), hn::GatherIndex(LaneIntTag(), base, hn::Add(word, hn::Set(LaneIntTag(), 1))));
-        return real3(halfToFloat(hn::And(rg, hn::Set(LaneUintTag(), 0xffffu))),
-                     halfToFloat(hn::ShiftRight<16>(rg)),
-                     halfToFloat(hn::And(ba, hn::Set(LaneUintTag(), 0xffffu))));
+        const UintVec rg = hn::BitCast(LaneUintTag(), hn::GatherIndex(di, base, word));
+        const UintVec ba =
+            hn::BitCast(LaneUintTag(), hn::GatherIndex(di, base, hn::Add(word, hn::Set(di, 1))));
+        const UintVec low = hn::Set(LaneUintTag(), 0xffffu);
+        return Vec3{halfToFloat(hn::And(rg, low)), halfToFloat(hn::ShiftRight<16>(rg)),
+                    halfToFloat(hn::And(ba, low))};
     }
     const float* base = reinterpret_cast<const float*>(l.data);
-    return real3(real(hn::GatherIndex(LaneTag(), base, word)),
-                 real(hn::GatherIndex(LaneTag(), base, hn::Add(word, hn::Set(LaneIntTag(), 1)))),
-                 real(hn::GatherIndex(LaneTag(), base, hn::Add(word, hn::Set(LaneIntTag(), 2)))));
+    const LaneTag d;
+    return Vec3{hn::GatherIndex(d, base, word), hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 1))),
+                hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 2)))};
 }
 
 // Where along one axis a linear sample reads: the two clamped texel indices and the weight.
-HWY_INLINE void axisOf(real c, int size, LaneInt& a, LaneInt& b, real& t) {
+HWY_INLINE void axisOf(Vec c, int size, IntVec& a, IntVec& b, Vec& t) {
+    const LaneTag d;
     const LaneIntTag di;
-    const real f = c * float(size) - 0.5f;
-    const real fl = floor(min(max(f, -8388608.0f), 8388608.0f));
-    t = unitWeight(f - fl);
-    const LaneInt i = hn::ConvertTo(di, fl.v);
-    const LaneInt top = hn::Set(di, size - 1);
+    const Vec f = hn::Sub(hn::Mul(c, hn::Set(d, float(size))), hn::Set(d, 0.5f));
+    // Limited to +-2^23 (NaN to the low end), as the texture sampler limits positions.
+    const Vec low = hn::Set(d, -8388608.0f);
+    const Vec high = hn::Set(d, 8388608.0f);
+    const Vec limited = hn::IfThenElse(hn::Lt(f, high), hn::IfThenElse(hn::Gt(f, low), f, low), high);
+    const Vec fl = hn::Floor(limited);
+    t = unitWeight(hn::Sub(f, fl));
+    const IntVec i = hn::ConvertTo(di, fl);
+    const IntVec top = hn::Set(di, size - 1);
     a = hn::Min(hn::Max(i, hn::Zero(di)), top);
     b = hn::Min(hn::Max(hn::Add(i, hn::Set(di, 1)), hn::Zero(di)), top);
 }
 
 // Per lane through the texture's own sampler, for what the lanes do not sample themselves.
 real4 sampleEachLane(const Texture& t, const Sampler& sampler, real3 c, float lod) {
-    HWY_ALIGN float x[hn::MaxLanes(LaneTag())];
-    HWY_ALIGN float y[hn::MaxLanes(LaneTag())];
-    HWY_ALIGN float z[hn::MaxLanes(LaneTag())];
-    HWY_ALIGN float r[4][hn::MaxLanes(LaneTag())];
-    hn::Store(c.x.v, LaneTag(), x);
-    hn::Store(c.y.v, LaneTag(), y);
-    hn::Store(c.z.v, LaneTag(), z);
+    constexpr size_t kMost = pv::kParts * hn::MaxLanes(LaneTag());
+    float x[kMost];
+    float y[kMost];
+    float z[kMost];
+    float r[4][kMost];
+    pv::StoreU(c.x.v, LaneTag(), x);
+    pv::StoreU(c.y.v, LaneTag(), y);
+    pv::StoreU(c.z.v, LaneTag(), z);
     const bool volume = t.textureType() == TextureType::type3D;
     for (size_t i = 0; i < laneCount(); ++i) {
         const float4 v = volume ? t.sample(sampler, float3(x[i], y[i], z[i]), lod)
@@ -294,8 +320,44 @@ real4 sampleEachLane(const Texture& t, const Sampler& sampler, real3 c, float lo
         for (int k = 0; k < 4; ++k)
             r[k][i] = v[k];
     }
-    return real4(real(hn::Load(LaneTag(), r[0])), real(hn::Load(LaneTag(), r[1])),
-                 real(hn::Load(LaneTag(), r[2])), real(hn::Load(LaneTag(), r[3])));
+    return real4(real(pv::LoadU(LaneTag(), r[0])), real(pv::LoadU(LaneTag(), r[1])),
+                 real(pv::LoadU(LaneTag(), r[2])), real(pv::LoadU(LaneTag(), r[3])));
+}
+
+// One vector of a trilinear sample.
+Vec3 sampleVolumePart(const TextureLevel& l, bool half, Vec cx, Vec cy, Vec cz) {
+    const LaneTag d;
+    const LaneIntTag di;
+    IntVec xa, xb, ya, yb, za, zb;
+    Vec tx, ty, tz;
+    axisOf(cx, l.width, xa, xb, tx);
+    axisOf(cy, l.height, ya, yb, ty);
+    axisOf(cz, l.depth, za, zb, tz);
+    const IntVec texel = hn::Set(di, half ? 2 : 4);
+    const IntVec row = hn::Set(di, int(l.rowBytes / 4));
+    const IntVec slice = hn::Set(di, int(l.sliceBytes / 4));
+    const IntVec xA = hn::Mul(xa, texel);
+    const IntVec xB = hn::Mul(xb, texel);
+    const IntVec yA = hn::Mul(ya, row);
+    const IntVec yB = hn::Mul(yb, row);
+    auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
+    auto plane = [&](IntVec z) {
+        const IntVec zs = hn::Mul(z, slice);
+        const Vec3 t00 = volumeTexel(l, half, hn::Add(zs, hn::Add(yA, xA)));
+        const Vec3 t10 = volumeTexel(l, half, hn::Add(zs, hn::Add(yA, xB)));
+        const Vec3 t01 = volumeTexel(l, half, hn::Add(zs, hn::Add(yB, xA)));
+        const Vec3 t11 = volumeTexel(l, half, hn::Add(zs, hn::Add(yB, xB)));
+        return Vec3{lerp(lerp(t00.x, t10.x, tx), lerp(t01.x, t11.x, tx), ty),
+                    lerp(lerp(t00.y, t10.y, tx), lerp(t01.y, t11.y, tx), ty),
+                    lerp(lerp(t00.z, t10.z, tx), lerp(t01.z, t11.z, tx), ty)};
+    };
+    const Vec3 front = plane(za);
+    const auto flat = hn::Eq(tz, hn::Zero(d));
+    if (hn::AllTrue(d, flat)) return front;
+    const Vec3 back = plane(zb);
+    return Vec3{hn::IfThenElse(flat, front.x, lerp(front.x, back.x, tz)),
+                hn::IfThenElse(flat, front.y, lerp(front.y, back.y, tz)),
+                hn::IfThenElse(flat, front.z, lerp(front.z, back.z, tz))};
 }
 
 // A 3D table's trilinear sample (level 0, clamped), red, green and blue; half- and single-float
@@ -310,35 +372,14 @@ real3 sampleVolume(const Texture& t, real3 c) {
         const real4 v = sampleEachLane(t, kLinear, c, 0.0f);
         return real3(v.x, v.y, v.z);
     }
-    const LaneIntTag di;
-    LaneInt xa, xb, ya, yb, za, zb;
-    real tx, ty, tz;
-    axisOf(c.x, l.width, xa, xb, tx);
-    axisOf(c.y, l.height, ya, yb, ty);
-    axisOf(c.z, l.depth, za, zb, tz);
-    const int texelWords = half ? 2 : 4;
-    const LaneInt row = hn::Set(di, int(l.rowBytes / 4));
-    const LaneInt slice = hn::Set(di, int(l.sliceBytes / 4));
-    const LaneInt texel = hn::Set(di, texelWords);
-    const LaneInt xA = hn::Mul(xa, texel);
-    const LaneInt xB = hn::Mul(xb, texel);
-    const LaneInt yA = hn::Mul(ya, row);
-    const LaneInt yB = hn::Mul(yb, row);
-    auto plane = [&](LaneInt z) {
-        const LaneInt zs = hn::Mul(z, slice);
-        const real3 t00 = volumeTexel(l, half, hn::Add(zs, hn::Add(yA, xA)));
-        const real3 t10 = volumeTexel(l, half, hn::Add(zs, hn::Add(yA, xB)));
-        const real3 t01 = volumeTexel(l, half, hn::Add(zs, hn::Add(yB, xA)));
-        const real3 t11 = volumeTexel(l, half, hn::Add(zs, hn::Add(yB, xB)));
-        const real3 top = t00 + (t10 - t00) * tx;
-        const real3 bottom = t01 + (t11 - t01) * tx;
-        return top + (bottom - top) * ty;
-    };
-    const real3 front = plane(za);
-    const mask flat = tz == 0.0f;
-    if (allLanes(flat)) return front;
-    const real3 back = plane(zb);
-    return select(flat, front, front + (back - front) * tz);
+    real3 result;
+    for (size_t k = 0; k < pv::kParts; ++k) {
+        const Vec3 v = sampleVolumePart(l, half, c.x.v.p[k], c.y.v.p[k], c.z.v.p[k]);
+        result.x.v.p[k] = v.x;
+        result.y.v.p[k] = v.y;
+        result.z.v.p[k] = v.z;
+    }
+    return result;
 }
 
 // Output rows: 8-bit BGRA and RGBA straight from the lanes, anything else through the texture.
@@ -350,7 +391,7 @@ bool storesDirectly(const Texture& t) {
 HWY_INLINE LaneUint unormCode(real v) {
     const real clamped = select(v < 1.0f, select(v > 0.0f, v, real(0.0f)), real(1.0f));
     const real rounded = (clamped * 255.0f + 12582912.0f) - 12582912.0f;
-    return hn::BitCast(LaneUintTag(), hn::ConvertTo(LaneIntTag(), rounded.v));
+    return pv::BitCast(LaneUintTag(), pv::ConvertTo(LaneIntTag(), rounded.v));
 }
 
 // Lanes [0, valid) of an opaque colour to texels from x of row y; the caller checked the bounds.
@@ -359,14 +400,18 @@ HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid
     const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
     const LaneUint first = unormCode(bgra ? rgb.z : rgb.x);
     const LaneUint third = unormCode(bgra ? rgb.x : rgb.z);
-    const LaneUint word = hn::Or(hn::Or(first, hn::ShiftLeft<8>(unormCode(rgb.y))),
-                                 hn::Or(hn::ShiftLeft<16>(third), hn::Set(du, 0xff000000u)));
+    const LaneUint word = pv::Or(pv::Or(first, pv::ShiftLeft<8>(unormCode(rgb.y))),
+                                 pv::Or(pv::ShiftLeft<16>(third), pv::Set(du, 0xff000000u)));
     const TextureLevel& l = t.level(0);
     auto* p = reinterpret_cast<uint32_t*>(l.data + std::size_t(y) * l.rowBytes) + x;
-    if (valid >= int(laneCount())) {
-        hn::StoreU(word, du, p);
-    } else {
-        hn::BlendedStore(word, hn::FirstN(du, size_t(valid)), du, p);
+    const int step = partLanes();
+    for (size_t k = 0; k < pv::kParts; ++k) {
+        const int left = valid - int(k) * step;
+        if (left >= step) {
+            hn::StoreU(word.p[k], du, p + k * step);
+        } else if (left > 0) {
+            hn::BlendedStore(word.p[k], hn::FirstN(du, size_t(left)), du, p + k * step);
+        }
     }
 }
 
