@@ -29,10 +29,14 @@ QLS_FN real3 lutInput(real3 linearRgb) { return clamp(srgbEncode(max(linearRgb, 
 // centres is trilinear interpolation between grid points.
 QLS_FN real3 lutTexel(real3 encoded, float size) { return (encoded * (size - 1.0f) + 0.5f) / size; }
 
-// The table's answer mixed by amount (0..1) into the value that read it (lutInput's) and brought
-// back to linear light.
+// The table's answer mixed by amount (0..1) into the value that read it (lutInput's), sRGB-encoded.
+QLS_FN real3 lutMix(real3 tableInput, real3 tableEncoded, float amount) {
+    return mix(tableInput, clamp(tableEncoded, 0.0f, 1.0f), amount);
+}
+
+// The same brought back to linear light.
 QLS_FN real3 lutOutput(real3 tableInput, real3 tableEncoded, float amount) {
-    return srgbDecode(mix(tableInput, clamp(tableEncoded, 0.0f, 1.0f), amount));
+    return srgbDecode(lutMix(tableInput, tableEncoded, amount));
 }
 
 QLS_END

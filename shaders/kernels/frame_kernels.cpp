@@ -160,24 +160,25 @@ inline bool makeupActive(QLS_UNIFORM(MakeupShape) shape) {
 
 // ---- finishing ----
 
-// What follows the makeup on a camera frame: the creative LUT, the texture overlay, then the grain,
-// so the makeup and the overlay have grain like the rest of the picture.
+// What follows the makeup on a camera frame, encoded for the output: the creative LUT, the texture
+// overlay, then the grain, so the makeup and the overlay have grain like the rest of the picture.
 inline float3 finishCameraPixel(const Arguments& a, float3 made, float grain, float2 framePosition,
-                                QLS_UNIFORM(PipelineUniforms) u) {
+                                QLS_UNIFORM(PipelineUniforms) u, int transfer) {
     float3 result = made;
+    const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
     if (u.lutAmount > 0.0f) {
         const float3 input = lutInput(result);
         const float4 table =
             a.texture(grade::kCreativeLutTexture).sample(kLinear, lutTexel(input, u.lutSize));
+        if (lutAnswerIsOutput(u, overlay, transfer)) return lutMix(input, rgbOf(table), u.lutAmount);
         result = lutOutput(input, rgbOf(table), u.lutAmount);
     }
-    const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
     if (overlay.amount > 0.0f) {
         const float4 layer = a.texture(grade::kLayerTexture)
                                  .sample(kLayer, textureCoordinate(framePosition, overlay), overlay.lod);
         result = stageTexture(result, layer, overlay);
     }
-    return stageGrainLinear(result, grain, u);
+    return transferEncode(stageGrainLinear(result, grain, u), transfer);
 }
 
 // processCameraFrame and processStagedFrame: the same steps, the staged one starting from the frame
@@ -240,7 +241,7 @@ inline void gradeFrame(const Arguments& a, ThreadPosition p, bool staged) {
         const float3 made =
             makeup ? applyMakeup(graded, px.centre, shape, makeupHair(a, px, shape), masks.z, masks.y)
                    : graded;
-        result = transferEncode(finishCameraPixel(a, made, grain, px.framePosition, u), f.transfer);
+        result = finishCameraPixel(a, made, grain, px.framePosition, u, f.transfer);
         if (f.showSkinMask != 0) {
             result = mix(result, kSkinMaskMagenta,
                          kSkinMaskMix * pixelSkinWeight(linear, px.centre, px.size, masks.y, u));

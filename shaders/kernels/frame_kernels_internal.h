@@ -56,6 +56,13 @@ inline SpotRing spotRing(float width) {
     return ring;
 }
 
+// Whether the creative LUT's sRGB-encoded answer is the grade kernels' output: nothing follows it
+// and the output is sRGB-encoded, so decoding it and encoding it again would only round-trip it.
+inline bool lutAnswerIsOutput(const qls::PipelineUniforms& u, const qls::TextureOverlay& overlay,
+                              int transfer) {
+    return overlay.amount <= 0.0f && u.grainAmount <= 0.0f && transfer != qls::kTransferBt709;
+}
+
 // The reference: each kernel one pixel per thread, as tile functions.
 namespace scalar {
 void processCameraFrame(const Arguments& a, const Tile& tile);

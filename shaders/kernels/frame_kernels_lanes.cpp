@@ -513,11 +513,13 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
 }
 
 HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, real3 made, real grain,
-                                   QLS_UNIFORM(PipelineUniforms) u, QLS_UNIFORM(TextureOverlay) overlay) {
+                                   QLS_UNIFORM(PipelineUniforms) u, QLS_UNIFORM(TextureOverlay) overlay,
+                                   int transfer) {
     real3 result = made;
     if (u.lutAmount > 0.0f) {
         const real3 input = lutInput(result);
         const real3 table = sampleVolume(a.texture(grade::kCreativeLutTexture), lutTexel(input, u.lutSize));
+        if (lutAnswerIsOutput(u, overlay, transfer)) return lutMix(input, table, u.lutAmount);
         result = lutOutput(input, table, u.lutAmount);
     }
     if (overlay.amount > 0.0f) {
@@ -525,7 +527,7 @@ HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, 
                           loadRow(s.layer[3], i));
         result = stageTexture(result, layer, overlay);
     }
-    return stageGrainLinear(result, grain, u);
+    return transferEncode(stageGrainLinear(result, grain, u), transfer);
 }
 
 // ---- the detail and dark-spot measures ----
@@ -676,7 +678,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 } else {
                     graded = processPixel(linear, centre, size, skin, fx, u);
                 }
-                result = transferEncode(finishCameraPixel(a, s, i, graded, grain, u, overlay), f.transfer);
+                result = finishCameraPixel(a, s, i, graded, grain, u, overlay, f.transfer);
                 if (f.showSkinMask != 0) {
                     result = mix(result, real3(kSkinMaskMagenta),
                                  kSkinMaskMix * pixelSkinWeight(linear, centre, size, skin, u));
