@@ -22,7 +22,7 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
        -I. -Ishaders/common)
 read -r -a media <<<"$(pkg-config --cflags --libs libavcodec libavutil libswscale)"
 stream_sources=(app/network/{transport_stream_video,parameter_sets,video_format_description,video_monitor_format,stream_video_decoder}.cpp
-                platform/video/pixel_buffer.cpp)
+                platform/video/{pixel_buffer,ffmpeg_log}.cpp platform/log/log.cpp)
 
 build() { # name sources-and-flags...
     local name="$1"
