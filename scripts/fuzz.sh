@@ -42,7 +42,8 @@ seed() {
     fi
 }
 
-build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp
+build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
+    platform/encoding/json_nesting.cpp
 build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
 build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
