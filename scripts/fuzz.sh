@@ -22,7 +22,7 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
        -I. -Ishaders/common)
 read -r -a media <<<"$(pkg-config --cflags --libs libavcodec libavutil libswscale)"
 stream_sources=(app/network/{transport_stream_video,parameter_sets,video_format_description,video_monitor_format,stream_video_decoder}.cpp
-                platform/video/pixel_buffer.cpp)
+                platform/video/{pixel_buffer,ffmpeg_log}.cpp platform/log/log.cpp)
 
 build() { # name sources-and-flags...
     local name="$1"
@@ -42,7 +42,8 @@ seed() {
     fi
 }
 
-build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp
+build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
+    platform/encoding/json_nesting.cpp
 build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
 build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"

@@ -32,15 +32,9 @@ platform::FakeCaptureDevice hdCamera() {
     return device;
 }
 
-void sliderStep(benchmark::State& state) {
-    // 0: steps back to back, no camera; 1: camera running, no steps, iterations of 16 ms (the
-    // camera's own rate); 2: camera running, one step every 16 ms, as a slider dragged at display
-    // rate gives them.
-    const int mode = int(state.range(0));
-    const bool cameraRunning = mode != 0;
-    QTemporaryDir folder;
-    auto defaults = std::make_shared<platform::UserDefaults>(
-        std::filesystem::path(folder.path().toStdString()) / "defaults.json");
+// A model with the engine on the CPU device over one 1280×720 fake camera, its files in `folder`.
+std::unique_ptr<AppModel> benchModel(const QTemporaryDir& folder,
+                                     std::shared_ptr<platform::UserDefaults> defaults, bool cameraRunning) {
     auto captures =
         std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{hdCamera()});
     AppModel::Options options;
@@ -52,23 +46,39 @@ void sliderStep(benchmark::State& state) {
     options.cameraAccess = [cameraRunning] {
         return cameraRunning ? AppModel::CameraAccess::authorized : AppModel::CameraAccess::denied;
     };
-    options.makeEngine = [&](QLError* error) {
+    options.makeEngine = [captures, defaults](QLError* error) {
         QLCameraEngine::Options engineOptions;
         engineOptions.captureSystem = captures;
         engineOptions.defaults = defaults;
         return QLCameraEngine::createWithError(engineOptions, error);
     };
-    AppModel model(options);
+    return std::make_unique<AppModel>(options);
+}
+
+// Waits until the camera's loop has reached its pace.
+void waitForFrames(AppModel& model) {
+    for (int i = 0; i < 200 && model.engine()->framesFinished() < 10; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+void sliderStep(benchmark::State& state) {
+    // 0: steps back to back, no camera; 1: camera running, no steps, iterations of 16 ms (the
+    // camera's own rate); 2: camera running, one step every 16 ms, as a slider dragged at display
+    // rate gives them.
+    const int mode = int(state.range(0));
+    const bool cameraRunning = mode != 0;
+    QTemporaryDir folder;
+    const auto owned = benchModel(folder,
+                                   std::make_shared<platform::UserDefaults>(
+                                       std::filesystem::path(folder.path().toStdString()) / "defaults.json"),
+                                   cameraRunning);
+    AppModel& model = *owned;
     if (!model.hasEngine()) {
         state.SkipWithError("no engine");
         return;
     }
     model.onAppear();
-    if (cameraRunning) {
-        // Let the loop reach its pace before timing.
-        for (int i = 0; i < 200 && model.engine()->framesFinished() < 10; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (cameraRunning) waitForFrames(model);
     const std::uint32_t framesBefore = model.engine()->framesFinished();
     const auto start = std::chrono::steady_clock::now();
     int step = 0;
@@ -90,23 +100,8 @@ BENCHMARK(sliderStep)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::
 void cameraRateByLook(benchmark::State& state) {
     const int look = int(state.range(0));
     QTemporaryDir folder;
-    auto defaults = std::make_shared<platform::UserDefaults>();
-    auto captures =
-        std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{hdCamera()});
-    AppModel::Options options;
-    options.defaults = defaults;
-    options.stylesDirectory = std::filesystem::path(folder.path().toStdString()) / "Styles";
-    options.makeupLooksFile = std::filesystem::path(folder.path().toStdString()) / "looks.json";
-    options.deviceFolder.clear();
-    options.statusIntervalMilliseconds = 3600 * 1000;
-    options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-    options.makeEngine = [&](QLError* error) {
-        QLCameraEngine::Options engineOptions;
-        engineOptions.captureSystem = captures;
-        engineOptions.defaults = defaults;
-        return QLCameraEngine::createWithError(engineOptions, error);
-    };
-    AppModel model(options);
+    const auto owned = benchModel(folder, std::make_shared<platform::UserDefaults>(), true);
+    AppModel& model = *owned;
     if (!model.hasEngine()) {
         state.SkipWithError("no engine");
         return;
@@ -121,8 +116,7 @@ void cameraRateByLook(benchmark::State& state) {
         }
     }
     model.onAppear();
-    for (int i = 0; i < 200 && model.engine()->framesFinished() < 10; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitForFrames(model);
     const std::uint32_t framesBefore = model.engine()->framesFinished();
     const std::clock_t cpuBefore = std::clock();
     const auto start = std::chrono::steady_clock::now();

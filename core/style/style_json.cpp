@@ -2,6 +2,7 @@
 
 #include "core/style/json_text.h"
 #include "core/style/setting_keys.h"
+#include "platform/encoding/json_nesting.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,42 +14,10 @@ namespace qlet::style {
 
 namespace detail {
 
-namespace {
-
-// Counts the nesting of arrays and objects outside strings. Only a text that is valid JSON needs
-// a right answer; anything else fails the parse that follows.
-bool nestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 std::optional<Json> parseJson(std::string_view text) {
     // The parser takes a NUL byte for the end of the input; JSON has no place for one.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    if (!nestingWithin(text, kMaxStyleJsonDepth)) return std::nullopt;
+    if (!tavrilo::platform::jsonNestingWithin(text, kMaxStyleJsonDepth)) return std::nullopt;
     Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
                              /*ignore_comments=*/false);
     if (value.is_discarded()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/defaults/user_defaults.h"
 
 #include "platform/encoding/base64.h"
+#include "platform/encoding/json_nesting.h"
 #include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
@@ -20,34 +21,6 @@ void warn(const std::string& message) { log(LogLevel::Warning, "defaults", messa
 
 std::string tooDeep() { return "nested deeper than " + std::to_string(UserDefaults::kMaxDepth) + " levels"; }
 std::string tooLarge() { return "larger than " + std::to_string(UserDefaults::kMaxFileBytes >> 20) + " MiB"; }
-
-// Counts the nesting of arrays and objects outside strings, as the style reader does, before the
-// parse: each later step (decoding, comparing, writing back) recurses once per level. Only a text that
-// is valid JSON needs a right answer; anything else fails the parse that follows.
-bool nestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 // Checks that `value` is storable and brings it to its one stored form (unsigned integers become
 // signed ones, data loses its subtype). `level` is the nesting level the value takes in the file when
@@ -222,7 +195,7 @@ void UserDefaults::loadLocked() {
         keepBrokenFileAside("it is " + tooLarge());
         return;
     }
-    if (!nestingWithin(read.bytes, kMaxDepth)) {
+    if (!jsonNestingWithin(read.bytes, kMaxDepth)) {
         keepBrokenFileAside("it is " + tooDeep());
         return;
     }
