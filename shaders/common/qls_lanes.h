@@ -1,8 +1,8 @@
 // The lane form of the shared pixel maths: the types and functions of qls_compat.h for N pixels at
 // once, one copy per instruction set (Google Highway, included through hwy/foreach_target.h by a
-// unit that defines QLS_LANES). As with float, a default-constructed value is undefined. A `real` is one
-// float per lane, `real3` three vectors (structure of arrays), a `mask` one comparison per lane; floats and
-// float3 uniforms broadcast implicitly.
+// unit that defines QLS_LANES). A `real` is one float per lane (two vectors' worth), `real3` three
+// of them (structure of arrays), a `mask` one comparison per lane; floats and float3 uniforms
+// broadcast implicitly. As with float, a default-constructed value is undefined.
 //
 // The maths functions are polynomials written with separate multiplies and adds (no fused
 // multiply-add, no library calls), so every instruction set gives the same bits; against the

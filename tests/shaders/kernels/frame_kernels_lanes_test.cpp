@@ -357,7 +357,7 @@ protected:
         luma = texture(wide ? PixelFormat::r16Unorm : PixelFormat::r8Unorm, w, h);
         chroma = texture(wide ? PixelFormat::rg16Unorm : PixelFormat::rg8Unorm, cw, ch);
         // Smooth gradients with noise, so skin-coloured and saturated areas both occur.
-        auto lumaAt = [&](int x, int y) {
+        auto lumaAt = [&](int x) {
             return std::clamp(int(maxCode * (0.1 + 0.8 * x / double(w))) + code(random) / 16 - maxCode / 32,
                               0, maxCode);
         };
@@ -370,7 +370,7 @@ protected:
             std::vector<std::uint16_t> c(std::size_t(cw) * ch * 2);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    l[std::size_t(y) * w + x] = std::uint16_t(lumaAt(x, y) << 6);
+                    l[std::size_t(y) * w + x] = std::uint16_t(lumaAt(x) << 6);
             for (int y = 0; y < ch; ++y)
                 for (int x = 0; x < cw; ++x)
                     for (int k = 0; k < 2; ++k)
@@ -382,7 +382,7 @@ protected:
             std::vector<std::uint8_t> c(std::size_t(cw) * ch * 2);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    l[std::size_t(y) * w + x] = std::uint8_t(lumaAt(x, y));
+                    l[std::size_t(y) * w + x] = std::uint8_t(lumaAt(x));
             for (int y = 0; y < ch; ++y)
                 for (int x = 0; x < cw; ++x)
                     for (int k = 0; k < 2; ++k)
