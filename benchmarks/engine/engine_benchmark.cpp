@@ -98,6 +98,9 @@ void frameLoop(benchmark::State& state) {
     };
     for (std::size_t i = 0; i < 8; ++i) // warm up: rings, staging, the LUT texture
         run(i);
+    // The warm-up frames still in flight are not the measured frames' cost.
+    while (engine->framesFinished() < engine->framesStarted())
+        std::this_thread::sleep_for(kPoll);
     const std::int64_t droppedBefore = engine->droppedFrames();
     const std::size_t bytesBefore = allocatedBytes.load();
     std::size_t count = 0;

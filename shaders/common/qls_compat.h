@@ -30,7 +30,7 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(QLS_LANES)
+#if defined(QLS_LANES) && !defined(QLS_LANES_PLAIN_INLINE)
 #define QLS_FN HWY_INLINE
 #else
 #define QLS_FN inline
