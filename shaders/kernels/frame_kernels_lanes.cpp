@@ -175,6 +175,13 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
             if (out[c]) fill(*out[c], n, 0.0f);
         return;
     }
+    if (l.width == 1 && l.height == 1 && t.textureType() == TextureType::type2D) {
+        // A single texel (a neutral field): every sample is that texel.
+        const float4 v = t.read(0, 0);
+        for (int c = 0; c < 4; ++c)
+            if (out[c]) fill(*out[c], n, v[c]);
+        return;
+    }
     const float fy = ((float(y) + 0.5f) / size.y) * float(l.height) - 0.5f;
     const float y0 = std::floor(fy);
     const float ty = qls::saturate(fy - y0);
