@@ -34,7 +34,8 @@ pipeline::Plane<float> standInDisparity(const pipeline::Plane<float>& personMask
             const std::size_t cell = std::size_t(i) * std::size_t(personMask.width) + std::size_t(j);
             const float x = (float(j) + 0.5f) / float(personMask.width);
             const float person = std::clamp(personMask.values[cell], 0.0f, 1.0f);
-            disparity.values[cell] = kBackgroundDisparity + (kPersonDisparity - kBackgroundDisparity) * person +
+            disparity.values[cell] = kBackgroundDisparity +
+                                     (kPersonDisparity - kBackgroundDisparity) * person +
                                      kFaceRelief * faceWeight(face, x, y) * person;
         }
     }

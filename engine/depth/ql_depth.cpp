@@ -26,7 +26,9 @@ QLDepth::QLDepth(std::shared_ptr<gpu::Device> device, std::weak_ptr<QLPerception
 
 QLDepth::~QLDepth() { queue_.reset(); }
 
-void QLDepth::waitForIdle() { queue_->sync([] {}); }
+void QLDepth::waitForIdle() {
+    queue_->sync([] {});
+}
 
 void QLDepth::start() {
     int idle = kIdle;
@@ -41,7 +43,8 @@ void QLDepth::load() {
     if (std::shared_ptr<QLPerception> perception = perception_.lock()) {
         perception->waitForIdle();
         if (!perception->personReady())
-            reason = perception->personFailure().value_or("Модель сегментации человека не найдена в приложении");
+            reason =
+                perception->personFailure().value_or("Модель сегментации человека не найдена в приложении");
     } else {
         reason = "нет анализа кадра";
     }
@@ -88,19 +91,20 @@ void QLDepth::estimate() {
     if (disparity.values.empty()) return; // no person mask yet: the previous map stays
     if (!maps_[0] || maps_[0]->width() != disparity.width || maps_[0]->height() != disparity.height) {
         for (auto& texture : maps_) {
-            auto descriptor =
-                gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, disparity.width, disparity.height);
+            auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, disparity.width,
+                                                                disparity.height);
             descriptor.usage = gpu::usageShaderRead;
             descriptor.storageMode = gpu::StorageMode::shared;
             texture = device_->newTexture(descriptor);
         }
     }
     halves_.resize(disparity.values.size());
-    for (std::size_t i = 0; i < halves_.size(); ++i) halves_[i] = gpu::floatToHalf(disparity.values[i]);
+    for (std::size_t i = 0; i < halves_.size(); ++i)
+        halves_[i] = gpu::floatToHalf(disparity.values[i]);
     mapIndex_ = (mapIndex_ + 1) % 2;
     const std::shared_ptr<gpu::Texture>& map = maps_[std::size_t(mapIndex_)];
-    if (!map || !map->replaceRegion(gpu::Region{0, 0, 0, disparity.width, disparity.height, 1}, 0, halves_.data(),
-                                    std::size_t(disparity.width) * 2)) {
+    if (!map || !map->replaceRegion(gpu::Region{0, 0, 0, disparity.width, disparity.height, 1}, 0,
+                                    halves_.data(), std::size_t(disparity.width) * 2)) {
         platform::log(LogLevel::Warning, "depth", "Depth: unexpected output");
         return;
     }

@@ -56,7 +56,7 @@ private:
     std::weak_ptr<QLPerception> perception_;
     std::function<double()> clock_;
     std::atomic<bool> busy_{false};
-    double lastStart_ = -1e9; // capture queue
+    double lastStart_ = -1e9;                                    // capture queue
     std::array<std::shared_ptr<tavrilo::gpu::Texture>, 2> maps_; // depth queue
     int mapIndex_ = 0;
     std::vector<std::uint16_t> halves_;

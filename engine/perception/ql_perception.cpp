@@ -96,7 +96,8 @@ void QLPerception::loadPersonModel() {
         model.reset();
     }
     if (!model) {
-        const std::string reason = error.empty() ? "Модель сегментации человека не найдена в приложении" : error;
+        const std::string reason =
+            error.empty() ? "Модель сегментации человека не найдена в приложении" : error;
         platform::log(LogLevel::Warning, kLogCategory, "Person segmentation unavailable: " + reason);
         std::lock_guard guard(mutex_);
         personFailure_ = reason;
@@ -180,8 +181,8 @@ void QLPerception::analyze(const Analysis& a) {
     std::optional<qlet::skin::SkinModel> model;
     if (face && !face->skinArea.empty()) {
         qlet::skin::FaceRegions regions{face->skinArea, face->skinHoles};
-        std::vector<qls::float3> colours = qlet::skin::sampleFace(regions, planesOf(buffer), a.params, a.uniforms,
-                                                                  a.inputLut.get(), samples);
+        std::vector<qls::float3> colours = qlet::skin::sampleFace(regions, planesOf(buffer), a.params,
+                                                                  a.uniforms, a.inputLut.get(), samples);
         model = qlet::skin::estimateSkinModel(std::move(colours));
     }
     {
@@ -199,7 +200,8 @@ void QLPerception::analyze(const Analysis& a) {
 }
 
 bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
-                                 std::vector<std::uint8_t>& mask, int& width, int& height, std::string& error) {
+                                 std::vector<std::uint8_t>& mask, int& width, int& height,
+                                 std::string& error) {
     qlet::neural::NeuralModel& model = *personModel_;
     width = model.inputWidth();
     height = model.inputHeight();
@@ -218,16 +220,18 @@ bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls:
         return float(row[index]) / 255.0f;
     };
     for (int i = 0; i < height; ++i) {
-        const int y = std::min(int((float(i) + 0.5f) * float(planes.height) / float(height)), planes.height - 1);
+        const int y =
+            std::min(int((float(i) + 0.5f) * float(planes.height) / float(height)), planes.height - 1);
         const std::uint8_t* lumaRow = planes.luma + std::size_t(y) * planes.lumaBytesPerRow;
         const std::uint8_t* chromaRow =
             planes.chroma + std::size_t(std::min(y / 2, chromaHeight - 1)) * planes.chromaBytesPerRow;
         for (int j = 0; j < width; ++j) {
-            const int x = std::min(int((float(j) + 0.5f) * float(planes.width) / float(width)), planes.width - 1);
+            const int x =
+                std::min(int((float(j) + 0.5f) * float(planes.width) / float(width)), planes.width - 1);
             const int cx = std::min(x / 2, chromaWidth - 1);
             const qls::float3 codes(read(lumaRow, x), read(chromaRow, cx * 2), read(chromaRow, cx * 2 + 1));
-            const qls::float3 rgb =
-                qls::saturate(qls::ycbcrToRgb(qls::ycbcrExpand(codes, params.ycbcrRange), params.kr, params.kb));
+            const qls::float3 rgb = qls::saturate(
+                qls::ycbcrToRgb(qls::ycbcrExpand(codes, params.ycbcrRange), params.kr, params.kb));
             float* pixel = &personInput_[(std::size_t(i) * std::size_t(width) + std::size_t(j)) * 3];
             pixel[0] = rgb.x;
             pixel[1] = rgb.y;
@@ -241,7 +245,8 @@ bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls:
         return false;
     }
     mask.resize(cells);
-    for (std::size_t i = 0; i < cells; ++i) mask[i] = qlet::skin::maskByte(personOutputs_[0].values[i]);
+    for (std::size_t i = 0; i < cells; ++i)
+        mask[i] = qlet::skin::maskByte(personOutputs_[0].values[i]);
     return true;
 }
 
@@ -251,7 +256,8 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
         maskHeight_ = height;
         maskHistory_.clear();
         std::lock_guard guard(mutex_);
-        for (auto& texture : figures_) texture = sharedTexture(*device_, gpu::PixelFormat::r8Unorm, width, height);
+        for (auto& texture : figures_)
+            texture = sharedTexture(*device_, gpu::PixelFormat::r8Unorm, width, height);
         publishedFigure_.reset();
     }
     qlet::skin::smoothPersonMask(maskHistory_, mask);
@@ -261,7 +267,8 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
         std::lock_guard guard(mutex_);
         figure = figures_[std::size_t(figureIndex_)];
     }
-    if (figure) figure->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, 0, mask.data(), std::size_t(width));
+    if (figure)
+        figure->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, 0, mask.data(), std::size_t(width));
     {
         std::lock_guard guard(mutex_);
         publishedFigure_ = figure;
@@ -270,7 +277,8 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
             maskCopy_.height = height;
             maskCopy_.values.assign(mask.size(), 0.0f);
         }
-        for (std::size_t i = 0; i < mask.size(); ++i) maskCopy_.values[i] = float(mask[i]) / 255.0f;
+        for (std::size_t i = 0; i < mask.size(); ++i)
+            maskCopy_.values[i] = float(mask[i]) / 255.0f;
     }
     // Without a segmentation model the person mask is the skin map, with time 0: the mask is then
     // composed without following the face's motion.
@@ -281,15 +289,16 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
 }
 
 void QLPerception::uploadSkin(std::vector<float> skin, double time) {
-    std::shared_ptr<const qlet::skin::SkinMaps> maps = qlet::skin::smoothSkinMaps(history_, skin, nullptr, nullptr);
+    std::shared_ptr<const qlet::skin::SkinMaps> maps =
+        qlet::skin::smoothSkinMaps(history_, skin, nullptr, nullptr);
     std::lock_guard guard(mutex_);
     maps_ = std::move(maps);
     // The maps' effective time follows their smoothing.
     maskTime_ = maskTime_ <= 0.0 ? time : maskTime_ + (time - maskTime_) * 0.5;
 }
 
-void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2>* faceOutline, float edgeShare,
-                                      std::span<const qlet::skin::Outline> keepOut) {
+void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2>* faceOutline,
+                                      float edgeShare, std::span<const qlet::skin::Outline> keepOut) {
     std::shared_ptr<const qlet::skin::SkinMaps> maps;
     std::optional<qlet::skin::FaceAxis> axis;
     {
@@ -299,7 +308,8 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
             faceTrack_[faceTrackNext_ % faceTrack_.size()] = {time, qlet::skin::faceAxis(*faceOutline)};
             ++faceTrackNext_;
             // The axis at the maps' time, between the entries on either side of it.
-            const std::size_t filled = std::size_t(std::min<std::uint64_t>(faceTrackNext_, faceTrack_.size()));
+            const std::size_t filled =
+                std::size_t(std::min<std::uint64_t>(faceTrackNext_, faceTrack_.size()));
             const AxisEntry* prev = nullptr;
             const AxisEntry* next = nullptr;
             for (std::size_t i = 0; i < filled; ++i) {
