@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -120,6 +121,11 @@ bool QLCameraEngine::initWithError(QLError* error) {
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
     blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 
+    QLPerception::Options perceptionOptions;
+    perceptionOptions.loadPersonModel = options_.loadPersonModel;
+    perceptionOptions.clock = options_.clock;
+    perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));
+
     auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
     emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled
     emptyLut_ =
@@ -161,6 +167,13 @@ QLCameraEngine::~QLCameraEngine() {
     externalCamera_.store(false);
     captureQueue_.reset();
     queue_.reset();
+    {
+        // The analyses' queues join before the perception object they read goes.
+        std::lock_guard guard(objectLock_);
+        depth_.reset();
+        faceTracking_.reset();
+    }
+    perception_.reset();
     if (syphon_) syphon_->stop();
 }
 
@@ -193,14 +206,97 @@ std::string QLCameraEngine::formatDescription() const {
     return formatDescription_;
 }
 
+std::vector<QLFacePoint> QLCameraEngine::facePointsFrom(int from, int to) const {
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        tracker = faceTracking_;
+    }
+    std::vector<QLFacePoint> points;
+    if (!tracker) return points;
+    const qlet::perception::FrameSize size = tracker->frameSize();
+    if (size.width <= 0 || size.height <= 0) return points;
+    const std::optional<qlet::perception::TrackedFace> face =
+        tracker->pointsAtTime(latestFrameTime_.load(std::memory_order_acquire));
+    if (!face) return points;
+    // The shown frame is the camera frame until automatic framing turns and crops it.
+    for (int outline = from; outline < to; ++outline)
+        for (const qls::float2& p : face->outlines[std::size_t(outline)])
+            points.push_back({double(p.x) / size.width, double(p.y) / size.height});
+    return points;
+}
+
 std::vector<QLFacePoint> QLCameraEngine::facePoints() const {
-    std::lock_guard guard(faceMutex_);
-    return facePoints_;
+    return facePointsFrom(0, qlet::perception::kFacePointOutlines);
 }
 
 std::vector<QLFacePoint> QLCameraEngine::faceMeshPoints() const {
-    std::lock_guard guard(faceMutex_);
-    return faceMeshPoints_;
+    return facePointsFrom(qlet::perception::kFacePointOutlines, qlet::perception::kOutlineCount);
+}
+
+double QLCameraEngine::facePointsVisibility() const {
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        tracker = faceTracking_;
+    }
+    if (!tracker) return 0;
+    const auto face = tracker->pointsAtTime(latestFrameTime_.load(std::memory_order_acquire));
+    return face ? double(face->visibility) : 0.0;
+}
+
+double QLCameraEngine::frameAspect() const {
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        tracker = faceTracking_;
+    }
+    if (!tracker) return 0;
+    const qlet::perception::FrameSize size = tracker->frameSize();
+    return size.height > 0 ? double(size.width) / size.height : 0.0;
+}
+
+void QLCameraEngine::setDepthOfFieldEnabled(bool enabled) {
+    std::lock_guard guard(objectLock_);
+    depthOfFieldEnabled_ = enabled;
+    perception_->setPersonNeeded(enabled);
+    if (enabled && !depth_) depth_ = std::make_shared<QLDepth>(device_, perception_, options_.clock);
+    if (depth_) depth_->start();
+}
+
+bool QLCameraEngine::depthOfFieldEnabled() const {
+    std::lock_guard guard(objectLock_);
+    return depthOfFieldEnabled_;
+}
+
+std::shared_ptr<QLDepth> QLCameraEngine::depth() const {
+    std::lock_guard guard(objectLock_);
+    return depth_;
+}
+
+std::optional<std::string> QLCameraEngine::depthStatus() const {
+    std::shared_ptr<QLDepth> depth;
+    {
+        std::lock_guard guard(objectLock_);
+        if (!depthOfFieldEnabled_) return std::nullopt;
+        depth = depth_;
+    }
+    if (!depth || cinemaSuspended()) return std::nullopt;
+    char text[256];
+    switch (depth->state()) {
+    case QLDepth::kIdle:
+    case QLDepth::kLoading:
+        return "Кинорежим готовится…";
+    case QLDepth::kReady:
+        if (!depth->latestDisparity(nullptr)) return "Кинорежим готовится…";
+        std::snprintf(text, sizeof text, "Глубина %.0f мс · %.0f раз в секунду", depth->milliseconds(),
+                      depth->interval() > 0 ? 1.0 / depth->interval() : 0.0);
+        return std::string(text);
+    case QLDepth::kFailed:
+        return "Глубина недоступна: " + depth->failure().value_or("ошибка");
+    default:
+        return std::nullopt;
+    }
 }
 
 void QLCameraEngine::updateFormatDescription(const std::string& text) {

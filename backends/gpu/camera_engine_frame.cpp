@@ -2,11 +2,14 @@
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
+#include "core/skin/skin_masks.h"
+#include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
 #include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace tavrilo;
 
@@ -28,6 +31,11 @@ alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
 alignas(16) constexpr std::array<std::byte, 32> kNoOverlay{};
 
 constexpr gpu::Size3 kThreadgroup{16, 16, 1};
+
+// The longest the frame path waits for the face points of its own frame.
+constexpr double kFacePointsWait = 0.02;
+// Inside the segmenter's skin the skin colour model is this much wider.
+constexpr float kSegmentedSkinColorWidth = 1.7f;
 
 std::shared_ptr<gpu::Texture> wrapPlane(const gpu::Device& device,
                                         const std::shared_ptr<platform::PixelBuffer>& buffer, int plane,
@@ -108,11 +116,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     std::shared_ptr<gpu::Texture> lutTexture;
     std::shared_ptr<gpu::Texture> inputLutTexture = emptyLut_;
     bool inputLutApplies = false;
+    float edgeShare = 0;
+    std::shared_ptr<const qlet::lut::CubeLut> inputLut;
     {
         std::lock_guard guard(settingsMutex_);
         uniforms = uniforms_;
         inputLutApplies = external && !decoding.forcedRec709 && inputLutTable_ != nullptr && inputLutTexture_;
         if (inputLutApplies) {
+            inputLut = inputLutTable_;
             inputLutTexture = inputLutTexture_;
             params.inputLutSize = float(inputLutTable_->size);
             params.inputLutGamma = inputLutGamma_;
@@ -131,6 +142,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             uniforms.lutAmount = 0;
         }
         uniforms.lutSize = float(lutSize_);
+        edgeShare = qlet::skin::maskEdgeShare(style_.params.zones.skin.exposure, style_.params.zones.rest.exposure);
     }
 
     // 5. No dither for an identity look on the camera's own decoding: the output is the input.
@@ -139,10 +151,54 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 6. Time.
     latestFrameTime_.store(time, std::memory_order_release);
 
-    // 7-13. Faces, skin masks, makeup and the skin model are not analysed yet: the frame goes the
-    // way of a frame without a face, with the empty person mask and no skin colour model widening.
-    uniforms.skinColorWidth = 0.0f;
-    const std::shared_ptr<gpu::Texture>& personMask = emptyMask_;
+    // 7. Face tracker: made when a feature first needs faces, dropped when none does.
+    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f;
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        if (faceNeeded && !faceTracking_ && options_.makeFaceTracking) faceTracking_ = options_.makeFaceTracking();
+        if (!faceNeeded) faceTracking_.reset();
+        tracker = faceTracking_;
+    }
+
+    // 8. Perception intake; the only wait of the frame path is for the face points.
+    perception_->startSkinForFrame(buffer, time);
+    std::optional<qlet::perception::TrackedFace> face;
+    if (tracker) {
+        tracker->offerFrame(buffer, time, kFacePointsWait);
+        face = tracker->pointsAtTime(time);
+    }
+
+    // 10. Skin masks: the face outline only while the face is clearly visible; lips and eyes are kept
+    // out of skin cleaning.
+    const std::vector<qls::float2>* faceOutline = nullptr;
+    std::array<qlet::skin::Outline, 3> keepOut;
+    std::span<const qlet::skin::Outline> keepOutList;
+    if (face && face->visibility > 0.5f && face->outlines[qlet::perception::kFaceOval].size() == 36) {
+        faceOutline = &face->outlines[qlet::perception::kFaceOval];
+        if (uniforms.cleanAmount > 0.0f) {
+            keepOut = {qlet::skin::Outline(face->outlines[qlet::perception::kOuterLips]),
+                       qlet::skin::Outline(face->outlines[qlet::perception::kLeftEye]),
+                       qlet::skin::Outline(face->outlines[qlet::perception::kRightEye])};
+            keepOutList = keepOut;
+        }
+    }
+    perception_->composeMasksAtTime(time, faceOutline, edgeShare, keepOutList);
+
+    // 11. Perception offer: the mesh face goes only with a working tracker.
+    std::optional<qlet::perception::TrackedFace> meshFace;
+    if (face && face->visibility > 0.5f) meshFace = face;
+    const bool meshWorks = tracker && !tracker->meshFailure();
+    perception_->offerFrame(buffer, params, uniforms, inputLut,
+                            meshWorks ? &meshFace : nullptr);
+
+    // 12. Makeup is not drawn yet: its block stays zero.
+
+    // 13. Skin model and mask.
+    qlet::skin::applySkinModel(uniforms, perception_->skinModel());
+    uniforms.skinColorWidth = perception_->skinSegmented() ? kSegmentedSkinColorWidth : 0.0f;
+    std::shared_ptr<gpu::Texture> personMask = perception_->personMask();
+    if (!personMask) personMask = emptyMask_;
     // The texture slider compares each neighbourhood with the blurred area around it, a side field
     // that is not computed yet: against the neutral field every pixel would look like detail and the
     // slider would change brightness. It reads as no detail until the field exists. Sharpness compares
@@ -153,10 +209,22 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const qlet::pipeline::CinemaBudget budget =
         qlet::pipeline::cinemaBudget(qlet::pipeline::ThermalLevel(thermalLevel()));
     const bool effectWanted = denoiseStrength() > 0 || depthOfFieldEnabled();
-    suspension_.update(budget, effectWanted);
+    const qlet::gpu::CinemaSuspension::Decision decision = suspension_.update(budget, effectWanted);
     {
         std::lock_guard guard(budgetMutex_);
         lastBudget_ = budget;
+    }
+    // Depth: fed while depth of field is on and the cinema mode runs. Depth of field itself is not
+    // drawn yet; the newest map is taken so the status can report it.
+    std::shared_ptr<QLDepth> depth;
+    {
+        std::lock_guard guard(objectLock_);
+        if (depthOfFieldEnabled_) depth = depth_;
+    }
+    if (decision.suspended) depth.reset();
+    if (depth) {
+        if (budget.depthRate > 0) depth->setInterval(1.0 / budget.depthRate);
+        depth->offerFrame(buffer);
     }
 
     // 17. Format text, rebuilt only when what it shows changes.
