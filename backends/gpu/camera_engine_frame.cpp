@@ -142,7 +142,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             uniforms.lutAmount = 0;
         }
         uniforms.lutSize = float(lutSize_);
-        edgeShare = qlet::skin::maskEdgeShare(style_.params.zones.skin.exposure, style_.params.zones.rest.exposure);
+        edgeShare =
+            qlet::skin::maskEdgeShare(style_.params.zones.skin.exposure, style_.params.zones.rest.exposure);
     }
 
     // 5. No dither for an identity look on the camera's own decoding: the output is the input.
@@ -156,7 +157,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     std::shared_ptr<qlet::perception::FaceSource> tracker;
     {
         std::lock_guard guard(objectLock_);
-        if (faceNeeded && !faceTracking_ && options_.makeFaceTracking) faceTracking_ = options_.makeFaceTracking();
+        if (faceNeeded && !faceTracking_ && options_.makeFaceTracking)
+            faceTracking_ = options_.makeFaceTracking();
         if (!faceNeeded) faceTracking_.reset();
         tracker = faceTracking_;
     }
@@ -189,8 +191,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     std::optional<qlet::perception::TrackedFace> meshFace;
     if (face && face->visibility > 0.5f) meshFace = face;
     const bool meshWorks = tracker && !tracker->meshFailure();
-    perception_->offerFrame(buffer, params, uniforms, inputLut,
-                            meshWorks ? &meshFace : nullptr);
+    perception_->offerFrame(buffer, params, uniforms, inputLut, meshWorks ? &meshFace : nullptr);
 
     // 12. Makeup is not drawn yet: its block stays zero.
 
