@@ -28,7 +28,9 @@ struct MeshCrop {
     qls::float2 toInput(qls::float2 p) const; // frame pixels to input pixels
     qls::float2 toFrame(qls::float2 q) const; // input pixels to frame pixels
 
-    friend bool operator==(const MeshCrop&, const MeshCrop&) = default;
+    friend bool operator==(const MeshCrop& a, const MeshCrop& b) {
+        return a.center.x == b.center.x && a.center.y == b.center.y && a.side == b.side && a.angle == b.angle;
+    }
 };
 
 // Twenty outlines in frame pixels. Left and right are the frame's sides (smaller and larger x), not
