@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -55,11 +56,16 @@ public:
         std::uint64_t ignored = 0;
         std::string_view ignoredBytes;
         switch (wireType) {
-        case 0: return varint(ignored);
-        case 1: return advance(8);
-        case 2: return bytes(ignoredBytes);
-        case 5: return advance(4);
-        default: return false; // groups are not used by ONNX
+        case 0:
+            return varint(ignored);
+        case 1:
+            return advance(8);
+        case 2:
+            return bytes(ignoredBytes);
+        case 5:
+            return advance(4);
+        default:
+            return false; // groups are not used by ONNX
         }
     }
 
@@ -94,56 +100,71 @@ template <typename OnField> bool forEachField(std::string_view message, OnField 
 
 struct ValueInfo {
     std::string name;
-    int elementType = 0;      // 1: float
+    int elementType = 0;       // 1: float
     std::vector<int64_t> dims; // -1 for a named or unknown dimension
-    bool hasShape = false;
 };
 
-bool readDims(std::string_view shape, ValueInfo& info) {
-    info.hasShape = true;
-    return forEachField(shape, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> std::optional<bool> {
-        if (field != 1 || wire != 2) return std::nullopt;
-        std::string_view dimension;
-        if (!r.bytes(dimension)) return false;
-        int64_t value = -1;
-        const bool ok = forEachField(dimension, [&](std::uint32_t f, std::uint32_t w, ProtoReader& d) -> std::optional<bool> {
-            if (f != 1 || w != 0) return std::nullopt;
-            std::uint64_t v = 0;
-            if (!d.varint(v)) return false;
-            value = static_cast<int64_t>(v);
-            return true;
-        });
-        info.dims.push_back(value > 0 ? value : -1);
-        return ok;
+using Field = std::optional<bool>; // what a field callback did: read it (ok or not), or leave it
+
+// A length-delimited field `number` read into `message`; std::nullopt for any other field.
+Field subMessage(std::uint32_t field, std::uint32_t wire, std::uint32_t number, ProtoReader& r,
+                 std::string_view& message) {
+    if (field != number || wire != 2) return std::nullopt;
+    return r.bytes(message);
+}
+
+// TensorShapeProto.Dimension: dim_value (1) or dim_param (2).
+bool readDimension(std::string_view message, int64_t& value) {
+    value = -1;
+    return forEachField(message, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> Field {
+        if (field != 1 || wire != 0) return std::nullopt;
+        std::uint64_t v = 0;
+        if (!r.varint(v)) return false;
+        value = v > 0 && v < (std::uint64_t{1} << 62) ? static_cast<int64_t>(v) : -1;
+        return true;
     });
 }
 
+// TypeProto.Tensor: elem_type (1) and shape (2), a TensorShapeProto of dims (1).
+bool readTensorType(std::string_view message, ValueInfo& info) {
+    return forEachField(message, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> Field {
+        if (field == 1 && wire == 0) {
+            std::uint64_t type = 0;
+            if (!r.varint(type)) return false;
+            info.elementType = static_cast<int>(type);
+            return true;
+        }
+        std::string_view shape;
+        const Field read = subMessage(field, wire, 2, r, shape);
+        if (read != true) return read;
+        return forEachField(shape, [&](std::uint32_t f, std::uint32_t w, ProtoReader& d) -> Field {
+            std::string_view dimension;
+            const Field got = subMessage(f, w, 1, d, dimension);
+            if (got != true) return got;
+            int64_t value = -1;
+            if (!readDimension(dimension, value)) return false;
+            info.dims.push_back(value);
+            return true;
+        });
+    });
+}
+
+// ValueInfoProto: name (1) and type (2), a TypeProto whose tensor_type is field 1.
 bool readValueInfo(std::string_view message, ValueInfo& info) {
-    return forEachField(message, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> std::optional<bool> {
+    return forEachField(message, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> Field {
         std::string_view value;
-        if (field == 1 && wire == 2) {
-            if (!r.bytes(value)) return false;
+        if (subMessage(field, wire, 1, r, value) == true) {
             info.name = std::string(value);
             return true;
         }
-        if (field != 2 || wire != 2) return std::nullopt;
-        if (!r.bytes(value)) return false;
-        // TypeProto.tensor_type (1) holds elem_type (1) and shape (2).
-        return forEachField(value, [&](std::uint32_t f, std::uint32_t w, ProtoReader& t) -> std::optional<bool> {
-            if (f != 1 || w != 2) return std::nullopt;
+        if (field == 1 && wire == 2) return false; // the name could not be read
+        const Field read = subMessage(field, wire, 2, r, value);
+        if (read != true) return read;
+        return forEachField(value, [&](std::uint32_t f, std::uint32_t w, ProtoReader& t) -> Field {
             std::string_view tensorType;
-            if (!t.bytes(tensorType)) return false;
-            return forEachField(tensorType, [&](std::uint32_t g, std::uint32_t x, ProtoReader& s) -> std::optional<bool> {
-                if (g == 1 && x == 0) {
-                    std::uint64_t type = 0;
-                    if (!s.varint(type)) return false;
-                    info.elementType = static_cast<int>(type);
-                    return true;
-                }
-                if (g != 2 || x != 2) return std::nullopt;
-                std::string_view shape;
-                return s.bytes(shape) && readDims(shape, info);
-            });
+            const Field got = subMessage(f, w, 1, t, tensorType);
+            if (got != true) return got;
+            return readTensorType(tensorType, info);
         });
     });
 }
@@ -153,36 +174,39 @@ struct GraphInfo {
     std::vector<ValueInfo> outputs;
 };
 
+// ModelProto.graph (7): GraphProto with initializer (5, a TensorProto named by field 8), input (11)
+// and output (12).
 bool readGraphInfo(std::string_view model, GraphInfo& info) {
     std::string_view graph;
     bool haveGraph = false;
-    const bool modelOk = forEachField(model, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> std::optional<bool> {
-        if (field != 7 || wire != 2) return std::nullopt; // ModelProto.graph
-        haveGraph = true;
-        return r.bytes(graph);
-    });
+    const bool modelOk =
+        forEachField(model, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> Field {
+            const Field read = subMessage(field, wire, 7, r, graph);
+            haveGraph = haveGraph || read == true;
+            return read;
+        });
     if (!modelOk || !haveGraph) return false;
 
     std::vector<ValueInfo> inputs;
     std::set<std::string, std::less<>> initializers;
-    const bool graphOk = forEachField(graph, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> std::optional<bool> {
-        if (wire != 2 || (field != 5 && field != 11 && field != 12)) return std::nullopt;
-        std::string_view message;
-        if (!r.bytes(message)) return false;
-        if (field == 5) { // initializer: TensorProto, name is field 8
-            return forEachField(message, [&](std::uint32_t f, std::uint32_t w, ProtoReader& t) -> std::optional<bool> {
-                if (f != 8 || w != 2) return std::nullopt;
-                std::string_view name;
-                if (!t.bytes(name)) return false;
-                initializers.emplace(name);
-                return true;
-            });
-        }
-        ValueInfo value;
-        if (!readValueInfo(message, value)) return false;
-        (field == 11 ? inputs : info.outputs).push_back(std::move(value));
-        return true;
-    });
+    const bool graphOk =
+        forEachField(graph, [&](std::uint32_t field, std::uint32_t wire, ProtoReader& r) -> Field {
+            if (wire != 2 || (field != 5 && field != 11 && field != 12)) return std::nullopt;
+            std::string_view message;
+            if (!r.bytes(message)) return false;
+            if (field == 5) {
+                return forEachField(message, [&](std::uint32_t f, std::uint32_t w, ProtoReader& t) -> Field {
+                    std::string_view name;
+                    const Field got = subMessage(f, w, 8, t, name);
+                    if (got == true) initializers.emplace(name);
+                    return got;
+                });
+            }
+            ValueInfo value;
+            if (!readValueInfo(message, value)) return false;
+            (field == 11 ? inputs : info.outputs).push_back(std::move(value));
+            return true;
+        });
     if (!graphOk) return false;
     for (ValueInfo& input : inputs)
         if (!initializers.contains(input.name)) info.inputs.push_back(std::move(input));
@@ -224,7 +248,8 @@ public:
         float* planes = blob_.ptr<float>();
         const std::size_t plane = static_cast<std::size_t>(width_) * height_;
         for (std::size_t p = 0; p < plane; ++p)
-            for (int c = 0; c < channels_; ++c) planes[c * plane + p] = input[p * channels_ + c];
+            for (int c = 0; c < channels_; ++c)
+                planes[c * plane + p] = input[p * channels_ + c];
         try {
             net_.setInput(blob_);
             net_.forward(results_, outputNames_);
@@ -248,12 +273,15 @@ public:
             // The file's declared shape when it fits (OpenCV may drop or merge unit dimensions).
             const std::vector<int64_t>& declared = outputShapes_[i];
             int64_t declaredTotal = declared.empty() ? -1 : 1;
-            for (int64_t d : declared) declaredTotal = d > 0 && declaredTotal > 0 ? declaredTotal * d : -1;
+            for (int64_t d : declared)
+                declaredTotal = d > 0 && declaredTotal > 0 ? declaredTotal * d : -1;
             out.shape.clear();
             if (declaredTotal == static_cast<int64_t>(result.total())) {
-                for (int64_t d : declared) out.shape.push_back(static_cast<int>(d));
+                for (int64_t d : declared)
+                    out.shape.push_back(static_cast<int>(d));
             } else {
-                for (int d = 0; d < result.dims; ++d) out.shape.push_back(result.size[d]);
+                for (int d = 0; d < result.dims; ++d)
+                    out.shape.push_back(result.size[d]);
             }
             const float* values = result.ptr<float>();
             out.values.assign(values, values + result.total());
@@ -310,6 +338,11 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
         outputShapes.push_back(output.dims);
     }
 
+    // OpenCV's thread pool serves the whole process. The models run beside the frame path's own CPU
+    // work, and past a few threads they gain little (benchmarks/perception), so they get half the cores.
+    static std::once_flag threadsChosen;
+    std::call_once(threadsChosen, [] { cv::setNumThreads(std::max(1, cv::getNumberOfCPUs() / 2)); });
+
     cv::dnn::Net net;
     try {
         net = cv::dnn::readNetFromONNX(read.bytes.data(), read.bytes.size());
@@ -324,9 +357,9 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
 
-    auto model = std::make_unique<OnnxModel>(std::move(net), static_cast<int>(d[3]), static_cast<int>(d[2]),
-                                             static_cast<int>(d[1]), std::move(outputNames),
-                                             std::move(outputShapes));
+    auto model =
+        std::make_unique<OnnxModel>(std::move(net), static_cast<int>(d[3]), static_cast<int>(d[2]),
+                                    static_cast<int>(d[1]), std::move(outputNames), std::move(outputShapes));
     // One run on a blank picture: shape errors inside the network show here, and the first frame
     // does not pay for OpenCV's set-up.
     std::vector<Tensor> outputs;
@@ -342,10 +375,12 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
                            std::all_of(declared.begin(), declared.end(), [](int64_t v) { return v > 0; });
         if (!known) continue;
         int64_t total = 1;
-        for (int64_t v : declared) total *= v;
+        for (int64_t v : declared)
+            total *= v;
         if (total != static_cast<int64_t>(outputs[i].values.size())) {
-            error = where + "output " + graph.outputs[i].name + " has " + std::to_string(outputs[i].values.size()) +
-                    " values, but the file declares " + shapeText(declared);
+            error = where + "output " + graph.outputs[i].name + " has " +
+                    std::to_string(outputs[i].values.size()) + " values, but the file declares " +
+                    shapeText(declared);
             return nullptr;
         }
     }

@@ -14,7 +14,7 @@ namespace qlet::neural {
 // blank picture before it is returned, so a file OpenCV cannot run fails here rather than on the first
 // frame. Returns nullptr with the reason in `error` when the file is missing, unreadable, truncated,
 // not an ONNX model, or has no picture-shaped input. Each model object owns its own network: use one
-// per thread.
+// per thread. The first load sets OpenCV's process-wide thread pool to half the CPU cores.
 std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, std::string& error);
 
 } // namespace qlet::neural

@@ -230,8 +230,8 @@ TEST_P(ConvertedModel, MatchesTensorFlowJs) {
     ASSERT_EQ(model->inputChannels(), c);
 
     std::vector<Tensor> outputs;
-    ASSERT_TRUE(model->run(testInput(h, w, c, entry["low"].get<double>(), entry["high"].get<double>()), outputs,
-                           error))
+    ASSERT_TRUE(model->run(testInput(h, w, c, entry["low"].get<double>(), entry["high"].get<double>()),
+                           outputs, error))
         << error;
     const nlohmann::json& expected = entry["outputs"];
     ASSERT_EQ(outputs.size(), expected.size());
@@ -251,7 +251,8 @@ TEST_P(ConvertedModel, MatchesTensorFlowJs) {
                     for (int ch = 0; ch < shape[3]; ++ch)
                         kept.push_back((static_cast<std::size_t>(y) * shape[2] + x) * shape[3] + ch);
         } else {
-            for (std::size_t i = 0; i < outputs[k].values.size(); ++i) kept.push_back(i);
+            for (std::size_t i = 0; i < outputs[k].values.size(); ++i)
+                kept.push_back(i);
         }
         ASSERT_EQ(kept.size(), e["count"].get<std::size_t>()) << output;
         ASSERT_LE(offset + kept.size(), reference.size()) << output;
@@ -267,12 +268,14 @@ TEST_P(ConvertedModel, MatchesTensorFlowJs) {
             }
         }
         EXPECT_LE(worst, 0.0) << name << " output " << output << " element " << kept[worstAt] << ": "
-                              << outputs[k].values[kept[worstAt]] << " against " << reference[offset + worstAt];
+                              << outputs[k].values[kept[worstAt]] << " against "
+                              << reference[offset + worstAt];
         offset += kept.size();
     }
     EXPECT_EQ(offset, reference.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Perception, ConvertedModel, testing::Values("facemesh", "iris", "blazeface", "selfie"));
+INSTANTIATE_TEST_SUITE_P(Perception, ConvertedModel,
+                         testing::Values("facemesh", "iris", "blazeface", "selfie"));
 
 } // namespace
