@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -277,5 +278,60 @@ TEST_P(ConvertedModel, MatchesTensorFlowJs) {
 
 INSTANTIATE_TEST_SUITE_P(Perception, ConvertedModel,
                          testing::Values("facemesh", "iris", "blazeface", "selfie"));
+
+bool closeTo(const std::vector<float>& got, const std::vector<float>& want) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (std::abs(double(got[i]) - want[i]) > kAbsolute + kRelative * std::abs(double(want[i])))
+            return false;
+    return true;
+}
+
+// The queues run their own models at the same time on OpenCV's shared thread pool.
+TEST(ConvertedModels, ModelsOnSeveralThreadsGiveTheSameOutputsAsAlone) {
+    const std::filesystem::path folder = tavrilo::platform::resourcesFolder() / "models";
+    const std::array<std::string, 3> names = {"facemesh", "selfie", "facemesh"};
+    std::error_code ec;
+    for (const std::string& name : names)
+        if (!std::filesystem::exists(folder / (name + ".onnx"), ec))
+            GTEST_SKIP() << folder / (name + ".onnx")
+                         << " is absent: `bash scripts/setup.sh` installs the models";
+
+    struct Job {
+        std::unique_ptr<NeuralModel> model;
+        std::vector<float> input;
+        std::vector<Tensor> alone;
+        bool same = true;
+        std::string error;
+    };
+    std::array<Job, 3> jobs;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = jobs[i];
+        job.model = loadOnnxModel(folder / (names[i] + ".onnx"), job.error);
+        ASSERT_NE(job.model, nullptr) << job.error;
+        // The two face meshes get different pictures (mirrored ranges), so mixed-up outputs would show.
+        job.input = testInput(job.model->inputHeight(), job.model->inputWidth(), job.model->inputChannels(),
+                              i == 2 ? 1.0 : 0.0, i == 2 ? 0.0 : 1.0);
+        ASSERT_TRUE(job.model->run(job.input, job.alone, job.error)) << job.error;
+    }
+    std::vector<std::thread> threads;
+    for (Job& job : jobs)
+        threads.emplace_back([&job] {
+            std::vector<Tensor> outputs;
+            for (int n = 0; n < 10 && job.same; ++n) {
+                if (!job.model->run(job.input, outputs, job.error)) {
+                    job.same = false;
+                    break;
+                }
+                // Not bit for bit: OpenCV may split a layer's work differently when the pool is busy.
+                for (std::size_t k = 0; k < outputs.size(); ++k)
+                    job.same = job.same && closeTo(outputs[k].values, job.alone[k].values);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        EXPECT_TRUE(jobs[i].same) << names[i] << " " << jobs[i].error;
+}
 
 } // namespace
