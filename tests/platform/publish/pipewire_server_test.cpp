@@ -1,0 +1,225 @@
+#include "platform/publish/pipewire_server.h"
+
+#include "tests/platform/publish/pipewire_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace tavrilo::platform {
+namespace {
+
+using test::PipeWireConsumer;
+using test::PrivatePipeWire;
+using test::waitFor;
+
+const std::string kMissing = "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится";
+
+// A 4x2 frame: white, black, red, blue / grey, grey, green, (10, 200, 60), as BGRA with rows 20 bytes
+// apart; and the same four columns as ten-bit words.
+struct TestFrame {
+    std::vector<std::uint8_t> bgra = std::vector<std::uint8_t>(40, 0xee);
+    std::vector<std::uint32_t> words = std::vector<std::uint32_t>(8);
+    TestFrame() {
+        const std::uint8_t rgb[8][3] = {{255, 255, 255}, {0, 0, 0},     {255, 0, 0}, {0, 0, 255},
+                                        {128, 128, 128}, {128, 128, 128}, {0, 255, 0}, {10, 200, 60}};
+        for (int i = 0; i < 8; ++i) {
+            std::uint8_t* p = bgra.data() + 20 * (i / 4) + 4 * (i % 4);
+            p[0] = rgb[i][2];
+            p[1] = rgb[i][1];
+            p[2] = rgb[i][0];
+            p[3] = 255;
+            words[std::size_t(i)] = (3u << 30) | (std::uint32_t(rgb[i][0]) * 4 << 20) |
+                                    (std::uint32_t(rgb[i][1]) * 4 << 10) | (std::uint32_t(rgb[i][2]) * 4);
+        }
+    }
+    PublishedFrame eightBit() const { return {PublishedPixelFormat::bgra8, 4, 2, bgra.data(), 20}; }
+    PublishedFrame tenBit() const {
+        return {PublishedPixelFormat::bgr10a2, 4, 2, reinterpret_cast<const std::uint8_t*>(words.data()), 16};
+    }
+};
+
+class PipeWireServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!daemon.start()) GTEST_SKIP() << "pipewire cannot start on this machine: " << daemon.log();
+    }
+
+    std::unique_ptr<PipeWireFrameServer> makeServer(bool tenBit = true) {
+        auto server = std::make_unique<PipeWireFrameServer>("Tavrilo", FrameServerOptions{tenBit});
+        server->noteFrame(4, 2, 0.0);
+        return server;
+    }
+
+    // Publishes the frame again and again, as the engine does at the camera's rate, until `done`.
+    template <class Predicate>
+    bool publishUntil(PipeWireFrameServer& server, const PublishedFrame& frame, Predicate done) {
+        return waitFor([&] {
+            server.publishFrame(frame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return done();
+        });
+    }
+
+    PrivatePipeWire daemon;
+    TestFrame frame;
+};
+
+TEST_F(PipeWireServer, IsListedAsACameraNamedTavrilo) {
+    auto server = makeServer();
+    PipeWireConsumer consumer("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
+    ASSERT_TRUE(waitFor([&] { return consumer.sourceProperties().has_value(); }));
+    std::map<std::string, std::string> props;
+    const auto listed = consumer.sourceProperties();
+    for (const auto& [key, value] : *listed)
+        props[key] = value;
+    EXPECT_EQ(props["media.class"], "Video/Source");
+    EXPECT_EQ(props["media.role"], "Camera");
+    EXPECT_EQ(props["node.description"], "Tavrilo");
+    EXPECT_TRUE(server->connected());
+    EXPECT_EQ(server->status(), "");
+    EXPECT_FALSE(server->hasClients());
+    EXPECT_FALSE(server->wantedFrames().any()) << "nothing to publish without clients";
+}
+
+struct FormatCase {
+    const char* name;
+    std::uint32_t format;
+    bool tenBit;                       // the client asks for the linear copy
+    std::size_t stride;
+    std::vector<std::uint8_t> expected; // both rows, packed
+};
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class PipeWireFormats : public PipeWireServer, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(PipeWireFormats, TheClientReceivesTheFrameInTheFormatItAskedFor) {
+    const FormatCase& c = GetParam();
+    auto server = makeServer();
+    PipeWireConsumer consumer("Tavrilo", c.format);
+    ASSERT_TRUE(consumer.link());
+    ASSERT_TRUE(waitFor([&] { return server->clientCount() == 1 && server->wantedFrames().any(); }));
+    EXPECT_TRUE(server->hasClients());
+    const WantedFrames wanted = server->wantedFrames();
+    EXPECT_EQ(wanted.bgr10a2, c.tenBit);
+    EXPECT_EQ(wanted.bgra8, !c.tenBit);
+    ASSERT_TRUE(publishUntil(*server, c.tenBit ? frame.tenBit() : frame.eightBit(),
+                             [&] { return consumer.frameCount() > 0; }));
+    auto received = consumer.latest();
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->width, 4);
+    EXPECT_EQ(received->height, 2);
+    ASSERT_EQ(received->stride, c.stride);
+    ASSERT_EQ(received->bytes.size(), c.expected.size());
+    EXPECT_EQ(received->bytes, c.expected);
+}
+
+std::vector<std::uint8_t> tenBitBytes() {
+    TestFrame frame;
+    std::vector<std::uint8_t> bytes(32);
+    std::memcpy(bytes.data(), frame.words.data(), 32);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PipeWireFormats,
+    ::testing::Values(
+        FormatCase{"BGRx", SPA_VIDEO_FORMAT_BGRx, false, 16,
+                   {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255,
+                    128, 128, 128, 255, 128, 128, 128, 255, 0, 255, 0, 255, 60, 200, 10, 255}},
+        // BT.601 video range, chroma of each pixel pair's mean: computed from the formula.
+        FormatCase{"YUY2", SPA_VIDEO_FORMAT_YUY2, false, 8,
+                   {235, 128, 16, 128, 81, 165, 41, 175, 126, 128, 126, 128, 145, 74, 125, 44}},
+        FormatCase{"linear ten-bit", SPA_VIDEO_FORMAT_xRGB_210LE, true, 16, tenBitBytes()}),
+    [](const auto& info) { return std::string(info.param.name == std::string("linear ten-bit") ? "TenBit" : info.param.name); });
+
+TEST_F(PipeWireServer, TheLinearCopyIsNotOfferedByAnEightBitServer) {
+    auto server = makeServer(false);
+    PipeWireConsumer consumer("Tavrilo", SPA_VIDEO_FORMAT_xRGB_210LE);
+    ASSERT_TRUE(consumer.link());
+    EXPECT_FALSE(server->publishFrame(frame.tenBit()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(server->wantedFrames().any()) << "no format in common, so nothing is ever wanted";
+}
+
+TEST_F(PipeWireServer, TheClientCountFollowsClientsConnectingAndLeaving) {
+    auto server = makeServer();
+    auto first = std::make_unique<PipeWireConsumer>("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
+    ASSERT_TRUE(first->link());
+    ASSERT_TRUE(waitFor([&] { return server->clientCount() == 1; }));
+    auto second = std::make_unique<PipeWireConsumer>("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
+    ASSERT_TRUE(second->link());
+    ASSERT_TRUE(waitFor([&] { return server->clientCount() == 2; }));
+    ASSERT_TRUE(publishUntil(*server, frame.eightBit(),
+                             [&] { return first->frameCount() > 0 && second->frameCount() > 0; }));
+    first.reset();
+    ASSERT_TRUE(waitFor([&] { return server->clientCount() == 1; }));
+    second.reset();
+    ASSERT_TRUE(waitFor([&] { return server->clientCount() == 0; }));
+    EXPECT_FALSE(server->hasClients());
+    EXPECT_FALSE(server->wantedFrames().any());
+}
+
+TEST_F(PipeWireServer, ADaemonKilledMidStreamAndRestartedIsSurvived) {
+    auto server = makeServer();
+    {
+        PipeWireConsumer consumer("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
+        ASSERT_TRUE(consumer.link());
+        ASSERT_TRUE(publishUntil(*server, frame.eightBit(), [&] { return consumer.frameCount() > 0; }));
+
+        // The engine's side keeps going while the daemon is gone: every call returns.
+        std::atomic<bool> running{true};
+        std::atomic<int> calls{0};
+        std::thread frameLoop([&] {
+            while (running) {
+                server->noteFrame(4, 2, 0.0);
+                server->wantedFrames();
+                server->publishFrame(frame.eightBit());
+                ++calls;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        daemon.kill();
+        EXPECT_TRUE(waitFor([&] { return server->status() == kMissing; }));
+        EXPECT_FALSE(server->hasClients());
+        const int before = calls;
+        EXPECT_TRUE(waitFor([&] { return calls > before + 50; })) << "the frame loop stalled";
+        running = false;
+        frameLoop.join();
+    }
+    ASSERT_TRUE(daemon.start());
+    ASSERT_TRUE(waitFor([&] { return server->connected() && server->status().empty(); }));
+    PipeWireConsumer consumer("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
+    ASSERT_TRUE(consumer.link());
+    ASSERT_TRUE(waitFor([&] { return server->clientCount() == 1; }));
+    ASSERT_TRUE(publishUntil(*server, frame.eightBit(), [&] { return consumer.frameCount() > 0; }));
+}
+
+TEST_F(PipeWireServer, ANewFrameSizeIsOfferedToNewClients) {
+    auto server = makeServer();
+    server->noteFrame(2, 2, 0.0);
+    PipeWireConsumer consumer("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
+    ASSERT_TRUE(consumer.link());
+    const PublishedFrame small{PublishedPixelFormat::bgra8, 2, 2, frame.bgra.data(), 20};
+    ASSERT_TRUE(publishUntil(*server, small, [&] { return consumer.frameCount() > 0; }));
+    EXPECT_EQ(consumer.latest()->width, 2);
+    EXPECT_EQ(consumer.latest()->bytes.size(), 16u);
+}
+
+TEST(PipeWireServerAlone, WithoutADaemonTheStatusSaysSoAndFramesAreTakenQuietly) {
+    PrivatePipeWire never; // its folder, but no daemon in it
+    PipeWireFrameServer server("Tavrilo", FrameServerOptions{true});
+    server.noteFrame(4, 2, 0.0);
+    EXPECT_EQ(server.status(), kMissing);
+    EXPECT_FALSE(server.connected());
+    EXPECT_FALSE(server.hasClients());
+    EXPECT_FALSE(server.wantedFrames().any());
+    TestFrame frame;
+    EXPECT_TRUE(server.publishFrame(frame.eightBit()));
+    server.stop();
+    EXPECT_FALSE(server.publishFrame(frame.eightBit())) << "stopped";
+}
+
+} // namespace
+} // namespace tavrilo::platform
