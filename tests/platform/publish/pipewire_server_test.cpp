@@ -1,6 +1,7 @@
 #include "platform/publish/pipewire_server.h"
 
 #include "tests/platform/publish/pipewire_test_support.h"
+#include "tests/platform/publish/test_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +11,13 @@
 namespace tavrilo::platform {
 namespace {
 
+using test::kYuyvOfTestFrame;
 using test::PipeWireConsumer;
+using test::TestFrame;
 using test::PrivatePipeWire;
 using test::waitFor;
 
 const std::string kMissing = "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится";
-
-// A 4x2 frame: white, black, red, blue / grey, grey, green, (10, 200, 60), as BGRA with rows 20 bytes
-// apart; and the same four columns as ten-bit words.
-struct TestFrame {
-    std::vector<std::uint8_t> bgra = std::vector<std::uint8_t>(40, 0xee);
-    std::vector<std::uint32_t> words = std::vector<std::uint32_t>(8);
-    TestFrame() {
-        const std::uint8_t rgb[8][3] = {{255, 255, 255}, {0, 0, 0},     {255, 0, 0}, {0, 0, 255},
-                                        {128, 128, 128}, {128, 128, 128}, {0, 255, 0}, {10, 200, 60}};
-        for (int i = 0; i < 8; ++i) {
-            std::uint8_t* p = bgra.data() + 20 * (i / 4) + 4 * (i % 4);
-            p[0] = rgb[i][2];
-            p[1] = rgb[i][1];
-            p[2] = rgb[i][0];
-            p[3] = 255;
-            words[std::size_t(i)] = (3u << 30) | (std::uint32_t(rgb[i][0]) * 4 << 20) |
-                                    (std::uint32_t(rgb[i][1]) * 4 << 10) | (std::uint32_t(rgb[i][2]) * 4);
-        }
-    }
-    PublishedFrame eightBit() const { return {PublishedPixelFormat::bgra8, 4, 2, bgra.data(), 20}; }
-    PublishedFrame tenBit() const {
-        return {PublishedPixelFormat::bgr10a2, 4, 2, reinterpret_cast<const std::uint8_t*>(words.data()), 16};
-    }
-};
 
 class PipeWireServer : public ::testing::Test {
 protected:
@@ -128,11 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"BGRx", SPA_VIDEO_FORMAT_BGRx, false, 16,
                    {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255,
                     128, 128, 128, 255, 128, 128, 128, 255, 0, 255, 0, 255, 60, 200, 10, 255}},
-        // BT.601 video range, chroma of each pixel pair's mean: computed from the formula.
-        FormatCase{"YUY2", SPA_VIDEO_FORMAT_YUY2, false, 8,
-                   {235, 128, 16, 128, 81, 165, 41, 175, 126, 128, 126, 128, 145, 74, 125, 44}},
-        FormatCase{"linear ten-bit", SPA_VIDEO_FORMAT_xRGB_210LE, true, 16, tenBitBytes()}),
-    [](const auto& info) { return std::string(info.param.name == std::string("linear ten-bit") ? "TenBit" : info.param.name); });
+        FormatCase{"YUY2", SPA_VIDEO_FORMAT_YUY2, false, 8, kYuyvOfTestFrame},
+        FormatCase{"TenBitLinear", SPA_VIDEO_FORMAT_xRGB_210LE, true, 16, tenBitBytes()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PipeWireServer, TheLinearCopyIsNotOfferedByAnEightBitServer) {
     auto server = makeServer(false);
