@@ -43,16 +43,22 @@ void copyFrameRows(const PublishedFrame& frame, std::uint8_t* target, std::size_
 }
 
 void convertFrameToYuyv(const PublishedFrame& frame, std::uint8_t* target, std::size_t targetBytesPerRow) {
-    const int pairs = (frame.width + 1) / 2;
+    const int fullPairs = frame.width / 2;
     for (int y = 0; y < frame.height; ++y) {
-        const std::uint8_t* in = rowOf(frame, y);
-        std::uint8_t* out = target + targetBytesPerRow * std::size_t(y);
-        for (int i = 0; i < pairs; ++i) {
-            const std::uint8_t* p0 = in + 8 * i;
-            const std::uint8_t* p1 = 2 * i + 1 < frame.width ? p0 + 4 : p0;
-            out[4 * i] = lumaOf(p0);
-            out[4 * i + 2] = lumaOf(p1);
-            chromaOfPair(p0[0] + p1[0], p0[1] + p1[1], p0[2] + p1[2], out[4 * i + 1], out[4 * i + 3]);
+        const std::uint8_t* __restrict in = rowOf(frame, y);
+        std::uint8_t* __restrict out = target + targetBytesPerRow * std::size_t(y);
+        // Straight-line pairs, so the compiler can keep the loop in vector registers.
+        for (int i = 0; i < fullPairs; ++i) {
+            const std::int32_t b0 = in[8 * i], g0 = in[8 * i + 1], r0 = in[8 * i + 2];
+            const std::int32_t b1 = in[8 * i + 4], g1 = in[8 * i + 5], r1 = in[8 * i + 6];
+            out[4 * i] = std::uint8_t(16 + ((kYR * r0 + kYG * g0 + kYB * b0 + kHalf) >> 16));
+            out[4 * i + 2] = std::uint8_t(16 + ((kYR * r1 + kYG * g1 + kYB * b1 + kHalf) >> 16));
+            chromaOfPair(b0 + b1, g0 + g1, r0 + r1, out[4 * i + 1], out[4 * i + 3]);
+        }
+        if (frame.width % 2) { // the last pixel pairs with itself
+            const std::uint8_t* p = in + 8 * fullPairs;
+            out[4 * fullPairs] = out[4 * fullPairs + 2] = lumaOf(p);
+            chromaOfPair(2 * p[0], 2 * p[1], 2 * p[2], out[4 * fullPairs + 1], out[4 * fullPairs + 3]);
         }
     }
 }

@@ -8,7 +8,6 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -248,14 +247,13 @@ private:
                 const spa_data& d = buffer->buffer->datas[0];
                 if (d.data && d.chunk->size > 0) {
                     std::lock_guard guard(self->lock_);
-                    Frame frame;
+                    Frame& frame = self->latest_ ? *self->latest_ : self->latest_.emplace(); // reused
                     frame.format = self->info_.format;
                     frame.width = int(self->info_.size.width);
                     frame.height = int(self->info_.size.height);
                     frame.stride = std::size_t(d.chunk->stride);
                     const auto* begin = static_cast<const std::uint8_t*>(d.data) + d.chunk->offset;
                     frame.bytes.assign(begin, begin + d.chunk->size);
-                    self->latest_ = std::move(frame);
                     ++self->count_;
                 }
                 pw_stream_queue_buffer(self->stream_, buffer);

@@ -162,6 +162,18 @@ TEST_F(Loopback, WritesYuyvAtTheFrameSizeAndRateAndFollowsASizeChange) {
     EXPECT_EQ(node.written.size(), 3u);
 }
 
+TEST_F(Loopback, AnOddWidthPairsItsLastPixelWithItself) {
+    auto& node = devices->add("/dev/video7", "v4l2 loopback", "Tavrilo");
+    V4l2LoopbackWriter writer("Tavrilo", devices);
+    // White, black, red of the test frame's first row.
+    ASSERT_TRUE(writer.publishFrame({PublishedPixelFormat::bgra8, 3, 1, frame.bgra.data(), 20}));
+    EXPECT_EQ(node.format->bytesperline, 8u);
+    // Red alone: Y' 81.48, Cb 90.20, Cr 240.0 by the formula.
+    const std::vector<std::uint8_t> expected = {235, 128, 16, 128, 81, 90, 81, 240};
+    ASSERT_EQ(node.written.size(), 1u);
+    EXPECT_EQ(node.written[0], expected);
+}
+
 TEST_F(Loopback, WithoutADeviceTheStatusSaysSoAndADeviceLoadedLaterIsFound) {
     devices->add("/dev/video0", "uvcvideo", "Integrated Camera");
     V4l2LoopbackWriter writer("Tavrilo", devices);
