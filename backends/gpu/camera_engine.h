@@ -326,7 +326,7 @@ private:
     std::uint32_t frameNumber_ = 0;
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame_;
     std::shared_ptr<tavrilo::platform::FrameServer> syphon_; // written on the capture queue
-    mutable std::mutex syphonMutex_;                            // guards writes and other threads' reads
+    mutable std::mutex syphonMutex_;                         // guards writes and other threads' reads
     void replaceFrameServer(std::shared_ptr<tavrilo::platform::FrameServer> server);
     bool syphonLinear_ = false;
     std::atomic<bool> syphonHasClients_{false};

@@ -237,11 +237,12 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         const bool linear = syphonLinearForOBS();
         if (syphon_ && syphonLinear_ != linear) replaceFrameServer(nullptr);
         if (!syphon_ && options_.frameServers) {
-            replaceFrameServer(options_.frameServers->makeServer("Tavrilo", platform::FrameServerOptions{linear}));
+            replaceFrameServer(
+                options_.frameServers->makeServer("Tavrilo", platform::FrameServerOptions{linear}));
             syphonLinear_ = linear;
         }
-        const platform::WantedFrames wanted = syphon_ ? (syphon_->noteFrame(w, h, time), syphon_->wantedFrames())
-                                                      : platform::WantedFrames{};
+        const platform::WantedFrames wanted =
+            syphon_ ? (syphon_->noteFrame(w, h, time), syphon_->wantedFrames()) : platform::WantedFrames{};
         syphonHasClients_.store(syphon_ && syphon_->hasClients());
         if (wanted.bgra8) published[0] = finalOutput;
         if (wanted.bgr10a2 && linear) {

@@ -17,7 +17,7 @@ struct QLCameraEngine::Private {
     std::shared_ptr<tavrilo::gpu::Texture> latest;
     std::shared_ptr<tavrilo::gpu::Texture> latestOutput;
 
-    std::mutex publishMutex; // guards the staging memory of the frame server copies
+    std::mutex publishMutex;                          // guards the staging memory of the frame server copies
     std::array<std::vector<std::uint8_t>, 2> staging; // 8-bit, linear ten-bit
 };
 

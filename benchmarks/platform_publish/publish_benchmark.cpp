@@ -132,7 +132,8 @@ void pipewireFrameTrip(benchmark::State& state, std::uint32_t format) {
         state.SkipWithError("the client did not link");
         return;
     }
-    const PublishedFrame view = frame.view(tenBit ? PublishedPixelFormat::bgr10a2 : PublishedPixelFormat::bgra8);
+    const PublishedFrame view =
+        frame.view(tenBit ? PublishedPixelFormat::bgr10a2 : PublishedPixelFormat::bgra8);
     server.publishFrame(view);
     test::waitFor([&] { return consumer.frameCount() > 0; });
     const std::size_t before = allocatedBytes.load();
@@ -145,7 +146,8 @@ void pipewireFrameTrip(benchmark::State& state, std::uint32_t format) {
         while (consumer.frameCount() == received)
             std::this_thread::yield();
     }
-    state.counters["publish_call_ms"] = 1000 * callSeconds / double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["publish_call_ms"] =
+        1000 * callSeconds / double(std::max<std::int64_t>(1, state.iterations()));
     countAllocations(state, before);
 }
 

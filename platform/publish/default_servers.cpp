@@ -32,7 +32,8 @@ public:
         const bool eightBit = frame.format == PublishedPixelFormat::bgra8;
         const WantedFrames camera = pipewire_.wantedFrames();
         if (eightBit ? camera.bgra8 : camera.bgr10a2) published = pipewire_.publishFrame(frame);
-        if (eightBit && loopback_.wantedFrames().bgra8) published = loopback_.publishFrame(frame) || published;
+        if (eightBit && loopback_.wantedFrames().bgra8)
+            published = loopback_.publishFrame(frame) || published;
         return published;
     }
 
@@ -55,7 +56,8 @@ private:
 
 class OutputProvider : public FrameServerProvider {
 public:
-    std::unique_ptr<FrameServer> makeServer(const std::string& name, const FrameServerOptions& options) override {
+    std::unique_ptr<FrameServer> makeServer(const std::string& name,
+                                            const FrameServerOptions& options) override {
         return std::make_unique<OutputServers>(name, options);
     }
 };

@@ -70,8 +70,8 @@ struct PipeWireFrameServer::Impl {
     std::atomic<std::size_t> sent{0};
     std::atomic<std::uint64_t> frameSize{0};
     std::atomic<int> frameRate{30};
-    double lastTime = -1;       // the engine's capture queue only
-    double meanInterval = 0;    // likewise
+    double lastTime = -1;    // the engine's capture queue only
+    double meanInterval = 0; // likewise
 
     // The two frame slots: the engine's completion thread writes one, the loop thread reads the other.
     struct Slot {
@@ -121,7 +121,8 @@ struct PipeWireFrameServer::Impl {
             events.error = [](void* data, std::uint32_t id, int, int res, const char* message) {
                 auto* self = static_cast<Impl*>(data);
                 if (id == PW_ID_CORE && res == -EPIPE) {
-                    log(LogLevel::Warning, kLog, std::string("PipeWire went away: ") + (message ? message : ""));
+                    log(LogLevel::Warning, kLog,
+                        std::string("PipeWire went away: ") + (message ? message : ""));
                     self->daemonUp = false; // nobody receives from here on
                     self->toldMissing = true;
                     self->clients = 0;
@@ -205,10 +206,10 @@ struct PipeWireFrameServer::Impl {
         if (!core || size == 0 || (stream && streamSize == size)) return;
         dropStream();
         const int width = int(size >> 32), height = int(size & 0xffffffffu);
-        pw_properties* props = pw_properties_new(
-            PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE, "Camera",
-            PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME, name.c_str(), PW_KEY_NODE_DESCRIPTION,
-            name.c_str(), nullptr);
+        pw_properties* props =
+            pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE,
+                              "Camera", PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME, name.c_str(),
+                              PW_KEY_NODE_DESCRIPTION, name.c_str(), nullptr);
         stream = pw_stream_new(core, name.c_str(), props);
         if (!stream) {
             log(LogLevel::Warning, kLog, "cannot make the PipeWire stream");
@@ -222,7 +223,8 @@ struct PipeWireFrameServer::Impl {
                 self->streaming = state == PW_STREAM_STATE_STREAMING && self->daemonUp;
                 self->countClients();
                 if (state == PW_STREAM_STATE_ERROR) {
-                    log(LogLevel::Warning, kLog, std::string("PipeWire stream failed: ") + (error ? error : ""));
+                    log(LogLevel::Warning, kLog,
+                        std::string("PipeWire stream failed: ") + (error ? error : ""));
                     self->streamSize = 0; // remade on the next wake-up
                     self->armRetry(1.0);
                 }
@@ -253,8 +255,8 @@ struct PipeWireFrameServer::Impl {
             SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
             SPA_FORMAT_VIDEO_format, SPA_POD_Id(SPA_VIDEO_FORMAT_YUY2), SPA_FORMAT_VIDEO_size,
             SPA_POD_Rectangle(&rect), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
-            SPA_FORMAT_VIDEO_colorMatrix, SPA_POD_Id(SPA_VIDEO_COLOR_MATRIX_BT601), SPA_FORMAT_VIDEO_colorRange,
-            SPA_POD_Id(SPA_VIDEO_COLOR_RANGE_16_235)));
+            SPA_FORMAT_VIDEO_colorMatrix, SPA_POD_Id(SPA_VIDEO_COLOR_MATRIX_BT601),
+            SPA_FORMAT_VIDEO_colorRange, SPA_POD_Id(SPA_VIDEO_COLOR_RANGE_16_235)));
         if (tenBit)
             params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
                 &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
@@ -263,8 +265,7 @@ struct PipeWireFrameServer::Impl {
                 SPA_POD_Rectangle(&rect), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
                 SPA_FORMAT_VIDEO_transferFunction, SPA_POD_Id(SPA_VIDEO_TRANSFER_GAMMA10),
                 SPA_FORMAT_VIDEO_colorPrimaries, SPA_POD_Id(SPA_VIDEO_COLOR_PRIMARIES_BT709)));
-        const auto flags =
-            pw_stream_flags(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS);
+        const auto flags = pw_stream_flags(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS);
         if (pw_stream_connect(stream, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, count) < 0) {
             log(LogLevel::Warning, kLog, "cannot connect the PipeWire stream");
             dropStream();
@@ -288,9 +289,9 @@ struct PipeWireFrameServer::Impl {
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory, sizeof memory);
         const spa_pod* buffers = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
-            SPA_POD_CHOICE_RANGE_Int(4, 2, 8), SPA_PARAM_BUFFERS_blocks, SPA_POD_Int(1), SPA_PARAM_BUFFERS_size,
-            SPA_POD_Int(int(stride) * negotiatedHeight), SPA_PARAM_BUFFERS_stride, SPA_POD_Int(int(stride)),
-            SPA_PARAM_BUFFERS_dataType,
+            SPA_POD_CHOICE_RANGE_Int(4, 2, 8), SPA_PARAM_BUFFERS_blocks, SPA_POD_Int(1),
+            SPA_PARAM_BUFFERS_size, SPA_POD_Int(int(stride) * negotiatedHeight), SPA_PARAM_BUFFERS_stride,
+            SPA_POD_Int(int(stride)), SPA_PARAM_BUFFERS_dataType,
             SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
         pw_stream_update_params(stream, &buffers, 1);
         format = info.format;
@@ -422,7 +423,8 @@ bool PipeWireFrameServer::publishFrame(const PublishedFrame& frame) {
     Impl& impl = *impl_;
     if (impl.stopped || !impl.wake) return false;
     if (frame.format == PublishedPixelFormat::bgr10a2 && !impl.tenBit) return false;
-    if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.bytesPerRow < std::size_t(frame.width) * 4)
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0 ||
+        frame.bytesPerRow < std::size_t(frame.width) * 4)
         return false;
     std::lock_guard publishing(impl.publishLock);
     int slot;

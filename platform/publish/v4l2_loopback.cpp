@@ -39,7 +39,9 @@ public:
             paths.push_back(std::move(path));
         return paths;
     }
-    int open(const std::string& path) override { return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC); }
+    int open(const std::string& path) override {
+        return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
     int ioctl(int fd, unsigned long request, void* argument) override {
         int result;
         do {
@@ -61,7 +63,8 @@ private:
 };
 
 std::string textOf(const std::uint8_t* bytes, std::size_t size) {
-    return std::string(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), size));
+    return std::string(reinterpret_cast<const char*>(bytes),
+                       strnlen(reinterpret_cast<const char*>(bytes), size));
 }
 
 } // namespace
@@ -97,8 +100,9 @@ void V4l2LoopbackWriter::findDevice() {
                   "» не увидят";
         return;
     }
-    auto chosen = std::find_if(loopbacks.begin(), loopbacks.end(),
-                               [&](const Found& found) { return found.card.find(name_) != std::string::npos; });
+    auto chosen = std::find_if(loopbacks.begin(), loopbacks.end(), [&](const Found& found) {
+        return found.card.find(name_) != std::string::npos;
+    });
     if (chosen == loopbacks.end()) chosen = loopbacks.begin();
     fd_ = files_->open(chosen->path);
     if (fd_ < 0) {
@@ -170,10 +174,11 @@ void V4l2LoopbackWriter::noteFrame(int, int, double time) {
 
 bool V4l2LoopbackWriter::publishFrame(const PublishedFrame& frame) {
     std::lock_guard guard(lock_);
-    if (stopped_ || fd_ < 0 || frame.format != PublishedPixelFormat::bgra8 || !frame.pixels || frame.width <= 0 ||
-        frame.height <= 0 || frame.bytesPerRow < std::size_t(frame.width) * 4)
+    if (stopped_ || fd_ < 0 || frame.format != PublishedPixelFormat::bgra8 || !frame.pixels ||
+        frame.width <= 0 || frame.height <= 0 || frame.bytesPerRow < std::size_t(frame.width) * 4)
         return false;
-    if ((frame.width != width_ || frame.height != height_) && !setFormat(frame.width, frame.height)) return false;
+    if ((frame.width != width_ || frame.height != height_) && !setFormat(frame.width, frame.height))
+        return false;
     convertFrameToYuyv(frame, yuyv_.data(), std::size_t((frame.width + 1) / 2 * 4));
     const long written = files_->write(fd_, yuyv_.data(), yuyv_.size());
     if (written == long(yuyv_.size())) return true;

@@ -56,9 +56,9 @@ public:
     std::string devicePath() const;
 
 private:
-    void findDevice();             // under lock_
+    void findDevice();                     // under lock_
     bool setFormat(int width, int height); // under lock_
-    void closeDevice();            // under lock_
+    void closeDevice();                    // under lock_
 
     const std::string name_;
     const std::shared_ptr<VideoDeviceFiles> files_;

@@ -107,7 +107,9 @@ private:
         const std::string& name() const override { return inner_->name(); }
         bool tenBit() const override { return inner_->tenBit(); }
         bool hasClients() const override { return inner_->hasClients(); }
-        bool publishFrame(const platform::PublishedFrame& frame) override { return inner_->publishFrame(frame); }
+        bool publishFrame(const platform::PublishedFrame& frame) override {
+            return inner_->publishFrame(frame);
+        }
         void stop() override { inner_->stop(); }
         std::string status() const override { return notice_; }
 
@@ -657,7 +659,8 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(u8("1. В OBS: Источники → «+» → «Камера PipeWire»")));
         QVERIFY(lines[1].startsWith(u8("2. ")));
-        QVERIFY(lines[2].contains(QStringLiteral("modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1")));
+        QVERIFY(
+            lines[2].contains(QStringLiteral("modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1")));
 
         model_->setSyphonEnabled(false);
         QVERIFY(!instructions->isVisible());
@@ -695,7 +698,8 @@ private slots:
         QVERIFY(notice->isVisible());
 
         std::unique_ptr<platform::FrameClient> client;
-        QTRY_VERIFY_WITH_TIMEOUT((client = servers_->servers.connect("Tavrilo")) != nullptr, test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT((client = servers_->servers.connect("Tavrilo")) != nullptr,
+                                 test::kDeadlineMs);
         QTRY_COMPARE_WITH_TIMEOUT(dot->property("color").value<QColor>().name(), QStringLiteral("#34c759"),
                                   test::kDeadlineMs);
         QCOMPARE(text->property("text").toString(), u8("Программа получает кадры"));

@@ -15,7 +15,8 @@ namespace {
 
 class PipeWireProvider : public FrameServerProvider {
 public:
-    std::unique_ptr<FrameServer> makeServer(const std::string& name, const FrameServerOptions& options) override {
+    std::unique_ptr<FrameServer> makeServer(const std::string& name,
+                                            const FrameServerOptions& options) override {
         return std::make_unique<PipeWireFrameServer>(name, options);
     }
 };

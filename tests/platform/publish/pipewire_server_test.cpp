@@ -13,8 +13,8 @@ namespace {
 
 using test::kYuyvOfTestFrame;
 using test::PipeWireConsumer;
-using test::TestFrame;
 using test::PrivatePipeWire;
+using test::TestFrame;
 using test::waitFor;
 
 const std::string kMissing = "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится";
@@ -65,7 +65,7 @@ TEST_F(PipeWireServer, IsListedAsACameraNamedTavrilo) {
 struct FormatCase {
     const char* name;
     std::uint32_t format;
-    bool tenBit;                       // the client asks for the linear copy
+    bool tenBit; // the client asks for the linear copy
     std::size_t stride;
     std::vector<std::uint8_t> expected; // both rows, packed
 };
@@ -103,12 +103,13 @@ std::vector<std::uint8_t> tenBitBytes() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PipeWireFormats,
-    ::testing::Values(
-        FormatCase{"BGRx", SPA_VIDEO_FORMAT_BGRx, false, 16,
-                   {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255,
-                    128, 128, 128, 255, 128, 128, 128, 255, 0, 255, 0, 255, 60, 200, 10, 255}},
-        FormatCase{"YUY2", SPA_VIDEO_FORMAT_YUY2, false, 8, kYuyvOfTestFrame},
-        FormatCase{"TenBitLinear", SPA_VIDEO_FORMAT_xRGB_210LE, true, 16, tenBitBytes()}),
+    ::testing::Values(FormatCase{"BGRx", SPA_VIDEO_FORMAT_BGRx, false, 16, {255, 255, 255, 255, 0,   0,   0,
+                                                                            255, 0,   0,   255, 255, 255, 0,
+                                                                            0,   255, 128, 128, 128, 255, 128,
+                                                                            128, 128, 255, 0,   255, 0,   255,
+                                                                            60,  200, 10,  255}},
+                      FormatCase{"YUY2", SPA_VIDEO_FORMAT_YUY2, false, 8, kYuyvOfTestFrame},
+                      FormatCase{"TenBitLinear", SPA_VIDEO_FORMAT_xRGB_210LE, true, 16, tenBitBytes()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PipeWireServer, TheLinearCopyIsNotOfferedByAnEightBitServer) {

@@ -8,7 +8,6 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,10 +15,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <span>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -204,10 +203,10 @@ public:
             }))
             return false;
         pw_thread_loop_lock(loop_);
-        pw_properties* props = pw_properties_new(PW_KEY_LINK_OUTPUT_NODE, std::to_string(source).c_str(),
-                                                 PW_KEY_LINK_OUTPUT_PORT, std::to_string(port).c_str(),
-                                                 PW_KEY_LINK_INPUT_NODE, std::to_string(own).c_str(),
-                                                 PW_KEY_OBJECT_LINGER, "false", nullptr);
+        pw_properties* props =
+            pw_properties_new(PW_KEY_LINK_OUTPUT_NODE, std::to_string(source).c_str(),
+                              PW_KEY_LINK_OUTPUT_PORT, std::to_string(port).c_str(), PW_KEY_LINK_INPUT_NODE,
+                              std::to_string(own).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
         link_ = static_cast<pw_proxy*>(pw_core_create_object(core_, "link-factory", PW_TYPE_INTERFACE_Link,
                                                              PW_VERSION_LINK, &props->dict, 0));
         pw_properties_free(props);

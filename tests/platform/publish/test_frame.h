@@ -18,7 +18,7 @@ struct TestFrame {
     std::vector<std::uint8_t> bgra = std::vector<std::uint8_t>(40, 0xee);
     std::vector<std::uint32_t> words = std::vector<std::uint32_t>(8);
     TestFrame() {
-        const std::uint8_t rgb[8][3] = {{255, 255, 255}, {0, 0, 0},     {255, 0, 0}, {0, 0, 255},
+        const std::uint8_t rgb[8][3] = {{255, 255, 255}, {0, 0, 0},       {255, 0, 0}, {0, 0, 255},
                                         {128, 128, 128}, {128, 128, 128}, {0, 255, 0}, {10, 200, 60}};
         for (int i = 0; i < 8; ++i) {
             std::uint8_t* p = bgra.data() + 20 * (i / 4) + 4 * (i % 4);
@@ -35,7 +35,6 @@ struct TestFrame {
         return {PublishedPixelFormat::bgr10a2, 4, 2, reinterpret_cast<const std::uint8_t*>(words.data()), 16};
     }
 };
-
 
 // BT.601 video range, chroma of each pixel pair's mean, computed from the formula
 // Y' = 16 + 219/255 (0.299 R + 0.587 G + 0.114 B), Cb = 128 + 224/255 (B - Y)/1.772,

@@ -62,8 +62,10 @@ public:
         Node& n = nodes.at(open_.at(fd));
         if (request == VIDIOC_QUERYCAP) {
             auto* capability = static_cast<v4l2_capability*>(argument);
-            std::memcpy(capability->driver, n.driver.c_str(), std::min(n.driver.size(), sizeof capability->driver - 1));
-            std::memcpy(capability->card, n.card.c_str(), std::min(n.card.size(), sizeof capability->card - 1));
+            std::memcpy(capability->driver, n.driver.c_str(),
+                        std::min(n.driver.size(), sizeof capability->driver - 1));
+            std::memcpy(capability->card, n.card.c_str(),
+                        std::min(n.card.size(), sizeof capability->card - 1));
             return 0;
         }
         if (request == VIDIOC_S_FMT && !n.refusesFormat) {
@@ -196,8 +198,8 @@ TEST_F(Loopback, ADeviceThatFailsIsDroppedWithAReasonAndTriedAgainLater) {
     V4l2LoopbackWriter writer("Tavrilo", devices);
     node.writeError = ENODEV;
     EXPECT_FALSE(writer.publishFrame(frame.eightBit()));
-    EXPECT_EQ(writer.status(), std::string("Устройство /dev/video3 перестало принимать кадры: ") +
-                                   std::strerror(ENODEV));
+    EXPECT_EQ(writer.status(),
+              std::string("Устройство /dev/video3 перестало принимать кадры: ") + std::strerror(ENODEV));
     EXPECT_FALSE(writer.wantedFrames().any());
     EXPECT_EQ(devices->openCount(), 0u);
 
