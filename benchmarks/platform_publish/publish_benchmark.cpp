@@ -126,7 +126,8 @@ void pipewireFrameTrip(benchmark::State& state, std::uint32_t format) {
     }
     const Frame frame(int(state.range(0)), int(state.range(1)));
     PipeWireFrameServer server("Tavrilo", FrameServerOptions{tenBit});
-    server.noteFrame(frame.width, frame.height, 0);
+    for (int i = 0; i < 5; ++i) // the node appears after a few frames of one size
+        server.noteFrame(frame.width, frame.height, i / 30.0);
     test::PipeWireConsumer consumer("Tavrilo", format);
     if (!consumer.link() || !test::waitFor([&] { return server.wantedFrames().any(); })) {
         state.SkipWithError("the client did not link");

@@ -24,6 +24,7 @@ namespace {
 constexpr std::string_view kLog = "publish";
 constexpr std::uint32_t kNoFormat = SPA_VIDEO_FORMAT_UNKNOWN;
 constexpr std::uint32_t kTenBitFormat = SPA_VIDEO_FORMAT_xRGB_210LE;
+constexpr int kFramesBeforeAnnouncing = 5;
 
 void initPipeWireOnce() {
     static std::once_flag once;
@@ -72,6 +73,8 @@ struct PipeWireFrameServer::Impl {
     std::atomic<int> frameRate{30};
     double lastTime = -1;    // the engine's capture queue only
     double meanInterval = 0; // likewise
+    std::uint64_t lastSize = 0;
+    int sameSizeFrames = 0;
 
     // The two frame slots: the engine's completion thread writes one, the loop thread reads the other.
     struct Slot {
@@ -415,7 +418,11 @@ void PipeWireFrameServer::noteFrame(int width, int height, double time) {
     }
     impl.lastTime = time;
     if (width <= 0 || height <= 0) return;
-    if (impl.frameSize.exchange(packSize(width, height)) != packSize(width, height) && impl.wake)
+    // A size is announced once a few frames of it have given the rate the stream is labelled with.
+    const std::uint64_t size = packSize(width, height);
+    impl.sameSizeFrames = size == impl.lastSize ? impl.sameSizeFrames + 1 : 1;
+    impl.lastSize = size;
+    if (impl.sameSizeFrames >= kFramesBeforeAnnouncing && impl.frameSize.exchange(size) != size && impl.wake)
         pw_loop_signal_event(pw_thread_loop_get_loop(impl.loop), impl.wake);
 }
 

@@ -6,7 +6,8 @@
 // PipeWire runs on a thread of its own. The engine's threads never wait for it: publishing copies the
 // frame into one of two slots and wakes that thread, which converts the newest slot into a buffer the
 // stream handed out at negotiation. A daemon that is missing, goes away or comes back is retried every
-// second; the status line says so meanwhile.
+// second; the status line says so meanwhile. The node appears after the fifth frame of a size, labelled
+// with the rate those frames came at, and is made again when the size changes.
 #pragma once
 
 #include "platform/publish/frame_server.h"

@@ -137,14 +137,19 @@ bool V4l2LoopbackWriter::setFormat(int width, int height) {
         closeDevice();
         return false;
     }
-    v4l2_streamparm parameters{};
-    parameters.type = V4L2_BUF_TYPE_VIDEO_OUTPUT;
-    parameters.parm.output.timeperframe = {1, std::uint32_t(frameRate_)};
-    files_->ioctl(fd_, VIDIOC_S_PARM, &parameters); // a rate it does not take only changes the label
+    setRate();
     width_ = width;
     height_ = height;
     yuyv_.resize(std::size_t(format.fmt.pix.sizeimage));
     return true;
+}
+
+void V4l2LoopbackWriter::setRate() {
+    v4l2_streamparm parameters{};
+    parameters.type = V4L2_BUF_TYPE_VIDEO_OUTPUT;
+    parameters.parm.output.timeperframe = {1, std::uint32_t(frameRate_)};
+    files_->ioctl(fd_, VIDIOC_S_PARM, &parameters); // a rate it does not take only changes the label
+    rateSet_ = frameRate_;
 }
 
 void V4l2LoopbackWriter::closeDevice() {

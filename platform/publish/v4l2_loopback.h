@@ -58,6 +58,7 @@ public:
 private:
     void findDevice();                     // under lock_
     bool setFormat(int width, int height); // under lock_
+    void setRate();                        // under lock_
     void closeDevice();                    // under lock_
 
     const std::string name_;
@@ -67,7 +68,7 @@ private:
     int fd_ = -1;
     std::string path_, card_;
     int width_ = 0, height_ = 0; // the format set on the device
-    int frameRate_ = 30;
+    int frameRate_ = 30, rateSet_ = 0; // estimated from the frames' times; told to the device
     double lastTime_ = -1, lastScan_ = -1e9, meanInterval_ = 0;
     std::vector<std::uint8_t> yuyv_; // converted frame, reused
     std::string status_;

@@ -57,6 +57,11 @@ protected:
             test::waitFor([&] { return engine->framesFinished() == engine->framesStarted(); });
     }
 
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i)
+            runFrame();
+    }
+
     // Runs frames, as the camera would, until `done`.
     template <class Predicate> bool runUntil(Predicate done) {
         return test::waitFor([&] {
@@ -85,7 +90,7 @@ protected:
 double srgbDecode(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
 
 TEST_F(EngineOutput, AnEightBitClientReceivesTheFinishedFrameExactly) {
-    runFrame();
+    runFrames(5);
     const std::vector<std::uint8_t> first = latestOutput();
     runFrame();
     ASSERT_EQ(latestOutput(), first) << "an untouched look gives every frame the same picture (no dither)";
@@ -113,7 +118,7 @@ TEST_F(EngineOutput, AnEightBitClientReceivesTheFinishedFrameExactly) {
 
 TEST_F(EngineOutput, ATenBitClientReceivesTheLinearCopyWithinOneCode) {
     auto consumer = std::make_unique<test::PipeWireConsumer>("Tavrilo", SPA_VIDEO_FORMAT_xRGB_210LE);
-    runFrame(); // the camera node appears with the first frame
+    runFrames(5); // the camera node appears after a few frames
     ASSERT_TRUE(consumer->link());
     ASSERT_TRUE(runUntil([&] { return consumer->frameCount() > 0; }));
     const std::vector<std::uint8_t> encoded = latestOutput();
@@ -136,10 +141,9 @@ TEST_F(EngineOutput, ATenBitClientReceivesTheLinearCopyWithinOneCode) {
 TEST_F(EngineOutput, WithTheLinearOptionOffNoTenBitCopyIsOffered) {
     engine->setSyphonLinearForOBS(false);
     auto consumer = std::make_unique<test::PipeWireConsumer>("Tavrilo", SPA_VIDEO_FORMAT_xRGB_210LE);
-    runFrame();
+    runFrames(5);
     ASSERT_TRUE(consumer->link());
-    for (int i = 0; i < 20; ++i)
-        runFrame();
+    runFrames(20);
     EXPECT_EQ(consumer->frameCount(), 0u);
 }
 

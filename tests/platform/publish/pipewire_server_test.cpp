@@ -27,8 +27,14 @@ protected:
 
     std::unique_ptr<PipeWireFrameServer> makeServer(bool tenBit = true) {
         auto server = std::make_unique<PipeWireFrameServer>("Tavrilo", FrameServerOptions{tenBit});
-        server->noteFrame(4, 2, 0.0);
+        noteFrames(*server, 4, 2);
         return server;
+    }
+
+    // Five frames at 25 per second: the node appears, labelled 25/1.
+    static void noteFrames(PipeWireFrameServer& server, int width, int height) {
+        for (int i = 0; i < 5; ++i)
+            server.noteFrame(width, height, i / 25.0);
     }
 
     // Publishes the frame again and again, as the engine does at the camera's rate, until `done`.
@@ -89,6 +95,8 @@ TEST_P(PipeWireFormats, TheClientReceivesTheFrameInTheFormatItAskedFor) {
     ASSERT_TRUE(received);
     EXPECT_EQ(received->width, 4);
     EXPECT_EQ(received->height, 2);
+    EXPECT_EQ(received->rate.num, 25u) << "the rate the frames came at";
+    EXPECT_EQ(received->rate.denom, 1u);
     ASSERT_EQ(received->stride, c.stride);
     ASSERT_EQ(received->bytes.size(), c.expected.size());
     EXPECT_EQ(received->bytes, c.expected);
@@ -150,8 +158,8 @@ TEST_F(PipeWireServer, ADaemonKilledMidStreamAndRestartedIsSurvived) {
         std::atomic<bool> running{true};
         std::atomic<int> calls{0};
         std::thread frameLoop([&] {
-            while (running) {
-                server->noteFrame(4, 2, 0.0);
+            for (double time = 0; running; time += 0.04) {
+                server->noteFrame(4, 2, time);
                 server->wantedFrames();
                 server->publishFrame(frame.eightBit());
                 ++calls;
@@ -176,7 +184,7 @@ TEST_F(PipeWireServer, ADaemonKilledMidStreamAndRestartedIsSurvived) {
 
 TEST_F(PipeWireServer, ANewFrameSizeIsOfferedToNewClients) {
     auto server = makeServer();
-    server->noteFrame(2, 2, 0.0);
+    noteFrames(*server, 2, 2);
     PipeWireConsumer consumer("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
     ASSERT_TRUE(consumer.link());
     const PublishedFrame small{PublishedPixelFormat::bgra8, 2, 2, frame.bgra.data(), 20};

@@ -111,6 +111,7 @@ public:
         std::uint32_t format = 0;
         int width = 0, height = 0;
         std::size_t stride = 0;
+        spa_fraction rate{0, 1};
         std::vector<std::uint8_t> bytes;
     };
 
@@ -251,6 +252,7 @@ private:
                     frame.width = int(self->info_.size.width);
                     frame.height = int(self->info_.size.height);
                     frame.stride = std::size_t(d.chunk->stride);
+                    frame.rate = self->info_.framerate;
                     const auto* begin = static_cast<const std::uint8_t*>(d.data) + d.chunk->offset;
                     frame.bytes.assign(begin, begin + d.chunk->size);
                     ++self->count_;
