@@ -330,6 +330,21 @@ std::uint32_t QLCameraEngine::framesFinished() const { return private_->framesFi
 
 bool QLCameraEngine::syphonHasClients() const { return syphonHasClients_.load(); }
 
+std::string QLCameraEngine::outputStatus() const {
+    std::lock_guard guard(syphonMutex_);
+    return syphon_ ? syphon_->status() : std::string();
+}
+
+void QLCameraEngine::replaceFrameServer(std::shared_ptr<platform::FrameServer> server) {
+    std::shared_ptr<platform::FrameServer> old;
+    {
+        std::lock_guard guard(syphonMutex_);
+        old = std::move(syphon_);
+        syphon_ = std::move(server);
+    }
+    if (old) old->stop(); // outside the lock: a stop may take a moment
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Cameras
 

@@ -137,6 +137,8 @@ public:
     // The newest finished output frame (before preview overlays), or null.
     std::shared_ptr<tavrilo::gpu::Texture> latestOutputFrame() const;
     bool syphonHasClients() const;
+    // The outputs' own lines for the user (PipeWire and the V4L2 loopback), empty when none.
+    std::string outputStatus() const;
 
     // ---- statistics and thermal state ----
     double framesPerSecond() const { return statistics()->framesPerSecond(); }
@@ -343,7 +345,9 @@ private:
     int poolIndex_ = 0;
     std::uint32_t frameNumber_ = 0;
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame_;
-    std::shared_ptr<tavrilo::platform::FrameServer> syphon_;
+    std::shared_ptr<tavrilo::platform::FrameServer> syphon_; // written on the capture queue
+    mutable std::mutex syphonMutex_;                         // guards writes and other threads' reads
+    void replaceFrameServer(std::shared_ptr<tavrilo::platform::FrameServer> server);
     bool syphonLinear_ = false;
     std::atomic<bool> syphonHasClients_{false};
     std::atomic<double> latestFrameTime_{0};

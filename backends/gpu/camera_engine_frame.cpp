@@ -298,40 +298,35 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const std::shared_ptr<gpu::Texture>& finalPreview = preview;
 
     // 28. Frame server: made on the first frame with publishing on, remade when the linear option
-    // changes; frames are copied for it only while it has clients.
+    // changes. It hears of every frame; copies are made only of the frames its clients want now,
+    // the ten-bit linear one only when the option is on.
     std::shared_ptr<platform::FrameServer> publishTo;
-    std::shared_ptr<gpu::Texture> published;
+    std::array<std::shared_ptr<gpu::Texture>, 2> published; // 8-bit, linear ten-bit
     if (syphonEnabled()) {
         const bool linear = syphonLinearForOBS();
-        if (syphon_ && syphonLinear_ != linear) {
-            syphon_->stop();
-            syphon_.reset();
-        }
+        if (syphon_ && syphonLinear_ != linear) replaceFrameServer(nullptr);
         if (!syphon_ && options_.frameServers) {
-            syphon_ = options_.frameServers->makeServer("Tavrilo", platform::FrameServerOptions{linear});
+            replaceFrameServer(
+                options_.frameServers->makeServer("Tavrilo", platform::FrameServerOptions{linear}));
             syphonLinear_ = linear;
         }
-        const bool clients = syphon_ && syphon_->hasClients();
-        syphonHasClients_.store(clients);
-        if (clients) {
-            published = finalOutput;
-            if (linear) {
-                std::shared_ptr<gpu::Texture> copy = syphonLinearFrame(w, h);
-                encoder.setComputePipelineState(pipelines_[kLinearForSrgbClient]);
-                encoder.setTexture(finalOutput, 0);
-                encoder.setTexture(copy, 1);
-                encoder.setBytes(&params.frame, sizeof params.frame, 0);
-                encoder.dispatchThreads(grid, kThreadgroup);
-                published = copy;
-            }
-            publishTo = syphon_;
+        const platform::WantedFrames wanted =
+            syphon_ ? (syphon_->noteFrame(w, h, time), syphon_->wantedFrames()) : platform::WantedFrames{};
+        syphonHasClients_.store(syphon_ && syphon_->hasClients());
+        if (wanted.bgra8) published[0] = finalOutput;
+        if (wanted.bgr10a2 && linear) {
+            std::shared_ptr<gpu::Texture> copy = syphonLinearFrame(w, h);
+            encoder.setComputePipelineState(pipelines_[kLinearForSrgbClient]);
+            encoder.setTexture(finalOutput, 0);
+            encoder.setTexture(copy, 1);
+            encoder.setBytes(&params.frame, sizeof params.frame, 0);
+            encoder.dispatchThreads(grid, kThreadgroup);
+            published[1] = copy;
         }
+        if (published[0] || published[1]) publishTo = syphon_;
     } else {
         syphonHasClients_.store(false);
-        if (syphon_) {
-            syphon_->stop();
-            syphon_.reset();
-        }
+        if (syphon_) replaceFrameServer(nullptr);
     }
     encoder.endEncoding();
 
@@ -346,20 +341,23 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
                 owner->latest = finalPreview;
                 owner->latestOutput = finalOutput;
             }
-            if (ok && publishTo && published) {
+            if (ok && publishTo) {
                 std::lock_guard guard(owner->publishMutex);
-                const std::size_t row = std::size_t(published->width()) * 4;
-                const std::size_t bytes = row * std::size_t(published->height());
-                if (owner->staging.size() != bytes) owner->staging.resize(bytes);
-                gpu::Region region{0, 0, 0, published->width(), published->height(), 1};
-                if (published->getBytes(owner->staging.data(), row, region, 0)) {
+                for (std::size_t i = 0; i < published.size(); ++i) {
+                    const std::shared_ptr<gpu::Texture>& texture = published[i];
+                    if (!texture) continue;
+                    std::vector<std::uint8_t>& staging = owner->staging[i];
+                    const std::size_t row = std::size_t(texture->width()) * 4;
+                    const std::size_t bytes = row * std::size_t(texture->height());
+                    if (staging.size() != bytes) staging.resize(bytes);
+                    gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
+                    if (!texture->getBytes(staging.data(), row, region, 0)) continue;
                     platform::PublishedFrame frame;
-                    frame.format = published->pixelFormat() == gpu::PixelFormat::bgr10a2Unorm
-                                       ? platform::PublishedPixelFormat::bgr10a2
-                                       : platform::PublishedPixelFormat::bgra8;
-                    frame.width = published->width();
-                    frame.height = published->height();
-                    frame.pixels = owner->staging.data();
+                    frame.format = i == 1 ? platform::PublishedPixelFormat::bgr10a2
+                                          : platform::PublishedPixelFormat::bgra8;
+                    frame.width = texture->width();
+                    frame.height = texture->height();
+                    frame.pixels = staging.data();
                     frame.bytesPerRow = row;
                     publishTo->publishFrame(frame);
                 }
