@@ -93,17 +93,17 @@ void V4l2LoopbackWriter::findDevice() {
         const bool loopback = files_->ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0 &&
                               textOf(capability.driver, sizeof capability.driver) == "v4l2 loopback";
         files_->close(fd);
-        if (loopback) loopbacks.push_back({path, textOf(capability.card, sizeof capability.card)});
+        // Only a device labelled for us: another loopback device may be another program's virtual
+        // camera, which our frames would overwrite.
+        if (loopback && textOf(capability.card, sizeof capability.card).find(name_) != std::string::npos)
+            loopbacks.push_back({path, textOf(capability.card, sizeof capability.card)});
     }
     if (loopbacks.empty()) {
         status_ = "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «" + name_ +
                   "» не увидят";
         return;
     }
-    auto chosen = std::find_if(loopbacks.begin(), loopbacks.end(), [&](const Found& found) {
-        return found.card.find(name_) != std::string::npos;
-    });
-    if (chosen == loopbacks.end()) chosen = loopbacks.begin();
+    const auto chosen = loopbacks.begin();
     fd_ = files_->open(chosen->path);
     if (fd_ < 0) {
         status_ = "Устройство " + chosen->path + " не открывается: " + std::strerror(errno);

@@ -108,7 +108,7 @@ protected:
 const std::string kNoDevice =
     "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «Tavrilo» не увидят";
 
-TEST_F(Loopback, PrefersTheLoopbackDeviceNamedLikeTheServer) {
+TEST_F(Loopback, WritesOnlyToTheLoopbackDeviceNamedLikeTheServer) {
     devices->add("/dev/video0", "uvcvideo", "Integrated Camera");
     devices->add("/dev/video1", "v4l2 loopback", "Dummy video device (0x0000)");
     devices->add("/dev/video2", "v4l2 loopback", "Tavrilo");
@@ -120,9 +120,11 @@ TEST_F(Loopback, PrefersTheLoopbackDeviceNamedLikeTheServer) {
     EXPECT_FALSE(writer.wantedFrames().bgr10a2);
     EXPECT_FALSE(writer.hasClients()) << "readers of a loopback cannot be seen";
 
+    // A loopback device labelled otherwise may be another program's virtual camera: left alone.
     devices->nodes.erase(devices->nodes.begin() + 2);
     V4l2LoopbackWriter other("Tavrilo", devices);
-    EXPECT_EQ(other.devicePath(), "/dev/video1") << "any loopback device when none is named so";
+    EXPECT_EQ(other.devicePath(), "");
+    EXPECT_EQ(other.status(), kNoDevice);
 }
 
 TEST_F(Loopback, WritesYuyvAtTheFrameSizeAndRateAndFollowsASizeChange) {
