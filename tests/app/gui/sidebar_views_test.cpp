@@ -123,6 +123,7 @@ class SidebarViewsTest : public QObject {
                 engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
                 engine.thermalState = [] { return 0; };
                 engine.lowPowerMode = [] { return false; };
+                test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
         model_ = std::make_unique<RecordingModel>(std::move(options));

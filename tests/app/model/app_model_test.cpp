@@ -101,6 +101,7 @@ struct Fixture {
                 engineOptions.defaults = defaults;
                 engineOptions.lowPowerMode = [this] { return lowPower.load(); };
                 engineOptions.thermalState = [] { return 0; };
+                test::withoutModels(engineOptions);
                 return QLCameraEngine::createWithError(engineOptions, error);
             };
         }
@@ -132,6 +133,7 @@ std::function<std::shared_ptr<QLCameraEngine>(QLError*)> fileEngine(Fixture& fix
         engineOptions.defaults = fixture.defaults;
         engineOptions.lowPowerMode = [] { return false; };
         engineOptions.thermalState = [] { return 0; };
+        test::withoutModels(engineOptions);
         return QLCameraEngine::createWithError(engineOptions, error);
     };
 }
