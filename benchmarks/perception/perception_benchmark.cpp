@@ -86,6 +86,16 @@ std::filesystem::path portrait(int width, int height, const char* kind) {
                                 std::to_string(height) + ":out_color_matrix=bt709:out_range=tv' " + format +
                                 " '" + file.string() + "'";
     if (!std::filesystem::exists(kPicture) || std::system(command.c_str()) != 0) return {};
+    // Removed when the program ends.
+    static struct Made {
+        std::vector<std::filesystem::path> files;
+        ~Made() {
+            std::error_code ignored;
+            for (const auto& f : files)
+                std::filesystem::remove(f, ignored);
+        }
+    } made;
+    made.files.push_back(file);
     return file;
 }
 
