@@ -5,9 +5,12 @@
 #include "core/pipeline/uniforms.h"
 #include "core/style/settings.h"
 #include "core/style/style_json.h"
+#include "engine/face/face_tracking_source.h"
+#include "engine/neural/onnx_model.h"
 #include "engine/style/protected_luts.h"
 #include "engine/style/ql_style_file.h"
 #include "platform/encoding/utf8.h"
+#include "platform/files/files.h"
 #include "platform/gpu/pixel_format.h"
 #include "platform/log/log.h"
 #include "shaders/kernels/frame_kernels.h"
@@ -35,6 +38,23 @@ void setError(QLError* error, std::string text) {
 
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The person-segmentation network among the application's resources. A missing file gives no
+// reason, so perception reports the model as missing; a network of another shape is refused here,
+// since the mask composition assumes the 256 × 256 person map.
+std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error) {
+    const std::filesystem::path file = platform::resourcesFolder() / "models" / "selfie.onnx";
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
+    std::unique_ptr<qlet::neural::NeuralModel> model = qlet::neural::loadOnnxModel(file, error);
+    if (model && (model->inputWidth() != 256 || model->inputHeight() != 256 || model->inputChannels() != 3)) {
+        error = file.string() + ": the person segmentation model takes " +
+                std::to_string(model->inputWidth()) + " × " + std::to_string(model->inputHeight()) + " × " +
+                std::to_string(model->inputChannels()) + " pictures, not 256 × 256 × 3";
+        return nullptr;
+    }
+    return model;
 }
 
 // A name that stays inside the LUT folder: not hidden, no separator, no NUL.
@@ -121,6 +141,16 @@ bool QLCameraEngine::initWithError(QLError* error) {
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
     blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 
+    if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
+    if (!options_.loadPersonModel) options_.loadPersonModel = loadPersonNetwork;
+    if (!options_.makeFaceTracking) {
+        options_.makeFaceTracking = [defaults = options_.defaults] {
+            qlet::face::QLFaceTracking::Options tracking;
+            tracking.loadModel = qlet::neural::loadOnnxModel;
+            tracking.log = defaults->boolValue("QLFaceLog").value_or(false);
+            return std::make_shared<qlet::face::FaceTrackingSource>(std::move(tracking));
+        };
+    }
     QLPerception::Options perceptionOptions;
     perceptionOptions.loadPersonModel = options_.loadPersonModel;
     perceptionOptions.clock = options_.clock;
@@ -133,7 +163,6 @@ bool QLCameraEngine::initWithError(QLError* error) {
     neutralField_ =
         device_->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba16Float, 1, 1));
 
-    if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     thermalOverride_ = qlet::gpu::readThermalOverride(*options_.defaults);
 
     captureQueue_ = std::make_shared<platform::SerialQueue>("Quillet.capture");
@@ -165,6 +194,10 @@ QLCameraEngine::~QLCameraEngine() {
         sessionQueue_.reset();
     }
     externalCamera_.store(false);
+    // A frame the camera posted holds the capture queue through its delivery, so letting go of the
+    // queue does not wait for a frame being processed: wait for it here. Frames still queued behind
+    // it are dropped, the session being stopped.
+    if (captureQueue_) captureQueue_->sync([] {});
     captureQueue_.reset();
     queue_.reset();
     {

@@ -88,9 +88,12 @@ public:
         // Seconds on a monotonic clock, for the statistics window, external frames and the intervals
         // of the analyses beside the frame loop.
         std::function<double()> clock;
-        // Loads the person-segmentation network; null: person segmentation is unavailable.
+        // Loads the person-segmentation network; null: "selfie.onnx" in resourcesFolder()/models. A
+        // loader that gives null leaves person segmentation unavailable.
         QLPerception::ModelLoader loadPersonModel;
-        // Makes a face tracker when a feature first needs faces; null: no face is ever tracked.
+        // Makes a face tracker when a feature first needs faces; null: the face tracker on the ONNX
+        // models in resourcesFolder()/models, logging when "QLFaceLog" is set. A maker that gives null
+        // tracks no face.
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
     };
 

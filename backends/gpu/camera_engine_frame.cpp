@@ -167,7 +167,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     perception_->startSkinForFrame(buffer, time);
     std::optional<qlet::perception::TrackedFace> face;
     if (tracker) {
-        tracker->offerFrame(buffer, time, kFacePointsWait);
+        tracker->offerFrame(buffer, params, time, kFacePointsWait);
         face = tracker->pointsAtTime(time);
     }
 

@@ -6,6 +6,7 @@
 
 #include "platform/video/pixel_buffer.h"
 #include "qls_compat.h"
+#include "qls_frame.h"
 
 #include <array>
 #include <memory>
@@ -47,8 +48,9 @@ public:
     virtual ~FaceSource() = default;
     // Starts one analysis of the frame unless one is in flight, and waits for it at most `wait`
     // seconds; a frame not finished in time is still analysed and its points serve a later frame.
-    virtual void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer, double time,
-                            double wait) = 0;
+    // `params`: the Y'CbCr range and matrix the frame loop decodes the frame with.
+    virtual void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
+                            const qls::CameraFrameParams& params, double time, double wait) = 0;
     // The tracked face predicted to `time`, or none.
     virtual std::optional<TrackedFace> pointsAtTime(double time) const = 0;
     // Size of the last analysed frame; zeros before the first.

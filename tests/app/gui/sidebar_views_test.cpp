@@ -176,6 +176,7 @@ class SidebarViewsTest : public QObject {
                 engine.frameServers = servers_;
                 engine.thermalState = [] { return 0; };
                 engine.lowPowerMode = [] { return false; };
+                test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
         model_ = std::make_unique<RecordingModel>(std::move(options));

@@ -102,6 +102,7 @@ struct Fixture {
                 engineOptions.lowPowerMode = [this] { return lowPower.load(); };
                 engineOptions.thermalState = [] { return 0; };
                 engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                test::withoutModels(engineOptions);
                 return QLCameraEngine::createWithError(engineOptions, error);
             };
         }
@@ -134,6 +135,7 @@ std::function<std::shared_ptr<QLCameraEngine>(QLError*)> fileEngine(Fixture& fix
         engineOptions.lowPowerMode = [] { return false; };
         engineOptions.thermalState = [] { return 0; };
         engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
+        test::withoutModels(engineOptions);
         return QLCameraEngine::createWithError(engineOptions, error);
     };
 }

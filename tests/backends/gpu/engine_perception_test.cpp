@@ -25,6 +25,7 @@ protected:
         options.thermalState = [] { return 0; };
         options.lowPowerMode = [] { return false; };
         options.clock = [this] { return clock.load(); };
+        test::withoutModels(options);
         if (personNetwork)
             options.loadPersonModel = [this](std::string&) {
                 return std::make_unique<test::BrightPersonModel>(control);

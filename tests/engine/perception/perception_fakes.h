@@ -129,7 +129,8 @@ inline qlet::perception::TrackedFace trackedFace(float cx, float cy, float rx, f
 class FixedFaceSource : public qlet::perception::FaceSource {
 public:
     explicit FixedFaceSource(std::optional<qlet::perception::TrackedFace> face) : face_(std::move(face)) {}
-    void offerFrame(const std::shared_ptr<platform::PixelBuffer>& buffer, double, double wait) override {
+    void offerFrame(const std::shared_ptr<platform::PixelBuffer>& buffer, const qls::CameraFrameParams&,
+                    double, double wait) override {
         offers.fetch_add(1);
         lastWait.store(wait);
         std::lock_guard guard(lock_);
