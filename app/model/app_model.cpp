@@ -4,6 +4,7 @@
 #include "platform/log/log.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QMetaObject>
 #include <QTimer>
@@ -411,6 +412,9 @@ void AppModel::refreshStatus() {
               &LiveStatus::statusChanged);
     live_.set(&LiveStatus::syphonConnected_, engine_->syphonHasClients(),
               &LiveStatus::syphonConnectedChanged);
+    const std::string outputs = engine_->outputStatus();
+    live_.set(&LiveStatus::outputNotice_, outputs.empty() ? QString() : QString::fromStdString(outputs),
+              &LiveStatus::outputNoticeChanged);
 
     const bool cinemaActive = denoiseStrength_ > 0 || depthOfFieldEnabled_ || cinema24Enabled_;
     const bool suspended = engine_->cinemaSuspended();
@@ -908,6 +912,23 @@ void AppModel::setLashStrength(double v) {
 }
 void AppModel::setSyphonEnabled(bool on) {
     storeFlag("syphonEnabled", syphonEnabled_, on, &QLCameraEngine::setSyphonEnabled);
+}
+
+QUrl AppModel::obsSetupScript() const {
+    if (options_.resourcesDirectory.empty()) return {};
+    const std::filesystem::path script = options_.resourcesDirectory / "OBS" / "Setup OBS.sh";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(script, ec)) return {};
+    return QUrl::fromLocalFile(QString::fromStdString(script.string()));
+}
+
+void AppModel::openObsSetup() {
+    const QUrl script = obsSetupScript();
+    if (script.isEmpty()) return;
+    if (options_.openUrl)
+        options_.openUrl(script);
+    else
+        QDesktopServices::openUrl(script);
 }
 void AppModel::setDenoiseStrength(double v) {
     storeDouble("denoiseStrength", denoiseStrength_, v, &QLCameraEngine::setDenoiseStrength);

@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 #include <filesystem>
@@ -89,6 +90,7 @@ class AppModel : public SettingValueSource {
         double contourStrength READ contourStrength WRITE setContourStrength NOTIFY storedSettingsChanged)
     Q_PROPERTY(double lashStrength READ lashStrength WRITE setLashStrength NOTIFY storedSettingsChanged)
     Q_PROPERTY(bool syphonEnabled READ syphonEnabled WRITE setSyphonEnabled NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QUrl obsSetupScript READ obsSetupScript CONSTANT)
     Q_PROPERTY(
         double denoiseStrength READ denoiseStrength WRITE setDenoiseStrength NOTIFY storedSettingsChanged)
     Q_PROPERTY(int cinemaBars READ cinemaBars WRITE setCinemaBars NOTIFY storedSettingsChanged)
@@ -136,6 +138,8 @@ public:
         // Watched for camera nodes coming and going; empty: no watching.
         QString deviceFolder = QStringLiteral("/dev");
         int statusIntervalMilliseconds = 500;
+        // Opens a file or link with the desktop's handler; null: QDesktopServices::openUrl.
+        std::function<bool(const QUrl&)> openUrl;
     };
 
     explicit AppModel(Options options, QObject* parent = nullptr);
@@ -260,6 +264,10 @@ public:
     void setLashStrength(double value);
     bool syphonEnabled() const { return syphonEnabled_; }
     void setSyphonEnabled(bool on);
+    // The OBS set-up script among the resources ("OBS/Setup OBS.sh"); empty when it is not there.
+    QUrl obsSetupScript() const;
+    // Opens the set-up script with the desktop's handler; the outcome is not reported.
+    Q_INVOKABLE void openObsSetup();
     double denoiseStrength() const { return denoiseStrength_; }
     void setDenoiseStrength(double value);
     int cinemaBars() const { return int(cinemaBars_); }

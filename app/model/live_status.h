@@ -23,6 +23,8 @@ class LiveStatus : public QObject {
     Q_PROPERTY(QString textureNotice READ textureNotice NOTIFY textureNoticeChanged)
     Q_PROPERTY(bool textureIsVideo READ textureIsVideo NOTIFY textureIsVideoChanged)
     Q_PROPERTY(bool syphonConnected READ syphonConnected NOTIFY syphonConnectedChanged)
+    // The outputs' own lines (PipeWire away, the V4L2 loopback device or its absence), or null.
+    Q_PROPERTY(QString outputNotice READ outputNotice NOTIFY outputNoticeChanged)
     Q_PROPERTY(QString makeupLoad READ makeupLoad NOTIFY makeupLoadChanged)
     Q_PROPERTY(QString facePointsStatus READ facePointsStatus NOTIFY facePointsStatusChanged)
 
@@ -43,6 +45,7 @@ public:
     QString textureNotice() const { return textureNotice_; }
     bool textureIsVideo() const { return textureIsVideo_; }
     bool syphonConnected() const { return syphonConnected_; }
+    QString outputNotice() const { return outputNotice_; }
     QString makeupLoad() const { return makeupLoad_; }
     QString facePointsStatus() const { return facePointsStatus_; }
 
@@ -60,6 +63,7 @@ signals:
     void textureNoticeChanged();
     void textureIsVideoChanged();
     void syphonConnectedChanged();
+    void outputNoticeChanged();
     void makeupLoadChanged();
     void facePointsStatusChanged();
 
@@ -89,6 +93,7 @@ private:
     QString textureNotice_;
     bool textureIsVideo_ = false;
     bool syphonConnected_ = false;
+    QString outputNotice_;
     QString makeupLoad_;
     QString facePointsStatus_;
 };

@@ -5,15 +5,19 @@
 #include "core/pipeline/uniforms.h"
 #include "core/style/settings.h"
 #include "core/style/style_json.h"
+#include "engine/face/face_tracking_source.h"
+#include "engine/neural/onnx_model.h"
 #include "engine/style/protected_luts.h"
 #include "engine/style/ql_style_file.h"
 #include "platform/encoding/utf8.h"
+#include "platform/files/files.h"
 #include "platform/gpu/pixel_format.h"
 #include "platform/log/log.h"
 #include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -34,6 +38,23 @@ void setError(QLError* error, std::string text) {
 
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The person-segmentation network among the application's resources. A missing file gives no
+// reason, so perception reports the model as missing; a network of another shape is refused here,
+// since the mask composition assumes the 256 × 256 person map.
+std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error) {
+    const std::filesystem::path file = platform::resourcesFolder() / "models" / "selfie.onnx";
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
+    std::unique_ptr<qlet::neural::NeuralModel> model = qlet::neural::loadOnnxModel(file, error);
+    if (model && (model->inputWidth() != 256 || model->inputHeight() != 256 || model->inputChannels() != 3)) {
+        error = file.string() + ": the person segmentation model takes " +
+                std::to_string(model->inputWidth()) + " × " + std::to_string(model->inputHeight()) + " × " +
+                std::to_string(model->inputChannels()) + " pictures, not 256 × 256 × 3";
+        return nullptr;
+    }
+    return model;
 }
 
 // A name that stays inside the LUT folder: not hidden, no separator, no NUL.
@@ -120,6 +141,21 @@ bool QLCameraEngine::initWithError(QLError* error) {
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
     blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 
+    if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
+    if (!options_.loadPersonModel) options_.loadPersonModel = loadPersonNetwork;
+    if (!options_.makeFaceTracking) {
+        options_.makeFaceTracking = [defaults = options_.defaults] {
+            qlet::face::QLFaceTracking::Options tracking;
+            tracking.loadModel = qlet::neural::loadOnnxModel;
+            tracking.log = defaults->boolValue("QLFaceLog").value_or(false);
+            return std::make_shared<qlet::face::FaceTrackingSource>(std::move(tracking));
+        };
+    }
+    QLPerception::Options perceptionOptions;
+    perceptionOptions.loadPersonModel = options_.loadPersonModel;
+    perceptionOptions.clock = options_.clock;
+    perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));
+
     auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
     emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled
     emptyLut_ =
@@ -127,7 +163,6 @@ bool QLCameraEngine::initWithError(QLError* error) {
     neutralField_ =
         device_->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba16Float, 1, 1));
 
-    if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     thermalOverride_ = qlet::gpu::readThermalOverride(*options_.defaults);
 
     captureQueue_ = std::make_shared<platform::SerialQueue>("Quillet.capture");
@@ -159,8 +194,19 @@ QLCameraEngine::~QLCameraEngine() {
         sessionQueue_.reset();
     }
     externalCamera_.store(false);
+    // A frame the camera posted holds the capture queue through its delivery, so letting go of the
+    // queue does not wait for a frame being processed: wait for it here. Frames still queued behind
+    // it are dropped, the session being stopped.
+    if (captureQueue_) captureQueue_->sync([] {});
     captureQueue_.reset();
     queue_.reset();
+    {
+        // The analyses' queues join before the perception object they read goes.
+        std::lock_guard guard(objectLock_);
+        depth_.reset();
+        faceTracking_.reset();
+    }
+    perception_.reset();
     if (syphon_) syphon_->stop();
 }
 
@@ -193,14 +239,97 @@ std::string QLCameraEngine::formatDescription() const {
     return formatDescription_;
 }
 
+std::vector<QLFacePoint> QLCameraEngine::facePointsFrom(int from, int to) const {
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        tracker = faceTracking_;
+    }
+    std::vector<QLFacePoint> points;
+    if (!tracker) return points;
+    const qlet::perception::FrameSize size = tracker->frameSize();
+    if (size.width <= 0 || size.height <= 0) return points;
+    const std::optional<qlet::perception::TrackedFace> face =
+        tracker->pointsAtTime(latestFrameTime_.load(std::memory_order_acquire));
+    if (!face) return points;
+    // The shown frame is the camera frame until automatic framing turns and crops it.
+    for (int outline = from; outline < to; ++outline)
+        for (const qls::float2& p : face->outlines[std::size_t(outline)])
+            points.push_back({double(p.x) / size.width, double(p.y) / size.height});
+    return points;
+}
+
 std::vector<QLFacePoint> QLCameraEngine::facePoints() const {
-    std::lock_guard guard(faceMutex_);
-    return facePoints_;
+    return facePointsFrom(0, qlet::perception::kFacePointOutlines);
 }
 
 std::vector<QLFacePoint> QLCameraEngine::faceMeshPoints() const {
-    std::lock_guard guard(faceMutex_);
-    return faceMeshPoints_;
+    return facePointsFrom(qlet::perception::kFacePointOutlines, qlet::perception::kOutlineCount);
+}
+
+double QLCameraEngine::facePointsVisibility() const {
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        tracker = faceTracking_;
+    }
+    if (!tracker) return 0;
+    const auto face = tracker->pointsAtTime(latestFrameTime_.load(std::memory_order_acquire));
+    return face ? double(face->visibility) : 0.0;
+}
+
+double QLCameraEngine::frameAspect() const {
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        tracker = faceTracking_;
+    }
+    if (!tracker) return 0;
+    const qlet::perception::FrameSize size = tracker->frameSize();
+    return size.height > 0 ? double(size.width) / size.height : 0.0;
+}
+
+void QLCameraEngine::setDepthOfFieldEnabled(bool enabled) {
+    std::lock_guard guard(objectLock_);
+    depthOfFieldEnabled_ = enabled;
+    perception_->setPersonNeeded(enabled);
+    if (enabled && !depth_) depth_ = std::make_shared<QLDepth>(device_, perception_, options_.clock);
+    if (depth_) depth_->start();
+}
+
+bool QLCameraEngine::depthOfFieldEnabled() const {
+    std::lock_guard guard(objectLock_);
+    return depthOfFieldEnabled_;
+}
+
+std::shared_ptr<QLDepth> QLCameraEngine::depth() const {
+    std::lock_guard guard(objectLock_);
+    return depth_;
+}
+
+std::optional<std::string> QLCameraEngine::depthStatus() const {
+    std::shared_ptr<QLDepth> depth;
+    {
+        std::lock_guard guard(objectLock_);
+        if (!depthOfFieldEnabled_) return std::nullopt;
+        depth = depth_;
+    }
+    if (!depth || cinemaSuspended()) return std::nullopt;
+    char text[256];
+    switch (depth->state()) {
+    case QLDepth::kIdle:
+    case QLDepth::kLoading:
+        return "Кинорежим готовится…";
+    case QLDepth::kReady:
+        if (!depth->latestDisparity(nullptr)) return "Кинорежим готовится…";
+        std::snprintf(text, sizeof text, "Глубина %.0f мс · %.0f раз в секунду", depth->milliseconds(),
+                      depth->interval() > 0 ? 1.0 / depth->interval() : 0.0);
+        return std::string(text);
+    case QLDepth::kFailed:
+        return "Глубина недоступна: " + depth->failure().value_or("ошибка");
+    default:
+        return std::nullopt;
+    }
 }
 
 void QLCameraEngine::updateFormatDescription(const std::string& text) {
@@ -233,6 +362,21 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::latestOutputFrame() const {
 std::uint32_t QLCameraEngine::framesFinished() const { return private_->framesFinished.load(); }
 
 bool QLCameraEngine::syphonHasClients() const { return syphonHasClients_.load(); }
+
+std::string QLCameraEngine::outputStatus() const {
+    std::lock_guard guard(syphonMutex_);
+    return syphon_ ? syphon_->status() : std::string();
+}
+
+void QLCameraEngine::replaceFrameServer(std::shared_ptr<platform::FrameServer> server) {
+    std::shared_ptr<platform::FrameServer> old;
+    {
+        std::lock_guard guard(syphonMutex_);
+        old = std::move(syphon_);
+        syphon_ = std::move(server);
+    }
+    if (old) old->stop(); // outside the lock: a stop may take a moment
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Cameras

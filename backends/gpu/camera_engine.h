@@ -10,6 +10,9 @@
 #include "backends/gpu/thermal_budget.h"
 #include "core/lut/cube.h"
 #include "core/style/style.h"
+#include "engine/depth/ql_depth.h"
+#include "engine/perception/face_source.h"
+#include "engine/perception/ql_perception.h"
 #include "engine/style/ql_error.h"
 #include "engine/style/ql_style_file.h"
 #include "platform/defaults/user_defaults.h"
@@ -82,8 +85,16 @@ public:
         // The machine's thermal state 0..3 (read on each frame) and low-power mode.
         std::function<int()> thermalState;
         std::function<bool()> lowPowerMode;
-        // Seconds on a monotonic clock, for the statistics window and external frames.
+        // Seconds on a monotonic clock, for the statistics window, external frames and the intervals
+        // of the analyses beside the frame loop.
         std::function<double()> clock;
+        // Loads the person-segmentation network; null: "selfie.onnx" in resourcesFolder()/models. A
+        // loader that gives null leaves person segmentation unavailable.
+        QLPerception::ModelLoader loadPersonModel;
+        // Makes a face tracker when a feature first needs faces; null: the face tracker on the ONNX
+        // models in resourcesFolder()/models, logging when "QLFaceLog" is set. A maker that gives null
+        // tracks no face.
+        std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
     };
 
     // A new engine, or null with the error set (error may be null).
@@ -129,6 +140,8 @@ public:
     // The newest finished output frame (before preview overlays), or null.
     std::shared_ptr<tavrilo::gpu::Texture> latestOutputFrame() const;
     bool syphonHasClients() const;
+    // The outputs' own lines for the user (PipeWire and the V4L2 loopback), empty when none.
+    std::string outputStatus() const;
 
     // ---- statistics and thermal state ----
     double framesPerSecond() const { return statistics()->framesPerSecond(); }
@@ -211,7 +224,6 @@ private:                                                                        
     QL_ENGINE_PROPERTY(std::int64_t, wingLift, WingLift, 50)
     QL_ENGINE_PROPERTY(std::int64_t, wingWidth, WingWidth, 50)
     QL_ENGINE_PROPERTY(std::int64_t, contourStrength, ContourStrength, 0)
-    QL_ENGINE_PROPERTY(bool, depthOfFieldFlag, DepthOfFieldFlag, false)
 #undef QL_ENGINE_PROPERTY
 
 public:
@@ -220,22 +232,34 @@ public:
     void setLipsColor(std::optional<QLColor> color);
     std::optional<QLColor> blushColor() const;
     void setBlushColor(std::optional<QLColor> color);
-    // The depth-of-field switch. Without a depth estimator the flag is only stored: it counts as a
-    // wanted cinema effect for the thermal budget, and no depth of field is drawn.
-    void setDepthOfFieldEnabled(bool enabled) { setDepthOfFieldFlag(enabled); }
-    bool depthOfFieldEnabled() const { return depthOfFieldFlag(); }
+    // The depth-of-field switch: tells perception whether the person mask is needed, makes the depth
+    // estimator the first time it is switched on and starts it. No depth of field is drawn yet; the
+    // flag counts as a wanted cinema effect for the thermal budget.
+    void setDepthOfFieldEnabled(bool enabled);
+    bool depthOfFieldEnabled() const;
+    // The cinema panel's depth line, or nothing while depth of field is off or suspended.
+    std::optional<std::string> depthStatus() const;
     std::string formatDescription() const;
+
+    // ---- perception ----
+    const std::shared_ptr<QLPerception>& perception() const { return perception_; }
+    bool faceDetected() const { return perception_->faceDetected(); }
+    double perceptionMilliseconds() const { return perception_->milliseconds(); }
+    double segmenterMilliseconds() const { return perception_->segmenterMilliseconds(); }
+    std::optional<std::string> segmenterFailure() const { return perception_->segmenterFailure(); }
+    // The depth estimator, made by the first switch-on of depth of field; null before.
+    std::shared_ptr<QLDepth> depth() const;
 
     // ---- face points of the overlay ----
     // Tracked face points in the shown frame, x to the right and y downward, each divided by the
-    // frame's width and height: the outline points and the points derived from the face mesh. Empty
-    // while no face is tracked (the face tracker is not part of the engine yet).
+    // tracked frame's width and height: the outline points and the points derived from the face mesh.
+    // Empty without a tracker or a face.
     std::vector<QLFacePoint> facePoints() const;
     std::vector<QLFacePoint> faceMeshPoints() const;
-    // How visible the tracked face is, 0 to 1; 0 without a tracked face.
-    double facePointsVisibility() const { return facePointsVisibility_.load(); }
-    // Width over height of the last frame the face tracker analysed; 0 before the first.
-    double frameAspect() const { return frameAspect_.load(); }
+    // How visible the tracked face is at the newest frame's time, 0 to 1; 0 without a tracked face.
+    double facePointsVisibility() const;
+    // Width over height of the last frame the face tracker analysed; 0 without one.
+    double frameAspect() const;
 
     struct Private; // what the frame loop's completion handlers share with the engine
 
@@ -250,6 +274,8 @@ private:
     std::shared_ptr<tavrilo::gpu::Texture> previewTextureFor(const tavrilo::gpu::Texture& output);
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame(int width, int height);
     void updateFormatDescription(const std::string& text);
+    // The points of outlines [from, to) of the tracked face at the newest frame's time.
+    std::vector<QLFacePoint> facePointsFrom(int from, int to) const;
 
     // Style bridge pieces; the `Locked` ones run with settingsMutex_ held.
     void applyLutAmountCapLocked();
@@ -299,11 +325,7 @@ private:
     std::optional<QLColor> blushColor_;
     mutable std::mutex formatMutex_;
     std::string formatDescription_;
-    mutable std::mutex faceMutex_;
-    std::vector<QLFacePoint> facePoints_;
-    std::vector<QLFacePoint> faceMeshPoints_;
-    std::atomic<double> facePointsVisibility_{0};
-    std::atomic<double> frameAspect_{0};
+    std::shared_ptr<QLPerception> perception_;
 
     // Camera state: the session and the queue that starts and stops it, in call order.
     mutable std::recursive_mutex objectLock_;
@@ -311,6 +333,9 @@ private:
     std::optional<tavrilo::platform::CaptureDeviceInfo> camera_; // under objectLock_
     bool cinema24Enabled_ = false;                               // under objectLock_
     std::uint64_t cameraGeneration_ = 0;                         // under objectLock_; counts stops
+    std::shared_ptr<qlet::perception::FaceSource> faceTracking_; // under objectLock_
+    std::shared_ptr<QLDepth> depth_;                             // under objectLock_
+    bool depthOfFieldEnabled_ = false;                           // under objectLock_
     std::optional<QLCameraFailure> cameraFailure_;               // under objectLock_
     std::unique_ptr<tavrilo::platform::SerialQueue> sessionQueue_;
     std::shared_ptr<tavrilo::platform::SerialQueue> captureQueue_;
@@ -323,7 +348,9 @@ private:
     int poolIndex_ = 0;
     std::uint32_t frameNumber_ = 0;
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame_;
-    std::shared_ptr<tavrilo::platform::FrameServer> syphon_;
+    std::shared_ptr<tavrilo::platform::FrameServer> syphon_; // written on the capture queue
+    mutable std::mutex syphonMutex_;                         // guards writes and other threads' reads
+    void replaceFrameServer(std::shared_ptr<tavrilo::platform::FrameServer> server);
     bool syphonLinear_ = false;
     std::atomic<bool> syphonHasClients_{false};
     std::atomic<double> latestFrameTime_{0};

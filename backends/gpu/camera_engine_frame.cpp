@@ -2,11 +2,14 @@
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
+#include "core/skin/skin_masks.h"
+#include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
 #include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace tavrilo;
 
@@ -26,6 +29,11 @@ enum EnginePipeline {
 // Parameter blocks of features that draw nothing yet (makeup, texture overlay): all zero.
 alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
 alignas(16) constexpr std::array<std::byte, 32> kNoOverlay{};
+
+// The longest the frame path waits for the face points of its own frame.
+constexpr double kFacePointsWait = 0.02;
+// Inside the segmenter's skin the skin colour model is this much wider.
+constexpr float kSegmentedSkinColorWidth = 1.7f;
 
 std::shared_ptr<gpu::Texture> wrapPlane(const gpu::Device& device,
                                         const std::shared_ptr<platform::PixelBuffer>& buffer, int plane,
@@ -106,11 +114,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     std::shared_ptr<gpu::Texture> lutTexture;
     std::shared_ptr<gpu::Texture> inputLutTexture = emptyLut_;
     bool inputLutApplies = false;
+    float edgeShare = 0;
+    std::shared_ptr<const qlet::lut::CubeLut> inputLut;
     {
         std::lock_guard guard(settingsMutex_);
         uniforms = uniforms_;
         inputLutApplies = external && !decoding.forcedRec709 && inputLutTable_ != nullptr && inputLutTexture_;
         if (inputLutApplies) {
+            inputLut = inputLutTable_;
             inputLutTexture = inputLutTexture_;
             params.inputLutSize = float(inputLutTable_->size);
             params.inputLutGamma = inputLutGamma_;
@@ -129,6 +140,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             uniforms.lutAmount = 0;
         }
         uniforms.lutSize = float(lutSize_);
+        edgeShare =
+            qlet::skin::maskEdgeShare(style_.params.zones.skin.exposure, style_.params.zones.rest.exposure);
     }
 
     // 5. No dither for an identity look on the camera's own decoding: the output is the input.
@@ -137,13 +150,59 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 6. Time.
     latestFrameTime_.store(time, std::memory_order_release);
 
-    // 7-13. Faces, skin masks, makeup and the skin model are not analysed yet: the frame goes the
-    // way of a frame without a face, with the empty person mask and no skin colour model widening.
-    uniforms.skinColorWidth = 0.0f;
-    const std::shared_ptr<gpu::Texture>& personMask = emptyMask_;
-    // Without a person mask and with the neutral protection field, skin protection limits nothing;
-    // said once here, the pixels need no hue angles for it.
-    uniforms.skinProtection = 0.0f;
+    // 7. Face tracker: made when a feature first needs faces, dropped when none does.
+    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f;
+    std::shared_ptr<qlet::perception::FaceSource> tracker;
+    {
+        std::lock_guard guard(objectLock_);
+        if (faceNeeded && !faceTracking_ && options_.makeFaceTracking)
+            faceTracking_ = options_.makeFaceTracking();
+        if (!faceNeeded) faceTracking_.reset();
+        tracker = faceTracking_;
+    }
+
+    // 8. Perception intake; the only wait of the frame path is for the face points.
+    perception_->startSkinForFrame(buffer, time);
+    std::optional<qlet::perception::TrackedFace> face;
+    if (tracker) {
+        tracker->offerFrame(buffer, params, time, kFacePointsWait);
+        face = tracker->pointsAtTime(time);
+    }
+
+    // 10. Skin masks: the face outline only while the face is clearly visible; lips and eyes are kept
+    // out of skin cleaning.
+    const std::vector<qls::float2>* faceOutline = nullptr;
+    std::array<qlet::skin::Outline, 3> keepOut;
+    std::span<const qlet::skin::Outline> keepOutList;
+    if (face && face->visibility > 0.5f && face->outlines[qlet::perception::kFaceOval].size() == 36) {
+        faceOutline = &face->outlines[qlet::perception::kFaceOval];
+        if (uniforms.cleanAmount > 0.0f) {
+            keepOut = {qlet::skin::Outline(face->outlines[qlet::perception::kOuterLips]),
+                       qlet::skin::Outline(face->outlines[qlet::perception::kLeftEye]),
+                       qlet::skin::Outline(face->outlines[qlet::perception::kRightEye])};
+            keepOutList = keepOut;
+        }
+    }
+    perception_->composeMasksAtTime(time, faceOutline, edgeShare, keepOutList);
+
+    // 11. Perception offer: the mesh face goes only with a working tracker.
+    std::optional<qlet::perception::TrackedFace> meshFace;
+    if (face && face->visibility > 0.5f) meshFace = face;
+    const bool meshWorks = tracker && !tracker->meshFailure();
+    perception_->offerFrame(buffer, params, uniforms, inputLut, meshWorks ? &meshFace : nullptr);
+
+    // 12. Makeup is not drawn yet: its block stays zero.
+
+    // 13. Skin model and mask.
+    qlet::skin::applySkinModel(uniforms, perception_->skinModel());
+    uniforms.skinColorWidth = perception_->skinSegmented() ? kSegmentedSkinColorWidth : 0.0f;
+    std::shared_ptr<gpu::Texture> personMask = perception_->personMask();
+    if (!personMask) {
+        personMask = emptyMask_;
+        // Without a person mask, and with the neutral protection field, skin protection limits
+        // nothing; said once here, the pixels need no hue angles for it.
+        uniforms.skinProtection = 0.0f;
+    }
     // The texture slider compares each neighbourhood with the blurred area around it, a side field
     // that is not computed yet: against the neutral field every pixel would look like detail and the
     // slider would change brightness. It reads as no detail until the field exists. Sharpness compares
@@ -154,10 +213,22 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const qlet::pipeline::CinemaBudget budget =
         qlet::pipeline::cinemaBudget(qlet::pipeline::ThermalLevel(thermalLevel()));
     const bool effectWanted = denoiseStrength() > 0 || depthOfFieldEnabled();
-    suspension_.update(budget, effectWanted);
+    const qlet::gpu::CinemaSuspension::Decision decision = suspension_.update(budget, effectWanted);
     {
         std::lock_guard guard(budgetMutex_);
         lastBudget_ = budget;
+    }
+    // Depth: fed while depth of field is on and the cinema mode runs. Depth of field itself is not
+    // drawn yet; the newest map is taken so the status can report it.
+    std::shared_ptr<QLDepth> depth;
+    {
+        std::lock_guard guard(objectLock_);
+        if (depthOfFieldEnabled_) depth = depth_;
+    }
+    if (decision.suspended) depth.reset();
+    if (depth) {
+        if (budget.depthRate > 0) depth->setInterval(1.0 / budget.depthRate);
+        depth->offerFrame(buffer);
     }
 
     // 17. Format text, rebuilt only when what it shows changes.
@@ -230,40 +301,35 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const std::shared_ptr<gpu::Texture>& finalPreview = preview;
 
     // 28. Frame server: made on the first frame with publishing on, remade when the linear option
-    // changes; frames are copied for it only while it has clients.
+    // changes. It hears of every frame; copies are made only of the frames its clients want now,
+    // the ten-bit linear one only when the option is on.
     std::shared_ptr<platform::FrameServer> publishTo;
-    std::shared_ptr<gpu::Texture> published;
+    std::array<std::shared_ptr<gpu::Texture>, 2> published; // 8-bit, linear ten-bit
     if (syphonEnabled()) {
         const bool linear = syphonLinearForOBS();
-        if (syphon_ && syphonLinear_ != linear) {
-            syphon_->stop();
-            syphon_.reset();
-        }
+        if (syphon_ && syphonLinear_ != linear) replaceFrameServer(nullptr);
         if (!syphon_ && options_.frameServers) {
-            syphon_ = options_.frameServers->makeServer("Tavrilo", platform::FrameServerOptions{linear});
+            replaceFrameServer(
+                options_.frameServers->makeServer("Tavrilo", platform::FrameServerOptions{linear}));
             syphonLinear_ = linear;
         }
-        const bool clients = syphon_ && syphon_->hasClients();
-        syphonHasClients_.store(clients);
-        if (clients) {
-            published = finalOutput;
-            if (linear) {
-                std::shared_ptr<gpu::Texture> copy = syphonLinearFrame(w, h);
-                encoder.setComputePipelineState(pipelines_[kLinearForSrgbClient]);
-                encoder.setTexture(finalOutput, 0);
-                encoder.setTexture(copy, 1);
-                encoder.setBytes(&params.frame, sizeof params.frame, 0);
-                encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
-                published = copy;
-            }
-            publishTo = syphon_;
+        const platform::WantedFrames wanted =
+            syphon_ ? (syphon_->noteFrame(w, h, time), syphon_->wantedFrames()) : platform::WantedFrames{};
+        syphonHasClients_.store(syphon_ && syphon_->hasClients());
+        if (wanted.bgra8) published[0] = finalOutput;
+        if (wanted.bgr10a2 && linear) {
+            std::shared_ptr<gpu::Texture> copy = syphonLinearFrame(w, h);
+            encoder.setComputePipelineState(pipelines_[kLinearForSrgbClient]);
+            encoder.setTexture(finalOutput, 0);
+            encoder.setTexture(copy, 1);
+            encoder.setBytes(&params.frame, sizeof params.frame, 0);
+            encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            published[1] = copy;
         }
+        if (published[0] || published[1]) publishTo = syphon_;
     } else {
         syphonHasClients_.store(false);
-        if (syphon_) {
-            syphon_->stop();
-            syphon_.reset();
-        }
+        if (syphon_) replaceFrameServer(nullptr);
     }
     encoder.endEncoding();
 
@@ -278,20 +344,23 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
                 owner->latest = finalPreview;
                 owner->latestOutput = finalOutput;
             }
-            if (ok && publishTo && published) {
+            if (ok && publishTo) {
                 std::lock_guard guard(owner->publishMutex);
-                const std::size_t row = std::size_t(published->width()) * 4;
-                const std::size_t bytes = row * std::size_t(published->height());
-                if (owner->staging.size() != bytes) owner->staging.resize(bytes);
-                gpu::Region region{0, 0, 0, published->width(), published->height(), 1};
-                if (published->getBytes(owner->staging.data(), row, region, 0)) {
+                for (std::size_t i = 0; i < published.size(); ++i) {
+                    const std::shared_ptr<gpu::Texture>& texture = published[i];
+                    if (!texture) continue;
+                    std::vector<std::uint8_t>& staging = owner->staging[i];
+                    const std::size_t row = std::size_t(texture->width()) * 4;
+                    const std::size_t bytes = row * std::size_t(texture->height());
+                    if (staging.size() != bytes) staging.resize(bytes);
+                    gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
+                    if (!texture->getBytes(staging.data(), row, region, 0)) continue;
                     platform::PublishedFrame frame;
-                    frame.format = published->pixelFormat() == gpu::PixelFormat::bgr10a2Unorm
-                                       ? platform::PublishedPixelFormat::bgr10a2
-                                       : platform::PublishedPixelFormat::bgra8;
-                    frame.width = published->width();
-                    frame.height = published->height();
-                    frame.pixels = owner->staging.data();
+                    frame.format = i == 1 ? platform::PublishedPixelFormat::bgr10a2
+                                          : platform::PublishedPixelFormat::bgra8;
+                    frame.width = texture->width();
+                    frame.height = texture->height();
+                    frame.pixels = staging.data();
                     frame.bytesPerRow = row;
                     publishTo->publishFrame(frame);
                 }

@@ -5,6 +5,7 @@
 
 #include "backends/gpu/camera_engine.h"
 
+#include <array>
 #include <semaphore>
 
 struct QLCameraEngine::Private {
@@ -16,8 +17,8 @@ struct QLCameraEngine::Private {
     std::shared_ptr<tavrilo::gpu::Texture> latest;
     std::shared_ptr<tavrilo::gpu::Texture> latestOutput;
 
-    std::mutex publishMutex; // guards the staging memory of the frame server copy
-    std::vector<std::uint8_t> staging;
+    std::mutex publishMutex;                          // guards the staging memory of the frame server copies
+    std::array<std::vector<std::uint8_t>, 2> staging; // 8-bit, linear ten-bit
 };
 
 namespace qlet::gpu {

@@ -50,6 +50,7 @@ std::unique_ptr<AppModel> benchModel(const QTemporaryDir& folder,
         QLCameraEngine::Options engineOptions;
         engineOptions.captureSystem = captures;
         engineOptions.defaults = defaults;
+        engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
         return QLCameraEngine::createWithError(engineOptions, error);
     };
     return std::make_unique<AppModel>(options);

@@ -68,6 +68,9 @@ void frameLoop(benchmark::State& state) {
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.thermalState = [] { return 0; };
     options.lowPowerMode = [] { return false; };
+    // The frame loop alone: perception's share is measured by the perception benchmark.
+    options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+    options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {

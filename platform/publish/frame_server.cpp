@@ -46,7 +46,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<FrameServerProvider> makeDefaultFrameServerProvider() {
+std::shared_ptr<FrameServerProvider> makeDetachedFrameServerProvider() {
     return std::make_shared<DetachedProvider>();
 }
 

@@ -25,7 +25,14 @@ struct PublishedFrame {
 };
 
 struct FrameServerOptions {
-    bool tenBit = false; // frames are bgr10a2 instead of bgra8
+    bool tenBit = false; // the server takes the ten-bit linear copy (bgr10a2) for clients that want it
+};
+
+// The frames a server needs for the clients it has now; both when its clients differ.
+struct WantedFrames {
+    bool bgra8 = false;
+    bool bgr10a2 = false;
+    bool any() const { return bgra8 || bgr10a2; }
 };
 
 // Publishes frames under a name to other applications, which connect as clients. Thread-safe.
@@ -34,13 +41,24 @@ public:
     virtual ~FrameServer() = default;
     virtual const std::string& name() const = 0;
     virtual bool tenBit() const = 0;
-    // Whether any client is connected now; publishing without clients is wasted work.
+    // Whether any client is connected now.
     virtual bool hasClients() const = 0;
+    // The frames to publish now: nothing without clients (publishing then is wasted work). A server
+    // whose clients all take one layout wants that one: the ten-bit copy when it was made ten-bit.
+    virtual WantedFrames wantedFrames() const {
+        const bool clients = hasClients();
+        return {clients && !tenBit(), clients && tenBit()};
+    }
+    // Told of every finished frame, published or not, so that a server can describe the frames to
+    // clients before the first one reaches them. Cheap and never blocking.
+    virtual void noteFrame(int /*width*/, int /*height*/, double /*time*/) {}
     // Hands a frame to the connected clients. False, and nothing published, when the server has
-    // stopped or the frame does not match its options (pixel format, empty or too small memory).
+    // stopped or does not take the frame (pixel format, empty or too small memory).
     virtual bool publishFrame(const PublishedFrame& frame) = 0;
     // Disconnects every client; later frames are refused.
     virtual void stop() = 0;
+    // One line per problem or hint for the user (empty when there is nothing to say).
+    virtual std::string status() const { return {}; }
 };
 
 class FrameServerProvider {
@@ -51,9 +69,12 @@ public:
                                                     const FrameServerOptions& options) = 0;
 };
 
-// The provider for the running application. No inter-process frame sharing exists yet, so its
-// servers accept frames but never have clients.
+// The provider for the running application: each server is a PipeWire camera and a V4L2 loopback
+// writer under one name (publish/default_servers.cpp).
 std::shared_ptr<FrameServerProvider> makeDefaultFrameServerProvider();
+
+// A provider whose servers accept frames but never have clients (a build or a test without outputs).
+std::shared_ptr<FrameServerProvider> makeDetachedFrameServerProvider();
 
 // A frame as a client received it, with rows packed tightly.
 struct ReceivedFrame {

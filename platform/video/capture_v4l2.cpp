@@ -144,6 +144,14 @@ bool isBuiltIn(const std::string& busInfo, const std::filesystem::path& sysfsRoo
     return readFirstLine(interface.parent_path() / "removable") == "fixed";
 }
 
+} // namespace
+
+bool isOwnLoopbackOutput(std::string_view driver, std::string_view card) {
+    return driver == "v4l2 loopback" && card.find("Tavrilo") != std::string_view::npos;
+}
+
+namespace {
+
 std::optional<FoundDevice> probe(const std::filesystem::path& node, const std::filesystem::path& sysfsRoot) {
     Descriptor fd(::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
@@ -160,6 +168,10 @@ std::optional<FoundDevice> probe(const std::filesystem::path& node, const std::f
     const std::string bus(
         reinterpret_cast<const char*>(capability.bus_info),
         strnlen(reinterpret_cast<const char*>(capability.bus_info), sizeof capability.bus_info));
+    const std::string driver(
+        reinterpret_cast<const char*>(capability.driver),
+        strnlen(reinterpret_cast<const char*>(capability.driver), sizeof capability.driver));
+    if (isOwnLoopbackOutput(driver, card)) return std::nullopt;
     found.info.name = card.empty() ? node.filename().string() : card;
     found.info.uniqueID = "v4l2:" + (bus.empty() ? node.string() : bus);
     found.info.isBuiltIn = isBuiltIn(bus, sysfsRoot, node.filename().string());

@@ -3,8 +3,13 @@
 #include "platform/video/capture.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace tavrilo::platform {
+
+// A loopback device labelled with the application's name carries our own graded output: taking it
+// as the camera would feed the output back into itself, so it is never listed.
+bool isOwnLoopbackOutput(std::string_view driver, std::string_view card);
 
 // Cameras through Video4Linux2 (kernel interface only): every video node that captures and streams,
 // with its YUYV, NV12 and Motion-JPEG formats. Frames arrive through memory-mapped buffers and are

@@ -1,5 +1,6 @@
-// The sidebar's first tab: the picture's source and, for a local camera, its format. The tab keeps
-// no state: every control shows the model's values and sends its changes to the model.
+// The sidebar's first tab: the picture's source, for a local camera its format, and the output to
+// other programs. The tab keeps no state: every control shows the model's values and sends its
+// changes to the model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,6 +23,11 @@ ColumnLayout {
     CameraFormatRow {
         Layout.fillWidth: true
         visible: !tab.model.usesBlackmagicCamera
+        model: tab.model
+    }
+
+    OutputSection {
+        Layout.fillWidth: true
         model: tab.model
     }
 }

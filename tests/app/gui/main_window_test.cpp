@@ -8,6 +8,7 @@
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
+#include "tests/backends/gpu/engine_test_support.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -72,6 +73,7 @@ class MainWindowTest : public QObject {
                 engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
                 engine.thermalState = [] { return 0; };
                 engine.lowPowerMode = [] { return false; };
+                test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));

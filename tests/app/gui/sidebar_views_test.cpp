@@ -10,6 +10,8 @@
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -86,6 +88,51 @@ public:
     Q_INVOKABLE void deleteStyle(const QVariant& style) { deletions.append(style); }
 };
 
+// In-process frame servers whose status line is the test's text, as an output with something to say.
+class NoticeServers : public platform::FrameServerProvider {
+public:
+    std::unique_ptr<platform::FrameServer> makeServer(const std::string& name,
+                                                      const platform::FrameServerOptions& options) override {
+        return std::make_unique<Server>(servers.makeServer(name, options), notice);
+    }
+
+    platform::InProcessFrameServers servers;
+    std::string notice;
+
+private:
+    class Server : public platform::FrameServer {
+    public:
+        Server(std::unique_ptr<platform::FrameServer> inner, std::string notice)
+            : inner_(std::move(inner)), notice_(std::move(notice)) {}
+        const std::string& name() const override { return inner_->name(); }
+        bool tenBit() const override { return inner_->tenBit(); }
+        bool hasClients() const override { return inner_->hasClients(); }
+        bool publishFrame(const platform::PublishedFrame& frame) override {
+            return inner_->publishFrame(frame);
+        }
+        void stop() override { inner_->stop(); }
+        std::string status() const override { return notice_; }
+
+    private:
+        std::unique_ptr<platform::FrameServer> inner_;
+        std::string notice_;
+    };
+};
+
+// A camera that streams, so frames run through the engine and reach its frame server.
+platform::FakeCaptureDevice streamingCamera() {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = "usb-1";
+    device.info.name = "Integrated Camera";
+    platform::CaptureFormat format;
+    format.width = 64;
+    format.height = 36;
+    format.mediaSubtype = platform::kPixelFormat420v;
+    format.frameRateRanges.push_back({30, 30});
+    device.info.formats = {format};
+    return device;
+}
+
 QVariantMap style(const char* id, const char* name) {
     return {{"id", QString::fromUtf8(id)}, {"name", QString::fromUtf8(name)}};
 }
@@ -100,6 +147,8 @@ class SidebarViewsTest : public QObject {
     std::shared_ptr<platform::UserDefaults> defaults_;
     // Set before the model is made: the model then has an engine over these devices.
     std::shared_ptr<platform::FakeCaptureSystem> captures_;
+    std::shared_ptr<NoticeServers> servers_;
+    QList<QUrl> opened_; // what the model asked the desktop to open
     std::unique_ptr<RecordingModel> model_;
     std::unique_ptr<ViewPreferences> preferences_;
     std::unique_ptr<QQuickWindow> window_;
@@ -114,15 +163,20 @@ class SidebarViewsTest : public QObject {
         options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
+        options.openUrl = [this](const QUrl& url) {
+            opened_.append(url);
+            return true;
+        };
         if (captures_)
             options.makeEngine = [this](QLError* error) {
                 QLCameraEngine::Options engine;
                 engine.kernels = test::kStandInKernels;
                 engine.captureSystem = captures_;
                 engine.defaults = defaults_;
-                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                engine.frameServers = servers_;
                 engine.thermalState = [] { return 0; };
                 engine.lowPowerMode = [] { return false; };
+                test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
         model_ = std::make_unique<RecordingModel>(std::move(options));
@@ -198,6 +252,8 @@ private slots:
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         defaults_ = std::make_shared<platform::UserDefaults>();
+        servers_ = std::make_shared<NoticeServers>();
+        opened_.clear();
     }
     void cleanup() {
         window_.reset();
@@ -563,6 +619,121 @@ private slots:
         if (deletions) QCOMPARE(model_->deletions.front().toMap(), evening);
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);
         QVERIFY(sidebar_->property("deleting").isNull());
+    }
+
+    // ---- output section ----
+
+    void withOutputOffOnlyTheSwitchShows() {
+        defaults_->set("syphonEnabled", false);
+        QVERIFY(showSidebar());
+        QQuickItem* toggle = child(sidebar_, "outputSwitch");
+        QQuickItem* details = child(sidebar_, "outputDetails");
+        QVERIFY(toggle && details);
+        QCOMPARE(toggle->property("text").toString(), u8("Отдавать как камеру «Tavrilo» (PipeWire, V4L2)"));
+        QVERIFY(toggle->isVisible());
+        QVERIFY(!toggle->property("checked").toBool());
+        QVERIFY(!details->isVisible());
+
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(toggle));
+        QVERIFY(model_->syphonEnabled());
+        QCOMPARE(defaults_->boolValue("syphonEnabled"), std::optional<bool>(true));
+        QVERIFY(details->isVisible());
+        QCOMPARE(child(sidebar_, "colorNote")->property("text").toString(),
+                 u8("Цвет для OBS настраивается автоматически."));
+        QVERIFY(!child(sidebar_, "instructions")->isVisible());
+    }
+
+    // "Как подключить" opens the three lines and becomes "Скрыть"; the switch hides them with the
+    // rest and keeps them open for its return; a new visit to the tab starts with them closed.
+    void theInstructionsOpenAndClose() {
+        QVERIFY(showSidebar());
+        QQuickItem* help = child(sidebar_, "helpButton");
+        QQuickItem* instructions = child(sidebar_, "instructions");
+        QVERIFY(help && instructions);
+        QCOMPARE(help->property("text").toString(), u8("Как подключить"));
+        QVERIFY(!instructions->isVisible());
+
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(help));
+        QVERIFY(instructions->isVisible());
+        QCOMPARE(help->property("text").toString(), u8("Скрыть"));
+        const QStringList lines = instructions->property("text").toString().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(u8("1. В OBS: Источники → «+» → «Камера PipeWire»")));
+        QVERIFY(lines[1].startsWith(u8("2. ")));
+        QVERIFY(
+            lines[2].contains(QStringLiteral("modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1")));
+
+        model_->setSyphonEnabled(false);
+        QVERIFY(!instructions->isVisible());
+        model_->setSyphonEnabled(true);
+        QVERIFY(instructions->isVisible());
+
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(help));
+        QVERIFY(!instructions->isVisible());
+        QCOMPARE(help->property("text").toString(), u8("Как подключить"));
+
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(help));
+        preferences_->setSidebarTab(QStringLiteral("face"));
+        preferences_->setSidebarTab(QStringLiteral("frame"));
+        QQuickItem* again = child(sidebar_, "instructions");
+        QVERIFY(again && again != instructions);
+        QVERIFY(!again->isVisible());
+    }
+
+    // The dot and its text follow a client of the engine's frame server at the next status poll.
+    void theDotFollowsAClientOfTheOutput() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(
+            std::vector<platform::FakeCaptureDevice>{streamingCamera()});
+        servers_->notice = "Нет устройства v4l2loopback";
+        makeModel().onAppear(); // starts the status poll
+        model_->setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        QQuickItem* dot = child(sidebar_, "clientDot");
+        QQuickItem* text = child(sidebar_, "clientText");
+        QQuickItem* notice = child(sidebar_, "outputNotice");
+        QVERIFY(dot && text && notice);
+        QCOMPARE(dot->property("color").value<QColor>().name(), QStringLiteral("#8e8e93"));
+        QCOMPARE(text->property("text").toString(), u8("Ждёт, когда программа выберет камеру «Tavrilo»"));
+        QTRY_COMPARE_WITH_TIMEOUT(notice->property("text").toString(), u8("Нет устройства v4l2loopback"),
+                                  test::kDeadlineMs);
+        QVERIFY(notice->isVisible());
+
+        std::unique_ptr<platform::FrameClient> client;
+        QTRY_VERIFY_WITH_TIMEOUT((client = servers_->servers.connect("Tavrilo")) != nullptr,
+                                 test::kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dot->property("color").value<QColor>().name(), QStringLiteral("#34c759"),
+                                  test::kDeadlineMs);
+        QCOMPARE(text->property("text").toString(), u8("Программа получает кадры"));
+        QTRY_VERIFY_WITH_TIMEOUT(client->frameCount() > 0, test::kDeadlineMs);
+
+        client.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(dot->property("color").value<QColor>().name(), QStringLiteral("#8e8e93"),
+                                  test::kDeadlineMs);
+        QCOMPARE(text->property("text").toString(), u8("Ждёт, когда программа выберет камеру «Tavrilo»"));
+    }
+
+    void theSetupButtonNeedsTheScript_data() {
+        QTest::addColumn<bool>("script");
+        QTest::newRow("script among the resources") << true;
+        QTest::newRow("no script") << false;
+    }
+    void theSetupButtonNeedsTheScript() {
+        QFETCH(bool, script);
+        const QString path = folder_->filePath("resources/OBS/Setup OBS.sh");
+        if (script) {
+            QVERIFY(QDir().mkpath(folder_->filePath("resources/OBS")));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+        }
+        QVERIFY(showSidebar());
+        QQuickItem* button = child(sidebar_, "obsSetupButton");
+        QVERIFY(button);
+        QCOMPARE(button->isVisible(), script);
+        if (!script) return;
+        QCOMPARE(button->property("text").toString(), u8("Настроить OBS…"));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
     }
 };
 

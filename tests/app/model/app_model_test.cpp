@@ -101,6 +101,8 @@ struct Fixture {
                 engineOptions.defaults = defaults;
                 engineOptions.lowPowerMode = [this] { return lowPower.load(); };
                 engineOptions.thermalState = [] { return 0; };
+                engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                test::withoutModels(engineOptions);
                 return QLCameraEngine::createWithError(engineOptions, error);
             };
         }
@@ -132,6 +134,8 @@ std::function<std::shared_ptr<QLCameraEngine>(QLError*)> fileEngine(Fixture& fix
         engineOptions.defaults = fixture.defaults;
         engineOptions.lowPowerMode = [] { return false; };
         engineOptions.thermalState = [] { return 0; };
+        engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
+        test::withoutModels(engineOptions);
         return QLCameraEngine::createWithError(engineOptions, error);
     };
 }

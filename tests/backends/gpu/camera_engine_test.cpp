@@ -51,6 +51,7 @@ protected:
         options.thermalState = [this] { return systemThermal.load(); };
         options.lowPowerMode = [] { return false; };
         options.clock = [this] { return clock.load(); };
+        test::withoutModels(options);
         if (adjust) adjust(options);
         QLError error;
         auto engine = QLCameraEngine::createWithError(options, &error);

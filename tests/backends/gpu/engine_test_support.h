@@ -76,6 +76,13 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
     {"ditherToOutput", &standInNothing},   {"previewOverlay", &standInNothing},
 };
 
+// Leaves out the perception models the engine otherwise loads from the resources, so what a test sees
+// does not depend on whether they are installed.
+inline void withoutModels(QLCameraEngine::Options& options) {
+    options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+    options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+}
+
 // Polls until `done` holds, at most kEventDeadline.
 template <class Predicate> bool eventually(Predicate done) {
     const auto end = std::chrono::steady_clock::now() + kEventDeadline;

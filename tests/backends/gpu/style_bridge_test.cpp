@@ -29,6 +29,7 @@ protected:
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
         options.thermalState = [] { return 0; };
         options.lowPowerMode = [] { return false; };
+        test::withoutModels(options);
         QLError error;
         engine = QLCameraEngine::createWithError(options, &error);
         ASSERT_TRUE(engine) << error.description;

@@ -19,8 +19,8 @@ struct PaddedFrame {
     }
 };
 
-TEST(DefaultFrameServer, AcceptsFramesButNeverHasClients) {
-    auto provider = makeDefaultFrameServerProvider();
+TEST(DetachedFrameServer, AcceptsFramesButNeverHasClients) {
+    auto provider = makeDetachedFrameServerProvider();
     auto server = provider->makeServer("Tavrilo", {true});
     ASSERT_TRUE(server);
     EXPECT_EQ(server->name(), "Tavrilo");

@@ -25,6 +25,25 @@ TEST_F(V4l2Devices, AFolderWithoutCamerasListsNothing) {
     EXPECT_NE(result.error.find("usb-0000:00:14.0-1"), std::string::npos) << result.error;
 }
 
+// Our own loopback output is never offered as a camera; other loopback devices and cameras are.
+struct OwnOutputCase {
+    const char* driver;
+    const char* card;
+    bool own;
+};
+class OwnLoopbackOutput : public ::testing::TestWithParam<OwnOutputCase> {};
+TEST_P(OwnLoopbackOutput, IsRecognisedByDriverAndLabel) {
+    EXPECT_EQ(isOwnLoopbackOutput(GetParam().driver, GetParam().card), GetParam().own);
+}
+INSTANTIATE_TEST_SUITE_P(Devices, OwnLoopbackOutput,
+                         ::testing::Values(OwnOutputCase{"v4l2 loopback", "Tavrilo", true},
+                                           OwnOutputCase{"v4l2 loopback", "Tavrilo 2", true},
+                                           OwnOutputCase{"v4l2 loopback", "OBS Virtual Camera", false},
+                                           OwnOutputCase{"v4l2 loopback", "Dummy video device (0x0000)",
+                                                         false},
+                                           OwnOutputCase{"uvcvideo", "Tavrilo", false},
+                                           OwnOutputCase{"uvcvideo", "Integrated Camera", false}));
+
 TEST(V4l2System, TheMachinesOwnListNeverFails) {
     // Whatever cameras this machine has (usually none): every listed device has an id, a name and
     // formats in 8-bit 4:2:0 delivery.

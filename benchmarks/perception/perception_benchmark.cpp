@@ -1,0 +1,309 @@
+// Inference time of each perception model (as installed by scripts/setup.sh) with OpenCV's default
+// number of threads, with one thread, and with two and four (the loader gives the models half the
+// cores: four on an 8-core machine); then the analyses the frame loop starts, on the astronaut
+// portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises), a tracked
+// one (mesh and irises, the detector's check every half second), the person mask, and the frame
+// loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30 fps file camera while face
+// tracking and the person mask run.
+#include "backends/gpu/camera_engine.h"
+#include "backends/gpu/camera_frame.h"
+#include "engine/face/face_tracking_source.h"
+#include "engine/neural/onnx_model.h"
+#include "engine/perception/ql_perception.h"
+#include "platform/files/files.h"
+#include "platform/publish/frame_server.h"
+#include "platform/video/capture_file.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, 4> kModels = {"facemesh", "iris", "blazeface", "selfie"};
+const int kDefaultThreads = cv::getNumThreads();
+
+// Args: the model's index in kModels, the thread count (0: OpenCV's default).
+void BM_Inference(benchmark::State& state) {
+    const std::string name = kModels[static_cast<std::size_t>(state.range(0))];
+    const int threads = static_cast<int>(state.range(1));
+    std::string error;
+    const auto model = qlet::neural::loadOnnxModel(
+        tavrilo::platform::resourcesFolder() / "models" / (name + ".onnx"), error);
+    if (!model) {
+        state.SkipWithError(("no model (bash scripts/setup.sh installs them): " + error).c_str());
+        return;
+    }
+    cv::setNumThreads(threads == 0 ? kDefaultThreads : threads);
+    std::vector<float> input(static_cast<std::size_t>(model->inputWidth()) * model->inputHeight() *
+                             model->inputChannels());
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<float>(i % 251) / 250.0f;
+    std::vector<qlet::neural::Tensor> outputs;
+    for (auto _ : state) {
+        if (!model->run(input, outputs, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(outputs.data());
+    }
+    state.SetLabel(name + (threads == 0 ? ", threads: " + std::to_string(kDefaultThreads) + " (default)"
+                                        : ", threads: " + std::to_string(threads)));
+    cv::setNumThreads(kDefaultThreads);
+}
+BENCHMARK(BM_Inference)
+    ->ArgNames({"model", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+using namespace tavrilo;
+
+const std::filesystem::path kPicture = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
+
+std::filesystem::path modelsFolder() { return platform::resourcesFolder() / "models"; }
+
+// The portrait cut to 16:9 (the face in the upper middle) and scaled to width × height, written by
+// FFmpeg into a temporary file: "png" for the file camera, "nv12" for a pixel buffer. Empty when it
+// cannot be made.
+std::filesystem::path portrait(int width, int height, const char* kind) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("perception-benchmark-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(width) + "x" + std::to_string(height) + "." + kind);
+    if (std::filesystem::exists(file)) return file;
+    const std::string format = std::string(kind) == "png" ? "-pix_fmt rgb24" : "-f rawvideo -pix_fmt nv12";
+    const std::string command = "ffmpeg -hide_banner -loglevel error -y -i '" + kPicture.string() +
+                                "' -vf 'crop=512:288:0:0,scale=" + std::to_string(width) + ":" +
+                                std::to_string(height) + ":out_color_matrix=bt709:out_range=tv' " + format +
+                                " '" + file.string() + "'";
+    if (!std::filesystem::exists(kPicture) || std::system(command.c_str()) != 0) return {};
+    // Removed when the program ends.
+    static struct Made {
+        std::vector<std::filesystem::path> files;
+        ~Made() {
+            std::error_code ignored;
+            for (const auto& f : files)
+                std::filesystem::remove(f, ignored);
+        }
+    } made;
+    made.files.push_back(file);
+    return file;
+}
+
+// The portrait as a camera frame: 8-bit 4:2:0, video range, BT.709.
+std::shared_ptr<platform::PixelBuffer> portraitFrame(int width, int height) {
+    const std::filesystem::path file = portrait(width, height, "nv12");
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, width, height).buffer;
+    if (!buffer) return nullptr;
+    for (int plane = 0; plane < 2; ++plane)
+        for (int y = 0; y < buffer->planeHeight(plane); ++y)
+            in.read(reinterpret_cast<char*>(buffer->planeData(plane) +
+                                            buffer->bytesPerRow(plane) * std::size_t(y)),
+                    std::streamsize(width));
+    if (!in) return nullptr;
+    buffer->setColorAttachments({platform::kMatrixBt709, platform::kTransferBt709,
+                                 platform::kColorPrimariesBt709, platform::ColorRange::video});
+    return buffer;
+}
+
+bool modelsPresent(benchmark::State& state) {
+    for (const char* name : {"blazeface.onnx", "facemesh.onnx", "iris.onnx", "selfie.onnx"})
+        if (!std::filesystem::exists(modelsFolder() / name)) {
+            state.SkipWithError("no models (bash scripts/setup.sh installs them)");
+            return false;
+        }
+    return true;
+}
+
+// Args: 1 a whole analysis each frame (the tracker forgets the face, so the detector runs), 0 the
+// tracked face.
+void BM_FaceAnalysis(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const bool whole = state.range(0) != 0;
+    const auto frame = portraitFrame(1280, 720);
+    if (!frame) {
+        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
+        return;
+    }
+    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
+    qlet::face::QLFaceTracking::Options options;
+    options.loadModel = qlet::neural::loadOnnxModel;
+    qlet::face::QLFaceTracking tracking(std::move(options));
+    double time = 0;
+    for (int i = 0; i < 5; ++i, time += 1.0 / 30) // the models load and the face is found
+        tracking.offerFrame(frame, params, time, 10.0);
+    tracking.waitUntilIdle();
+    if (!tracking.faceFound()) {
+        state.SkipWithError("no face found");
+        return;
+    }
+    double milliseconds = 0;
+    for (auto _ : state) {
+        if (whole) tracking.reset();
+        tracking.offerFrame(frame, params, time, 10.0);
+        tracking.waitUntilIdle();
+        time += 1.0 / 30;
+        milliseconds += tracking.milliseconds();
+    }
+    state.counters["analysis_ms"] = milliseconds / double(state.iterations());
+    state.counters["analyses_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["face_found"] = tracking.faceFound() ? 1 : 0;
+}
+BENCHMARK(BM_FaceAnalysis)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One perception analysis of a 1280 × 720 frame: the person mask (no face given).
+void BM_PersonMask(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const auto frame = portraitFrame(1280, 720);
+    auto device = gpu::Device::create();
+    if (!frame || !device) {
+        state.SkipWithError("no portrait or no device");
+        return;
+    }
+    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
+    auto clock = std::make_shared<std::atomic<double>>(0.0);
+    QLPerception::Options options;
+    options.loadPersonModel = [](std::string& error) {
+        return qlet::neural::loadOnnxModel(modelsFolder() / "selfie.onnx", error);
+    };
+    // Every offer starts an analysis: the clock moves a second per offer.
+    options.clock = [clock] { return clock->load(); };
+    QLPerception perception(device, std::move(options));
+    auto analyse = [&] {
+        *clock = clock->load() + 1.0;
+        perception.offerFrame(frame, params, qls::PipelineUniforms{}, nullptr, nullptr);
+        perception.waitForIdle();
+    };
+    analyse();
+    for (auto _ : state)
+        analyse();
+    state.counters["masks_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["person_mask"] = perception.figureMask() ? 1 : 0;
+}
+BENCHMARK(BM_PersonMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A network that counts its runs, around the person model.
+class CountingModel : public qlet::neural::NeuralModel {
+public:
+    CountingModel(std::unique_ptr<qlet::neural::NeuralModel> model, std::shared_ptr<std::atomic<int>> runs)
+        : model_(std::move(model)), runs_(std::move(runs)) {}
+    int inputWidth() const override { return model_->inputWidth(); }
+    int inputHeight() const override { return model_->inputHeight(); }
+    int inputChannels() const override { return model_->inputChannels(); }
+    bool run(std::span<const float> input, std::vector<qlet::neural::Tensor>& outputs,
+             std::string& error) override {
+        runs_->fetch_add(1);
+        return model_->run(input, outputs, error);
+    }
+
+private:
+    std::unique_ptr<qlet::neural::NeuralModel> model_;
+    std::shared_ptr<std::atomic<int>> runs_;
+};
+
+// The frame loop on the file camera showing the portrait (a picture plays at 30 fps) with a typical
+// look, face points on and the person mask running. Args: width, height, and perception 1 (0: the
+// same loop without the models, for comparison). Five seconds measured once the face is tracked.
+void BM_FrameLoopWithPerception(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const int width = int(state.range(0)), height = int(state.range(1));
+    const bool perceive = state.range(2) != 0;
+    const std::filesystem::path picture = portrait(width, height, "png");
+    if (picture.empty()) {
+        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
+        return;
+    }
+    auto personRuns = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<qlet::face::FaceTrackingSource> tracker;
+    std::mutex trackerLock;
+    QLCameraEngine::Options options;
+    options.captureSystem = std::make_shared<platform::FileCaptureSystem>(picture);
+    options.frameServers = std::make_shared<platform::InProcessFrameServers>();
+    options.thermalState = [] { return 0; };
+    options.lowPowerMode = [] { return false; };
+    options.loadPersonModel = [personRuns](std::string& error) -> std::unique_ptr<qlet::neural::NeuralModel> {
+        auto model = qlet::neural::loadOnnxModel(modelsFolder() / "selfie.onnx", error);
+        if (!model) return nullptr;
+        return std::make_unique<CountingModel>(std::move(model), personRuns);
+    };
+    // The engine's own tracker, kept here for its figures.
+    options.makeFaceTracking = [&] {
+        qlet::face::QLFaceTracking::Options tracking;
+        tracking.loadModel = qlet::neural::loadOnnxModel;
+        std::lock_guard guard(trackerLock);
+        tracker = std::make_shared<qlet::face::FaceTrackingSource>(std::move(tracking));
+        return tracker;
+    };
+    if (!perceive) {
+        options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+        options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+    }
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    if (!engine) {
+        state.SkipWithError(error.description.c_str());
+        return;
+    }
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, int>>{
+             {"exposure", 10}, {"contrast", 20}, {"temperature", 15}, {"tint", -5}, {"saturation", 15}})
+        engine->setSetting(key, value);
+    engine->setLUTFile("Teal Hour.cube");
+    engine->setFacePointsEnabled(true);
+    const auto cameras = engine->availableCamerasWithContinuity(false);
+    if (cameras.empty() || !engine->startCameraWithID(cameras[0].uniqueID(), &error)) {
+        state.SkipWithError(("the file camera does not start: " + error.description).c_str());
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (perceive && engine->facePointsVisibility() < 0.5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (perceive && engine->facePointsVisibility() < 0.5) {
+        state.SkipWithError("no face tracked");
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // past the start
+    const std::uint32_t finishedBefore = engine->framesFinished();
+    const std::int64_t droppedBefore = engine->droppedFrames();
+    const int personBefore = personRuns->load();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = double(engine->framesFinished() - finishedBefore) / seconds;
+    state.counters["dropped_per_s"] = double(engine->droppedFrames() - droppedBefore) / seconds;
+    state.counters["gpu_ms"] = engine->gpuMilliseconds();
+    state.counters["person_masks_per_s"] = double(personRuns->load() - personBefore) / seconds;
+    state.counters["perception_ms"] = engine->perceptionMilliseconds();
+    std::lock_guard guard(trackerLock);
+    if (tracker) {
+        state.counters["face_analyses_per_s"] = tracker->tracking().framesPerSecond();
+        state.counters["face_ms"] = tracker->tracking().milliseconds();
+    }
+    state.counters["face_visibility"] = engine->facePointsVisibility();
+}
+BENCHMARK(BM_FrameLoopWithPerception)
+    ->ArgNames({"width", "height", "perception"})
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,207 @@
+#include "core/skin/skin_masks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qlet::skin {
+
+namespace {
+
+// One running-sum box pass of radius r along rows (or columns), in place; positions outside the grid
+// take the nearest edge value.
+void boxPass(std::vector<float>& grid, int size, int radius, bool rows, std::vector<float>& line) {
+    line.resize(std::size_t(size));
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int k = 0; k < size; ++k) {
+        auto at = [&](int i) -> float& {
+            return rows ? grid[std::size_t(k) * std::size_t(size) + std::size_t(i)]
+                        : grid[std::size_t(i) * std::size_t(size) + std::size_t(k)];
+        };
+        for (int i = 0; i < size; ++i)
+            line[std::size_t(i)] = at(i);
+        auto value = [&](int i) { return line[std::size_t(std::clamp(i, 0, size - 1))]; };
+        float sum = 0.0f;
+        for (int i = -radius; i <= radius; ++i)
+            sum += value(i);
+        for (int i = 0; i < size; ++i) {
+            at(i) = sum * scale;
+            sum += value(i + radius + 1) - value(i - radius);
+        }
+    }
+}
+
+void boxBlur(std::vector<float>& grid, int size, int rx, int ry) {
+    std::vector<float> line;
+    boxPass(grid, size, rx, true, line);
+    boxPass(grid, size, ry, false, line);
+    boxPass(grid, size, rx, true, line);
+    boxPass(grid, size, ry, false, line);
+}
+
+int blurRadius(float x) {
+    const int r = int(x + 0.5f);
+    return r < 2 ? 1 : r;
+}
+
+float smoothstep(float e0, float e1, float v) {
+    const float t = std::clamp((v - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+float bilinear(const std::vector<float>& map, int size, float x, float y) {
+    x = std::clamp(x, 0.0f, float(size - 1));
+    y = std::clamp(y, 0.0f, float(size - 1));
+    const int x0 = int(x);
+    const int y0 = int(y);
+    const int x1 = std::min(x0 + 1, size - 1);
+    const int y1 = std::min(y0 + 1, size - 1);
+    const float fx = x - float(x0);
+    const float fy = y - float(y0);
+    auto at = [&](int cx, int cy) { return map[std::size_t(cy) * std::size_t(size) + std::size_t(cx)]; };
+    const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+    const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+} // namespace
+
+float maskEdgeShare(int skinExposure, int restExposure) {
+    const float difference = float(std::llabs(std::int64_t(skinExposure) - std::int64_t(restExposure)));
+    return 0.012f + 0.067999996f * std::min(difference / 100.0f, 1.0f);
+}
+
+void softenSkinEdge(std::vector<float>& map, int size, int frameWidth, int frameHeight, float edgeShare) {
+    if (frameHeight < 1 || frameWidth < 1 || size < 3 || map.size() != std::size_t(size) * std::size_t(size))
+        return;
+    const float x = edgeShare * float(frameWidth) * 0.7f * float(size);
+    boxBlur(map, size, blurRadius(x / float(frameWidth)), blurRadius(x / float(frameHeight)));
+    for (float& v : map)
+        v = smoothstep(0.1f, 0.9f, v);
+}
+
+FaceAxis faceAxis(Outline outline) {
+    if (outline.size() != 36) return {};
+    return {outline[0], outline[18]};
+}
+
+void fillOutlines(std::span<const Outline> outlines, int size, float scaleX, float scaleY, float softness,
+                  std::vector<float>& out) {
+    out.assign(std::size_t(std::max(size, 0)) * std::size_t(std::max(size, 0)), 0.0f);
+    if (size <= 0) return;
+    std::vector<float> crossings;
+    for (const Outline& outline : outlines) {
+        if (outline.size() <= 2) continue;
+        for (int r = 0; r < size; ++r) {
+            const float y = (float(r) + 0.5f) / scaleY;
+            crossings.clear();
+            for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+                const qls::float2 pi = outline[i];
+                const qls::float2 pj = outline[j];
+                if ((y < pj.y) != (y < pi.y))
+                    crossings.push_back((pi.x + (y - pi.y) / (pj.y - pi.y) * (pj.x - pi.x)) * scaleX);
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                const int from = std::clamp(int(std::ceil(crossings[k] - 0.5f)), 0, size);
+                const int to = std::clamp(int(std::ceil(crossings[k + 1] - 0.5f)), 0, size);
+                for (int n = from; n < to; ++n)
+                    out[std::size_t(r) * std::size_t(size) + std::size_t(n)] = 1.0f;
+            }
+        }
+    }
+    boxBlur(out, size, blurRadius(0.7f * softness * scaleX), blurRadius(0.7f * softness * scaleY));
+}
+
+void composeSkinMasks(const SkinMaps& maps, int frameWidth, int frameHeight,
+                      const std::vector<qls::float2>* faceOutline, const std::optional<FaceAxis>& axisAtMaps,
+                      float edgeShare, std::vector<std::uint8_t>& out, std::vector<float>& faceFill,
+                      std::span<const Outline> keepOut) {
+    const int size = maps.size;
+    const std::size_t cells = std::size_t(std::max(size, 0)) * std::size_t(std::max(size, 0));
+    out.resize(cells * 4);
+    if (size <= 0 || frameWidth < 1 || frameHeight < 1 || maps.skin.size() != cells) {
+        std::fill(out.begin(), out.end(), std::uint8_t(0));
+        return;
+    }
+    const float sx = float(size) / float(frameWidth);
+    const float sy = float(size) / float(frameHeight);
+
+    const bool face = faceOutline != nullptr && faceOutline->size() == 36;
+    if (face) {
+        const Outline outline(*faceOutline);
+        fillOutlines(std::span<const Outline>(&outline, 1), size, sx, sy, edgeShare * float(frameWidth),
+                     faceFill);
+    }
+    std::vector<float> keepOutFill;
+    if (!keepOut.empty()) fillOutlines(keepOut, size, sx, sy, 0.005f * float(frameWidth), keepOutFill);
+
+    // The face as an ellipse, and the turn and scale that carry the current face axis onto the axis at
+    // the maps' time, so the older maps move with the face.
+    bool aligned = false;
+    float c = 1, s = 0, halfLength = 1, halfWidth = 1, h = 1, g = 0, tx = 0, ty = 0;
+    qls::float2 m;
+    if (face) {
+        const qls::float2 p0 = (*faceOutline)[0];
+        const qls::float2 p18 = (*faceOutline)[18];
+        const qls::float2 a(p18.x - p0.x, p18.y - p0.y);
+        const float a2 = a.x * a.x + a.y * a.y;
+        const float length = std::sqrt(std::max(a2, 1.0f));
+        c = a.x / length;
+        s = a.y / length;
+        m = qls::float2((p0.x + p18.x) * 0.5f, (p0.y + p18.y) * 0.5f);
+        halfLength = length * 0.5f;
+        halfWidth = 1.0f;
+        for (const qls::float2& p : *faceOutline)
+            halfWidth = std::max(halfWidth, std::abs((p.x - m.x) * s - (p.y - m.y) * c));
+        if (axisAtMaps && a2 >= 1.0f) {
+            const qls::float2 b(axisAtMaps->end.x - axisAtMaps->start.x,
+                                axisAtMaps->end.y - axisAtMaps->start.y);
+            h = (b.x * a.x + b.y * a.y) / a2;
+            g = (b.y * a.x - b.x * a.y) / a2;
+            const float scale = std::sqrt(h * h + g * g);
+            const float mx = (axisAtMaps->start.x + axisAtMaps->end.x) * 0.5f;
+            const float my = (axisAtMaps->start.y + axisAtMaps->end.y) * 0.5f;
+            const float distance = std::sqrt((m.x - mx) * (m.x - mx) + (m.y - my) * (m.y - my));
+            aligned = scale > 0.7f && scale < 1.4f && distance < 1.5f * length;
+            tx = axisAtMaps->start.x - (h * p0.x - g * p0.y);
+            ty = axisAtMaps->start.y - (g * p0.x + h * p0.y);
+        }
+    }
+
+    for (int i = 0; i < size; ++i) {
+        for (int n = 0; n < size; ++n) {
+            const std::size_t cell = std::size_t(i) * std::size_t(size) + std::size_t(n);
+            const float X = float(n) + 0.5f;
+            const float Y = float(i) + 0.5f;
+            float readX = X, readY = Y;
+            if (aligned) {
+                const float fx = X / sx - m.x;
+                const float fy = Y / sy - m.y;
+                const float u = (fx * s - fy * c) / halfWidth;
+                const float v = (fx * c + fy * s) / halfLength;
+                const float k = 1.0f - smoothstep(1.15f, 1.6f, std::sqrt(u * u + v * v));
+                if (k > 0.0f) {
+                    const float Fx = X / sx;
+                    const float Fy = Y / sy;
+                    readX = X + k * ((h * Fx - g * Fy + tx) * sx - X);
+                    readY = Y + k * ((g * Fx + h * Fy + ty) * sy - Y);
+                }
+            }
+            float skin = bilinear(maps.skin, size, readX - 0.5f, readY - 0.5f);
+            if (face && faceFill[cell] > 0.0f) {
+                const float hair =
+                    maps.hair.size() == cells ? bilinear(maps.hair, size, readX - 0.5f, readY - 0.5f) : 0.0f;
+                skin = std::max(skin, faceFill[cell] * (1.0f - smoothstep(0.3f, 0.7f, hair)));
+            }
+            const float body = maps.bodySkin.size() == cells ? maps.bodySkin[cell] : 0.0f;
+            const std::uint8_t skinByte = maskByte(skin);
+            out[cell * 4 + 0] = skinByte;
+            out[cell * 4 + 1] = skinByte;
+            out[cell * 4 + 2] = maskByte(body);
+            out[cell * 4 + 3] = keepOutFill.empty() ? 255 : maskByte(1.0f - keepOutFill[cell]);
+        }
+    }
+}
+
+} // namespace qlet::skin

@@ -1,0 +1,129 @@
+#include "engine/depth/ql_depth.h"
+
+#include "engine/depth/depth_standin.h"
+#include "platform/gpu/pixel_format.h"
+#include "platform/log/log.h"
+
+#include <chrono>
+
+using namespace tavrilo;
+using tavrilo::platform::LogLevel;
+
+namespace {
+
+double steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+QLDepth::QLDepth(std::shared_ptr<gpu::Device> device, std::weak_ptr<QLPerception> perception,
+                 std::function<double()> clock)
+    : device_(std::move(device)), perception_(std::move(perception)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = steadyNow;
+    queue_ = std::make_unique<platform::SerialQueue>("Quillet.depth");
+}
+
+QLDepth::~QLDepth() { queue_.reset(); }
+
+void QLDepth::waitForIdle() {
+    queue_->sync([] {});
+}
+
+void QLDepth::start() {
+    int idle = kIdle;
+    if (!state_.compare_exchange_strong(idle, kLoading)) return;
+    queue_->async([this] { load(); });
+}
+
+void QLDepth::load() {
+    const double start = clock_();
+    // The estimator stands on person segmentation: it is ready when the person network is.
+    std::optional<std::string> reason;
+    if (std::shared_ptr<QLPerception> perception = perception_.lock()) {
+        perception->waitForIdle();
+        if (!perception->personReady())
+            reason =
+                perception->personFailure().value_or("Модель сегментации человека не найдена в приложении");
+    } else {
+        reason = "нет анализа кадра";
+    }
+    if (reason) {
+        platform::log(LogLevel::Warning, "depth", "Depth unavailable: " + *reason);
+        {
+            std::lock_guard guard(mutex_);
+            failure_ = reason;
+        }
+        state_.store(kFailed);
+        return;
+    }
+    loadMilliseconds_.store((clock_() - start) * 1000.0);
+    state_.store(kReady);
+}
+
+std::optional<std::string> QLDepth::failure() const {
+    std::lock_guard guard(mutex_);
+    return failure_;
+}
+
+void QLDepth::offerFrame(const std::shared_ptr<platform::PixelBuffer>& buffer) {
+    if (!buffer || state_.load() != kReady) return;
+    const double now = clock_();
+    if (now - lastStart_ < interval_.load()) return;
+    bool idle = false;
+    if (!busy_.compare_exchange_strong(idle, true)) return;
+    lastStart_ = now;
+    // The stand-in reads the person mask, not the pixels; the buffer is kept for the estimate's
+    // lifetime as a network would need it.
+    queue_->async([this, buffer] {
+        estimate();
+        busy_.store(false);
+    });
+}
+
+void QLDepth::estimate() {
+    const double start = clock_();
+    std::shared_ptr<QLPerception> perception = perception_.lock();
+    if (!perception) return;
+    const qlet::pipeline::Plane<float> mask = perception->personMaskCopy();
+    const std::optional<qlet::pipeline::FaceBox> face = perception->faceBox();
+    const qlet::pipeline::Plane<float> disparity = qlet::depth::standInDisparity(mask, face);
+    if (disparity.values.empty()) return; // no person mask yet: the previous map stays
+    if (!maps_[0] || maps_[0]->width() != disparity.width || maps_[0]->height() != disparity.height) {
+        for (auto& texture : maps_) {
+            auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, disparity.width,
+                                                                disparity.height);
+            descriptor.usage = gpu::usageShaderRead;
+            descriptor.storageMode = gpu::StorageMode::shared;
+            texture = device_->newTexture(descriptor);
+        }
+    }
+    halves_.resize(disparity.values.size());
+    for (std::size_t i = 0; i < halves_.size(); ++i)
+        halves_[i] = gpu::floatToHalf(disparity.values[i]);
+    mapIndex_ = (mapIndex_ + 1) % 2;
+    const std::shared_ptr<gpu::Texture>& map = maps_[std::size_t(mapIndex_)];
+    if (!map || !map->replaceRegion(gpu::Region{0, 0, 0, disparity.width, disparity.height, 1}, 0,
+                                    halves_.data(), std::size_t(disparity.width) * 2)) {
+        platform::log(LogLevel::Warning, "depth", "Depth: unexpected output");
+        return;
+    }
+    const qlet::pipeline::FocusTracker::Result focus = qlet::depth::standInFocus(disparity, mask, face);
+    {
+        std::lock_guard guard(mutex_);
+        published_ = map;
+        focus_ = focus;
+    }
+    milliseconds_.store((clock_() - start) * 1000.0);
+}
+
+std::shared_ptr<gpu::Texture> QLDepth::latestDisparity(qlet::pipeline::FocusTracker::Result* focus) const {
+    std::lock_guard guard(mutex_);
+    if (focus != nullptr) *focus = focus_;
+    return published_;
+}
+
+void QLDepth::reset() {
+    std::lock_guard guard(mutex_);
+    published_.reset();
+}

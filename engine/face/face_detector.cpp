@@ -1,0 +1,160 @@
+#include "engine/face/face_detector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qlet::face {
+
+using qls::float2;
+
+namespace {
+
+constexpr int kInputSize = 128;
+constexpr int kBoxValues = 16; // centre, size, then six key points, in input pixels from the anchor
+constexpr int kFineAnchors = 512;
+constexpr int kCoarseAnchors = 384;
+constexpr float kMergeOverlap = 0.3f;
+
+struct Candidate {
+    float2 center; // input units, 0..1
+    float width = 0.0f;
+    float height = 0.0f;
+    float score = 0.0f;
+    std::array<float2, 6> keypoints{};
+};
+
+float overlap(const Candidate& a, const Candidate& b) {
+    const float x0 = std::max(a.center.x - 0.5f * a.width, b.center.x - 0.5f * b.width);
+    const float x1 = std::min(a.center.x + 0.5f * a.width, b.center.x + 0.5f * b.width);
+    const float y0 = std::max(a.center.y - 0.5f * a.height, b.center.y - 0.5f * b.height);
+    const float y1 = std::min(a.center.y + 0.5f * a.height, b.center.y + 0.5f * b.height);
+    const float shared = std::max(x1 - x0, 0.0f) * std::max(y1 - y0, 0.0f);
+    const float total = a.width * a.height + b.width * b.height - shared;
+    return total > 0.0f ? shared / total : 0.0f;
+}
+
+const neural::Tensor* findOutput(const std::vector<neural::Tensor>& outputs, std::size_t size) {
+    for (const neural::Tensor& t : outputs)
+        if (t.values.size() == size) return &t;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<float2>& blazefaceAnchors() {
+    static const std::vector<float2> anchors = [] {
+        std::vector<float2> out;
+        out.reserve(kFineAnchors + kCoarseAnchors);
+        const struct {
+            int stride;
+            int perCell;
+        } layers[] = {{8, 2}, {16, 6}};
+        for (const auto& layer : layers) {
+            const int grid = kInputSize / layer.stride;
+            for (int y = 0; y < grid; ++y)
+                for (int x = 0; x < grid; ++x)
+                    for (int a = 0; a < layer.perCell; ++a)
+                        out.emplace_back((float(x) + 0.5f) / float(grid), (float(y) + 0.5f) / float(grid));
+        }
+        return out;
+    }();
+    return anchors;
+}
+
+bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, const MeshCrop& region, float minScore,
+                     std::vector<FaceBox>& faces, std::string& error) {
+    faces.clear();
+    const neural::Tensor* fineScores = findOutput(outputs, kFineAnchors);
+    const neural::Tensor* coarseScores = findOutput(outputs, kCoarseAnchors);
+    const neural::Tensor* fineBoxes = findOutput(outputs, std::size_t(kFineAnchors) * kBoxValues);
+    const neural::Tensor* coarseBoxes = findOutput(outputs, std::size_t(kCoarseAnchors) * kBoxValues);
+    if (!fineScores || !coarseScores || !fineBoxes || !coarseBoxes) {
+        error = "the face detector's outputs are not 512 and 384 anchors of scores and boxes";
+        return false;
+    }
+
+    const std::vector<float2>& anchors = blazefaceAnchors();
+    const float scoreLogit = std::log(minScore / (1.0f - minScore));
+    std::vector<Candidate> candidates;
+    for (int i = 0; i < kFineAnchors + kCoarseAnchors; ++i) {
+        const bool fine = i < kFineAnchors;
+        const int k = fine ? i : i - kFineAnchors;
+        const float logit =
+            std::clamp((fine ? fineScores : coarseScores)->values[std::size_t(k)], -100.0f, 100.0f);
+        if (!(logit >= scoreLogit)) continue;
+        const float* raw = (fine ? fineBoxes : coarseBoxes)->values.data() + std::size_t(k) * kBoxValues;
+        const float2 anchor = anchors[std::size_t(i)];
+        Candidate c;
+        c.score = 1.0f / (1.0f + std::exp(-logit));
+        c.center = float2(anchor.x + raw[0] / kInputSize, anchor.y + raw[1] / kInputSize);
+        c.width = raw[2] / kInputSize;
+        c.height = raw[3] / kInputSize;
+        for (int p = 0; p < 6; ++p)
+            c.keypoints[std::size_t(p)] =
+                float2(anchor.x + raw[4 + 2 * p] / kInputSize, anchor.y + raw[5 + 2 * p] / kInputSize);
+        if (c.width > 0.0f && c.height > 0.0f) candidates.push_back(c);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+
+    // Neighbouring anchors see the same face: merge each cluster into its score-weighted mean, which is
+    // steadier from frame to frame than keeping only the best anchor.
+    std::vector<bool> used(candidates.size(), false);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (used[i]) continue;
+        Candidate sum;
+        float weights = 0.0f;
+        for (std::size_t j = i; j < candidates.size(); ++j) {
+            if (used[j] || (j != i && overlap(candidates[i], candidates[j]) <= kMergeOverlap)) continue;
+            used[j] = true;
+            const Candidate& c = candidates[j];
+            const float w = c.score;
+            sum.center = sum.center + c.center * w;
+            sum.width += c.width * w;
+            sum.height += c.height * w;
+            for (std::size_t p = 0; p < 6; ++p)
+                sum.keypoints[p] = sum.keypoints[p] + c.keypoints[p] * w;
+            weights += w;
+        }
+        FaceBox face;
+        face.score = candidates[i].score;
+        face.center = regionToFrame(region, 1, false, sum.center * (1.0f / weights));
+        face.width = sum.width / weights * region.side;
+        face.height = sum.height / weights * region.side;
+        for (std::size_t p = 0; p < 6; ++p)
+            face.keypoints[p] = regionToFrame(region, 1, false, sum.keypoints[p] * (1.0f / weights));
+        faces.push_back(face);
+    }
+    return true;
+}
+
+std::optional<FaceBox> largestFace(const std::vector<FaceBox>& faces) {
+    std::optional<FaceBox> best;
+    for (const FaceBox& face : faces)
+        if (!best || face.width * face.height > best->width * best->height) best = face;
+    return best;
+}
+
+MeshCrop cropOf(const FaceBox& face) {
+    return cropFromFace(face.center, face.width, face.keypoints[0], face.keypoints[1]);
+}
+
+FaceDetector::FaceDetector(std::unique_ptr<neural::NeuralModel> model) : model_(std::move(model)) {}
+
+bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
+    faces.clear();
+    if (model_->inputWidth() != kInputSize || model_->inputHeight() != kInputSize ||
+        model_->inputChannels() != 3) {
+        error = "the face detector does not take a 128 × 128 colour picture";
+        return false;
+    }
+    // The whole frame, letterboxed: the square around it keeps faces undistorted.
+    const MeshCrop region{qls::float2(0.5f * float(picture.width()), 0.5f * float(picture.height())),
+                          float(std::max(picture.width(), picture.height())), 0.0f};
+    input_.resize(std::size_t(kInputSize) * kInputSize * 3);
+    renderRegion(picture, region, kInputSize, -1.0f, 1.0f, false, input_);
+    if (!model_->run(input_, outputs_, error)) return false;
+    return decodeBlazeface(outputs_, region, kMinScore, faces, error);
+}
+
+} // namespace qlet::face

@@ -1,0 +1,40 @@
+#include "engine/face/face_tracking_source.h"
+
+namespace qlet::face {
+
+static_assert(Landmarks::kOutlineCount == perception::kOutlineCount);
+static_assert(Landmarks::kFirstMeshOutline == perception::kFacePointOutlines);
+static_assert(Landmarks::faceOval == perception::kFaceOval && Landmarks::leftEye == perception::kLeftEye &&
+              Landmarks::rightEye == perception::kRightEye && Landmarks::outerLips == perception::kOuterLips);
+
+perception::TrackedFace trackedFace(const FaceTracker::Frame& frame) {
+    perception::TrackedFace face;
+    face.outlines = frame.landmarks.outlines;
+    face.faceSize = frame.landmarks.faceSize;
+    face.visibility = frame.visibility;
+    FaceSkinRegions skin = faceSkinRegions(frame.landmarks);
+    face.skinArea = std::move(skin.area);
+    face.skinHoles = std::move(skin.holes);
+    return face;
+}
+
+FaceTrackingSource::FaceTrackingSource(QLFaceTracking::Options options) : tracking_(std::move(options)) {}
+
+void FaceTrackingSource::offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
+                                    const qls::CameraFrameParams& params, double time, double wait) {
+    tracking_.offerFrame(buffer, params, time, wait);
+}
+
+std::optional<perception::TrackedFace> FaceTrackingSource::pointsAtTime(double time) const {
+    const std::optional<FaceTracker::Frame> frame = tracking_.pointsAtTime(time);
+    if (!frame) return std::nullopt;
+    return trackedFace(*frame);
+}
+
+perception::FrameSize FaceTrackingSource::frameSize() const {
+    return {tracking_.frameWidth(), tracking_.frameHeight()};
+}
+
+std::optional<std::string> FaceTrackingSource::meshFailure() const { return tracking_.meshFailure(); }
+
+} // namespace qlet::face

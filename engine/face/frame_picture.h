@@ -1,0 +1,48 @@
+// A camera frame as the face models see it: gamma-encoded R'G'B' in 0..1, read straight from the
+// Y'CbCr 4:2:0 buffer, and the square (possibly turned) regions of it that become a model's input.
+#pragma once
+
+#include "core/face/face_mesh.h"
+#include "platform/video/pixel_buffer.h"
+#include "qls_frame.h"
+
+#include <span>
+
+namespace qlet::face {
+
+class FramePicture {
+public:
+    // `params` gives the frame's Y'CbCr range and matrix weights, as the frame loop decodes it. A buffer
+    // that is not 4:2:0 Y'CbCr makes a picture that is not valid.
+    FramePicture(const tavrilo::platform::PixelBuffer& buffer, const qls::CameraFrameParams& params);
+
+    bool valid() const { return valid_; }
+    int width() const { return buffer_.width(); }
+    int height() const { return buffer_.height(); }
+
+    // The colour at a point in frame pixels (pixel centres at +0.5), bilinear; what lies outside the
+    // frame is black, so the edge fades to black over one pixel.
+    qls::float3 rgb(float x, float y) const;
+
+private:
+    float luma(int x, int y) const;
+    qls::float2 chroma(int x, int y) const;
+
+    const tavrilo::platform::PixelBuffer& buffer_;
+    qls::CameraFrameParams params_;
+    bool valid_ = false;
+    bool sixteenBit_ = false;
+};
+
+// Renders the square `region` (centre, side and turn in frame pixels) into `out`: size × size × 3
+// floats, rows top to bottom, each value lo + (hi - lo) × the colour. `mirror` flips it left to right.
+// A region much larger than the input averages several samples per input pixel, so small inputs of a
+// large frame do not alias.
+void renderRegion(const FramePicture& picture, const MeshCrop& region, int size, float lo, float hi,
+                  bool mirror, std::span<float> out);
+
+// A point of a size × size input of `region` (input pixels, top-left origin) in frame pixels; `mirror`
+// as for renderRegion.
+qls::float2 regionToFrame(const MeshCrop& region, int size, bool mirror, qls::float2 q);
+
+} // namespace qlet::face

@@ -1,0 +1,127 @@
+#include "engine/face/ql_face_mesh.h"
+
+#include "platform/log/log.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace qlet::face {
+
+using qls::float2;
+using tavrilo::platform::LogLevel;
+
+namespace {
+
+constexpr int kFacePoints = 468;       // the mesh model's points; the irises complete the 478
+constexpr int kIrisContourPoints = 71; // eye and brow contour points before the iris's five
+constexpr int kIrisPoints = 5;
+constexpr float kEyeCropScale = 2.3f;
+
+bool takesSquareColour(const neural::NeuralModel& model) {
+    return model.inputWidth() > 0 && model.inputWidth() == model.inputHeight() && model.inputChannels() == 3;
+}
+
+const neural::Tensor* largestOutput(const std::vector<neural::Tensor>& outputs) {
+    const neural::Tensor* best = nullptr;
+    for (const neural::Tensor& t : outputs)
+        if (!best || t.values.size() > best->values.size()) best = &t;
+    return best;
+}
+
+const neural::Tensor* scoreOutput(const std::vector<neural::Tensor>& outputs) {
+    for (const neural::Tensor& t : outputs)
+        if (t.values.size() == 1) return &t;
+    return nullptr;
+}
+
+void logFailure(const std::string& error) {
+    tavrilo::platform::log(LogLevel::Error, "face", "Face mesh failed: " + error);
+}
+
+} // namespace
+
+MeshCrop eyeCrop(float2 outerCorner, float2 innerCorner, float angle) {
+    const float2 center((outerCorner.x + innerCorner.x) * 0.5f, (outerCorner.y + innerCorner.y) * 0.5f);
+    const float width = std::hypot(innerCorner.x - outerCorner.x, innerCorner.y - outerCorner.y);
+    return MeshCrop{center, kEyeCropScale * width, angle};
+}
+
+std::unique_ptr<QLFaceMesh> QLFaceMesh::create(std::unique_ptr<neural::NeuralModel> mesh,
+                                               std::unique_ptr<neural::NeuralModel> iris,
+                                               std::string& error) {
+    if (!mesh || !iris) {
+        error = "the face-mesh and iris models are both needed";
+        return nullptr;
+    }
+    if (!takesSquareColour(*mesh) || !takesSquareColour(*iris)) {
+        error = "the face-mesh and iris models must take a square colour picture";
+        return nullptr;
+    }
+    return std::unique_ptr<QLFaceMesh>(new QLFaceMesh(std::move(mesh), std::move(iris)));
+}
+
+QLFaceMesh::QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_ptr<neural::NeuralModel> iris)
+    : mesh_(std::move(mesh)), iris_(std::move(iris)) {
+    const int meshSize = mesh_->inputWidth();
+    const int irisSize = iris_->inputWidth();
+    meshInput_.resize(std::size_t(meshSize) * std::size_t(meshSize) * 3);
+    irisInput_.resize(std::size_t(irisSize) * std::size_t(irisSize) * 3);
+    facePoints_.resize(kMeshPointCount);
+}
+
+bool QLFaceMesh::runIris(const FramePicture& picture, const MeshCrop& eye, bool mirror, float2* irisPoints,
+                         std::string& error) {
+    const int size = iris_->inputWidth();
+    renderRegion(picture, eye, size, 0.0f, 1.0f, mirror, irisInput_);
+    if (!iris_->run(irisInput_, outputs_, error)) return false;
+    const neural::Tensor* values = largestOutput(outputs_);
+    const std::size_t first = std::size_t(kIrisContourPoints) * 3;
+    if (!values || values->values.size() < first + std::size_t(kIrisPoints) * 3) {
+        error = "the iris model gave too few values";
+        return false;
+    }
+    for (int i = 0; i < kIrisPoints; ++i) {
+        const float* p = values->values.data() + first + std::size_t(i) * 3;
+        irisPoints[i] = regionToFrame(eye, size, mirror, float2(p[0], p[1]));
+    }
+    return true;
+}
+
+bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vector<float2>& points,
+                     float& score) {
+    const auto start = std::chrono::steady_clock::now();
+    const int size = mesh_->inputWidth();
+    renderRegion(picture, crop, size, 0.0f, 1.0f, false, meshInput_);
+    std::string error;
+    if (!mesh_->run(meshInput_, outputs_, error)) {
+        logFailure(error);
+        return false;
+    }
+    const neural::Tensor* landmarks = largestOutput(outputs_);
+    const neural::Tensor* face = scoreOutput(outputs_);
+    if (!landmarks || !face || landmarks->values.size() < std::size_t(kFacePoints) * 3) {
+        logFailure("the face-mesh model gave no points or no face score");
+        return false;
+    }
+    const float faceScore = face->values[0];
+    // x and y of each (x, y, z) in the model's input pixels; z is not used.
+    for (int i = 0; i < kFacePoints; ++i) {
+        const float* p = landmarks->values.data() + std::size_t(i) * 3;
+        facePoints_[std::size_t(i)] = regionToFrame(crop, size, false, float2(p[0], p[1]));
+    }
+    // The iris model knows the person's right eye; the left one is shown to it mirrored.
+    const MeshCrop rightEye = eyeCrop(facePoints_[33], facePoints_[133], crop.angle);
+    const MeshCrop leftEye = eyeCrop(facePoints_[263], facePoints_[362], crop.angle);
+    if (!runIris(picture, rightEye, false, facePoints_.data() + kFacePoints, error) ||
+        !runIris(picture, leftEye, true, facePoints_.data() + kFacePoints + kIrisPoints, error)) {
+        logFailure(error);
+        return false;
+    }
+    points.assign(facePoints_.begin(), facePoints_.end());
+    score = faceScore;
+    milliseconds_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return true;
+}
+
+} // namespace qlet::face

@@ -1,0 +1,50 @@
+// The face mesh: 478 face points from a square, turned crop of the frame. Two models stand behind it:
+// the face-mesh model (points 0-467 and a face score, on a 192 × 192 picture of the crop) and the iris
+// model (on a 64 × 64 picture around each eye, the person's left eye mirrored) for the irises 468-477.
+// Crop coordinates follow the crop's 256-pixel input, scaled to each model's own input size.
+// Not reentrant: one face-tracking queue uses it.
+#pragma once
+
+#include "core/face/face_mesh.h"
+#include "engine/face/frame_picture.h"
+#include "engine/neural/neural_model.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qlet::face {
+
+class QLFaceMesh {
+public:
+    // Null when either model is missing, or does not take a square colour picture (`error` says so).
+    static std::unique_ptr<QLFaceMesh> create(std::unique_ptr<neural::NeuralModel> mesh,
+                                              std::unique_ptr<neural::NeuralModel> iris, std::string& error);
+
+    // On success `points` holds exactly 478 points in frame pixels and `score` the face's presence
+    // (0.5 or more: a face). On failure (logged) neither is touched.
+    bool run(const FramePicture& picture, const MeshCrop& crop, std::vector<qls::float2>& points,
+             float& score);
+
+    // Duration of the last successful run.
+    double milliseconds() const { return milliseconds_; }
+
+private:
+    QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_ptr<neural::NeuralModel> iris);
+    bool runIris(const FramePicture& picture, const MeshCrop& eye, bool mirror, qls::float2* irisPoints,
+                 std::string& error);
+
+    std::unique_ptr<neural::NeuralModel> mesh_;
+    std::unique_ptr<neural::NeuralModel> iris_;
+    std::vector<float> meshInput_;
+    std::vector<float> irisInput_;
+    std::vector<neural::Tensor> outputs_;
+    std::vector<qls::float2> facePoints_;
+    double milliseconds_ = 0.0;
+};
+
+// The square around an eye that the iris model sees: centred between its corners, 2.3 × their
+// distance wide, turned with the face crop.
+MeshCrop eyeCrop(qls::float2 outerCorner, qls::float2 innerCorner, float angle);
+
+} // namespace qlet::face

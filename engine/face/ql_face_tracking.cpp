@@ -1,0 +1,220 @@
+#include "engine/face/ql_face_tracking.h"
+
+#include "core/face/face_log.h"
+#include "platform/dispatch/serial_queue.h"
+#include "platform/files/files.h"
+#include "platform/log/log.h"
+
+#include <chrono>
+#include <semaphore>
+#include <system_error>
+
+namespace qlet::face {
+
+using namespace tavrilo::platform;
+
+namespace {
+
+constexpr float kMinFaceScore = 0.5f;
+constexpr double kBoxCheckInterval = 0.5; // seconds of frame time between face-box checks
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double millisecondsSince(double start) { return (secondsNow() - start) * 1000.0; }
+
+} // namespace
+
+QLFaceTracking::QLFaceTracking(Options options)
+    : queue_(std::make_unique<SerialQueue>("Quillet.facepoints")) {
+    if (options.log) {
+        const std::filesystem::path folder = options.logFolder.empty() ? logsFolder() : options.logFolder;
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        // A log that cannot be opened is simply not written.
+        log_ = std::fopen((folder / "face.csv").c_str(), "w");
+        if (log_) std::fputs(kFaceLogHeader, log_);
+    }
+    queue_->async([this, options = std::move(options)] { loadModels(options); });
+}
+
+QLFaceTracking::~QLFaceTracking() {
+    queue_.reset();
+    if (log_) std::fclose(log_);
+}
+
+void QLFaceTracking::loadModels(const Options& options) {
+    const std::filesystem::path folder =
+        options.modelsFolder.empty() ? resourcesFolder() / "models" : options.modelsFolder;
+    const std::filesystem::path files[] = {folder / "blazeface.onnx", folder / "facemesh.onnx",
+                                           folder / "iris.onnx"};
+    std::string failure;
+    std::unique_ptr<neural::NeuralModel> models[3];
+    for (int i = 0; i < 3 && failure.empty(); ++i) {
+        std::error_code ignored;
+        if (!options.loadModel || !std::filesystem::is_regular_file(files[i], ignored)) {
+            failure = kMeshModelMissing;
+            break;
+        }
+        std::string error;
+        models[i] = options.loadModel(files[i], error);
+        if (!models[i])
+            failure = error.empty() ? "the model " + files[i].filename().string() + " does not load" : error;
+    }
+    if (failure.empty()) {
+        std::string error;
+        mesh_ = QLFaceMesh::create(std::move(models[1]), std::move(models[2]), error);
+        if (mesh_) {
+            detector_ = std::make_unique<FaceDetector>(std::move(models[0]));
+        } else {
+            failure = error;
+        }
+    }
+    if (!failure.empty()) {
+        log(LogLevel::Warning, "face", "Face points: " + failure);
+        std::lock_guard guard(failureMutex_);
+        meshFailure_ = failure;
+    }
+}
+
+std::optional<std::string> QLFaceTracking::meshFailure() const {
+    std::lock_guard guard(failureMutex_);
+    return meshFailure_;
+}
+
+void QLFaceTracking::offerFrame(std::shared_ptr<const PixelBuffer> buffer,
+                                const qls::CameraFrameParams& params, double time, double wait) {
+    if (!buffer) return;
+    bool idle = false;
+    if (!busy_.compare_exchange_strong(idle, true)) return;
+    auto ready = std::make_shared<std::binary_semaphore>(0);
+    queue_->async([this, buffer = std::move(buffer), params, time, ready] {
+        analyze(*buffer, params, time, [&ready] { ready->release(); });
+        busy_.store(false);
+    });
+    ready->try_acquire_for(std::chrono::duration<double>(wait));
+}
+
+std::optional<FaceTracker::Frame> QLFaceTracking::pointsAtTime(double time) const {
+    std::lock_guard guard(mutex_);
+    return tracker_.at(time);
+}
+
+void QLFaceTracking::reset() {
+    queue_->async([this] {
+        {
+            std::lock_guard guard(mutex_);
+            tracker_ = FaceTracker();
+        }
+        meshCrop_ = MeshCrop{};
+    });
+}
+
+void QLFaceTracking::waitUntilIdle() {
+    queue_->sync([] {});
+}
+
+std::optional<FaceBox> QLFaceTracking::detectLargest(const FramePicture& picture) {
+    std::string ignored; // a detector that fails finds no face
+    if (!detector_->detect(picture, faces_, ignored)) faces_.clear();
+    return largestFace(faces_);
+}
+
+std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, double time) {
+    std::optional<FaceBox> face = detectLargest(picture);
+    lastVisionTime_ = time;
+    yaw_.store(0.0);
+    landmarkConfidence_.store(face ? double(face->score) : 0.0);
+    return face;
+}
+
+void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFrameParams& params, double time,
+                             const std::function<void()>& pointsReady) {
+    const double start = secondsNow();
+    const FramePicture picture(buffer, params);
+    std::optional<Landmarks> landmarks;
+    FaceLogRow row;
+    row.time = time;
+
+    // Without the models no face is tracked and the detector does not run.
+    const bool models = mesh_ && detector_ && picture.valid();
+    if (models && meshCrop_.side <= 0.0f) {
+        row.visionRan = true;
+        const std::optional<FaceBox> face = findFace(picture, time);
+        row.visionFace = face.has_value();
+        if (face) {
+            const MeshCrop crop = cropOf(*face);
+            if (crop.side > 0.0f) {
+                meshCrop_ = crop;
+                row.cropFromVision = true;
+            }
+        }
+    }
+    if (models && meshCrop_.side > 0.0f) {
+        float score = 0.0f;
+        const bool ran = mesh_->run(picture, meshCrop_, meshPoints_, score);
+        meshMilliseconds_.store(mesh_->milliseconds());
+        if (ran) row.meshScore = score;
+        if (ran && score >= kMinFaceScore) {
+            landmarks = meshLandmarks(meshPoints_);
+            meshCrop_ = steadyCrop(meshCrop_, cropFromMesh(meshPoints_));
+        } else {
+            // Start again from the detector on the next frame.
+            meshCrop_ = MeshCrop{};
+        }
+    }
+
+    meshFound_.store(landmarks.has_value());
+    row.meshFound = landmarks.has_value();
+    row.cropSide = meshCrop_.side;
+    {
+        std::lock_guard guard(mutex_);
+        tracker_.update(landmarks, time);
+        rawStep_.store(tracker_.rawStep());
+        filteredStep_.store(tracker_.filteredStep());
+        meshRawStep_.store(tracker_.meshRawStep());
+        meshFilteredStep_.store(tracker_.meshFilteredStep());
+    }
+    frameWidth_.store(buffer.width());
+    frameHeight_.store(buffer.height());
+    faceFound_.store(landmarks.has_value());
+    row.milliseconds = millisecondsSince(start);
+    milliseconds_.store(row.milliseconds);
+
+    ++framesInWindow_;
+    const double now = secondsNow();
+    if (now - windowStart_ >= 1.0) {
+        framesPerSecond_.store(windowStart_ == 0.0 ? 0.0 : framesInWindow_ / (now - windowStart_));
+        framesInWindow_ = 0;
+        windowStart_ = now;
+    }
+
+    pointsReady();
+
+    // The face-box check: a crop the mesh still accepts may have drifted off the face.
+    if (models && meshCrop_.side > 0.0f && time - lastVisionTime_ >= kBoxCheckInterval) {
+        const double checkStart = secondsNow();
+        const std::optional<FaceBox> box = detectLargest(picture);
+        lastVisionTime_ = time;
+        if (box && cropOffFace(meshCrop_, box->center, box->width)) {
+            // The detector's box is the face the full search would find: take its crop.
+            yaw_.store(0.0);
+            landmarkConfidence_.store(box->score);
+            const MeshCrop crop = cropOf(*box);
+            if (crop.side > 0.0f) {
+                meshCrop_ = crop;
+                row.visionReset = true;
+            }
+        }
+        row.checkMilliseconds = millisecondsSince(checkStart);
+    }
+
+    if (log_) {
+        const std::string line = faceLogLine(row);
+        std::fputs(line.c_str(), log_);
+        std::fflush(log_);
+    }
+}
+
+} // namespace qlet::face

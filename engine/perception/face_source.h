@@ -1,0 +1,62 @@
+// What the frame loop and the perception analyses need of face tracking: one seam, so the skin work
+// runs against any tracker. The face tracker is adapted to it by copying its filtered landmarks (the
+// twenty outlines in their fixed order), their face size and visibility, and the skin regions it
+// derives from them.
+#pragma once
+
+#include "platform/video/pixel_buffer.h"
+#include "qls_compat.h"
+#include "qls_frame.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qlet::perception {
+
+// Outline indices of the tracked face (the face tracker's own order).
+enum FaceOutlineIndex {
+    kFaceOval = 0, // 36 points: 0 the top of the face, 18 under the chin
+    kLeftEye = 1,
+    kRightEye = 2,
+    kOuterLips = 6,
+    kFacePointOutlines = 10, // outlines 0..9 are the face points, 10..19 the mesh points
+    kOutlineCount = 20,
+};
+
+// The tracked face at one time, in frame pixels (origin top left, y down).
+struct TrackedFace {
+    std::array<std::vector<qls::float2>, kOutlineCount> outlines;
+    float faceSize = 0;   // the unit of face-relative lengths, pixels
+    float visibility = 0; // 0..1, fading in and out
+    // The face's skin: the hull of `skinArea` without the hulls of `skinHoles` (eyes, brows, lips).
+    std::vector<qls::float2> skinArea;
+    std::vector<std::vector<qls::float2>> skinHoles;
+};
+
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+};
+
+// A face tracker as the engine uses it. Called from the frame loop's queue; `pointsAtTime`,
+// `frameSize` and `meshFailure` also from the read-outs' threads.
+class FaceSource {
+public:
+    virtual ~FaceSource() = default;
+    // Starts one analysis of the frame unless one is in flight, and waits for it at most `wait`
+    // seconds; a frame not finished in time is still analysed and its points serve a later frame.
+    // `params`: the Y'CbCr range and matrix the frame loop decodes the frame with.
+    virtual void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
+                            const qls::CameraFrameParams& params, double time, double wait) = 0;
+    // The tracked face predicted to `time`, or none.
+    virtual std::optional<TrackedFace> pointsAtTime(double time) const = 0;
+    // Size of the last analysed frame; zeros before the first.
+    virtual FrameSize frameSize() const = 0;
+    // Why the face-mesh model is not available, or nothing.
+    virtual std::optional<std::string> meshFailure() const = 0;
+};
+
+} // namespace qlet::perception

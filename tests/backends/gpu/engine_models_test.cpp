@@ -1,0 +1,216 @@
+// The engine as the application makes it, with the installed perception models, on the file camera
+// playing a clip made from the astronaut portrait in Debian's python3-skimage (public domain, 512 ×
+// 512). Skipped when the models or the picture are absent.
+//
+// The clip (1280 × 720, 30 frames a second, 4 s, looping) shows a 16:9 window of the picture: frames
+// 0-44 hold the window (0, 0, 512 × 288), frames 45-74 pan and zoom to (150, 30, 320 × 180), frames
+// 75-119 hold there. A white bar 8 × (n + 1) pixels long on a black strip along the top rows numbers
+// frame n, so the test knows which frame the engine shows; the face is read at frames well inside
+// the two holds.
+#include "backends/gpu/camera_engine.h"
+#include "engine_test_support.h"
+#include "platform/files/files.h"
+#include "platform/publish/frame_server.h"
+#include "platform/video/capture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace tavrilo;
+
+namespace {
+
+const std::filesystem::path kPicture = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
+constexpr int kW = 1280, kH = 720;
+constexpr int kClipFrames = 120;
+constexpr int kBarStep = 8, kBarRow = 4, kBarLength = kBarStep * (kClipFrames + 2);
+
+// A window of the picture and where a picture point lands in the frame.
+struct Window {
+    double x, y, width; // picture pixels; the height is 9/16 of the width
+    const char* name;
+    int firstFrame, lastFrame; // the frames checked: the hold without its first and last 12 frames
+
+    double scale() const { return kW / width; }
+    qls::float2 frame(double px, double py) const {
+        return qls::float2(float((px - x) * scale()), float((py - y) * scale()));
+    }
+    bool holds(int frame) const { return frame >= firstFrame && frame <= lastFrame; }
+};
+const Window kWide{0, 0, 512, "wide", 12, 32};
+const Window kClose{150, 30, 320, "close", 87, 107};
+
+// Measured on the picture by eye, enlarged eight times over a 10-pixel grid: the face from the
+// hairline over the forehead to the chin and from ear to ear, with a margin of a few pixels; the
+// left pupil; a cheek; the grey wall right of the hair.
+constexpr double kFaceLeft = 172, kFaceRight = 280, kFaceTop = 52, kFaceBottom = 192;
+constexpr double kLeftPupilX = 203, kLeftPupilY = 101;
+constexpr double kCheekX = 205, kCheekY = 128;
+constexpr double kWallX = 330, kWallY = 110;
+
+// The same window over the frames of the hold: 1 + z (to) and the pan from (from) to (to).
+std::string ramp(double from, double to) {
+    const std::string a = std::to_string(from), b = std::to_string(to);
+    return "if(lt(on,45)," + a + ",if(lt(on,75)," + a + "+(" + b + "-" + a + ")*(on-45)/30," + b + "))";
+}
+
+class EngineModels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path models = platform::resourcesFolder() / "models";
+        for (const char* name : {"blazeface.onnx", "facemesh.onnx", "iris.onnx", "selfie.onnx"})
+            if (!std::filesystem::exists(models / name))
+                GTEST_SKIP() << "no " << name << " in " << models
+                             << " (bash scripts/setup.sh converts the models)";
+        if (!std::filesystem::exists(kPicture)) GTEST_SKIP() << kPicture << " is missing (python3-skimage)";
+        folder = std::filesystem::temp_directory_path() / ("engine-models-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        clip = folder / "astronaut.mp4";
+        // zoompan keeps the window's shape, so the picture is cut to 16:9 first.
+        const std::string window = "crop=512:288:0:0,zoompan=z='" + ramp(1, 512 / kClose.width) + "':x='" +
+                                   ramp(kWide.x, kClose.x) + "':y='" + ramp(kWide.y, kClose.y) +
+                                   "':d=1:s=1280x720:fps=30";
+        const std::string bar = std::to_string(kBarLength);
+        const std::string command =
+            "ffmpeg -hide_banner -loglevel error -y -loop 1 -framerate 30 -i '" + kPicture.string() +
+            "' -f lavfi -i color=white:s=" + bar + "x8:r=30 -filter_complex \"[0]" + window +
+            ",drawbox=x=0:y=0:w=" + bar + ":h=8:color=black:t=fill[v];[v][1]overlay=x='8*n-" + bar +
+            "':y=0,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p\" -frames:v " +
+            std::to_string(kClipFrames) +
+            " -c:v libx264 -crf 16 -colorspace bt709 -color_primaries bt709 -color_trc bt709 '" +
+            clip.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    void TearDown() override {
+        engine.reset();
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+    // The engine with every model default, started on the clip.
+    void start() {
+        QLCameraEngine::Options options;
+        options.captureSystem = std::make_shared<platform::FileCaptureSystem>(clip);
+        options.frameServers = std::make_shared<platform::InProcessFrameServers>();
+        options.defaults = std::make_shared<platform::UserDefaults>();
+        options.thermalState = [] { return 0; };
+        options.lowPowerMode = [] { return false; };
+        QLError error;
+        engine = QLCameraEngine::createWithError(options, &error);
+        ASSERT_TRUE(engine) << error.description;
+        engine->setFacePointsEnabled(true);
+        const auto cameras = engine->availableCamerasWithContinuity(false);
+        ASSERT_EQ(cameras.size(), 1u);
+        ASSERT_TRUE(engine->startCameraWithID(cameras[0].uniqueID(), &error)) << error.description;
+    }
+
+    // What the newest output frame shows: its clip frame (from the bar; -1 without a frame) and the
+    // green of 5 × 5 pixels around two frame points.
+    struct Shown {
+        int frame = -1;
+        std::array<double, 2> green{};
+    };
+    Shown shown(qls::float2 first, qls::float2 second) const {
+        Shown result;
+        auto texture = engine->latestOutputFrame();
+        if (!texture) return result;
+        std::vector<std::uint8_t> bar(std::size_t(kBarLength) * 4);
+        if (!texture->getBytes(bar.data(), bar.size(), gpu::Region{0, kBarRow, 0, kBarLength, 1, 1}, 0))
+            return result;
+        int white = 0;
+        for (int x = 0; x < kBarLength; ++x)
+            white += bar[std::size_t(x) * 4 + 1] > 128;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const qls::float2 at = i == 0 ? first : second;
+            std::uint8_t bgra[5 * 5 * 4];
+            if (!texture->getBytes(bgra, 5 * 4, gpu::Region{int(at.x) - 2, int(at.y) - 2, 0, 5, 5, 1}, 0))
+                return result;
+            double sum = 0;
+            for (int k = 0; k < 25; ++k)
+                sum += bgra[k * 4 + 1];
+            result.green[i] = sum / 25;
+        }
+        result.frame = (white + kBarStep / 2) / kBarStep - 1;
+        return result;
+    }
+    int shownFrame() const { return shown({2, 2}, {2, 2}).frame; }
+
+    // The skin byte of the mask texture (256 × 256 over the frame) at a frame point.
+    int maskSkin(qls::float2 at) const {
+        auto mask = engine->perception()->personMask();
+        if (!mask) return -1;
+        std::uint8_t rgba[4];
+        const gpu::Region region{int(at.x * mask->width() / kW), int(at.y * mask->height() / kH), 0, 1, 1, 1};
+        if (!mask->getBytes(rgba, 4, region, 0)) return -1;
+        return rgba[0];
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path clip;
+    std::shared_ptr<QLCameraEngine> engine;
+};
+
+} // namespace
+
+TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // The models load on their queues; the face is found once they have.
+    ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; }))
+        << "no face: " << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+
+    for (const Window* window : {&kWide, &kClose, &kWide}) {
+        SCOPED_TRACE(window->name);
+        std::vector<QLFacePoint> points, mesh;
+        double visibility = 0;
+        // Read while the hold shows, before and after.
+        ASSERT_TRUE(test::eventually([&] {
+            if (!window->holds(shownFrame())) return false;
+            points = engine->facePoints();
+            mesh = engine->faceMeshPoints();
+            visibility = engine->facePointsVisibility();
+            return window->holds(shownFrame());
+        }));
+        EXPECT_GT(visibility, 0.5);
+        ASSERT_FALSE(points.empty());
+        ASSERT_FALSE(mesh.empty());
+        const qls::float2 topLeft = window->frame(kFaceLeft, kFaceTop);
+        const qls::float2 bottomRight = window->frame(kFaceRight, kFaceBottom);
+        int outside = 0;
+        for (const auto& list : {points, mesh})
+            for (const QLFacePoint& p : list) {
+                const double x = p.x * kW, y = p.y * kH;
+                if (x < topLeft.x || x > bottomRight.x || y < topLeft.y || y > bottomRight.y) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << "of " << points.size() + mesh.size() << " points, face box (" << topLeft.x
+                              << ", " << topLeft.y << ")-(" << bottomRight.x << ", " << bottomRight.y << ")";
+        // Some face point lies on the left pupil, within 4 picture pixels.
+        const qls::float2 pupil = window->frame(kLeftPupilX, kLeftPupilY);
+        double nearest = 1e9;
+        for (const QLFacePoint& p : points)
+            nearest = std::min(nearest, std::hypot(p.x * kW - pupil.x, p.y * kH - pupil.y));
+        EXPECT_LT(nearest, 4 * window->scale()) << "pupil expected at " << pupil.x << ", " << pupil.y;
+
+        // The mask: skin on the cheek, nothing on the wall.
+        EXPECT_GE(maskSkin(window->frame(kCheekX, kCheekY)), 128);
+        EXPECT_LE(maskSkin(window->frame(kWallX, kWallY)), 32);
+    }
+
+    // A skin-zone edit brightens the cheek and leaves the wall, compared on frames of the wide hold
+    // (the same picture, up to the coding's noise) before and after.
+    const qls::float2 cheek = kWide.frame(kCheekX, kCheekY);
+    const qls::float2 wall = kWide.frame(kWallX, kWallY);
+    Shown before;
+    ASSERT_TRUE(test::eventually([&] { return kWide.holds((before = shown(cheek, wall)).frame); }));
+    ASSERT_FALSE(engine->setSetting("zones.skin.exposure", 100));
+    // Out of the hold, so the frames in flight are past when it shows again.
+    ASSERT_TRUE(test::eventually([&] { return !kWide.holds(shownFrame()); }));
+    Shown after;
+    ASSERT_TRUE(test::eventually([&] { return kWide.holds((after = shown(cheek, wall)).frame); }));
+    EXPECT_GT(after.green[0], before.green[0] + 10) << "the cheek";
+    EXPECT_NEAR(after.green[1], before.green[1], 3) << "the wall";
+}

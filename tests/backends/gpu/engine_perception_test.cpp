@@ -1,0 +1,168 @@
+// The frame loop with perception: a fake person network and a fixed face source stand in for the
+// models.
+#include "backends/gpu/camera_engine.h"
+#include "engine_test_support.h"
+#include "tests/engine/perception/perception_fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrilo;
+
+namespace {
+
+// 160x120: the person fills columns 40..119 from row 20 down; the face is inside it.
+constexpr int kW = 160, kH = 120;
+
+class EnginePerception : public ::testing::Test {
+protected:
+    void SetUp() override { test::StandInState::shared().setGate(true); }
+
+    std::shared_ptr<QLCameraEngine> make(bool personNetwork, std::shared_ptr<test::FixedFaceSource> faces,
+                                         bool realKernels = true) {
+        QLCameraEngine::Options options;
+        if (!realKernels) options.kernels = test::kStandInKernels;
+        options.defaults = std::make_shared<platform::UserDefaults>();
+        options.thermalState = [] { return 0; };
+        options.lowPowerMode = [] { return false; };
+        options.clock = [this] { return clock.load(); };
+        test::withoutModels(options);
+        if (personNetwork)
+            options.loadPersonModel = [this](std::string&) {
+                return std::make_unique<test::BrightPersonModel>(control);
+            };
+        if (faces) options.makeFaceTracking = [faces] { return faces; };
+        QLError error;
+        auto engine = QLCameraEngine::createWithError(options, &error);
+        EXPECT_TRUE(engine) << error.description;
+        return engine;
+    }
+
+    // One frame through the loop, then the analyses it started; the clock moves on by a tenth.
+    void runFrame(QLCameraEngine& engine) {
+        const std::uint32_t finished = engine.framesFinished();
+        engine.captureQueue()->sync([&] { engine.processCameraPixels(frame, clock.load()); });
+        EXPECT_TRUE(test::eventually([&] { return engine.framesFinished() > finished; }));
+        engine.perception()->waitForIdle();
+        clock = clock + 0.1;
+    }
+
+    static std::vector<std::uint8_t> bytes(const gpu::Texture& texture, int bytesPerPixel) {
+        std::vector<std::uint8_t> out(std::size_t(texture.width() * texture.height() * bytesPerPixel));
+        EXPECT_TRUE(texture.getBytes(out.data(), std::size_t(texture.width() * bytesPerPixel),
+                                     gpu::Region{0, 0, 0, texture.width(), texture.height(), 1}, 0));
+        return out;
+    }
+
+    std::shared_ptr<test::BrightPersonModel::Control> control =
+        std::make_shared<test::BrightPersonModel::Control>();
+    std::shared_ptr<platform::PixelBuffer> frame = test::personFrame(kW, kH, 40, 20, 120, kH);
+    std::shared_ptr<test::FixedFaceSource> faces =
+        std::make_shared<test::FixedFaceSource>(test::trackedFace(80, 55, 18, 24));
+    std::atomic<double> clock{1};
+};
+
+} // namespace
+
+TEST_F(EnginePerception, TheMaskTextureCoversThePersonAndTheFace) {
+    auto engine = make(true, faces);
+    ASSERT_TRUE(engine);
+    engine->setFacePointsEnabled(true);
+    runFrame(*engine); // analyses the person
+    runFrame(*engine); // composes the mask from it
+    auto mask = engine->perception()->personMask();
+    ASSERT_TRUE(mask);
+    const auto rgba = bytes(*mask, 4);
+    auto skin = [&](float x, float y) {
+        const int column = int(x * 256 / kW), row = int(y * 256 / kH);
+        return rgba[(std::size_t(row) * 256 + std::size_t(column)) * 4];
+    };
+    EXPECT_EQ(skin(80, 55), 255);  // the face
+    EXPECT_EQ(skin(60, 100), 255); // the body
+    EXPECT_EQ(skin(10, 60), 0);    // the background
+    EXPECT_EQ(faces->lastWait.load(), 0.02);
+    EXPECT_TRUE(engine->faceDetected());
+}
+
+TEST_F(EnginePerception, SkinZoneEditsChangeTheFaceAndNotTheBackground) {
+    auto engine = make(true, faces);
+    ASSERT_TRUE(engine);
+    engine->setFacePointsEnabled(true);
+    for (int i = 0; i < 3; ++i)
+        runFrame(*engine);
+    auto graded = [&] {
+        runFrame(*engine);
+        return bytes(*engine->latestOutputFrame(), 4);
+    };
+    const auto before = graded();
+    ASSERT_FALSE(engine->setSetting("zones.skin.exposure", 100));
+    const auto after = graded();
+    auto green = [&](const std::vector<std::uint8_t>& bgra, int x, int y) {
+        return int(bgra[(std::size_t(y) * kW + std::size_t(x)) * 4 + 1]);
+    };
+    EXPECT_GT(green(after, 80, 60), green(before, 80, 60) + 10); // the cheek
+    EXPECT_NEAR(green(after, 10, 60), green(before, 10, 60), 1); // the background
+}
+
+TEST_F(EnginePerception, FacePointsReachTheOverlayAccessors) {
+    auto engine = make(true, faces, false);
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(engine->facePoints().empty()); // no feature needs faces: no tracker
+    engine->setFacePointsEnabled(true);
+    runFrame(*engine);
+    const auto points = engine->facePoints();
+    ASSERT_EQ(points.size(), 36u + 4 + 4 + 4);
+    EXPECT_NEAR(points[0].x, 80.0 / kW, 1e-6);
+    EXPECT_NEAR(points[0].y, (55.0 - 24.0) / kH, 1e-6);
+    const auto mesh = engine->faceMeshPoints();
+    ASSERT_EQ(mesh.size(), 1u);
+    EXPECT_NEAR(mesh[0].x, 0.5, 1e-6);
+    EXPECT_DOUBLE_EQ(engine->facePointsVisibility(), 1.0);
+    EXPECT_NEAR(engine->frameAspect(), double(kW) / kH, 1e-9);
+
+    engine->setFacePointsEnabled(false);
+    runFrame(*engine);
+    EXPECT_TRUE(engine->facePoints().empty());
+    EXPECT_EQ(engine->frameAspect(), 0.0);
+}
+
+TEST_F(EnginePerception, WithoutModelsTheFrameLoopRunsAndTheStatusSaysWhy) {
+    auto engine = make(false, nullptr, false);
+    ASSERT_TRUE(engine);
+    engine->setFacePointsEnabled(true);
+    engine->setDepthOfFieldEnabled(true);
+    engine->depth()->waitForIdle();
+    for (int i = 0; i < 3; ++i)
+        runFrame(*engine);
+    EXPECT_EQ(engine->framesFinished(), 3u);
+    EXPECT_FALSE(engine->perception()->personMask());
+    EXPECT_FALSE(engine->faceDetected());
+    EXPECT_EQ(engine->segmenterFailure(), "Модель сегментации не найдена в приложении");
+    EXPECT_EQ(engine->depthStatus(),
+              "Глубина недоступна: Модель сегментации человека не найдена в приложении");
+    // The generic model is in the uniforms.
+    EXPECT_FLOAT_EQ(test::StandInState::shared().lastUniforms.skinMean.x, 0.037282467f);
+}
+
+TEST_F(EnginePerception, DepthRunsOnThePersonMaskWhileDepthOfFieldIsOn) {
+    auto engine = make(true, faces, false);
+    ASSERT_TRUE(engine);
+    engine->setDepthOfFieldEnabled(false);
+    EXPECT_FALSE(engine->depth());
+    EXPECT_FALSE(engine->depthStatus());
+    engine->setDepthOfFieldEnabled(true);
+    auto depth = engine->depth();
+    ASSERT_TRUE(depth);
+    engine->setDepthOfFieldEnabled(true);
+    EXPECT_EQ(engine->depth(), depth); // one depth object
+    depth->waitForIdle();
+    EXPECT_EQ(engine->depthStatus(), "Кинорежим готовится…");
+    for (int i = 0; i < 3; ++i) {
+        runFrame(*engine);
+        depth->waitForIdle();
+    }
+    ASSERT_TRUE(depth->latestDisparity(nullptr));
+    EXPECT_EQ(engine->depthStatus()->rfind("Глубина ", 0), 0u);
+    EXPECT_NE(engine->depthStatus()->find("10 раз в секунду"), std::string::npos);
+    engine->setDepthOfFieldEnabled(false);
+    EXPECT_FALSE(engine->depthStatus());
+}

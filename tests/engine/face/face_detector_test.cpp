@@ -1,0 +1,156 @@
+#include "engine/face/face_detector.h"
+
+#include "face_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qlet::face;
+using namespace facetest;
+using qlet::neural::Tensor;
+using qls::float2;
+
+namespace {
+
+constexpr int kFine = 512;
+constexpr int kCoarse = 384;
+
+struct Outputs {
+    Tensor fineScores{{1, kFine, 1}, std::vector<float>(kFine, -10.0f)};
+    Tensor coarseScores{{1, kCoarse, 1}, std::vector<float>(kCoarse, -10.0f)};
+    Tensor fineBoxes{{1, kFine, 16}, std::vector<float>(kFine * 16, 0.0f)};
+    Tensor coarseBoxes{{1, kCoarse, 16}, std::vector<float>(kCoarse * 16, 0.0f)};
+
+    // Anchor `index` over all 896: score logit and its 16 raw values (input pixels from the anchor).
+    void set(int index, float logit, std::vector<float> raw) {
+        raw.resize(16, 0.0f);
+        const bool fine = index < kFine;
+        const int k = fine ? index : index - kFine;
+        (fine ? fineScores : coarseScores).values[std::size_t(k)] = logit;
+        std::copy(raw.begin(), raw.end(), (fine ? fineBoxes : coarseBoxes).values.begin() + k * 16);
+    }
+    // Deliberately not in the anchors' order: the decoder finds each output by its size.
+    std::vector<Tensor> list() const { return {fineBoxes, coarseScores, coarseBoxes, fineScores}; }
+};
+
+// The whole of a 1280 × 720 frame letterboxed: input 0..1 spans x 0..1280 and y -280..1000.
+const MeshCrop kFrameSquare{{640, 360}, 1280, 0};
+
+void expectNear(float2 actual, float2 expected, float tolerance = 1e-2f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+} // namespace
+
+TEST(BlazefaceAnchors, TwoGridsCellByCell) {
+    const std::vector<float2>& anchors = blazefaceAnchors();
+    ASSERT_EQ(anchors.size(), 896u);
+    expectNear(anchors[0], {1.0f / 32, 1.0f / 32}, 1e-7f);
+    expectNear(anchors[1], {1.0f / 32, 1.0f / 32}, 1e-7f);
+    expectNear(anchors[2], {3.0f / 32, 1.0f / 32}, 1e-7f);
+    expectNear(anchors[32], {1.0f / 32, 3.0f / 32}, 1e-7f); // second row of the 16 × 16 grid
+    expectNear(anchors[511], {31.0f / 32, 31.0f / 32}, 1e-7f);
+    expectNear(anchors[512], {1.0f / 16, 1.0f / 16}, 1e-7f);
+    expectNear(anchors[517], {1.0f / 16, 1.0f / 16}, 1e-7f);
+    expectNear(anchors[518], {3.0f / 16, 1.0f / 16}, 1e-7f);
+    expectNear(anchors[895], {15.0f / 16, 15.0f / 16}, 1e-7f);
+}
+
+TEST(DecodeBlazeface, DecodesMergesAndThresholdsFaces) {
+    Outputs outputs;
+    // Cell (7, 5) of the fine grid, anchor centre (0.46875, 0.34375); two anchors see the same face
+    // with equal scores and are averaged.
+    outputs.set(174, 2.0f, {6.4f, -3.2f, 32.0f, 38.4f, -12.8f, 0.0f, 12.8f, 0.0f});
+    outputs.set(175, 2.0f, {8.96f, -3.2f, 34.56f, 38.4f, -10.24f, 0.0f, 15.36f, 0.0f});
+    // Cell (1, 4) of the coarse grid, anchor centre (0.1875, 0.5625): a smaller face.
+    outputs.set(512 + 198, 1.0f, {0.0f, 0.0f, 12.8f, 12.8f});
+    // Below the 0.5 score.
+    outputs.set(0, -0.1f, {0.0f, 0.0f, 20.0f, 20.0f});
+
+    std::vector<FaceBox> faces;
+    std::string error;
+    ASSERT_TRUE(decodeBlazeface(outputs.list(), kFrameSquare, 0.5f, faces, error)) << error;
+    ASSERT_EQ(faces.size(), 2u);
+
+    // Mean centre (0.52875, 0.31875), size (0.26, 0.3) of the input.
+    const FaceBox& big = faces[0];
+    EXPECT_NEAR(big.score, 1.0f / (1.0f + std::exp(-2.0f)), 1e-6);
+    expectNear(big.center, {676.8f, 128.0f});
+    EXPECT_NEAR(big.width, 332.8f, 1e-2);
+    EXPECT_NEAR(big.height, 384.0f, 1e-2);
+    expectNear(big.keypoints[0], {484.8f, 160.0f});
+    expectNear(big.keypoints[1], {740.8f, 160.0f});
+
+    const FaceBox& small = faces[1];
+    EXPECT_NEAR(small.score, 1.0f / (1.0f + std::exp(-1.0f)), 1e-6);
+    expectNear(small.center, {240.0f, 440.0f});
+    EXPECT_NEAR(small.width, 128.0f, 1e-2);
+
+    ASSERT_TRUE(largestFace(faces).has_value());
+    EXPECT_NEAR(largestFace(faces)->width, 332.8f, 1e-2);
+    EXPECT_FALSE(largestFace({}).has_value());
+}
+
+TEST(DecodeBlazeface, OutputsOfOtherSizesAreAnError) {
+    Outputs outputs;
+    std::vector<Tensor> list = outputs.list();
+    list.pop_back(); // no fine scores
+    std::vector<FaceBox> faces{FaceBox{}};
+    std::string error;
+    EXPECT_FALSE(decodeBlazeface(list, kFrameSquare, 0.5f, faces, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(faces.empty());
+}
+
+TEST(FaceDetector, SeesTheWholeFrameLetterboxed) {
+    // A white 160 × 90 frame: the 160-pixel square around it has 35 black rows above and below.
+    auto buffer = makeFrame(160, 90, [](int, int) { return Rgb{1, 1, 1}; });
+    const FramePicture picture(*buffer, fullRange709());
+    auto model = std::make_unique<FakeModel>(128, [](auto, std::vector<Tensor>& out, std::string&) {
+        Outputs outputs;
+        outputs.set(174, 3.0f, {6.4f, -3.2f, 32.0f, 38.4f});
+        out = outputs.list();
+        return true;
+    });
+    FakeModel* seen = model.get();
+    FaceDetector detector(std::move(model));
+    std::vector<FaceBox> faces;
+    std::string error;
+    ASSERT_TRUE(detector.detect(picture, faces, error)) << error;
+    ASSERT_EQ(seen->lastInput.size(), 128u * 128 * 3);
+    EXPECT_FLOAT_EQ(seen->lastInput[(10 * 128 + 64) * 3], -1.0f); // letterbox, black
+    EXPECT_FLOAT_EQ(seen->lastInput[(64 * 128 + 64) * 3], 1.0f);  // the frame, white
+    ASSERT_EQ(faces.size(), 1u);
+    // Input (0.51875, 0.31875) of the square centred on (80, 45) with side 160.
+    expectNear(faces[0].center, {83.0f, 16.0f});
+    EXPECT_NEAR(faces[0].width, 40.0f, 1e-3);
+}
+
+TEST(FaceDetector, AModelThatFailsReportsWhy) {
+    auto buffer = makeFrame(16, 16, [](int, int) { return Rgb{0, 0, 0}; });
+    FaceDetector detector(std::make_unique<FakeModel>(128, [](auto, auto&, std::string& error) {
+        error = "no memory";
+        return false;
+    }));
+    std::vector<FaceBox> faces;
+    std::string error;
+    EXPECT_FALSE(detector.detect(FramePicture(*buffer, fullRange709()), faces, error));
+    EXPECT_EQ(error, "no memory");
+
+    FaceDetector wrongSize(std::make_unique<FakeModel>(256, [](auto, auto&, auto&) { return true; }));
+    EXPECT_FALSE(wrongSize.detect(FramePicture(*buffer, fullRange709()), faces, error));
+}
+
+TEST(CropOf, TheBoxesCentreWidthAndEyes) {
+    FaceBox face;
+    face.center = {300, 200};
+    face.width = 100;
+    face.keypoints[0] = {280, 190};
+    face.keypoints[1] = {320, 230};
+    const MeshCrop crop = cropOf(face);
+    expectNear(crop.center, {300, 200});
+    EXPECT_FLOAT_EQ(crop.side, 150);
+    EXPECT_NEAR(crop.angle, std::atan2(40.0f, 40.0f), 1e-6);
+}

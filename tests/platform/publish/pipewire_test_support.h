@@ -1,0 +1,297 @@
+#pragma once
+
+// A private PipeWire daemon that a test starts in a folder of its own, and a consumer stream that links
+// itself to a named camera node the way a camera picker does (through the daemon's link factory, so no
+// session manager is needed) and keeps the newest frame it received.
+
+#include <pipewire/pipewire.h>
+#include <spa/param/video/format-utils.h>
+#include <spa/pod/builder.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tavrilo::test {
+
+constexpr std::chrono::seconds kPipeWireDeadline{30};
+
+template <class Predicate> bool waitFor(Predicate done) {
+    const auto end = std::chrono::steady_clock::now() + kPipeWireDeadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The daemon, its socket in a fresh folder that PIPEWIRE_RUNTIME_DIR names for this process.
+class PrivatePipeWire {
+public:
+    PrivatePipeWire() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavrilo-pw-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+        ::setenv("PIPEWIRE_RUNTIME_DIR", folder_.c_str(), 1);
+        ::unsetenv("PIPEWIRE_REMOTE");
+    }
+    ~PrivatePipeWire() {
+        kill();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    PrivatePipeWire(const PrivatePipeWire&) = delete;
+    PrivatePipeWire& operator=(const PrivatePipeWire&) = delete;
+
+    // Starts the daemon and waits for its socket; false when it cannot run here.
+    bool start() {
+        if (folder_.empty()) return false;
+        std::filesystem::remove(socket());
+        std::filesystem::remove(folder_ / "pipewire-0.lock");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int log = ::open((folder_ / "daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (log >= 0) {
+                ::dup2(log, 1);
+                ::dup2(log, 2);
+            }
+            ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+            ::execlp("pipewire", "pipewire", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (pid_ < 0) return false;
+        const bool up = waitFor([&] {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return true; // exited: give up at once
+            }
+            return std::filesystem::exists(socket());
+        });
+        return up && pid_ > 0;
+    }
+
+    // Kills the daemon as a crash would.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    std::string log() const {
+        std::ifstream in(folder_ / "daemon.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path socket() const { return folder_ / "pipewire-0"; }
+
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+};
+
+// A consumer of one raw video format, linked to the node with the given name.
+class PipeWireConsumer {
+public:
+    struct Frame {
+        std::uint32_t format = 0;
+        int width = 0, height = 0;
+        std::size_t stride = 0;
+        spa_fraction rate{0, 1};
+        std::vector<std::uint8_t> bytes;
+    };
+
+    PipeWireConsumer(std::string source, std::uint32_t format) : source_(std::move(source)), format_(format) {
+        pw_init(nullptr, nullptr);
+        loop_ = pw_thread_loop_new("test-consumer", nullptr);
+        context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
+        pw_thread_loop_start(loop_);
+        pw_thread_loop_lock(loop_);
+        core_ = pw_context_connect(context_, nullptr, 0);
+        if (core_) {
+            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
+            static const pw_registry_events events = [] {
+                pw_registry_events e{};
+                e.version = PW_VERSION_REGISTRY_EVENTS;
+                e.global = [](void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
+                              const spa_dict* props) {
+                    auto* self = static_cast<PipeWireConsumer*>(data);
+                    if (!props) return;
+                    if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
+                        const char* node = spa_dict_lookup(props, PW_KEY_NODE_ID);
+                        const char* direction = spa_dict_lookup(props, PW_KEY_PORT_DIRECTION);
+                        if (node && direction && std::strcmp(direction, "out") == 0) {
+                            std::lock_guard guard(self->lock_);
+                            self->outputPorts_[std::uint32_t(std::strtoul(node, nullptr, 10))] = id;
+                        }
+                        return;
+                    }
+                    if (std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0) return;
+                    const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
+                    if (name && self->source_ == name) {
+                        std::lock_guard guard(self->lock_);
+                        self->sourceNode_ = id;
+                        self->sourceProps_.clear();
+                        for (const spa_dict_item& item : std::span(props->items, props->n_items))
+                            self->sourceProps_.emplace_back(item.key, item.value ? item.value : "");
+                    }
+                };
+                e.global_remove = [](void* data, std::uint32_t id) {
+                    auto* self = static_cast<PipeWireConsumer*>(data);
+                    std::lock_guard guard(self->lock_);
+                    if (self->sourceNode_ == id) self->sourceNode_ = SPA_ID_INVALID;
+                };
+                return e;
+            }();
+            pw_registry_add_listener(registry_, &registryListener_, &events, this);
+            makeStream();
+        }
+        pw_thread_loop_unlock(loop_);
+    }
+
+    ~PipeWireConsumer() {
+        pw_thread_loop_lock(loop_);
+        if (link_) pw_proxy_destroy(link_);
+        if (stream_) pw_stream_destroy(stream_);
+        if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+        if (core_) pw_core_disconnect(core_);
+        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_stop(loop_);
+        pw_context_destroy(context_);
+        pw_thread_loop_destroy(loop_);
+    }
+
+    bool connectedToDaemon() const { return core_ != nullptr; }
+
+    // The source node's properties as the registry lists them, once it is seen.
+    std::optional<std::vector<std::pair<std::string, std::string>>> sourceProperties() {
+        std::lock_guard guard(lock_);
+        if (sourceNode_ == SPA_ID_INVALID) return std::nullopt;
+        return sourceProps_;
+    }
+
+    // Links the source's output port to this consumer once both exist (with the port named, as a
+    // session manager does, so that several consumers can share it).
+    bool link() {
+        std::uint32_t source = SPA_ID_INVALID, port = SPA_ID_INVALID, own = SPA_ID_INVALID;
+        if (!waitFor([&] {
+                std::lock_guard guard(lock_);
+                source = sourceNode_;
+                auto found = outputPorts_.find(source);
+                port = found == outputPorts_.end() ? SPA_ID_INVALID : found->second;
+                return source != SPA_ID_INVALID && port != SPA_ID_INVALID;
+            }))
+            return false;
+        if (!waitFor([&] {
+                pw_thread_loop_lock(loop_);
+                own = pw_stream_get_node_id(stream_);
+                pw_thread_loop_unlock(loop_);
+                return own != SPA_ID_INVALID;
+            }))
+            return false;
+        pw_thread_loop_lock(loop_);
+        pw_properties* props =
+            pw_properties_new(PW_KEY_LINK_OUTPUT_NODE, std::to_string(source).c_str(),
+                              PW_KEY_LINK_OUTPUT_PORT, std::to_string(port).c_str(), PW_KEY_LINK_INPUT_NODE,
+                              std::to_string(own).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
+        link_ = static_cast<pw_proxy*>(pw_core_create_object(core_, "link-factory", PW_TYPE_INTERFACE_Link,
+                                                             PW_VERSION_LINK, &props->dict, 0));
+        pw_properties_free(props);
+        pw_thread_loop_unlock(loop_);
+        return link_ != nullptr;
+    }
+
+    std::size_t frameCount() {
+        std::lock_guard guard(lock_);
+        return count_;
+    }
+    std::optional<Frame> latest() {
+        std::lock_guard guard(lock_);
+        return latest_;
+    }
+
+private:
+    void makeStream() {
+        pw_properties* props =
+            pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", nullptr);
+        stream_ = pw_stream_new(core_, "test-consumer", props);
+        static const pw_stream_events events = [] {
+            pw_stream_events e{};
+            e.version = PW_VERSION_STREAM_EVENTS;
+            e.param_changed = [](void* data, std::uint32_t id, const spa_pod* param) {
+                auto* self = static_cast<PipeWireConsumer*>(data);
+                if (id != SPA_PARAM_Format || !param) return;
+                spa_video_info_raw info{};
+                if (spa_format_video_raw_parse(param, &info) < 0) return;
+                std::lock_guard guard(self->lock_);
+                self->info_ = info;
+            };
+            e.process = [](void* data) {
+                auto* self = static_cast<PipeWireConsumer*>(data);
+                pw_buffer* buffer = pw_stream_dequeue_buffer(self->stream_);
+                if (!buffer) return;
+                const spa_data& d = buffer->buffer->datas[0];
+                if (d.data && d.chunk->size > 0) {
+                    std::lock_guard guard(self->lock_);
+                    Frame& frame = self->latest_ ? *self->latest_ : self->latest_.emplace(); // reused
+                    frame.format = self->info_.format;
+                    frame.width = int(self->info_.size.width);
+                    frame.height = int(self->info_.size.height);
+                    frame.stride = std::size_t(d.chunk->stride);
+                    frame.rate = self->info_.framerate;
+                    const auto* begin = static_cast<const std::uint8_t*>(d.data) + d.chunk->offset;
+                    frame.bytes.assign(begin, begin + d.chunk->size);
+                    ++self->count_;
+                }
+                pw_stream_queue_buffer(self->stream_, buffer);
+            };
+            return e;
+        }();
+        pw_stream_add_listener(stream_, &streamListener_, &events, this);
+        std::uint8_t memory[512];
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory, sizeof memory);
+        const spa_rectangle smallest{1, 1}, largest{8192, 8192}, usual{640, 480};
+        const spa_fraction none{0, 1}, most{240, 1}, usualRate{30, 1};
+        const spa_pod* params[1] = {static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+            SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
+            SPA_FORMAT_VIDEO_format, SPA_POD_Id(format_), SPA_FORMAT_VIDEO_size,
+            SPA_POD_CHOICE_RANGE_Rectangle(&usual, &smallest, &largest), SPA_FORMAT_VIDEO_framerate,
+            SPA_POD_CHOICE_RANGE_Fraction(&usualRate, &none, &most)))};
+        pw_stream_connect(stream_, PW_DIRECTION_INPUT, PW_ID_ANY, PW_STREAM_FLAG_MAP_BUFFERS, params, 1);
+    }
+
+    const std::string source_;
+    const std::uint32_t format_;
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    pw_registry* registry_ = nullptr;
+    pw_stream* stream_ = nullptr;
+    pw_proxy* link_ = nullptr;
+    spa_hook registryListener_{}, streamListener_{};
+
+    std::mutex lock_;
+    std::uint32_t sourceNode_ = SPA_ID_INVALID;
+    std::vector<std::pair<std::string, std::string>> sourceProps_;
+    std::map<std::uint32_t, std::uint32_t> outputPorts_; // node id -> its output port
+    spa_video_info_raw info_{};
+    std::optional<Frame> latest_;
+    std::size_t count_ = 0;
+};
+
+} // namespace tavrilo::test
