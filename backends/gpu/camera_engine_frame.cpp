@@ -171,6 +171,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 10. Skin masks: the face outline only while the face is clearly visible; lips and eyes are kept
     // out of skin cleaning.
+    if (face) perception_->logFacePoints(*face);
     const std::vector<qls::float2>* faceOutline = nullptr;
     std::array<qlet::skin::Outline, 3> keepOut;
     std::span<const qlet::skin::Outline> keepOutList;

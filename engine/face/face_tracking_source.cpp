@@ -4,8 +4,10 @@ namespace qlet::face {
 
 static_assert(Landmarks::kOutlineCount == perception::kOutlineCount);
 static_assert(Landmarks::kFirstMeshOutline == perception::kFacePointOutlines);
-static_assert(Landmarks::faceOval == perception::kFaceOval && Landmarks::leftEye == perception::kLeftEye &&
-              Landmarks::rightEye == perception::kRightEye && Landmarks::outerLips == perception::kOuterLips);
+static_assert(int(Landmarks::faceOval) == int(perception::kFaceOval) &&
+              int(Landmarks::leftEye) == int(perception::kLeftEye) &&
+              int(Landmarks::rightEye) == int(perception::kRightEye) &&
+              int(Landmarks::outerLips) == int(perception::kOuterLips));
 
 perception::TrackedFace trackedFace(const FaceTracker::Frame& frame) {
     perception::TrackedFace face;

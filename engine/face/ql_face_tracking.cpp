@@ -29,11 +29,8 @@ double millisecondsSince(double start) { return (secondsNow() - start) * 1000.0;
 QLFaceTracking::QLFaceTracking(Options options)
     : queue_(std::make_unique<SerialQueue>("Quillet.facepoints")) {
     if (options.log) {
-        const std::filesystem::path folder = options.logFolder.empty() ? logsFolder() : options.logFolder;
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
         // A log that cannot be opened is simply not written.
-        log_ = std::fopen((folder / "face.csv").c_str(), "w");
+        log_ = openLogFile(options.logFolder.empty() ? logsFolder() : options.logFolder, "face.csv");
         if (log_) std::fputs(kFaceLogHeader, log_);
     }
     queue_->async([this, options = std::move(options)] { loadModels(options); });

@@ -1,5 +1,7 @@
 #include "engine/perception/ql_perception.h"
 
+#include "core/skin/mask_log.h"
+#include "platform/files/files.h"
 #include "platform/log/log.h"
 
 #include <algorithm>
@@ -71,6 +73,11 @@ QLPerception::QLPerception(std::shared_ptr<gpu::Device> device, Options options)
     if (!options_.clock) options_.clock = steadyNow;
     // There is no skin segmentation model: the person mask stands in for the skin map.
     segmenterFailure_ = "Модель сегментации не найдена в приложении";
+    if (options_.log) {
+        // A log that cannot be opened is simply not written.
+        maskLog_ = platform::openLogFile(
+            options_.logFolder.empty() ? platform::logsFolder() : options_.logFolder, "mask.csv");
+    }
     skinQueue_ = std::make_unique<platform::SerialQueue>("Quillet.skin");
     queue_ = std::make_unique<platform::SerialQueue>("Quillet.perception");
     queue_->async([this] { loadPersonModel(); });
@@ -80,6 +87,7 @@ QLPerception::~QLPerception() {
     // The perception queue first: its work hands maps to the skin queue.
     queue_.reset();
     skinQueue_.reset();
+    if (maskLog_) std::fclose(maskLog_);
 }
 
 void QLPerception::waitForIdle() {
@@ -124,6 +132,14 @@ void QLPerception::startSkinForFrame(const std::shared_ptr<platform::PixelBuffer
     // A segmentation would start here at most 15 times a second; without a segmentation model
     // every analysis feeds the skin map from the person mask instead.
     if (!segmenterReady_.load()) return;
+}
+
+void QLPerception::logFacePoints(const qlet::perception::TrackedFace& face) {
+    if (!maskLog_) return;
+    const qls::float2 centre = qlet::skin::meanPoint(face.outlines[qlet::perception::kFaceOval]);
+    skinQueue_->async([this, centre] {
+        std::fputs(qlet::skin::maskLogFaceLine(options_.clock(), centre).c_str(), maskLog_);
+    });
 }
 
 void QLPerception::offerFrame(const std::shared_ptr<platform::PixelBuffer>& buffer,
@@ -291,6 +307,13 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
 void QLPerception::uploadSkin(std::vector<float> skin, double time) {
     std::shared_ptr<const qlet::skin::SkinMaps> maps =
         qlet::skin::smoothSkinMaps(history_, skin, nullptr, nullptr);
+    if (maskLog_) {
+        const qlet::skin::MaskLogRow row =
+            qlet::skin::maskLogRow(options_.clock(), *maps, lastLogged_, skinModel());
+        std::fputs(qlet::skin::maskLogLine(row).c_str(), maskLog_);
+        std::fflush(maskLog_);
+        lastLogged_ = maps->skin;
+    }
     std::lock_guard guard(mutex_);
     maps_ = std::move(maps);
     // The maps' effective time follows their smoothing.

@@ -22,6 +22,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,12 +40,14 @@ public:
         // Loads the person-segmentation network (256x256 RGB 0..1 in, one person probability per
         // input pixel out); null or a loader that fails leaves person segmentation unavailable.
         ModelLoader loadPersonModel;
-        // Wall-clock seconds, for the analysis intervals.
+        // Wall-clock seconds, for the analysis intervals and the log's rows.
         std::function<double()> clock;
+        bool log = false;                // the "QLMaskLog" preference: write mask.csv
+        std::filesystem::path logFolder; // empty: the logs folder (logsFolder())
     };
 
     QLPerception(std::shared_ptr<tavrilo::gpu::Device> device, Options options);
-    // Finishes the work queued so far, then joins both queues.
+    // Finishes the work queued so far, then joins both queues and closes the log.
     ~QLPerception();
     QLPerception(const QLPerception&) = delete;
     QLPerception& operator=(const QLPerception&) = delete;
@@ -55,6 +59,9 @@ public:
     // 36-point oval or null; `keepOut` the outlines where skin is not cleaned.
     void composeMasksAtTime(double time, const std::vector<qls::float2>* faceOutline, float edgeShare,
                             std::span<const qlet::skin::Outline> keepOut);
+    // With the log on, appends the tracked face's place (the mean of its oval) to it; called while a
+    // tracked face exists.
+    void logFacePoints(const qlet::perception::TrackedFace& face);
     // Starts one analysis when the schedule allows; copies everything it keeps. `meshFace` is null
     // without a working face tracker, else the tracked face when it is visible above 0.5.
     void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
@@ -145,8 +152,10 @@ private:
     int frameWidth_ = 0;
     int frameHeight_ = 0;
 
-    // Skin queue: map smoothing.
+    // Skin queue: map smoothing and every row of the log (its one writer).
     qlet::skin::MapHistory history_;
+    std::FILE* maskLog_ = nullptr;  // set only at creation
+    std::vector<float> lastLogged_; // the skin map of the last "m" row
 
     std::atomic<bool> segmenterReady_{false};
     std::atomic<bool> personReady_{false};

@@ -318,6 +318,17 @@ FileResult createDirectories(const std::filesystem::path& path) {
     return {true, {}};
 }
 
+std::FILE* openLogFile(const std::filesystem::path& folder, std::string_view name) {
+    const std::filesystem::path path = folder / name;
+    const FileResult made = createDirectories(folder);
+    std::FILE* file = made ? std::fopen(path.c_str(), "w") : nullptr;
+    if (!file) {
+        const std::string reason = made ? detail::failure("Could not open", path, errno) : made.error;
+        log(LogLevel::Warning, "files", reason + " The log " + std::string(name) + " is off.");
+    }
+    return file;
+}
+
 ReadResult readFile(const std::filesystem::path& path) {
     ReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -62,6 +63,11 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Creates the folder and its missing parents; succeeds when the folder already exists.
 FileResult createDirectories(const std::filesystem::path& path);
+
+// Opens the diagnostics log `name` in `folder` (made with its parents) for writing, emptied. When it
+// cannot, writes one warning naming the file and the reason and returns null: that log is then off.
+// The caller closes the file.
+std::FILE* openLogFile(const std::filesystem::path& folder, std::string_view name);
 
 // Reads a whole file. `error` is set (and `ok` false) when it cannot be read; `missing` tells a file
 // that does not exist apart from one that cannot be read.

@@ -3,8 +3,11 @@
 #include "backends/gpu/camera_engine.h"
 #include "engine_test_support.h"
 #include "tests/engine/perception/perception_fakes.h"
+#include "tests/platform/support/temp_home.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace tavrilo;
 
@@ -21,7 +24,7 @@ protected:
                                          bool realKernels = true) {
         QLCameraEngine::Options options;
         if (!realKernels) options.kernels = test::kStandInKernels;
-        options.defaults = std::make_shared<platform::UserDefaults>();
+        options.defaults = defaults;
         options.thermalState = [] { return 0; };
         options.lowPowerMode = [] { return false; };
         options.clock = [this] { return clock.load(); };
@@ -59,6 +62,7 @@ protected:
     std::shared_ptr<test::FixedFaceSource> faces =
         std::make_shared<test::FixedFaceSource>(test::trackedFace(80, 55, 18, 24));
     std::atomic<double> clock{1};
+    std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>();
 };
 
 } // namespace
@@ -165,4 +169,43 @@ TEST_F(EnginePerception, DepthRunsOnThePersonMaskWhileDepthOfFieldIsOn) {
     EXPECT_NE(engine->depthStatus()->find("10 раз в секунду"), std::string::npos);
     engine->setDepthOfFieldEnabled(false);
     EXPECT_FALSE(engine->depthStatus());
+}
+
+// The person fills network columns 64..191 and rows 43..255 (nearest samples of frame columns 40..119
+// and rows 20..119): column 127.5, row 149, sum 128 x 213. The oval is centred on the face at (80, 55).
+TEST_F(EnginePerception, TheMaskLogPreferenceLogsTheFaceEachFrameAndTheMapsInTheLogsFolder) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrilo-masklog-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path state = pattern;
+    test::ScopedEnvironment environment;
+    environment.set("XDG_STATE_HOME", state.string());
+    const std::filesystem::path file = state / "Quillet" / "Logs" / "mask.csv";
+
+    auto engine = make(true, faces, false);
+    ASSERT_TRUE(engine);
+    engine->setFacePointsEnabled(true);
+    runFrame(*engine);
+    engine = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no preference, no log";
+
+    defaults->set("QLMaskLog", true);
+    clock = 1;
+    engine = make(true, faces, false);
+    ASSERT_TRUE(engine);
+    engine->setFacePointsEnabled(true);
+    runFrame(*engine);
+    runFrame(*engine);
+    engine = nullptr;
+    std::istringstream text(test::readText(file));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(text, row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u) << test::readText(file);
+    EXPECT_EQ(rows[0], "f,1.0000,80.00,55.00");
+    // The model follows the face analysed beside the map, so only the map's part is fixed.
+    EXPECT_EQ(rows[1].rfind("m,1.0000,127.50,149.00,27264.0,0.00000,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2], "f,1.1000,80.00,55.00");
+    EXPECT_EQ(rows[3].rfind("m,1.1000,127.50,149.00,27264.0,0.00000,", 0), 0u) << rows[3];
+    std::error_code ignored;
+    std::filesystem::remove_all(state, ignored);
 }

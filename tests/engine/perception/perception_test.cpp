@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace tavrilo;
 using Control = test::BrightPersonModel::Control;
@@ -32,6 +35,8 @@ protected:
         QLPerception::Options options;
         options.loadPersonModel = std::move(loader);
         options.clock = [this] { return clock.load(); };
+        options.log = maskLog;
+        options.logFolder = logFolder;
         auto perception = std::make_shared<QLPerception>(gpu::Device::create(), options);
         perception->waitForIdle();
         return perception;
@@ -54,6 +59,37 @@ protected:
 
     std::shared_ptr<Control> control = std::make_shared<Control>();
     std::atomic<double> clock{100};
+    bool maskLog = false;
+    std::filesystem::path logFolder;
+};
+
+// A fresh folder for the log, removed afterwards.
+class MaskLog : public Perception {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavrilo-masklog-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        logFolder = root / "logs";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    static std::string text(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    // A tracked face whose oval's points average to (20, 30).
+    static qlet::perception::TrackedFace faceAt20x30() {
+        qlet::perception::TrackedFace face;
+        face.outlines[qlet::perception::kFaceOval] = {{10, 20}, {30, 20}, {20, 50}};
+        return face;
+    }
+
+    std::filesystem::path root;
 };
 
 } // namespace
@@ -217,4 +253,86 @@ TEST_F(Perception, TheMaskRingAlternatesSoAFrameInFlightKeepsItsTexture) {
     EXPECT_NE(seen[1], seen[2]);
     EXPECT_NE(seen[0], seen[2]);
     EXPECT_EQ(seen[0], seen[3]);
+}
+
+// The rows by hand: the person in the right half of the frame makes the skin map 1 over columns
+// 128..255 of every row (column 191.5, row 127.5, sum 128 x 256). With the person moved to the left
+// half, the person mask smooths halfway to byte 128 everywhere, and the skin map halfway towards
+// 128/255 from there: 383/510 on the right, 128/510 on the left. So column
+// (128 x 8128 + 383 x 24512) / (128 x 511) = 159.437, sum 32768 x 511/510 = 32832.25, and every cell
+// moved by 127/510 or 128/510, 0.25 on average. No face is fitted: the model is the generic one.
+TEST_F(MaskLog, HoldsAFaceRowPerCallAndAMapRowPerUploadWithoutAHeader) {
+    maskLog = true;
+    std::filesystem::create_directories(logFolder);
+    { std::ofstream(logFolder / "mask.csv") << "a row of the last run\n"; }
+    auto p = makeWithPerson();
+    EXPECT_EQ(text(logFolder / "mask.csv"), ""); // emptied, and no header
+
+    p->logFacePoints(faceAt20x30());
+    analyse(*p, test::personFrame(128, 64, 64, 0, 128, 64));
+    const std::string first = "f,100.0000,20.00,30.00\n"
+                              "m,100.0000,191.50,127.50,32768.0,0.00000,0.0373,0.0532,0.001028\n";
+    EXPECT_EQ(text(logFolder / "mask.csv"), first); // flushed with the map row
+
+    clock = 101;
+    analyse(*p, test::personFrame(128, 64, 0, 0, 64, 64));
+    clock = 102.5;
+    p->logFacePoints(faceAt20x30());
+    p = nullptr; // closes the log
+    EXPECT_EQ(text(logFolder / "mask.csv"),
+              first + "m,101.0000,159.44,127.50,32832.3,0.25000,0.0373,0.0532,0.001028\n"
+                      "f,102.5000,20.00,30.00\n");
+}
+
+TEST_F(MaskLog, WithTheSwitchOffNothingIsWritten) {
+    auto p = makeWithPerson();
+    p->logFacePoints(faceAt20x30());
+    analyse(*p, test::personFrame(128, 64, 64, 0, 128, 64));
+    p = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(logFolder));
+}
+
+TEST_F(MaskLog, ALogThatCannotBeOpenedWarnsOnceAndPerceptionGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> block;
+    };
+    const Case cases[] = {
+        {"a file where the folder goes",
+         [](const std::filesystem::path& folder) { std::ofstream(folder) << "x"; }},
+        {"a folder where the log goes",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder / "mask.csv");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(logFolder);
+        c.block(logFolder);
+        maskLog = true;
+        ::testing::internal::CaptureStderr();
+        auto p = makeWithPerson();
+        auto buffer = test::personFrame(128, 64, 64, 0, 128, 64);
+        p->startSkinForFrame(buffer, 1.0);
+        for (int i = 0; i < 3; ++i) {
+            p->logFacePoints(faceAt20x30());
+            analyse(*p, buffer);
+            clock = clock + 1;
+        }
+        p->composeMasksAtTime(1.0, nullptr, 0.012f, {});
+        EXPECT_TRUE(p->personMask());
+        p = nullptr;
+        const std::string written = ::testing::internal::GetCapturedStderr();
+        std::istringstream lines(written);
+        int warnings = 0;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("mask.csv") != std::string::npos && line.find("is off") != std::string::npos)
+                ++warnings;
+        EXPECT_EQ(warnings, 1) << written;
+        // What stood in the way is left as it was.
+        if (std::filesystem::is_regular_file(logFolder))
+            EXPECT_EQ(text(logFolder), "x");
+        else
+            EXPECT_TRUE(std::filesystem::is_empty(logFolder / "mask.csv"));
+    }
 }
