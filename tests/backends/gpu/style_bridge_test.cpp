@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,9 +20,12 @@ namespace {
 class StyleBridge : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A parameterised test's name holds a "/": one folder per test, not a folder in a folder
+        // that TearDown would leave behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder = std::filesystem::temp_directory_path() /
-                 ("style-bridge-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("style-bridge-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(folder / "LUTs");
         QLCameraEngine::Options options;
         options.kernels = test::kStandInKernels;
