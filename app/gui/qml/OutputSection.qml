@@ -16,9 +16,19 @@ ColumnLayout {
     spacing: 4
 
     Switch {
+        id: outputSwitch
         objectName: "outputSwitch"
         Layout.fillWidth: true
         text: qsTr("Отдавать как камеру «Tavrilo» (PipeWire, V4L2)")
+        // The sidebar is narrow: the label wraps rather than losing its end.
+        contentItem: Text {
+            leftPadding: outputSwitch.indicator.width + outputSwitch.spacing
+            text: outputSwitch.text
+            font: outputSwitch.font
+            color: outputSwitch.palette.windowText
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+        }
         checked: section.model.syphonEnabled
         onToggled: {
             section.model.syphonEnabled = checked;
@@ -47,11 +57,10 @@ ColumnLayout {
 
             Label {
                 objectName: "clientText"
-                text: section.model.live.syphonConnected ? qsTr("Программа получает кадры")
-                                                         : qsTr("Ждёт, когда программа выберет камеру «Tavrilo»")
+                text: section.model.live.syphonConnected ? qsTr("Программа получает кадры") : qsTr("Ждёт, когда программа выберет камеру «Tavrilo»")
                 font.pixelSize: 11
                 color: section.palette.placeholderText
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
 
@@ -60,7 +69,7 @@ ColumnLayout {
                 flat: true
                 padding: 0
                 font.pixelSize: 11
-                palette.buttonText: section.palette.link
+                palette.buttonText: section.palette.highlight
                 text: section.showHelp ? qsTr("Скрыть") : qsTr("Как подключить")
                 onClicked: section.showHelp = !section.showHelp
             }
@@ -91,7 +100,7 @@ ColumnLayout {
             visible: section.model.obsSetupScript.toString().length > 0
             flat: true
             padding: 0
-            palette.buttonText: section.palette.link
+            palette.buttonText: section.palette.highlight
             text: qsTr("Настроить OBS…")
             onClicked: section.model.openObsSetup()
         }
