@@ -5,6 +5,7 @@
 // typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
 // kernels (lanes:1), on 1, 2, 4 and 8 threads.
 #include "backends/gpu/camera_engine.h"
+#include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
 #include "platform/video/capture_fake.h"
 #include "shaders/kernels/frame_kernels.h"
@@ -17,20 +18,6 @@
 #include <ctime>
 #include <new>
 #include <thread>
-
-namespace {
-
-std::atomic<std::size_t> allocatedBytes{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -105,7 +92,7 @@ void frameLoop(benchmark::State& state) {
     while (engine->framesFinished() < engine->framesStarted())
         std::this_thread::sleep_for(kPoll);
     const std::int64_t droppedBefore = engine->droppedFrames();
-    const std::size_t bytesBefore = allocatedBytes.load();
+    const std::size_t bytesBefore = bench::allocatedBytes();
     std::size_t count = 0;
     const double cpuBefore = processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -123,7 +110,7 @@ void frameLoop(benchmark::State& state) {
     state.SetLabel(lanes ? targets.front().name : "reference");
     state.counters["dropped"] = double(engine->droppedFrames() - droppedBefore);
     state.counters["bytes_per_frame"] =
-        count > 0 ? double(allocatedBytes.load() - bytesBefore) / double(count) : 0.0;
+        count > 0 ? double(bench::allocatedBytes() - bytesBefore) / double(count) : 0.0;
 }
 
 // {width, height, look, lanes, threads}.

@@ -3,6 +3,7 @@
 // the loopback writer's whole publish into a device that takes the bytes, and the PipeWire camera's
 // publish with a real client of a private daemon (the caller's copy, and each frame to the client).
 // Reports the bytes allocated by C++ code per frame once running.
+#include "benchmarks/allocations/allocation_count.h"
 #include "platform/publish/frame_convert.h"
 #include "platform/publish/pipewire_server.h"
 #include "platform/publish/v4l2_loopback.h"
@@ -16,20 +17,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
-
-namespace {
-
-std::atomic<std::size_t> allocatedBytes{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -56,7 +43,7 @@ struct Frame {
 
 void countAllocations(benchmark::State& state, std::size_t before) {
     state.counters["alloc_bytes_per_frame"] =
-        double(allocatedBytes.load() - before) / double(std::max<std::int64_t>(1, state.iterations()));
+        double(bench::allocatedBytes() - before) / double(std::max<std::int64_t>(1, state.iterations()));
 }
 
 void copyRows(benchmark::State& state) {
@@ -103,7 +90,7 @@ void loopbackPublish(benchmark::State& state) {
     const Frame frame(int(state.range(0)), int(state.range(1)));
     V4l2LoopbackWriter writer("Tavrilo", std::make_shared<SinkDevice>());
     writer.publishFrame(frame.view()); // sets the format and sizes the buffer
-    const std::size_t before = allocatedBytes.load();
+    const std::size_t before = bench::allocatedBytes();
     double time = 0;
     for (auto _ : state) {
         writer.noteFrame(frame.width, frame.height, time += 1.0 / 30);
@@ -137,7 +124,7 @@ void pipewireFrameTrip(benchmark::State& state, std::uint32_t format) {
         frame.view(tenBit ? PublishedPixelFormat::bgr10a2 : PublishedPixelFormat::bgra8);
     server.publishFrame(view);
     test::waitFor([&] { return consumer.frameCount() > 0; });
-    const std::size_t before = allocatedBytes.load();
+    const std::size_t before = bench::allocatedBytes();
     double callSeconds = 0;
     for (auto _ : state) {
         const std::size_t received = consumer.frameCount();

@@ -1,5 +1,6 @@
 // Golden values come from skin_golden.py (the published formulas in double precision).
 #include "core/skin/skin_model.h"
+#include "tests/support/frame_params.h"
 
 #include <gtest/gtest.h>
 
@@ -135,15 +136,6 @@ struct UniformFrame {
     }
 };
 
-qls::CameraFrameParams fullRange709() {
-    qls::CameraFrameParams p{};
-    p.ycbcrRange = qls::float4(0, 1, 0.5f, 1);
-    p.kr = 0.2126f;
-    p.kb = 0.0722f;
-    p.transfer = qls::kTransferSrgb;
-    return p;
-}
-
 qls::PipelineUniforms gainAndBalance() {
     qls::PipelineUniforms u{};
     u.exposureGain = 1.5f;
@@ -159,8 +151,8 @@ TEST(FaceSampling, SamplesTheSkinInTheGradesColourSpaceAndLeavesTheHolesOut) {
     regions.outline = {{8, 8}, {56, 8}, {56, 40}, {8, 40}, {30, 20}};
     regions.holes = {{{28, 20}, {36, 20}, {36, 28}, {28, 28}}}; // grows to x 26.6..37.4, y 18.6..29.4
     std::vector<qlet::skin::FaceSample> faceSamples;
-    const auto colours = qlet::skin::sampleFace(regions, frame.planes(), fullRange709(), gainAndBalance(),
-                                                nullptr, faceSamples);
+    const auto colours = qlet::skin::sampleFace(regions, frame.planes(), tavrilo::test::fullRange709(),
+                                                gainAndBalance(), nullptr, faceSamples);
     ASSERT_EQ(colours.size(), faceSamples.size());
     ASSERT_GT(colours.size(), 200u);
     for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -184,15 +176,15 @@ TEST(FaceSampling, AFaceHalfOutsideIsSampledInsideTheFrameOnly) {
     qlet::skin::FaceRegions regions;
     regions.outline = {{40, -30}, {100, -30}, {100, 30}, {40, 30}};
     std::vector<qlet::skin::FaceSample> faceSamples;
-    const auto colours = qlet::skin::sampleFace(regions, frame.planes(), fullRange709(), gainAndBalance(),
-                                                nullptr, faceSamples);
+    const auto colours = qlet::skin::sampleFace(regions, frame.planes(), tavrilo::test::fullRange709(),
+                                                gainAndBalance(), nullptr, faceSamples);
     ASSERT_FALSE(colours.empty());
     for (const auto& s : faceSamples) {
         EXPECT_LT(s.position.x, float(UniformFrame::kWidth));
         EXPECT_GE(s.position.y, 0.5f);
     }
     regions.outline = {{1, 1}, {5, 5}};
-    EXPECT_TRUE(qlet::skin::sampleFace(regions, frame.planes(), fullRange709(), gainAndBalance(), nullptr,
-                                       faceSamples)
+    EXPECT_TRUE(qlet::skin::sampleFace(regions, frame.planes(), tavrilo::test::fullRange709(),
+                                       gainAndBalance(), nullptr, faceSamples)
                     .empty());
 }

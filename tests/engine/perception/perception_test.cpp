@@ -1,5 +1,6 @@
 #include "engine/perception/ql_perception.h"
 #include "tests/engine/perception/perception_fakes.h"
+#include "tests/support/frame_params.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@ using namespace tavrilo;
 using Control = test::BrightPersonModel::Control;
 
 namespace {
-
-qls::CameraFrameParams fullRange709() {
-    qls::CameraFrameParams p{};
-    p.ycbcrRange = qls::float4(0, 1, 0.5f, 1);
-    p.kr = 0.2126f;
-    p.kb = 0.0722f;
-    p.transfer = qls::kTransferSrgb;
-    return p;
-}
 
 qls::PipelineUniforms neutralUniforms() {
     qls::PipelineUniforms u{};
@@ -47,7 +39,7 @@ protected:
     // Offers a frame and waits for whatever analysis it started.
     void analyse(QLPerception& p, const std::shared_ptr<platform::PixelBuffer>& buffer,
                  const std::optional<qlet::perception::TrackedFace>* face = nullptr) {
-        p.offerFrame(buffer, fullRange709(), neutralUniforms(), nullptr, face);
+        p.offerFrame(buffer, test::fullRange709(), neutralUniforms(), nullptr, face);
         p.waitForIdle();
     }
     static std::vector<std::uint8_t> maskBytes(const gpu::Texture& mask) {
@@ -99,10 +91,10 @@ TEST_F(Perception, AFrameOfferedTooEarlyOrWhileBusyIsNotAnalysedAndNothingQueues
     ASSERT_TRUE(p->personReady());
     auto buffer = test::personFrame(64, 64, 16, 16, 48, 64);
     control->setGate(false);
-    p->offerFrame(buffer, fullRange709(), neutralUniforms(), nullptr, nullptr);
+    p->offerFrame(buffer, test::fullRange709(), neutralUniforms(), nullptr, nullptr);
     ASSERT_TRUE(control->waitInside());
     clock = 100.1; // late enough, but one is in flight
-    p->offerFrame(buffer, fullRange709(), neutralUniforms(), nullptr, nullptr);
+    p->offerFrame(buffer, test::fullRange709(), neutralUniforms(), nullptr, nullptr);
     control->setGate(true);
     p->waitForIdle();
     EXPECT_EQ(control->runCount(), 1);
