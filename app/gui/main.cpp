@@ -1,6 +1,7 @@
 // Tavrilo: the application's entry. Makes the one user-defaults store, the application model with
 // its engine and the main window, and runs the event loop until the last window closes.
 #include "app/gui/qml_types.h"
+#include "app/gui/quit_on_signals.h"
 #include "app/gui/view_preferences.h"
 #include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
@@ -57,9 +58,12 @@ int main(int argc, char* argv[]) {
     tavrilo::platform::installFfmpegLogBridge();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavrilo"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TAVRILO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrilo"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     installTranslation(app);
+    tavrilo::quitOnTerminationSignals();
     tavrilo::registerQmlTypes();
 
     removeLeftOverTemporaries();
@@ -71,6 +75,7 @@ int main(int argc, char* argv[]) {
     tavrilo::AppModel::Options options;
     options.defaults = defaults;
     options.resourcesDirectory = tavrilo::platform::resourcesFolder();
+    options.checksForUpdates = true;
     options.makeEngine = [defaults](QLError* error) {
         QLCameraEngine::Options engineOptions;
         engineOptions.defaults = defaults;
