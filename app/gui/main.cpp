@@ -1,5 +1,6 @@
 // Tavrilo: the application's entry. Makes the one user-defaults store, the application model with
 // its engine and the main window, and runs the event loop until the last window closes.
+#include "app/gui/app_language.h"
 #include "app/gui/qml_types.h"
 #include "app/gui/quit_on_signals.h"
 #include "app/gui/view_preferences.h"
@@ -12,6 +13,7 @@
 #include "platform/video/ffmpeg_log.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -24,8 +26,11 @@
 namespace {
 
 // Russian is the language of the source texts, so Russian needs no catalogue; any other interface
-// language uses its catalogue when the application has one.
-void installTranslation(QGuiApplication& app) {
+// language uses its catalogue when the application has one. The language chosen in the settings wins
+// over the system's.
+void installTranslation(QGuiApplication& app, const tavrilo::platform::UserDefaults& defaults) {
+    const QString chosen = tavrilo::app_language::atStart(defaults);
+    if (!chosen.isEmpty()) QLocale::setDefault(QLocale(chosen));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(), QStringLiteral("tavrilo"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QGuiApplication::installTranslator(translator);
@@ -62,7 +67,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrilo"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    installTranslation(app);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrilo/tavrilo.svg")));
     tavrilo::quitOnTerminationSignals();
     tavrilo::registerQmlTypes();
 
@@ -71,6 +76,7 @@ int main(int argc, char* argv[]) {
     // One store for the engine, the model and the shell.
     const auto defaults =
         std::make_shared<tavrilo::platform::UserDefaults>(tavrilo::platform::UserDefaults::standardFile());
+    installTranslation(app, *defaults);
 
     tavrilo::AppModel::Options options;
     options.defaults = defaults;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -182,6 +183,10 @@ void UpdateChecker::dismiss() {
 bool UpdateChecker::open(const QUrl& url, const std::function<bool(const QUrl&)>& opener) {
     if (url.scheme() != QLatin1String("https")) return false;
     return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
+QString UpdateChecker::manualCheckName() const {
+    return QString::fromLatin1(QMetaEnum::fromType<ManualCheck>().valueToKey(int(manualCheck_)));
 }
 
 void UpdateChecker::setManualCheck(ManualCheck value) {

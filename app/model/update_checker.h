@@ -26,7 +26,9 @@ class UpdateChecker : public QObject {
     Q_PROPERTY(bool hasAvailable READ hasAvailable NOTIFY availableChanged)
     Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY availableChanged)
     Q_PROPERTY(QString availableNotes READ availableNotes NOTIFY availableChanged)
-    Q_PROPERTY(ManualCheck manualCheck READ manualCheck NOTIFY manualCheckChanged)
+    // The outcome of the user's last check by its case's name ("idle", "checking", "upToDate",
+    // "failed", "found"), for the views.
+    Q_PROPERTY(QString manualCheck READ manualCheckName NOTIFY manualCheckChanged)
 
 public:
     enum class ManualCheck { idle, checking, upToDate, failed, found };
@@ -83,6 +85,7 @@ public:
     QString availableVersion() const { return available_ ? available_->version : QString(); }
     QString availableNotes() const { return available_ ? available_->notes : QString(); }
     ManualCheck manualCheck() const { return manualCheck_; }
+    QString manualCheckName() const;
 
 signals:
     void availableChanged();

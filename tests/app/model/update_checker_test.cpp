@@ -1,14 +1,9 @@
 // The update checker against feed servers on 127.0.0.1 (HTTPS with a certificate made for the test,
 // and plain HTTP, which the checker accepts only on that address), with a fake timer and opener.
 #include "app/model/update_checker.h"
-#include "tests/support/test_certificate.h"
+#include "tests/support/local_http_server.h"
 
 #include <QSignalSpy>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <functional>
@@ -16,72 +11,18 @@
 
 using tavrilo::UpdateChecker;
 using ManualCheck = UpdateChecker::ManualCheck;
+using tavrilo::test::LocalHttpServer;
 
 namespace {
 
 constexpr int kDeadlineMs = 30000;
-
-// Answers every request with `response` (raw HTTP bytes); an empty response never answers.
-class FeedServer : public QObject {
-public:
-    explicit FeedServer(bool tls) {
-        if (tls) {
-            const auto made = tavrilo::test::makeSelfSignedCertificate();
-            certificate = QSslCertificate(QByteArray::fromStdString(made.certificatePem));
-            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setLocalCertificate(certificate);
-            config.setPrivateKey(QSslKey(QByteArray::fromStdString(made.privateKeyPem), QSsl::Ec));
-            auto* ssl = new QSslServer(this);
-            ssl->setSslConfiguration(config);
-            server = ssl;
-        } else {
-            server = new QTcpServer(this);
-        }
-        connect(server, &QTcpServer::pendingConnectionAvailable, this, &FeedServer::accept);
-        QVERIFY(server->listen(QHostAddress::LocalHost));
-    }
-
-    QString url(const QString& path = QStringLiteral("/update.json")) const {
-        return QStringLiteral("%1://127.0.0.1:%2%3")
-            .arg(certificate.isNull() ? "http" : "https")
-            .arg(server->serverPort())
-            .arg(path);
-    }
-
-    void answer(int status, const QByteArray& body, const QByteArray& extraHeaders = {}) {
-        response = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
-    }
-    void answerFeed(const QByteArray& feed) { answer(200, feed, "Content-Type: application/json\r\n"); }
-
-    QTcpServer* server = nullptr;
-    QSslCertificate certificate;
-    QByteArray response;
-    int requests = 0;
-
-private:
-    void accept() {
-        while (QTcpSocket* socket = server->nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                socket->setProperty("request", socket->property("request").toByteArray() + socket->readAll());
-                if (!socket->property("request").toByteArray().contains("\r\n\r\n") || socket->property("done").toBool())
-                    return;
-                socket->setProperty("done", true);
-                ++requests;
-                if (response.isEmpty()) return; // hangs
-                socket->write(response);
-                socket->disconnectFromHost();
-            });
-        }
-    }
-};
 
 QByteArray feed(const char* version, const char* notes = "Новое") {
     return QByteArray("{\"version\":\"") + version + "\",\"url\":\"https://example.org/get\",\"notes\":\"" + notes + "\"}";
 }
 
 struct Harness {
-    explicit Harness(FeedServer& server, QString running = QStringLiteral("1.0")) {
+    explicit Harness(LocalHttpServer& server, QString running = QStringLiteral("1.0")) {
         defaults = std::make_shared<tavrilo::platform::UserDefaults>();
         defaults->set("QLUpdateURL", server.url().toStdString());
         UpdateChecker::Options options;
@@ -151,7 +92,7 @@ private slots:
     }
 
     void newerReleaseIsOfferedAndAnnouncedOnce() {
-        FeedServer server(true);
+        LocalHttpServer server(true);
         server.answerFeed(feed("1.2"));
         Harness h(server);
         QSignalSpy offered(h.checker.get(), &UpdateChecker::availableChanged);
@@ -175,7 +116,7 @@ private slots:
     }
 
     void anAnnouncedVersionIsNeverAnnouncedAgain() {
-        FeedServer server(false);
+        LocalHttpServer server(false);
         server.answerFeed(feed("1.2"));
         Harness h(server);
         h.defaults->set("notifiedUpdateVersion", "1.2"); // e.g. announced while notifications were refused
@@ -208,7 +149,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, running);
         QFETCH(ManualCheck, outcome);
-        FeedServer server(true);
+        LocalHttpServer server(true);
         server.answerFeed(feed("1.5"));
         Harness h(server, running);
         if (running == QLatin1String("1.0")) {
@@ -222,9 +163,9 @@ private slots:
     }
 
     void aRedirectIsNotFollowed() {
-        FeedServer elsewhere(true);
+        LocalHttpServer elsewhere(true);
         elsewhere.answerFeed(feed("9.0"));
-        FeedServer server(true);
+        LocalHttpServer server(true);
         server.answer(302, {}, "Location: " + elsewhere.url().toUtf8() + "\r\n");
         Harness h(server);
         h.runCheck(true);
@@ -234,10 +175,10 @@ private slots:
     }
 
     void anUntrustedCertificateFails() {
-        FeedServer server(true);
+        LocalHttpServer server(true);
         server.answerFeed(feed("2.0"));
         Harness h(server);
-        FeedServer other(true); // trust another test certificate than the one the server shows
+        LocalHttpServer other(true); // trust another test certificate than the one the server shows
         UpdateChecker::Options options;
         options.defaults = h.defaults;
         options.runningVersion = QStringLiteral("1.0");
@@ -250,14 +191,14 @@ private slots:
     }
 
     void aSilentServerTimesOut() {
-        FeedServer server(false);
+        LocalHttpServer server(false);
         Harness h(server); // the server never answers
         h.runCheck(true);
         QCOMPARE(h.checker->manualCheck(), ManualCheck::failed);
     }
 
     void scheduleAndDismissal() {
-        FeedServer server(false);
+        LocalHttpServer server(false);
         server.answerFeed(feed("1.2"));
         Harness h(server);
         QSignalSpy finished(h.checker.get(), &UpdateChecker::checkFinished);
@@ -282,7 +223,7 @@ private slots:
     }
 
     void downloadOpensOnlyTheOfferedHttpsPage() {
-        FeedServer server(false);
+        LocalHttpServer server(false);
         server.answerFeed(feed("1.2"));
         Harness h(server);
         h.checker->download();
