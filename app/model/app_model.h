@@ -230,11 +230,13 @@ public:
 
     // ---- styles and the output LUT of the look (app_model_styles.cpp) ----
     // A style reaches the views as a map: "url" (the file's path), "name", "isStandard",
-    // "preferenceID"; the views hand such maps back to the operations below.
-    Q_PROPERTY(QVariantList styles READ styleEntries NOTIFY stylesChanged)
-    Q_PROPERTY(QVariantList visibleStyles READ visibleStyleEntries NOTIFY stylesChanged)
+    // "preferenceID"; the views hand such maps back to the operations below. The lists are given as
+    // variants so that the views get them as values: a list property is read back from the model on
+    // every element access, which made a few hundred styles cost a quadratic number of copies.
+    Q_PROPERTY(QVariant styles READ styleEntriesValue NOTIFY stylesChanged)
+    Q_PROPERTY(QVariant visibleStyles READ visibleStyleEntriesValue NOTIFY stylesChanged)
     Q_PROPERTY(QVariant appliedStyle READ appliedStyleEntry NOTIFY appliedStyleChanged)
-    Q_PROPERTY(QStringList favoriteStyles READ favoriteStyleIDs NOTIFY stylesChanged)
+    Q_PROPERTY(QVariant favoriteStyles READ favoriteStyleIDsValue NOTIFY stylesChanged)
     Q_PROPERTY(bool canTurnStyleOff READ canTurnStyleOff NOTIFY appliedStyleChanged)
     Q_PROPERTY(QString lutTitle READ lutTitle NOTIFY lutChanged)
     Q_PROPERTY(QString protectedLUTTitle READ protectedLUTTitle NOTIFY lutChanged)
@@ -252,6 +254,9 @@ public:
     QVariantList visibleStyleEntries() const;
     QVariant appliedStyleEntry() const;
     QStringList favoriteStyleIDs() const;
+    QVariant styleEntriesValue() const { return styleEntries(); }
+    QVariant visibleStyleEntriesValue() const { return visibleStyleEntries(); }
+    QVariant favoriteStyleIDsValue() const { return favoriteStyleIDs(); }
     static QVariantMap styleEntry(const app::SavedStyle& style);
     // The listed style a view's map stands for, by its file; nothing when none is listed.
     std::optional<app::SavedStyle> styleOf(const QVariant& entry) const;

@@ -23,6 +23,19 @@ ColumnLayout {
     readonly property var myGroup: tab.visibleStyles.filter(s => !tab.isFavorite(s) && !s.isStandard)
     readonly property bool hasUserStyles: tab.model.styles.some(s => !s.isStandard)
     readonly property color secondary: tab.palette.placeholderText
+    readonly property color appliedFill: Qt.rgba(tab.palette.highlight.r, tab.palette.highlight.g, tab.palette.highlight.b, 0.14)
+    readonly property color rowFill: Qt.rgba(1, 1, 1, 0.035)
+
+    // One tip for every row, moved to the row under the pointer.
+    function hover(item, inside, text) {
+        if (inside) {
+            rowTip.parent = item;
+            rowTip.text = text;
+            rowTip.open();
+        } else if (rowTip.parent === item) {
+            rowTip.close();
+        }
+    }
 
     function isFavorite(style) {
         return tab.favoriteIDs.indexOf(style.preferenceID) >= 0;
@@ -190,55 +203,58 @@ ColumnLayout {
                     color: tab.secondary
                 }
 
-                Repeater {
-                    model: group.styles
+                // Rows are plain items placed by anchors: a list of a few hundred styles is built
+                // when the tab opens, and layouts per row would cost most of that time.
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 2
 
-                    delegate: Rectangle {
-                        id: row
+                    Repeater {
+                        model: group.styles
 
-                        required property var modelData
-                        readonly property bool applied: tab.isApplied(modelData)
-                        readonly property var colors: tab.styleColors(modelData)
+                        delegate: Rectangle {
+                            id: row
 
-                        objectName: "styleRow"
-                        Layout.fillWidth: true
-                        implicitHeight: 30
-                        radius: 6
-                        color: applied ? Qt.rgba(tab.palette.highlight.r, tab.palette.highlight.g, tab.palette.highlight.b, 0.14) : Qt.rgba(1, 1, 1, 0.035)
+                            required property var modelData
+                            readonly property bool applied: tab.isApplied(modelData)
+                            readonly property var colors: tab.styleColors(modelData)
+                            readonly property bool favorite: tab.isFavorite(modelData)
 
-                        MouseArea {
-                            id: area
+                            objectName: "styleRow"
+                            width: parent.width
+                            height: 30
+                            radius: 6
+                            color: applied ? tab.appliedFill : tab.rowFill
 
-                            objectName: "styleButton"
-                            anchors.fill: parent
-                            anchors.rightMargin: star.width + 8
-                            acceptedButtons: Qt.LeftButton | Qt.RightButton
-                            hoverEnabled: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: row.modelData.name
-                            Accessible.selected: row.applied
-                            ToolTip.visible: containsMouse
-                            ToolTip.delay: 600
-                            ToolTip.text: row.applied ? qsTr("Нажмите ещё раз, чтобы выключить стиль") : row.modelData.name
-                            onClicked: mouse => {
-                                if (mouse.button === Qt.RightButton)
-                                    styleMenu.openFor(row.modelData);
-                                else
-                                    tab.model.toggleStyle(row.modelData);
+                            MouseArea {
+                                id: area
+
+                                objectName: "styleButton"
+                                anchors.fill: parent
+                                anchors.rightMargin: star.width + 8
+                                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                                hoverEnabled: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: row.modelData.name
+                                Accessible.selected: row.applied
+                                onContainsMouseChanged: tab.hover(area, containsMouse, row.applied ? qsTr("Нажмите ещё раз, чтобы выключить стиль") : row.modelData.name)
+                                onClicked: mouse => {
+                                    if (mouse.button === Qt.RightButton)
+                                        styleMenu.openFor(row.modelData);
+                                    else
+                                        tab.model.toggleStyle(row.modelData);
+                                }
+                                onPressAndHold: styleMenu.openFor(row.modelData)
                             }
-                            onPressAndHold: styleMenu.openFor(row.modelData)
-                        }
-
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.leftMargin: 8
-                            anchors.rightMargin: 8
-                            spacing: 9
 
                             Rectangle {
+                                id: preview
+
                                 objectName: "colorPreview"
-                                implicitWidth: 28
-                                implicitHeight: 7
+                                x: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 28
+                                height: 7
                                 radius: 3.5
                                 Accessible.ignored: true
                                 gradient: Gradient {
@@ -261,8 +277,11 @@ ColumnLayout {
 
                             Text {
                                 objectName: "styleName"
-                                Layout.fillWidth: true
-                                Layout.minimumWidth: 2
+                                anchors.left: preview.right
+                                anchors.leftMargin: 9
+                                anchors.right: mark.visible ? mark.left : star.left
+                                anchors.rightMargin: 9
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: row.modelData.name
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -273,7 +292,12 @@ ColumnLayout {
                             }
 
                             SymbolGlyph {
+                                id: mark
+
                                 objectName: "appliedMark"
+                                anchors.right: star.left
+                                anchors.rightMargin: 9
+                                anchors.verticalCenter: parent.verticalCenter
                                 visible: row.applied
                                 name: "checkmark"
                                 font.pixelSize: 11
@@ -285,15 +309,16 @@ ColumnLayout {
                             SymbolGlyph {
                                 id: star
 
-                                readonly property bool on: tab.isFavorite(row.modelData)
-
                                 objectName: "favoriteStar"
-                                name: on ? "star.fill" : "star"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: row.favorite ? "star.fill" : "star"
                                 font.pixelSize: 13
-                                color: on ? "#ffd60a" : tab.secondary
+                                color: row.favorite ? "#ffd60a" : tab.secondary
                                 Accessible.role: Accessible.CheckBox
                                 Accessible.name: qsTr("Избранное")
-                                Accessible.checked: on
+                                Accessible.checked: row.favorite
 
                                 MouseArea {
                                     objectName: "favoriteStarButton"
@@ -362,6 +387,12 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: 1
         color: tab.palette.mid
+    }
+
+    ToolTip {
+        id: rowTip
+
+        delay: 600
     }
 
     // One menu for every row, opened for the row's style.
