@@ -282,8 +282,11 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
         if (path.extension() != ".json" || path.stem().empty()) continue;
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        ListingCache::Entry now{std::uint64_t(info.st_size), std::int64_t(info.st_ino),
-                                std::int64_t(info.st_ctim.tv_sec), std::int64_t(info.st_ctim.tv_nsec), {}};
+        ListingCache::Entry now{std::uint64_t(info.st_size),
+                                std::int64_t(info.st_ino),
+                                std::int64_t(info.st_ctim.tv_sec),
+                                std::int64_t(info.st_ctim.tv_nsec),
+                                {}};
         const auto known = cache_->entries.find(path.string());
         if (known != cache_->entries.end() && known->second.size == now.size &&
             known->second.inode == now.inode && known->second.changedSeconds == now.changedSeconds &&
@@ -298,8 +301,7 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
             if (read.ok && platform::isValidUtf8(read.bytes))
                 now.name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
         }
-        if (now.name)
-            styles.push_back({path, now.name->empty() ? std::string(kUntitled) : *now.name, false});
+        if (now.name) styles.push_back({path, now.name->empty() ? std::string(kUntitled) : *now.name, false});
         seen.emplace(path.string(), std::move(now));
     }
     // Files that went away are forgotten.

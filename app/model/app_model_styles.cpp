@@ -24,9 +24,7 @@ constexpr int kTextureScreen = 0; // TextureBlend: screen
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-std::string notUtf8(const fs::path& file) {
-    return "\u201c" + file.string() + "\u201d is not UTF-8 text.";
-}
+std::string notUtf8(const fs::path& file) { return "\u201c" + file.string() + "\u201d is not UTF-8 text."; }
 
 } // namespace
 
@@ -189,7 +187,8 @@ void AppModel::applyLook(const QLStyleLook& look) {
         setMakeupEnabled(look.makeupEnabled);
         setLipsStrength(look.lipsStrength);
         setLipsFeather(look.lipsFeather);
-        if (look.lipsColor) setLipsColor(SrgbColor{look.lipsColor->red, look.lipsColor->green, look.lipsColor->blue});
+        if (look.lipsColor)
+            setLipsColor(SrgbColor{look.lipsColor->red, look.lipsColor->green, look.lipsColor->blue});
         setBlushStrength(look.blushStrength);
         if (look.blushColor)
             setBlushColor(SrgbColor{look.blushColor->red, look.blushColor->green, look.blushColor->blue});
@@ -339,7 +338,8 @@ void AppModel::deleteStyle(const QVariant& entry) {
 void AppModel::remove(const app::SavedStyle& style) {
     if (style.isStandard) return;
     std::optional<std::string> textureName;
-    if (const platform::ReadResult read = app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
+    if (const platform::ReadResult read =
+            app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
         read.ok)
         if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes))
             textureName = look->textureFile;
@@ -371,7 +371,8 @@ void AppModel::importStyle(const QString& file) {
             platform::log(platform::LogLevel::Warning, "styles", warning);
             parts << text(warning);
         }
-        setErrorMessage(tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
+        setErrorMessage(
+            tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
     }
 }
 
@@ -478,8 +479,10 @@ void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::
         lut = library_.lutText(look->lutFile);
     const std::string title = style ? style->name : file.stem().string();
     const std::optional<std::string> cube = QLStyleFile::cubeOfStyleJSON(json, lut, title);
-    if (!cube) return fail(app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription());
-    if (const platform::FileResult written = platform::atomicWrite(file, *cube); !written) fail(written.error);
+    if (!cube)
+        return fail(app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription());
+    if (const platform::FileResult written = platform::atomicWrite(file, *cube); !written)
+        fail(written.error);
 }
 
 } // namespace tavrilo

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 fs::path fillStylesFolder(const QTemporaryDir& folder, int count) {
     const fs::path styles = fs::path(folder.path().toStdString()) / "Styles";
     const app::StyleLibrary library(styles);
-    const platform::ReadResult standard = platform::readFile(platform::resourcesFolder() / "Styles" / "Kino303.json");
+    const platform::ReadResult standard =
+        platform::readFile(platform::resourcesFolder() / "Styles" / "Kino303.json");
     for (int i = 1; i <= count; ++i)
         library.save(*QLStyleFile::styleJSONRenamedTo(standard.bytes, "Стиль " + std::to_string(i)));
     return styles;
@@ -104,7 +105,14 @@ void openStylesTab(benchmark::State& state) {
         if (state.range(1)) benchmark::DoNotOptimize(window.grabWindow());
     }
 }
-BENCHMARK(openStylesTab)->ArgNames({"styles", "drawn"})->Args({14, 1})->Args({300, 0})->Args({300, 1})->Args({300, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(openStylesTab)
+    ->ArgNames({"styles", "drawn"})
+    ->Args({14, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({300, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

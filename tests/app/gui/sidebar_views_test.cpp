@@ -123,7 +123,8 @@ void writeUserStyle(const QString& folder, const char* file, const char* name) {
     QDir().mkpath(folder);
     QFile out(folder + QLatin1Char('/') + QString::fromUtf8(file));
     QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name + R"(", "params": {}})");
+    out.write(QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name +
+              R"(", "params": {}})");
 }
 
 } // namespace
@@ -573,7 +574,8 @@ private slots:
         QCOMPARE(model_->styles().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(model_->styles().front().name), listed);
         // The file keeps its name, so its favourite and applied marks stay.
-        QCOMPARE(QString::fromStdString(model_->styles().front().url.filename().string()), u8("evening.json"));
+        QCOMPARE(QString::fromStdString(model_->styles().front().url.filename().string()),
+                 u8("evening.json"));
         QCOMPARE(model_->errorMessage(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(sheet->property("visible").toBool(), stillOpen, test::kDeadlineMs);
         QCOMPARE(sidebar_->property("renaming").isNull(), !stillOpen);

@@ -54,8 +54,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray styleText(const char* name, const char* params = "{}") {
-    return QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name + R"(", "params": )" + params +
-           "}";
+    return QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name + R"(", "params": )" +
+           params + "}";
 }
 
 QByteArray warmCube() {
@@ -127,7 +127,8 @@ class StylesTabTest : public QObject {
         tab_ = child(sidebar_, "stylesTab");
         if (!tab_) return false;
         tab_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
-        child(tab_, "lutSection")->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
+        child(tab_, "lutSection")
+            ->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
         return true;
     }
 
@@ -261,7 +262,8 @@ private slots:
         // Rename: the sidebar's sheet opens with the style's name.
         QMetaObject::invokeMethod(menu->findChild<QObject*>(QStringLiteral("renameItem")), "triggered");
         QCOMPARE(sidebar_->property("newName").toString(), u8("Моё"));
-        QCOMPARE(sidebar_->property("renaming").toMap().value("url").toString(), stylesFolder() + "/mine.json");
+        QCOMPARE(sidebar_->property("renaming").toMap().value("url").toString(),
+                 stylesFolder() + "/mine.json");
     }
 
     void exportsGoThroughTheSavePanel() {
@@ -301,7 +303,10 @@ private slots:
         panels_.answer = folder_->filePath("in/bad.json");
         click(child(tab_, "importStyleButton"));
         QTRY_VERIFY_WITH_TIMEOUT(child(sidebar_, "errorLine")->isVisible(), kDeadlineMs);
-        QVERIFY(child(sidebar_, "errorLine")->property("text").toString().startsWith(u8("Не удалось импортировать: ")));
+        QVERIFY(child(sidebar_, "errorLine")
+                    ->property("text")
+                    .toString()
+                    .startsWith(u8("Не удалось импортировать: ")));
         QCOMPARE(rowsOf("group_mine"), QStringList{u8("Поездка")});
     }
 

@@ -8,8 +8,8 @@
 #include "tests/app/library/pictures.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace tavrilo::app {
 namespace {
@@ -326,8 +326,9 @@ TEST_P(SpecialFileBeside, IsLeftOutWithAWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileBeside,
-                         ::testing::Values(SpecialBeside{"fifo", "texture"}, SpecialBeside{"device", "texture"},
-                                           SpecialBeside{"fifo", "lut"}, SpecialBeside{"device", "lut"}));
+                         ::testing::Values(SpecialBeside{"fifo", "texture"},
+                                           SpecialBeside{"device", "texture"}, SpecialBeside{"fifo", "lut"},
+                                           SpecialBeside{"device", "lut"}));
 
 TEST_F(ImportExportTest, AStyleFileOverTheCapIsRefusedUnread) {
     const fs::path file = writeOutside("huge.json", styleWith("Huge", nlohmann::json::object()));

@@ -42,7 +42,8 @@ std::map<std::string, std::string> snapshotOf(const fs::path& folder) {
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readText(entry.path());
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = readText(entry.path());
     return files;
 }
 
@@ -52,7 +53,8 @@ std::string warmCube(int size = 5) {
     for (int b = 0; b < size; ++b)
         for (int g = 0; g < size; ++g)
             for (int r = 0; r < size; ++r) {
-                const double x = double(r) / (size - 1), y = double(g) / (size - 1), z = double(b) / (size - 1);
+                const double x = double(r) / (size - 1), y = double(g) / (size - 1),
+                             z = double(b) / (size - 1);
                 text += std::to_string(std::min(1.0, x * 0.9 + 0.1)) + " " + std::to_string(y) + " " +
                         std::to_string(z * 0.85) + "\n";
             }
@@ -465,21 +467,30 @@ private slots:
         QCOMPARE(engineValue(fresh, "saturation"), 22); // the rest of the style is applied
         QCOMPARE(fresh.textureSource(), 0);
         QCOMPARE(fresh.lutFile(), QStringLiteral("Gone-1a2b3c4d.cube"));
-        QVERIFY2(fresh.lutNotice().contains(QStringLiteral("Gone-1a2b3c4d.cube")), qPrintable(fresh.lutNotice()));
+        QVERIFY2(fresh.lutNotice().contains(QStringLiteral("Gone-1a2b3c4d.cube")),
+                 qPrintable(fresh.lutNotice()));
         QCOMPARE(fresh.errorMessage(), QStringLiteral("Файл текстуры этого стиля не найден."));
     }
 
     void badInputIsRefusedWithItsMessageAndNothingChanges_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a style") << "notAStyle" << "Не удалось импортировать: ";
-        QTest::newRow("truncated style") << "truncated" << "Не удалось импортировать: ";
-        QTest::newRow("style over the cap") << "hugeStyle" << "Не удалось импортировать: ";
-        QTest::newRow("cube error on line 3") << "badCube" << "LUT не импортирован: Это не 3D LUT в формате .cube: line 3";
-        QTest::newRow("LUT over the cap") << "hugeCube" << "LUT не импортирован: ";
-        QTest::newRow("LUT is a FIFO") << "fifoCube" << "LUT не импортирован: ";
-        QTest::newRow("full disk on save") << "fullDisk" << "Стиль не сохранён: ";
-        QTest::newRow("full disk on export") << "fullDiskExport" << "Не удалось экспортировать: ";
+        QTest::newRow("not a style") << "notAStyle"
+                                     << "Не удалось импортировать: ";
+        QTest::newRow("truncated style") << "truncated"
+                                         << "Не удалось импортировать: ";
+        QTest::newRow("style over the cap") << "hugeStyle"
+                                            << "Не удалось импортировать: ";
+        QTest::newRow("cube error on line 3") << "badCube"
+                                              << "LUT не импортирован: Это не 3D LUT в формате .cube: line 3";
+        QTest::newRow("LUT over the cap") << "hugeCube"
+                                          << "LUT не импортирован: ";
+        QTest::newRow("LUT is a FIFO") << "fifoCube"
+                                       << "LUT не импортирован: ";
+        QTest::newRow("full disk on save") << "fullDisk"
+                                           << "Стиль не сохранён: ";
+        QTest::newRow("full disk on export") << "fullDiskExport"
+                                             << "Не удалось экспортировать: ";
     }
 
     void badInputIsRefusedWithItsMessageAndNothingChanges() {
@@ -496,7 +507,8 @@ private slots:
         const auto stylesBefore = model.styles();
         const auto lookBefore = model.engine()->styleJSONWithName("", "", std::nullopt);
         const auto appliedBefore = model.appliedStyle();
-        const fs::path file = f.outside() / (kind.toStdString() + (kind.contains("Cube") ? ".cube" : ".json"));
+        const fs::path file =
+            f.outside() / (kind.toStdString() + (kind.contains("Cube") ? ".cube" : ".json"));
 
         if (kind == "notAStyle") {
             writeText(file, R"({"hello": "world"})");
@@ -565,7 +577,8 @@ private slots:
         else
             fs::permissions(f.styles(), fs::perms::owner_all);
         QVERIFY2(saveMessage.startsWith(QStringLiteral("Стиль не сохранён: ")), qPrintable(saveMessage));
-        QVERIFY2(renameMessage.startsWith(QStringLiteral("Не удалось переименовать: ")), qPrintable(renameMessage));
+        QVERIFY2(renameMessage.startsWith(QStringLiteral("Не удалось переименовать: ")),
+                 qPrintable(renameMessage));
         QCOMPARE(folderAfter, folderBefore);
         QCOMPARE(names.back().name, std::string("Kept"));
     }
@@ -587,6 +600,24 @@ private slots:
         QCOMPARE(snapshotOf(f.styles() / "LUTs").size(), std::size_t(1));
         model.removeLUT();
         QVERIFY(model.lutFile().isEmpty());
+    }
+
+    // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, anything
+    // else is left to the textures.
+    void droppedFilesGoWhereTheyBelong() {
+        Fixture f;
+        AppModel& model = f.make();
+        writeText(f.outside() / "trip.json", lookText(model, {{"saturation", 9}}, "Поездка"));
+        writeText(f.outside() / "Film.CUBE", warmCube());
+        writeText(f.outside() / "grain.png", "not looked at");
+        QVERIFY(model.openDroppedFile(
+            QUrl::fromLocalFile(QString::fromStdString((f.outside() / "trip.json").string())).toString()));
+        QVERIFY(f.styleNamed("Поездка"));
+        QVERIFY(!model.appliedStyle());
+        QVERIFY(model.openDroppedFile(QString::fromStdString((f.outside() / "Film.CUBE").string())));
+        QVERIFY(model.lutFile().startsWith(QStringLiteral("Film-")));
+        QVERIFY(!model.openDroppedFile(QString::fromStdString((f.outside() / "grain.png").string())));
+        QCOMPARE(model.errorMessage(), QString());
     }
 
     // A LUT change while a style is applied makes the look unsaved but keeps the way back.
