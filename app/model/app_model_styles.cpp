@@ -3,6 +3,7 @@
 // output LUT of the look.
 #include "app/model/app_model.h"
 
+#include "engine/style/protected_luts.h"
 #include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
@@ -475,8 +476,13 @@ void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::
         json = engine_->styleJSONWithName("", "", std::nullopt);
     }
     std::optional<std::string> lut;
-    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(json); look && look->hasLUT)
-        lut = library_.lutText(look->lutFile);
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(json); look && look->hasLUT) {
+        // A built-in look's table comes with the application, not from the LUT folder.
+        if (const int builtIn = qlet::engine::protectedLUT(look->lutFile); builtIn != 0)
+            lut = qlet::engine::protectedLUTData(builtIn);
+        else
+            lut = library_.lutText(look->lutFile);
+    }
     const std::string title = style ? style->name : file.stem().string();
     const std::optional<std::string> cube = QLStyleFile::cubeOfStyleJSON(json, lut, title);
     if (!cube)

@@ -602,6 +602,24 @@ private slots:
         QVERIFY(model.lutFile().isEmpty());
     }
 
+    // A built-in LUT look is baked with the table the application carries.
+    void aBuiltInLUTIsPartOfTheBakedStyle() {
+        if (!QLStyleFile::hasProtectedLUTs()) QSKIP("the application's built-in tables are not here");
+        Fixture f;
+        AppModel& model = f.make();
+        model.engine()->setLUTFile("Red Edy.cube");
+        const std::string red = model.engine()->styleJSONWithName("Red", "", std::nullopt);
+        writeText(f.styles() / "red.json", red);
+        AppModel& fresh = f.make();
+        fs::create_directories(f.outside());
+        fresh.exportLUT(f.styleNamed("Red"), f.outside() / "red.cube");
+        QVERIFY2(fresh.errorMessage().isEmpty(), qPrintable(fresh.errorMessage()));
+        const std::string baked = readText(f.outside() / "red.cube");
+        QVERIFY(baked.find("TITLE \"Red\"") != std::string::npos);
+        // Without its table the same style bakes to another table.
+        QVERIFY(baked != *QLStyleFile::cubeOfStyleJSON(red, std::nullopt, "Red"));
+    }
+
     // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, anything
     // else is left to the textures.
     void droppedFilesGoWhereTheyBelong() {
