@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/video/ffmpeg_log.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
@@ -61,7 +62,8 @@ void removeLeftOverTemporaries() {
 
 int main(int argc, char* argv[]) {
     tavrilo::platform::installFfmpegLogBridge();
-    QGuiApplication app(argc, argv);
+    // A widgets application, so the file panels can be the desktop's.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavrilo"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVRILO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrilo"));

@@ -1,6 +1,7 @@
 #include "app/gui/qml_types.h"
 
 #include "app/gui/face_points_overlay.h"
+#include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
@@ -138,6 +139,8 @@ void registerQmlTypes() {
                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ViewMath; });
     qmlRegisterUncreatableType<SettingValueSource>("Tavrilo", 1, 0, "SettingValueSource",
                                                    QStringLiteral("provided by the application model"));
+    qmlRegisterSingletonType<FilePanels>("Tavrilo", 1, 0, "FilePanels",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new FilePanels; });
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",

@@ -523,14 +523,6 @@ void AppModel::saveCurrentStyle() {
     defaults_->set("currentStyle", engine_->styleJSONWithName("", "", std::nullopt));
 }
 
-void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
-    appliedStyle_ = std::move(style);
-    if (appliedStyle_)
-        defaults_->set("appliedStyle", appliedStyle_->preferenceID());
-    else
-        defaults_->remove("appliedStyle");
-}
-
 void AppModel::setCompare(bool on) {
     compare_ = on;
     if (engine_) engine_->setCompareEnabled(on);
@@ -957,6 +949,7 @@ void AppModel::setTextureLoop(bool on) {
 }
 void AppModel::setOnlyFavoriteStyles(bool on) {
     storeFlag("onlyFavoriteStyles", onlyFavoriteStyles_, on, nullptr);
+    emit stylesChanged();
 }
 void AppModel::setOnlyFavoriteTextures(bool on) {
     storeFlag("onlyFavoriteTextures", onlyFavoriteTextures_, on, nullptr);

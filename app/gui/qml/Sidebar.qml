@@ -181,9 +181,9 @@ Item {
     Component {
         id: stylesTab
 
-        ColumnLayout {
-            objectName: "stylesTab"
-            spacing: 14
+        StylesTab {
+            model: sidebar.model
+            shell: sidebar
         }
     }
 

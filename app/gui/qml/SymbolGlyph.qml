@@ -55,6 +55,14 @@ Text {
             return "\u2699";
         case "info.circle":
             return "\u24D8";
+        case "cube":
+            return "\u25A3";
+        case "xmark.circle.fill":
+            return "\u2297";
+        case "star":
+            return "\u2606";
+        case "star.fill":
+            return "\u2605";
         }
         return "";
     }
