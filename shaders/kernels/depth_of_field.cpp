@@ -1,0 +1,361 @@
+// The depth-of-field kernels. Their working textures are 32-bit float (RGBA32Float, R32Float), which
+// the kernels read and write in place: on the CPU device a float is cheaper than a half and the
+// disc gather, the stage's cost, is a gather of scattered texels that lanes would not speed up. The
+// frame, the disparity map and the person mask come in any format, through the texture accessors.
+#include "shaders/kernels/depth_of_field.h"
+
+#include "qls_dof.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qlet::kernels {
+
+namespace {
+
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::KernelDescriptor;
+using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::RowSegment;
+using tavrilo::gpu::Sampler;
+using tavrilo::gpu::SamplerAddressMode;
+using tavrilo::gpu::SamplerFilter;
+using tavrilo::gpu::SamplerMipFilter;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::TextureLevel;
+using qls::float2;
+using qls::float3;
+using qls::float4;
+
+constexpr Sampler kDofLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
+// Row segments are processed in pieces of at most this many pixels, on the stack.
+constexpr int kChunk = 256;
+
+// A level of a 32-bit float texture with `channels` floats per texel, or an empty view when the
+// texture has another format (the kernel then writes nothing).
+struct Plane {
+    std::byte* data = nullptr;
+    std::size_t rowBytes = 0;
+    int width = 0, height = 0, channels = 0;
+
+    explicit operator bool() const { return data != nullptr && width > 0 && height > 0; }
+    float* row(int y) const { return reinterpret_cast<float*>(data + std::size_t(y) * rowBytes); }
+    const float* at(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return row(y) + std::size_t(x) * std::size_t(channels);
+    }
+};
+
+Plane plane(const Texture& texture, int channels, int level = 0) {
+    const PixelFormat wanted = channels == 4 ? PixelFormat::rgba32Float : PixelFormat::r32Float;
+    if (texture.pixelFormat() != wanted || level >= texture.mipmapLevelCount()) return {};
+    const TextureLevel& l = texture.level(level);
+    return Plane{l.data, l.rowBytes, l.width, l.height, channels};
+}
+
+// Bilinear filtering at a normalised coordinate, clamped to the edge, as the linear sampler does.
+float4 bilinear4(const Plane& p, float u, float v) {
+    const float x = u * float(p.width) - 0.5f;
+    const float y = v * float(p.height) - 0.5f;
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const float tx = x - fx;
+    const float ty = y - fy;
+    const int x0 = int(fx);
+    const int y0 = int(fy);
+    const float* a = p.at(x0, y0);
+    const float* b = p.at(x0 + 1, y0);
+    const float* c = p.at(x0, y0 + 1);
+    const float* d = p.at(x0 + 1, y0 + 1);
+    float out[4];
+    for (int i = 0; i < 4; ++i) {
+        const float top = a[i] + (b[i] - a[i]) * tx;
+        const float bottom = c[i] + (d[i] - c[i]) * tx;
+        out[i] = top + (bottom - top) * ty;
+    }
+    return float4(out[0], out[1], out[2], out[3]);
+}
+
+float3 rgb(float4 v) { return float3(v.x, v.y, v.z); }
+
+float4 load4(const float* p) { return float4(p[0], p[1], p[2], p[3]); }
+void store4(float* p, float4 v) {
+    p[0] = v.x;
+    p[1] = v.y;
+    p[2] = v.z;
+    p[3] = v.w;
+}
+
+// Reads frame row y, pixels [x, x + count), into the three colour rows.
+void readColour(const Texture& frame, int x, int y, int count, float* r, float* g, float* b) {
+    float* const planes[4] = {r, g, b, nullptr};
+    frame.readRow(x, y, count, planes);
+}
+
+struct BoxParams {
+    std::int32_t radius;
+    std::int32_t horizontal;
+};
+
+// ---- the kernels, per row segment ----
+
+void dofHalfRow(const Arguments& a, RowSegment s) {
+    const Texture& frame = a.texture(0);
+    const Plane half = plane(a.texture(1), 4);
+    const Plane guide = plane(a.texture(2), 4);
+    if (!half || !guide || int(s.y) >= half.height) return;
+    const int y = int(s.y);
+    for (int start = 0; start < int(s.count); start += kChunk) {
+        const int x0 = int(s.x) + start;
+        const int n = std::min(kChunk, std::min(int(s.count) - start, half.width - x0));
+        if (n <= 0) return;
+        float rows[6][2 * kChunk];
+        // Coordinates clamp: the accessor's row read clamps at the frame's edge.
+        readColour(frame, 2 * x0, 2 * y, 2 * n, rows[0], rows[1], rows[2]);
+        readColour(frame, 2 * x0, std::min(2 * y + 1, frame.height() - 1), 2 * n, rows[3], rows[4], rows[5]);
+        float* outHalf = half.row(y) + std::size_t(x0) * 4;
+        float* outGuide = guide.row(y) + std::size_t(x0) * 4;
+        const int lastColumn = frame.width() - 1 - 2 * x0;
+        for (int i = 0; i < n; ++i) {
+            const int l = 2 * i;
+            const int r = std::min(2 * i + 1, std::max(lastColumn, 0));
+            float3 mean;
+            for (int c = 0; c < 3; ++c)
+                mean[c] = (rows[c][l] + rows[c][r] + rows[c + 3][l] + rows[c + 3][r]) * 0.25f;
+            store4(outHalf + 4 * i, float4(mean, 1.0f));
+            store4(outGuide + 4 * i, float4(qls::dofGuide(mean), 1.0f));
+        }
+    }
+}
+
+void dofMomentsRow(const Arguments& a, RowSegment s) {
+    const Plane guide = plane(a.texture(0), 4);
+    const Texture& disparity = a.texture(1);
+    const Plane m[4] = {plane(a.texture(2), 4), plane(a.texture(3), 4), plane(a.texture(4), 4),
+                        plane(a.texture(5), 4)};
+    if (!guide || !m[0] || !m[1] || !m[2] || !m[3] || int(s.y) >= m[0].height) return;
+    const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
+    const int y = int(s.y);
+    const float v = (float(y) + 0.5f) / float(m[0].height);
+    for (int x = int(s.x); x < int(s.x + s.count) && x < m[0].width; ++x) {
+        const float4 g = bilinear4(guide, (float(x) + 0.5f) / float(m[0].width), v);
+        const float p = qls::circleOfConfusion(u, qls::normalizedDisparity(u, disparity.read(x, y).x));
+        const std::size_t o = std::size_t(x) * 4;
+        store4(m[0].row(y) + o, float4(g.x, g.y, g.z, p));
+        store4(m[1].row(y) + o, float4(g.x * p, g.y * p, g.z * p, 0.0f));
+        store4(m[2].row(y) + o, float4(g.x * g.x, g.x * g.y, g.x * g.z, g.y * g.y));
+        store4(m[3].row(y) + o, float4(g.y * g.z, g.z * g.z, 0.0f, 0.0f));
+    }
+}
+
+// The box mean and the erosion share their walk along an axis; only the fold differs.
+template <bool Minimum> void axisRow(const Arguments& a, RowSegment s, int channels) {
+    const Plane in = plane(a.texture(0), channels);
+    const Plane out = plane(a.texture(1), channels);
+    if (!in || !out || int(s.y) >= out.height) return;
+    const BoxParams& params = a.constant<BoxParams>(0);
+    const int radius = std::max(params.radius, 0);
+    const int y = int(s.y);
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int x = int(s.x); x < int(s.x + s.count) && x < out.width; ++x) {
+        float result[4];
+        for (int c = 0; c < channels; ++c)
+            result[c] = Minimum ? in.at(x, y)[c] : 0.0f;
+        for (int k = -radius; k <= radius; ++k) {
+            const float* t = params.horizontal != 0 ? in.at(x + k, y) : in.at(x, y + k);
+            for (int c = 0; c < channels; ++c)
+                result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
+        }
+        float* o = out.row(y) + std::size_t(x) * std::size_t(channels);
+        for (int c = 0; c < channels; ++c)
+            o[c] = Minimum ? result[c] : result[c] * scale;
+    }
+}
+
+void dofBoxRow(const Arguments& a, RowSegment s) { axisRow<false>(a, s, 4); }
+void dofErodeRow(const Arguments& a, RowSegment s) { axisRow<true>(a, s, 1); }
+
+void dofCoefficientsRow(const Arguments& a, RowSegment s) {
+    const Plane m[4] = {plane(a.texture(0), 4), plane(a.texture(1), 4), plane(a.texture(2), 4),
+                        plane(a.texture(3), 4)};
+    const Plane out = plane(a.texture(4), 4);
+    if (!m[0] || !m[1] || !m[2] || !m[3] || !out || int(s.y) >= out.height) return;
+    const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
+    const int y = int(s.y);
+    for (int x = int(s.x); x < int(s.x + s.count) && x < out.width; ++x)
+        store4(out.row(y) + std::size_t(x) * 4,
+               qls::guidedCoefficients(load4(m[0].at(x, y)), load4(m[1].at(x, y)), load4(m[2].at(x, y)),
+                                       load4(m[3].at(x, y)), u.guideEpsilon));
+}
+
+void dofCocFullRow(const Arguments& a, RowSegment s) {
+    const Texture& frame = a.texture(0);
+    const Plane coefficients = plane(a.texture(1), 4);
+    const Texture& disparity = a.texture(2);
+    const Texture& mask = a.texture(3);
+    const Plane out = plane(a.texture(4), 1);
+    if (!coefficients || !out || int(s.y) >= out.height) return;
+    const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
+    const int y = int(s.y);
+    const float v = (float(y) + 0.5f) / float(out.height);
+    for (int start = 0; start < int(s.count); start += kChunk) {
+        const int x0 = int(s.x) + start;
+        const int n = std::min(kChunk, std::min(int(s.count) - start, out.width - x0));
+        if (n <= 0) return;
+        float r[kChunk], g[kChunk], b[kChunk];
+        readColour(frame, x0, y, n, r, g, b);
+        float* o = out.row(y) + x0;
+        for (int i = 0; i < n; ++i) {
+            const float2 uv((float(x0 + i) + 0.5f) / float(out.width), v);
+            const float4 coef = bilinear4(coefficients, uv.x, uv.y);
+            const float n01 = qls::normalizedDisparity(u, disparity.sample(kDofLinear, uv).x);
+            const float person = mask.sample(kDofLinear, uv).x;
+            o[i] = qls::guidedRadius(u, coef, qls::dofGuide(float3(r[i], g[i], b[i])), n01, person);
+        }
+    }
+}
+
+void dofSourceRow(const Arguments& a, RowSegment s) {
+    const Texture& frame = a.texture(0);
+    const Plane coc = plane(a.texture(1), 1);
+    const Plane source = plane(a.texture(2), 4);
+    const Plane halfCoc = plane(a.texture(3), 1);
+    if (!coc || !source || !halfCoc || int(s.y) >= source.height) return;
+    const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
+    const int y = int(s.y);
+    const int y0 = 2 * y;
+    const int y1 = std::min(2 * y + 1, frame.height() - 1);
+    for (int start = 0; start < int(s.count); start += kChunk) {
+        const int x0 = int(s.x) + start;
+        const int n = std::min(kChunk, std::min(int(s.count) - start, source.width - x0));
+        if (n <= 0) return;
+        float rows[6][2 * kChunk];
+        readColour(frame, 2 * x0, y0, 2 * n, rows[0], rows[1], rows[2]);
+        readColour(frame, 2 * x0, y1, 2 * n, rows[3], rows[4], rows[5]);
+        const int lastColumn = std::max(frame.width() - 1 - 2 * x0, 0);
+        for (int i = 0; i < n; ++i) {
+            float4 sum(0.0f);
+            float radii = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                const int column = std::min(2 * i + (k & 1), lastColumn);
+                const int line = k >> 1;
+                const float radius = coc.at(2 * (x0 + i) + (k & 1), line == 0 ? y0 : y1)[0];
+                const float w = qls::blurCoverage(radius);
+                const float3 colour(rows[3 * line][column], rows[3 * line + 1][column], rows[3 * line + 2][column]);
+                sum = sum + float4(qls::boostHighlight(u, colour) * w, w);
+                radii += radius;
+            }
+            store4(source.row(y) + std::size_t(x0 + i) * 4, sum * 0.25f);
+            halfCoc.row(y)[x0 + i] = radii * 0.25f;
+        }
+    }
+}
+
+void dofDownsampleRow(const Arguments& a, RowSegment s) {
+    const Plane above = plane(a.texture(0), 4);
+    const Plane below = plane(a.texture(1), 4);
+    if (!above || !below || int(s.y) >= below.height) return;
+    const int y = int(s.y);
+    for (int x = int(s.x); x < int(s.x + s.count) && x < below.width; ++x) {
+        const float4 sum = load4(above.at(2 * x, 2 * y)) + load4(above.at(2 * x + 1, 2 * y)) +
+                           load4(above.at(2 * x, 2 * y + 1)) + load4(above.at(2 * x + 1, 2 * y + 1));
+        store4(below.row(y) + std::size_t(x) * 4, sum * 0.25f);
+    }
+}
+
+void dofGatherRow(const Arguments& a, RowSegment s) {
+    const Texture& sourceTexture = a.texture(0);
+    const Plane half = plane(a.texture(1), 4);
+    const Plane halfCoc = plane(a.texture(2), 1);
+    const Plane blurred = plane(a.texture(3), 4);
+    if (!half || !halfCoc || !blurred || int(s.y) >= blurred.height) return;
+    std::array<Plane, 3> levels;
+    const int levelCount = std::min(sourceTexture.mipmapLevelCount(), 3);
+    for (int l = 0; l < levelCount; ++l) {
+        levels[std::size_t(l)] = plane(sourceTexture, 4, l);
+        if (!levels[std::size_t(l)]) return;
+    }
+    if (levelCount < 1) return;
+    const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
+    const std::uint32_t count = std::max<std::uint32_t>(u.sampleCount, 1);
+    const float sizeX = float(blurred.width);
+    const float sizeY = float(blurred.height);
+    const int y = int(s.y);
+    for (int x = int(s.x); x < int(s.x + s.count) && x < blurred.width; ++x) {
+        const float3 own = qls::boostHighlight(u, rgb(load4(half.at(x, y))));
+        const float radius = 0.5f * halfCoc.at(x, y)[0];
+        float* out = blurred.row(y) + std::size_t(x) * 4;
+        if (radius < 0.25f) {
+            store4(out, float4(own, 1.0f));
+            continue;
+        }
+        const float lod = std::min(qls::discLevel(radius, count), float(levelCount - 1));
+        const int lower = int(std::floor(lod));
+        const int upper = std::min(lower + 1, levelCount - 1);
+        const float between = lod - float(lower);
+        float4 sum(0.0f);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const float2 offset = qls::discSample(i, count) * radius;
+            const float qx = float(x) + 0.5f + offset.x;
+            const float qy = float(y) + 0.5f + offset.y;
+            const float reach = 0.5f * halfCoc.at(int(std::floor(qx)), int(std::floor(qy)))[0];
+            const float w = qls::discReach(reach, qls::length(offset));
+            if (w <= 0.0f) continue;
+            float4 texel = bilinear4(levels[std::size_t(lower)], qx / sizeX, qy / sizeY);
+            if (between > 0.0f && upper != lower)
+                texel = texel + (bilinear4(levels[std::size_t(upper)], qx / sizeX, qy / sizeY) - texel) * between;
+            sum = sum + texel * w;
+        }
+        store4(out, sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f) : float4(own, 1.0f));
+    }
+}
+
+void dofCompositeRow(const Arguments& a, RowSegment s) {
+    const Texture& frame = a.texture(0);
+    const Plane blurred = plane(a.texture(1), 4);
+    const Plane coc = plane(a.texture(2), 1);
+    const Texture& output = a.texture(3);
+    if (!blurred || !coc || int(s.y) >= output.height()) return;
+    const int y = int(s.y);
+    const float v = (float(y) + 0.5f) / float(output.height());
+    for (int start = 0; start < int(s.count); start += kChunk) {
+        const int x0 = int(s.x) + start;
+        const int n = std::min(kChunk, std::min(int(s.count) - start, output.width() - x0));
+        if (n <= 0) return;
+        float r[kChunk], g[kChunk], b[kChunk], one[kChunk];
+        readColour(frame, x0, y, n, r, g, b);
+        const float* radii = coc.row(std::min(y, coc.height - 1)) + x0;
+        for (int i = 0; i < n; ++i) {
+            one[i] = 1.0f;
+            const float w = qls::blurCoverage(radii[i]);
+            if (w <= 0.0f) continue;
+            const float4 blur = bilinear4(blurred, (float(x0 + i) + 0.5f) / float(output.width()), v);
+            r[i] += (blur.x - r[i]) * w;
+            g[i] += (blur.y - g[i]) * w;
+            b[i] += (blur.z - b[i]) * w;
+        }
+        const float* const planes[4] = {r, g, b, one};
+        output.writeRow(x0, y, n, planes);
+    }
+}
+
+const KernelDescriptor kDofKernels[] = {
+    {"dofHalf", &tavrilo::gpu::perRow<&dofHalfRow>},
+    {"dofMoments", &tavrilo::gpu::perRow<&dofMomentsRow>},
+    {"dofBox", &tavrilo::gpu::perRow<&dofBoxRow>},
+    {"dofCoefficients", &tavrilo::gpu::perRow<&dofCoefficientsRow>},
+    {"dofCocFull", &tavrilo::gpu::perRow<&dofCocFullRow>},
+    {"dofErode", &tavrilo::gpu::perRow<&dofErodeRow>},
+    {"dofSource", &tavrilo::gpu::perRow<&dofSourceRow>},
+    {"dofDownsample", &tavrilo::gpu::perRow<&dofDownsampleRow>},
+    {"dofGather", &tavrilo::gpu::perRow<&dofGatherRow>},
+    {"dofComposite", &tavrilo::gpu::perRow<&dofCompositeRow>},
+};
+
+} // namespace
+
+std::span<const tavrilo::gpu::KernelDescriptor> dofKernels() { return kDofKernels; }
+
+} // namespace qlet::kernels
