@@ -348,7 +348,8 @@ std::optional<std::string> QLCameraEngine::motionStatus() const {
     if (cinemaSuspended()) return std::nullopt;
     const std::shared_ptr<QLMotionBlur> motion = motionBlur();
     if (motion) {
-        if (std::optional<std::string> failure = motion->failure()) return "24 кадра без размытия: " + *failure;
+        if (std::optional<std::string> failure = motion->failure())
+            return "24 кадра без размытия: " + *failure;
         if (motion->ready()) {
             char text[256];
             std::snprintf(text, sizeof text, "24 кадра · затвор %lld° · размытие сила %lld",

@@ -350,7 +350,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         main->commit();
         last = queue_->commandBuffer();
         last->addCompletedHandler([owner = private_, countsFrame = !dofRuns](gpu::CommandBuffer& done) {
-            owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0, countsFrame);
+            owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0,
+                                              countsFrame);
         });
         std::shared_ptr<gpu::Texture> blurred =
             motion->encodeBlur(*last, QLMotionBlurStrength(shutterAngle()), time);
@@ -419,38 +420,38 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.
-    last->addCompletedHandler(
-        [owner = private_, slot, finalPreview, finalOutput, publishTo, published, accumulated](gpu::CommandBuffer& done) {
-            const bool ok = done.status() == gpu::CommandBufferStatus::completed;
-            const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
-            if (owner->statistics->frameFinished(milliseconds, ok)) {
-                std::lock_guard guard(owner->frameMutex);
-                owner->latest = finalPreview;
-                owner->latestOutput = finalOutput;
+    last->addCompletedHandler([owner = private_, slot, finalPreview, finalOutput, publishTo, published,
+                               accumulated](gpu::CommandBuffer& done) {
+        const bool ok = done.status() == gpu::CommandBufferStatus::completed;
+        const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
+        if (owner->statistics->frameFinished(milliseconds, ok)) {
+            std::lock_guard guard(owner->frameMutex);
+            owner->latest = finalPreview;
+            owner->latestOutput = finalOutput;
+        }
+        if (ok && publishTo) {
+            std::lock_guard guard(owner->publishMutex);
+            for (std::size_t i = 0; i < published.size(); ++i) {
+                const std::shared_ptr<gpu::Texture>& texture = published[i];
+                if (!texture) continue;
+                std::vector<std::uint8_t>& staging = owner->staging[i];
+                const std::size_t row = std::size_t(texture->width()) * 4;
+                const std::size_t bytes = row * std::size_t(texture->height());
+                if (staging.size() != bytes) staging.resize(bytes);
+                gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
+                if (!texture->getBytes(staging.data(), row, region, 0)) continue;
+                platform::PublishedFrame frame;
+                frame.format =
+                    i == 1 ? platform::PublishedPixelFormat::bgr10a2 : platform::PublishedPixelFormat::bgra8;
+                frame.width = texture->width();
+                frame.height = texture->height();
+                frame.pixels = staging.data();
+                frame.bytesPerRow = row;
+                publishTo->publishFrame(frame);
             }
-            if (ok && publishTo) {
-                std::lock_guard guard(owner->publishMutex);
-                for (std::size_t i = 0; i < published.size(); ++i) {
-                    const std::shared_ptr<gpu::Texture>& texture = published[i];
-                    if (!texture) continue;
-                    std::vector<std::uint8_t>& staging = owner->staging[i];
-                    const std::size_t row = std::size_t(texture->width()) * 4;
-                    const std::size_t bytes = row * std::size_t(texture->height());
-                    if (staging.size() != bytes) staging.resize(bytes);
-                    gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
-                    if (!texture->getBytes(staging.data(), row, region, 0)) continue;
-                    platform::PublishedFrame frame;
-                    frame.format = i == 1 ? platform::PublishedPixelFormat::bgr10a2
-                                          : platform::PublishedPixelFormat::bgra8;
-                    frame.width = texture->width();
-                    frame.height = texture->height();
-                    frame.pixels = staging.data();
-                    frame.bytesPerRow = row;
-                    publishTo->publishFrame(frame);
-                }
-            }
-            owner->framesFinished.fetch_add(1);
-            slot->release();
-        });
+        }
+        owner->framesFinished.fetch_add(1);
+        slot->release();
+    });
     last->commit();
 }

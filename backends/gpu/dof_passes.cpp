@@ -58,8 +58,8 @@ void DofPasses::prepare(int width, int height, int disparityWidth, int disparity
         guide_ = working(device_, PixelFormat::rgba32Float, hw, hh);
         halfCoc_ = working(device_, PixelFormat::r32Float, hw, hh);
         blurred_ = working(device_, PixelFormat::rgba32Float, hw, hh);
-        auto descriptor = tavrilo::gpu::TextureDescriptor::texture2D(PixelFormat::rgba32Float, std::max(hw, 1),
-                                                                     std::max(hh, 1), true);
+        auto descriptor = tavrilo::gpu::TextureDescriptor::texture2D(PixelFormat::rgba32Float,
+                                                                     std::max(hw, 1), std::max(hh, 1), true);
         descriptor.mipmapLevelCount = std::min(3, descriptor.mipmapLevelCount);
         descriptor.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite |
                            tavrilo::gpu::usagePixelFormatView;

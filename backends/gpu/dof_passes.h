@@ -25,7 +25,8 @@ public:
     std::shared_ptr<Texture> encode(tavrilo::gpu::ComputeCommandEncoder& encoder,
                                     const std::shared_ptr<Texture>& frame,
                                     const std::shared_ptr<Texture>& disparity,
-                                    const std::shared_ptr<Texture>& personMask, const qls::DofUniforms& uniforms);
+                                    const std::shared_ptr<Texture>& personMask,
+                                    const qls::DofUniforms& uniforms);
 
 private:
     void dispatch(tavrilo::gpu::ComputeCommandEncoder& encoder, int pipeline, const Texture& grid);

@@ -104,7 +104,8 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     Pool destinations;
     bool made = width > 0 && height > 0;
     for (int i = 0; made && i < kPoolSize; ++i) {
-        sources[std::size_t(i)] = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
+        sources[std::size_t(i)] =
+            qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
         destinations[std::size_t(i)] =
             qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
         made = sources[std::size_t(i)] && destinations[std::size_t(i)];
@@ -141,8 +142,8 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::beginFrame() {
     return source_;
 }
 
-std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& commandBuffer, std::int64_t strength,
-                                                       double time) {
+std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& commandBuffer,
+                                                       std::int64_t strength, double time) {
     (void)time; // the blend needs no time stamps; the frame's order is the capture queue's
     if (!ready_.load() || !source_) return nullptr;
     std::shared_ptr<gpu::Texture> destination;

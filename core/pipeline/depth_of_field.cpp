@@ -56,8 +56,8 @@ FocusTracker::Result FocusTracker::update(const Plane<float>& disparity, const P
             for (int column = 0; column < disparity.width; ++column) {
                 const float x = (float(column) + 0.5f) / float(disparity.width);
                 if (inside(x, y))
-                    scratch_.push_back(
-                        disparity.values[std::size_t(row) * std::size_t(disparity.width) + std::size_t(column)]);
+                    scratch_.push_back(disparity.values[std::size_t(row) * std::size_t(disparity.width) +
+                                                        std::size_t(column)]);
             }
         }
     };

@@ -14,6 +14,9 @@ namespace qlet::kernels {
 
 namespace {
 
+using qls::float2;
+using qls::float3;
+using qls::float4;
 using tavrilo::gpu::Arguments;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::PixelFormat;
@@ -24,9 +27,6 @@ using tavrilo::gpu::SamplerFilter;
 using tavrilo::gpu::SamplerMipFilter;
 using tavrilo::gpu::Texture;
 using tavrilo::gpu::TextureLevel;
-using qls::float2;
-using qls::float3;
-using qls::float4;
 
 constexpr Sampler kDofLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
 // Row segments are processed in pieces of at most this many pixels, on the stack.
@@ -243,7 +243,8 @@ void dofSourceRow(const Arguments& a, RowSegment s) {
                 const int line = k >> 1;
                 const float radius = coc.at(2 * (x0 + i) + (k & 1), line == 0 ? y0 : y1)[0];
                 const float w = qls::blurCoverage(radius);
-                const float3 colour(rows[3 * line][column], rows[3 * line + 1][column], rows[3 * line + 2][column]);
+                const float3 colour(rows[3 * line][column], rows[3 * line + 1][column],
+                                    rows[3 * line + 2][column]);
                 sum = sum + float4(qls::boostHighlight(u, colour) * w, w);
                 radii += radius;
             }
@@ -305,7 +306,8 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
             if (w <= 0.0f) continue;
             float4 texel = bilinear4(levels[std::size_t(lower)], qx / sizeX, qy / sizeY);
             if (between > 0.0f && upper != lower)
-                texel = texel + (bilinear4(levels[std::size_t(upper)], qx / sizeX, qy / sizeY) - texel) * between;
+                texel =
+                    texel + (bilinear4(levels[std::size_t(upper)], qx / sizeX, qy / sizeY) - texel) * between;
             sum = sum + texel * w;
         }
         store4(out, sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f) : float4(own, 1.0f));

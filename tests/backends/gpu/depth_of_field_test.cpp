@@ -31,7 +31,8 @@ protected:
         queue = device->newCommandQueue();
     }
 
-    std::shared_ptr<gpu::Texture> texture(gpu::PixelFormat format, int w, int h, const std::vector<float>& rgba) {
+    std::shared_ptr<gpu::Texture> texture(gpu::PixelFormat format, int w, int h,
+                                          const std::vector<float>& rgba) {
         auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
         descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
         auto made = device->newTexture(descriptor);
@@ -69,7 +70,8 @@ protected:
     }
 
     // Red channel of the output, row by row.
-    std::vector<float> run(const std::shared_ptr<gpu::Texture>& frame, const std::shared_ptr<gpu::Texture>& disparity,
+    std::vector<float> run(const std::shared_ptr<gpu::Texture>& frame,
+                           const std::shared_ptr<gpu::Texture>& disparity,
                            const std::shared_ptr<gpu::Texture>& mask, const qls::DofUniforms& u) {
         auto buffer = queue->commandBuffer();
         auto output = passes.encode(buffer->computeCommandEncoder(), frame, disparity, mask, u);

@@ -88,9 +88,12 @@ TEST_F(Cinema, TwentyFourFramesBlendEachFrameWithItsPredecessor) {
     // the new one 0.73 (186.15), within the dither's code either way.
     std::vector<int> second = run(bar(32));
     ASSERT_EQ(second.size(), std::size_t(W));
-    for (int x : {8, 12, 15}) EXPECT_NEAR(second[std::size_t(x)], 68.85, 1.5) << x;
-    for (int x : {32, 36, 39}) EXPECT_NEAR(second[std::size_t(x)], 186.15, 1.5) << x;
-    for (int x : {0, 20, 50}) EXPECT_LE(second[std::size_t(x)], 1) << x;
+    for (int x : {8, 12, 15})
+        EXPECT_NEAR(second[std::size_t(x)], 68.85, 1.5) << x;
+    for (int x : {32, 36, 39})
+        EXPECT_NEAR(second[std::size_t(x)], 186.15, 1.5) << x;
+    for (int x : {0, 20, 50})
+        EXPECT_LE(second[std::size_t(x)], 1) << x;
 
     // 270°: strength 88, the previous frame at 0.44.
     engine->setShutterAngle(270);
@@ -128,8 +131,9 @@ TEST_F(Cinema, StatusTextsFollowTheCameraTheSuspensionAndTheProcessor) {
     thermal.store(0);
     engine->resumeCinemaMode();
     EXPECT_FALSE(engine->cinemaSuspended());
-    ASSERT_TRUE(test::eventually([&] { return engine->depthStatus().value_or("").starts_with("Глубина недоступна"); }))
-        << engine->depthStatus().value_or("none");
+    ASSERT_TRUE(test::eventually([&] {
+        return engine->depthStatus().value_or("").starts_with("Глубина недоступна");
+    })) << engine->depthStatus().value_or("none");
     EXPECT_EQ(engine->motionStatus(), "Размытие движения готовится…");
 }
 

@@ -15,8 +15,8 @@ TEST(MotionBlurStrength, FollowsTheShutterAngleWithinItsRange) {
     struct Case {
         std::int64_t angle, strength;
     };
-    for (const Case& c : {Case{0, 21}, Case{45, 21}, Case{90, 21}, Case{180, 54}, Case{270, 88}, Case{360, 88},
-                          Case{-30, 21}, Case{1000, 88}})
+    for (const Case& c : {Case{0, 21}, Case{45, 21}, Case{90, 21}, Case{180, 54}, Case{270, 88},
+                          Case{360, 88}, Case{-30, 21}, Case{1000, 88}})
         EXPECT_EQ(QLMotionBlurStrength(c.angle), c.strength) << c.angle;
 }
 

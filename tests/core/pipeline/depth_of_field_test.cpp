@@ -46,14 +46,16 @@ TEST_P(Focus, TakesTheMedianOfTheFirstRegionWithEnoughCells) {
     EXPECT_NEAR(r.focus, c.focus, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Regions, Focus,
-    ::testing::Values(FocusCase{"middle", std::nullopt, false, 184.0f / 384.0f},
-                      FocusCase{"person", std::nullopt, true, 192.0f / 384.0f},
-                      FocusCase{"face", FaceBox{0.0f, 0.0f, 0.5f, 0.5f}, true, 80.0f / 384.0f},
-                      FocusCase{"small_face_then_person", FaceBox{0.5f, 0.5f, 0.1f, 0.1f}, true, 192.0f / 384.0f},
-                      FocusCase{"small_face_no_person", FaceBox{0.5f, 0.5f, 0.1f, 0.1f}, false, 184.0f / 384.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Regions, Focus,
+                         ::testing::Values(FocusCase{"middle", std::nullopt, false, 184.0f / 384.0f},
+                                           FocusCase{"person", std::nullopt, true, 192.0f / 384.0f},
+                                           FocusCase{"face", FaceBox{0.0f, 0.0f, 0.5f, 0.5f}, true,
+                                                     80.0f / 384.0f},
+                                           FocusCase{"small_face_then_person",
+                                                     FaceBox{0.5f, 0.5f, 0.1f, 0.1f}, true, 192.0f / 384.0f},
+                                           FocusCase{"small_face_no_person", FaceBox{0.5f, 0.5f, 0.1f, 0.1f},
+                                                     false, 184.0f / 384.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FocusTracker, SmoothsTheRangeOverEstimatesAndTheFocusOverTime) {
     FocusTracker tracker;
@@ -77,8 +79,8 @@ TEST(FocusTracker, SmoothsTheRangeOverEstimatesAndTheFocusOverTime) {
 
 TEST(FocusTracker, AFlatMapHasAnEmptyRange) {
     FocusTracker tracker;
-    const FocusTracker::Result r = tracker.update(Plane<float>{6, 6, std::vector<float>(36, 0.4f)}, nullptr,
-                                                  std::nullopt, 0.0);
+    const FocusTracker::Result r =
+        tracker.update(Plane<float>{6, 6, std::vector<float>(36, 0.4f)}, nullptr, std::nullopt, 0.0);
     EXPECT_FLOAT_EQ(r.far, 0.4f);
     EXPECT_NEAR(r.near, 0.4f + 1e-6f, 1e-7);
     EXPECT_FLOAT_EQ(r.focus, 0.0f);
@@ -143,7 +145,8 @@ TEST(DofMath, ThePersonMaskProtectsOnlyPeopleNearTheFocus) {
                           Case{0.1f, 1.0f, 10.0f},   // someone far behind: like the background
                           Case{0.5f, 0.0f, 10.0f},   // no person: untouched
                           Case{0.5f, 0.5f, 6.0f}}) { // half way into the mask edge: smoothstep 0.5
-        EXPECT_NEAR(qls::personLimitedRadius(u, 10.0f, c.n, c.mask), c.expected, 1e-5) << c.n << " " << c.mask;
+        EXPECT_NEAR(qls::personLimitedRadius(u, 10.0f, c.n, c.mask), c.expected, 1e-5)
+            << c.n << " " << c.mask;
     }
 }
 
