@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace qlet::kernels {
 
@@ -31,6 +32,8 @@ using tavrilo::gpu::TextureLevel;
 constexpr Sampler kDofLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
 // Row segments are processed in pieces of at most this many pixels, on the stack.
 constexpr int kChunk = 256;
+// The most disc samples the gather takes (the frame loop asks for 48, or 24 when hot).
+constexpr std::uint32_t kMaxDiscSamples = 128;
 
 // A level of a 32-bit float texture with `channels` floats per texel, or an empty view when the
 // texture has another format (the kernel then writes nothing).
@@ -65,10 +68,21 @@ float4 bilinear4(const Plane& p, float u, float v) {
     const float ty = y - fy;
     const int x0 = int(fx);
     const int y0 = int(fy);
-    const float* a = p.at(x0, y0);
-    const float* b = p.at(x0 + 1, y0);
-    const float* c = p.at(x0, y0 + 1);
-    const float* d = p.at(x0 + 1, y0 + 1);
+    const float* a;
+    const float* b;
+    const float* c;
+    const float* d;
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < p.width && y0 + 1 < p.height) {
+        a = p.row(y0) + std::size_t(x0) * std::size_t(p.channels);
+        b = a + p.channels;
+        c = p.row(y0 + 1) + std::size_t(x0) * std::size_t(p.channels);
+        d = c + p.channels;
+    } else {
+        a = p.at(x0, y0);
+        b = p.at(x0 + 1, y0);
+        c = p.at(x0, y0 + 1);
+        d = p.at(x0 + 1, y0 + 1);
+    }
     float out[4];
     for (int i = 0; i < 4; ++i) {
         const float top = a[i] + (b[i] - a[i]) * tx;
@@ -86,6 +100,43 @@ void store4(float* p, float4 v) {
     p[1] = v.y;
     p[2] = v.z;
     p[3] = v.w;
+}
+
+// Four channels in one SSE register: the gather's texel arithmetic, where a float4 done channel by
+// channel costs four times as much.
+using Lanes4 = float __attribute__((vector_size(16)));
+
+inline Lanes4 loadLanes(const float* p) {
+    Lanes4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// bilinear4 in one register, at a position in texels of the level (already minus 0.5).
+inline __attribute__((always_inline)) Lanes4 bilinearLanes(const Plane& p, float x, float y) {
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const float tx = x - fx;
+    const float ty = y - fy;
+    const int x0 = int(fx);
+    const int y0 = int(fy);
+    Lanes4 a, b, c, d;
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < p.width && y0 + 1 < p.height) {
+        const float* top = p.row(y0) + std::size_t(x0) * 4;
+        const float* bottom = p.row(y0 + 1) + std::size_t(x0) * 4;
+        a = loadLanes(top);
+        b = loadLanes(top + 4);
+        c = loadLanes(bottom);
+        d = loadLanes(bottom + 4);
+    } else {
+        a = loadLanes(p.at(x0, y0));
+        b = loadLanes(p.at(x0 + 1, y0));
+        c = loadLanes(p.at(x0, y0 + 1));
+        d = loadLanes(p.at(x0 + 1, y0 + 1));
+    }
+    const Lanes4 upper = a + (b - a) * tx;
+    const Lanes4 lower = c + (d - c) * tx;
+    return upper + (lower - upper) * ty;
 }
 
 // Reads frame row y, pixels [x, x + count), into the three colour rows.
@@ -280,7 +331,14 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
     }
     if (levelCount < 1) return;
     const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
-    const std::uint32_t count = std::max<std::uint32_t>(u.sampleCount, 1);
+    const std::uint32_t count = std::clamp<std::uint32_t>(u.sampleCount, 1, kMaxDiscSamples);
+    // The spiral is the same for every pixel: made once per row instead of once per sample.
+    float2 disc[kMaxDiscSamples];
+    float discLength[kMaxDiscSamples];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        disc[i] = qls::discSample(i, count);
+        discLength[i] = qls::length(disc[i]);
+    }
     const float sizeX = float(blurred.width);
     const float sizeY = float(blurred.height);
     const int y = int(s.y);
@@ -296,20 +354,25 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
         const int lower = int(std::floor(lod));
         const int upper = std::min(lower + 1, levelCount - 1);
         const float between = lod - float(lower);
-        float4 sum(0.0f);
+        const Plane& near = levels[std::size_t(lower)];
+        const Plane& far = levels[std::size_t(upper)];
+        const bool twoLevels = between > 0.0f && upper != lower;
+        // Texel positions on each level: (q / half size) × level size − 0.5.
+        const float nearScaleX = float(near.width) / sizeX, nearScaleY = float(near.height) / sizeY;
+        const float farScaleX = float(far.width) / sizeX, farScaleY = float(far.height) / sizeY;
+        Lanes4 total = {0.0f, 0.0f, 0.0f, 0.0f};
         for (std::uint32_t i = 0; i < count; ++i) {
-            const float2 offset = qls::discSample(i, count) * radius;
-            const float qx = float(x) + 0.5f + offset.x;
-            const float qy = float(y) + 0.5f + offset.y;
+            const float qx = float(x) + 0.5f + disc[i].x * radius;
+            const float qy = float(y) + 0.5f + disc[i].y * radius;
             const float reach = 0.5f * halfCoc.at(int(std::floor(qx)), int(std::floor(qy)))[0];
-            const float w = qls::discReach(reach, qls::length(offset));
+            const float w = qls::discReach(reach, discLength[i] * radius);
             if (w <= 0.0f) continue;
-            float4 texel = bilinear4(levels[std::size_t(lower)], qx / sizeX, qy / sizeY);
-            if (between > 0.0f && upper != lower)
-                texel =
-                    texel + (bilinear4(levels[std::size_t(upper)], qx / sizeX, qy / sizeY) - texel) * between;
-            sum = sum + texel * w;
+            Lanes4 texel = bilinearLanes(near, qx * nearScaleX - 0.5f, qy * nearScaleY - 0.5f);
+            if (twoLevels)
+                texel += (bilinearLanes(far, qx * farScaleX - 0.5f, qy * farScaleY - 0.5f) - texel) * between;
+            total += texel * w;
         }
+        const float4 sum(total[0], total[1], total[2], total[3]);
         store4(out, sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f) : float4(own, 1.0f));
     }
 }
