@@ -242,4 +242,8 @@ ApplicationWindow {
         onClosed: if (window.model.isSavingStyle) window.model.isSavingStyle = false
         // Saving the style joins the model with the styles; until then the sheet only closes.
     }
+
+    CinemaConfirmation {
+        model: window.model
+    }
 }
