@@ -58,49 +58,10 @@ Plane plane(const Texture& texture, int channels, int level = 0) {
     return Plane{l.data, l.rowBytes, l.width, l.height, channels};
 }
 
-// Bilinear filtering at a normalised coordinate, clamped to the edge, as the linear sampler does.
-float4 bilinear4(const Plane& p, float u, float v) {
-    const float x = u * float(p.width) - 0.5f;
-    const float y = v * float(p.height) - 0.5f;
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const float tx = x - fx;
-    const float ty = y - fy;
-    const int x0 = int(fx);
-    const int y0 = int(fy);
-    const float* a;
-    const float* b;
-    const float* c;
-    const float* d;
-    if (x0 >= 0 && y0 >= 0 && x0 + 1 < p.width && y0 + 1 < p.height) {
-        a = p.row(y0) + std::size_t(x0) * std::size_t(p.channels);
-        b = a + p.channels;
-        c = p.row(y0 + 1) + std::size_t(x0) * std::size_t(p.channels);
-        d = c + p.channels;
-    } else {
-        a = p.at(x0, y0);
-        b = p.at(x0 + 1, y0);
-        c = p.at(x0, y0 + 1);
-        d = p.at(x0 + 1, y0 + 1);
-    }
-    float out[4];
-    for (int i = 0; i < 4; ++i) {
-        const float top = a[i] + (b[i] - a[i]) * tx;
-        const float bottom = c[i] + (d[i] - c[i]) * tx;
-        out[i] = top + (bottom - top) * ty;
-    }
-    return float4(out[0], out[1], out[2], out[3]);
-}
-
-float3 rgb(float4 v) { return float3(v.x, v.y, v.z); }
-
-float4 load4(const float* p) { return float4(p[0], p[1], p[2], p[3]); }
-void store4(float* p, float4 v) {
-    p[0] = v.x;
-    p[1] = v.y;
-    p[2] = v.z;
-    p[3] = v.w;
-}
+// floor() for sampling positions, which stay within a few hundred pixels of the image: a
+// conversion to int instead of the library call the baseline instruction set makes of std::floor.
+constexpr float kFloorBias = 8192.0f;
+inline int floorToInt(float v) { return int(v + kFloorBias) - int(kFloorBias); }
 
 // Four channels in one SSE register: the gather's texel arithmetic, where a float4 done channel by
 // channel costs four times as much.
@@ -114,12 +75,10 @@ inline Lanes4 loadLanes(const float* p) {
 
 // bilinear4 in one register, at a position in texels of the level (already minus 0.5).
 inline __attribute__((always_inline)) Lanes4 bilinearLanes(const Plane& p, float x, float y) {
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const float tx = x - fx;
-    const float ty = y - fy;
-    const int x0 = int(fx);
-    const int y0 = int(fy);
+    const int x0 = floorToInt(x);
+    const int y0 = floorToInt(y);
+    const float tx = x - float(x0);
+    const float ty = y - float(y0);
     Lanes4 a, b, c, d;
     if (x0 >= 0 && y0 >= 0 && x0 + 1 < p.width && y0 + 1 < p.height) {
         const float* top = p.row(y0) + std::size_t(x0) * 4;
@@ -137,6 +96,22 @@ inline __attribute__((always_inline)) Lanes4 bilinearLanes(const Plane& p, float
     const Lanes4 upper = a + (b - a) * tx;
     const Lanes4 lower = c + (d - c) * tx;
     return upper + (lower - upper) * ty;
+}
+
+// Bilinear filtering at a normalised coordinate, clamped to the edge, as the linear sampler does.
+float4 bilinear4(const Plane& p, float u, float v) {
+    const Lanes4 t = bilinearLanes(p, u * float(p.width) - 0.5f, v * float(p.height) - 0.5f);
+    return float4(t[0], t[1], t[2], t[3]);
+}
+
+float3 rgb(float4 v) { return float3(v.x, v.y, v.z); }
+
+float4 load4(const float* p) { return float4(p[0], p[1], p[2], p[3]); }
+void store4(float* p, float4 v) {
+    p[0] = v.x;
+    p[1] = v.y;
+    p[2] = v.z;
+    p[3] = v.w;
 }
 
 // Reads frame row y, pixels [x, x + count), into the three colour rows.
@@ -364,7 +339,7 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
         for (std::uint32_t i = 0; i < count; ++i) {
             const float qx = float(x) + 0.5f + disc[i].x * radius;
             const float qy = float(y) + 0.5f + disc[i].y * radius;
-            const float reach = 0.5f * halfCoc.at(int(std::floor(qx)), int(std::floor(qy)))[0];
+            const float reach = 0.5f * halfCoc.at(floorToInt(qx), floorToInt(qy))[0];
             const float w = qls::discReach(reach, discLength[i] * radius);
             if (w <= 0.0f) continue;
             Lanes4 texel = bilinearLanes(near, qx * nearScaleX - 0.5f, qy * nearScaleY - 0.5f);

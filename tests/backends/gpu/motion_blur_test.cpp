@@ -124,9 +124,11 @@ TEST_F(MotionBlur, AFailedStartIsTriedAgainOnTheNextFrame) {
     EXPECT_FALSE(blur->starting());
     EXPECT_EQ(blur->failure(), "Не удалось выделить кадры для размытия движения");
     EXPECT_FALSE(blur->beginFrame());
+    // Neither ready nor starting: the next frame starts again, and the failure stays until a start
+    // succeeds.
     blur->prepareWidth(0, 0);
-    EXPECT_TRUE(blur->starting()); // neither ready nor starting: a new start
     blur->waitForIdle();
+    EXPECT_EQ(blur->failure(), "Не удалось выделить кадры для размытия движения");
     blur->prepareWidth(W, H);
     blur->waitForIdle();
     EXPECT_TRUE(blur->ready());
