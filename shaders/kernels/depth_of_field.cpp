@@ -216,9 +216,48 @@ void dofCoefficientsRow(const Arguments& a, RowSegment s) {
                                        load4(m[3].at(x, y)), u.guideEpsilon));
 }
 
+// A texture's row filtered vertically at the normalised height v, to be filtered horizontally per
+// pixel: the linear sampler's bilinear filter (clamped to the edge) split in two, so a row of the
+// frame pays the vertical half once per texel of the small map instead of once per pixel.
+struct FilteredRow {
+    static constexpr int kMaxWidth = 1024;
+    int width = 0;
+    int channels = 0;
+    float values[kMaxWidth * 4];
+
+    // False for a texture wider than kMaxWidth; the caller then samples pixel by pixel.
+    bool fill(const Texture& texture, int channelCount, float v) {
+        width = texture.width();
+        channels = channelCount;
+        if (width < 1 || width > kMaxWidth || texture.height() < 1) return false;
+        const float ty = v * float(texture.height()) - 0.5f;
+        const int y0 = floorToInt(ty);
+        const float fy = ty - float(y0);
+        const int top = std::clamp(y0, 0, texture.height() - 1);
+        const int bottom = std::clamp(y0 + 1, 0, texture.height() - 1);
+        for (int x = 0; x < width; ++x) {
+            const float4 a = texture.read(x, top);
+            const float4 b = texture.read(x, bottom);
+            for (int c = 0; c < channels; ++c)
+                values[x * channels + c] = a[c] + (b[c] - a[c]) * fy;
+        }
+        return true;
+    }
+    // Channel c at the normalised position u.
+    float at(float u, int c) const {
+        const float tx = u * float(width) - 0.5f;
+        const int x0 = floorToInt(tx);
+        const float fx = tx - float(x0);
+        const float a = values[std::clamp(x0, 0, width - 1) * channels + c];
+        const float b = values[std::clamp(x0 + 1, 0, width - 1) * channels + c];
+        return a + (b - a) * fx;
+    }
+};
+
 void dofCocFullRow(const Arguments& a, RowSegment s) {
     const Texture& frame = a.texture(0);
-    const Plane coefficients = plane(a.texture(1), 4);
+    const Texture& coefficientTexture = a.texture(1);
+    const Plane coefficients = plane(coefficientTexture, 4);
     const Texture& disparity = a.texture(2);
     const Texture& mask = a.texture(3);
     const Plane out = plane(a.texture(4), 1);
@@ -226,6 +265,9 @@ void dofCocFullRow(const Arguments& a, RowSegment s) {
     const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
     const int y = int(s.y);
     const float v = (float(y) + 0.5f) / float(out.height);
+    FilteredRow coefficientRow, disparityRow, maskRow;
+    const bool rows = coefficientRow.fill(coefficientTexture, 4, v) && disparityRow.fill(disparity, 1, v) &&
+                      maskRow.fill(mask, 1, v);
     for (int start = 0; start < int(s.count); start += kChunk) {
         const int x0 = int(s.x) + start;
         const int n = std::min(kChunk, std::min(int(s.count) - start, out.width - x0));
@@ -235,10 +277,20 @@ void dofCocFullRow(const Arguments& a, RowSegment s) {
         float* o = out.row(y) + x0;
         for (int i = 0; i < n; ++i) {
             const float2 uv((float(x0 + i) + 0.5f) / float(out.width), v);
-            const float4 coef = bilinear4(coefficients, uv.x, uv.y);
-            const float n01 = qls::normalizedDisparity(u, disparity.sample(kDofLinear, uv).x);
-            const float person = mask.sample(kDofLinear, uv).x;
-            o[i] = qls::guidedRadius(u, coef, qls::dofGuide(float3(r[i], g[i], b[i])), n01, person);
+            float4 coef;
+            float d, person;
+            if (rows) {
+                coef = float4(coefficientRow.at(uv.x, 0), coefficientRow.at(uv.x, 1),
+                              coefficientRow.at(uv.x, 2), coefficientRow.at(uv.x, 3));
+                d = disparityRow.at(uv.x, 0);
+                person = maskRow.at(uv.x, 0);
+            } else {
+                coef = bilinear4(coefficients, uv.x, uv.y);
+                d = disparity.sample(kDofLinear, uv).x;
+                person = mask.sample(kDofLinear, uv).x;
+            }
+            o[i] = qls::guidedRadius(u, coef, qls::dofGuide(float3(r[i], g[i], b[i])),
+                                     qls::normalizedDisparity(u, d), person);
         }
     }
 }
