@@ -144,6 +144,8 @@ void registerQmlTypes() {
                                          QStringLiteral("made once by the application"));
     qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
                                            QStringLiteral("owned by the application model"));
+    qmlRegisterUncreatableType<UpdateChecker>("Tavrilo", 1, 0, "UpdateChecker",
+                                              QStringLiteral("the model's update checker"));
     qmlRegisterUncreatableType<ViewPreferences>("Tavrilo", 1, 0, "ViewPreferences",
                                                 QStringLiteral("shared by the application's windows"));
 }

@@ -111,6 +111,9 @@ AppModel::AppModel(Options options, QObject* parent)
       library_(options_.stylesDirectory, options_.resourcesDirectory), live_(this),
       lookLibrary_(options_.makeupLooksFile), favoriteStyles_("favoriteStyles", *defaults_),
       favoriteTextures_("favoriteTextures", *defaults_) {
+    if (!options_.updates.defaults) options_.updates.defaults = defaults_;
+    if (!options_.updates.openUrl) options_.updates.openUrl = options_.openUrl;
+    updates_ = new UpdateChecker(options_.updates, this);
     readStoredSettings();
     myLooks_ = lookLibrary_.load().looks;
     styleBefore_ = std::nullopt;
@@ -283,7 +286,7 @@ double AppModel::barsRatio(CinemaBars bars) {
 void AppModel::onAppear() {
     if (appeared_) return;
     appeared_ = true;
-    // The update check joins with its own feature.
+    if (options_.checksForUpdates) updates_->start();
     pushOutputAndCinemaSettings();
     pushTexture();
     pushMakeupSettings();

@@ -14,6 +14,7 @@
 #include "app/model/network_source.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
+#include "app/model/update_checker.h"
 #include "backends/gpu/camera_engine.h"
 #include "platform/defaults/user_defaults.h"
 
@@ -40,6 +41,7 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(tavrilo::LiveStatus* live READ live CONSTANT)
     Q_PROPERTY(bool hasEngine READ hasEngine CONSTANT)
+    Q_PROPERTY(tavrilo::UpdateChecker* updates READ updates CONSTANT)
 
     // Editing.
     Q_PROPERTY(bool compare READ compare WRITE setCompare NOTIFY compareChanged)
@@ -140,6 +142,9 @@ public:
         int statusIntervalMilliseconds = 500;
         // Opens a file or link with the desktop's handler; null: QDesktopServices::openUrl.
         std::function<bool(const QUrl&)> openUrl;
+        // Whether the main window's first showing starts the update checks; off for tests and tools.
+        bool checksForUpdates = false;
+        UpdateChecker::Options updates; // its defaults and opener default to the model's
     };
 
     explicit AppModel(Options options, QObject* parent = nullptr);
@@ -154,6 +159,7 @@ public:
     platform::UserDefaults& defaults() const { return *defaults_; }
     const app::StyleLibrary& library() const { return library_; }
     LiveStatus* live() { return &live_; }
+    UpdateChecker* updates() { return updates_; }
     QString errorMessage() const { return errorMessage_; }
     void setErrorMessage(const QString& message);
 
@@ -383,6 +389,7 @@ private:
     std::shared_ptr<NetworkCameraSource> network_;
     app::StyleLibrary library_;
     LiveStatus live_;
+    UpdateChecker* updates_ = nullptr; // child of the model
     app::MakeupLookLibrary lookLibrary_;
     std::shared_ptr<QLCameraEngine> engine_;
     QTimer* statusTimer_ = nullptr;

@@ -25,8 +25,24 @@ ApplicationWindow {
             window.openSettings();
     }
 
-    // The settings window is not part of the application yet, so there is nothing to open.
+    // One settings window, made on first use and brought to the front on later ones.
     function openSettings() {
+        if (!window.settingsWindow)
+            window.settingsWindow = settingsComponent.createObject(window, {
+                "updates": window.model.updates,
+                "preferences": window.preferences,
+                "palette": window.palette
+            });
+        window.settingsWindow.show();
+        window.settingsWindow.raise();
+        window.settingsWindow.requestActivate();
+    }
+    property var settingsWindow: null
+
+    Component {
+        id: settingsComponent
+        SettingsWindow {
+        }
     }
 
     visible: true
@@ -83,6 +99,12 @@ ApplicationWindow {
             MenuSeparator {
             }
             Action {
+                objectName: "settingsAction"
+                text: qsTr("Настройки…")
+                shortcut: StandardKey.Preferences
+                onTriggered: window.openSettings()
+            }
+            Action {
                 text: qsTr("Выход")
                 shortcut: StandardKey.Quit
                 onTriggered: Qt.quit()
@@ -121,6 +143,11 @@ ApplicationWindow {
                 // An empty layout would otherwise keep a line of its own.
                 Layout.maximumHeight: implicitHeight
                 spacing: 0
+
+                UpdateBanner {
+                    Layout.fillWidth: true
+                    updates: window.model.updates
+                }
             }
 
             // The preview area: layers sharing one frame, from back to front.

@@ -49,6 +49,12 @@ Text {
             return "\u2295";
         case "checkmark":
             return "\u2713";
+        case "arrow.down.circle.fill":
+            return "\u2B07";
+        case "gearshape":
+            return "\u2699";
+        case "info.circle":
+            return "\u24D8";
         }
         return "";
     }
