@@ -237,20 +237,28 @@ double detail(const std::vector<std::uint8_t>& bgra, qls::float2 topLeft, qls::f
 
 } // namespace
 
+// On a still clip of the wide window: the person mask and the depth map are a few frames older than
+// the frame they blur, which on the panning clip of the other tests would put the focus on another
+// picture whenever the machine is busy.
 TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -y -loop 1 -framerate 30 -i '" + kPicture.string() +
+        "' -vf \"crop=512:288:0:0,scale=1280:720,scale=out_color_matrix=bt709:out_range=tv,"
+        "format=yuv420p\" -frames:v 60 -c:v libx264 -crf 16 -colorspace bt709 "
+        "-color_primaries bt709 -color_trc bt709 '" +
+        clip.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_NO_FATAL_FAILURE(start());
     engine->setFacePointsEnabled(false);
-    auto frameOfWideHold = [&] {
+    auto newestFrame = [&] {
         std::vector<std::uint8_t> bgra(std::size_t(kW) * kH * 4);
         EXPECT_TRUE(test::eventually([&] {
             auto texture = engine->latestOutputFrame();
-            if (!kWide.holds(shownFrame()) || !texture) return false;
-            const bool read = texture->getBytes(bgra.data(), kW * 4, gpu::Region{0, 0, 0, kW, kH, 1}, 0);
-            return read && kWide.holds(shownFrame());
+            return texture && texture->getBytes(bgra.data(), kW * 4, gpu::Region{0, 0, 0, kW, kH, 1}, 0);
         }));
         return bgra;
     };
-    const std::vector<std::uint8_t> sharp = frameOfWideHold();
+    const std::vector<std::uint8_t> sharp = newestFrame();
 
     engine->setAperture(100);
     engine->setDepthOfFieldEnabled(true);
@@ -258,10 +266,11 @@ TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
     ASSERT_TRUE(test::eventually([&] { return engine->depthStatus().value_or("").starts_with("Глубина "); }))
         << engine->depthStatus().value_or("no status");
     EXPECT_EQ(engine->depthStatus()->find("недоступна"), std::string::npos);
-    // A whole loop later the focus has settled on the face.
-    const int loopStart = shownFrame();
-    ASSERT_TRUE(test::eventually([&] { return shownFrame() >= 0 && shownFrame() < loopStart; }));
-    const std::vector<std::uint8_t> blurred = frameOfWideHold();
+    // On a still picture the first map already places the focus; a few frames later the newest frame
+    // is drawn with it.
+    const std::uint32_t settled = engine->framesFinished() + 10;
+    ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() >= settled; }));
+    const std::vector<std::uint8_t> blurred = newestFrame();
 
     // The flag behind the astronaut (picture 20..110 × 20..100) and the eyes and nose (190..260 ×
     // 90..140), in the wide window.
