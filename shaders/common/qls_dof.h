@@ -111,8 +111,13 @@ QLS_FN real3 boostHighlight(QLS_UNIFORM(DofUniforms) u, real3 c) {
     return c * (1.0f + u.highlightBoost * smoothstep(0.8f, 1.0f, luminance709(c)));
 }
 
-// How much a neighbour with CoC r at that distance reaches this pixel.
-QLS_FN real discReach(real r, real distance) { return smoothstep(distance - 0.5f, distance + 0.5f, r); }
+// How much a neighbour with CoC r at that distance reaches this pixel: smoothstep(distance − 0.5,
+// distance + 0.5, r), written out since its edges are one pixel apart and the gather calls it for
+// every sample.
+QLS_FN real discReach(real r, real distance) {
+    real t = saturate(r - distance + 0.5f);
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // The source level whose texel matches the gap between disc samples.
 QLS_FN real discLevel(real r, uint count) {
