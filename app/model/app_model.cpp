@@ -437,6 +437,7 @@ void AppModel::refreshStatus() {
                       "выключить его.");
     live_.set(&LiveStatus::cinemaNotice_, notices.isEmpty() ? QString() : notices.join(QLatin1Char('\n')),
               &LiveStatus::cinemaNoticeChanged);
+    pollCinemaStatus();
 
     live_.set(&LiveStatus::formatNotice_,
               engine_->gpuNearFrameBudget()

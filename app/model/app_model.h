@@ -380,6 +380,38 @@ public:
     // integers hold (the controls never give more).
     static std::int64_t roundedForEngine(double value);
 
+    // ---- cinema: the confirmation before depth of field or 24 fps, and the panel's engine calls ----
+    Q_PROPERTY(bool showsDepthWarning READ showsDepthWarning WRITE setShowsDepthWarning NOTIFY
+                   showsDepthWarningChanged)
+    Q_PROPERTY(int maxDenoiseStrength READ maxDenoiseStrength CONSTANT)
+
+public:
+    // The features that keep the machine busy and are switched on only after the confirmation.
+    enum class CinemaFeature { depthOfField = 0, frames24 = 1 };
+    Q_ENUM(CinemaFeature)
+    // How the views switch depth of field and 24 fps: off at once; on at once only when the user
+    // asked not to be asked again, else the feature waits for confirmDepthOfField.
+    Q_INVOKABLE void request(AppModel::CinemaFeature feature, bool on);
+    // The confirmation's buttons: switches the waiting feature on; `remember` stops the asking.
+    Q_INVOKABLE void confirmDepthOfField(bool remember);
+    bool showsDepthWarning() const { return showsDepthWarning_; }
+    void setShowsDepthWarning(bool shown);
+    // The engine's upper limit of noise reduction.
+    static int maxDenoiseStrength();
+    // "Включить снова": resumes the engine's suspended cinema mode and drops the notice and the
+    // suspension at once, before the next status poll reports again.
+    Q_INVOKABLE void resumeCinemaMode();
+
+signals:
+    void showsDepthWarningChanged();
+
+private:
+    // The depth and 24 fps lines of the status poll.
+    void pollCinemaStatus();
+    std::optional<CinemaFeature> pendingFeature_;
+    bool showsDepthWarning_ = false;
+    // ---- end of cinema ----
+
 signals:
     void errorMessageChanged();
     void compareChanged();

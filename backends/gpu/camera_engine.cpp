@@ -136,6 +136,10 @@ bool QLCameraEngine::initWithError(QLError* error) {
             return false;
         }
     }
+    if (!dof_.create(device_, library, message)) {
+        setError(error, message);
+        return false;
+    }
     queue_ = device_->newCommandQueue();
     scopeBuffer_ = device_->newBuffer(131072);
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
@@ -331,6 +335,30 @@ std::optional<std::string> QLCameraEngine::depthStatus() const {
     default:
         return std::nullopt;
     }
+}
+
+std::shared_ptr<QLMotionBlur> QLCameraEngine::motionBlur() const {
+    std::lock_guard guard(motionMutex_);
+    return motion_;
+}
+
+std::optional<std::string> QLCameraEngine::motionStatus() const {
+    if (!cinema24Enabled()) return std::nullopt;
+    if (!cameraSupports24()) return "Эта камера не снимает 24 кадра в секунду";
+    if (cinemaSuspended()) return std::nullopt;
+    const std::shared_ptr<QLMotionBlur> motion = motionBlur();
+    if (motion) {
+        if (std::optional<std::string> failure = motion->failure())
+            return "24 кадра без размытия: " + *failure;
+        if (motion->ready()) {
+            char text[256];
+            std::snprintf(text, sizeof text, "24 кадра · затвор %lld° · размытие сила %lld",
+                          static_cast<long long>(shutterAngle()),
+                          static_cast<long long>(QLMotionBlurStrength(shutterAngle())));
+            return std::string(text);
+        }
+    }
+    return "Размытие движения готовится…";
 }
 
 void QLCameraEngine::updateFormatDescription(const std::string& text) {
@@ -575,6 +603,7 @@ void QLCameraEngine::beginExternalCamera() {
     captureQueue_->sync([this] {
         externalCamera_.store(true);
         setCameraSupports24(false);
+        if (motion_) motion_->reset();
         private_->statistics->clearFramesPerSecond();
     });
 }

@@ -1,4 +1,6 @@
 #include "shaders/kernels/frame_kernels.h"
+
+#include "shaders/kernels/depth_of_field.h"
 #include "shaders/kernels/frame_kernels_internal.h"
 
 #include "qls_composition.h"
@@ -456,6 +458,15 @@ bool makeupActive(const Arguments& a) {
 
 } // namespace scalar
 
-std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() { return kKernelTable; }
+std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() {
+    // The pass objects' kernels join the frame kernels in one table.
+    static const std::vector<KernelDescriptor> table = [] {
+        std::vector<KernelDescriptor> all(std::begin(kKernelTable), std::end(kKernelTable));
+        for (std::span<const KernelDescriptor> more : {dofKernels()})
+            all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }();
+    return table;
+}
 
 } // namespace qlet::kernels

@@ -295,4 +295,8 @@ ApplicationWindow {
         onClosed: if (window.model.isSavingStyle) window.model.isSavingStyle = false
         onSave: window.model.saveStyle(window.newStyleName)
     }
+
+    CinemaConfirmation {
+        model: window.model
+    }
 }

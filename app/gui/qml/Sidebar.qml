@@ -172,9 +172,8 @@ Item {
     Component {
         id: cinemaTab
 
-        ColumnLayout {
-            objectName: "cinemaTab"
-            spacing: 14
+        CinemaSection {
+            model: sidebar.model
         }
     }
 

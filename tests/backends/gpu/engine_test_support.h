@@ -74,6 +74,11 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
     {"cameraToStaged", &standInNothing},   {"processStagedFrame", &standInNothing},
     {"composeFrame", &standInNothing},     {"glowPrefilterStaged", &standInNothing},
     {"ditherToOutput", &standInNothing},   {"previewOverlay", &standInNothing},
+    {"dofHalf", &standInNothing},          {"dofMoments", &standInNothing},
+    {"dofBox", &standInNothing},           {"dofCoefficients", &standInNothing},
+    {"dofCocFull", &standInNothing},       {"dofErode", &standInNothing},
+    {"dofSource", &standInNothing},        {"dofDownsample", &standInNothing},
+    {"dofGather", &standInNothing},        {"dofComposite", &standInNothing},
 };
 
 // Leaves out the perception models the engine otherwise loads from the resources, so what a test sees

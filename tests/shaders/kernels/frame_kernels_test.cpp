@@ -100,8 +100,14 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
                            "previewOverlay",      "ditherToOutput",      "composeFrame",
                            "linearForSrgbClient", "processLinearBuffer", "renderSrgbImage",
                            "textureOverlayImage"};
-    EXPECT_EQ(library->functionNames().size(), std::size(names));
+    const char* depthOfField[] = {"dofHalf",    "dofMoments",  "dofBox",    "dofCoefficients",
+                                  "dofCocFull", "dofErode",    "dofSource", "dofDownsample",
+                                  "dofGather",  "dofComposite"};
+    EXPECT_EQ(library->functionNames().size(), std::size(names) + std::size(depthOfField));
     for (const char* name : names) {
+        EXPECT_TRUE(pipeline(name)) << name;
+    }
+    for (const char* name : depthOfField) {
         EXPECT_TRUE(pipeline(name)) << name;
     }
 }
