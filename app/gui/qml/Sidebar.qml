@@ -175,6 +175,11 @@ Item {
         ColumnLayout {
             objectName: "cinemaTab"
             spacing: 14
+
+            TextureSection {
+                Layout.fillWidth: true
+                model: sidebar.model
+            }
         }
     }
 
