@@ -87,6 +87,8 @@ ColumnLayout {
         property bool isOn: false
 
         objectName: "favoriteStar"
+        implicitWidth: implicitContentWidth
+        implicitHeight: implicitContentHeight
         hoverEnabled: true
         ToolTip.visible: hovered
         ToolTip.text: isOn ? qsTr("Убрать из избранного") : qsTr("В избранное")
@@ -114,6 +116,8 @@ ColumnLayout {
 
         AbstractButton {
             objectName: "removeButton"
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
             visible: itemTile.modelData.isFile
             opacity: itemTile.hovering ? 1 : 0
             enabled: itemTile.hovering
@@ -322,9 +326,8 @@ ColumnLayout {
                         objectName: "sliderValue"
                         // Halves away from zero; the values are never negative.
                         text: Math.floor(section.model[labeled.modelData.key] + 0.5).toString()
-                        font.features: {
-                            "tnum": 1
-                        }
+                        // Digits of one width, so the label does not jump while dragging.
+                        font.family: "DejaVu Sans Mono"
                         color: section.palette.placeholderText
                     }
                 }
