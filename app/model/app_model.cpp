@@ -937,7 +937,8 @@ void AppModel::setShutterAngle(double v) {
 }
 void AppModel::setTextureAmount(double v) {
     // The engine keeps 0 while no texture is chosen.
-    storeDouble("textureAmount", textureAmount_, v, textureSource_ == 0 ? nullptr : &QLCameraEngine::setTextureAmount);
+    storeDouble("textureAmount", textureAmount_, v,
+                textureSource_ == 0 ? nullptr : &QLCameraEngine::setTextureAmount);
 }
 void AppModel::setTextureScale(double v) {
     storeDouble("textureScale", textureScale_, v, &QLCameraEngine::setTextureScale);

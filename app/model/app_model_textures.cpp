@@ -18,8 +18,8 @@ namespace {
 
 // The built-in textures in the list's order.
 constexpr std::array<TextureSource, 8> kBuiltinOrder{
-    TextureSource::Grain2K,         TextureSource::Grain,           TextureSource::Dust,
-    TextureSource::Scratches,       TextureSource::Leak,            TextureSource::KestanDustLight,
+    TextureSource::Grain2K,         TextureSource::Grain,         TextureSource::Dust,
+    TextureSource::Scratches,       TextureSource::Leak,          TextureSource::KestanDustLight,
     TextureSource::KestanScratches, TextureSource::KestanHairDust};
 
 // Amounts of the built-in picture and clips, by raw value minus 6.
@@ -68,8 +68,8 @@ std::vector<TextureItem> AppModel::visibleTextures() const {
         items.push_back(TextureItem{source, std::nullopt});
     for (const QString& path : myTextureFiles_)
         items.push_back(TextureItem{TextureSource::File, fs::path(path.toStdString())});
-    return favoriteTextures_.ordered(items, [](const TextureItem& item) { return item.id(); },
-                                     onlyFavoriteTextures_);
+    return favoriteTextures_.ordered(
+        items, [](const TextureItem& item) { return item.id(); }, onlyFavoriteTextures_);
 }
 
 QVariantList AppModel::visibleTextureList() const {
@@ -105,7 +105,8 @@ void AppModel::select(const TextureItem& item) {
 
 std::optional<TextureItem> AppModel::textureItem(const QString& id) {
     const std::string text = id.toStdString();
-    if (text.rfind("file:", 0) == 0 && text.size() > 5) return TextureItem{TextureSource::File, fs::path(text.substr(5))};
+    if (text.rfind("file:", 0) == 0 && text.size() > 5)
+        return TextureItem{TextureSource::File, fs::path(text.substr(5))};
     if (text.rfind("builtin:", 0) == 0) {
         bool ok = false;
         const int raw = id.mid(8).toInt(&ok);

@@ -156,8 +156,9 @@ bool QLCameraEngine::initWithError(QLError* error) {
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));
-    textureLayer_ = std::make_shared<QLTextureLayer>(
-        device_, options_.texturesFolder.empty() ? platform::resourcesFolder() / "Textures" : options_.texturesFolder);
+    textureLayer_ = std::make_shared<QLTextureLayer>(device_, options_.texturesFolder.empty()
+                                                                  ? platform::resourcesFolder() / "Textures"
+                                                                  : options_.texturesFolder);
 
     auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
     emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled

@@ -128,8 +128,8 @@ void frameLoop(benchmark::State& state) {
 }
 
 void textureLoop(benchmark::State& state) {
-    measureLoop(state, int(state.range(0)), int(state.range(1)), 0, state.range(3) != 0, unsigned(state.range(4)),
-                int(state.range(2)));
+    measureLoop(state, int(state.range(0)), int(state.range(1)), 0, state.range(3) != 0,
+                unsigned(state.range(4)), int(state.range(2)));
 }
 
 // {width, height, look, lanes, threads}.

@@ -70,9 +70,8 @@ GeneratedTexture makeGrain(Random& random) {
         std::uint8_t* frame = t.pixels.data() + t.frameBytes() * std::size_t(f);
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
-                const double base =
-                    0.5 + 0.32 * (0.4 * at(x, y) +
-                                  0.15 * (at(x + 1, y) + at(x - 1, y) + at(x, y + 1) + at(x, y - 1)));
+                const double base = 0.5 + 0.32 * (0.4 * at(x, y) + 0.15 * (at(x + 1, y) + at(x - 1, y) +
+                                                                           at(x, y + 1) + at(x, y - 1)));
                 std::uint8_t* texel = frame + (std::size_t(y) * kSide + std::size_t(x)) * 4;
                 for (int c = 0; c < 3; ++c)
                     texel[c] = to8(base + 0.02 * random.bell());
@@ -146,7 +145,8 @@ GeneratedTexture makeScratches(Random& random) {
             const double phase2 = random.uniform(0, 6.28);
             double x = line.x + random.uniform(-1.5, 1.5);
             for (int y = 0; y < t.height; ++y) {
-                const double wave = 0.5 * std::sin(9.0 * y / 540.0 + phase1) * std::sin(23.0 * y / 540.0 + phase2);
+                const double wave =
+                    0.5 * std::sin(9.0 * y / 540.0 + phase1) * std::sin(23.0 * y / 540.0 + phase2);
                 const double q = opacity * std::clamp((wave + 0.5 - 0.2) * 2.5, 0.0, 1.0);
                 x += random.uniform(-0.04, 0.04);
                 if (q > 0 && x >= 0) canvas.draw(int(x), y, 1.0, q);
@@ -158,7 +158,8 @@ GeneratedTexture makeScratches(Random& random) {
 
 GeneratedTexture makeLeak(Random& random) {
     GeneratedTexture t = frameSet(256, 144, 96, 24, false);
-    constexpr std::array<std::array<double, 3>, 3> kColours{{{1.0, 0.42, 0.12}, {1.0, 0.2, 0.1}, {1.0, 0.68, 0.3}}};
+    constexpr std::array<std::array<double, 3>, 3> kColours{
+        {{1.0, 0.42, 0.12}, {1.0, 0.2, 0.1}, {1.0, 0.68, 0.3}}};
     struct Blob {
         double cx, cy, rx, ry, phase, sigma, intensity;
     };

@@ -43,8 +43,8 @@ std::shared_ptr<gpu::Texture> rgbaTexture(const gpu::Device& device, int width, 
 }
 
 // The next mip level of a premultiplied RGBA picture: each texel the mean of up to 2x2 texels.
-std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int width, int height, int& outWidth,
-                                 int& outHeight) {
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                 int& outWidth, int& outHeight) {
     outWidth = std::max(width / 2, 1);
     outHeight = std::max(height / 2, 1);
     std::vector<std::uint8_t> out(std::size_t(outWidth) * std::size_t(outHeight) * 4);
@@ -54,7 +54,8 @@ std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int wi
             const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
             for (int c = 0; c < 4; ++c) {
                 auto at = [&](int px, int py) {
-                    return int(pixels[(std::size_t(py) * std::size_t(width) + std::size_t(px)) * 4 + std::size_t(c)]);
+                    return int(pixels[(std::size_t(py) * std::size_t(width) + std::size_t(px)) * 4 +
+                                      std::size_t(c)]);
                 };
                 out[(std::size_t(y) * std::size_t(outWidth) + std::size_t(x)) * 4 + std::size_t(c)] =
                     std::uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
@@ -127,7 +128,8 @@ void QLTextureLayer::load(std::int64_t source, std::optional<fs::path> file, std
     } else if (source == 6) {
         openPicture(texturesFolder_ / "Grain2K.jpg", generation);
     } else if (source >= 7 && source <= 9) {
-        const fs::path clip = texturesFolder_ / "KESTAN" / (std::string(kKestanClips[std::size_t(source - 7)]) + ".mp4");
+        const fs::path clip =
+            texturesFolder_ / "KESTAN" / (std::string(kKestanClips[std::size_t(source - 7)]) + ".mp4");
         std::error_code error;
         if (!fs::is_regular_file(clip, error))
             failLoad(kVideoNotice, generation);
@@ -144,7 +146,8 @@ void QLTextureLayer::makeBuiltin(int texture, std::uint64_t generation) {
         TexturePtr frame = rgbaTexture(*device_, made.width, made.height);
         if (!frame) return failLoad(kPictureNotice, generation);
         frame->replaceRegion(gpu::Region{0, 0, 0, made.width, made.height, 1}, 0,
-                             made.pixels.data() + made.frameBytes() * std::size_t(f), std::size_t(made.width) * 4);
+                             made.pixels.data() + made.frameBytes() * std::size_t(f),
+                             std::size_t(made.width) * 4);
         frames.push_back(std::move(frame));
     }
     installFrames(std::move(frames), made.framesPerSecond, made.tiled, generation);
@@ -173,7 +176,8 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
     if (!texture) return failLoad(kPictureNotice, generation);
     // The mip chain, made on this queue before the picture is installed.
     for (int level = 0;; ++level) {
-        texture->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, level, pixels.data(), std::size_t(width) * 4);
+        texture->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, level, pixels.data(),
+                               std::size_t(width) * 4);
         if (level + 1 >= levels) break;
         int w = 0, h = 0;
         pixels = halved(pixels, width, height, w, h);
@@ -236,7 +240,8 @@ bool QLTextureLayer::isCurrent(std::uint64_t generation, std::uint64_t epoch) co
     return generation == generation_ && epoch == epoch_ && isVideo_;
 }
 
-void QLTextureLayer::decodeAhead(std::uint64_t generation, std::uint64_t epoch, double target, bool asCurrent) {
+void QLTextureLayer::decodeAhead(std::uint64_t generation, std::uint64_t epoch, double target,
+                                 bool asCurrent) {
     {
         std::lock_guard guard(lock_);
         if (!isCurrent(generation, epoch)) return;
@@ -272,7 +277,8 @@ void QLTextureLayer::decodeAhead(std::uint64_t generation, std::uint64_t epoch, 
         if (!isCurrent(generation, epoch)) return;
         // A ring texture no frame in flight holds: only the ring has it.
         for (const TexturePtr& texture : ring_)
-            if (texture && texture != current_ && texture != ahead_ && texture.use_count() == 1) slot = texture;
+            if (texture && texture != current_ && texture != ahead_ && texture.use_count() == 1)
+                slot = texture;
         if (!slot) {
             decodePending_ = false;
             return;

@@ -108,8 +108,8 @@ private:
     // Load queue only.
     std::unique_ptr<qlet::engine::TextureVideo> video_;
     std::vector<std::uint8_t> staging_;
-    double passOffset_ = 0;  // media time at which the current pass through the clip started
-    double decodedEnd_ = 0;  // media time at which the frame last decoded ends
+    double passOffset_ = 0; // media time at which the current pass through the clip started
+    double decodedEnd_ = 0; // media time at which the frame last decoded ends
 
     // Last, so its thread is joined before the rest goes.
     std::unique_ptr<tavrilo::platform::SerialQueue> loadQueue_;

@@ -78,7 +78,8 @@ bool TextureVideo::open(const std::filesystem::path& file, std::string& error) {
     m.decoder = avcodec_alloc_context3(codec);
     m.frame = av_frame_alloc();
     m.packet = av_packet_alloc();
-    if (!m.decoder || !m.frame || !m.packet || avcodec_parameters_to_context(m.decoder, stream->codecpar) < 0 ||
+    if (!m.decoder || !m.frame || !m.packet ||
+        avcodec_parameters_to_context(m.decoder, stream->codecpar) < 0 ||
         avcodec_open2(m.decoder, codec, nullptr) < 0) {
         error = file.string() + ": the decoder does not open";
         media_.reset();

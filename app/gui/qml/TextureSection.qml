@@ -13,8 +13,7 @@ ColumnLayout {
     required property AppModel model
     readonly property var builtinItems: model.visibleTextures.filter(item => !item.isFile)
     readonly property var fileItems: model.visibleTextures.filter(item => item.isFile)
-    readonly property bool styleTexture: model.textureSource === 5 && model.textureFile.length > 0
-                                         && !model.myTextureFiles.includes(model.textureFile)
+    readonly property bool styleTexture: model.textureSource === 5 && model.textureFile.length > 0 && !model.myTextureFiles.includes(model.textureFile)
 
     // A selectable tile with its accessory in the bottom trailing corner, shown over the button.
     component Tile: Item {
@@ -48,8 +47,7 @@ ColumnLayout {
 
             background: Rectangle {
                 radius: 8
-                color: tile.selected ? Qt.rgba(section.palette.highlight.r, section.palette.highlight.g, section.palette.highlight.b, 0.3)
-                                     : Qt.rgba(0.5, 0.5, 0.5, tile.hovering ? 0.24 : 0.14)
+                color: tile.selected ? Qt.rgba(section.palette.highlight.r, section.palette.highlight.g, section.palette.highlight.b, 0.3) : Qt.rgba(0.5, 0.5, 0.5, tile.hovering ? 0.24 : 0.14)
                 border.width: tile.selected ? 1.5 : 0
                 border.color: section.palette.highlight
             }
@@ -107,8 +105,7 @@ ColumnLayout {
         required property var modelData
 
         objectName: "textureTile"
-        title: !modelData.isFile ? modelData.title
-                                 : modelData.isMissing ? qsTr("%1 — файл не найден").arg(modelData.name) : modelData.name
+        title: !modelData.isFile ? modelData.title : modelData.isMissing ? qsTr("%1 — файл не найден").arg(modelData.name) : modelData.name
         selected: modelData.selected
         disabled: modelData.isMissing
         help: selected ? qsTr("Нажмите ещё раз, чтобы выключить текстуру") : ""
@@ -184,7 +181,8 @@ ColumnLayout {
 
         Repeater {
             model: section.builtinItems
-            delegate: ItemTile {}
+            delegate: ItemTile {
+            }
         }
     }
 
@@ -206,7 +204,8 @@ ColumnLayout {
 
         Repeater {
             model: section.fileItems
-            delegate: ItemTile {}
+            delegate: ItemTile {
+            }
         }
     }
 

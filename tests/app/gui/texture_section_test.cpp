@@ -29,7 +29,8 @@ QStringList tileTitles(QQuickItem* grid) {
     QCoreApplication::processEvents(); // tiles of an older list go
     QStringList titles;
     for (QQuickItem* tile : grid->childItems())
-        if (tile->isVisible() && tile->property("title").isValid()) titles << tile->property("title").toString();
+        if (tile->isVisible() && tile->property("title").isValid())
+            titles << tile->property("title").toString();
     return titles;
 }
 
@@ -95,8 +96,8 @@ class TextureSectionTest : public QObject {
             qWarning() << component.errors();
             return nullptr;
         }
-        QObject* object =
-            component.createWithInitialProperties({{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
+        QObject* object = component.createWithInitialProperties(
+            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
         if (!object) {
             qWarning() << component.errors();
             return nullptr;
@@ -142,9 +143,9 @@ private slots:
     void listsTheBuiltInTexturesAndShowsSettingsOnlyWhileOneIsChosen() {
         QVERIFY(show());
         QCOMPARE(tileTitles(child(section_, "builtinGrid")),
-                 (QStringList{u8("Без текстуры"), u8("2K зерно"), u8("Плёночное зерно"), u8("Пыль"), u8("Царапины"),
-                              u8("Засветка плёнки"), u8("Лёгкая пыль · KESTAN"), u8("Плёночные царапины · KESTAN"),
-                              u8("Волоски и пыль · KESTAN")}));
+                 (QStringList{u8("Без текстуры"), u8("2K зерно"), u8("Плёночное зерно"), u8("Пыль"),
+                              u8("Царапины"), u8("Засветка плёнки"), u8("Лёгкая пыль · KESTAN"),
+                              u8("Плёночные царапины · KESTAN"), u8("Волоски и пыль · KESTAN")}));
         QVERIFY(!child(section_, "fileGrid")->isVisible());
         QVERIFY(!child(section_, "textureSettings")->isVisible());
         QVERIFY(tileTitled(section_, u8("Без текстуры"))->property("selected").toBool());
@@ -176,7 +177,8 @@ private slots:
         QVERIFY(show());
         const fs::path paper = file("old paper.png");
         QVERIFY(model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(paper.string()))));
-        QVERIFY(model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(file("gone.mov").string()))));
+        QVERIFY(
+            model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(file("gone.mov").string()))));
         fs::remove(root() / "gone.mov");
         model_->selectTexture(0); // redraws the list: the vanished file shows as missing
         QQuickItem* grid = child(section_, "fileGrid");

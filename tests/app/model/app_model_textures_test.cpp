@@ -136,7 +136,8 @@ private slots:
         QVERIFY(model.useTextureFile(movie));
         QVERIFY(model.useTextureFile(picture));
         QVERIFY(model.useTextureFile(movie));
-        const QStringList expected{QString::fromStdString(movie.string()), QString::fromStdString(picture.string())};
+        const QStringList expected{QString::fromStdString(movie.string()),
+                                   QString::fromStdString(picture.string())};
         QCOMPARE(model.myTextureFiles(), expected);
         QCOMPARE(fixture.stored("myTextureFiles"), expected);
         QCOMPARE(model.textureSource(), 5);
@@ -196,8 +197,11 @@ private slots:
         fixture.defaults->set("myTextureFiles", std::vector<std::string>{paper.string()});
         AppModel& model = fixture.make(false);
         const QStringList all = ids(model.visibleTextures());
-        const QStringList expected{"builtin:3",  QString::fromStdString(fileId), "builtin:6", "builtin:1",
-                                   "builtin:2",  "builtin:4",  "builtin:7",  "builtin:8",  "builtin:9"};
+        const QStringList expected{"builtin:3", QString::fromStdString(fileId),
+                                   "builtin:6", "builtin:1",
+                                   "builtin:2", "builtin:4",
+                                   "builtin:7", "builtin:8",
+                                   "builtin:9"};
         QCOMPARE(all, expected);
         model.setOnlyFavoriteTextures(true);
         QCOMPARE(ids(model.visibleTextures()), (QStringList{"builtin:3", QString::fromStdString(fileId)}));

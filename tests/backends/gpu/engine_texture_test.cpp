@@ -45,8 +45,10 @@ protected:
     static void SetUpTestSuite() {
         folder = fs::temp_directory_path() / ("engine-texture-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=0x666666:s=64x36,"
-                                    "format=rgb24 -frames:v 1 '" + (folder / "grey.png").string() + "'";
+        const std::string command =
+            "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=0x666666:s=64x36,"
+            "format=rgb24 -frames:v 1 '" +
+            (folder / "grey.png").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ofstream(folder / "broken.png") << "not a picture";
     }
@@ -83,7 +85,8 @@ protected:
         EXPECT_TRUE(test::eventually([&] { return engine->latestOutputFrame() != before; }));
         const auto output = engine->latestOutputFrame();
         std::vector<std::uint8_t> bgra(std::size_t(kWidth * kHeight * 4));
-        EXPECT_TRUE(output && output->getBytes(bgra.data(), kWidth * 4, gpu::Region{0, 0, 0, kWidth, kHeight, 1}, 0));
+        EXPECT_TRUE(output &&
+                    output->getBytes(bgra.data(), kWidth * 4, gpu::Region{0, 0, 0, kWidth, kHeight, 1}, 0));
         return bgra;
     }
 

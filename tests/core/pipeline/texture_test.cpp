@@ -24,8 +24,8 @@ class TextureOverlay : public ::testing::TestWithParam<OverlayCase> {};
 
 TEST_P(TextureOverlay, PlacesTheLayerOnTheFrame) {
     const OverlayCase c = GetParam();
-    const qls::TextureOverlay o =
-        makeTextureOverlay(c.layerWidth, c.layerHeight, c.frameWidth, c.frameHeight, c.tiled, 3, c.amount, c.scale);
+    const qls::TextureOverlay o = makeTextureOverlay(c.layerWidth, c.layerHeight, c.frameWidth, c.frameHeight,
+                                                     c.tiled, 3, c.amount, c.scale);
     EXPECT_FLOAT_EQ(o.amount, c.expectAmount);
     EXPECT_EQ(o.mode, 3);
     EXPECT_NEAR(o.scale.x, c.scaleX, 1e-6f);
@@ -45,9 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"same_size_picture", 1920, 1080, 1920, 1080, false, 50, 50, 0.5f, 1, 1, 0},
         OverlayCase{"uhd_picture_reads_level_one", 3840, 2160, 1920, 1080, false, 100, 50, 1, 1, 1, 1},
         OverlayCase{"tiled_grain", 512, 512, 1920, 1080, true, 24, 50, 0.24f, 3.75f, 2.109375f, 0},
-        OverlayCase{"tiled_grain_largest", 512, 512, 1920, 1080, true, 24, 100, 0.24f, 0.9375f, 0.52734375f, 0},
+        OverlayCase{"tiled_grain_largest", 512, 512, 1920, 1080, true, 24, 100, 0.24f, 0.9375f, 0.52734375f,
+                    0},
         OverlayCase{"four_by_three_layer_cropped", 1440, 1080, 1920, 1080, false, 100, 50, 1, 1, 0.75f, 0},
-        OverlayCase{"tall_frame_crops_the_sides", 1920, 1080, 1080, 1920, false, 100, 50, 1, 0.31640625f, 1, 0},
+        OverlayCase{"tall_frame_crops_the_sides", 1920, 1080, 1080, 1920, false, 100, 50, 1, 0.31640625f, 1,
+                    0},
         OverlayCase{"smallest_scale_four_times_smaller", 1920, 1080, 1920, 1080, false, 100, 0, 1, 4, 4, 2},
         OverlayCase{"amount_and_scale_clamped", 1920, 1080, 1920, 1080, false, 150, -20, 1, 4, 4, 2}));
 
@@ -86,12 +88,12 @@ TEST_P(BuiltinTextures, HaveTheirShapeAndPremultipliedTexels) {
     EXPECT_NE(makeBuiltinTexture(c.texture, 2).pixels, t.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, BuiltinTextures,
-                         ::testing::Values(BuiltinCase{BuiltinTexture::grain, 512, 512, 8, 24, true, qls::kBlendOverlay},
-                                           BuiltinCase{BuiltinTexture::dust, 960, 540, 16, 12, false, qls::kBlendScreen},
-                                           BuiltinCase{BuiltinTexture::scratches, 960, 540, 16, 24, false,
-                                                       qls::kBlendScreen},
-                                           BuiltinCase{BuiltinTexture::leak, 256, 144, 96, 24, false, qls::kBlendScreen}));
+INSTANTIATE_TEST_SUITE_P(
+    All, BuiltinTextures,
+    ::testing::Values(BuiltinCase{BuiltinTexture::grain, 512, 512, 8, 24, true, qls::kBlendOverlay},
+                      BuiltinCase{BuiltinTexture::dust, 960, 540, 16, 12, false, qls::kBlendScreen},
+                      BuiltinCase{BuiltinTexture::scratches, 960, 540, 16, 24, false, qls::kBlendScreen},
+                      BuiltinCase{BuiltinTexture::leak, 256, 144, 96, 24, false, qls::kBlendScreen}));
 
 TEST(BuiltinTextures, GrainIsOpaqueMidGrey) {
     const auto t = makeBuiltinTexture(BuiltinTexture::grain, 1);

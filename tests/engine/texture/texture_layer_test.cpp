@@ -28,8 +28,10 @@ protected:
             "\"geq=lum='20+50*N'\" -frames:v 5 -c:v libx264 -crf 10 -pix_fmt yuv420p '" +
             (folder / "clip.mp4").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        const std::string picture = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=0x336699:s=80x40,format=rgb24 "
-                                    "-frames:v 1 '" + (folder / "picture.png").string() + "'";
+        const std::string picture =
+            "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=0x336699:s=80x40,format=rgb24 "
+            "-frames:v 1 '" +
+            (folder / "picture.png").string() + "'";
         ASSERT_EQ(std::system(picture.c_str()), 0) << picture;
         std::ofstream(folder / "broken.png") << "not a picture";
         std::ofstream(folder / "broken.mov") << "not a video";
