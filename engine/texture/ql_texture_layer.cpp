@@ -69,7 +69,9 @@ std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int wi
 
 QLTextureLayer::QLTextureLayer(std::shared_ptr<gpu::Device> device, fs::path texturesFolder)
     : device_(std::move(device)), texturesFolder_(std::move(texturesFolder)),
-      loadQueue_(std::make_unique<tavrilo::platform::SerialQueue>("Quillet.texture")) {}
+      loadQueue_(std::make_unique<tavrilo::platform::SerialQueue>("Quillet.texture")) {
+    decoder_ = std::thread([this] { decoderLoop(); });
+}
 
 QLTextureLayer::~QLTextureLayer() {
     {
@@ -77,6 +79,12 @@ QLTextureLayer::~QLTextureLayer() {
         ++generation_; // whatever is still queued installs nothing
     }
     loadQueue_.reset();
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    decoder_.join();
 }
 
 bool QLTextureLayer::isMovieFile(const fs::path& file) {
@@ -100,14 +108,7 @@ void QLTextureLayer::setSource(std::int64_t source, const std::optional<fs::path
         tiled_ = false;
         notice_.reset();
     }
-    // The video itself is closed on the queue that decodes it.
-    loadQueue_->async([this, generation] {
-        {
-            std::lock_guard guard(lock_);
-            if (generation != generation_) return;
-        }
-        video_.reset();
-    });
+    wake_.notify_all(); // the decoder closes its video
     if (source == 0 || (source == 5 && !file)) return;
     loadQueue_->async([this, source, file, generation] { load(source, file, generation); });
 }
@@ -199,7 +200,6 @@ void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
         texture = rgbaTexture(*device_, video->width(), video->height());
         if (!texture) return failLoad(kVideoNotice, generation);
     }
-    std::uint64_t epoch = 0;
     {
         std::lock_guard guard(lock_);
         if (generation != generation_) return;
@@ -210,15 +210,13 @@ void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
         lastTime_.reset();
         current_.reset();
         ahead_.reset();
-        decodePending_ = true;
         ring_ = std::move(ring);
-        epoch = ++epoch_;
+        ++epoch_;
+        handOver_ = true;
+        nextVideo_ = std::move(video);
+        requestDecodeLocked(0, true, false);
     }
-    staging_.assign(std::size_t(video->width()) * std::size_t(video->height()) * 4, 0);
-    video_ = std::move(video);
-    passOffset_ = 0;
-    decodedEnd_ = 0;
-    decodeAhead(generation, epoch, 0, true);
+    wake_.notify_all();
 }
 
 void QLTextureLayer::installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
@@ -240,71 +238,119 @@ bool QLTextureLayer::isCurrent(std::uint64_t generation, std::uint64_t epoch) co
     return generation == generation_ && epoch == epoch_ && isVideo_;
 }
 
-void QLTextureLayer::decodeAhead(std::uint64_t generation, std::uint64_t epoch, double target,
-                                 bool asCurrent) {
+void QLTextureLayer::requestDecodeLocked(double target, bool asCurrent, bool rewind) {
+    request_.pending = true;
+    request_.generation = generation_;
+    request_.epoch = epoch_;
+    request_.target = target;
+    request_.asCurrent = asCurrent;
+    request_.rewind = rewind;
+    decodePending_ = true;
+}
+
+void QLTextureLayer::decoderLoop() {
+    std::unique_lock lock(lock_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || handOver_ || request_.pending; });
+        if (stopping_) break;
+        std::unique_ptr<qlet::engine::TextureVideo> closing;
+        if (handOver_) {
+            closing = std::move(video_);
+            video_ = std::move(nextVideo_);
+            handOver_ = false;
+            if (video_) {
+                staging_.assign(std::size_t(video_->width()) * std::size_t(video_->height()) * 4, 0);
+                passOffset_ = 0;
+                decodedEnd_ = 0;
+            }
+        }
+        const DecodeRequest request = request_;
+        request_.pending = false;
+        decoding_ = true;
+        lock.unlock();
+        closing.reset();
+        if (request.pending) decodeAhead(request);
+        lock.lock();
+        decoding_ = false;
+        idle_.notify_all();
+    }
+}
+
+void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
+    const std::uint64_t generation = request.generation;
+    const std::uint64_t epoch = request.epoch;
     {
         std::lock_guard guard(lock_);
         if (!isCurrent(generation, epoch)) return;
     }
     if (!video_) return;
-    bool rewound = false;
-    double time = 0;
+    if (request.rewind) {
+        if (!video_->rewind()) return;
+        passOffset_ = 0;
+        decodedEnd_ = 0;
+    }
+    bool asCurrent = request.asCurrent;
+    double target = request.target;
     for (;;) {
-        if (!video_->decode(time)) {
-            // The end of the clip: from the start again when looping, else it ends after its last frame.
-            if (!looping_.load() || rewound || !video_->rewind()) {
-                std::lock_guard guard(lock_);
-                if (!isCurrent(generation, epoch)) return;
-                eof_ = true;
-                eofEnd_ = decodedEnd_;
+        bool rewound = false;
+        double time = 0;
+        for (;;) {
+            if (!video_->decode(time)) {
+                // The end of the clip: from the start again when looping, else it ends after its last
+                // frame.
+                if (!looping_.load() || rewound || !video_->rewind()) {
+                    std::lock_guard guard(lock_);
+                    if (!isCurrent(generation, epoch)) return;
+                    eof_ = true;
+                    eofEnd_ = decodedEnd_;
+                    decodePending_ = false;
+                    return;
+                }
+                rewound = true;
+                passOffset_ = decodedEnd_;
+                continue;
+            }
+            rewound = false;
+            time += passOffset_;
+            decodedEnd_ = time + video_->frameDuration();
+            // A frame whose time is over before the target is never shown: it is not converted.
+            if (!asCurrent && decodedEnd_ <= target) continue;
+            break;
+        }
+        TexturePtr slot;
+        {
+            std::lock_guard guard(lock_);
+            if (!isCurrent(generation, epoch)) return;
+            // A ring texture no frame in flight holds: only the ring has it.
+            for (const TexturePtr& texture : ring_)
+                if (texture && texture != current_ && texture != ahead_ && texture.use_count() == 1)
+                    slot = texture;
+            if (!slot) {
                 decodePending_ = false;
                 return;
             }
-            rewound = true;
-            passOffset_ = decodedEnd_;
-            continue;
         }
-        rewound = false;
-        time += passOffset_;
-        decodedEnd_ = time + video_->frameDuration();
-        // A frame whose time is over before the target is never shown: it is not converted.
-        if (!asCurrent && decodedEnd_ <= target) continue;
-        break;
-    }
-    TexturePtr slot;
-    {
-        std::lock_guard guard(lock_);
-        if (!isCurrent(generation, epoch)) return;
-        // A ring texture no frame in flight holds: only the ring has it.
-        for (const TexturePtr& texture : ring_)
-            if (texture && texture != current_ && texture != ahead_ && texture.use_count() == 1)
-                slot = texture;
-        if (!slot) {
-            decodePending_ = false;
+        const int w = slot->width();
+        const int h = slot->height();
+        if (!video_->convert(staging_.data(), std::size_t(w) * 4, w, h)) {
+            std::lock_guard guard(lock_);
+            if (isCurrent(generation, epoch)) decodePending_ = false;
             return;
         }
-    }
-    const int w = slot->width();
-    const int h = slot->height();
-    if (!video_->convert(staging_.data(), std::size_t(w) * 4, w, h)) {
-        std::lock_guard guard(lock_);
-        if (isCurrent(generation, epoch)) decodePending_ = false;
-        return;
-    }
-    slot->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, staging_.data(), std::size_t(w) * 4);
-    {
+        slot->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, staging_.data(), std::size_t(w) * 4);
         std::lock_guard guard(lock_);
         if (!isCurrent(generation, epoch)) return;
-        if (asCurrent) {
-            current_ = slot;
-        } else {
+        if (!asCurrent) {
             ahead_ = slot;
             aheadTime_ = time;
             decodePending_ = false;
+            return;
         }
+        // The first frame is shown; the next one is made ready behind it.
+        current_ = slot;
+        asCurrent = false;
+        target = time;
     }
-    // The first frame is shown; the next one is made ready behind it.
-    if (asCurrent) decodeAhead(generation, epoch, time, false);
 }
 
 void QLTextureLayer::closeVideoLocked() {
@@ -316,6 +362,9 @@ void QLTextureLayer::closeVideoLocked() {
     decodePending_ = false;
     ring_ = {};
     ++epoch_;
+    request_.pending = false;
+    handOver_ = true;
+    nextVideo_.reset();
 }
 
 bool QLTextureLayer::playing() const {
@@ -332,8 +381,6 @@ void QLTextureLayer::setPlaying(bool playing) {
 }
 
 void QLTextureLayer::restart() {
-    std::uint64_t generation = 0;
-    std::uint64_t epoch = 0;
     {
         std::lock_guard guard(lock_);
         if (!isVideo_) return;
@@ -342,20 +389,10 @@ void QLTextureLayer::restart() {
         mediaTime_ = 0;
         lastTime_.reset();
         ahead_.reset();
-        decodePending_ = true;
-        generation = generation_;
-        epoch = ++epoch_;
+        ++epoch_;
+        requestDecodeLocked(0, true, true);
     }
-    loadQueue_->async([this, generation, epoch] {
-        {
-            std::lock_guard guard(lock_);
-            if (!isCurrent(generation, epoch)) return;
-        }
-        if (!video_ || !video_->rewind()) return;
-        passOffset_ = 0;
-        decodedEnd_ = 0;
-        decodeAhead(generation, epoch, 0, true);
-    });
+    wake_.notify_all();
 }
 
 std::optional<std::string> QLTextureLayer::notice() const {
@@ -386,10 +423,8 @@ std::shared_ptr<gpu::Texture> QLTextureLayer::textureAtTime(double time, bool& t
         }
         if (ahead_ && aheadTime_ <= mediaTime_) current_ = std::move(ahead_);
         if (!ahead_ && !decodePending_ && !eof_) {
-            decodePending_ = true;
-            loadQueue_->async([this, generation = generation_, epoch = epoch_, target = mediaTime_] {
-                decodeAhead(generation, epoch, target, false);
-            });
+            requestDecodeLocked(mediaTime_, false, false);
+            wake_.notify_all();
         }
         return current_;
     }
@@ -405,4 +440,6 @@ std::shared_ptr<gpu::Texture> QLTextureLayer::textureAtTime(double time, bool& t
 
 void QLTextureLayer::waitForLoads() {
     loadQueue_->sync([] {});
+    std::unique_lock lock(lock_);
+    idle_.wait(lock, [this] { return !handOver_ && !request_.pending && !decoding_; });
 }

@@ -3,9 +3,11 @@
 // and hands the frame loop the texture for each frame.
 //
 // Every source change starts a new generation and empties the layer at once; a load that was
-// overtaken installs nothing. Videos are decoded ahead by one frame on the same queue, into a ring of
-// textures made when the video opens, and play on their own clock: media time advances with the
-// frame times only while the layer plays, and each frame is shown from its own timestamp on.
+// overtaken installs nothing. A video opened on the load queue is handed to the layer's decoder
+// thread, which decodes one frame ahead into a ring of textures made when the video opened; the frame
+// loop asks for the next frame by setting a request and waking it, so playing allocates nothing.
+// Videos play on their own clock: media time advances with the frame times only while the layer
+// plays, and each frame is shown from its own timestamp on.
 #pragma once
 
 #include "platform/dispatch/serial_queue.h"
@@ -14,12 +16,14 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qlet::engine {
@@ -61,7 +65,8 @@ public:
     // it. Capture queue.
     std::shared_ptr<tavrilo::gpu::Texture> textureAtTime(double time, bool& tiled, qls::float2& offset);
 
-    // Waits until the load queue has run everything queued so far (tests, benchmarks).
+    // Waits until the load queue has run everything queued so far and the decoder has done what was
+    // asked of it (tests, benchmarks).
     void waitForLoads();
 
 private:
@@ -74,9 +79,19 @@ private:
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
                        std::uint64_t generation);
     void failLoad(const char* notice, std::uint64_t generation);
-    // Load queue: decodes the next frame that is still to be shown at `target` or later; with
-    // `asCurrent` it is shown at once (a video's first frame).
-    void decodeAhead(std::uint64_t generation, std::uint64_t epoch, double target, bool asCurrent);
+    // What the decoder is asked to do next.
+    struct DecodeRequest {
+        bool pending = false;
+        std::uint64_t generation = 0;
+        std::uint64_t epoch = 0;
+        double target = 0;      // the media time the frame is wanted for
+        bool asCurrent = false; // shown at once (a video's first frame)
+        bool rewind = false;    // from the start of the clip first
+    };
+    void requestDecodeLocked(double target, bool asCurrent, bool rewind);
+    void decoderLoop();
+    // Decoder thread: decodes the next frame that is still to be shown at the target or later.
+    void decodeAhead(const DecodeRequest& request);
     bool isCurrent(std::uint64_t generation, std::uint64_t epoch) const; // under lock_
     void closeVideoLocked();
 
@@ -105,11 +120,21 @@ private:
     bool decodePending_ = false;
     std::array<TexturePtr, 4> ring_;
 
-    // Load queue only.
+    // Hand-over to the decoder, under lock_.
+    DecodeRequest request_;
+    bool handOver_ = false;                                 // nextVideo_ replaces the decoder's video
+    std::unique_ptr<qlet::engine::TextureVideo> nextVideo_; // null: close it
+    bool decoding_ = false;
+    bool stopping_ = false;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+
+    // Decoder thread only.
     std::unique_ptr<qlet::engine::TextureVideo> video_;
     std::vector<std::uint8_t> staging_;
     double passOffset_ = 0; // media time at which the current pass through the clip started
     double decodedEnd_ = 0; // media time at which the frame last decoded ends
+    std::thread decoder_;
 
     // Last, so its thread is joined before the rest goes.
     std::unique_ptr<tavrilo::platform::SerialQueue> loadQueue_;
