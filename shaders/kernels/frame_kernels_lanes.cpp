@@ -26,6 +26,7 @@
 #include "qls_texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -512,10 +513,51 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
         storeRow(s.u, i, c.x);
         storeRow(s.v, i, c.y);
     }
+    const TextureLevel& l = layer.level(0);
+    const bool direct = layer.pixelFormat() == PixelFormat::rgba8Unorm && l.data != nullptr &&
+                        layer.textureType() == TextureType::type2D &&
+                        (layer.mipmapLevelCount() == 1 || !(overlay.lod > 0.0f));
+    if (!direct) {
+        for (int i = 0; i < n; ++i) {
+            const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
+            for (int c = 0; c < 4; ++c)
+                s.layer[c].v[i] = v[c];
+        }
+        return;
+    }
+    // An 8-bit layer read at its first level (videos, the generated textures, pictures shown at
+    // their size or larger): the sampler's repeating bilinear read straight from the bytes. The layer
+    // row is the same for the whole output row.
+    auto wrap = [](int i, int size) {
+        const int m = i % size;
+        return m < 0 ? m + size : m;
+    };
+    auto weight = [](float t) { return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f; };
+    const float fy = s.v.v[0] * float(l.height) - 0.5f;
+    const float y0 = std::floor(fy);
+    const float ty = weight(fy - y0);
+    const bool rowFinite = std::isfinite(fy) && std::abs(fy) < 1e8f;
+    const int yi = rowFinite ? int(y0) : 0;
+    const std::uint8_t* rowA =
+        reinterpret_cast<const std::uint8_t*>(l.data) + std::size_t(wrap(yi, l.height)) * l.rowBytes;
+    const std::uint8_t* rowB =
+        reinterpret_cast<const std::uint8_t*>(l.data) + std::size_t(wrap(yi + 1, l.height)) * l.rowBytes;
     for (int i = 0; i < n; ++i) {
-        const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
-        for (int c = 0; c < 4; ++c)
-            s.layer[c].v[i] = v[c];
+        const float fx = s.u.v[i] * float(l.width) - 0.5f;
+        const float x0 = std::floor(fx);
+        const bool finite = std::isfinite(fx) && std::abs(fx) < 1e8f;
+        const float tx = finite ? weight(fx - x0) : 0.0f;
+        const int xi = finite ? int(x0) : 0;
+        const std::size_t xa = std::size_t(wrap(xi, l.width)) * 4;
+        const std::size_t xb = std::size_t(wrap(xi + 1, l.width)) * 4;
+        for (int c = 0; c < 4; ++c) {
+            const float a = float(rowA[xa + std::size_t(c)]) / 255.0f;
+            const float b = float(rowA[xb + std::size_t(c)]) / 255.0f;
+            const float d = float(rowB[xa + std::size_t(c)]) / 255.0f;
+            const float e = float(rowB[xb + std::size_t(c)]) / 255.0f;
+            const float top = a + (b - a) * tx;
+            s.layer[c].v[i] = top + ((d + (e - d) * tx) - top) * ty;
+        }
     }
 }
 
