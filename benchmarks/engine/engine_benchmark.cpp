@@ -128,8 +128,8 @@ void frameLoop(benchmark::State& state) {
 }
 
 void textureLoop(benchmark::State& state) {
-    measureLoop(state, int(state.range(0)), int(state.range(1)), 0, state.range(3) != 0,
-                unsigned(state.range(4)), int(state.range(2)));
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(3)), state.range(4) != 0,
+                unsigned(state.range(5)), int(state.range(2)));
 }
 
 // {width, height, look, lanes, threads}.
@@ -143,14 +143,20 @@ void frameSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
-// {width, height, texture source, lanes, threads}: none, grain, leak, the KESTAN light dust clip.
+// {width, height, texture source, look, lanes, threads}: none, grain, leak and the KESTAN light dust
+// clip, over a new style (where the texture alone keeps the grade from passing the frame through)
+// and over the typical look; the scalar reference for the clip on eight threads.
 void textureCases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "texture", "lanes", "threads"});
-    for (int texture : {0, 1, 4, 7})
-        for (int size : {720, 1080})
-            for (int threads : {1, 8})
-                for (int lanes : {0, 1})
-                    b->Args({size == 720 ? 1280 : 1920, size, texture, lanes, threads});
+    b->ArgNames({"width", "height", "texture", "look", "lanes", "threads"});
+    for (int size : {720, 1080}) {
+        const int width = size == 720 ? 1280 : 1920;
+        for (int texture : {0, 1, 4, 7})
+            for (int look : {0, 1})
+                for (int threads : {1, 8})
+                    b->Args({width, size, texture, look, 1, threads});
+        for (int texture : {0, 7})
+            b->Args({width, size, texture, 0, 0, 8});
+    }
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
