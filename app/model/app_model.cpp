@@ -364,15 +364,6 @@ void AppModel::pushMakeupSettings() {
     engine_->setContourStrength(roundedForEngine(contourStrength_));
 }
 
-// The stored texture and its amount; choosing and storing a texture join with the film textures.
-void AppModel::pushTexture() {
-    if (!engine_) return;
-    std::optional<std::string> path;
-    if (!textureFile_.isEmpty()) path = textureFile_.toStdString();
-    engine_->setTextureSource(textureSource_, path);
-    engine_->setTextureAmount(roundedForEngine(textureAmount_));
-}
-
 void AppModel::reportSettingsWriteFailure() {
     const QString reason = QString::fromStdString(defaults_->writeError());
     if (reason == shownWriteError_) return;
@@ -384,6 +375,7 @@ void AppModel::reportSettingsWriteFailure() {
 void AppModel::refreshStatus() {
     reportSettingsWriteFailure();
     if (!engine_) return;
+    refreshTextureStatus();
     if (usesBlackmagicCamera() && !network_->isShowing()) {
         live_.set(&LiveStatus::status_, network_->notice(), &LiveStatus::statusChanged);
         return;
@@ -940,7 +932,9 @@ void AppModel::setShutterAngle(double v) {
     storeDouble("shutterAngle", shutterAngle_, v, &QLCameraEngine::setShutterAngle);
 }
 void AppModel::setTextureAmount(double v) {
-    storeDouble("textureAmount", textureAmount_, v, &QLCameraEngine::setTextureAmount);
+    // The engine keeps 0 while no texture is chosen.
+    storeDouble("textureAmount", textureAmount_, v,
+                textureSource_ == 0 ? nullptr : &QLCameraEngine::setTextureAmount);
 }
 void AppModel::setTextureScale(double v) {
     storeDouble("textureScale", textureScale_, v, &QLCameraEngine::setTextureScale);

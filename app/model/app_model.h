@@ -10,6 +10,7 @@
 #include "app/library/favorites.h"
 #include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
+#include "app/library/texture_item.h"
 #include "app/model/live_status.h"
 #include "app/model/network_source.h"
 #include "app/model/setting_value_source.h"
@@ -411,6 +412,37 @@ private:
     std::optional<CinemaFeature> pendingFeature_;
     bool showsDepthWarning_ = false;
     // ---- end of cinema ----
+    // ---- film textures (app_model_textures.cpp) ----
+    // The texture list as the texture section shows it: maps of "id", "title" (a built-in texture's
+    // title), "name" (a file's name without its extension), "isFile", "isMissing", "selected" and
+    // "favorite".
+    Q_PROPERTY(QVariantList visibleTextures READ visibleTextureList NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QStringList textureBlendTitles READ textureBlendTitles CONSTANT)
+    std::vector<app::TextureItem> visibleTextures() const;
+    QVariantList visibleTextureList() const;
+    static QString textureSourceTitle(app::TextureSource source);
+    static QStringList textureBlendTitles();
+    bool isSelected(const app::TextureItem& item) const;
+    // A tap on a list item: the selected one switches textures off.
+    void select(const app::TextureItem& item);
+    Q_INVOKABLE void selectTextureItem(const QString& id);
+    // A built-in texture with its blend, amount and scale preset; 0 switches textures off.
+    Q_INVOKABLE void selectTexture(int source);
+    // A picture or video as the texture, added to my textures; anything else is refused with the
+    // error message.
+    bool useTextureFile(const std::filesystem::path& file);
+    Q_INVOKABLE bool useTextureFile(const QUrl& url);
+    void removeFromMyTextures(const app::TextureItem& item);
+    Q_INVOKABLE void removeTextureItem(const QString& id);
+    Q_INVOKABLE void toggleFavoriteTexture(const QString& id);
+    Q_INVOKABLE void restartTexture();
+
+private:
+    void setTexture(app::TextureSource source, const std::optional<std::filesystem::path>& file);
+    void addToMyTextures(const std::filesystem::path& file);
+    void refreshTextureStatus();
+    static std::optional<app::TextureItem> textureItem(const QString& id);
+    // ---- end of film textures ----
 
 signals:
     void errorMessageChanged();

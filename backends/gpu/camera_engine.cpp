@@ -160,6 +160,9 @@ bool QLCameraEngine::initWithError(QLError* error) {
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));
+    textureLayer_ = std::make_shared<QLTextureLayer>(device_, options_.texturesFolder.empty()
+                                                                  ? platform::resourcesFolder() / "Textures"
+                                                                  : options_.texturesFolder);
 
     auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
     emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled
@@ -849,15 +852,18 @@ std::shared_ptr<const qlet::lut::CubeLut> QLCameraEngine::inputLutTable() const 
     return inputLutTable_;
 }
 
-void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<std::string>&) {
-    // The texture layer that plays the source comes with the film textures; the index is kept for
-    // the style the engine writes. An index that names no source is no texture.
+void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<std::string>& file) {
+    // The index is also kept for the style the engine writes. An index that names no source is no
+    // texture.
     if (source < 0 || source >= std::int64_t(qlet::style::kTextureSources.size())) {
         platform::log(LogLevel::Warning, kLogCategory,
                       "Texture source " + std::to_string(source) + " is unknown");
         source = 0;
     }
     setTextureSourceValue(source);
+    std::optional<std::filesystem::path> path;
+    if (file) path = *file;
+    textureLayer_->setSource(source, path);
 }
 
 qls::PipelineUniforms QLCameraEngine::uniforms() const {

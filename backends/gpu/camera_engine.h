@@ -17,6 +17,7 @@
 #include "engine/perception/ql_perception.h"
 #include "engine/style/ql_error.h"
 #include "engine/style/ql_style_file.h"
+#include "engine/texture/ql_texture_layer.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/dispatch/serial_queue.h"
 #include "platform/publish/frame_server.h"
@@ -97,6 +98,8 @@ public:
         // models in resourcesFolder()/models, logging when "QLFaceLog" is set. A maker that gives null
         // tracks no face.
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
+        // The film textures shipped with the application; empty: resourcesFolder()/Textures.
+        std::filesystem::path texturesFolder;
     };
 
     // A new engine, or null with the error set (error may be null).
@@ -177,6 +180,11 @@ public:
     // The input LUT's table, shared with analyses that decode camera pixels; null without one.
     std::shared_ptr<const qlet::lut::CubeLut> inputLutTable() const;
     void setTextureSource(std::int64_t source, const std::optional<std::string>& file);
+    // The texture layer's load problem, whether it plays a video, and a video from its start again.
+    std::optional<std::string> textureNotice() const { return textureLayer_->notice(); }
+    bool textureIsVideo() const { return textureLayer_->isVideo(); }
+    void restartTexture() { textureLayer_->restart(); }
+    const std::shared_ptr<QLTextureLayer>& textureLayer() const { return textureLayer_; }
     // The pipeline uniforms with the loaded LUT's amount and size, as the next frame copies them.
     qls::PipelineUniforms uniforms() const;
     // The 3D texture of a table: size³ texels of RGBA16Float, red fastest; null when it cannot be made.
@@ -332,6 +340,7 @@ private:
     mutable std::mutex formatMutex_;
     std::string formatDescription_;
     std::shared_ptr<QLPerception> perception_;
+    std::shared_ptr<QLTextureLayer> textureLayer_;
 
     // Camera state: the session and the queue that starts and stops it, in call order.
     mutable std::recursive_mutex objectLock_;

@@ -3,6 +3,7 @@
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
 #include "core/pipeline/depth_of_field.h"
+#include "core/pipeline/texture.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
@@ -28,9 +29,8 @@ enum EnginePipeline {
     kPreviewOverlay = 7,
 };
 
-// Parameter blocks of features that draw nothing yet (makeup, texture overlay): all zero.
+// The parameter block of makeup, which draws nothing yet: all zero.
 alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
-alignas(16) constexpr std::array<std::byte, 32> kNoOverlay{};
 
 // The longest the frame path waits for the face points of its own frame.
 constexpr double kFacePointsWait = 0.02;
@@ -249,6 +249,28 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const bool dofRuns = disparity != nullptr && dofAperture > 0;
     if (dofRuns) params.dither = 1;
 
+    // 16. Texture overlay: the layer plays while the amount is above 0; its texture is kept alive by
+    // the command buffer that reads it.
+    qls::TextureOverlay overlay{};
+    std::shared_ptr<gpu::Texture> layerTexture = emptyMask_;
+    {
+        const std::int64_t amount = textureAmount();
+        textureLayer_->setPlaying(amount > 0);
+        textureLayer_->setLooping(textureLoop());
+        bool tiled = false;
+        qls::float2 offset(0.0f, 0.0f);
+        std::shared_ptr<gpu::Texture> layer =
+            amount >= 1 ? textureLayer_->textureAtTime(time, tiled, offset) : nullptr;
+        if (layer) {
+            overlay = qlet::pipeline::makeTextureOverlay(layer->width(), layer->height(), w, h, tiled,
+                                                         int(textureBlend()), double(amount),
+                                                         double(textureScale()));
+            overlay.offset = offset;
+            params.dither = 1;
+            layerTexture = std::move(layer);
+        }
+    }
+
     // 17. Format text, rebuilt only when what it shows changes.
     {
         const char* curve = inputLutApplies              ? "Log → LUT → sRGB"
@@ -320,13 +342,13 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     encoder->setTexture(neutralField_, grade::kProtectionTexture);
     encoder->setTexture(neutralField_, grade::kCleanTexture);
     encoder->setTexture(neutralField_, grade::kRecoveryTexture);
-    encoder->setTexture(emptyMask_, grade::kLayerTexture);
+    encoder->setTexture(layerTexture, grade::kLayerTexture);
     encoder->setTexture(neutralField_, grade::kDetailTexture);
     encoder->setTexture(lutTexture, grade::kCreativeLutTexture);
     encoder->setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
     encoder->setBytes(&params, sizeof params, grade::kFrameBuffer);
     encoder->setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
-    encoder->setBytes(kNoOverlay.data(), kNoOverlay.size(), grade::kOverlayBuffer);
+    encoder->setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
     encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
 
     // 22. Preview parameters and target.

@@ -3,7 +3,9 @@
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
 // typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads.
+// kernels (lanes:1), on 1, 2, 4 and 8 threads. `textureLoop` adds a film texture to a new style: the
+// generated grain, the light leak (transparent but for its edges) and a KESTAN clip decoded while the
+// loop runs.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -41,12 +43,9 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void frameLoop(benchmark::State& state) {
-    const int width = int(state.range(0));
-    const int height = int(state.range(1));
-    const int look = int(state.range(2));
-    const bool lanes = state.range(3) != 0;
-    const unsigned threads = unsigned(state.range(4));
+// `texture`: the engine's texture source, 0 for none.
+void measureLoop(benchmark::State& state, int width, int height, int look, bool lanes, unsigned threads,
+                 int texture) {
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -65,6 +64,16 @@ void frameLoop(benchmark::State& state) {
         return;
     }
     applyLook(*engine, look);
+    if (texture != 0) {
+        engine->setTextureSource(texture, std::nullopt);
+        engine->setTextureBlend(texture == 4 ? 0 : 1);
+        engine->setTextureAmount(35);
+        engine->textureLayer()->waitForLoads();
+        if (engine->textureNotice()) {
+            state.SkipWithError(engine->textureNotice()->c_str());
+            return;
+        }
+    }
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -113,6 +122,16 @@ void frameLoop(benchmark::State& state) {
         count > 0 ? double(bench::allocatedBytes() - bytesBefore) / double(count) : 0.0;
 }
 
+void frameLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), 0);
+}
+
+void textureLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(3)), state.range(4) != 0,
+                unsigned(state.range(5)), int(state.range(2)));
+}
+
 // {width, height, look, lanes, threads}.
 void frameSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"width", "height", "look", "lanes", "threads"});
@@ -124,7 +143,25 @@ void frameSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
+// {width, height, texture source, look, lanes, threads}: none, grain, leak and the KESTAN light dust
+// clip, over a new style (where the texture alone keeps the grade from passing the frame through)
+// and over the typical look; the scalar reference for the clip on eight threads.
+void textureCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "texture", "look", "lanes", "threads"});
+    for (int size : {720, 1080}) {
+        const int width = size == 720 ? 1280 : 1920;
+        for (int texture : {0, 1, 4, 7})
+            for (int look : {0, 1})
+                for (int threads : {1, 8})
+                    b->Args({width, size, texture, look, 1, threads});
+        for (int texture : {0, 7})
+            b->Args({width, size, texture, 0, 0, 8});
+    }
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 BENCHMARK(frameLoop)->Apply(frameSizes);
+BENCHMARK(textureLoop)->Apply(textureCases);
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "qls_texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -512,10 +513,51 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
         storeRow(s.u, i, c.x);
         storeRow(s.v, i, c.y);
     }
+    const TextureLevel& l = layer.level(0);
+    const bool direct = layer.pixelFormat() == PixelFormat::rgba8Unorm && l.data != nullptr &&
+                        layer.textureType() == TextureType::type2D &&
+                        (layer.mipmapLevelCount() == 1 || !(overlay.lod > 0.0f));
+    if (!direct) {
+        for (int i = 0; i < n; ++i) {
+            const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
+            for (int c = 0; c < 4; ++c)
+                s.layer[c].v[i] = v[c];
+        }
+        return;
+    }
+    // An 8-bit layer read at its first level (videos, the generated textures, pictures shown at
+    // their size or larger): the sampler's repeating bilinear read straight from the bytes. The layer
+    // row is the same for the whole output row.
+    auto wrap = [](int i, int size) {
+        if (unsigned(i) < unsigned(size)) return i;
+        const int m = i % size;
+        return m < 0 ? m + size : m;
+    };
+    auto weight = [](float t) { return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f; };
+    const float fy = s.v.v[0] * float(l.height) - 0.5f;
+    const float y0 = std::floor(fy);
+    const float ty = weight(fy - y0);
+    const int yi = std::isfinite(fy) && std::abs(fy) < 1e8f ? int(y0) : 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(l.data);
+    const std::uint8_t* rowA = bytes + std::size_t(wrap(yi, l.height)) * l.rowBytes;
+    const std::uint8_t* rowB = bytes + std::size_t(wrap(yi + 1, l.height)) * l.rowBytes;
+    const float width = float(l.width);
     for (int i = 0; i < n; ++i) {
-        const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
-        for (int c = 0; c < 4; ++c)
-            s.layer[c].v[i] = v[c];
+        const float fx = s.u.v[i] * width - 0.5f;
+        const float x0 = std::floor(fx);
+        const bool finite = std::isfinite(fx) && std::abs(fx) < 1e8f;
+        const float tx = finite ? weight(fx - x0) : 0.0f;
+        const int xi = finite ? int(x0) : 0;
+        const std::uint8_t* a = rowA + std::size_t(wrap(xi, l.width)) * 4;
+        const std::uint8_t* b = rowA + std::size_t(wrap(xi + 1, l.width)) * 4;
+        const std::uint8_t* d = rowB + std::size_t(wrap(xi, l.width)) * 4;
+        const std::uint8_t* e = rowB + std::size_t(wrap(xi + 1, l.width)) * 4;
+        // In codes, scaled to 0..1 once.
+        for (int c = 0; c < 4; ++c) {
+            const float top = float(a[c]) + (float(b[c]) - float(a[c])) * tx;
+            const float bottom = float(d[c]) + (float(e[c]) - float(d[c])) * tx;
+            s.layer[c].v[i] = (top + (bottom - top) * ty) * (1.0f / 255.0f);
+        }
     }
 }
 

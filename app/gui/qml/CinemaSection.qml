@@ -1,7 +1,7 @@
 // The cinema tab: noise reduction, depth of field with its aperture, 24 frames per second with its
 // shutter, letterbox bars, and the live notices and read-outs that belong to them. A view over the
 // model: every control shows a model property and writes it; the two switches that load the machine
-// go through the model's confirmation. The film-texture section joins below once it exists.
+// go through the model's confirmation. The film-texture section comes last.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -273,5 +273,10 @@ ColumnLayout {
             color: section.palette.placeholderText
             wrapMode: Text.Wrap
         }
+    }
+
+    TextureSection {
+        Layout.fillWidth: true
+        model: section.model
     }
 }

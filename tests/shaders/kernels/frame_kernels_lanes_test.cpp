@@ -558,6 +558,57 @@ TEST_P(CameraFrames, GradeKernelsMatchTheReference) {
     }
 }
 
+TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
+    makeFrame(263, 5);
+    const Size3 size{qls::uint(width), qls::uint(height), 1};
+    // A premultiplied layer with transparent, half-covered and opaque texels, repeated across the
+    // frame (scale and offset take it past its edges); once as one level, once mipmapped and read
+    // between its levels.
+    const int lw = 23;
+    const int lh = 13;
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> layerTexels(std::size_t(lw) * lh * 4);
+    for (std::size_t i = 0; i < layerTexels.size(); i += 4) {
+        const int alpha = int(random() % 3) * 127;
+        for (int c = 0; c < 3; ++c)
+            layerTexels[i + std::size_t(c)] =
+                std::uint8_t(alpha == 0 ? 0 : int(random() % unsigned(alpha + 1)));
+        layerTexels[i + 3] = std::uint8_t(alpha + (alpha == 254 ? 1 : 0));
+    }
+    auto single = texture(PixelFormat::rgba8Unorm, lw, lh);
+    ASSERT_TRUE(single->replaceRegion({0, 0, 0, lw, lh, 1}, 0, layerTexels.data(), std::size_t(lw) * 4));
+    auto mipmapped = device->newTexture(TextureDescriptor::texture2D(PixelFormat::rgba8Unorm, lw, lh, true));
+    for (int level = 0; level < mipmapped->mipmapLevelCount(); ++level) {
+        const int w = std::max(lw >> level, 1);
+        const int h = std::max(lh >> level, 1);
+        ASSERT_TRUE(
+            mipmapped->replaceRegion({0, 0, 0, w, h, 1}, level, layerTexels.data(), std::size_t(w) * 4));
+    }
+    for (const Look& look : looks()) {
+        for (int mode : {qls::kBlendScreen, qls::kBlendOverlay, qls::kBlendSoftLight}) {
+            for (const bool mip : {false, true}) {
+                const qls::TextureOverlay overlay{
+                    float2(1.7f, -0.6f), float2(0.3f, -0.45f), 0.8f, mode, mip ? 0.7f : 0.0f, 0.0f};
+                const std::string what =
+                    look.name + " mode " + std::to_string(mode) + (mip ? " mipmapped" : "");
+                SCOPED_TRACE(what);
+                auto output = texture(PixelFormat::bgra8Unorm, width, height);
+                acrossTargets<std::vector<float4>>(
+                    [&] {
+                        run("processCameraFrame", size, [&](ComputeCommandEncoder& e) {
+                            bindGrade(e, look.uniforms, params, output);
+                            e.setTexture(mip ? mipmapped : single, grade::kLayerTexture);
+                            e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+                        });
+                        return texels(*output);
+                    },
+                    [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                        const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
+            }
+        }
+    }
+}
+
 TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
     makeFrame(41, 7);
     const Size3 size{qls::uint(width), qls::uint(height), 1};
