@@ -146,7 +146,9 @@ std::optional<SkinStep> autoSkinStep(const std::vector<FaceSample>& samples, qls
     const bool redExcess = overSaturatedRed(m);
     if (!ratioInside(m.chromaRatio) || redExcess) {
         const int32_t s = look.zones.skin.saturation;
-        const auto stillOut = [](const SkinCheck& r) { return !ratioInside(r.chromaRatio) || overSaturatedRed(r); };
+        const auto stillOut = [](const SkinCheck& r) {
+            return !ratioInside(r.chromaRatio) || overSaturatedRed(r);
+        };
         const int32_t direction = redExcess || m.chromaRatio > qls::kSkinChromaHighYellow ? -1 : 1;
         const int32_t limit = redExcess ? 60 : 40;
         for (int32_t k = 1; k <= kMaxSaturationSteps && std::abs(s + direction * k) <= limit; ++k) {

@@ -107,7 +107,8 @@ TEST(SkinCheck, SummarisesAMadeUpFaceWithMediansAndTheClippedShare) {
 TEST(SkinCheck, NeedsFiftySamples) {
     EXPECT_FALSE(check(patch({{kSkin, 49}}), {}, {}));
     EXPECT_TRUE(check(patch({{kSkin, 50}}), {}, {}));
-    EXPECT_FALSE(qlet::skin::autoSkinStep(patch({{kSkin, 49}}), kFrame, {}, {}, qlet::skin::genericSkinModel()));
+    EXPECT_FALSE(
+        qlet::skin::autoSkinStep(patch({{kSkin, 49}}), kFrame, {}, {}, qlet::skin::genericSkinModel()));
 }
 
 TEST(SkinCheck, GreySkinHasNoHueAndARedChromaZone) {
@@ -119,7 +120,9 @@ TEST(SkinCheck, GreySkinHasNoHueAndARedChromaZone) {
     EXPECT_FALSE(result->tintHint);
 }
 
-bool insideWindow(const std::optional<SkinCheck>& c) { return c && c->hueOffset >= -7.0f && c->hueOffset <= 7.0f; }
+bool insideWindow(const std::optional<SkinCheck>& c) {
+    return c && c->hueOffset >= -7.0f && c->hueOffset <= 7.0f;
+}
 
 // The proposal is the first tint, one step at a time from the current one, that brings the skin into
 // the window; the measures are those of the unchanged look.
