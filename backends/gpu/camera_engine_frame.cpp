@@ -334,6 +334,13 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     }
     encoder.endEncoding();
 
+    // 29. The vectorscope's counts, kept and cleared before the frame's slot is given back.
+    if (overlayNeeded && preview && previewParams.scope != 0) {
+        main->addCompletedHandler([owner = private_](gpu::CommandBuffer& done) {
+            owner->takeScopeCounts(done.status() == gpu::CommandBufferStatus::completed);
+        });
+    }
+
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.
     main->addCompletedHandler(
