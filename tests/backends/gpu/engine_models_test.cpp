@@ -12,10 +12,12 @@
 #include "platform/files/files.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_file.h"
+#include "qls_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <unistd.h>
@@ -213,4 +215,44 @@ TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
     ASSERT_TRUE(test::eventually([&] { return kWide.holds((after = shown(cheek, wall)).frame); }));
     EXPECT_GT(after.green[0], before.green[0] + 10) << "the cheek";
     EXPECT_NEAR(after.green[1], before.green[1], 3) << "the wall";
+}
+
+// The skin check on the real face with the unchanged look: the output is the camera colour, so the
+// skin keeps its saturation exactly, and the vectorscope counts skin pixels under the person mask.
+TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    engine->setSkinCheckEnabled(true);
+    // Asked again until the face samples of a fitted skin model exist.
+    std::shared_ptr<const QLSkinCheck> check;
+    ASSERT_TRUE(test::eventually([&] {
+        struct Reply {
+            std::atomic<bool> arrived{false};
+            std::shared_ptr<const QLSkinCheck> result;
+        };
+        auto reply = std::make_shared<Reply>();
+        engine->checkSkinWithCompletion([reply](std::shared_ptr<const QLSkinCheck> r) {
+            reply->result = std::move(r);
+            reply->arrived.store(true);
+        });
+        if (!test::eventually([&] { return reply->arrived.load(); })) return false;
+        check = reply->result;
+        return bool(check);
+    }));
+    EXPECT_NEAR(check->chromaRatio(), 1.0, 1e-3);
+    EXPECT_EQ(check->chromaZone(), 0);
+    EXPECT_LT(check->clippedShare(), 0.01);
+    // The portrait is warm: its skin leans to yellow, and the proposal moves the tint towards magenta.
+    EXPECT_GT(check->hueOffset(), 7.0);
+    EXPECT_NE(check->tintHint(), QLSkinCheck::kNotFound);
+    EXPECT_GT(check->tintHint(), 0);
+
+    std::size_t skin = 0;
+    ASSERT_TRUE(test::eventually([&] {
+        const std::vector<std::uint32_t> counts = engine->scopeCounts();
+        skin = 0;
+        for (std::size_t i = qls::kScopeBins; i < counts.size(); ++i)
+            skin += counts[i];
+        return skin > 0;
+    }));
+    ASSERT_TRUE(engine->vectorscopeImage());
 }
