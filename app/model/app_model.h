@@ -223,6 +223,9 @@ public:
     void setVectorscopeZoomed(bool on);
     // Asks the engine for a new check while the skin check is on; the result lands on live().
     Q_INVOKABLE void refreshSkinCheck();
+    // Where each check's result arrives, on the main thread: published on live() (nothing included)
+    // while the skin check is on, dropped otherwise.
+    void receiveSkinCheck(std::shared_ptr<const QLSkinCheck> result);
     // The scope picture's refresh while the skin check is on; null while it is off.
     const QTimer* scopeTimer() const { return scopeTimer_; }
     static constexpr int kScopeIntervalMilliseconds = 100;

@@ -86,12 +86,17 @@ void AppModel::refreshSkinCheck() {
         QMetaObject::invokeMethod(
             self.data(),
             [self, result = std::move(result)] {
-                if (!self || !self->skinCheckEnabled_) return;
-                self->live_.skinCheck_ = result;
-                emit self->live_.skinCheckChanged();
+                if (self) self->receiveSkinCheck(result);
             },
             Qt::QueuedConnection);
     });
+}
+
+void AppModel::receiveSkinCheck(std::shared_ptr<const QLSkinCheck> result) {
+    // A result that arrives after the check was switched off is dropped.
+    if (!skinCheckEnabled_) return;
+    live_.skinCheck_ = std::move(result);
+    emit live_.skinCheckChanged();
 }
 
 } // namespace tavrilo

@@ -150,8 +150,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 6. Time.
     latestFrameTime_.store(time, std::memory_order_release);
 
-    // 7. Face tracker: made when a feature first needs faces, dropped when none does.
-    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f;
+    // 7. Face tracker: made when a feature first needs faces, dropped when none does. The skin check
+    // needs one too: its face samples come only from the tracked face's mesh.
+    const bool faceNeeded =
+        makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f || skinCheckEnabled();
     std::shared_ptr<qlet::perception::FaceSource> tracker;
     {
         std::lock_guard guard(objectLock_);
