@@ -17,6 +17,7 @@ ColumnLayout {
 
     component Caption: Label {
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         font.pixelSize: 11
         color: tab.palette.placeholderText
         wrapMode: Text.Wrap
@@ -82,6 +83,7 @@ ColumnLayout {
         Loader {
             objectName: "skinCheckCardLoader"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             active: tab.model.skinCheckEnabled
             visible: active
             sourceComponent: SkinCheckCard {

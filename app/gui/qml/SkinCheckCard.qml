@@ -55,8 +55,10 @@ ColumnLayout {
     objectName: "skinCheckCard"
     spacing: 4
 
+    // Texts take the card's width and wrap; their own one-line width must not widen the card.
     component Caption: Label {
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         font.pixelSize: 11
         wrapMode: Text.Wrap
     }
@@ -83,6 +85,7 @@ ColumnLayout {
 
             objectName: "rowText"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             font.pixelSize: 11
             wrapMode: Text.Wrap
         }
@@ -110,6 +113,7 @@ ColumnLayout {
         Button {
             objectName: "zoomToggle"
             Layout.alignment: Qt.AlignTop
+            implicitWidth: 40
             checkable: true
             text: "×2"
             checked: card.model.vectorscopeZoomed
@@ -155,6 +159,7 @@ ColumnLayout {
         objectName: "hintButton"
         visible: !!card.check && card.check.hasTintHint
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         Layout.preferredHeight: 34
         highlighted: true
         text: visible ? card.hintTitle(card.check) : ""

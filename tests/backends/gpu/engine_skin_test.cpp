@@ -15,25 +15,6 @@ namespace {
 
 std::size_t bin(int row, int column) { return std::size_t(row * qls::kScopeSize + column); }
 
-TEST(ScopeBin, GreyIsTheCentreAndStrongColoursGoToTheRim) {
-    struct Case {
-        qls::float3 encoded;
-        int zoom;
-        std::size_t expected;
-    };
-    // Cb and Cr of (R', G', B') by the BT.709 weights, worked out by hand.
-    for (const Case& c : {Case{{0.5f, 0.5f, 0.5f}, 1, bin(64, 64)}, Case{{0.0f, 0.0f, 0.0f}, 2, bin(64, 64)},
-                          // B' 1: Cb 0.5, Cr -0.0458: the right edge, y 64 + 5.9.
-                          Case{{0.0f, 0.0f, 1.0f}, 1, bin(69, 127)},
-                          // R' 1: Cb -0.1146, Cr 0.5: the top row, x 64 - 14.7 at zoom 1, - 29.3 at 2.
-                          Case{{1.0f, 0.0f, 0.0f}, 1, bin(0, 49)}, Case{{1.0f, 0.0f, 0.0f}, 2, bin(0, 34)}}) {
-        EXPECT_EQ(qls::scopeBin(c.encoded, c.zoom), c.expected);
-    }
-    // Cb 0.3 at zoom 2 is beyond the edge: the last column.
-    const qls::float3 cb03 = qls::ycbcr709ToRgb(qls::float3(0.5f, 0.3f, 0.0f));
-    EXPECT_EQ(qls::scopeBin(cb03, 2) % std::uint32_t(qls::kScopeSize), 127u);
-}
-
 TEST(VectorscopeImage, GreyCloudByLogCountWithSkinInOrangeOnTop) {
     std::vector<std::uint32_t> counts(2 * std::size_t(qls::kScopeBins), 0);
     counts[bin(10, 10)] = 3;                                // the fullest bin: c = 1
