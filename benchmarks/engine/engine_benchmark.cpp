@@ -3,7 +3,8 @@
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
 // typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads.
+// kernels (lanes:1), on 1, 2, 4 and 8 threads; and the typical look with the skin check and its
+// vectorscope on (check:1), over a person that fills the frame.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -35,6 +36,19 @@ void applyLook(QLCameraEngine& engine, int look) {
 // engine's and not the benchmark's own waiting (a frame in flight keeps the engine busy meanwhile).
 constexpr auto kPoll = std::chrono::microseconds(50);
 
+// A person over the whole frame, so the skin check's false colours and the skin histogram see every
+// pixel the skin model takes for skin.
+class WholeFramePerson : public qlet::neural::NeuralModel {
+public:
+    int inputWidth() const override { return 256; }
+    int inputHeight() const override { return 256; }
+    int inputChannels() const override { return 3; }
+    bool run(std::span<const float>, std::vector<qlet::neural::Tensor>& outputs, std::string&) override {
+        outputs.assign(1, {{1, 256, 256, 1}, std::vector<float>(256 * 256, 1.0f)});
+        return true;
+    }
+};
+
 double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -47,6 +61,7 @@ void frameLoop(benchmark::State& state) {
     const int look = int(state.range(2));
     const bool lanes = state.range(3) != 0;
     const unsigned threads = unsigned(state.range(4));
+    const bool skinCheck = state.range(5) != 0;
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -56,7 +71,10 @@ void frameLoop(benchmark::State& state) {
     options.thermalState = [] { return 0; };
     options.lowPowerMode = [] { return false; };
     // The frame loop alone: perception's share is measured by the perception benchmark.
-    options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+    options.loadPersonModel = [skinCheck](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
+        if (skinCheck) return std::make_unique<WholeFramePerson>();
+        return nullptr;
+    };
     options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
@@ -65,6 +83,7 @@ void frameLoop(benchmark::State& state) {
         return;
     }
     applyLook(*engine, look);
+    engine->setSkinCheckEnabled(skinCheck);
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -88,6 +107,11 @@ void frameLoop(benchmark::State& state) {
     };
     for (std::size_t i = 0; i < 8; ++i) // warm up: rings, staging, the LUT texture
         run(i);
+    // With the skin check, until the person mask is there.
+    for (std::size_t i = 8; skinCheck && !engine->perception()->personMask() && i < 2000; ++i) {
+        run(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     // The warm-up frames still in flight are not the measured frames' cost.
     while (engine->framesFinished() < engine->framesStarted())
         std::this_thread::sleep_for(kPoll);
@@ -113,18 +137,29 @@ void frameLoop(benchmark::State& state) {
         count > 0 ? double(bench::allocatedBytes() - bytesBefore) / double(count) : 0.0;
 }
 
-// {width, height, look, lanes, threads}.
+// {width, height, look, lanes, threads, check}.
 void frameSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "look", "lanes", "threads"});
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
     for (int look : {0, 1, 2})
         for (int size : {720, 1080})
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})
-                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads});
+                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads, 0});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// The typical look with the skin check and the vectorscope on.
+void skinCheckSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int lanes : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 1, lanes, threads, 1});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
 BENCHMARK(frameLoop)->Apply(frameSizes);
+BENCHMARK(frameLoop)->Apply(skinCheckSizes);
 
 } // namespace
 
