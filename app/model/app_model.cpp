@@ -444,6 +444,7 @@ void AppModel::refreshStatus() {
                   : QString(),
               &LiveStatus::formatNoticeChanged);
     refreshSkinCheck();
+    refreshSkinStatus();
     // Depth and motion status, framing, texture and face read-outs join with their features.
 }
 

@@ -397,6 +397,8 @@ private:
     QTimer* scopeTimer_ = nullptr;
     void refreshVectorscope();
     void clearVectorscope();
+    // The face tab's live line of the skin analysis; part of the status poll.
+    void refreshSkinStatus();
     bool isSavingStyle_ = false;
     bool asksToAdaptStyle_ = false;
     std::optional<int> guideStep_;

@@ -92,6 +92,18 @@ void AppModel::refreshSkinCheck() {
     });
 }
 
+void AppModel::refreshSkinStatus() {
+    if (!engine_) return;
+    QString text = tr("%1 · анализ %2 мс")
+                       .arg(engine_->faceDetected() ? tr("Лицо найдено") : tr("Лицо не найдено"))
+                       .arg(engine_->perceptionMilliseconds(), 0, 'f', 0);
+    if (const auto failure = engine_->segmenterFailure())
+        text += tr(" · сегментация: ") + QString::fromStdString(*failure);
+    else if (const double ms = engine_->segmenterMilliseconds(); ms > 0)
+        text += tr(" · сегментация %1 мс").arg(ms, 0, 'f', 1);
+    live_.set(&LiveStatus::skinStatus_, text, &LiveStatus::skinStatusChanged);
+}
+
 void AppModel::receiveSkinCheck(std::shared_ptr<const QLSkinCheck> result) {
     // A result that arrives after the check was switched off is dropped.
     if (!skinCheckEnabled_) return;

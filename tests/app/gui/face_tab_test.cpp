@@ -362,6 +362,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown("hueRow") && shown("chromaRow"), kDeadlineMs);
         QVERIFY(!shown("noFace"));
         QVERIFY(!qobject_cast<VectorscopeView*>(item("vectorscope"))->image().isNull());
+        // The live line of the skin analysis, from the status poll.
+        QTRY_VERIFY_WITH_TIMEOUT(text("skinStatusLine").startsWith(u8("Лицо найдено · анализ ")),
+                                 kDeadlineMs);
+        QVERIFY(shown("skinStatusLine"));
     }
 };
 

@@ -246,6 +246,24 @@ TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
     EXPECT_NE(check->tintHint(), QLSkinCheck::kNotFound);
     EXPECT_GT(check->tintHint(), 0);
 
+    // One step of the correction moves the frame's tint the same way and is not done yet.
+    struct Step {
+        std::atomic<bool> arrived{false};
+        std::optional<std::map<std::string, std::int64_t>> changes;
+        bool done = true;
+    };
+    auto step = std::make_shared<Step>();
+    engine->autoSkinStepWithCompletion([step](std::optional<std::map<std::string, std::int64_t>> c, bool d) {
+        step->changes = std::move(c);
+        step->done = d;
+        step->arrived.store(true);
+    });
+    ASSERT_TRUE(test::eventually([&] { return step->arrived.load(); }));
+    ASSERT_TRUE(step->changes);
+    EXPECT_FALSE(step->done);
+    ASSERT_TRUE(step->changes->count("tint"));
+    EXPECT_GT(step->changes->at("tint"), 0);
+
     std::size_t skin = 0;
     ASSERT_TRUE(test::eventually([&] {
         const std::vector<std::uint32_t> counts = engine->scopeCounts();
