@@ -167,8 +167,14 @@ private slots:
         QVERIFY(!model.live()->skinCheck());
     }
 
-    void theZoomGoesToTheEngineAsTwoOrOne() {
+    void theZoomGoesToTheEngineAsTwoOrOneAndTheOtherSwitchesAsThemselves() {
         AppModel& model = makeModel();
+        for (bool on : {true, false}) {
+            model.setShowFacePoints(on);
+            QCOMPARE(model.engine()->facePointsEnabled(), on);
+            model.setShowSkinMask(on);
+            QCOMPARE(model.engine()->showSkinMask(), on);
+        }
         QVERIFY(model.vectorscopeZoomed());
         QCOMPARE(model.engine()->vectorscopeZoom(), 2);
         model.setVectorscopeZoomed(false);
