@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace qlet::skin {
 
@@ -86,7 +85,7 @@ std::optional<SkinCheck> summarizeSkin(std::span<const SkinOutputSample> samples
             ratios.push_back(0.0f);
             continue;
         }
-        float hue = std::atan2(lab.z, lab.y) * (180.0f / std::numbers::pi_v<float>);
+        float hue = std::atan2(lab.z, lab.y) * qls::kDegreesPerRadian;
         if (hue < 0.0f) hue += 360.0f;
         offsets.push_back(qls::skinHueOffset(hue));
         const float before = std::sqrt(s.labBefore.y * s.labBefore.y + s.labBefore.z * s.labBefore.z);
