@@ -3,6 +3,7 @@
 #include "app/gui/face_points_overlay.h"
 #include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
+#include "app/gui/vectorscope_view.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
@@ -143,6 +144,7 @@ void registerQmlTypes() {
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new FilePanels; });
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
+    qmlRegisterType<VectorscopeView>("Tavrilo", 1, 0, "VectorscopeView");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
     qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",

@@ -439,8 +439,9 @@ void AppModel::refreshStatus() {
                         .arg(engine_->framesPerSecond(), 0, 'f', 0)
                   : QString(),
               &LiveStatus::formatNoticeChanged);
-    // Depth and motion status, framing, texture, skin-check and face read-outs join with their
-    // features.
+    refreshSkinCheck();
+    refreshSkinStatus();
+    // Depth and motion status, framing, texture and face read-outs join with their features.
 }
 
 // ---- editing ----
@@ -803,12 +804,6 @@ void AppModel::setCameraFormat(int resolution, int frameRate) {
 void AppModel::setShowFacePoints(bool on) {
     showFacePoints_ = on;
     if (engine_) engine_->setFacePointsEnabled(on);
-    emit viewSwitchesChanged();
-}
-
-void AppModel::setSkinCheckEnabled(bool on) {
-    skinCheckEnabled_ = on;
-    if (engine_) engine_->setSkinCheckEnabled(on);
     emit viewSwitchesChanged();
 }
 

@@ -68,6 +68,8 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(
         bool skinCheckEnabled READ skinCheckEnabled WRITE setSkinCheckEnabled NOTIFY viewSwitchesChanged)
     Q_PROPERTY(bool showSkinMask READ showSkinMask WRITE setShowSkinMask NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(
+        bool vectorscopeZoomed READ vectorscopeZoomed WRITE setVectorscopeZoomed NOTIFY viewSwitchesChanged)
     Q_PROPERTY(bool isSavingStyle READ isSavingStyle WRITE setIsSavingStyle NOTIFY viewSwitchesChanged)
     Q_PROPERTY(bool asksToAdaptStyle READ asksToAdaptStyle NOTIFY viewSwitchesChanged)
     Q_PROPERTY(int guideStep READ guideStep NOTIFY viewSwitchesChanged)
@@ -222,6 +224,18 @@ public:
     void setShowSkinMask(bool on);
     bool isSavingStyle() const { return isSavingStyle_; }
     void setIsSavingStyle(bool on);
+
+    // ---- skin check and vectorscope (app_model_skin.cpp) ----
+    bool vectorscopeZoomed() const { return vectorscopeZoomed_; }
+    void setVectorscopeZoomed(bool on);
+    // Asks the engine for a new check while the skin check is on; the result lands on live().
+    Q_INVOKABLE void refreshSkinCheck();
+    // Where each check's result arrives, on the main thread: published on live() (nothing included)
+    // while the skin check is on, dropped otherwise.
+    void receiveSkinCheck(std::shared_ptr<const QLSkinCheck> result);
+    // The scope picture's refresh while the skin check is on; null while it is off.
+    const QTimer* scopeTimer() const { return scopeTimer_; }
+    static constexpr int kScopeIntervalMilliseconds = 100;
     bool asksToAdaptStyle() const { return asksToAdaptStyle_; }
     // -1 while the guide is closed.
     int guideStep() const { return guideStep_.value_or(-1); }
@@ -524,6 +538,12 @@ private:
     bool showFacePoints_ = false;
     bool skinCheckEnabled_ = false;
     bool showSkinMask_ = false;
+    bool vectorscopeZoomed_ = true; // the engine's own zoom at creation is 2 as well
+    QTimer* scopeTimer_ = nullptr;
+    void refreshVectorscope();
+    void clearVectorscope();
+    // The face tab's live line of the skin analysis; part of the status poll.
+    void refreshSkinStatus();
     bool isSavingStyle_ = false;
     bool asksToAdaptStyle_ = false;
     std::optional<int> guideStep_;

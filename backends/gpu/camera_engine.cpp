@@ -142,6 +142,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
     }
     queue_ = device_->newCommandQueue();
     scopeBuffer_ = device_->newBuffer(131072);
+    private_->scopeBuffer = scopeBuffer_;
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
     blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 

@@ -9,6 +9,7 @@
 #include "backends/gpu/dof_passes.h"
 #include "backends/gpu/motion_blur.h"
 #include "backends/gpu/pipelines.h"
+#include "backends/gpu/ql_skin_check.h"
 #include "backends/gpu/thermal_budget.h"
 #include "core/lut/cube.h"
 #include "core/style/style.h"
@@ -19,6 +20,7 @@
 #include "engine/style/ql_style_file.h"
 #include "engine/texture/ql_texture_layer.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/dispatch/serial_queue.h"
 #include "platform/publish/frame_server.h"
 #include "platform/system/system_status.h"
@@ -30,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -100,6 +103,8 @@ public:
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.
         std::filesystem::path texturesFolder;
+        // Where the completions of the skin check go; null: they run on the skin-check queue.
+        std::shared_ptr<tavrilo::platform::MainQueue> mainQueue;
     };
 
     // A new engine, or null with the error set (error may be null).
@@ -275,6 +280,25 @@ public:
     // Width over height of the last frame the face tracker analysed; 0 without one.
     double frameAspect() const;
 
+    // ---- skin check and vectorscope ----
+    using SkinCheckCompletion = std::function<void(std::shared_ptr<const QLSkinCheck>)>;
+    // The settings the step changes (key to new value), or nothing without a result; and whether the
+    // skin was already inside its zones.
+    using SkinStepCompletion =
+        std::function<void(std::optional<std::map<std::string, std::int64_t>> changes, bool done)>;
+    // Both copy the face samples, the skin model, the look and the scene here and compute on the
+    // skin-check queue ("Quillet.skincheck"); the completion gets null or nothing with fewer than
+    // 50 face samples.
+    void checkSkinWithCompletion(SkinCheckCompletion completion);
+    void autoSkinStepWithCompletion(SkinStepCompletion completion);
+    // After a frame whose preview overlay counted the scope (GPU completion thread): keeps the counts
+    // when `keep`, then clears the counters for the next counted frame.
+    void takeScopeCounts(bool keep);
+    // The last kept counts (all pixels, then skin pixels); empty before the first counted frame.
+    std::vector<std::uint32_t> scopeCounts() const;
+    // The picture of the last counts, or nothing before any.
+    std::optional<QLVectorscopeImage> vectorscopeImage() const;
+
     struct Private; // what the frame loop's completion handlers share with the engine
 
 private:
@@ -382,4 +406,10 @@ private:
     qlet::pipeline::CinemaBudget lastBudget_;
 
     std::shared_ptr<Private> private_;
+
+    struct SkinCheckInputs;
+    SkinCheckInputs skinCheckInputs() const;
+    // Its items hold copies only, never the engine.
+    std::unique_ptr<tavrilo::platform::SerialQueue> skinCheckQueue_ =
+        std::make_unique<tavrilo::platform::SerialQueue>("Quillet.skincheck");
 };

@@ -162,8 +162,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 6. Time.
     latestFrameTime_.store(time, std::memory_order_release);
 
-    // 7. Face tracker: made when a feature first needs faces, dropped when none does.
-    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f;
+    // 7. Face tracker: made when a feature first needs faces, dropped when none does. The skin check
+    // needs one too: its face samples come only from the tracked face's mesh.
+    const bool faceNeeded =
+        makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f || skinCheckEnabled();
     std::shared_ptr<qlet::perception::FaceSource> tracker;
     {
         std::lock_guard guard(objectLock_);
@@ -439,6 +441,13 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (syphon_) replaceFrameServer(nullptr);
     }
     encoder->endEncoding();
+
+    // 29. The vectorscope's counts, kept and cleared before the frame's slot is given back.
+    if (overlayNeeded && preview && previewParams.scope != 0) {
+        main->addCompletedHandler([owner = private_](gpu::CommandBuffer& done) {
+            owner->takeScopeCounts(done.status() == gpu::CommandBufferStatus::completed);
+        });
+    }
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.

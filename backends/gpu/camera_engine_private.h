@@ -19,6 +19,12 @@ struct QLCameraEngine::Private {
 
     std::mutex publishMutex;                          // guards the staging memory of the frame server copies
     std::array<std::vector<std::uint8_t>, 2> staging; // 8-bit, linear ten-bit
+
+    // The vectorscope: the counters the preview overlay adds to, and the last kept counts.
+    std::shared_ptr<tavrilo::gpu::Buffer> scopeBuffer;
+    mutable std::mutex scopeMutex; // guards scopeCounts
+    std::vector<std::uint32_t> scopeCounts;
+    void takeScopeCounts(bool keep);
 };
 
 namespace qlet::gpu {

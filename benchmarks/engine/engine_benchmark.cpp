@@ -3,9 +3,10 @@
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
 // typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads. `textureLoop` adds a film texture to a new style: the
-// generated grain, the light leak (transparent but for its edges) and a KESTAN clip decoded while the
-// loop runs.
+// kernels (lanes:1), on 1, 2, 4 and 8 threads; the typical look with the skin check and its
+// vectorscope on (check:1), over a person that fills the frame. `textureLoop` adds a film texture to
+// a new style: the generated grain, the light leak (transparent but for its edges) and a KESTAN clip
+// decoded while the loop runs.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -37,15 +38,28 @@ void applyLook(QLCameraEngine& engine, int look) {
 // engine's and not the benchmark's own waiting (a frame in flight keeps the engine busy meanwhile).
 constexpr auto kPoll = std::chrono::microseconds(50);
 
+// A person over the whole frame, so the skin check's false colours and the skin histogram see every
+// pixel the skin model takes for skin.
+class WholeFramePerson : public qlet::neural::NeuralModel {
+public:
+    int inputWidth() const override { return 256; }
+    int inputHeight() const override { return 256; }
+    int inputChannels() const override { return 3; }
+    bool run(std::span<const float>, std::vector<qlet::neural::Tensor>& outputs, std::string&) override {
+        outputs.assign(1, {{1, 256, 256, 1}, std::vector<float>(256 * 256, 1.0f)});
+        return true;
+    }
+};
+
 double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// `texture`: the engine's texture source, 0 for none.
+// `texture`: the engine's texture source, 0 for none; `skinCheck`: the skin check and its vectorscope.
 void measureLoop(benchmark::State& state, int width, int height, int look, bool lanes, unsigned threads,
-                 int texture) {
+                 int texture, bool skinCheck) {
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -55,7 +69,10 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     options.thermalState = [] { return 0; };
     options.lowPowerMode = [] { return false; };
     // The frame loop alone: perception's share is measured by the perception benchmark.
-    options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+    options.loadPersonModel = [skinCheck](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
+        if (skinCheck) return std::make_unique<WholeFramePerson>();
+        return nullptr;
+    };
     options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
@@ -74,6 +91,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
             return;
         }
     }
+    engine->setSkinCheckEnabled(skinCheck);
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -97,6 +115,11 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     };
     for (std::size_t i = 0; i < 8; ++i) // warm up: rings, staging, the LUT texture
         run(i);
+    // With the skin check, until the person mask is there.
+    for (std::size_t i = 8; skinCheck && !engine->perception()->personMask() && i < 2000; ++i) {
+        run(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     // The warm-up frames still in flight are not the measured frames' cost.
     while (engine->framesFinished() < engine->framesStarted())
         std::this_thread::sleep_for(kPoll);
@@ -124,22 +147,32 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
 
 void frameLoop(benchmark::State& state) {
     measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
-                unsigned(state.range(4)), 0);
+                unsigned(state.range(4)), 0, state.range(5) != 0);
 }
 
 void textureLoop(benchmark::State& state) {
     measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(3)), state.range(4) != 0,
-                unsigned(state.range(5)), int(state.range(2)));
+                unsigned(state.range(5)), int(state.range(2)), false);
 }
 
-// {width, height, look, lanes, threads}.
+// {width, height, look, lanes, threads, check}.
 void frameSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "look", "lanes", "threads"});
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
     for (int look : {0, 1, 2})
         for (int size : {720, 1080})
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})
-                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads});
+                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads, 0});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// The typical look with the skin check and the vectorscope on.
+void skinCheckSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int lanes : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 1, lanes, threads, 1});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
@@ -162,6 +195,7 @@ void textureCases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(frameLoop)->Apply(frameSizes);
 BENCHMARK(textureLoop)->Apply(textureCases);
+BENCHMARK(frameLoop)->Apply(skinCheckSizes);
 
 } // namespace
 

@@ -292,12 +292,7 @@ void previewOverlay(const Arguments& a, ThreadPosition p) {
         before = linearToOklab(stagesThreeFour(cameraLinear(a, camera, f), px.centre, px.size, u));
         skin = person * skinLikelihood(before, u);
     }
-    if (counted) {
-        const uint bin = scopeBin(result, f.scope);
-        a.atomicAdd(2, bin, 1u);
-        // The skin histogram follows the first.
-        if (skin >= 0.5f) a.atomicAdd(2, uint(kScopeBins) + bin, 1u);
-    }
+    if (counted) scalar::countScope(a, result, skin, f.scope);
     if (!right) {
         result = saturate(unprocessed(a, camera, f));
     } else if (masked) {
@@ -454,6 +449,13 @@ void textureOverlayImage(const Arguments& a, const Tile& tile) {
 
 bool makeupActive(const Arguments& a) {
     return kernels::makeupActive(a.constant<MakeupShape>(grade::kMakeupBuffer));
+}
+
+void countScope(const Arguments& a, float3 encoded, float skin, int zoom) {
+    const uint bin = scopeBin(encoded, zoom);
+    a.atomicAdd(2, bin, 1u);
+    // The skin histogram follows the first.
+    if (skin >= 0.5f) a.atomicAdd(2, uint(kScopeBins) + bin, 1u);
 }
 
 } // namespace scalar

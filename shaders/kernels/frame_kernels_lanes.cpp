@@ -5,8 +5,7 @@
 // the output in one pass. A machine with none of these instruction sets runs the scalar reference.
 //
 // What the lanes leave to the reference, pixel by pixel: the makeup (its rows go to the reference),
-// the layer texture's mipmapped sample, the skin check and the vectorscope rows of the preview, and
-// the taps of the composition.
+// the layer texture's mipmapped sample, the vectorscope's bins, and the taps of the composition.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/frame_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -23,6 +22,8 @@
 #include "qls_frame.h"
 #include "qls_lut.h"
 #include "qls_pipeline.h"
+#include "qls_scope.h"
+#include "qls_skin_check.h"
 #include "qls_texture.h"
 
 #include <algorithm>
@@ -772,28 +773,30 @@ void cameraToStagedRow(const Arguments& a, RowSegment r) {
     }
 }
 
-// The preview: the compare split and the skin-mask view in lanes; rows with the skin check or the
-// vectorscope go to the reference.
+// The preview: the compare split, the skin-mask view and the skin check's false colours in lanes. On
+// a counted row of the vectorscope the finished colours and skin values of the chunk are kept and
+// every fourth pixel is counted one by one.
 void previewOverlayRow(const Arguments& a, RowSegment r) {
     const Texture& preview = a.texture(3);
     int begin, end;
     if (!clip(preview, r, begin, end)) return;
     const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
     const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    if (f.skinCheck != 0 || f.scope != 0) {
-        referenceRow(&scalar::previewOverlay, a, r);
-        return;
-    }
     const float2 size(float(preview.width()), float(preview.height()));
     const int y = int(r.y);
-    const bool skinView = f.showSkinMask != 0 && u.skinInverseCov.w > 0.0f;
+    const bool counting = f.scope != 0 && y % kScopeStep == 0;
+    const bool check = f.skinCheck != 0;
+    const bool maskView = f.showSkinMask != 0 || check;
+    const bool haveModel = u.skinInverseCov.w > 0.0f;
+    const bool samplePerson = counting || maskView;
+    const int decodeAs = f.transfer >= kTransferBt2020 ? kTransferSrgb : f.transfer;
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
         readCamera(a, s, x0, n, y, size);
         float* finished[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
         a.texture(2).readRow(x0, y, n, finished);
-        if (skinView) {
+        if (samplePerson) {
             Row* masks[4] = {nullptr, &s.skin, nullptr, nullptr};
             sampleRow(a.texture(4), x0, n, y, size, masks);
         }
@@ -802,18 +805,45 @@ void previewOverlayRow(const Arguments& a, RowSegment r) {
             const real3 camera = decodeCamera(s, i, f);
             real3 result = loadRows(s.staged, i);
             const mask right = centre.x >= f.compareSplit * size.x;
-            if (skinView) {
-                const real person = loadRow(s.skin, i);
-                const mask masked = right && person > 0.0f;
-                if (anyLane(masked)) {
-                    const real3 before =
-                        linearToOklab(stagesThreeFour(cameraLinear(a, camera, f), centre, size, u));
-                    const real skin = select(masked, person * skinLikelihood(before, u), real(0.0f));
-                    result = mix(result, real3(kSkinMaskMagenta), kSkinMaskMix * skin);
+            const mask masked = right && maskView;
+            real skin = 0.0f;
+            real3 before = real3(0.0f);
+            if (samplePerson && haveModel) {
+                const mask wanted = (counting ? mask(true) : masked) && loadRow(s.skin, i) > 0.0f;
+                if (anyLane(wanted)) {
+                    before = linearToOklab(stagesThreeFour(cameraLinear(a, camera, f), centre, size, u));
+                    skin = select(wanted, loadRow(s.skin, i) * skinLikelihood(before, u), real(0.0f));
                 }
+            }
+            if (counting) {
+                storeRow(s.out[0], i, result.x);
+                storeRow(s.out[1], i, result.y);
+                storeRow(s.out[2], i, result.z);
+                storeRow(s.out[3], i, skin);
+            }
+            if (anyLane(masked)) {
+                real3 shown;
+                if (check) {
+                    // Below 0.35 no zone colour is shown.
+                    const mask judged = skin > 0.35f;
+                    real severity = 0.0f;
+                    if (anyLane(judged))
+                        severity = select(judged, skinCheckSeverity(before, transferDecode(result, decodeAs)),
+                                          real(0.0f));
+                    shown = skinCheckOverlay(result, severity, skin);
+                } else {
+                    shown = mix(result, real3(kSkinMaskMagenta), kSkinMaskMix * skin);
+                }
+                result = select(masked, shown, result);
             }
             if (!allLanes(right)) result = select(right, result, saturate(unprocessed(a, camera, f)));
             putColour(preview, s, x0, i, n, y, result);
+        }
+        if (counting) {
+            for (int k = (kScopeStep - x0 % kScopeStep) % kScopeStep; k < n; k += kScopeStep) {
+                scalar::countScope(a, qls::float3(s.out[0].v[k], s.out[1].v[k], s.out[2].v[k]), s.out[3].v[k],
+                                   f.scope);
+            }
         }
         finishChunk(preview, s, x0, n, y);
     }

@@ -154,9 +154,8 @@ Item {
     Component {
         id: faceTab
 
-        ColumnLayout {
-            objectName: "faceTab"
-            spacing: 14
+        FaceTab {
+            model: sidebar.model
         }
     }
 

@@ -11,6 +11,8 @@ Text {
         switch (name) {
         case "plusminus.circle":
             return "\u00B1";
+        case "person.crop.circle.badge.checkmark":
+            return "\u263A";
         case "circle.lefthalf.filled":
             return "\u25D0";
         case "sun.max":

@@ -12,10 +12,12 @@
 #include "platform/files/files.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_file.h"
+#include "qls_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <unistd.h>
@@ -281,4 +283,62 @@ TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
     EXPECT_LT(flagAfter, 0.5 * flagBefore) << flagBefore << " → " << flagAfter;
     EXPECT_GT(faceAfter, 0.8 * faceBefore) << faceBefore << " → " << faceAfter;
     EXPECT_GT(engine->cinemaGpuMilliseconds(), 0.0);
+}
+
+// The skin check on the real face with the unchanged look: the output is the camera colour, so the
+// skin keeps its saturation exactly, and the vectorscope counts skin pixels under the person mask.
+TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    engine->setSkinCheckEnabled(true);
+    // Asked again until the face samples of a fitted skin model exist.
+    std::shared_ptr<const QLSkinCheck> check;
+    ASSERT_TRUE(test::eventually([&] {
+        struct Reply {
+            std::atomic<bool> arrived{false};
+            std::shared_ptr<const QLSkinCheck> result;
+        };
+        auto reply = std::make_shared<Reply>();
+        engine->checkSkinWithCompletion([reply](std::shared_ptr<const QLSkinCheck> r) {
+            reply->result = std::move(r);
+            reply->arrived.store(true);
+        });
+        if (!test::eventually([&] { return reply->arrived.load(); })) return false;
+        check = reply->result;
+        return bool(check);
+    }));
+    EXPECT_NEAR(check->chromaRatio(), 1.0, 1e-3);
+    EXPECT_EQ(check->chromaZone(), 0);
+    EXPECT_LT(check->clippedShare(), 0.01);
+    // The portrait is warm: its skin leans to yellow, and the proposal moves the tint towards magenta.
+    EXPECT_GT(check->hueOffset(), 7.0);
+    EXPECT_NE(check->tintHint(), QLSkinCheck::kNotFound);
+    EXPECT_GT(check->tintHint(), 0);
+
+    // One step of the correction moves the frame's tint the same way and is not done yet.
+    struct Step {
+        std::atomic<bool> arrived{false};
+        std::optional<std::map<std::string, std::int64_t>> changes;
+        bool done = true;
+    };
+    auto step = std::make_shared<Step>();
+    engine->autoSkinStepWithCompletion([step](std::optional<std::map<std::string, std::int64_t>> c, bool d) {
+        step->changes = std::move(c);
+        step->done = d;
+        step->arrived.store(true);
+    });
+    ASSERT_TRUE(test::eventually([&] { return step->arrived.load(); }));
+    ASSERT_TRUE(step->changes);
+    EXPECT_FALSE(step->done);
+    ASSERT_TRUE(step->changes->count("tint"));
+    EXPECT_GT(step->changes->at("tint"), 0);
+
+    std::size_t skin = 0;
+    ASSERT_TRUE(test::eventually([&] {
+        const std::vector<std::uint32_t> counts = engine->scopeCounts();
+        skin = 0;
+        for (std::size_t i = qls::kScopeBins; i < counts.size(); ++i)
+            skin += counts[i];
+        return skin > 0;
+    }));
+    ASSERT_TRUE(engine->vectorscopeImage());
 }

@@ -15,6 +15,7 @@
 #include "qls_composition.h"
 #include "qls_frame.h"
 #include "qls_pipeline.h"
+#include "qls_scope.h"
 #include "qls_texture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -656,6 +659,43 @@ TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
         },
         [&](const auto& expected, const auto& got, const std::string& target) {
             expectWithin(expected, got, 1.0f / 255.0f, "previewOverlay " + target);
+        });
+
+    // The skin check's false colours right of the split, with the vectorscope counted: the same
+    // pixels in the same bins, in every target.
+    qls::CameraFrameParams checkParams = params;
+    checkParams.compareSplit = 0.25f;
+    checkParams.skinCheck = 1;
+    checkParams.scope = 2;
+    auto counters = device->newBuffer(2 * qls::kScopeBins * sizeof(std::uint32_t));
+    using Checked = std::pair<std::vector<float4>, std::vector<std::uint32_t>>;
+    acrossTargets<Checked>(
+        [&] {
+            std::memset(counters->contents(), 0, counters->length());
+            run("previewOverlay", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(luma, 0);
+                e.setTexture(chroma, 1);
+                e.setTexture(finished, 2);
+                e.setTexture(preview, 3);
+                e.setTexture(masks, 4);
+                e.setBytes(&u, sizeof u, 0);
+                e.setBytes(&checkParams, sizeof checkParams, 1);
+                e.setBuffer(counters, 0, 2);
+            });
+            const auto* c = static_cast<const std::uint32_t*>(counters->contents());
+            return Checked{texels(*preview), std::vector<std::uint32_t>(c, c + 2 * qls::kScopeBins)};
+        },
+        [&](const Checked& expected, const Checked& got, const std::string& target) {
+            expectWithin(expected.first, got.first, 1.0f / 255.0f, "skin check " + target);
+            const auto all = [](const std::vector<std::uint32_t>& v) {
+                return std::vector<std::uint32_t>(v.begin(), v.begin() + qls::kScopeBins);
+            };
+            EXPECT_EQ(all(expected.second), all(got.second)) << target;
+            const auto skin = [](const std::vector<std::uint32_t>& v) {
+                return std::accumulate(v.begin() + qls::kScopeBins, v.end(), std::uint64_t(0));
+            };
+            // A skin value right at 0.5 may round either way.
+            EXPECT_NEAR(double(skin(got.second)), double(skin(expected.second)), 2.0) << target;
         });
 
     auto dithered = texture(PixelFormat::bgra8Unorm, width, height);
