@@ -426,6 +426,7 @@ private:
     std::optional<CinemaFeature> pendingFeature_;
     bool showsDepthWarning_ = false;
     // ---- end of cinema ----
+public:
     // ---- film textures (app_model_textures.cpp) ----
     // The texture list as the texture section shows it: maps of "id", "title" (a built-in texture's
     // title), "name" (a file's name without its extension), "isFile", "isMissing", "selected" and
