@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using namespace tavrilo;
 
@@ -50,7 +51,42 @@ std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int wid
     return device.newTexture(descriptor);
 }
 
+// A picture the completion handler reads back: shared storage, made only for a snapshot.
+std::shared_ptr<gpu::Texture> makeSnapshotTexture(const gpu::Device& device, int width, int height) {
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, width, height);
+    descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+    descriptor.storageMode = gpu::StorageMode::shared;
+    return device.newTexture(descriptor);
+}
+
+// The pictures' pixels; a picture that could not be made stays empty and the writer reports it.
+std::array<QLCameraEngine::SnapshotPicture, 3>
+readSnapshotPictures(const std::array<std::shared_ptr<gpu::Texture>, 3>& textures) {
+    std::array<QLCameraEngine::SnapshotPicture, 3> pictures;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!textures[i]) continue;
+        QLCameraEngine::SnapshotPicture& picture = pictures[i];
+        picture.width = textures[i]->width();
+        picture.height = textures[i]->height();
+        picture.bgra.resize(std::size_t(picture.width) * std::size_t(picture.height) * 4);
+        if (!textures[i]->getBytes(picture.bgra.data(), std::size_t(picture.width) * 4,
+                                   gpu::Region{0, 0, 0, picture.width, picture.height, 1}, 0))
+            picture = {};
+    }
+    return pictures;
+}
+
 } // namespace
+
+std::shared_ptr<gpu::Texture>
+QLCameraEngine::composedTextureFrom(std::array<std::shared_ptr<gpu::Texture>, 4>& pool,
+                                    const gpu::Texture& like) {
+    if (!pool[0] || pool[0]->width() != like.width() || pool[0]->height() != like.height()) {
+        for (auto& texture : pool)
+            texture = makeRingTexture(*device_, like.width(), like.height());
+    }
+    return pool[std::size_t(poolIndex_)];
+}
 
 std::shared_ptr<gpu::Texture> QLCameraEngine::nextOutputTexture(int width, int height) {
     if (!outputPool_[0] || outputPool_[0]->width() != width || outputPool_[0]->height() != height) {
@@ -116,6 +152,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     bool inputLutApplies = false;
     float edgeShare = 0;
     std::shared_ptr<const qlet::lut::CubeLut> inputLut;
+    std::string inputLutText = "none"; // for a snapshot
     {
         std::lock_guard guard(settingsMutex_);
         uniforms = uniforms_;
@@ -126,6 +163,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             params.inputLutSize = float(inputLutTable_->size);
             params.inputLutGamma = inputLutGamma_;
             params.transfer = qls::kTransferInputLut;
+            inputLutText = inputLutFile_;
             if (style_.params.lut) {
                 const std::string& styleLut = style_.params.lut->file;
                 const int look = qlet::engine::protectedLUT(styleLut);
@@ -151,7 +189,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     latestFrameTime_.store(time, std::memory_order_release);
 
     // 7. Face tracker: made when a feature first needs faces, dropped when none does.
-    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f;
+    const bool faceNeeded =
+        makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f || compositionNeedsFace();
     std::shared_ptr<qlet::perception::FaceSource> tracker;
     {
         std::lock_guard guard(objectLock_);
@@ -168,6 +207,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         tracker->offerFrame(buffer, params, time, kFacePointsWait);
         face = tracker->pointsAtTime(time);
     }
+
+    // 9. Framing: the vignette is told where the finished frame lies.
+    const qlet::pipeline::CompositionView view = stepComposition(face, time, w, h);
+    qlet::pipeline::applyCompositionToVignette(uniforms, view);
 
     // 10. Skin masks: the face outline only while the face is clearly visible; lips and eyes are kept
     // out of skin cleaning.
@@ -233,14 +276,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     }
 
     // 17. Format text, rebuilt only when what it shows changes.
+    char formatText[256];
     {
         const char* curve = inputLutApplies              ? "Log → LUT → sRGB"
                             : decoding.curveName.empty() ? "не указана"
                                                          : decoding.curveName.c_str();
-        char text[256];
-        std::snprintf(text, sizeof text, "%d×%d · %s · матрица %s · кривая %s", w, h,
+        std::snprintf(formatText, sizeof formatText, "%d×%d · %s · матрица %s · кривая %s", w, h,
                       qlet::gpu::pixelTypeName(buffer->format()).c_str(), decoding.matrixName.c_str(), curve);
-        updateFormatDescription(text);
+        updateFormatDescription(formatText);
     }
 
     // 18. Targets.
@@ -272,6 +315,30 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
     encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
 
+    // 23. Snapshot: the grade again into three readable pictures, before any preview overlay: the
+    // unprocessed input, the output and the skin-mask view.
+    std::optional<std::filesystem::path> snapshotDirectory;
+    SnapshotCompletion snapshotCompletion;
+    {
+        std::lock_guard guard(private_->frameMutex);
+        snapshotDirectory = std::exchange(private_->snapshotDirectory, std::nullopt);
+        snapshotCompletion = std::exchange(private_->snapshotCompletion, nullptr);
+    }
+    std::array<std::shared_ptr<gpu::Texture>, 3> snapshotPictures;
+    if (snapshotDirectory) {
+        std::array<qls::CameraFrameParams, 3> variants{params, params, params};
+        variants[0].compareSplit = 1.0f;
+        variants[0].dither = 0;
+        variants[0].showSkinMask = 0;
+        variants[2].showSkinMask = 1;
+        for (std::size_t i = 0; i < snapshotPictures.size(); ++i) {
+            snapshotPictures[i] = makeSnapshotTexture(*device_, w, h);
+            encoder.setTexture(snapshotPictures[i], grade::kOutputTexture);
+            encoder.setBytes(&variants[i], sizeof variants[i], grade::kFrameBuffer);
+            encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        }
+    }
+
     // 22. Preview parameters and target.
     const bool skinCheck = skinCheckEnabled();
     const bool overlayNeeded = skinCheck || compareEnabled() || showSkinMask();
@@ -296,10 +363,35 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
     }
 
-    // 27. Composition: the view stays at identity until automatic framing exists; the final frames
-    // are the output and the preview target.
-    const std::shared_ptr<gpu::Texture>& finalOutput = output;
-    const std::shared_ptr<gpu::Texture>& finalPreview = preview;
+    // 27. Composition: turn, crop and bars, skipped for an untouched frame without bars.
+    std::shared_ptr<gpu::Texture> finalOutput = output;
+    std::shared_ptr<gpu::Texture> finalPreview = preview;
+    const float barShare = qlet::pipeline::cinemaBarShare(w, h, cinemaBarsRatio());
+    if (!view.isIdentity() || barShare > 0.0f) {
+        qls::CompositionUniforms composition = qlet::pipeline::compositionUniforms(view, w, h);
+        composition.bars.x = barShare;
+        encoder.setComputePipelineState(pipelines_[kComposeFrame]);
+        encoder.setBytes(&composition, sizeof composition, 0);
+        const auto compose = [&](const std::shared_ptr<gpu::Texture>& from,
+                                 const std::shared_ptr<gpu::Texture>& into) {
+            encoder.setTexture(from, 0);
+            encoder.setTexture(into, 1);
+            encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        };
+        finalOutput = composedTextureFrom(compositionPool_, *output);
+        compose(output, finalOutput);
+        if (preview != output) {
+            finalPreview = composedTextureFrom(compositionPreviewPool_, *preview);
+            compose(preview, finalPreview);
+        } else {
+            finalPreview = finalOutput;
+        }
+        if (snapshotDirectory && snapshotPictures[1]) {
+            std::shared_ptr<gpu::Texture> composed = makeSnapshotTexture(*device_, w, h);
+            compose(snapshotPictures[1], composed);
+            snapshotPictures[1] = composed;
+        }
+    }
 
     // 28. Frame server: made on the first frame with publishing on, remade when the linear option
     // changes. It hears of every frame; copies are made only of the frames its clients want now,
@@ -333,6 +425,12 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (syphon_) replaceFrameServer(nullptr);
     }
     encoder.endEncoding();
+
+    // 29. Snapshot text, built with the frame it describes.
+    std::string snapshotText;
+    if (snapshotDirectory)
+        snapshotText =
+            snapshotSettings(formatText, inputLutText, params.inputLutGamma, perception_->skinModel(), view);
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.
@@ -368,6 +466,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             }
             owner->framesFinished.fetch_add(1);
             slot->release();
+        });
+    // The snapshot's files are written after the frame's own hand-over, even when the frame failed:
+    // the completion must come once.
+    if (snapshotDirectory)
+        main->addCompletedHandler([directory = *snapshotDirectory, pictures = snapshotPictures,
+                                   text = snapshotText, completion = std::move(snapshotCompletion),
+                                   mainQueue = options_.mainQueue](gpu::CommandBuffer&) mutable {
+            writeSnapshot(readSnapshotPictures(pictures), text, directory, std::move(completion), mainQueue);
         });
     main->commit();
 }
