@@ -3,7 +3,7 @@
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
 // typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads.
+// kernels (lanes:1), on 1, 2, 4 and 8 threads; and the new style with and without framing.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -41,7 +41,9 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void frameLoop(benchmark::State& state) {
+// With `framed`, the frame is also turned, cropped and letterboxed (a fixed framing and 2.39 bars),
+// as automatic framing does on every frame once it has a view.
+void runFrameLoop(benchmark::State& state, bool framed) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const int look = int(state.range(2));
@@ -65,6 +67,10 @@ void frameLoop(benchmark::State& state) {
         return;
     }
     applyLook(*engine, look);
+    if (framed) {
+        engine->setCompositionAngle(0.05, 1.3, 0.48, 0.45);
+        engine->setCinemaBarsRatio(2.39);
+    }
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -124,7 +130,24 @@ void frameSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
+void frameLoop(benchmark::State& state) { runFrameLoop(state, false); }
+
+// The same loop with framing, and without it beside, for the new style (framing's cost is the
+// difference): {width, height, look 0, lanes, threads}.
+void framedLoop(benchmark::State& state) { runFrameLoop(state, state.range(5) != 0); }
+
+void framingSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "framed"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int lanes : {0, 1})
+                for (int framed : {0, 1})
+                    b->Args({size == 720 ? 1280 : 1920, size, 0, lanes, threads, framed});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 BENCHMARK(frameLoop)->Apply(frameSizes);
+BENCHMARK(framedLoop)->Apply(framingSizes);
 
 } // namespace
 
