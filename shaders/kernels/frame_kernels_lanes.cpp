@@ -892,9 +892,14 @@ void composeFrameRow(const Arguments& a, RowSegment r) {
     const float2 sourceSize(float(source.width()), float(source.height()));
     const int y = int(r.y);
     Scratch& s = scratch();
+    // A row under a letterbox bar is black throughout: no taps to read.
+    const float rowPosition = (float(y) + 0.5f) / size.y;
+    const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
-        for (int i = 0; i < n; i += int(laneCount())) {
+        for (int i = 0; i < n && barRow; i += int(laneCount()))
+            putColour(output, s, x0, i, n, y, real3(0.0f));
+        for (int i = 0; i < n && !barRow; i += int(laneCount())) {
             const real2 position = real2(pixelCentres(x0 + i), real(float(y) + 0.5f)) / size;
             const real2 place = compositionSource(position, c) * sourceSize;
             const real2 base = floor(place - 0.5f) + 0.5f;
