@@ -1,6 +1,6 @@
 // The sidebar's first tab: the picture's source, for a local camera its format, framing, the
-// before/after split, the output to other programs and snapshots. The tab keeps no state: every control shows the model's values and sends its
-// changes to the model.
+// before/after split, the output to other programs and snapshots. The tab keeps no state: every
+// control shows the model's values and sends its changes to the model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
