@@ -397,6 +397,7 @@ void AppModel::refreshStatus() {
         live_.set(&LiveStatus::status_, tr("Ожидание кадров…"), &LiveStatus::statusChanged);
         return;
     }
+    refreshComposition();
     const double gpu = engine_->gpuMilliseconds();
     live_.set(&LiveStatus::status_,
               tr("%1 · %2 к/с · GPU %3 мс · пропущено %4")

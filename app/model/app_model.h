@@ -495,7 +495,6 @@ private:
     // keep the order of the steps that call them.
     void stopSkinStage() {}
     void loadAutoUndo() {}
-    void loadComposition() {}
 
     void storeDouble(const char* key, double& field, double value,
                      void (QLCameraEngine::*forward)(std::int64_t));
@@ -587,6 +586,39 @@ private:
     bool onlyFavoriteStyles_ = false;
     bool onlyFavoriteTextures_ = false;
     QStringList myTextureFiles_;
+
+    // ---- automatic framing and snapshots ----
+    Q_PROPERTY(
+        bool compositionAuto READ compositionAuto WRITE setCompositionAuto NOTIFY compositionAutoChanged)
+    Q_PROPERTY(QString snapshotMessage READ snapshotMessage NOTIFY snapshotMessageChanged)
+
+public:
+    // The continuous framing mode of the current camera, kept in the camera's record.
+    bool compositionAuto() const { return compositionAuto_; }
+    void setCompositionAuto(bool on);
+    // The composition section's buttons: the continuous mode goes off first, then the engine measures
+    // the face once, or returns to the untouched picture.
+    Q_INVOKABLE void composeOnce();
+    Q_INVOKABLE void resetComposition();
+    // Saves the next frame's pictures and settings under Pictures/"Tavrilo Snapshots".
+    Q_INVOKABLE void saveSnapshot();
+    QString snapshotMessage() const { return snapshotMessage_; }
+
+signals:
+    void compositionAutoChanged();
+    void snapshotMessageChanged();
+
+private:
+    // Restores the camera's framing record on a camera start; watches, stores and describes the
+    // engine's framing on each status poll that sees frames.
+    void loadComposition();
+    void refreshComposition();
+    void saveComposition();
+    std::string compositionKey() const;
+
+    bool compositionAuto_ = false;
+    std::vector<double> storedComposition_; // the framing last written to or read from the record
+    QString snapshotMessage_;
 };
 
 } // namespace tavrilo

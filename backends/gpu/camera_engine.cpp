@@ -261,10 +261,17 @@ std::vector<QLFacePoint> QLCameraEngine::facePointsFrom(int from, int to) const 
     const std::optional<qlet::perception::TrackedFace> face =
         tracker->pointsAtTime(latestFrameTime_.load(std::memory_order_acquire));
     if (!face) return points;
-    // The shown frame is the camera frame until automatic framing turns and crops it.
+    // Into the shown frame, turned and cropped by the framing.
+    qlet::pipeline::CompositionView view;
+    {
+        std::lock_guard guard(compositionMutex_);
+        view = shownComposition_;
+    }
     for (int outline = from; outline < to; ++outline)
-        for (const qls::float2& p : face->outlines[std::size_t(outline)])
-            points.push_back({double(p.x) / size.width, double(p.y) / size.height});
+        for (const qls::float2& p : face->outlines[std::size_t(outline)]) {
+            const qls::float2 shown = qlet::pipeline::compositionFramePoint(p, view, size.width, size.height);
+            points.push_back({double(shown.x) / size.width, double(shown.y) / size.height});
+        }
     return points;
 }
 

@@ -12,6 +12,7 @@
 #include "backends/gpu/ql_skin_check.h"
 #include "backends/gpu/thermal_budget.h"
 #include "core/lut/cube.h"
+#include "core/pipeline/composition.h"
 #include "core/style/style.h"
 #include "engine/depth/ql_depth.h"
 #include "engine/perception/face_source.h"
@@ -31,6 +32,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,7 +105,8 @@ public:
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.
         std::filesystem::path texturesFolder;
-        // Where the completions of the skin check go; null: they run on the skin-check queue.
+        // Where the completions of the skin check and of snapshots go; null: the skin check's run on
+        // its queue, a snapshot's on the thread that wrote the files.
         std::shared_ptr<tavrilo::platform::MainQueue> mainQueue;
     };
 
@@ -298,6 +301,44 @@ public:
     std::vector<std::uint32_t> scopeCounts() const;
     // The picture of the last counts, or nothing before any.
     std::optional<QLVectorscopeImage> vectorscopeImage() const;
+    // ---- automatic framing ----
+    // While the continuous mode is on or a one-shot framing measures, the frame loop tracks faces.
+    bool compositionNeedsFace() const;
+    // Switches the continuous mode off and measures the face over the next 15 frames that show one.
+    void composeOnce();
+    // Shows this framing from the next frame on, without gliding; the continuous mode is kept.
+    void setCompositionAngle(double angle, double zoom, double centerX, double centerY);
+    // Switches the continuous mode off; the shown values are the identity at once.
+    void resetComposition();
+    // The shown framing: angle (radians), zoom, centre x and y (shares of the frame).
+    std::array<double, 4> compositionValues() const;
+    // A one-shot framing gave up: no face for 3 seconds.
+    bool compositionFaceMissing() const;
+    bool compositionMeasuring() const;
+    // One step of the framing for a frame at `time` seconds; capture queue only (public for tests).
+    qlet::pipeline::CompositionView stepComposition(const std::optional<qlet::perception::TrackedFace>& face,
+                                                    double time, int width, int height);
+
+    // ---- snapshots ----
+    // Called once with the written base path (the folder and the time name, without suffix) or with
+    // an error sentence.
+    using SnapshotCompletion = std::function<void(std::optional<std::string> basePath, std::string error)>;
+    // Saves the next frame that gets an in-flight slot as three PNG pictures (input, output, mask)
+    // and a settings text in `directory`. A request not yet taken is replaced, its completion never
+    // called. Any thread.
+    void saveSnapshotToDirectory(std::filesystem::path directory, SnapshotCompletion completion);
+    // The pictures of one frame: 8-bit BGRA rows of width × 4 bytes, in the order input, output, mask.
+    struct SnapshotPicture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> bgra;
+    };
+    // Writes the pictures (mirrored left to right) and the text under a new time-named base in
+    // `directory`, never over an existing file; the result goes to `completion` on `mainQueue`
+    // (or on this thread without one).
+    static void writeSnapshot(const std::array<SnapshotPicture, 3>& pictures, const std::string& settings,
+                              const std::filesystem::path& directory, SnapshotCompletion completion,
+                              const std::shared_ptr<tavrilo::platform::MainQueue>& mainQueue);
 
     struct Private; // what the frame loop's completion handlers share with the engine
 
@@ -404,6 +445,29 @@ private:
     qlet::gpu::CinemaSuspension suspension_;
     mutable std::mutex budgetMutex_;
     qlet::pipeline::CinemaBudget lastBudget_;
+
+    // Automatic framing, under compositionMutex_.
+    mutable std::mutex compositionMutex_;
+    qlet::pipeline::CompositionFollower follower_;
+    qlet::pipeline::CompositionView shownComposition_;
+    qlet::pipeline::CompositionView requestedComposition_;
+    bool compositionJumpPending_ = false;
+    int measuringFramesLeft_ = 0;
+    std::array<double, 4> measuredSum_{};
+    int measuredCount_ = 0;
+    double measuringStart_ = -1;
+    bool compositionFaceMissing_ = false;
+    std::optional<double> lastCompositionStep_;
+    // Targets of the composition pass (capture queue only), same ring slot as the output.
+    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4> compositionPool_;
+    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4> compositionPreviewPool_;
+    std::shared_ptr<tavrilo::gpu::Texture>
+    composedTextureFrom(std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4>& pool,
+                        const tavrilo::gpu::Texture& like);
+    // The snapshot text of the frame being encoded (capture queue).
+    std::string snapshotSettings(const std::string& format, const std::string& inputLut, float inputLutGamma,
+                                 const qlet::skin::SkinModel& skin,
+                                 const qlet::pipeline::CompositionView& view) const;
 
     std::shared_ptr<Private> private_;
 

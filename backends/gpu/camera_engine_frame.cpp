@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using namespace tavrilo;
 
@@ -52,7 +53,42 @@ std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int wid
     return device.newTexture(descriptor);
 }
 
+// A picture the completion handler reads back: shared storage, made only for a snapshot.
+std::shared_ptr<gpu::Texture> makeSnapshotTexture(const gpu::Device& device, int width, int height) {
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, width, height);
+    descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+    descriptor.storageMode = gpu::StorageMode::shared;
+    return device.newTexture(descriptor);
+}
+
+// The pictures' pixels; a picture that could not be made stays empty and the writer reports it.
+std::array<QLCameraEngine::SnapshotPicture, 3>
+readSnapshotPictures(const std::array<std::shared_ptr<gpu::Texture>, 3>& textures) {
+    std::array<QLCameraEngine::SnapshotPicture, 3> pictures;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!textures[i]) continue;
+        QLCameraEngine::SnapshotPicture& picture = pictures[i];
+        picture.width = textures[i]->width();
+        picture.height = textures[i]->height();
+        picture.bgra.resize(std::size_t(picture.width) * std::size_t(picture.height) * 4);
+        if (!textures[i]->getBytes(picture.bgra.data(), std::size_t(picture.width) * 4,
+                                   gpu::Region{0, 0, 0, picture.width, picture.height, 1}, 0))
+            picture = {};
+    }
+    return pictures;
+}
+
 } // namespace
+
+std::shared_ptr<gpu::Texture>
+QLCameraEngine::composedTextureFrom(std::array<std::shared_ptr<gpu::Texture>, 4>& pool,
+                                    const gpu::Texture& like) {
+    if (!pool[0] || pool[0]->width() != like.width() || pool[0]->height() != like.height()) {
+        for (auto& texture : pool)
+            texture = makeRingTexture(*device_, like.width(), like.height());
+    }
+    return pool[std::size_t(poolIndex_)];
+}
 
 std::shared_ptr<gpu::Texture> QLCameraEngine::nextOutputTexture(int width, int height) {
     if (!outputPool_[0] || outputPool_[0]->width() != width || outputPool_[0]->height() != height) {
@@ -128,6 +164,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     bool inputLutApplies = false;
     float edgeShare = 0;
     std::shared_ptr<const qlet::lut::CubeLut> inputLut;
+    std::string inputLutText = "none"; // for a snapshot
     {
         std::lock_guard guard(settingsMutex_);
         uniforms = uniforms_;
@@ -138,6 +175,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             params.inputLutSize = float(inputLutTable_->size);
             params.inputLutGamma = inputLutGamma_;
             params.transfer = qls::kTransferInputLut;
+            inputLutText = inputLutFile_;
             if (style_.params.lut) {
                 const std::string& styleLut = style_.params.lut->file;
                 const int look = qlet::engine::protectedLUT(styleLut);
@@ -164,8 +202,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 7. Face tracker: made when a feature first needs faces, dropped when none does. The skin check
     // needs one too: its face samples come only from the tracked face's mesh.
-    const bool faceNeeded =
-        makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f || skinCheckEnabled();
+    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f ||
+                            skinCheckEnabled() || compositionNeedsFace();
     std::shared_ptr<qlet::perception::FaceSource> tracker;
     {
         std::lock_guard guard(objectLock_);
@@ -182,6 +220,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         tracker->offerFrame(buffer, params, time, kFacePointsWait);
         face = tracker->pointsAtTime(time);
     }
+
+    // 9. Framing: the vignette is told where the finished frame lies.
+    const qlet::pipeline::CompositionView view = stepComposition(face, time, w, h);
+    qlet::pipeline::applyCompositionToVignette(uniforms, view);
 
     // 10. Skin masks: the face outline only while the face is clearly visible; lips and eyes are kept
     // out of skin cleaning.
@@ -274,14 +316,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     }
 
     // 17. Format text, rebuilt only when what it shows changes.
+    char formatText[256];
     {
         const char* curve = inputLutApplies              ? "Log → LUT → sRGB"
                             : decoding.curveName.empty() ? "не указана"
                                                          : decoding.curveName.c_str();
-        char text[256];
-        std::snprintf(text, sizeof text, "%d×%d · %s · матрица %s · кривая %s", w, h,
+        std::snprintf(formatText, sizeof formatText, "%d×%d · %s · матрица %s · кривая %s", w, h,
                       qlet::gpu::pixelTypeName(buffer->format()).c_str(), decoding.matrixName.c_str(), curve);
-        updateFormatDescription(text);
+        updateFormatDescription(formatText);
     }
 
     // 18. Targets.
@@ -353,6 +395,30 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     encoder->setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
     encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
 
+    // 23. Snapshot: the grade again into three readable pictures, before any preview overlay: the
+    // unprocessed input, the output and the skin-mask view.
+    std::optional<std::filesystem::path> snapshotDirectory;
+    SnapshotCompletion snapshotCompletion;
+    {
+        std::lock_guard guard(private_->frameMutex);
+        snapshotDirectory = std::exchange(private_->snapshotDirectory, std::nullopt);
+        snapshotCompletion = std::exchange(private_->snapshotCompletion, nullptr);
+    }
+    std::array<std::shared_ptr<gpu::Texture>, 3> snapshotPictures;
+    if (snapshotDirectory) {
+        std::array<qls::CameraFrameParams, 3> variants{params, params, params};
+        variants[0].compareSplit = 1.0f;
+        variants[0].dither = 0;
+        variants[0].showSkinMask = 0;
+        variants[2].showSkinMask = 1;
+        for (std::size_t i = 0; i < snapshotPictures.size(); ++i) {
+            snapshotPictures[i] = makeSnapshotTexture(*device_, w, h);
+            encoder->setTexture(snapshotPictures[i], grade::kOutputTexture);
+            encoder->setBytes(&variants[i], sizeof variants[i], grade::kFrameBuffer);
+            encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        }
+    }
+
     // 22. Preview parameters and target.
     const bool skinCheck = skinCheckEnabled();
     const bool overlayNeeded = skinCheck || compareEnabled() || showSkinMask();
@@ -404,10 +470,35 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
     }
 
-    // 27. Composition: the view stays at identity until automatic framing exists; the final frames
-    // are the output and the preview target.
-    const std::shared_ptr<gpu::Texture>& finalOutput = output;
-    const std::shared_ptr<gpu::Texture>& finalPreview = preview;
+    // 27. Composition: turn, crop and bars, skipped for an untouched frame without bars.
+    std::shared_ptr<gpu::Texture> finalOutput = output;
+    std::shared_ptr<gpu::Texture> finalPreview = preview;
+    const float barShare = qlet::pipeline::cinemaBarShare(w, h, cinemaBarsRatio());
+    if (!view.isIdentity() || barShare > 0.0f) {
+        qls::CompositionUniforms composition = qlet::pipeline::compositionUniforms(view, w, h);
+        composition.bars.x = barShare;
+        encoder->setComputePipelineState(pipelines_[kComposeFrame]);
+        encoder->setBytes(&composition, sizeof composition, 0);
+        const auto compose = [&](const std::shared_ptr<gpu::Texture>& from,
+                                 const std::shared_ptr<gpu::Texture>& into) {
+            encoder->setTexture(from, 0);
+            encoder->setTexture(into, 1);
+            encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        };
+        finalOutput = composedTextureFrom(compositionPool_, *output);
+        compose(output, finalOutput);
+        if (preview != output) {
+            finalPreview = composedTextureFrom(compositionPreviewPool_, *preview);
+            compose(preview, finalPreview);
+        } else {
+            finalPreview = finalOutput;
+        }
+        if (snapshotDirectory && snapshotPictures[1]) {
+            std::shared_ptr<gpu::Texture> composed = makeSnapshotTexture(*device_, w, h);
+            compose(snapshotPictures[1], composed);
+            snapshotPictures[1] = composed;
+        }
+    }
 
     // 28. Frame server: made on the first frame with publishing on, remade when the linear option
     // changes. It hears of every frame; copies are made only of the frames its clients want now,
@@ -444,10 +535,16 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 29. The vectorscope's counts, kept and cleared before the frame's slot is given back.
     if (overlayNeeded && preview && previewParams.scope != 0) {
-        main->addCompletedHandler([owner = private_](gpu::CommandBuffer& done) {
+        last->addCompletedHandler([owner = private_](gpu::CommandBuffer& done) {
             owner->takeScopeCounts(done.status() == gpu::CommandBufferStatus::completed);
         });
     }
+
+    // 29. Snapshot text, built with the frame it describes.
+    std::string snapshotText;
+    if (snapshotDirectory)
+        snapshotText =
+            snapshotSettings(formatText, inputLutText, params.inputLutGamma, perception_->skinModel(), view);
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.
@@ -484,5 +581,13 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         owner->framesFinished.fetch_add(1);
         slot->release();
     });
+    // The snapshot's files are written after the frame's own hand-over, even when the frame failed:
+    // the completion must come once.
+    if (snapshotDirectory)
+        last->addCompletedHandler([directory = *snapshotDirectory, pictures = snapshotPictures,
+                                   text = snapshotText, completion = std::move(snapshotCompletion),
+                                   mainQueue = options_.mainQueue](gpu::CommandBuffer&) mutable {
+            writeSnapshot(readSnapshotPictures(pictures), text, directory, std::move(completion), mainQueue);
+        });
     last->commit();
 }

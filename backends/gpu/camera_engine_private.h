@@ -16,6 +16,9 @@ struct QLCameraEngine::Private {
     std::mutex frameMutex; // guards the newest frames
     std::shared_ptr<tavrilo::gpu::Texture> latest;
     std::shared_ptr<tavrilo::gpu::Texture> latestOutput;
+    // A pending snapshot request, taken by the next frame that gets a slot.
+    std::optional<std::filesystem::path> snapshotDirectory;
+    SnapshotCompletion snapshotCompletion;
 
     std::mutex publishMutex;                          // guards the staging memory of the frame server copies
     std::array<std::vector<std::uint8_t>, 2> staging; // 8-bit, linear ten-bit

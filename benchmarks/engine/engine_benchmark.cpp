@@ -4,9 +4,9 @@
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
 // typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
 // kernels (lanes:1), on 1, 2, 4 and 8 threads; the typical look with the skin check and its
-// vectorscope on (check:1), over a person that fills the frame. `textureLoop` adds a film texture to
-// a new style: the generated grain, the light leak (transparent but for its edges) and a KESTAN clip
-// decoded while the loop runs.
+// vectorscope on (check:1), over a person that fills the frame; the new style with and without
+// framing. `textureLoop` adds a film texture to a new style: the generated grain, the light leak
+// (transparent but for its edges) and a KESTAN clip decoded while the loop runs.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -57,9 +57,11 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// `texture`: the engine's texture source, 0 for none; `skinCheck`: the skin check and its vectorscope.
+// `texture`: the engine's texture source, 0 for none; `skinCheck`: the skin check and its vectorscope;
+// `framed`: the frame is also turned, cropped and letterboxed (a fixed framing and 2.39 bars), as
+// automatic framing does on every frame once it has a view.
 void measureLoop(benchmark::State& state, int width, int height, int look, bool lanes, unsigned threads,
-                 int texture, bool skinCheck) {
+                 int texture, bool skinCheck, bool framed) {
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -92,6 +94,10 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         }
     }
     engine->setSkinCheckEnabled(skinCheck);
+    if (framed) {
+        engine->setCompositionAngle(0.05, 1.3, 0.48, 0.45);
+        engine->setCinemaBarsRatio(2.39);
+    }
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -147,12 +153,12 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
 
 void frameLoop(benchmark::State& state) {
     measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
-                unsigned(state.range(4)), 0, state.range(5) != 0);
+                unsigned(state.range(4)), 0, state.range(5) != 0, false);
 }
 
 void textureLoop(benchmark::State& state) {
     measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(3)), state.range(4) != 0,
-                unsigned(state.range(5)), int(state.range(2)), false);
+                unsigned(state.range(5)), int(state.range(2)), false, false);
 }
 
 // {width, height, look, lanes, threads, check}.
@@ -193,9 +199,28 @@ void textureCases(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
+
+// The same loop with framing, and without it beside, for the new style (framing's cost is the
+// difference): {width, height, look 0, lanes, threads}.
+void framedLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), 0, false, state.range(5) != 0);
+}
+
+void framingSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "framed"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int lanes : {0, 1})
+                for (int framed : {0, 1})
+                    b->Args({size == 720 ? 1280 : 1920, size, 0, lanes, threads, framed});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 BENCHMARK(frameLoop)->Apply(frameSizes);
 BENCHMARK(textureLoop)->Apply(textureCases);
 BENCHMARK(frameLoop)->Apply(skinCheckSizes);
+BENCHMARK(framedLoop)->Apply(framingSizes);
 
 } // namespace
 

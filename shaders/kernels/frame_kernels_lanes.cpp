@@ -391,6 +391,65 @@ real3 sampleVolume(const Texture& t, real3 c) {
     return result;
 }
 
+// One bilinear sample per lane of an 8-bit BGRA or RGBA picture (level 0, clamped to the edge): whole
+// texels gathered, red, green and blue unpacked, blended as the texture's own sampler blends them.
+Vec3 samplePicturePart(const TextureLevel& l, bool bgra, Vec cx, Vec cy) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    IntVec xa, xb, ya, yb;
+    Vec tx, ty;
+    axisOf(cx, l.width, xa, xb, tx);
+    axisOf(cy, l.height, ya, yb, ty);
+    const IntVec row = hn::Set(di, int(l.rowBytes / 4));
+    const IntVec yA = hn::Mul(ya, row);
+    const IntVec yB = hn::Mul(yb, row);
+    const int32_t* base = reinterpret_cast<const int32_t*>(l.data);
+    const UintVec byte = hn::Set(du, 0xffu);
+    // A multiply where the sampler divides: twelve divisions a tap cost more than the rest of the
+    // pass, and the product is within one unit in the last place of the quotient.
+    const Vec scale = hn::Set(d, 1.0f / 255.0f);
+    auto code = [&](UintVec v) {
+        return hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(v, byte))), scale);
+    };
+    auto texel = [&](IntVec at) {
+        const UintVec w = hn::BitCast(du, hn::GatherIndex(di, base, at));
+        const Vec first = code(w);
+        const Vec second = code(hn::ShiftRight<8>(w));
+        const Vec third = code(hn::ShiftRight<16>(w));
+        return bgra ? Vec3{third, second, first} : Vec3{first, second, third};
+    };
+    auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
+    const Vec3 t00 = texel(hn::Add(yA, xa));
+    const Vec3 t10 = texel(hn::Add(yA, xb));
+    const Vec3 t01 = texel(hn::Add(yB, xa));
+    const Vec3 t11 = texel(hn::Add(yB, xb));
+    return Vec3{lerp(lerp(t00.x, t10.x, tx), lerp(t01.x, t11.x, tx), ty),
+                lerp(lerp(t00.y, t10.y, tx), lerp(t01.y, t11.y, tx), ty),
+                lerp(lerp(t00.z, t10.z, tx), lerp(t01.z, t11.z, tx), ty)};
+}
+
+// A 2D picture's bilinear sample (level 0, clamped), red, green and blue; 8-bit pictures are
+// gathered in lanes, others sampled lane by lane.
+real3 samplePicture(const Texture& t, real2 c) {
+    const TextureLevel& l = t.level(0);
+    const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
+    const bool rgba = t.pixelFormat() == PixelFormat::rgba8Unorm;
+    if (l.data == nullptr || t.textureType() != TextureType::type2D || !(bgra || rgba) ||
+        l.rowBytes % 4 != 0 || l.rowBytes / 4 * std::size_t(l.height) > 0x7fffffffu) {
+        const real4 v = sampleEachLane(t, kLinear, real3(c.x, c.y, real(0.0f)), 0.0f);
+        return real3(v.x, v.y, v.z);
+    }
+    real3 result;
+    for (size_t k = 0; k < pv::kParts; ++k) {
+        const Vec3 v = samplePicturePart(l, bgra, c.x.v.p[k], c.y.v.p[k]);
+        result.x.v.p[k] = v.x;
+        result.y.v.p[k] = v.y;
+        result.z.v.p[k] = v.z;
+    }
+    return result;
+}
+
 // Output rows: 8-bit BGRA and RGBA straight from the lanes, anything else through the texture.
 bool storesDirectly(const Texture& t) {
     return t.level(0).data != nullptr &&
@@ -893,8 +952,8 @@ void linearForSrgbClientRow(const Arguments& a, RowSegment r) {
     }
 }
 
-// The last pass of a frame: the five Catmull-Rom taps are sampled per pixel, the weights and the
-// bars in lanes.
+// The last pass of a frame: the five Catmull-Rom taps (gathered in lanes from an 8-bit frame), the
+// weights and the bars in lanes.
 void composeFrameRow(const Arguments& a, RowSegment r) {
     const Texture& output = a.texture(1);
     int begin, end;
@@ -905,9 +964,14 @@ void composeFrameRow(const Arguments& a, RowSegment r) {
     const float2 sourceSize(float(source.width()), float(source.height()));
     const int y = int(r.y);
     Scratch& s = scratch();
+    // A row under a letterbox bar is black throughout: no taps to read.
+    const float rowPosition = (float(y) + 0.5f) / size.y;
+    const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
-        for (int i = 0; i < n; i += int(laneCount())) {
+        for (int i = 0; i < n && barRow; i += int(laneCount()))
+            putColour(output, s, x0, i, n, y, real3(0.0f));
+        for (int i = 0; i < n && !barRow; i += int(laneCount())) {
             const real2 position = real2(pixelCentres(x0 + i), real(float(y) + 0.5f)) / size;
             const real2 place = compositionSource(position, c) * sourceSize;
             const real2 base = floor(place - 0.5f) + 0.5f;
@@ -920,10 +984,7 @@ void composeFrameRow(const Arguments& a, RowSegment r) {
             const real2 p0 = (base - 1.0f) / sourceSize;
             const real2 p12 = (base + w2 / w12) / sourceSize;
             const real2 p3 = (base + 2.0f) / sourceSize;
-            auto tap = [&](real px, real py) {
-                const real4 v = sampleEachLane(source, kLinear, real3(px, py, real(0.0f)), 0.0f);
-                return real3(v.x, v.y, v.z);
-            };
+            auto tap = [&](real px, real py) { return samplePicture(source, real2(px, py)); };
             const real3 sum = tap(p12.x, p0.y) * (w12.x * w0.y) + tap(p0.x, p12.y) * (w0.x * w12.y) +
                               tap(p12.x, p12.y) * (w12.x * w12.y) + tap(p3.x, p12.y) * (w3.x * w12.y) +
                               tap(p12.x, p3.y) * (w12.x * w3.y);

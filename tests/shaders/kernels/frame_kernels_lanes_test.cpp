@@ -747,6 +747,19 @@ TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
         [&](const auto& expected, const auto& got, const std::string& target) {
             expectWithin(expected, got, 1.0f / 255.0f, "composeFrame " + target);
         });
+    // The same from an 8-bit frame, as the engine composes its output: the lanes gather its texels.
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("composeFrame", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(finished, 0);
+                e.setTexture(composed, 1);
+                e.setBytes(&composition, sizeof composition, 0);
+            });
+            return texels(*composed);
+        },
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 255.0f, "composeFrame from 8 bits " + target);
+        });
 
     // A half-transparent layer in overlay mode over the staged frame.
     const qls::TextureOverlay overlay{
