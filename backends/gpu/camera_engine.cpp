@@ -1,6 +1,8 @@
 #include "backends/gpu/camera_engine.h"
 
 #include "backends/gpu/camera_engine_private.h"
+#include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/glow_passes.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
 #include "core/style/settings.h"
@@ -124,9 +126,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
     for (std::size_t i = 0; i < qlet::gpu::kEngineKernels.size(); ++i)
         pipelines_[i] =
             qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[i], message);
-    // Checked in the order the engine needs them; the pass objects of glow, noise reduction and
-    // depth of field join this chain when they exist, and with the glow passes the staged glow
-    // prefilter (index 5), which only they dispatch.
+    // Checked in the order the engine needs them; the glow and noise-reduction passes follow, and
+    // with them the staged glow prefilter (index 5), which only they dispatch.
     for (int index : {0, 1, 4, 2, 3, 6, 7}) {
         if (!pipelines_[std::size_t(index)]) {
             std::string missing;
@@ -135,6 +136,15 @@ bool QLCameraEngine::initWithError(QLError* error) {
             setError(error, missing);
             return false;
         }
+    }
+    glowPasses_ = std::make_unique<qlet::gpu::GlowPasses>();
+    denoisePasses_ = std::make_shared<qlet::gpu::DenoisePasses>();
+    if (!glowPasses_->create(device_, library, message) ||
+        !denoisePasses_->create(device_, library, message) || !pipelines_[5]) {
+        if (!pipelines_[5])
+            qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[5], message);
+        setError(error, message);
+        return false;
     }
     queue_ = device_->newCommandQueue();
     scopeBuffer_ = device_->newBuffer(131072);

@@ -2,6 +2,8 @@
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
+#include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/glow_passes.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
@@ -204,11 +206,6 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         // nothing; said once here, the pixels need no hue angles for it.
         uniforms.skinProtection = 0.0f;
     }
-    // The texture slider compares each neighbourhood with the blurred area around it, a side field
-    // that is not computed yet: against the neutral field every pixel would look like detail and the
-    // slider would change brightness. It reads as no detail until the field exists. Sharpness compares
-    // the pixel with its neighbours only and keeps working.
-    uniforms.detailTexture = 0.0f;
 
     // 14. Cinema budget and the suspension latch.
     const qlet::pipeline::CinemaBudget budget =
@@ -251,19 +248,47 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
     gpu::ComputeCommandEncoder& encoder = main->computeCommandEncoder();
     namespace grade = qlet::kernels::grade;
+
+    // Noise reduction first: the rest of the frame reads the denoised planes. Strength below 1 (or a
+    // suspended cinema mode) runs nothing, and the first such frame forgets the history.
+    const std::int64_t denoiseCap = std::min<std::int64_t>(denoiseStrength(), maxDenoiseStrength());
+    const float denoise = decision.suspended ? 0.0f : float(denoiseCap);
+    int denoiseSlot = -1;
+    if (denoise >= 1.0f) {
+        denoiseSlot = denoisePasses_->encode(encoder, luma, chroma, denoise);
+        luma = denoisePasses_->lumaOutput();
+        chroma = denoisePasses_->chromaOutput();
+        denoiseRan_ = true;
+    } else if (denoiseRan_) {
+        denoisePasses_->reset();
+        denoiseRan_ = false;
+    }
+
+    // Glow and the side fields, each only when its amount is not zero.
+    qlet::gpu::FieldInputs fieldInputs;
+    fieldInputs.luma = luma;
+    fieldInputs.chroma = chroma;
+    fieldInputs.personMask = personMask;
+    fieldInputs.inputLut = inputLutTexture;
+    fieldInputs.uniforms = &uniforms;
+    fieldInputs.params = &params;
+    fieldInputs.width = w;
+    fieldInputs.height = h;
+    const qlet::gpu::FrameFields fields =
+        glowPasses_->encodeFrame(encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
     encoder.setTexture(inputLutTexture, grade::kInputLutTexture);
     encoder.setComputePipelineState(pipelines_[kProcessCameraFrame]);
     encoder.setTexture(luma, grade::kLumaTexture);
     encoder.setTexture(chroma, grade::kChromaTexture);
     encoder.setTexture(output, grade::kOutputTexture);
     encoder.setTexture(personMask, grade::kMaskTexture);
-    encoder.setTexture(neutralField_, grade::kBloomTexture);
-    encoder.setTexture(neutralField_, grade::kHalationTexture);
-    encoder.setTexture(neutralField_, grade::kProtectionTexture);
-    encoder.setTexture(neutralField_, grade::kCleanTexture);
-    encoder.setTexture(neutralField_, grade::kRecoveryTexture);
+    encoder.setTexture(fields.bloom, grade::kBloomTexture);
+    encoder.setTexture(fields.halation, grade::kHalationTexture);
+    encoder.setTexture(fields.protection, grade::kProtectionTexture);
+    encoder.setTexture(fields.clean, grade::kCleanTexture);
+    encoder.setTexture(fields.recovery, grade::kRecoveryTexture);
     encoder.setTexture(emptyMask_, grade::kLayerTexture);
-    encoder.setTexture(neutralField_, grade::kDetailTexture);
+    encoder.setTexture(fields.detail, grade::kDetailTexture);
     encoder.setTexture(lutTexture, grade::kCreativeLutTexture);
     encoder.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
     encoder.setBytes(&params, sizeof params, grade::kFrameBuffer);
@@ -333,6 +358,13 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (syphon_) replaceFrameServer(nullptr);
     }
     encoder.endEncoding();
+
+    // The noise statistics go back to the estimate when the frame is done.
+    if (denoiseSlot >= 0) {
+        main->addCompletedHandler([denoiser = denoisePasses_, denoiseSlot](gpu::CommandBuffer& done) {
+            if (done.status() == gpu::CommandBufferStatus::completed) denoiser->finish(denoiseSlot);
+        });
+    }
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.

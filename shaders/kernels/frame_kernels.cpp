@@ -1,5 +1,6 @@
 #include "shaders/kernels/frame_kernels.h"
 #include "shaders/kernels/frame_kernels_internal.h"
+#include "shaders/kernels/glow_kernels.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -456,6 +457,15 @@ bool makeupActive(const Arguments& a) {
 
 } // namespace scalar
 
-std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() { return kKernelTable; }
+std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() {
+    // The glow, side-field and noise-reduction kernels live in their own unit.
+    static const std::vector<KernelDescriptor> all = [] {
+        std::vector<KernelDescriptor> kernels(std::begin(kKernelTable), std::end(kKernelTable));
+        const std::span<const KernelDescriptor> glow = glowKernelTable();
+        kernels.insert(kernels.end(), glow.begin(), glow.end());
+        return kernels;
+    }();
+    return all;
+}
 
 } // namespace qlet::kernels

@@ -70,10 +70,32 @@ inline void standInGrade(const gpu::Arguments& a, const gpu::Tile& tile) {
 inline void standInNothing(const gpu::Arguments&, const gpu::Tile&) {}
 
 inline const gpu::KernelDescriptor kStandInKernels[] = {
-    {"processCameraFrame", &standInGrade}, {"linearForSrgbClient", &standInNothing},
-    {"cameraToStaged", &standInNothing},   {"processStagedFrame", &standInNothing},
-    {"composeFrame", &standInNothing},     {"glowPrefilterStaged", &standInNothing},
-    {"ditherToOutput", &standInNothing},   {"previewOverlay", &standInNothing},
+    {"processCameraFrame", &standInGrade},
+    {"linearForSrgbClient", &standInNothing},
+    {"cameraToStaged", &standInNothing},
+    {"processStagedFrame", &standInNothing},
+    {"composeFrame", &standInNothing},
+    {"glowPrefilterStaged", &standInNothing},
+    {"ditherToOutput", &standInNothing},
+    {"previewOverlay", &standInNothing},
+    // The glow, side-field and noise-reduction passes.
+    {"glowPrefilterImage", &standInNothing},
+    {"glowPrefilterCamera", &standInNothing},
+    {"glowBlur", &standInNothing},
+    {"protectionPrefilterCamera", &standInNothing},
+    {"protectionPrefilterStaged", &standInNothing},
+    {"protectionPrefilterImage", &standInNothing},
+    {"cleanPrefilterCamera", &standInNothing},
+    {"cleanPrefilterStaged", &standInNothing},
+    {"cleanPrefilterImage", &standInNothing},
+    {"recoveryPrefilterCamera", &standInNothing},
+    {"recoveryPrefilterStaged", &standInNothing},
+    {"recoveryPrefilterImage", &standInNothing},
+    {"detailPrefilterCamera", &standInNothing},
+    {"detailPrefilterStaged", &standInNothing},
+    {"denoiseLuma", &standInNothing},
+    {"denoiseChroma", &standInNothing},
+    {"denoiseChromaBlur", &standInNothing},
 };
 
 // Leaves out the perception models the engine otherwise loads from the resources, so what a test sees

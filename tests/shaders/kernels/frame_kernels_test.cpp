@@ -96,10 +96,34 @@ qls::PipelineUniforms newStyle() {
 }
 
 TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
-    const char* names[] = {"processCameraFrame",  "cameraToStaged",      "processStagedFrame",
-                           "previewOverlay",      "ditherToOutput",      "composeFrame",
-                           "linearForSrgbClient", "processLinearBuffer", "renderSrgbImage",
-                           "textureOverlayImage"};
+    const char* names[] = {"processCameraFrame",
+                           "cameraToStaged",
+                           "processStagedFrame",
+                           "previewOverlay",
+                           "ditherToOutput",
+                           "composeFrame",
+                           "linearForSrgbClient",
+                           "processLinearBuffer",
+                           "renderSrgbImage",
+                           "textureOverlayImage",
+                           "glowPrefilterImage",
+                           "glowPrefilterCamera",
+                           "glowPrefilterStaged",
+                           "glowBlur",
+                           "protectionPrefilterCamera",
+                           "protectionPrefilterStaged",
+                           "protectionPrefilterImage",
+                           "cleanPrefilterCamera",
+                           "cleanPrefilterStaged",
+                           "cleanPrefilterImage",
+                           "recoveryPrefilterCamera",
+                           "recoveryPrefilterStaged",
+                           "recoveryPrefilterImage",
+                           "detailPrefilterCamera",
+                           "detailPrefilterStaged",
+                           "denoiseLuma",
+                           "denoiseChroma",
+                           "denoiseChromaBlur"};
     EXPECT_EQ(library->functionNames().size(), std::size(names));
     for (const char* name : names) {
         EXPECT_TRUE(pipeline(name)) << name;

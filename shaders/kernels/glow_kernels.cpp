@@ -1,0 +1,549 @@
+#include "shaders/kernels/glow_kernels.h"
+
+#include "qls_color.h"
+#include "qls_denoise.h"
+#include "qls_frame.h"
+#include "qls_lut.h"
+#include "qls_pipeline.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace qlet::kernels {
+
+namespace {
+
+using namespace qls;
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::KernelDescriptor;
+using tavrilo::gpu::perThread;
+using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::Sampler;
+using tavrilo::gpu::SamplerAddressMode;
+using tavrilo::gpu::SamplerFilter;
+using tavrilo::gpu::SamplerMipFilter;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::TextureLevel;
+using tavrilo::gpu::ThreadPosition;
+using tavrilo::gpu::Tile;
+
+constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
+constexpr int kGlowScale = 4;
+constexpr int kInputLut = 13;
+
+inline float3 rgbOf(float4 v) { return float3(v.x, v.y, v.z); }
+
+// ---- the camera pixel, as the grade kernel decodes it ----
+
+// Linear light of frame pixel (x, y): luma read there, chroma sampled at its centre.
+inline float3 cameraLinearAt(const Arguments& a, int lumaIndex, int chromaIndex, int x, int y, float2 size,
+                             QLS_UNIFORM(CameraFrameParams) f) {
+    const float2 position((float(x) + 0.5f) / size.x, (float(y) + 0.5f) / size.y);
+    const float4 cbcr = a.texture(chromaIndex).sample(kLinear, position);
+    const float3 codes(a.texture(lumaIndex).read(x, y).x, cbcr.x, cbcr.y);
+    const float3 encoded = ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb);
+    if (f.inputLutSize > 0.0f) {
+        const float4 table =
+            a.texture(kInputLut).sample(kLinear, lutTexel(saturate(encoded), f.inputLutSize));
+        return inputLutLinear(rgbOf(table), f.inputLutGamma);
+    }
+    return transferDecode(encoded, f.transfer);
+}
+
+inline float2 centreOf(int x, int y) { return float2(float(x) + 0.5f, float(y) + 0.5f); }
+
+// ---- prefilters: one thread per working pixel ----
+
+// The mean of a value over points of the working pixel's 4x4 block of the first input (texture 0),
+// written to texture `target` with alpha 1. `Dense` takes all sixteen points (the glow source), else
+// the four at offsets 1 and 3 (the side fields).
+template <bool Dense, class Value>
+inline void prefilter(const Arguments& a, ThreadPosition p, int target, Value value) {
+    const Texture& out = a.texture(target);
+    if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
+    const Texture& input = a.texture(0);
+    const int w = input.width();
+    const int h = input.height();
+    const float2 size{float(w), float(h)};
+    float3 sum(0.0f);
+    constexpr int first = Dense ? 0 : 1;
+    constexpr int step = Dense ? 1 : 2;
+    for (int dy = first; dy < kGlowScale; dy += step) {
+        const int y = std::min(int(p.y) * kGlowScale + dy, h - 1);
+        for (int dx = first; dx < kGlowScale; dx += step) {
+            const int x = std::min(int(p.x) * kGlowScale + dx, w - 1);
+            sum += value(x, y, size);
+        }
+    }
+    constexpr float count = Dense ? 16.0f : 4.0f;
+    out.write(float4(sum / count, 1.0f), int(p.x), int(p.y));
+}
+
+// The person mask's skin channel at a frame pixel's centre.
+inline float personAt(const Arguments& a, int index, int x, int y, float2 size) {
+    return a.texture(index).sample(kLinear, centreOf(x, y) / size).y;
+}
+
+void glowPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<true>(a, p, 2, [&](int x, int y, float2 size) {
+        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
+        return glowSource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+void glowPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    prefilter<true>(a, p, 1,
+                    [&](int x, int y, float2) { return glowSource(rgbOf(a.texture(0).read(x, y))); });
+}
+
+void glowPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<true>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return glowSource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+void protectionPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
+        const float person = personAt(a, 3, x, y, size);
+        // Without a person there is no skin, and the camera pixel need not be decoded.
+        if (person <= 0.0f || u.skinInverseCov.w <= 0.0f) return float3(0.0f);
+        return float3(
+            protectionSource(cameraLinearAt(a, 0, 1, x, y, size, f), centreOf(x, y), size, person, u));
+    });
+}
+
+void protectionPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        return float3(protectionSourceStaged(rgbOf(a.texture(0).read(x, y)), personAt(a, 2, x, y, size), u));
+    });
+}
+
+void protectionPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return float3(protectionSource(linear, centreOf(x, y), size, a.texture(2).read(x, y).x, u));
+    });
+}
+
+void cleanPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
+        const float person = personAt(a, 3, x, y, size);
+        if (person <= 0.0f) return float3(0.0f);
+        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
+        return cleanSource(stagesThreeFour(linear, centreOf(x, y), size, u), person, u);
+    });
+}
+
+void cleanPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        return cleanSource(rgbOf(a.texture(0).read(x, y)), personAt(a, 2, x, y, size), u);
+    });
+}
+
+void cleanPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return cleanSource(stagesThreeFour(linear, centreOf(x, y), size, u), a.texture(2).read(x, y).x, u);
+    });
+}
+
+void recoveryPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
+        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
+        return recoverySource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+void recoveryPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    prefilter<false>(a, p, 1,
+                     [&](int x, int y, float2) { return recoverySource(rgbOf(a.texture(0).read(x, y))); });
+}
+
+void recoveryPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return recoverySource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+// In luma code units, as the camera gives them: the grade kernel compares the luma plane with it.
+void detailPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    prefilter<false>(a, p, 1, [&](int x, int y, float2) { return float3(a.texture(0).read(x, y).x); });
+}
+
+void detailPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    prefilter<false>(a, p, 1, [&](int x, int y, float2) {
+        return float3(detailLightness(rgbOf(a.texture(0).read(x, y))));
+    });
+}
+
+// ---- rows of floats ----
+
+// A thread's working rows; they grow to the widest row the thread has met and are then reused, so a
+// frame allocates nothing once the loop runs.
+struct RowScratch {
+    std::vector<float> rows[40];
+    float* row(int index, std::size_t count) {
+        std::vector<float>& r = rows[index];
+        if (r.size() < count) r.resize(count);
+        return r.data();
+    }
+};
+RowScratch& rowScratch() {
+    thread_local RowScratch s;
+    return s;
+}
+
+// ---- glowBlur ----
+
+inline bool directRgba(const Texture& t) {
+    return t.pixelFormat() == PixelFormat::rgba32Float && t.level(0).data != nullptr;
+}
+
+// Texels [x, x + count) of row y as interleaved RGBA floats, every position clamped into the texture:
+// straight from the texture's memory when it holds such rows, else copied through `scratch`.
+const float* rgbaRow(const Texture& t, int x, int y, int count, float* scratch, float* planes) {
+    const TextureLevel& l = t.level(0);
+    const bool inside = x >= 0 && x + count <= l.width;
+    const int row = std::clamp(y, 0, std::max(l.height - 1, 0));
+    if (directRgba(t) && inside)
+        return reinterpret_cast<const float*>(l.data + std::size_t(row) * l.rowBytes) + std::size_t(x) * 4;
+    if (directRgba(t)) {
+        const float* base = reinterpret_cast<const float*>(l.data + std::size_t(row) * l.rowBytes);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(scratch + 4 * i, base + 4 * std::clamp(x + i, 0, l.width - 1), 4 * sizeof(float));
+        return scratch;
+    }
+    float* p[4] = {planes, planes + count, planes + 2 * count, planes + 3 * count};
+    t.readRow(x, y, count, p);
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            scratch[4 * i + c] = p[c][i];
+    return scratch;
+}
+
+void writeRgbaRow(const Texture& t, int x, int y, int count, float* rgba, float* planes) {
+    for (int i = 0; i < count; ++i)
+        rgba[4 * i + 3] = 1.0f;
+    const TextureLevel& l = t.level(0);
+    if (directRgba(t)) {
+        std::memcpy(reinterpret_cast<float*>(l.data + std::size_t(y) * l.rowBytes) + std::size_t(x) * 4, rgba,
+                    std::size_t(count) * 4 * sizeof(float));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            planes[c * count + i] = rgba[4 * i + c];
+    const float* p[4] = {planes, planes + count, planes + 2 * count, planes + 3 * count};
+    t.writeRow(x, y, count, p);
+}
+
+// One direction of a separable Gaussian, by rows of the tile: along x the taps are texels of one
+// padded row, along y whole rows above and below. Every coordinate is clamped into the texture.
+void glowBlur(const Arguments& a, const Tile& tile) {
+    const Texture& source = a.texture(0);
+    const Texture& target = a.texture(1);
+    const Texture& other = a.texture(2);
+    const BlurParams& params = a.constant<BlurParams>(1);
+    const float* w = a.elements<float>(0);
+    const int radius = std::clamp(params.radius, 0, std::max(int(a.count<float>(0)) - 1, 0));
+    if (w == nullptr) return;
+    const int x0 = int(tile.origin.x);
+    const int n = std::min(int(tile.size.width), source.width() - x0);
+    if (n <= 0 || tile.origin.z > 0) return;
+    const bool average =
+        params.average != 0 && other.width() == source.width() && other.height() == source.height();
+    RowScratch& s = rowScratch();
+    const std::size_t floats = std::size_t(n) * 4;
+    float* out = s.row(0, floats);
+    float* planes = s.row(1, std::size_t(n + 2 * radius) * 4);
+    for (std::uint32_t ty = 0; ty < tile.size.height; ++ty) {
+        const int y = int(tile.origin.y + ty);
+        if (y >= source.height()) break;
+        if (params.horizontal != 0) {
+            const int padded = n + 2 * radius;
+            const float* row =
+                rgbaRow(source, x0 - radius, y, padded, s.row(2, std::size_t(padded) * 4), planes);
+            const float* centre = row + std::size_t(radius) * 4;
+            lanes::blurFirstTap(out, centre, w[0], floats);
+            for (int k = 1; k <= radius; ++k)
+                lanes::blurTap(out, centre - 4 * k, centre + 4 * k, w[k], floats);
+        } else {
+            lanes::blurFirstTap(out, rgbaRow(source, x0, y, n, s.row(2, floats), planes), w[0], floats);
+            for (int k = 1; k <= radius; ++k) {
+                const float* above = rgbaRow(source, x0, y - k, n, s.row(2, floats), planes);
+                const float* below = rgbaRow(source, x0, y + k, n, s.row(3, floats), planes);
+                lanes::blurTap(out, above, below, w[k], floats);
+            }
+        }
+        if (average) lanes::blurAverage(out, rgbaRow(other, x0, y, n, s.row(2, floats), planes), floats);
+        if (y < target.height()) writeRgbaRow(target, x0, y, std::min(n, target.width() - x0), out, planes);
+    }
+}
+
+// ---- temporal noise reduction ----
+
+// A threadgroup's counters: the plane's temporal histogram at 0..511, its spatial one at 512..1023.
+struct Counters {
+    std::uint32_t c[kLocalCounters];
+    void clear() { std::memset(c, 0, sizeof c); }
+    void count(int histogram, int bin, int bucket) {
+        ++c[histogram * 512 + bin * kDenoiseHistogram + bucket];
+    }
+    // Each non-zero counter goes to the device with one atomic add.
+    void flush(const Arguments& a, int temporal, int spatial) const {
+        for (int e = 0; e < kLocalCounters; ++e) {
+            if (c[e] == 0) continue;
+            const int h = e < 512 ? temporal : spatial;
+            a.atomicAdd(1, std::size_t(denoiseStatsIndex(h, 0, 0) + e % 512), c[e]);
+        }
+    }
+};
+
+// The sigma of a brightness bin.
+inline float binSigma(const float* table, float brightness) { return table[denoiseBin(brightness)]; }
+
+// Rows [x - pad, x + n + pad) of `count` rows from y - pad of a plane's channels, clamped, into
+// planes of the scratch: row r, channel c at s.row(first + r * channels + c).
+void readBand(const Texture& t, int x, int y, int n, int pad, int rows, int channels, RowScratch& s,
+              int first, float** out) {
+    const int width = n + 2 * pad;
+    for (int r = 0; r < rows; ++r) {
+        float* p[4] = {nullptr, nullptr, nullptr, nullptr};
+        for (int c = 0; c < channels; ++c) {
+            p[c] = s.row(first + r * channels + c, std::size_t(width));
+            out[r * channels + c] = p[c];
+        }
+        t.readRow(x - pad, y - pad + r, width, p);
+    }
+}
+
+// Writes one row of a result plane: (v0, v1, 0, 1).
+void writeResult(const Texture& t, int x, int y, int n, const float* v0, const float* v1, RowScratch& s) {
+    float* zero = s.row(38, std::size_t(n));
+    float* one = s.row(39, std::size_t(n));
+    std::fill(zero, zero + n, 0.0f);
+    std::fill(one, one + n, 1.0f);
+    const float* p[4] = {v0, v1 ? v1 : zero, zero, one};
+    t.writeRow(x, y, n, p);
+}
+
+void denoiseLuma(const Arguments& a, const Tile& tile) {
+    const Texture& current = a.texture(0);
+    const Texture& previous = a.texture(1);
+    const Texture& result = a.texture(2);
+    const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    const bool reset = u.reset != 0;
+    Counters counters;
+    counters.clear();
+    const int x0 = int(tile.origin.x);
+    const int n = std::min(int(tile.size.width), current.width() - x0);
+    RowScratch& s = rowScratch();
+    for (std::uint32_t ty = 0; ty < tile.size.height && n > 0; ++ty) {
+        const int y = int(tile.origin.y + ty);
+        if (y >= current.height()) break;
+        float* now[5];
+        readBand(current, x0, y, n, 2, 5, 1, s, 0, now);
+        float* out = s.row(14, std::size_t(n));
+        if (reset) {
+            writeResult(result, x0, y, n, now[2] + 2, nullptr, s);
+            continue;
+        }
+        float* before[5];
+        readBand(previous, x0, y, n, 2, 5, 1, s, 5, before);
+        for (int i = 0; i < n; ++i) {
+            float sum = 0.0f;
+            float sumAbs = 0.0f;
+            for (int dy = 0; dy < 5; ++dy) {
+                for (int dx = 0; dx < 5; ++dx) {
+                    const float d = now[dy][i + dx] - before[dy][i + dx];
+                    sum += d;
+                    sumAbs += abs(d);
+                }
+            }
+            const float here = now[2][i + 2];
+            const float was = before[2][i + 2];
+            const int bin = denoiseBin(was);
+            const float motion = denoiseMotion(sum / 25.0f, sumAbs / 25.0f, u.sigmaLuma[bin]);
+            out[i] = here + (was - here) * denoiseKeep(motion, u.keepMax);
+            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
+            const float neighbours = now[1][i + 1] + now[1][i + 2] + now[1][i + 3] + now[2][i + 1] +
+                                     now[2][i + 3] + now[3][i + 1] + now[3][i + 2] + now[3][i + 3];
+            counters.count(1, bin, denoiseSpatialBucket(abs(here - neighbours / 8.0f)));
+        }
+        writeResult(result, x0, y, n, out, nullptr, s);
+    }
+    if (!reset) counters.flush(a, kTemporalLuma, kSpatialLuma);
+}
+
+void denoiseChroma(const Arguments& a, const Tile& tile) {
+    const Texture& current = a.texture(0);
+    const Texture& previous = a.texture(1);
+    const Texture& result = a.texture(2);
+    const Texture& lumaNow = a.texture(3);
+    const Texture& lumaBefore = a.texture(4);
+    const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    const bool reset = u.reset != 0;
+    Counters counters;
+    counters.clear();
+    const int x0 = int(tile.origin.x);
+    const int n = std::min(int(tile.size.width), current.width() - x0);
+    RowScratch& s = rowScratch();
+    for (std::uint32_t ty = 0; ty < tile.size.height && n > 0; ++ty) {
+        const int y = int(tile.origin.y + ty);
+        if (y >= current.height()) break;
+        float* now[10];
+        readBand(current, x0, y, n, 2, 5, 2, s, 0, now);
+        if (reset) {
+            writeResult(result, x0, y, n, now[4] + 2, now[5] + 2, s);
+            continue;
+        }
+        float* prev[10];
+        readBand(previous, x0, y, n, 2, 5, 2, s, 10, prev);
+        // The luma block: 4x4 luma pixels from (2x - 1, 2y - 1), camera and previous result.
+        const int lumaWidth = 2 * n + 2;
+        float* ln[4];
+        float* lb[4];
+        for (int r = 0; r < 4; ++r) {
+            ln[r] = s.row(24 + r, std::size_t(lumaWidth));
+            lb[r] = s.row(28 + r, std::size_t(lumaWidth));
+            float* pn[4] = {ln[r], nullptr, nullptr, nullptr};
+            float* pb[4] = {lb[r], nullptr, nullptr, nullptr};
+            lumaNow.readRow(2 * x0 - 1, 2 * y - 1 + r, lumaWidth, pn);
+            lumaBefore.readRow(2 * x0 - 1, 2 * y - 1 + r, lumaWidth, pb);
+        }
+        float* outR = s.row(32, std::size_t(n));
+        float* outG = s.row(33, std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
+            for (int dy = 0; dy < 5; ++dy) {
+                for (int dx = 0; dx < 5; ++dx) {
+                    const float dr = now[2 * dy][i + dx] - prev[2 * dy][i + dx];
+                    const float dg = now[2 * dy + 1][i + dx] - prev[2 * dy + 1][i + dx];
+                    sumR += dr;
+                    sumG += dg;
+                    sumAbs += 0.5f * (abs(dr) + abs(dg));
+                }
+            }
+            // The luma block: 4x4 luma pixels from (2x - 1, 2y - 1); the middle 2x2 is the block.
+            float lumaSum = 0.0f, lumaSumAbs = 0.0f, block = 0.0f;
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    const float b = lb[dy][2 * i + dx];
+                    const float d = ln[dy][2 * i + dx] - b;
+                    lumaSum += d;
+                    lumaSumAbs += abs(d);
+                    if ((dx == 1 || dx == 2) && (dy == 1 || dy == 2)) block += b;
+                }
+            }
+            const int bin = denoiseBin(block / 4.0f);
+            // Colour moves with brightness.
+            const float motion = max(
+                denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, u.sigmaChroma[bin]),
+                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, u.sigmaLuma[bin]));
+            const float keep = denoiseKeep(motion, u.keepMax);
+            const float hereR = now[4][i + 2], hereG = now[5][i + 2];
+            outR[i] = hereR + (prev[4][i + 2] - hereR) * keep;
+            outG[i] = hereG + (prev[5][i + 2] - hereG) * keep;
+            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
+            float aroundR = 0.0f, aroundG = 0.0f;
+            for (int dy = 1; dy <= 3; ++dy) {
+                for (int dx = 1; dx <= 3; ++dx) {
+                    if (dx == 2 && dy == 2) continue;
+                    aroundR += now[2 * dy][i + dx];
+                    aroundG += now[2 * dy + 1][i + dx];
+                }
+            }
+            const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
+            counters.count(1, bin, denoiseSpatialBucket(spread));
+        }
+        writeResult(result, x0, y, n, outR, outG, s);
+    }
+    if (!reset) counters.flush(a, kTemporalChroma, kSpatialChroma);
+}
+
+void denoiseChromaBlur(const Arguments& a, const Tile& tile) {
+    const Texture& chroma = a.texture(0);
+    const Texture& luma = a.texture(1);
+    const Texture& out = a.texture(2);
+    const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    const int x0 = int(tile.origin.x);
+    const int n = std::min(int(tile.size.width), out.width() - x0);
+    RowScratch& s = rowScratch();
+    for (std::uint32_t ty = 0; ty < tile.size.height && n > 0; ++ty) {
+        const int y = int(tile.origin.y + ty);
+        if (y >= out.height()) break;
+        float* c[10];
+        readBand(chroma, x0, y, n, 2, 5, 2, s, 0, c);
+        float* l[2];
+        for (int r = 0; r < 2; ++r) {
+            l[r] = s.row(12 + r, std::size_t(2 * n));
+            float* p[4] = {l[r], nullptr, nullptr, nullptr};
+            luma.readRow(2 * x0, 2 * y + r, 2 * n, p);
+        }
+        float* outR = s.row(14, std::size_t(n));
+        float* outG = s.row(15, std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const float block = l[0][2 * i] + l[0][2 * i + 1] + l[1][2 * i] + l[1][2 * i + 1];
+            const float sigma = binSigma(u.sigmaChroma, block / 4.0f);
+            const float2 centre(c[4][i + 2], c[5][i + 2]);
+            float2 sum(0.0f);
+            float weights = 0.0f;
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const float2 v(c[2 * (dy + 2)][i + 2 + dx], c[2 * (dy + 2) + 1][i + 2 + dx]);
+                    const float w = bilateralWeight(dx, dy, v - centre, sigma);
+                    sum += v * w;
+                    weights += w;
+                }
+            }
+            const float2 blurred = centre + (sum / weights - centre) * u.bilateralMix;
+            outR[i] = blurred.x;
+            outG[i] = blurred.y;
+        }
+        writeResult(out, x0, y, n, outR, outG, s);
+    }
+}
+
+const KernelDescriptor kGlowKernels[] = {
+    {"glowPrefilterImage", &perThread<&glowPrefilterImage>},
+    {"glowPrefilterCamera", &perThread<&glowPrefilterCamera>},
+    {"glowPrefilterStaged", &perThread<&glowPrefilterStaged>},
+    {"glowBlur", &glowBlur},
+    {"protectionPrefilterCamera", &perThread<&protectionPrefilterCamera>},
+    {"protectionPrefilterStaged", &perThread<&protectionPrefilterStaged>},
+    {"protectionPrefilterImage", &perThread<&protectionPrefilterImage>},
+    {"cleanPrefilterCamera", &perThread<&cleanPrefilterCamera>},
+    {"cleanPrefilterStaged", &perThread<&cleanPrefilterStaged>},
+    {"cleanPrefilterImage", &perThread<&cleanPrefilterImage>},
+    {"recoveryPrefilterCamera", &perThread<&recoveryPrefilterCamera>},
+    {"recoveryPrefilterStaged", &perThread<&recoveryPrefilterStaged>},
+    {"recoveryPrefilterImage", &perThread<&recoveryPrefilterImage>},
+    {"detailPrefilterCamera", &perThread<&detailPrefilterCamera>},
+    {"detailPrefilterStaged", &perThread<&detailPrefilterStaged>},
+    {"denoiseLuma", &denoiseLuma},
+    {"denoiseChroma", &denoiseChroma},
+    {"denoiseChromaBlur", &denoiseChromaBlur},
+};
+
+} // namespace
+
+std::span<const KernelDescriptor> glowKernelTable() { return kGlowKernels; }
+
+} // namespace qlet::kernels
