@@ -1,0 +1,367 @@
+// The glow passes, the side fields and temporal noise reduction: the blur and the prefilters on the
+// compute device, and what each pass does to a frame in the engine with the real kernels.
+#include "backends/gpu/glow_passes.h"
+#include "engine_test_support.h"
+
+#include "backends/gpu/camera_engine.h"
+#include "platform/gpu/device.h"
+#include "platform/publish/frame_server.h"
+#include "platform/video/capture_fake.h"
+#include "platform/video/pixel_buffer.h"
+#include "shaders/kernels/frame_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace tavrilo;
+using qlet::gpu::GlowPasses;
+using qls::float4;
+
+// ---- the passes on the compute device ----
+
+class GlowPassesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = gpu::Device::create({4, nullptr});
+        queue = device->newCommandQueue();
+        gpu::Error error;
+        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(library) << error.description;
+        std::string text;
+        ASSERT_TRUE(passes.create(device, library, text)) << text;
+    }
+
+    // A working texture filled with value(x, y) in RGB, alpha 1.
+    std::shared_ptr<gpu::Texture> image(int w, int h, const std::function<float(int, int)>& value) {
+        auto t = qlet::gpu::makeTexture(device, w, h);
+        std::vector<float> texels(std::size_t(w * h * 4));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    texels[std::size_t((y * w + x) * 4 + c)] = c == 3 ? 1.0f : value(x, y);
+        EXPECT_TRUE(t->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, texels.data(), std::size_t(w) * 16));
+        return t;
+    }
+
+    void run(const std::function<void(gpu::ComputeCommandEncoder&)>& encode) {
+        auto commands = queue->commandBuffer();
+        encode(commands->computeCommandEncoder());
+        commands->computeCommandEncoder().endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+        ASSERT_EQ(commands->status(), gpu::CommandBufferStatus::completed) << commands->error();
+    }
+
+    std::shared_ptr<gpu::Device> device;
+    std::shared_ptr<gpu::CommandQueue> queue;
+    std::shared_ptr<gpu::Library> library;
+    GlowPasses passes;
+};
+
+// Expected values: products of the normalised Gaussian weights of sigma 2 (radius 6), computed in
+// double by a script outside the code: 0.1996756, 0.1762131, 0.1211094, 0.0648252, 0.0270232,
+// 0.0087731, 0.0022182.
+TEST_F(GlowPassesTest, TheSeparableBlurOfAnImpulseIsTheProductOfTheWeights) {
+    auto impulse = image(41, 41, [](int x, int y) { return x == 20 && y == 20 ? 1.0f : 0.0f; });
+    auto scratch = image(41, 41, [](int, int) { return 0.0f; });
+    auto out = image(41, 41, [](int, int) { return 0.0f; });
+    run([&](gpu::ComputeCommandEncoder& e) {
+        passes.blur(e, impulse, scratch, true, nullptr, 2.0f);
+        passes.blur(e, scratch, out, false, nullptr, 2.0f);
+    });
+    struct Tap {
+        int dx, dy;
+        float value;
+    };
+    for (const Tap& t :
+         {Tap{0, 0, 0.03987036f}, Tap{1, 0, 0.03518547f}, Tap{-2, 1, 0.02134106f}, Tap{3, -3, 0.00420230f},
+          Tap{0, 6, 0.00044292f}, Tap{6, 6, 0.00000492f}, Tap{7, 0, 0.0f}}) {
+        const float4 v = out->read(20 + t.dx, 20 + t.dy);
+        EXPECT_NEAR(v.x, t.value, 2e-7f) << t.dx << "," << t.dy;
+        EXPECT_NEAR(v.z, t.value, 2e-7f);
+        EXPECT_FLOAT_EQ(v.w, 1.0f);
+    }
+}
+
+// A step from 0 to 1 at x = 16 of a row 32 wide, blurred along x at sigma 2: each value is the sum
+// of the weights whose taps land on the bright side; the edges repeat the border texel.
+TEST_F(GlowPassesTest, TheBlurOfAStepIsTheCumulativeWeight) {
+    auto step = image(32, 3, [](int x, int) { return x >= 16 ? 1.0f : 0.0f; });
+    auto out = image(32, 3, [](int, int) { return 0.0f; });
+    run([&](gpu::ComputeCommandEncoder& e) { passes.blur(e, step, out, true, nullptr, 2.0f); });
+    const std::pair<int, float> expected[] = {{0, 0.0f},         {12, 0.03801449f}, {13, 0.10283967f},
+                                              {14, 0.22394906f}, {15, 0.40016219f}, {16, 0.59983781f},
+                                              {17, 0.77605094f}, {18, 0.89716033f}, {31, 1.0f}};
+    for (const auto& [x, value] : expected)
+        for (int y = 0; y < 3; ++y)
+            EXPECT_NEAR(out->read(x, y).y, value, 3e-7f) << x;
+    // Along y nothing changes in a picture that is constant along y.
+    auto down = image(32, 3, [](int, int) { return 0.0f; });
+    run([&](gpu::ComputeCommandEncoder& e) { passes.blur(e, step, down, false, nullptr, 2.0f); });
+    EXPECT_FLOAT_EQ(down->read(15, 1).x, 0.0f);
+    EXPECT_FLOAT_EQ(down->read(16, 1).x, 1.0f);
+}
+
+// Halation wider than the narrow layer is the mean of the two blurs: at sigma 1.5 and 3 (a frame
+// 1920 wide, halation 12 pixels) an impulse gives 0.5 (gN(i) gN(j) + gW(i) gW(j)), from a script.
+TEST_F(GlowPassesTest, WideHalationIsTheMeanOfTheNarrowAndTheWideBlur) {
+    passes.prepare(1920, 160);
+    const auto& source = passes.glowTexture(GlowPasses::kSource);
+    ASSERT_EQ(source->width(), 480);
+    ASSERT_EQ(source->height(), 40);
+    auto impulse = image(480, 40, [](int x, int y) { return x == 240 && y == 20 ? 1.0f : 0.0f; });
+    qls::PipelineUniforms u{};
+    u.bloomRadius = 0.01f;
+    u.halationRadius = 12.0f / 1920.0f;
+    // The impulse goes straight into the glow source.
+    std::vector<float> texels(480 * 40 * 4);
+    ASSERT_TRUE(impulse->getBytes(texels.data(), 480 * 16, gpu::Region{0, 0, 0, 480, 40, 1}, 0));
+    ASSERT_TRUE(source->replaceRegion(gpu::Region{0, 0, 0, 480, 40, 1}, 0, texels.data(), 480 * 16));
+    run([&](gpu::ComputeCommandEncoder& e) { passes.encodeBlurs(e, u, 1920); });
+    const auto& halation = passes.glowTexture(GlowPasses::kHalation);
+    EXPECT_NEAR(halation->read(240, 20).x, 0.04424904f, 3e-7f);
+    EXPECT_NEAR(halation->read(242, 21).x, 0.01836436f, 3e-7f);
+    EXPECT_NEAR(halation->read(245, 20).x, 0.00234802f, 3e-7f);
+    // At the smallest halation there is one blur, the narrow one.
+    u.halationRadius = 0.003125f;
+    run([&](gpu::ComputeCommandEncoder& e) { passes.encodeBlurs(e, u, 1920); });
+    EXPECT_NEAR(halation->read(240, 20).x, 0.07076224f, 3e-7f);
+    EXPECT_NEAR(halation->read(245, 20).x, 0.00027356f, 3e-8f);
+}
+
+// The staged prefilter averages glowSource over each 4x4 block. A texel of (2, 2, 2) glows whole
+// (luminance above 1), one of 0.2 not at all (below 0.5), so a block's value is 2 x (bright texels) /
+// 16. The frame is 9 wide: the third block repeats the last column four times.
+TEST_F(GlowPassesTest, TheGlowPrefilterAveragesBlocksAndRepeatsTheLastColumn) {
+    auto staged = image(9, 4, [](int x, int y) { return (x == 0 && y < 2) || x == 8 ? 2.0f : 0.2f; });
+    passes.prepare(9, 4);
+    const auto& source = passes.glowTexture(GlowPasses::kSource);
+    ASSERT_EQ(source->width(), 3);
+    ASSERT_EQ(source->height(), 1);
+    auto function = library->newFunction("glowPrefilterStaged");
+    gpu::Error error;
+    auto pipeline = device->newComputePipelineState(*function, &error);
+    run([&](gpu::ComputeCommandEncoder& e) {
+        e.setComputePipelineState(pipeline);
+        e.setTexture(staged, 0);
+        e.setTexture(source, 1);
+        e.dispatchThreads(passes.glowGrid(), gpu::Size3{16, 16, 1});
+    });
+    EXPECT_FLOAT_EQ(source->read(0, 0).x, 0.25f); // two of sixteen
+    EXPECT_FLOAT_EQ(source->read(1, 0).y, 0.0f);
+    EXPECT_FLOAT_EQ(source->read(2, 0).z, 2.0f); // all sixteen from column 8
+}
+
+// ---- the passes in the frame loop ----
+
+class PassesInTheEngine : public ::testing::Test {
+protected:
+    std::shared_ptr<QLCameraEngine> make() {
+        QLCameraEngine::Options options;
+        options.makeDevice = [] { return gpu::Device::create({4, nullptr}); };
+        options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+        options.frameServers = std::make_shared<platform::InProcessFrameServers>();
+        options.defaults = std::make_shared<platform::UserDefaults>();
+        options.thermalState = [] { return 0; };
+        options.lowPowerMode = [] { return false; };
+        test::withoutModels(options);
+        QLError error;
+        auto engine = QLCameraEngine::createWithError(options, &error);
+        EXPECT_TRUE(engine) << error.description;
+        if (engine) engine->setSyphonEnabled(false);
+        return engine;
+    }
+
+    // An 8-bit video-range frame with luma(x, y) and neutral chroma (plus chroma(x, y) when given).
+    static std::shared_ptr<platform::PixelBuffer> frame(int w, int h,
+                                                        const std::function<int(int, int)>& luma,
+                                                        const std::function<int(int, int)>& chroma = {}) {
+        auto made = platform::PixelBuffer::make(platform::kPixelFormat420v, w, h);
+        EXPECT_TRUE(made.buffer) << made.error;
+        auto& b = *made.buffer;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                b.planeData(0)[b.bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                    std::uint8_t(std::clamp(luma(x, y), 0, 255));
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w; ++x)
+                b.planeData(1)[b.bytesPerRow(1) * std::size_t(y) + std::size_t(x)] =
+                    std::uint8_t(std::clamp(chroma ? chroma(x, y) : 128, 0, 255));
+        return made.buffer;
+    }
+
+    // BGRA of the finished frame.
+    struct Picture {
+        int width = 0;
+        std::vector<std::uint8_t> bgra;
+        int channel(int x, int y, int c) const { return bgra[std::size_t((y * width + x) * 4 + c)]; }
+        int red(int x, int y) const { return channel(x, y, 2); }
+        int green(int x, int y) const { return channel(x, y, 1); }
+        int blue(int x, int y) const { return channel(x, y, 0); }
+    };
+    static Picture runFrame(QLCameraEngine& engine, const std::shared_ptr<platform::PixelBuffer>& buffer) {
+        const auto before = engine.latestFrame();
+        engine.captureQueue()->sync([&] { engine.processCameraPixels(buffer, 0); });
+        EXPECT_TRUE(test::eventually([&] { return engine.latestFrame() != before; }));
+        auto out = engine.latestFrame();
+        Picture p;
+        if (!out) return p;
+        p.width = out->width();
+        p.bgra.resize(std::size_t(out->width() * out->height() * 4));
+        EXPECT_TRUE(out->getBytes(p.bgra.data(), std::size_t(out->width()) * 4,
+                                  gpu::Region{0, 0, 0, out->width(), out->height(), 1}, 0));
+        return p;
+    }
+};
+
+// Dark on the left, white on the right, edge at x = 128.
+int halfBright(int x, int) { return x < 128 ? 30 : 235; }
+
+TEST_F(PassesInTheEngine, BloomAddsOnlyTheLightThatSpillsOverTheEdge) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    auto buffer = frame(256, 64, halfBright);
+    const Picture plain = runFrame(*engine, buffer);
+    engine->setSetting("bloom.amount", 100);
+    engine->setSetting("bloom.size", 100);
+    const Picture bloom = runFrame(*engine, buffer);
+    // Inside the white area the blur is the area's own light: nothing is added.
+    EXPECT_NEAR(bloom.green(200, 32), plain.green(200, 32), 2);
+    EXPECT_NEAR(bloom.green(250, 5), plain.green(250, 5), 2);
+    // The dark side near the edge gets the light that spills over; far from it, none reaches.
+    EXPECT_GT(bloom.green(125, 32), plain.green(125, 32) + 15);
+    EXPECT_GT(bloom.green(125, 32), bloom.green(110, 32));
+    EXPECT_NEAR(bloom.green(20, 32), plain.green(20, 32), 2);
+}
+
+TEST_F(PassesInTheEngine, HalationIsAPeachEdgeWhereBrightMeetsDark) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    auto buffer = frame(256, 64, halfBright);
+    const Picture plain = runFrame(*engine, buffer);
+    engine->setSetting("halation.amount", 100);
+    engine->setSetting("halation.size", 100);
+    const Picture halo = runFrame(*engine, buffer);
+    const int dr = halo.red(126, 32) - plain.red(126, 32);
+    const int dg = halo.green(126, 32) - plain.green(126, 32);
+    const int db = halo.blue(126, 32) - plain.blue(126, 32);
+    EXPECT_GT(dr, 10);
+    EXPECT_GT(dr, dg);
+    EXPECT_GT(dg, db);
+    // Not inside the bright area, not far out in the dark.
+    for (int x : {200, 20}) {
+        EXPECT_NEAR(halo.red(x, 32), plain.red(x, 32), 2) << x;
+        EXPECT_NEAR(halo.blue(x, 32), plain.blue(x, 32), 2) << x;
+    }
+}
+
+TEST_F(PassesInTheEngine, RecoveryDarkensALargeBrightAreaAndLeavesACatchLight) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    // Grey at 110 with a large bright area on the right and a 2x2 catch-light on the left.
+    auto buffer = frame(256, 128, [](int x, int y) {
+        if (x >= 150) return 225;
+        if (x >= 40 && x < 42 && y >= 64 && y < 66) return 225;
+        return 110;
+    });
+    const Picture plain = runFrame(*engine, buffer);
+    engine->setSetting("highlightRecovery", 100);
+    const Picture recovered = runFrame(*engine, buffer);
+    EXPECT_LT(recovered.green(210, 64), plain.green(210, 64) - 20);
+    EXPECT_NEAR(recovered.green(40, 64), plain.green(40, 64), 3);
+    EXPECT_NEAR(recovered.green(41, 65), plain.green(41, 65), 3);
+    EXPECT_NEAR(recovered.green(90, 64), plain.green(90, 64), 2); // grey stays
+}
+
+// The texture slider compares each small neighbourhood with the blurred area around it: flat areas
+// stay as they are, fine detail gains contrast.
+TEST_F(PassesInTheEngine, TheTextureSliderRaisesDetailAndLeavesFlatAreas) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    auto buffer =
+        frame(256, 64, [](int x, int y) { return x < 128 ? 120 : ((x / 2 + y / 2) % 2 ? 128 : 112); });
+    const Picture plain = runFrame(*engine, buffer);
+    engine->setSetting("textureDetail", 100);
+    const Picture detail = runFrame(*engine, buffer);
+    auto spread = [](const Picture& p) {
+        int low = 255, high = 0;
+        for (int y = 24; y < 40; ++y)
+            for (int x = 180; x < 200; ++x) {
+                low = std::min(low, p.green(x, y));
+                high = std::max(high, p.green(x, y));
+            }
+        return high - low;
+    };
+    EXPECT_GT(spread(detail), spread(plain) + 3);
+    EXPECT_NEAR(detail.green(60, 32), plain.green(60, 32), 2);
+}
+
+// ---- noise reduction ----
+
+double deviation(const std::vector<int>& v) {
+    double mean = 0;
+    for (int x : v)
+        mean += x;
+    mean /= double(v.size());
+    double sum = 0;
+    for (int x : v)
+        sum += (x - mean) * (x - mean);
+    return std::sqrt(sum / double(v.size()));
+}
+
+TEST_F(PassesInTheEngine, NoiseReductionLowersTheNoiseOfAStaticScene) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 4.0f);
+    auto noisy = [&] {
+        std::vector<int> codes(128 * 64);
+        for (int& c : codes)
+            c = 100 + int(std::lround(noise(random)));
+        return frame(128, 64, [codes](int x, int y) { return codes[std::size_t(y * 128 + x)]; });
+    };
+    auto centre = [](const Picture& p) {
+        std::vector<int> v;
+        for (int y = 8; y < 56; ++y)
+            for (int x = 8; x < 120; ++x)
+                v.push_back(p.green(x, y));
+        return v;
+    };
+    const double before = deviation(centre(runFrame(*engine, noisy())));
+    engine->setDenoiseStrength(60);
+    Picture last;
+    for (int i = 0; i < 20; ++i)
+        last = runFrame(*engine, noisy());
+    const double after = deviation(centre(last));
+    // A recursive filter keeping 0.51 of the previous result leaves the noise at
+    // sqrt(0.49^2 / (1 - 0.51^2)) = 0.57 of its deviation where nothing moves.
+    EXPECT_LT(after, 0.75 * before) << before << " -> " << after;
+    EXPECT_GT(after, 0.4 * before) << before << " -> " << after;
+    EXPECT_GT(before, 3.0);
+}
+
+TEST_F(PassesInTheEngine, NoiseReductionLeavesNoTrailBehindAMovingEdge) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    engine->setDenoiseStrength(60);
+    auto edgeAt = [](int edge) { return [edge](int x, int) { return x < edge ? 60 : 180; }; };
+    Picture moving;
+    for (int i = 0; i < 8; ++i)
+        moving = runFrame(*engine, frame(128, 32, edgeAt(24 + 8 * i)));
+    // The last frame's edge is at 80; everything the edge swept over shows the new frame at once.
+    engine->setDenoiseStrength(0);
+    const Picture truth = runFrame(*engine, frame(128, 32, edgeAt(80)));
+    int worst = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x)
+            worst = std::max(worst, std::abs(moving.green(x, y) - truth.green(x, y)));
+    EXPECT_LE(worst, 2);
+}
+
+} // namespace
