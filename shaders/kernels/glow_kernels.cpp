@@ -344,52 +344,114 @@ void writeResult(const Texture& t, int x, int y, int n, const float* v0, const f
     t.writeRow(x, y, n, p);
 }
 
+// A tile's rows of a plane, read once: rows [y - pad, y + rows - pad) and texels [x - pad, x + n + pad),
+// clamped, one plane of floats per channel.
+struct Band {
+    std::vector<float> storage;
+    int stride = 0, rows = 0, channels = 0;
+    void read(const Texture& t, int x, int y, int n, int pad, int count, int channelCount) {
+        stride = n + 2 * pad;
+        rows = count;
+        channels = channelCount;
+        const std::size_t need = std::size_t(stride) * std::size_t(rows) * std::size_t(channels);
+        if (storage.size() < need) storage.resize(need);
+        for (int r = 0; r < rows; ++r) {
+            float* p[4] = {nullptr, nullptr, nullptr, nullptr};
+            for (int c = 0; c < channels; ++c)
+                p[c] = at(r, c);
+            t.readRow(x - pad, y - pad + r, stride, p);
+        }
+    }
+    float* at(int row, int channel) {
+        return storage.data() +
+               (std::size_t(row) * std::size_t(channels) + std::size_t(channel)) * std::size_t(stride);
+    }
+};
+struct DenoiseScratch {
+    Band now, before, lumaNow, lumaBefore;
+    std::vector<float> columns[3];
+    float* column(int index, int n) {
+        if (columns[index].size() < std::size_t(n)) columns[index].resize(std::size_t(n));
+        return columns[index].data();
+    }
+};
+DenoiseScratch& denoiseScratch() {
+    thread_local DenoiseScratch s;
+    return s;
+}
+
+// The tile's rows inside the plane: [y0, y1) and columns [x0, x0 + n).
+struct TileRows {
+    int x0, n, y0, y1;
+};
+inline bool tileRows(const Texture& plane, const Tile& tile, TileRows& r) {
+    r.x0 = int(tile.origin.x);
+    r.n = std::min(int(tile.size.width), plane.width() - r.x0);
+    r.y0 = int(tile.origin.y);
+    r.y1 = std::min(int(tile.origin.y + tile.size.height), plane.height());
+    return r.n > 0 && r.y0 < r.y1 && tile.origin.z == 0;
+}
+
 void denoiseLuma(const Arguments& a, const Tile& tile) {
     const Texture& current = a.texture(0);
     const Texture& previous = a.texture(1);
     const Texture& result = a.texture(2);
     const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    TileRows t;
+    if (!tileRows(current, tile, t)) return;
     const bool reset = u.reset != 0;
+    RowScratch& rows = rowScratch();
+    DenoiseScratch& s = denoiseScratch();
+    const int count = t.y1 - t.y0;
+    s.now.read(current, t.x0, t.y0, t.n, 2, count + 4, 1);
+    if (reset) {
+        for (int y = t.y0; y < t.y1; ++y)
+            writeResult(result, t.x0, y, t.n, s.now.at(y - t.y0 + 2, 0) + 2, nullptr, rows);
+        return;
+    }
+    s.before.read(previous, t.x0, t.y0, t.n, 2, count + 4, 1);
     Counters counters;
     counters.clear();
-    const int x0 = int(tile.origin.x);
-    const int n = std::min(int(tile.size.width), current.width() - x0);
-    RowScratch& s = rowScratch();
-    for (std::uint32_t ty = 0; ty < tile.size.height && n > 0; ++ty) {
-        const int y = int(tile.origin.y + ty);
-        if (y >= current.height()) break;
-        float* now[5];
-        readBand(current, x0, y, n, 2, 5, 1, s, 0, now);
-        float* out = s.row(14, std::size_t(n));
-        if (reset) {
-            writeResult(result, x0, y, n, now[2] + 2, nullptr, s);
-            continue;
-        }
-        float* before[5];
-        readBand(previous, x0, y, n, 2, 5, 1, s, 5, before);
-        for (int i = 0; i < n; ++i) {
-            float sum = 0.0f;
-            float sumAbs = 0.0f;
-            for (int dy = 0; dy < 5; ++dy) {
-                for (int dx = 0; dx < 5; ++dx) {
-                    const float d = now[dy][i + dx] - before[dy][i + dx];
-                    sum += d;
-                    sumAbs += abs(d);
-                }
+    const int width = t.n + 4;
+    float* difference = s.column(0, width);
+    float* magnitude = s.column(1, width);
+    float* out = rows.row(14, std::size_t(t.n));
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int top = y - t.y0; // band row of y - 2
+        // Column sums of the 5x5 neighbourhood's differences.
+        std::fill(difference, difference + width, 0.0f);
+        std::fill(magnitude, magnitude + width, 0.0f);
+        for (int r = top; r < top + 5; ++r) {
+            const float* now = s.now.at(r, 0);
+            const float* before = s.before.at(r, 0);
+            for (int j = 0; j < width; ++j) {
+                const float d = now[j] - before[j];
+                difference[j] += d;
+                magnitude[j] += abs(d);
             }
-            const float here = now[2][i + 2];
-            const float was = before[2][i + 2];
-            const int bin = denoiseBin(was);
-            const float motion = denoiseMotion(sum / 25.0f, sumAbs / 25.0f, u.sigmaLuma[bin]);
-            out[i] = here + (was - here) * denoiseKeep(motion, u.keepMax);
-            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
-            const float neighbours = now[1][i + 1] + now[1][i + 2] + now[1][i + 3] + now[2][i + 1] +
-                                     now[2][i + 3] + now[3][i + 1] + now[3][i + 2] + now[3][i + 3];
-            counters.count(1, bin, denoiseSpatialBucket(abs(here - neighbours / 8.0f)));
         }
-        writeResult(result, x0, y, n, out, nullptr, s);
+        const float* above = s.now.at(top + 1, 0);
+        const float* here = s.now.at(top + 2, 0);
+        const float* below = s.now.at(top + 3, 0);
+        const float* was = s.before.at(top + 2, 0);
+        for (int i = 0; i < t.n; ++i) {
+            const float sum =
+                difference[i] + difference[i + 1] + difference[i + 2] + difference[i + 3] + difference[i + 4];
+            const float sumAbs =
+                magnitude[i] + magnitude[i + 1] + magnitude[i + 2] + magnitude[i + 3] + magnitude[i + 4];
+            const float now = here[i + 2];
+            const float before = was[i + 2];
+            const int bin = denoiseBin(before);
+            const float motion = denoiseMotion(sum / 25.0f, sumAbs / 25.0f, u.sigmaLuma[bin]);
+            out[i] = now + (before - now) * denoiseKeep(motion, u.keepMax);
+            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
+            const float neighbours = above[i + 1] + above[i + 2] + above[i + 3] + here[i + 1] + here[i + 3] +
+                                     below[i + 1] + below[i + 2] + below[i + 3];
+            counters.count(1, bin, denoiseSpatialBucket(abs(now - neighbours / 8.0f)));
+        }
+        writeResult(result, t.x0, y, t.n, out, nullptr, rows);
     }
-    if (!reset) counters.flush(a, kTemporalLuma, kSpatialLuma);
+    counters.flush(a, kTemporalLuma, kSpatialLuma);
 }
 
 void denoiseChroma(const Arguments& a, const Tile& tile) {
@@ -399,58 +461,68 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
     const Texture& lumaNow = a.texture(3);
     const Texture& lumaBefore = a.texture(4);
     const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    TileRows t;
+    if (!tileRows(current, tile, t)) return;
     const bool reset = u.reset != 0;
+    RowScratch& rows = rowScratch();
+    DenoiseScratch& s = denoiseScratch();
+    const int count = t.y1 - t.y0;
+    s.now.read(current, t.x0, t.y0, t.n, 2, count + 4, 2);
+    if (reset) {
+        for (int y = t.y0; y < t.y1; ++y)
+            writeResult(result, t.x0, y, t.n, s.now.at(y - t.y0 + 2, 0) + 2, s.now.at(y - t.y0 + 2, 1) + 2,
+                        rows);
+        return;
+    }
+    s.before.read(previous, t.x0, t.y0, t.n, 2, count + 4, 2);
+    // Luma rows 2y - 1 .. 2y + 2 of every row y of the tile, texels from 2 x0 - 1.
+    s.lumaNow.read(lumaNow, 2 * t.x0, 2 * t.y0, 2 * t.n, 1, 2 * count + 2, 1);
+    s.lumaBefore.read(lumaBefore, 2 * t.x0, 2 * t.y0, 2 * t.n, 1, 2 * count + 2, 1);
     Counters counters;
     counters.clear();
-    const int x0 = int(tile.origin.x);
-    const int n = std::min(int(tile.size.width), current.width() - x0);
-    RowScratch& s = rowScratch();
-    for (std::uint32_t ty = 0; ty < tile.size.height && n > 0; ++ty) {
-        const int y = int(tile.origin.y + ty);
-        if (y >= current.height()) break;
-        float* now[10];
-        readBand(current, x0, y, n, 2, 5, 2, s, 0, now);
-        if (reset) {
-            writeResult(result, x0, y, n, now[4] + 2, now[5] + 2, s);
-            continue;
-        }
-        float* prev[10];
-        readBand(previous, x0, y, n, 2, 5, 2, s, 10, prev);
-        // The luma block: 4x4 luma pixels from (2x - 1, 2y - 1), camera and previous result.
-        const int lumaWidth = 2 * n + 2;
-        float* ln[4];
-        float* lb[4];
-        for (int r = 0; r < 4; ++r) {
-            ln[r] = s.row(24 + r, std::size_t(lumaWidth));
-            lb[r] = s.row(28 + r, std::size_t(lumaWidth));
-            float* pn[4] = {ln[r], nullptr, nullptr, nullptr};
-            float* pb[4] = {lb[r], nullptr, nullptr, nullptr};
-            lumaNow.readRow(2 * x0 - 1, 2 * y - 1 + r, lumaWidth, pn);
-            lumaBefore.readRow(2 * x0 - 1, 2 * y - 1 + r, lumaWidth, pb);
-        }
-        float* outR = s.row(32, std::size_t(n));
-        float* outG = s.row(33, std::size_t(n));
-        for (int i = 0; i < n; ++i) {
-            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
-            for (int dy = 0; dy < 5; ++dy) {
-                for (int dx = 0; dx < 5; ++dx) {
-                    const float dr = now[2 * dy][i + dx] - prev[2 * dy][i + dx];
-                    const float dg = now[2 * dy + 1][i + dx] - prev[2 * dy + 1][i + dx];
-                    sumR += dr;
-                    sumG += dg;
-                    sumAbs += 0.5f * (abs(dr) + abs(dg));
-                }
+    const int width = t.n + 4;
+    float* differenceR = s.column(0, width);
+    float* differenceG = s.column(1, width);
+    float* magnitude = s.column(2, width);
+    float* outR = rows.row(32, std::size_t(t.n));
+    float* outG = rows.row(33, std::size_t(t.n));
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int top = y - t.y0;
+        std::fill(differenceR, differenceR + width, 0.0f);
+        std::fill(differenceG, differenceG + width, 0.0f);
+        std::fill(magnitude, magnitude + width, 0.0f);
+        for (int r = top; r < top + 5; ++r) {
+            const float* nowR = s.now.at(r, 0);
+            const float* nowG = s.now.at(r, 1);
+            const float* beforeR = s.before.at(r, 0);
+            const float* beforeG = s.before.at(r, 1);
+            for (int j = 0; j < width; ++j) {
+                const float dr = nowR[j] - beforeR[j];
+                const float dg = nowG[j] - beforeG[j];
+                differenceR[j] += dr;
+                differenceG[j] += dg;
+                magnitude[j] += 0.5f * (abs(dr) + abs(dg));
             }
-            // The luma block: 4x4 luma pixels from (2x - 1, 2y - 1); the middle 2x2 is the block.
+        }
+        const int lumaTop = 2 * top; // band row of luma row 2y - 1
+        for (int i = 0; i < t.n; ++i) {
+            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
+            for (int k = 0; k < 5; ++k) {
+                sumR += differenceR[i + k];
+                sumG += differenceG[i + k];
+                sumAbs += magnitude[i + k];
+            }
+            // The 4x4 luma block from (2x - 1, 2y - 1); its middle 2x2 is the pixel's own.
             float lumaSum = 0.0f, lumaSumAbs = 0.0f, block = 0.0f;
             for (int dy = 0; dy < 4; ++dy) {
+                const float* ln = s.lumaNow.at(lumaTop + dy, 0) + 2 * i;
+                const float* lb = s.lumaBefore.at(lumaTop + dy, 0) + 2 * i;
                 for (int dx = 0; dx < 4; ++dx) {
-                    const float b = lb[dy][2 * i + dx];
-                    const float d = ln[dy][2 * i + dx] - b;
+                    const float d = ln[dx] - lb[dx];
                     lumaSum += d;
                     lumaSumAbs += abs(d);
-                    if ((dx == 1 || dx == 2) && (dy == 1 || dy == 2)) block += b;
                 }
+                if (dy == 1 || dy == 2) block += lb[1] + lb[2];
             }
             const int bin = denoiseBin(block / 4.0f);
             // Colour moves with brightness.
@@ -458,24 +530,24 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
                 denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, u.sigmaChroma[bin]),
                 denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, u.sigmaLuma[bin]));
             const float keep = denoiseKeep(motion, u.keepMax);
-            const float hereR = now[4][i + 2], hereG = now[5][i + 2];
-            outR[i] = hereR + (prev[4][i + 2] - hereR) * keep;
-            outG[i] = hereG + (prev[5][i + 2] - hereG) * keep;
+            const float hereR = s.now.at(top + 2, 0)[i + 2];
+            const float hereG = s.now.at(top + 2, 1)[i + 2];
+            outR[i] = hereR + (s.before.at(top + 2, 0)[i + 2] - hereR) * keep;
+            outG[i] = hereG + (s.before.at(top + 2, 1)[i + 2] - hereG) * keep;
             counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
             float aroundR = 0.0f, aroundG = 0.0f;
             for (int dy = 1; dy <= 3; ++dy) {
-                for (int dx = 1; dx <= 3; ++dx) {
-                    if (dx == 2 && dy == 2) continue;
-                    aroundR += now[2 * dy][i + dx];
-                    aroundG += now[2 * dy + 1][i + dx];
-                }
+                const float* r = s.now.at(top + dy, 0) + i;
+                const float* g = s.now.at(top + dy, 1) + i;
+                aroundR += dy == 2 ? r[1] + r[3] : r[1] + r[2] + r[3];
+                aroundG += dy == 2 ? g[1] + g[3] : g[1] + g[2] + g[3];
             }
             const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
             counters.count(1, bin, denoiseSpatialBucket(spread));
         }
-        writeResult(result, x0, y, n, outR, outG, s);
+        writeResult(result, t.x0, y, t.n, outR, outG, rows);
     }
-    if (!reset) counters.flush(a, kTemporalChroma, kSpatialChroma);
+    counters.flush(a, kTemporalChroma, kSpatialChroma);
 }
 
 void denoiseChromaBlur(const Arguments& a, const Tile& tile) {
@@ -521,25 +593,45 @@ void denoiseChromaBlur(const Arguments& a, const Tile& tile) {
     }
 }
 
+} // namespace
+
+namespace scalar {
+void glowPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::glowPrefilterCamera>(a, t);
+}
+void protectionPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::protectionPrefilterCamera>(a, t);
+}
+void cleanPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::cleanPrefilterCamera>(a, t);
+}
+void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::recoveryPrefilterCamera>(a, t);
+}
+void denoiseChromaBlur(const Arguments& a, const Tile& t) { kernels::denoiseChromaBlur(a, t); }
+} // namespace scalar
+
+namespace {
+
 const KernelDescriptor kGlowKernels[] = {
     {"glowPrefilterImage", &perThread<&glowPrefilterImage>},
-    {"glowPrefilterCamera", &perThread<&glowPrefilterCamera>},
+    {"glowPrefilterCamera", &lanes::glowPrefilterCamera},
     {"glowPrefilterStaged", &perThread<&glowPrefilterStaged>},
     {"glowBlur", &glowBlur},
-    {"protectionPrefilterCamera", &perThread<&protectionPrefilterCamera>},
+    {"protectionPrefilterCamera", &lanes::protectionPrefilterCamera},
     {"protectionPrefilterStaged", &perThread<&protectionPrefilterStaged>},
     {"protectionPrefilterImage", &perThread<&protectionPrefilterImage>},
-    {"cleanPrefilterCamera", &perThread<&cleanPrefilterCamera>},
+    {"cleanPrefilterCamera", &lanes::cleanPrefilterCamera},
     {"cleanPrefilterStaged", &perThread<&cleanPrefilterStaged>},
     {"cleanPrefilterImage", &perThread<&cleanPrefilterImage>},
-    {"recoveryPrefilterCamera", &perThread<&recoveryPrefilterCamera>},
+    {"recoveryPrefilterCamera", &lanes::recoveryPrefilterCamera},
     {"recoveryPrefilterStaged", &perThread<&recoveryPrefilterStaged>},
     {"recoveryPrefilterImage", &perThread<&recoveryPrefilterImage>},
     {"detailPrefilterCamera", &perThread<&detailPrefilterCamera>},
     {"detailPrefilterStaged", &perThread<&detailPrefilterStaged>},
     {"denoiseLuma", &denoiseLuma},
     {"denoiseChroma", &denoiseChroma},
-    {"denoiseChromaBlur", &denoiseChromaBlur},
+    {"denoiseChromaBlur", &lanes::denoiseChromaBlur},
 };
 
 } // namespace

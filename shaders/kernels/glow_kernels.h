@@ -26,7 +26,22 @@ inline constexpr int kLocalCounters = 1024;
 // The table entries of these kernels, for the frame kernels' table.
 std::span<const tavrilo::gpu::KernelDescriptor> glowKernelTable();
 
+// The reference of the kernels that have a lane form, one pixel per thread, as tile functions.
+namespace scalar {
+void glowPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void protectionPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void cleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void recoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+} // namespace scalar
+
 namespace lanes {
+void glowPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void protectionPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void cleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void recoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+
 // Row primitives in SIMD lanes, dispatched to the best instruction set the machine has.
 // out[i] = w * centre[i].
 void blurFirstTap(float* out, const float* centre, float w, std::size_t count);

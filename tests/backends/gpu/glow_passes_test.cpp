@@ -1,6 +1,8 @@
 // The glow passes, the side fields and temporal noise reduction: the blur and the prefilters on the
 // compute device, and what each pass does to a frame in the engine with the real kernels.
 #include "backends/gpu/glow_passes.h"
+#include "benchmarks/looks/looks.h"
+#include "core/pipeline/noise_estimate.h"
 #include "engine_test_support.h"
 
 #include "backends/gpu/camera_engine.h"
@@ -156,6 +158,118 @@ TEST_F(GlowPassesTest, TheGlowPrefilterAveragesBlocksAndRepeatsTheLastColumn) {
     EXPECT_FLOAT_EQ(source->read(0, 0).x, 0.25f); // two of sixteen
     EXPECT_FLOAT_EQ(source->read(1, 0).y, 0.0f);
     EXPECT_FLOAT_EQ(source->read(2, 0).z, 2.0f); // all sixteen from column 8
+}
+
+// ---- lanes against the reference ----
+
+// Each instruction set the machine has gives the reference's values, up to the lane maths' few ulp.
+class LanesAgainstReference : public GlowPassesTest {
+protected:
+    void TearDown() override { qlet::kernels::useLaneTargets(0); }
+
+    std::shared_ptr<gpu::Texture> randomPlane(gpu::PixelFormat format, int w, int h, int bytesPerTexel,
+                                              unsigned seed, int low = 16, int high = 240) {
+        auto t = device->newTexture(gpu::TextureDescriptor::texture2D(format, w, h));
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> code(low, high);
+        std::vector<std::uint8_t> bytes(std::size_t(w * h * bytesPerTexel));
+        for (auto& b : bytes)
+            b = std::uint8_t(code(random));
+        t->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, bytes.data(), std::size_t(w * bytesPerTexel));
+        return t;
+    }
+    std::vector<float> texels(const gpu::Texture& t) {
+        std::vector<float> v;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                for (int c = 0; c < 4; ++c)
+                    v.push_back(t.read(x, y)[c]);
+        return v;
+    }
+    // The kernel's result on every target and on the reference.
+    void compare(const char* kernel, const std::function<void(gpu::ComputeCommandEncoder&)>& bind,
+                 const std::shared_ptr<gpu::Texture>& target, gpu::Size3 grid, float tolerance) {
+        auto function = library->newFunction(kernel);
+        ASSERT_TRUE(function) << kernel;
+        gpu::Error error;
+        auto pipeline = device->newComputePipelineState(*function, &error);
+        auto once = [&] {
+            run([&](gpu::ComputeCommandEncoder& e) {
+                e.setComputePipelineState(pipeline);
+                bind(e);
+                e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            });
+            return texels(*target);
+        };
+        const auto targets = qlet::kernels::laneTargets();
+        qlet::kernels::useLaneTargets(targets.back().bits);
+        const std::vector<float> reference = once();
+        for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+            qlet::kernels::useLaneTargets(targets[i].bits);
+            const std::vector<float> lanes = once();
+            ASSERT_EQ(lanes.size(), reference.size());
+            int worst = -1;
+            float most = 0.0f;
+            for (std::size_t k = 0; k < lanes.size(); ++k) {
+                const float d = std::abs(lanes[k] - reference[k]) / std::max(1.0f, std::abs(reference[k]));
+                if (!(d <= most)) {
+                    most = d;
+                    worst = int(k);
+                }
+            }
+            EXPECT_LE(most, tolerance) << kernel << " on " << targets[i].name << " at " << worst;
+        }
+    }
+};
+
+TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
+    // A frame 70 x 38: quarter size 18 x 10, the last block column and row repeat the frame's edge.
+    auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 70, 38, 1, 1);
+    auto chroma = randomPlane(gpu::PixelFormat::rg8Unorm, 35, 19, 2, 2, 60, 200);
+    auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
+    auto noLut =
+        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+    qls::PipelineUniforms u = bench::heavyLookUniforms();
+    qls::CameraFrameParams f{};
+    f.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
+    f.kr = 0.2126f;
+    f.kb = 0.0722f;
+    f.transfer = 1;
+    auto target = qlet::gpu::makeTexture(device, 18, 10);
+    for (const char* kernel : {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
+                               "recoveryPrefilterCamera"}) {
+        compare(
+            kernel,
+            [&](gpu::ComputeCommandEncoder& e) {
+                e.setTexture(luma, 0);
+                e.setTexture(chroma, 1);
+                e.setTexture(target, 2);
+                e.setTexture(person, 3);
+                e.setTexture(noLut, 13);
+                e.setBytes(&u, sizeof u, 0);
+                e.setBytes(&f, sizeof f, 1);
+            },
+            target, gpu::Size3{18, 10, 1}, 2e-5f);
+    }
+}
+
+TEST_F(LanesAgainstReference, TheChromaBlurGivesTheReferencesValues) {
+    auto chroma = randomPlane(gpu::PixelFormat::rg8Unorm, 37, 21, 2, 4, 100, 160);
+    auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 74, 42, 1, 5);
+    auto target = qlet::gpu::makeTexture(device, gpu::PixelFormat::rg32Float, 37, 21);
+    qlet::pipeline::NoiseEstimate estimate;
+    for (int b = 0; b < qls::kDenoiseBins; ++b)
+        estimate.temporalChroma[std::size_t(b)] = 0.004f + 0.003f * float(b);
+    const qls::DenoiseUniforms u = estimate.uniforms(60.0f, false);
+    compare(
+        "denoiseChromaBlur",
+        [&](gpu::ComputeCommandEncoder& e) {
+            e.setTexture(chroma, 0);
+            e.setTexture(luma, 1);
+            e.setTexture(target, 2);
+            e.setBytes(&u, sizeof u, 0);
+        },
+        target, gpu::Size3{37, 21, 1}, 2e-6f);
 }
 
 // ---- the passes in the frame loop ----
