@@ -3,6 +3,7 @@
 #include "backends/gpu/glow_passes.h"
 #include "benchmarks/looks/looks.h"
 #include "core/pipeline/noise_estimate.h"
+#include "core/pipeline/uniforms.h"
 #include "engine_test_support.h"
 
 #include "backends/gpu/camera_engine.h"
@@ -158,6 +159,108 @@ TEST_F(GlowPassesTest, TheGlowPrefilterAveragesBlocksAndRepeatsTheLastColumn) {
     EXPECT_FLOAT_EQ(source->read(0, 0).x, 0.25f); // two of sixteen
     EXPECT_FLOAT_EQ(source->read(1, 0).y, 0.0f);
     EXPECT_FLOAT_EQ(source->read(2, 0).z, 2.0f); // all sixteen from column 8
+}
+
+// ---- skin cleaning through its field ----
+
+// A skin-coloured frame, full-range sRGB Y'CbCr 640 x 96: a redder spot of radius 4 around (160, 48)
+// and, on the right, single-pixel pores a little darker than the skin (less than a blemish, which the
+// dark-spot test would lift), not redder. The person mask
+// marks skin everywhere that may be cleaned. The frame is graded with cleaning at 0 and at 100,
+// the clean field made by its prefilter and blur.
+TEST_F(GlowPassesTest, CleaningRemovesARedSpotAndKeepsThePores) {
+    const int w = 640, h = 96;
+    const qls::float4 fullRange(0.0f, 1.0f, 128.0f / 255.0f, 1.0f);
+    const qls::float3 skin(0.83f, 0.65f, 0.52f), spot(0.88f, 0.58f, 0.50f), pore(0.815f, 0.64f, 0.51f);
+    auto colourAt = [&](int x, int y) {
+        if ((x - 160) * (x - 160) + (y - 48) * (y - 48) <= 16) return spot;
+        if (x >= 400 && x % 8 == 0 && y % 8 == 0) return pore;
+        return skin;
+    };
+    auto luma = device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, w, h));
+    auto chroma =
+        device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rg8Unorm, w / 2, h / 2));
+    std::vector<std::uint8_t> y8(std::size_t(w * h)), c8(std::size_t(w * h / 2));
+    auto code = [](float v) { return std::uint8_t(std::clamp(std::lround(v * 255.0f), 0L, 255L)); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            y8[std::size_t(y * w + x)] = code(qls::rgbToYcbcr709(colourAt(x, y)).x);
+    // Chroma of each 2x2 block: the mean of its four pixels.
+    for (int y = 0; y < h / 2; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            qls::float3 sum(0.0f);
+            for (int k = 0; k < 4; ++k)
+                sum += qls::rgbToYcbcr709(colourAt(2 * x + k % 2, 2 * y + k / 2));
+            c8[std::size_t((y * w / 2 + x) * 2)] = code(sum.y / 4.0f + 128.0f / 255.0f);
+            c8[std::size_t((y * w / 2 + x) * 2 + 1)] = code(sum.z / 4.0f + 128.0f / 255.0f);
+        }
+    luma->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, y8.data(), std::size_t(w));
+    chroma->replaceRegion(gpu::Region{0, 0, 0, w / 2, h / 2, 1}, 0, c8.data(), std::size_t(w));
+    auto mask = device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, 1, 1));
+    const std::uint8_t skinHere[4] = {255, 255, 0, 255};
+    mask->replaceRegion(gpu::Region{0, 0, 0, 1, 1, 1}, 0, skinHere, 4);
+    auto noLut =
+        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+    qls::CameraFrameParams f{};
+    f.ycbcrRange = fullRange;
+    f.kr = qls::kBt709Kr;
+    f.kb = qls::kBt709Kb;
+    f.transfer = qls::kTransferSrgb;
+    auto function = library->newFunction("processCameraFrame");
+    gpu::Error error;
+    auto grade = device->newComputePipelineState(*function, &error);
+
+    auto graded = [&](int clean) {
+        qlet::style::Style style;
+        style.skinTone.clean = clean;
+        qls::PipelineUniforms u = qlet::pipeline::buildUniforms(style, {});
+        bench::addSkinModel(u);
+        auto output =
+            device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, w, h));
+        run([&](gpu::ComputeCommandEncoder& e) {
+            qlet::gpu::FieldInputs in;
+            in.luma = luma;
+            in.chroma = chroma;
+            in.personMask = mask;
+            in.inputLut = noLut;
+            in.uniforms = &u;
+            in.params = &f;
+            in.width = w;
+            in.height = h;
+            const qlet::gpu::FrameFields fields = passes.encodeFrame(e, in, nullptr);
+            EXPECT_EQ(fields.clean != passes.neutral(), clean > 0);
+            namespace g = qlet::kernels::grade;
+            e.setComputePipelineState(grade);
+            e.setTexture(luma, g::kLumaTexture);
+            e.setTexture(chroma, g::kChromaTexture);
+            e.setTexture(output, g::kOutputTexture);
+            e.setTexture(mask, g::kMaskTexture);
+            e.setTexture(fields.clean, g::kCleanTexture);
+            e.setTexture(noLut, g::kInputLutTexture);
+            e.setTexture(noLut, g::kCreativeLutTexture);
+            e.setBytes(&u, sizeof u, g::kUniformsBuffer);
+            e.setBytes(&f, sizeof f, g::kFrameBuffer);
+            e.dispatchThreads(gpu::Size3{std::uint32_t(w), std::uint32_t(h), 1},
+                              qlet::kernels::kFrameThreadgroup);
+        });
+        return output;
+    };
+    const auto plain = graded(0);
+    const auto cleaned = graded(100);
+    auto redness = [](const gpu::Texture& t, int x, int y) {
+        const float4 v = t.read(x, y);
+        return v.x - v.y; // red over green, 0..1
+    };
+    // The spot was 0.12 redder than the skin (0.30 against 0.18): at least two thirds of that goes.
+    const float skinRed = redness(*plain, 100, 48);
+    EXPECT_NEAR(redness(*plain, 160, 48) - skinRed, 0.12f, 0.02f);
+    EXPECT_LT(redness(*cleaned, 160, 48) - redness(*cleaned, 100, 48), 0.04f);
+    // The skin around keeps its colour.
+    EXPECT_NEAR(cleaned->read(100, 48).y, plain->read(100, 48).y, 2.0f / 255.0f);
+    // A pore keeps most of its darkness.
+    const float darkness = plain->read(404, 48).y - plain->read(400, 48).y;
+    EXPECT_GT(darkness, 0.007f);
+    EXPECT_GE(cleaned->read(404, 48).y - cleaned->read(400, 48).y, 0.8f * darkness);
 }
 
 // ---- lanes against the reference ----
