@@ -2,8 +2,8 @@
 // most two frames in flight. Reports frames per second, milliseconds per frame (wall time), the
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
-// typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads.
+// typical look, a heavy look and the heavy look with noise reduction, each on the scalar reference
+// kernels (lanes:0) and the lane kernels (lanes:1), on 1, 2, 4 and 8 threads.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -23,12 +23,14 @@ namespace {
 
 using namespace tavrilo;
 
-// 0: a new style; 1: the typical look; 2: the heavy look. The looks with settings take a LUT.
+// 0: a new style; 1: the typical look; 2: the heavy look; 3: the heavy look with noise reduction at
+// the engine's cap. The looks with settings take a LUT.
 void applyLook(QLCameraEngine& engine, int look) {
     if (look == 0) return;
     for (const auto& [key, value] : look == 1 ? bench::typicalLookSettings() : bench::heavyLookSettings())
         engine.setSetting(key, value);
     engine.setLUTFile("Teal Hour.cube");
+    if (look == 3) engine.setDenoiseStrength(QLCameraEngine::maxDenoiseStrength());
 }
 
 // How often the loop looks whether a frame has finished: sleeping, so the process's CPU time is the
@@ -116,7 +118,7 @@ void frameLoop(benchmark::State& state) {
 // {width, height, look, lanes, threads}.
 void frameSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"width", "height", "look", "lanes", "threads"});
-    for (int look : {0, 1, 2})
+    for (int look : {0, 1, 2, 3})
         for (int size : {720, 1080})
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})

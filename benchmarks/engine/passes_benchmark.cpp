@@ -1,7 +1,8 @@
 // Each glow, side-field and noise-reduction pass alone on synthetic camera planes: milliseconds per
-// frame for its prefilter and blurs (or the three denoise kernels), one command buffer per frame, on
-// 8 threads with the lane kernels. The skin passes see a person everywhere and the generic skin model,
-// so they do all their work.
+// frame for its prefilter and blurs (or the three denoise kernels), one command buffer per frame, with
+// the lane kernels on 1 and 8 threads. Besides the wall time it reports the process's CPU milliseconds
+// per frame, which a machine busy with other work changes less. The skin passes see a person
+// everywhere and the generic skin model, so they do all their work.
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
 #include "benchmarks/looks/looks.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -31,11 +33,17 @@ std::shared_ptr<gpu::Texture> plane(gpu::Device& device, gpu::PixelFormat format
     return texture;
 }
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void pass(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const Pass which = Pass(state.range(2));
-    auto device = gpu::Device::create({8, nullptr});
+    auto device = gpu::Device::create({unsigned(state.range(3)), nullptr});
     auto queue = device->newCommandQueue();
     gpu::Error error;
     auto library = device->newLibrary(qlet::kernels::kernelTable(), &error);
@@ -74,6 +82,7 @@ void pass(benchmark::State& state) {
     params.transfer = 1;
 
     std::size_t frame = 0;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         auto commands = queue->commandBuffer();
         auto& encoder = commands->computeCommandEncoder();
@@ -102,14 +111,17 @@ void pass(benchmark::State& state) {
         }
         ++frame;
     }
+    state.counters["cpu_ms_per_frame"] =
+        frame > 0 ? (processCpuSeconds() - cpuBefore) * 1000.0 / double(frame) : 0.0;
     state.SetLabel(kPassNames[which]);
 }
 
 void passSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "pass"});
+    b->ArgNames({"width", "height", "pass", "threads"});
     for (int p = kGlow; p <= kDenoise; ++p)
         for (int size : {720, 1080})
-            b->Args({size == 720 ? 1280 : 1920, size, p});
+            for (int threads : {1, 8})
+                b->Args({size == 720 ? 1280 : 1920, size, p, threads});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
 }
 

@@ -369,7 +369,7 @@ struct Band {
 };
 struct DenoiseScratch {
     Band now, before, lumaNow, lumaBefore;
-    std::vector<float> columns[3];
+    std::vector<float> columns[6];
     float* column(int index, int n) {
         if (columns[index].size() < std::size_t(n)) columns[index].resize(std::size_t(n));
         return columns[index].data();
@@ -430,24 +430,16 @@ void denoiseLuma(const Arguments& a, const Tile& tile) {
                 magnitude[j] += abs(d);
             }
         }
-        const float* above = s.now.at(top + 1, 0);
-        const float* here = s.now.at(top + 2, 0);
-        const float* below = s.now.at(top + 3, 0);
+        const float* around[3] = {s.now.at(top + 1, 0), s.now.at(top + 2, 0), s.now.at(top + 3, 0)};
         const float* was = s.before.at(top + 2, 0);
+        float* meanMagnitude = rows.row(15, std::size_t(t.n));
+        float* spread = rows.row(16, std::size_t(t.n));
+        lanes::denoiseLumaRow(difference, magnitude, around, was, u.sigmaLuma, u.keepMax, t.n, out,
+                              meanMagnitude, spread);
         for (int i = 0; i < t.n; ++i) {
-            const float sum =
-                difference[i] + difference[i + 1] + difference[i + 2] + difference[i + 3] + difference[i + 4];
-            const float sumAbs =
-                magnitude[i] + magnitude[i + 1] + magnitude[i + 2] + magnitude[i + 3] + magnitude[i + 4];
-            const float now = here[i + 2];
-            const float before = was[i + 2];
-            const int bin = denoiseBin(before);
-            const float motion = denoiseMotion(sum / 25.0f, sumAbs / 25.0f, u.sigmaLuma[bin]);
-            out[i] = now + (before - now) * denoiseKeep(motion, u.keepMax);
-            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
-            const float neighbours = above[i + 1] + above[i + 2] + above[i + 3] + here[i + 1] + here[i + 3] +
-                                     below[i + 1] + below[i + 2] + below[i + 3];
-            counters.count(1, bin, denoiseSpatialBucket(abs(now - neighbours / 8.0f)));
+            const int bin = denoiseBin(was[i + 2]);
+            counters.count(0, bin, denoiseBucket(meanMagnitude[i]));
+            counters.count(1, bin, denoiseSpatialBucket(spread[i]));
         }
         writeResult(result, t.x0, y, t.n, out, nullptr, rows);
     }
@@ -504,7 +496,27 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
                 magnitude[j] += 0.5f * (abs(dr) + abs(dg));
             }
         }
+        // Column sums of the luma block rows 2y - 1 .. 2y + 2: differences, magnitudes, and the
+        // previous luma of the middle two rows (the pixel's own 2x2 block).
         const int lumaTop = 2 * top; // band row of luma row 2y - 1
+        const int lumaWidth = 2 * t.n + 2;
+        float* lumaDifference = s.column(3, lumaWidth);
+        float* lumaMagnitude = s.column(4, lumaWidth);
+        float* lumaBlock = s.column(5, lumaWidth);
+        std::fill(lumaDifference, lumaDifference + lumaWidth, 0.0f);
+        std::fill(lumaMagnitude, lumaMagnitude + lumaWidth, 0.0f);
+        std::fill(lumaBlock, lumaBlock + lumaWidth, 0.0f);
+        for (int dy = 0; dy < 4; ++dy) {
+            const float* ln = s.lumaNow.at(lumaTop + dy, 0);
+            const float* lb = s.lumaBefore.at(lumaTop + dy, 0);
+            const bool middle = dy == 1 || dy == 2;
+            for (int j = 0; j < lumaWidth; ++j) {
+                const float d = ln[j] - lb[j];
+                lumaDifference[j] += d;
+                lumaMagnitude[j] += abs(d);
+                if (middle) lumaBlock[j] += lb[j];
+            }
+        }
         for (int i = 0; i < t.n; ++i) {
             float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
             for (int k = 0; k < 5; ++k) {
@@ -513,17 +525,12 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
                 sumAbs += magnitude[i + k];
             }
             // The 4x4 luma block from (2x - 1, 2y - 1); its middle 2x2 is the pixel's own.
-            float lumaSum = 0.0f, lumaSumAbs = 0.0f, block = 0.0f;
-            for (int dy = 0; dy < 4; ++dy) {
-                const float* ln = s.lumaNow.at(lumaTop + dy, 0) + 2 * i;
-                const float* lb = s.lumaBefore.at(lumaTop + dy, 0) + 2 * i;
-                for (int dx = 0; dx < 4; ++dx) {
-                    const float d = ln[dx] - lb[dx];
-                    lumaSum += d;
-                    lumaSumAbs += abs(d);
-                }
-                if (dy == 1 || dy == 2) block += lb[1] + lb[2];
-            }
+            const int j = 2 * i;
+            const float lumaSum =
+                lumaDifference[j] + lumaDifference[j + 1] + lumaDifference[j + 2] + lumaDifference[j + 3];
+            const float lumaSumAbs =
+                lumaMagnitude[j] + lumaMagnitude[j + 1] + lumaMagnitude[j + 2] + lumaMagnitude[j + 3];
+            const float block = lumaBlock[j + 1] + lumaBlock[j + 2];
             const int bin = denoiseBin(block / 4.0f);
             // Colour moves with brightness.
             const float motion = max(

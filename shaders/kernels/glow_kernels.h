@@ -42,6 +42,13 @@ void cleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::
 void recoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 
+// One row of luma noise reduction: see denoiseLuma. sums and magnitudes are the column sums of the 5x5
+// differences, n + 4 of them; now holds the rows above, at and below, before the row at, each with two
+// texels of margin; sigmaTable the eight sigmas by brightness bin.
+void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    float* meanMagnitude, float* spread);
+
 // Row primitives in SIMD lanes, dispatched to the best instruction set the machine has.
 // out[i] = w * centre[i].
 void blurFirstTap(float* out, const float* centre, float w, std::size_t count);

@@ -344,6 +344,72 @@ void DenoiseChromaBlur(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow
 
 #endif
 
+// ---- temporal noise reduction of luma, one row ----
+
+// The new luma of pixels [0, n) of a row from the column sums of the 5x5 differences (sums[0..n+3],
+// magnitudes likewise, column j standing for pixel j - 2), the pixel now and before; also the
+// quantities the statistics count: the mean magnitude and the distance from the 8 neighbours' mean.
+void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    float* meanMagnitude, float* spread) {
+    const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype(d)> di;
+    const int step = int(hn::Lanes(d));
+    const auto zero = hn::Zero(d);
+    const auto one = hn::Set(d, 1.0f);
+    const auto fifth = hn::Set(d, 25.0f);
+    auto smooth = [&](float e0, float e1, decltype(zero) v) {
+        const auto t = hn::Min(hn::Max(hn::Div(hn::Sub(v, hn::Set(d, e0)), hn::Set(d, e1 - e0)), zero), one);
+        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d, 3.0f), hn::Add(t, t)));
+    };
+    int i = 0;
+    for (; i + step <= n; i += step) {
+        auto sum = hn::LoadU(d, sums + i);
+        auto sumAbs = hn::LoadU(d, magnitudes + i);
+        for (int k = 1; k < 5; ++k) {
+            sum = hn::Add(sum, hn::LoadU(d, sums + i + k));
+            sumAbs = hn::Add(sumAbs, hn::LoadU(d, magnitudes + i + k));
+        }
+        const auto here = hn::LoadU(d, now[1] + i + 2);
+        const auto was = hn::LoadU(d, before + i + 2);
+        const auto bin =
+            hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(was, hn::Set(d, 8.0f)), zero), hn::Set(d, 7.0f)));
+        const auto sigma = hn::GatherIndex(d, sigmaTable, bin);
+        const auto meanAbs = hn::Div(sumAbs, fifth);
+        const auto shift = smooth(0.6f, 1.2f, hn::Div(hn::Abs(hn::Div(sum, fifth)), sigma));
+        const auto change = smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma)));
+        const auto keep = hn::Mul(hn::Set(d, keepMax), hn::Sub(one, hn::Max(shift, change)));
+        hn::StoreU(hn::Add(here, hn::Mul(hn::Sub(was, here), keep)), d, out + i);
+        hn::StoreU(meanAbs, d, meanMagnitude + i);
+        auto around = hn::Add(hn::LoadU(d, now[1] + i + 1), hn::LoadU(d, now[1] + i + 3));
+        for (int r = 0; r < 3; r += 2)
+            for (int k = 1; k <= 3; ++k)
+                around = hn::Add(around, hn::LoadU(d, now[r] + i + k));
+        hn::StoreU(hn::Abs(hn::Sub(here, hn::Div(around, hn::Set(d, 8.0f)))), d, spread + i);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f, sumAbs = 0.0f;
+        for (int k = 0; k < 5; ++k) {
+            sum += sums[i + k];
+            sumAbs += magnitudes[i + k];
+        }
+        const float here = now[1][i + 2];
+        const float was = before[i + 2];
+        const float sigma = sigmaTable[int(std::min(std::max(was * 8.0f, 0.0f), 7.0f))];
+        auto smoothstep = [](float e0, float e1, float v) {
+            const float t = std::min(std::max((v - e0) / (e1 - e0), 0.0f), 1.0f);
+            return t * t * (3.0f - (t + t));
+        };
+        const float motion = std::max(smoothstep(0.6f, 1.2f, std::abs(sum / 25.0f) / sigma),
+                                      smoothstep(1.35f, 1.8f, (sumAbs / 25.0f) / (0.8f * sigma)));
+        out[i] = here + (was - here) * (keepMax * (1.0f - motion));
+        meanMagnitude[i] = sumAbs / 25.0f;
+        const float around = now[1][i + 1] + now[1][i + 3] + now[0][i + 1] + now[0][i + 2] + now[0][i + 3] +
+                             now[2][i + 1] + now[2][i + 2] + now[2][i + 3];
+        spread[i] = std::abs(here - around / 8.0f);
+    }
+}
+
 } // namespace qlet::kernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -359,6 +425,7 @@ HWY_EXPORT(ProtectionPrefilterCamera);
 HWY_EXPORT(CleanPrefilterCamera);
 HWY_EXPORT(RecoveryPrefilterCamera);
 HWY_EXPORT(DenoiseChromaBlur);
+HWY_EXPORT(DenoiseLumaRow);
 
 namespace lanes {
 using tavrilo::gpu::Arguments;
@@ -376,6 +443,12 @@ void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
     HWY_DYNAMIC_DISPATCH(RecoveryPrefilterCamera)(a, t);
 }
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(DenoiseChromaBlur)(a, t); }
+void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    float* meanMagnitude, float* spread) {
+    HWY_DYNAMIC_DISPATCH(DenoiseLumaRow)
+    (sums, magnitudes, now, before, sigmaTable, keepMax, n, out, meanMagnitude, spread);
+}
 
 void blurFirstTap(float* out, const float* centre, float w, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(BlurFirstTap)(out, centre, w, count);

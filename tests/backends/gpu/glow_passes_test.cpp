@@ -7,6 +7,7 @@
 #include "engine_test_support.h"
 
 #include "backends/gpu/camera_engine.h"
+#include "platform/gpu/buffer.h"
 #include "platform/gpu/device.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
@@ -159,6 +160,173 @@ TEST_F(GlowPassesTest, TheGlowPrefilterAveragesBlocksAndRepeatsTheLastColumn) {
     EXPECT_FLOAT_EQ(source->read(0, 0).x, 0.25f); // two of sixteen
     EXPECT_FLOAT_EQ(source->read(1, 0).y, 0.0f);
     EXPECT_FLOAT_EQ(source->read(2, 0).z, 2.0f); // all sixteen from column 8
+}
+
+// ---- noise reduction's kernels against the rules written out pixel by pixel ----
+
+// The temporal filter of one plane as the rules state it, straight from the texels (clamped reads),
+// with its statistics counted the same way: what the kernels' row sums and lanes must reproduce.
+struct PlaneModel {
+    int w, h, channels;
+    std::vector<float> now, before; // channels per texel
+    float at(const std::vector<float>& v, int x, int y, int c) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return v[std::size_t((y * w + x) * channels + c)];
+    }
+};
+float smoothstep(float e0, float e1, float v) {
+    const float t = std::clamp((v - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+float motionOf(float meanDifference, float meanAbs, float sigma) {
+    return std::max(smoothstep(0.6f, 1.2f, std::abs(meanDifference) / sigma),
+                    smoothstep(1.35f, 1.8f, meanAbs / (0.8f * sigma)));
+}
+
+TEST_F(GlowPassesTest, NoiseReductionKernelsFollowTheirRules) {
+    const int w = 37, h = 23, cw = 19, ch = 12;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> level(0.1f, 0.9f);
+    std::normal_distribution<float> noise(0.0f, 0.01f);
+    PlaneModel luma{w, h, 1, {}, {}}, chroma{cw, ch, 2, {}, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Flat noise on the left, a brightness shift on the right.
+            const float base = 0.3f + 0.4f * float(y) / float(h);
+            luma.now.push_back(base + (x > 24 ? 0.08f : 0.0f) + noise(random));
+            luma.before.push_back(base + noise(random));
+        }
+    for (int i = 0; i < cw * ch * 2; ++i) {
+        const float now = (level(random) * 40.0f + 110.0f) / 255.0f;
+        chroma.now.push_back(now);
+        chroma.before.push_back(now + noise(random));
+    }
+    auto plane = [&](gpu::PixelFormat format, int pw, int ph, const void* bytes, std::size_t row) {
+        auto t = device->newTexture(gpu::TextureDescriptor::texture2D(format, pw, ph));
+        t->replaceRegion(gpu::Region{0, 0, 0, pw, ph, 1}, 0, bytes, row);
+        return t;
+    };
+    // Float planes: 8-bit codes put the spatial measure exactly on bucket borders, where the order of
+    // additions decides the bucket.
+    auto lumaNow = plane(gpu::PixelFormat::r32Float, w, h, luma.now.data(), std::size_t(w) * 4);
+    auto lumaBefore = plane(gpu::PixelFormat::r32Float, w, h, luma.before.data(), std::size_t(w) * 4);
+    auto chromaNow = plane(gpu::PixelFormat::rg32Float, cw, ch, chroma.now.data(), std::size_t(cw) * 8);
+    auto chromaBefore = plane(gpu::PixelFormat::rg32Float, cw, ch, chroma.before.data(), std::size_t(cw) * 8);
+    auto lumaOut = qlet::gpu::makeTexture(device, gpu::PixelFormat::r32Float, w, h);
+    auto chromaOut = qlet::gpu::makeTexture(device, gpu::PixelFormat::rg32Float, cw, ch);
+    qls::DenoiseUniforms u{};
+    u.keepMax = 0.51f;
+    u.bilateralMix = 0.6f;
+    for (int b = 0; b < 8; ++b) {
+        u.sigmaLuma[b] = 0.01f + 0.002f * float(b);
+        u.sigmaChroma[b] = 0.008f + 0.001f * float(b);
+    }
+    auto stats = device->newBuffer(sizeof(std::uint32_t) * qls::kDenoiseStatsSize);
+    auto pipeline = [&](const char* name) {
+        gpu::Error error;
+        return device->newComputePipelineState(*library->newFunction(name), &error);
+    };
+    run([&](gpu::ComputeCommandEncoder& e) {
+        e.setComputePipelineState(pipeline("denoiseLuma"));
+        e.setTexture(lumaNow, 0);
+        e.setTexture(lumaBefore, 1);
+        e.setTexture(lumaOut, 2);
+        e.setBytes(&u, sizeof u, 0);
+        e.setBuffer(stats, 0, 1);
+        e.dispatchThreads(gpu::Size3{std::uint32_t(w), std::uint32_t(h), 1}, gpu::Size3{16, 16, 1});
+        e.setComputePipelineState(pipeline("denoiseChroma"));
+        e.setTexture(chromaNow, 0);
+        e.setTexture(chromaBefore, 1);
+        e.setTexture(chromaOut, 2);
+        e.setTexture(lumaNow, 3);
+        e.setTexture(lumaBefore, 4);
+        e.dispatchThreads(gpu::Size3{std::uint32_t(cw), std::uint32_t(ch), 1}, gpu::Size3{16, 16, 1});
+    });
+
+    std::vector<std::uint32_t> expected(qls::kDenoiseStatsSize, 0);
+    auto count = [&](int histogram, int bin, int bucket) {
+        ++expected[std::size_t((histogram * 8 + bin) * 64 + bucket)];
+    };
+    auto bucket = [](float d, float scale) { return int(std::clamp(d * scale, 0.0f, 63.0f)); };
+    auto bin = [](float v) { return int(std::clamp(v * 8.0f, 0.0f, 7.0f)); };
+    int moving = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0.0f, sumAbs = 0.0f, around = 0.0f;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const float d =
+                        luma.at(luma.now, x + dx, y + dy, 0) - luma.at(luma.before, x + dx, y + dy, 0);
+                    sum += d;
+                    sumAbs += std::abs(d);
+                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx != 0 || dy != 0))
+                        around += luma.at(luma.now, x + dx, y + dy, 0);
+                }
+            const float now = luma.at(luma.now, x, y, 0), before = luma.at(luma.before, x, y, 0);
+            const int b = bin(before);
+            const float motion = motionOf(sum / 25.0f, sumAbs / 25.0f, u.sigmaLuma[b]);
+            moving += motion > 0.99f ? 1 : 0;
+            const float out = now + (before - now) * (0.51f * (1.0f - motion));
+            ASSERT_NEAR(lumaOut->read(x, y).x, out, 2e-6f) << x << "," << y;
+            count(0, b, bucket(sumAbs / 25.0f, 1020.0f));
+            count(2, b, bucket(std::abs(now - around / 8.0f), 4080.0f));
+        }
+    // Both kinds of pixel are there: those that keep half the past, and the shifted ones that do not.
+    EXPECT_GT(moving, 50);
+    EXPECT_LT(moving, w * h - 200);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f, aroundR = 0.0f, aroundG = 0.0f;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const float dr = chroma.at(chroma.now, x + dx, y + dy, 0) -
+                                     chroma.at(chroma.before, x + dx, y + dy, 0);
+                    const float dg = chroma.at(chroma.now, x + dx, y + dy, 1) -
+                                     chroma.at(chroma.before, x + dx, y + dy, 1);
+                    sumR += dr;
+                    sumG += dg;
+                    sumAbs += 0.5f * (std::abs(dr) + std::abs(dg));
+                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx != 0 || dy != 0)) {
+                        aroundR += chroma.at(chroma.now, x + dx, y + dy, 0);
+                        aroundG += chroma.at(chroma.now, x + dx, y + dy, 1);
+                    }
+                }
+            float lumaSum = 0.0f, lumaSumAbs = 0.0f, block = 0.0f;
+            for (int dy = -1; dy <= 2; ++dy)
+                for (int dx = -1; dx <= 2; ++dx) {
+                    const float b = luma.at(luma.before, 2 * x + dx, 2 * y + dy, 0);
+                    const float d = luma.at(luma.now, 2 * x + dx, 2 * y + dy, 0) - b;
+                    lumaSum += d;
+                    lumaSumAbs += std::abs(d);
+                    if ((dx == 0 || dx == 1) && (dy == 0 || dy == 1)) block += b;
+                }
+            const int b = bin(block / 4.0f);
+            const float motion = std::max(motionOf(std::max(std::abs(sumR / 25.0f), std::abs(sumG / 25.0f)),
+                                                   sumAbs / 25.0f, u.sigmaChroma[b]),
+                                          motionOf(lumaSum / 16.0f, lumaSumAbs / 16.0f, u.sigmaLuma[b]));
+            const float keep = 0.51f * (1.0f - motion);
+            for (int c = 0; c < 2; ++c) {
+                const float now = chroma.at(chroma.now, x, y, c);
+                ASSERT_NEAR(chromaOut->read(x, y)[c], now + (chroma.at(chroma.before, x, y, c) - now) * keep,
+                            2e-6f)
+                    << x << "," << y;
+            }
+            count(1, b, bucket(sumAbs / 25.0f, 1020.0f));
+            const float spread = 0.5f * (std::abs(chroma.at(chroma.now, x, y, 0) - aroundR / 8.0f) +
+                                         std::abs(chroma.at(chroma.now, x, y, 1) - aroundG / 8.0f));
+            count(3, b, bucket(spread, 4080.0f));
+        }
+    const auto* counted = static_cast<const std::uint32_t*>(stats->contents());
+    int differing = 0;
+    for (int i = 0; i < qls::kDenoiseStatsSize; ++i)
+        differing += counted[i] != expected[std::size_t(i)] ? 1 : 0;
+    // A value within rounding of a bucket's border may fall either side.
+    EXPECT_LE(differing, 2);
+    std::uint32_t total = 0;
+    for (int i = 0; i < qls::kDenoiseStatsSize; ++i)
+        total += counted[i];
+    EXPECT_EQ(total, std::uint32_t(2 * (w * h + cw * ch)));
 }
 
 // ---- skin cleaning through its field ----
