@@ -162,6 +162,21 @@ TEST_F(GlowPassesTest, TheGlowPrefilterAveragesBlocksAndRepeatsTheLastColumn) {
     EXPECT_FLOAT_EQ(source->read(2, 0).z, 2.0f); // all sixteen from column 8
 }
 
+TEST_F(GlowPassesTest, WorkingTexturesFollowTheFramesQuarterSize) {
+    passes.prepare(1921, 1080);
+    const auto first = passes.glowTexture(GlowPasses::kBloom);
+    EXPECT_EQ(first->width(), 481);
+    EXPECT_EQ(first->height(), 270);
+    passes.prepare(1924, 1077); // the same quarter size: nothing is made
+    EXPECT_EQ(passes.glowTexture(GlowPasses::kBloom), first);
+    passes.prepare(1280, 720);
+    for (const auto& t : {passes.glowTexture(GlowPasses::kHalation), passes.protectionField(),
+                          passes.cleanField(), passes.recoveryField(), passes.detailField()}) {
+        EXPECT_EQ(t->width(), 320);
+        EXPECT_EQ(t->height(), 180);
+    }
+}
+
 // ---- noise reduction's kernels against the rules written out pixel by pixel ----
 
 // The temporal filter of one plane as the rules state it, straight from the texels (clamped reads),
