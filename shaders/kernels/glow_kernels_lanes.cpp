@@ -108,10 +108,10 @@ struct alignas(64) PointRow {
 };
 
 struct PrefilterScratch {
-    PointRow luma, cb, cr, person, centreX, value[3];
+    PointRow person, centreX, value[3];
     PointRow planeRow, chromaUpper[2], chromaLower[2];
     PointRow sum[3], one, chromaT;
-    int xs[kMostPoints], chromaA[kMostPoints], chromaB[kMostPoints];
+    int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
 };
 PrefilterScratch& prefilterScratch() {
     thread_local PrefilterScratch s;
@@ -120,6 +120,16 @@ PrefilterScratch& prefilterScratch() {
 
 HWY_INLINE real loadPoints(const PointRow& r, int i) { return real(pv::LoadU(LaneTag(), r.v + i)); }
 HWY_INLINE void storePoints(PointRow& r, int i, real v) { pv::StoreU(v.v, LaneTag(), r.v + i); }
+// row[index[i + k]] for the lanes' points.
+HWY_INLINE real gatherPoints(const float* row, const int* index, int i) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const size_t lanes = hn::Lanes(d);
+    real r;
+    for (size_t k = 0; k < pv::kParts; ++k)
+        r.v.p[k] = hn::GatherIndex(d, row, hn::LoadU(di, index + i + k * lanes));
+    return r;
+}
 
 // One row segment of a camera prefilter; segments wider than a threadgroup of 256 go to the reference.
 void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
@@ -177,7 +187,11 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         s.chromaT.v[k] = std::clamp(fx - x0, 0.0f, 1.0f);
         s.chromaA[k] = std::clamp(int(x0), 0, cw - 1) - chromaLo;
         s.chromaB[k] = std::clamp(int(x0) + 1, 0, cw - 1) - chromaLo;
+        s.lumaIndex[k] = s.xs[k] - lo;
     }
+    // The vectors past the last point read texel 0.
+    for (int k = m; k < m + int(laneCount()); ++k)
+        s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
     for (int row = 0; row < points; ++row) {
         const int y = std::min(kGlowScale * int(r.y) + first + row * step, h - 1);
         float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
@@ -191,17 +205,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         chroma.readRow(chromaLo, std::clamp(int(y0) + 1, 0, ch - 1), chromaSpan, lower);
         const bool skin = kind == kProtectionKind || kind == kCleanKind;
         bool anyPerson = !skin;
-        for (int k = 0; k < m; ++k) {
-            s.luma.v[k] = s.planeRow.v[s.xs[k] - lo];
-            const int ia = s.chromaA[k];
-            const int ib = s.chromaB[k];
-            const float tx = s.chromaT.v[k];
-            for (int c = 0; c < 2; ++c) {
-                const float top = upper[c][ia] + (upper[c][ib] - upper[c][ia]) * tx;
-                const float bottom = lower[c][ia] + (lower[c][ib] - lower[c][ia]) * tx;
-                (c == 0 ? s.cb : s.cr).v[k] = top + (bottom - top) * ty;
-            }
-            if (skin) {
+        if (skin) {
+            for (int k = 0; k < m; ++k) {
                 s.person.v[k] = person.sample(kLinear, float2(s.centreX.v[k], float(y) + 0.5f) / size).y;
                 anyPerson = anyPerson || s.person.v[k] > 0.0f;
             }
@@ -209,8 +214,22 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         // Without a person in the row there is no skin and nothing to add.
         if (!anyPerson) continue;
         const real centreY(float(y) + 0.5f);
+        const real rowWeight(ty);
         for (int i = 0; i < m; i += int(laneCount())) {
-            const real3 codes(loadPoints(s.luma, i), loadPoints(s.cb, i), loadPoints(s.cr, i));
+            // The points' luma and their chroma, interpolated between the two chroma rows.
+            const real tx = loadPoints(s.chromaT, i);
+            const real lumaCode = gatherPoints(s.planeRow.v, s.lumaIndex, i);
+            real chromaCode[2];
+            for (int c = 0; c < 2; ++c) {
+                const real a0 = gatherPoints(upper[c], s.chromaA, i);
+                const real a1 = gatherPoints(upper[c], s.chromaB, i);
+                const real b0 = gatherPoints(lower[c], s.chromaA, i);
+                const real b1 = gatherPoints(lower[c], s.chromaB, i);
+                const real top = a0 + (a1 - a0) * tx;
+                const real bottom = b0 + (b1 - b0) * tx;
+                chromaCode[c] = top + (bottom - top) * rowWeight;
+            }
+            const real3 codes(lumaCode, chromaCode[0], chromaCode[1]);
             const real3 linear =
                 transferDecode(ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb), f.transfer);
             const real2 centre(loadPoints(s.centreX, i), centreY);
