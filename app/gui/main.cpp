@@ -1,6 +1,8 @@
 // Tavrilo: the application's entry. Makes the one user-defaults store, the application model with
 // its engine and the main window, and runs the event loop until the last window closes.
+#include "app/gui/app_language.h"
 #include "app/gui/qml_types.h"
+#include "app/gui/quit_on_signals.h"
 #include "app/gui/view_preferences.h"
 #include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
@@ -10,7 +12,9 @@
 #include "platform/files/files.h"
 #include "platform/video/ffmpeg_log.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -23,8 +27,11 @@
 namespace {
 
 // Russian is the language of the source texts, so Russian needs no catalogue; any other interface
-// language uses its catalogue when the application has one.
-void installTranslation(QGuiApplication& app) {
+// language uses its catalogue when the application has one. The language chosen in the settings wins
+// over the system's.
+void installTranslation(QGuiApplication& app, const tavrilo::platform::UserDefaults& defaults) {
+    const QString chosen = tavrilo::app_language::atStart(defaults);
+    if (!chosen.isEmpty()) QLocale::setDefault(QLocale(chosen));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(), QStringLiteral("tavrilo"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QGuiApplication::installTranslator(translator);
@@ -55,11 +62,15 @@ void removeLeftOverTemporaries() {
 
 int main(int argc, char* argv[]) {
     tavrilo::platform::installFfmpegLogBridge();
-    QGuiApplication app(argc, argv);
+    // A widgets application, so the file panels can be the desktop's.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavrilo"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TAVRILO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrilo"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    installTranslation(app);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrilo/tavrilo.svg")));
+    tavrilo::quitOnTerminationSignals();
     tavrilo::registerQmlTypes();
 
     removeLeftOverTemporaries();
@@ -67,10 +78,12 @@ int main(int argc, char* argv[]) {
     // One store for the engine, the model and the shell.
     const auto defaults =
         std::make_shared<tavrilo::platform::UserDefaults>(tavrilo::platform::UserDefaults::standardFile());
+    installTranslation(app, *defaults);
 
     tavrilo::AppModel::Options options;
     options.defaults = defaults;
     options.resourcesDirectory = tavrilo::platform::resourcesFolder();
+    options.checksForUpdates = true;
     options.makeEngine = [defaults](QLError* error) {
         QLCameraEngine::Options engineOptions;
         engineOptions.defaults = defaults;

@@ -1,6 +1,7 @@
 #include "app/gui/qml_types.h"
 
 #include "app/gui/face_points_overlay.h"
+#include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
@@ -138,12 +139,16 @@ void registerQmlTypes() {
                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ViewMath; });
     qmlRegisterUncreatableType<SettingValueSource>("Tavrilo", 1, 0, "SettingValueSource",
                                                    QStringLiteral("provided by the application model"));
+    qmlRegisterSingletonType<FilePanels>("Tavrilo", 1, 0, "FilePanels",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new FilePanels; });
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
     qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
                                            QStringLiteral("owned by the application model"));
+    qmlRegisterUncreatableType<UpdateChecker>("Tavrilo", 1, 0, "UpdateChecker",
+                                              QStringLiteral("the model's update checker"));
     qmlRegisterUncreatableType<ViewPreferences>("Tavrilo", 1, 0, "ViewPreferences",
                                                 QStringLiteral("shared by the application's windows"));
 }

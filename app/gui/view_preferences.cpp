@@ -1,19 +1,25 @@
 #include "app/gui/view_preferences.h"
 
+#include "app/gui/app_language.h"
 #include "app/gui/sidebar_tab.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QVariantMap>
 
 namespace tavrilo {
 
 namespace {
 constexpr const char* kSidebarTab = "sidebarTab";
-}
+constexpr const char* kSettingsTab = "settingsTab";
+
+bool isSettingsTab(const QString& value) { return value == QLatin1String("general") || value == QLatin1String("about"); }
+} // namespace
 
 ViewPreferences::ViewPreferences(std::shared_ptr<platform::UserDefaults> defaults, QObject* parent)
     : QObject(parent),
-      defaults_(defaults ? std::move(defaults) : std::make_shared<platform::UserDefaults>()) {}
+      defaults_(defaults ? std::move(defaults) : std::make_shared<platform::UserDefaults>()),
+      launchLanguage_(app_language::current(*defaults_)) {}
 
 QString ViewPreferences::sidebarTab() const {
     const auto stored = defaults_->stringValue(kSidebarTab);
@@ -38,5 +44,38 @@ QVariantList ViewPreferences::sidebarTabs() const {
                                 {"title", sidebar_tabs::title(tab).translated()}});
     return list;
 }
+
+QString ViewPreferences::settingsTab() const {
+    const auto stored = defaults_->stringValue(kSettingsTab);
+    const QString tab = stored ? QString::fromStdString(*stored) : QString();
+    return isSettingsTab(tab) ? tab : QStringLiteral("general");
+}
+
+void ViewPreferences::setSettingsTab(const QString& rawValue) {
+    if (!isSettingsTab(rawValue)) {
+        qWarning() << "no settings page" << rawValue;
+        return;
+    }
+    const QString before = settingsTab();
+    defaults_->set(kSettingsTab, rawValue.toStdString());
+    if (settingsTab() != before) emit settingsTabChanged();
+}
+
+QString ViewPreferences::appLanguage() const { return app_language::current(*defaults_); }
+
+void ViewPreferences::setAppLanguage(const QString& code) {
+    const QString before = appLanguage();
+    app_language::apply(*defaults_, code);
+    if (appLanguage() != before) emit appLanguageChanged();
+}
+
+QVariantList ViewPreferences::languages() const { return app_language::choices(); }
+
+QString ViewPreferences::creditsHtml() {
+    QFile file(QStringLiteral(":/tavrilo/Credits.html"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void ViewPreferences::relaunch() { app_language::relaunch(); }
 
 } // namespace tavrilo

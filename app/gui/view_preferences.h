@@ -20,6 +20,15 @@ class ViewPreferences : public QObject {
     Q_PROPERTY(QString sidebarTab READ sidebarTab WRITE setSidebarTab NOTIFY sidebarTabChanged)
     // [{id, title}] of the tabs in picker order: the values `sidebarTab` takes.
     Q_PROPERTY(QVariantList sidebarTabs READ sidebarTabs CONSTANT)
+    // The settings window's page, "general" or "about", stored under "settingsTab".
+    Q_PROPERTY(QString settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
+    // The interface language chosen in the settings ("" for the system's), stored at once; it applies
+    // from the next start. `launchLanguage` is the choice this run started with.
+    Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
+    Q_PROPERTY(QString launchLanguage READ launchLanguage CONSTANT)
+    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+    // The about page's credits: the application's "Credits.html", empty when it cannot be read.
+    Q_PROPERTY(QString creditsHtml READ creditsHtml CONSTANT)
 
 public:
     // Without a store the preferences live in memory.
@@ -30,11 +39,26 @@ public:
     void setSidebarTab(const QString& rawValue);
     QVariantList sidebarTabs() const;
 
+    QString settingsTab() const;
+    // A value that names no page is refused with a warning and stores nothing.
+    void setSettingsTab(const QString& rawValue);
+
+    QString appLanguage() const;
+    void setAppLanguage(const QString& code);
+    QString launchLanguage() const { return launchLanguage_; }
+    QVariantList languages() const;
+    // Starts the application again in the chosen language and quits this run.
+    Q_INVOKABLE void relaunch();
+    static QString creditsHtml();
+
 signals:
     void sidebarTabChanged();
+    void settingsTabChanged();
+    void appLanguageChanged();
 
 private:
     std::shared_ptr<platform::UserDefaults> defaults_;
+    QString launchLanguage_;
 };
 
 } // namespace tavrilo

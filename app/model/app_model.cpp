@@ -111,6 +111,9 @@ AppModel::AppModel(Options options, QObject* parent)
       library_(options_.stylesDirectory, options_.resourcesDirectory), live_(this),
       lookLibrary_(options_.makeupLooksFile), favoriteStyles_("favoriteStyles", *defaults_),
       favoriteTextures_("favoriteTextures", *defaults_) {
+    if (!options_.updates.defaults) options_.updates.defaults = defaults_;
+    if (!options_.updates.openUrl) options_.updates.openUrl = options_.openUrl;
+    updates_ = new UpdateChecker(options_.updates, this);
     readStoredSettings();
     myLooks_ = lookLibrary_.load().looks;
     styleBefore_ = std::nullopt;
@@ -283,7 +286,7 @@ double AppModel::barsRatio(CinemaBars bars) {
 void AppModel::onAppear() {
     if (appeared_) return;
     appeared_ = true;
-    // The update check joins with its own feature.
+    if (options_.checksForUpdates) updates_->start();
     pushOutputAndCinemaSettings();
     pushTexture();
     pushMakeupSettings();
@@ -434,6 +437,7 @@ void AppModel::refreshStatus() {
                       "выключить его.");
     live_.set(&LiveStatus::cinemaNotice_, notices.isEmpty() ? QString() : notices.join(QLatin1Char('\n')),
               &LiveStatus::cinemaNoticeChanged);
+    pollCinemaStatus();
 
     live_.set(&LiveStatus::formatNotice_,
               engine_->gpuNearFrameBudget()
@@ -518,14 +522,6 @@ void AppModel::loadCorrection() {
 void AppModel::saveCurrentStyle() {
     if (!engine_) return;
     defaults_->set("currentStyle", engine_->styleJSONWithName("", "", std::nullopt));
-}
-
-void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
-    appliedStyle_ = std::move(style);
-    if (appliedStyle_)
-        defaults_->set("appliedStyle", appliedStyle_->preferenceID());
-    else
-        defaults_->remove("appliedStyle");
 }
 
 void AppModel::setCompare(bool on) {
@@ -954,6 +950,7 @@ void AppModel::setTextureLoop(bool on) {
 }
 void AppModel::setOnlyFavoriteStyles(bool on) {
     storeFlag("onlyFavoriteStyles", onlyFavoriteStyles_, on, nullptr);
+    emit stylesChanged();
 }
 void AppModel::setOnlyFavoriteTextures(bool on) {
     storeFlag("onlyFavoriteTextures", onlyFavoriteTextures_, on, nullptr);

@@ -14,6 +14,7 @@
 #include "app/model/network_source.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
+#include "app/model/update_checker.h"
 #include "backends/gpu/camera_engine.h"
 #include "platform/defaults/user_defaults.h"
 
@@ -40,6 +41,7 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(tavrilo::LiveStatus* live READ live CONSTANT)
     Q_PROPERTY(bool hasEngine READ hasEngine CONSTANT)
+    Q_PROPERTY(tavrilo::UpdateChecker* updates READ updates CONSTANT)
 
     // Editing.
     Q_PROPERTY(bool compare READ compare WRITE setCompare NOTIFY compareChanged)
@@ -140,6 +142,9 @@ public:
         int statusIntervalMilliseconds = 500;
         // Opens a file or link with the desktop's handler; null: QDesktopServices::openUrl.
         std::function<bool(const QUrl&)> openUrl;
+        // Whether the main window's first showing starts the update checks; off for tests and tools.
+        bool checksForUpdates = false;
+        UpdateChecker::Options updates; // its defaults and opener default to the model's
     };
 
     explicit AppModel(Options options, QObject* parent = nullptr);
@@ -154,6 +159,7 @@ public:
     platform::UserDefaults& defaults() const { return *defaults_; }
     const app::StyleLibrary& library() const { return library_; }
     LiveStatus* live() { return &live_; }
+    UpdateChecker* updates() { return updates_; }
     QString errorMessage() const { return errorMessage_; }
     void setErrorMessage(const QString& message);
 
@@ -222,12 +228,86 @@ public:
     QString lutFile() const { return lutFile_; }
     QString lutNotice() const { return lutNotice_; }
 
-    // ---- styles ----
+    // ---- styles and the output LUT of the look (app_model_styles.cpp) ----
+    // A style reaches the views as a map: "url" (the file's path), "name", "isStandard",
+    // "preferenceID"; the views hand such maps back to the operations below. The lists are given as
+    // variants so that the views get them as values: a list property is read back from the model on
+    // every element access, which made a few hundred styles cost a quadratic number of copies.
+    Q_PROPERTY(QVariant styles READ styleEntriesValue NOTIFY stylesChanged)
+    Q_PROPERTY(QVariant visibleStyles READ visibleStyleEntriesValue NOTIFY stylesChanged)
+    Q_PROPERTY(QVariant appliedStyle READ appliedStyleEntry NOTIFY appliedStyleChanged)
+    Q_PROPERTY(QVariant favoriteStyles READ favoriteStyleIDsValue NOTIFY stylesChanged)
+    Q_PROPERTY(bool canTurnStyleOff READ canTurnStyleOff NOTIFY appliedStyleChanged)
+    Q_PROPERTY(QString lutTitle READ lutTitle NOTIFY lutChanged)
+    Q_PROPERTY(QString protectedLUTTitle READ protectedLUTTitle NOTIFY lutChanged)
+    Q_PROPERTY(double lutDefaultAmount READ lutDefaultAmount NOTIFY lutChanged)
+    Q_PROPERTY(int lutMaximumAmount READ lutMaximumAmount NOTIFY lutChanged)
+public:
     const std::vector<app::SavedStyle>& styles() const { return styles_; }
     const std::optional<app::SavedStyle>& appliedStyle() const { return appliedStyle_; }
     void setAppliedStyle(std::optional<app::SavedStyle> style);
     const std::optional<app::StyleBefore>& styleBefore() const { return styleBefore_; }
     app::Favorites& favoriteStyles() { return favoriteStyles_; }
+    std::vector<app::SavedStyle> visibleStyles() const;
+    bool canTurnStyleOff() const { return appliedStyle_ || styleBefore_; }
+    QVariantList styleEntries() const;
+    QVariantList visibleStyleEntries() const;
+    QVariant appliedStyleEntry() const;
+    QStringList favoriteStyleIDs() const;
+    QVariant styleEntriesValue() const { return styleEntries(); }
+    QVariant visibleStyleEntriesValue() const { return visibleStyleEntries(); }
+    QVariant favoriteStyleIDsValue() const { return favoriteStyleIDs(); }
+    static QVariantMap styleEntry(const app::SavedStyle& style);
+    // The listed style a view's map stands for, by its file; nothing when none is listed.
+    std::optional<app::SavedStyle> styleOf(const QVariant& entry) const;
+
+    void apply(const app::SavedStyle& style, bool asksToAdapt);
+    void toggle(const app::SavedStyle& style);
+    Q_INVOKABLE void toggleStyle(const QVariant& style);
+    Q_INVOKABLE void turnStyleOff();
+    Q_INVOKABLE void resetStyle();
+    Q_INVOKABLE void saveStyle(const QString& name);
+    Q_INVOKABLE void startStandardStyle();
+    void rename(const app::SavedStyle& style, const QString& name);
+    void remove(const app::SavedStyle& style);
+    Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name);
+    Q_INVOKABLE void deleteStyle(const QVariant& style);
+    // Files come as paths or as file URLs, as dialogs and drops give them.
+    Q_INVOKABLE void importStyle(const QString& file);
+    Q_INVOKABLE void exportStyle(const QVariant& style, const QString& file);
+    Q_INVOKABLE void toggleFavoriteStyle(const QVariant& style);
+    // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, a
+    // picture or a video goes to the textures. False when nothing took it.
+    Q_INVOKABLE bool openDroppedFile(const QString& file);
+
+    QString lutTitle() const;
+    QString protectedLUTTitle() const;
+    double lutDefaultAmount() const;
+    int lutMaximumAmount() const;
+    Q_INVOKABLE void importLUT(const QString& file);
+    Q_INVOKABLE void removeLUT();
+    // An undefined or null style bakes the live look.
+    Q_INVOKABLE void exportLUT(const QVariant& style, const QString& file);
+    void exportLUT(const std::optional<app::SavedStyle>& style, const std::filesystem::path& file);
+
+signals:
+    // The list, its order or the favourites; the applied style and the look before it apart, so
+    // that applying a style does not rebuild the list's rows.
+    void stylesChanged();
+    void appliedStyleChanged();
+
+private:
+    void applyLook(const QLStyleLook& look);
+    app::StyleBefore currentStyleBefore() const;
+    void setStyleBefore(std::optional<app::StyleBefore> before);
+    void setAsksToAdaptStyle(bool on);
+    // The texture source and file of the look, stored and sent to the engine.
+    void setLookTexture(int source, const QString& file);
+    void reloadStyles();
+    static std::filesystem::path localPath(const QString& file);
+
+public:
+    // ---- end of styles ----
     app::Favorites& favoriteTextures() { return favoriteTextures_; }
     const std::vector<app::MakeupLook>& myLooks() const { return myLooks_; }
 
@@ -300,6 +380,38 @@ public:
     // integers hold (the controls never give more).
     static std::int64_t roundedForEngine(double value);
 
+    // ---- cinema: the confirmation before depth of field or 24 fps, and the panel's engine calls ----
+    Q_PROPERTY(bool showsDepthWarning READ showsDepthWarning WRITE setShowsDepthWarning NOTIFY
+                   showsDepthWarningChanged)
+    Q_PROPERTY(int maxDenoiseStrength READ maxDenoiseStrength CONSTANT)
+
+public:
+    // The features that keep the machine busy and are switched on only after the confirmation.
+    enum class CinemaFeature { depthOfField = 0, frames24 = 1 };
+    Q_ENUM(CinemaFeature)
+    // How the views switch depth of field and 24 fps: off at once; on at once only when the user
+    // asked not to be asked again, else the feature waits for confirmDepthOfField.
+    Q_INVOKABLE void request(AppModel::CinemaFeature feature, bool on);
+    // The confirmation's buttons: switches the waiting feature on; `remember` stops the asking.
+    Q_INVOKABLE void confirmDepthOfField(bool remember);
+    bool showsDepthWarning() const { return showsDepthWarning_; }
+    void setShowsDepthWarning(bool shown);
+    // The engine's upper limit of noise reduction.
+    static int maxDenoiseStrength();
+    // "Включить снова": resumes the engine's suspended cinema mode and drops the notice and the
+    // suspension at once, before the next status poll reports again.
+    Q_INVOKABLE void resumeCinemaMode();
+
+signals:
+    void showsDepthWarningChanged();
+
+private:
+    // The depth and 24 fps lines of the status poll.
+    void pollCinemaStatus();
+    std::optional<CinemaFeature> pendingFeature_;
+    bool showsDepthWarning_ = false;
+    // ---- end of cinema ----
+
 signals:
     void errorMessageChanged();
     void compareChanged();
@@ -351,6 +463,7 @@ private:
     std::shared_ptr<NetworkCameraSource> network_;
     app::StyleLibrary library_;
     LiveStatus live_;
+    UpdateChecker* updates_ = nullptr; // child of the model
     app::MakeupLookLibrary lookLibrary_;
     std::shared_ptr<QLCameraEngine> engine_;
     QTimer* statusTimer_ = nullptr;

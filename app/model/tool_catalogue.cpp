@@ -6,8 +6,9 @@ namespace tavrilo {
 
 namespace {
 
+// The translation tools find each title by its literal QT_TRANSLATE_NOOP.
 #define TAVRILO_TITLE(text)                                                                                  \
-    CatalogueTitle { "ToolCatalogue", QT_TRANSLATE_NOOP("ToolCatalogue", text) }
+    CatalogueTitle { "ToolCatalogue", text }
 // Shown as they are in every language.
 #define TAVRILO_AS_IS(text)                                                                                  \
     CatalogueTitle { "", text }
@@ -34,14 +35,14 @@ QString CatalogueTitle::translated() const {
 const std::vector<HSLChannel>& HSLChannel::all() {
     // A function-local static is built once, safely also when first reached from two threads.
     static const std::vector<HSLChannel> channels{
-        {"red", TAVRILO_TITLE("Красный"), {1, 0, 0}},
-        {"orange", TAVRILO_TITLE("Оранжевый"), {1, 0.5, 0}},
-        {"yellow", TAVRILO_TITLE("Жёлтый"), {1, 1, 0}},
-        {"green", TAVRILO_TITLE("Зелёный"), {0, 1, 0}},
-        {"cyan", TAVRILO_TITLE("Бирюзовый"), {0, 1, 1}},
-        {"blue", TAVRILO_TITLE("Синий"), {0, 0, 1}},
-        {"purple", TAVRILO_TITLE("Фиолетовый"), {0.5, 0, 1}},
-        {"magenta", TAVRILO_TITLE("Пурпурный"), {1, 0, 1}},
+        {"red", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Красный")), {1, 0, 0}},
+        {"orange", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Оранжевый")), {1, 0.5, 0}},
+        {"yellow", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Жёлтый")), {1, 1, 0}},
+        {"green", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Зелёный")), {0, 1, 0}},
+        {"cyan", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Бирюзовый")), {0, 1, 1}},
+        {"blue", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Синий")), {0, 0, 1}},
+        {"purple", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Фиолетовый")), {0.5, 0, 1}},
+        {"magenta", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Пурпурный")), {1, 0, 1}},
     };
     return channels;
 }
@@ -138,39 +139,39 @@ std::optional<Tool> fromId(const QString& raw) {
 CatalogueTitle title(Tool tool) {
     switch (tool) {
     case Tool::exposure:
-        return TAVRILO_TITLE("Экспозиция");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Экспозиция"));
     case Tool::contrast:
-        return TAVRILO_TITLE("Контраст");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Контраст"));
     case Tool::highlights:
-        return TAVRILO_TITLE("Света");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Света"));
     case Tool::recovery:
-        return TAVRILO_TITLE("Засветы");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Засветы"));
     case Tool::shadows:
-        return TAVRILO_TITLE("Тени");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Тени"));
     case Tool::blacks:
-        return TAVRILO_TITLE("Чёрные");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Чёрные"));
     case Tool::temperature:
-        return TAVRILO_TITLE("Баланс белого");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Баланс белого"));
     case Tool::saturation:
-        return TAVRILO_TITLE("Насыщенность");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Насыщенность"));
     case Tool::density:
-        return TAVRILO_TITLE("Плотность");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Плотность"));
     case Tool::toning:
-        return TAVRILO_TITLE("Тонирование");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Тонирование"));
     case Tool::hsl:
         return TAVRILO_AS_IS("HSL");
     case Tool::vignette:
-        return TAVRILO_TITLE("Виньетка");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Виньетка"));
     case Tool::sharpness:
-        return TAVRILO_TITLE("Резкость");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Резкость"));
     case Tool::textureDetail:
-        return TAVRILO_TITLE("Текстура");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Текстура"));
     case Tool::bloom:
-        return TAVRILO_TITLE("Свечение");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Свечение"));
     case Tool::halation:
-        return TAVRILO_TITLE("Ореол");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Ореол"));
     case Tool::grain:
-        return TAVRILO_TITLE("Зерно");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Зерно"));
     }
     return {};
 }
@@ -220,47 +221,67 @@ std::vector<ToolSlider> sliders(Tool tool) {
     const SrgbColor detailLow = grey(0.3), detailHigh = grey(0.95);
     switch (tool) {
     case Tool::exposure:
-        return {slider("exposure", TAVRILO_TITLE("Экспозиция"), -100, {black, white})};
+        return {slider("exposure", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Экспозиция")), -100,
+                       {black, white})};
     case Tool::contrast:
-        return {slider("contrast", TAVRILO_TITLE("Контраст"), -100, {grey(0.45), black, white})};
+        return {slider("contrast", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Контраст")), -100,
+                       {grey(0.45), black, white})};
     case Tool::highlights:
-        return {slider("highlights", TAVRILO_TITLE("Света"), -100, {grey(0.6), white})};
+        return {slider("highlights", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Света")), -100,
+                       {grey(0.6), white})};
     case Tool::recovery:
-        return {slider("highlightRecovery", TAVRILO_TITLE("Засветы"), 0, {white, grey(0.55)})};
+        return {slider("highlightRecovery", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Засветы")), 0,
+                       {white, grey(0.55)})};
     case Tool::shadows:
-        return {slider("shadows", TAVRILO_TITLE("Тени"), -100, {black, grey(0.4)})};
+        return {slider("shadows", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Тени")), -100,
+                       {black, grey(0.4)})};
     case Tool::blacks:
-        return {slider("blacks", TAVRILO_TITLE("Чёрные"), -100, {black, grey(0.25)})};
+        return {slider("blacks", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Чёрные")), -100,
+                       {black, grey(0.25)})};
     case Tool::temperature:
-        return {slider("temperature", TAVRILO_TITLE("Температура"), -100,
+        return {slider("temperature", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Температура")), -100,
                        {{0.3, 0.5, 1.0}, white, {1.0, 0.75, 0.2}}),
-                slider("tint", TAVRILO_TITLE("Оттенок"), -100, {{0.2, 0.8, 0.3}, white, {0.9, 0.3, 0.9}})};
+                slider("tint", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Оттенок")), -100,
+                       {{0.2, 0.8, 0.3}, white, {0.9, 0.3, 0.9}})};
     case Tool::saturation:
-        return {slider("saturation", TAVRILO_TITLE("Насыщенность"), -100, {grey(0.5), {1.0, 0.2, 0.3}})};
+        return {slider("saturation", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Насыщенность")), -100,
+                       {grey(0.5), {1.0, 0.2, 0.3}})};
     case Tool::density:
-        return {slider("density", TAVRILO_TITLE("Плотность"), -100,
+        return {slider("density", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Плотность")), -100,
                        {{0.88, 0.47, 0.45}, {0.75, 0.16, 0.18}, {0.49, 0, 0}})};
     case Tool::toning:
     case Tool::hsl:
         return {};
     case Tool::vignette:
-        return {slider("vignette.amount", TAVRILO_TITLE("Сила"), -100, {black, white}),
-                slider("vignette.size", TAVRILO_TITLE("Размер"), 0, {softLow, softHigh}),
-                slider("vignette.round", TAVRILO_TITLE("Округление"), 0, {softLow, softHigh}),
-                slider("vignette.oval", TAVRILO_TITLE("Овал"), 0, {softLow, softHigh})};
+        return {slider("vignette.amount", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Сила")), -100,
+                       {black, white}),
+                slider("vignette.size", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Размер")), 0,
+                       {softLow, softHigh}),
+                slider("vignette.round", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Округление")), 0,
+                       {softLow, softHigh}),
+                slider("vignette.oval", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Овал")), 0,
+                       {softLow, softHigh})};
     case Tool::sharpness:
-        return {slider("sharpness", TAVRILO_TITLE("Резкость"), -100, {detailLow, detailHigh})};
+        return {slider("sharpness", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Резкость")), -100,
+                       {detailLow, detailHigh})};
     case Tool::textureDetail:
-        return {slider("textureDetail", TAVRILO_TITLE("Текстура"), -100, {detailLow, detailHigh})};
+        return {slider("textureDetail", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Текстура")), -100,
+                       {detailLow, detailHigh})};
     case Tool::bloom:
-        return {slider("bloom.amount", TAVRILO_TITLE("Сила"), 0, {detailLow, detailHigh}),
-                slider("bloom.size", TAVRILO_TITLE("Размер"), 0, {softLow, softHigh})};
+        return {slider("bloom.amount", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Сила")), 0,
+                       {detailLow, detailHigh}),
+                slider("bloom.size", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Размер")), 0,
+                       {softLow, softHigh})};
     case Tool::halation:
-        return {slider("halation.amount", TAVRILO_TITLE("Сила"), 0, {detailLow, {1.0, 0.35, 0.15}}),
-                slider("halation.size", TAVRILO_TITLE("Размер"), 0, {softLow, softHigh})};
+        return {slider("halation.amount", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Сила")), 0,
+                       {detailLow, {1.0, 0.35, 0.15}}),
+                slider("halation.size", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Размер")), 0,
+                       {softLow, softHigh})};
     case Tool::grain:
-        return {slider("grain.amount", TAVRILO_TITLE("Сила"), 0, {softLow, softHigh}),
-                slider("grain.size", TAVRILO_TITLE("Размер"), 0, {softLow, softHigh})};
+        return {slider("grain.amount", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Сила")), 0,
+                       {softLow, softHigh}),
+                slider("grain.size", TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Размер")), 0,
+                       {softLow, softHigh})};
     }
     return {};
 }
@@ -278,7 +299,8 @@ std::vector<ToolSlider> sliders(Tool tool, EditZone zone) {
 
 std::vector<ToolToggle> toggles(Tool tool) {
     if (tool == Tool::grain)
-        return {{QStringLiteral("grain.forStream"), TAVRILO_TITLE("Для стрима (крупнее, сжимается лучше)")}};
+        return {{QStringLiteral("grain.forStream"),
+                 TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Для стрима (крупнее, сжимается лучше)"))}};
     return {};
 }
 
@@ -343,11 +365,11 @@ std::optional<EditZone> fromId(const QString& raw) {
 CatalogueTitle title(EditZone zone) {
     switch (zone) {
     case EditZone::frame:
-        return TAVRILO_TITLE("Весь кадр");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Весь кадр"));
     case EditZone::skin:
-        return TAVRILO_TITLE("Кожа");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Кожа"));
     case EditZone::rest:
-        return TAVRILO_TITLE("Кроме кожи");
+        return TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Кроме кожи"));
     }
     return {};
 }

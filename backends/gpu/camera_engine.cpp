@@ -126,8 +126,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
     for (std::size_t i = 0; i < qlet::gpu::kEngineKernels.size(); ++i)
         pipelines_[i] =
             qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[i], message);
-    // Checked in the order the engine needs them; the glow and noise-reduction passes follow, and
-    // with them the staged glow prefilter (index 5), which only they dispatch.
+    // Checked in the order the engine needs them; the glow passes follow with the staged glow
+    // prefilter (index 5), which only they dispatch, then noise reduction and depth of field.
     for (int index : {0, 1, 4, 2, 3, 6, 7}) {
         if (!pipelines_[std::size_t(index)]) {
             std::string missing;
@@ -139,10 +139,14 @@ bool QLCameraEngine::initWithError(QLError* error) {
     }
     glowPasses_ = std::make_unique<qlet::gpu::GlowPasses>();
     denoisePasses_ = std::make_shared<qlet::gpu::DenoisePasses>();
-    if (!glowPasses_->create(device_, library, message) ||
-        !denoisePasses_->create(device_, library, message) || !pipelines_[5]) {
-        if (!pipelines_[5])
-            qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[5], message);
+    bool passesMade = glowPasses_->create(device_, library, message);
+    if (passesMade && !pipelines_[5]) {
+        qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[5], message);
+        passesMade = false;
+    }
+    passesMade = passesMade && denoisePasses_->create(device_, library, message) &&
+                 dof_.create(device_, library, message);
+    if (!passesMade) {
         setError(error, message);
         return false;
     }
@@ -341,6 +345,30 @@ std::optional<std::string> QLCameraEngine::depthStatus() const {
     default:
         return std::nullopt;
     }
+}
+
+std::shared_ptr<QLMotionBlur> QLCameraEngine::motionBlur() const {
+    std::lock_guard guard(motionMutex_);
+    return motion_;
+}
+
+std::optional<std::string> QLCameraEngine::motionStatus() const {
+    if (!cinema24Enabled()) return std::nullopt;
+    if (!cameraSupports24()) return "Эта камера не снимает 24 кадра в секунду";
+    if (cinemaSuspended()) return std::nullopt;
+    const std::shared_ptr<QLMotionBlur> motion = motionBlur();
+    if (motion) {
+        if (std::optional<std::string> failure = motion->failure())
+            return "24 кадра без размытия: " + *failure;
+        if (motion->ready()) {
+            char text[256];
+            std::snprintf(text, sizeof text, "24 кадра · затвор %lld° · размытие сила %lld",
+                          static_cast<long long>(shutterAngle()),
+                          static_cast<long long>(QLMotionBlurStrength(shutterAngle())));
+            return std::string(text);
+        }
+    }
+    return "Размытие движения готовится…";
 }
 
 void QLCameraEngine::updateFormatDescription(const std::string& text) {
@@ -585,6 +613,7 @@ void QLCameraEngine::beginExternalCamera() {
     captureQueue_->sync([this] {
         externalCamera_.store(true);
         setCameraSupports24(false);
+        if (motion_) motion_->reset();
         private_->statistics->clearFramesPerSecond();
     });
 }

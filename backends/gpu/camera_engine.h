@@ -6,6 +6,8 @@
 #pragma once
 
 #include "backends/gpu/camera_formats.h"
+#include "backends/gpu/dof_passes.h"
+#include "backends/gpu/motion_blur.h"
 #include "backends/gpu/pipelines.h"
 #include "backends/gpu/thermal_budget.h"
 #include "core/lut/cube.h"
@@ -160,7 +162,7 @@ public:
     int thermalLevel() const;
     bool lowPowerMode() const;
     // The budget the last frame ran with (its depth interval and disc samples go to the depth and
-    // depth-of-field passes once they exist).
+    // depth-of-field passes).
     qlet::pipeline::CinemaBudget lastCinemaBudget() const;
 
     // ---- style bridge ----
@@ -238,12 +240,16 @@ public:
     std::optional<QLColor> blushColor() const;
     void setBlushColor(std::optional<QLColor> color);
     // The depth-of-field switch: tells perception whether the person mask is needed, makes the depth
-    // estimator the first time it is switched on and starts it. No depth of field is drawn yet; the
-    // flag counts as a wanted cinema effect for the thermal budget.
+    // estimator the first time it is switched on and starts it. Depth of field is drawn while the
+    // flag is on, a disparity map exists and the aperture is above 0.
     void setDepthOfFieldEnabled(bool enabled);
     bool depthOfFieldEnabled() const;
     // The cinema panel's depth line, or nothing while depth of field is off or suspended.
     std::optional<std::string> depthStatus() const;
+    // The cinema panel's 24 fps line, or nothing while 24 fps is off or the cinema mode suspended.
+    std::optional<std::string> motionStatus() const;
+    // The motion-blur processor, made on the first 24 fps frame; null before.
+    std::shared_ptr<QLMotionBlur> motionBlur() const;
     std::string formatDescription() const;
 
     // ---- perception ----
@@ -358,6 +364,11 @@ private:
     int poolIndex_ = 0;
     std::uint32_t frameNumber_ = 0;
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame_;
+    qlet::gpu::DofPasses dof_;
+    std::shared_ptr<tavrilo::gpu::Texture> staged_;
+    std::shared_ptr<tavrilo::gpu::Texture> stagedTexture(int width, int height);
+    mutable std::mutex motionMutex_; // guards the pointer for readers off the capture queue
+    std::shared_ptr<QLMotionBlur> motion_;
     std::shared_ptr<tavrilo::platform::FrameServer> syphon_; // written on the capture queue
     mutable std::mutex syphonMutex_;                         // guards writes and other threads' reads
     void replaceFrameServer(std::shared_ptr<tavrilo::platform::FrameServer> server);

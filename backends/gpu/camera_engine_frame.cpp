@@ -4,12 +4,14 @@
 #include "backends/gpu/camera_frame.h"
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
+#include "core/pipeline/depth_of_field.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
 #include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 
@@ -70,6 +72,16 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::previewTextureFor(const gpu::Textu
             texture = makeRingTexture(*device_, output.width(), output.height());
     }
     return previewPool_[std::size_t(poolIndex_)];
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::stagedTexture(int width, int height) {
+    if (!staged_ || staged_->width() != width || staged_->height() != height) {
+        auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba16Float, width, height);
+        descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+        descriptor.storageMode = gpu::StorageMode::privateStorage;
+        staged_ = device_->newTexture(descriptor);
+    }
+    return staged_;
 }
 
 std::shared_ptr<gpu::Texture> QLCameraEngine::syphonLinearFrame(int width, int height) {
@@ -216,8 +228,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         std::lock_guard guard(budgetMutex_);
         lastBudget_ = budget;
     }
-    // Depth: fed while depth of field is on and the cinema mode runs. Depth of field itself is not
-    // drawn yet; the newest map is taken so the status can report it.
+    // Depth: fed while depth of field is on and the cinema mode runs; depth of field is drawn once a
+    // disparity map exists.
     std::shared_ptr<QLDepth> depth;
     {
         std::lock_guard guard(objectLock_);
@@ -228,6 +240,11 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (budget.depthRate > 0) depth->setInterval(1.0 / budget.depthRate);
         depth->offerFrame(buffer);
     }
+    qlet::pipeline::FocusTracker::Result focus;
+    const std::shared_ptr<gpu::Texture> disparity = depth ? depth->latestDisparity(&focus) : nullptr;
+    const std::int64_t dofAperture = aperture();
+    const bool dofRuns = disparity != nullptr && dofAperture > 0;
+    if (dofRuns) params.dither = 1;
 
     // 17. Format text, rebuilt only when what it shows changes.
     {
@@ -243,31 +260,80 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 18. Targets.
     std::shared_ptr<gpu::Texture> output = nextOutputTexture(w, h);
     if (!output) return;
-
-    // 20-21. Main command buffer: one encoder; side fields not computed are the neutral texture.
-    std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
-    gpu::ComputeCommandEncoder& encoder = main->computeCommandEncoder();
+    // 24 fps: the grade writes into the motion-blur source; without one the frame goes the usual way.
+    std::shared_ptr<QLMotionBlur> motion;
+    std::shared_ptr<gpu::Texture> motionSource;
+    if (!decision.suspended && cinema24Enabled() && cameraSupports24()) {
+        {
+            std::lock_guard guard(motionMutex_);
+            if (!motion_) motion_ = std::make_shared<QLMotionBlur>(device_);
+            motion = motion_;
+        }
+        motion->prepareWidth(w, h);
+        motionSource = motion->beginFrame();
+        if (motionSource) params.dither = 0;
+    } else if (motion_) {
+        motion_->reset();
+    }
+    const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
     namespace grade = qlet::kernels::grade;
 
-    // Noise reduction first: the rest of the frame reads the denoised planes. Strength below 1 (or a
-    // suspended cinema mode) runs nothing, and the first such frame forgets the history.
+    // 19. Cinema command buffer: noise reduction first (the rest of the frame reads the denoised
+    // planes), then depth of field on the staged frame. Noise reduction below strength 1, or in a
+    // suspended cinema mode, runs nothing, and the first such frame forgets the history.
     const std::int64_t denoiseCap = std::min<std::int64_t>(denoiseStrength(), maxDenoiseStrength());
     const float denoise = decision.suspended ? 0.0f : float(denoiseCap);
-    int denoiseSlot = -1;
-    if (denoise >= 1.0f) {
-        denoiseSlot = denoisePasses_->encode(encoder, luma, chroma, denoise);
-        luma = denoisePasses_->lumaOutput();
-        chroma = denoisePasses_->chromaOutput();
-        denoiseRan_ = true;
-    } else if (denoiseRan_) {
+    if (denoise < 1.0f && denoiseRan_) {
         denoisePasses_->reset();
         denoiseRan_ = false;
     }
+    const bool cinemaRuns = dofRuns || denoise >= 1.0f;
+    std::shared_ptr<gpu::Texture> stagedResult;
+    if (cinemaRuns) {
+        std::shared_ptr<gpu::CommandBuffer> cinema = queue_->commandBuffer();
+        gpu::ComputeCommandEncoder& cinemaEncoder = cinema->computeCommandEncoder();
+        int denoiseSlot = -1;
+        if (denoise >= 1.0f) {
+            denoiseSlot = denoisePasses_->encode(cinemaEncoder, luma, chroma, denoise);
+            luma = denoisePasses_->lumaOutput();
+            chroma = denoisePasses_->chromaOutput();
+            denoiseRan_ = true;
+        }
+        if (dofRuns) {
+            cinemaEncoder.setTexture(inputLutTexture, grade::kInputLutTexture);
+            std::shared_ptr<gpu::Texture> staged = stagedTexture(w, h);
+            cinemaEncoder.setComputePipelineState(pipelines_[kCameraToStaged]);
+            cinemaEncoder.setTexture(luma, 0);
+            cinemaEncoder.setTexture(chroma, 1);
+            cinemaEncoder.setTexture(staged, 2);
+            cinemaEncoder.setBytes(&uniforms, sizeof uniforms, 0);
+            cinemaEncoder.setBytes(&params, sizeof params, 1);
+            cinemaEncoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            qls::DofUniforms dofUniforms = qlet::pipeline::makeDofUniforms(focus, dofAperture, w);
+            dofUniforms.sampleCount = std::uint32_t(budget.discSamples);
+            stagedResult =
+                dof_.encode(cinemaEncoder, staged, disparity, perception_->figureMask(), dofUniforms);
+        }
+        cinemaEncoder.endEncoding();
+        // The noise statistics go back to the estimate when the buffer is done.
+        cinema->addCompletedHandler([owner = private_, denoiser = denoiseSlot >= 0 ? denoisePasses_ : nullptr,
+                                     denoiseSlot](gpu::CommandBuffer& done) {
+            if (denoiser && done.status() == gpu::CommandBufferStatus::completed)
+                denoiser->finish(denoiseSlot);
+            owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0, true);
+        });
+        cinema->commit();
+    }
 
-    // Glow and the side fields, each only when its amount is not zero.
+    // 20-21. Main command buffer: one encoder; side fields not computed are the neutral texture.
+    std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
+    gpu::ComputeCommandEncoder* encoder = &main->computeCommandEncoder();
+    // Glow and the side fields, each only when its amount is not zero; from the staged frame when
+    // there is one.
     qlet::gpu::FieldInputs fieldInputs;
     fieldInputs.luma = luma;
     fieldInputs.chroma = chroma;
+    fieldInputs.staged = stagedResult;
     fieldInputs.personMask = personMask;
     fieldInputs.inputLut = inputLutTexture;
     fieldInputs.uniforms = &uniforms;
@@ -275,27 +341,27 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     fieldInputs.width = w;
     fieldInputs.height = h;
     const qlet::gpu::FrameFields fields =
-        glowPasses_->encodeFrame(encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
-    encoder.setTexture(inputLutTexture, grade::kInputLutTexture);
-    encoder.setComputePipelineState(pipelines_[kProcessCameraFrame]);
-    encoder.setTexture(luma, grade::kLumaTexture);
-    encoder.setTexture(chroma, grade::kChromaTexture);
-    encoder.setTexture(output, grade::kOutputTexture);
-    encoder.setTexture(personMask, grade::kMaskTexture);
-    encoder.setTexture(fields.bloom, grade::kBloomTexture);
-    encoder.setTexture(fields.halation, grade::kHalationTexture);
-    encoder.setTexture(fields.protection, grade::kProtectionTexture);
-    encoder.setTexture(fields.clean, grade::kCleanTexture);
-    encoder.setTexture(fields.recovery, grade::kRecoveryTexture);
-    encoder.setTexture(emptyMask_, grade::kLayerTexture);
-    encoder.setTexture(fields.detail, grade::kDetailTexture);
-    encoder.setTexture(lutTexture, grade::kCreativeLutTexture);
-    encoder.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
-    encoder.setBytes(&params, sizeof params, grade::kFrameBuffer);
-    encoder.setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
-    encoder.setBytes(kNoOverlay.data(), kNoOverlay.size(), grade::kOverlayBuffer);
-    const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
-    encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        glowPasses_->encodeFrame(*encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
+    encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
+    encoder->setComputePipelineState(pipelines_[stagedResult ? kProcessStagedFrame : kProcessCameraFrame]);
+    encoder->setTexture(luma, grade::kLumaTexture);
+    encoder->setTexture(chroma, grade::kChromaTexture);
+    encoder->setTexture(motionSource ? motionSource : output, grade::kOutputTexture);
+    if (stagedResult) encoder->setTexture(stagedResult, grade::kStagedTexture);
+    encoder->setTexture(personMask, grade::kMaskTexture);
+    encoder->setTexture(fields.bloom, grade::kBloomTexture);
+    encoder->setTexture(fields.halation, grade::kHalationTexture);
+    encoder->setTexture(fields.protection, grade::kProtectionTexture);
+    encoder->setTexture(fields.clean, grade::kCleanTexture);
+    encoder->setTexture(fields.recovery, grade::kRecoveryTexture);
+    encoder->setTexture(emptyMask_, grade::kLayerTexture);
+    encoder->setTexture(fields.detail, grade::kDetailTexture);
+    encoder->setTexture(lutTexture, grade::kCreativeLutTexture);
+    encoder->setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
+    encoder->setBytes(&params, sizeof params, grade::kFrameBuffer);
+    encoder->setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
+    encoder->setBytes(kNoOverlay.data(), kNoOverlay.size(), grade::kOverlayBuffer);
+    encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
 
     // 22. Preview parameters and target.
     const bool skinCheck = skinCheckEnabled();
@@ -307,18 +373,45 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     previewParams.scope = skinCheck && params.frame % 3 == 0 ? (vectorscopeZoom() >= 2 ? 2 : 1) : 0;
     std::shared_ptr<gpu::Texture> preview = overlayNeeded ? previewTextureFor(*output) : output;
 
+    // 26. 24 fps: the main buffer goes now; the last buffer blurs and dithers into the output.
+    std::shared_ptr<gpu::CommandBuffer> last = main;
+    auto accumulated = std::make_shared<std::atomic<double>>(0.0);
+    if (motionSource) {
+        encoder->endEncoding();
+        main->addCompletedHandler([accumulated](gpu::CommandBuffer& done) {
+            accumulated->fetch_add((done.gpuEndTime() - done.gpuStartTime()) * 1000.0);
+        });
+        main->commit();
+        last = queue_->commandBuffer();
+        last->addCompletedHandler([owner = private_, countsFrame = !cinemaRuns](gpu::CommandBuffer& done) {
+            owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0,
+                                              countsFrame);
+        });
+        std::shared_ptr<gpu::Texture> blurred =
+            motion->encodeBlur(*last, QLMotionBlurStrength(shutterAngle()), time);
+        encoder = &last->computeCommandEncoder();
+        encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
+        const std::int32_t ditherOn = 1;
+        encoder->setComputePipelineState(pipelines_[kDitherToOutput]);
+        encoder->setTexture(blurred ? blurred : motionSource, 0);
+        encoder->setTexture(output, 1);
+        encoder->setBytes(&params.frame, sizeof params.frame, 0);
+        encoder->setBytes(&ditherOn, sizeof ditherOn, 1);
+        encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+    }
+
     // 24. Preview overlay.
     if (overlayNeeded && preview) {
-        encoder.setComputePipelineState(pipelines_[kPreviewOverlay]);
-        encoder.setTexture(luma, 0);
-        encoder.setTexture(chroma, 1);
-        encoder.setTexture(output, 2);
-        encoder.setTexture(preview, 3);
-        encoder.setTexture(personMask, 4);
-        encoder.setBytes(&uniforms, sizeof uniforms, 0);
-        encoder.setBytes(&previewParams, sizeof previewParams, 1);
-        encoder.setBuffer(scopeBuffer_, 0, 2);
-        encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        encoder->setComputePipelineState(pipelines_[kPreviewOverlay]);
+        encoder->setTexture(luma, 0);
+        encoder->setTexture(chroma, 1);
+        encoder->setTexture(output, 2);
+        encoder->setTexture(preview, 3);
+        encoder->setTexture(personMask, 4);
+        encoder->setBytes(&uniforms, sizeof uniforms, 0);
+        encoder->setBytes(&previewParams, sizeof previewParams, 1);
+        encoder->setBuffer(scopeBuffer_, 0, 2);
+        encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
     }
 
     // 27. Composition: the view stays at identity until automatic framing exists; the final frames
@@ -345,11 +438,11 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (wanted.bgra8) published[0] = finalOutput;
         if (wanted.bgr10a2 && linear) {
             std::shared_ptr<gpu::Texture> copy = syphonLinearFrame(w, h);
-            encoder.setComputePipelineState(pipelines_[kLinearForSrgbClient]);
-            encoder.setTexture(finalOutput, 0);
-            encoder.setTexture(copy, 1);
-            encoder.setBytes(&params.frame, sizeof params.frame, 0);
-            encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            encoder->setComputePipelineState(pipelines_[kLinearForSrgbClient]);
+            encoder->setTexture(finalOutput, 0);
+            encoder->setTexture(copy, 1);
+            encoder->setBytes(&params.frame, sizeof params.frame, 0);
+            encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
             published[1] = copy;
         }
         if (published[0] || published[1]) publishTo = syphon_;
@@ -357,49 +450,42 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         syphonHasClients_.store(false);
         if (syphon_) replaceFrameServer(nullptr);
     }
-    encoder.endEncoding();
-
-    // The noise statistics go back to the estimate when the frame is done.
-    if (denoiseSlot >= 0) {
-        main->addCompletedHandler([denoiser = denoisePasses_, denoiseSlot](gpu::CommandBuffer& done) {
-            if (done.status() == gpu::CommandBufferStatus::completed) denoiser->finish(denoiseSlot);
-        });
-    }
+    encoder->endEncoding();
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.
-    main->addCompletedHandler(
-        [owner = private_, slot, finalPreview, finalOutput, publishTo, published](gpu::CommandBuffer& done) {
-            const bool ok = done.status() == gpu::CommandBufferStatus::completed;
-            const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0;
-            if (owner->statistics->frameFinished(milliseconds, ok)) {
-                std::lock_guard guard(owner->frameMutex);
-                owner->latest = finalPreview;
-                owner->latestOutput = finalOutput;
+    last->addCompletedHandler([owner = private_, slot, finalPreview, finalOutput, publishTo, published,
+                               accumulated](gpu::CommandBuffer& done) {
+        const bool ok = done.status() == gpu::CommandBufferStatus::completed;
+        const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
+        if (owner->statistics->frameFinished(milliseconds, ok)) {
+            std::lock_guard guard(owner->frameMutex);
+            owner->latest = finalPreview;
+            owner->latestOutput = finalOutput;
+        }
+        if (ok && publishTo) {
+            std::lock_guard guard(owner->publishMutex);
+            for (std::size_t i = 0; i < published.size(); ++i) {
+                const std::shared_ptr<gpu::Texture>& texture = published[i];
+                if (!texture) continue;
+                std::vector<std::uint8_t>& staging = owner->staging[i];
+                const std::size_t row = std::size_t(texture->width()) * 4;
+                const std::size_t bytes = row * std::size_t(texture->height());
+                if (staging.size() != bytes) staging.resize(bytes);
+                gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
+                if (!texture->getBytes(staging.data(), row, region, 0)) continue;
+                platform::PublishedFrame frame;
+                frame.format =
+                    i == 1 ? platform::PublishedPixelFormat::bgr10a2 : platform::PublishedPixelFormat::bgra8;
+                frame.width = texture->width();
+                frame.height = texture->height();
+                frame.pixels = staging.data();
+                frame.bytesPerRow = row;
+                publishTo->publishFrame(frame);
             }
-            if (ok && publishTo) {
-                std::lock_guard guard(owner->publishMutex);
-                for (std::size_t i = 0; i < published.size(); ++i) {
-                    const std::shared_ptr<gpu::Texture>& texture = published[i];
-                    if (!texture) continue;
-                    std::vector<std::uint8_t>& staging = owner->staging[i];
-                    const std::size_t row = std::size_t(texture->width()) * 4;
-                    const std::size_t bytes = row * std::size_t(texture->height());
-                    if (staging.size() != bytes) staging.resize(bytes);
-                    gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
-                    if (!texture->getBytes(staging.data(), row, region, 0)) continue;
-                    platform::PublishedFrame frame;
-                    frame.format = i == 1 ? platform::PublishedPixelFormat::bgr10a2
-                                          : platform::PublishedPixelFormat::bgra8;
-                    frame.width = texture->width();
-                    frame.height = texture->height();
-                    frame.pixels = staging.data();
-                    frame.bytesPerRow = row;
-                    publishTo->publishFrame(frame);
-                }
-            }
-            owner->framesFinished.fetch_add(1);
-            slot->release();
-        });
-    main->commit();
+        }
+        owner->framesFinished.fetch_add(1);
+        slot->release();
+    });
+    last->commit();
 }

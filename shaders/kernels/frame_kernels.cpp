@@ -1,4 +1,6 @@
 #include "shaders/kernels/frame_kernels.h"
+
+#include "shaders/kernels/depth_of_field.h"
 #include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/glow_kernels.h"
 
@@ -458,14 +460,14 @@ bool makeupActive(const Arguments& a) {
 } // namespace scalar
 
 std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() {
-    // The glow, side-field and noise-reduction kernels live in their own unit.
-    static const std::vector<KernelDescriptor> all = [] {
-        std::vector<KernelDescriptor> kernels(std::begin(kKernelTable), std::end(kKernelTable));
-        const std::span<const KernelDescriptor> glow = glowKernelTable();
-        kernels.insert(kernels.end(), glow.begin(), glow.end());
-        return kernels;
+    // The pass objects' kernels join the frame kernels in one table.
+    static const std::vector<KernelDescriptor> table = [] {
+        std::vector<KernelDescriptor> all(std::begin(kKernelTable), std::end(kKernelTable));
+        for (std::span<const KernelDescriptor> more : {dofKernels(), glowKernelTable()})
+            all.insert(all.end(), more.begin(), more.end());
+        return all;
     }();
-    return all;
+    return table;
 }
 
 } // namespace qlet::kernels

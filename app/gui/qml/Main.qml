@@ -21,12 +21,29 @@ ApplicationWindow {
     // Every time the window comes on screen. The model starts up only on the first.
     function appear() {
         window.model.onAppear();
+        window.model.startStandardStyle();
         if (window.opensSettingsWithMainWindow)
             window.openSettings();
     }
 
-    // The settings window is not part of the application yet, so there is nothing to open.
+    // One settings window, made on first use and brought to the front on later ones.
     function openSettings() {
+        if (!window.settingsWindow)
+            window.settingsWindow = settingsComponent.createObject(window, {
+                "updates": window.model.updates,
+                "preferences": window.preferences,
+                "palette": window.palette
+            });
+        window.settingsWindow.show();
+        window.settingsWindow.raise();
+        window.settingsWindow.requestActivate();
+    }
+    property var settingsWindow: null
+
+    Component {
+        id: settingsComponent
+        SettingsWindow {
+        }
     }
 
     visible: true
@@ -83,6 +100,12 @@ ApplicationWindow {
             MenuSeparator {
             }
             Action {
+                objectName: "settingsAction"
+                text: qsTr("Настройки…")
+                shortcut: StandardKey.Preferences
+                onTriggered: window.openSettings()
+            }
+            Action {
                 text: qsTr("Выход")
                 shortcut: StandardKey.Quit
                 onTriggered: Qt.quit()
@@ -121,6 +144,11 @@ ApplicationWindow {
                 // An empty layout would otherwise keep a line of its own.
                 Layout.maximumHeight: implicitHeight
                 spacing: 0
+
+                UpdateBanner {
+                    Layout.fillWidth: true
+                    updates: window.model.updates
+                }
             }
 
             // The preview area: layers sharing one frame, from back to front.
@@ -183,6 +211,31 @@ ApplicationWindow {
                     }
                 }
 
+                // A style or a .cube dropped on the picture is imported; a picture or a video becomes
+                // the texture once the textures take files.
+                DropArea {
+                    objectName: "fileDrop"
+                    anchors.fill: parent
+                    keys: ["text/uri-list"]
+                    onDropped: drop => {
+                        let taken = false;
+                        for (const url of drop.urls) {
+                            const file = url.toString();
+                            if (window.model.openDroppedFile(file))
+                                taken = true;
+                            else if (typeof window.model.useTextureFile === "function" && window.model.useTextureFile(url)) {
+                                window.preferences.sidebarTab = "cinema";
+                                taken = true;
+                            }
+                        }
+                        if (taken) {
+                            drop.acceptProposedAction();
+                            if (window.preferences.sidebarTab !== "cinema")
+                                window.preferences.sidebarTab = "styles";
+                        }
+                    }
+                }
+
                 Component {
                     id: framePreview
                     FramePreview {
@@ -240,6 +293,10 @@ ApplicationWindow {
         onNameChanged: window.newStyleName = name
         // Closing the sheet in any way ends the saving.
         onClosed: if (window.model.isSavingStyle) window.model.isSavingStyle = false
-        // Saving the style joins the model with the styles; until then the sheet only closes.
+        onSave: window.model.saveStyle(window.newStyleName)
+    }
+
+    CinemaConfirmation {
+        model: window.model
     }
 }

@@ -172,18 +172,17 @@ Item {
     Component {
         id: cinemaTab
 
-        ColumnLayout {
-            objectName: "cinemaTab"
-            spacing: 14
+        CinemaSection {
+            model: sidebar.model
         }
     }
 
     Component {
         id: stylesTab
 
-        ColumnLayout {
-            objectName: "stylesTab"
-            spacing: 14
+        StylesTab {
+            model: sidebar.model
+            shell: sidebar
         }
     }
 

@@ -49,6 +49,20 @@ Text {
             return "\u2295";
         case "checkmark":
             return "\u2713";
+        case "arrow.down.circle.fill":
+            return "\u2B07";
+        case "gearshape":
+            return "\u2699";
+        case "info.circle":
+            return "\u24D8";
+        case "cube":
+            return "\u25A3";
+        case "xmark.circle.fill":
+            return "\u2297";
+        case "star":
+            return "\u2606";
+        case "star.fill":
+            return "\u2605";
         }
         return "";
     }

@@ -73,21 +73,6 @@ QVariantList rowValues(QQuickItem* comboBox) {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-// The application model with the styles tab's two requests recorded; the model's own style
-// operations join with the styles tab.
-class RecordingModel : public AppModel {
-    Q_OBJECT
-public:
-    using AppModel::AppModel;
-    QList<QPair<QVariant, QString>> renames;
-    QVariantList deletions;
-
-    Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name) {
-        renames.append({style, name});
-    }
-    Q_INVOKABLE void deleteStyle(const QVariant& style) { deletions.append(style); }
-};
-
 // In-process frame servers whose status line is the test's text, as an output with something to say.
 class NoticeServers : public platform::FrameServerProvider {
 public:
@@ -133,8 +118,13 @@ platform::FakeCaptureDevice streamingCamera() {
     return device;
 }
 
-QVariantMap style(const char* id, const char* name) {
-    return {{"id", QString::fromUtf8(id)}, {"name", QString::fromUtf8(name)}};
+// A user style file in the styles folder, named `name`.
+void writeUserStyle(const QString& folder, const char* file, const char* name) {
+    QDir().mkpath(folder);
+    QFile out(folder + QLatin1Char('/') + QString::fromUtf8(file));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name +
+              R"(", "params": {}})");
 }
 
 } // namespace
@@ -149,7 +139,7 @@ class SidebarViewsTest : public QObject {
     std::shared_ptr<platform::FakeCaptureSystem> captures_;
     std::shared_ptr<NoticeServers> servers_;
     QList<QUrl> opened_; // what the model asked the desktop to open
-    std::unique_ptr<RecordingModel> model_;
+    std::unique_ptr<AppModel> model_;
     std::unique_ptr<ViewPreferences> preferences_;
     std::unique_ptr<QQuickWindow> window_;
     QQuickItem* sidebar_ = nullptr;
@@ -179,7 +169,7 @@ class SidebarViewsTest : public QObject {
                 test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
-        model_ = std::make_unique<RecordingModel>(std::move(options));
+        model_ = std::make_unique<AppModel>(std::move(options));
         model_->refreshCameras();
         return *model_;
     }
@@ -252,6 +242,8 @@ private slots:
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         defaults_ = std::make_shared<platform::UserDefaults>();
+        // Deleted styles go to the Trash of this data folder.
+        qputenv("XDG_DATA_HOME", folder_->filePath("data").toUtf8());
         servers_ = std::make_shared<NoticeServers>();
         opened_.clear();
     }
@@ -537,26 +529,28 @@ private slots:
         QVERIFY(child(sidebar_, "resolutionPicker")->isEnabled());
     }
 
-    // The rename sheet opens with the name the styles tab put in `newName`, and saves the text the
-    // user leaves there for the style held in `renaming`.
+    // The rename sheet opens with the name the styles tab put in `newName`, and the model renames
+    // the style held in `renaming` to the text the user leaves there, trimmed.
     void renamingAStyle_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("renames");
+        QTest::addColumn<QString>("listed");
         QTest::addColumn<bool>("stillOpen");
-        QTest::newRow("new name, save") << u8("Вечер тёплый") << "save" << 1 << false;
-        QTest::newRow("new name, return") << u8(" Вечер ") << "return" << 1 << false;
+        QTest::newRow("new name, save") << u8("Вечер тёплый") << "save" << u8("Вечер тёплый") << false;
+        QTest::newRow("new name, return") << u8(" Ночь ") << "return" << u8("Ночь") << false;
         QTest::newRow("spaces only, return") << "   "
-                                             << "return" << 0 << true;
-        QTest::newRow("new name, cancel") << u8("Вечер тёплый") << "cancel" << 0 << false;
+                                             << "return" << u8("Вечер") << true;
+        QTest::newRow("new name, cancel") << u8("Вечер тёплый") << "cancel" << u8("Вечер") << false;
     }
     void renamingAStyle() {
         QFETCH(QString, typed);
         QFETCH(QString, action);
-        QFETCH(int, renames);
+        QFETCH(QString, listed);
         QFETCH(bool, stillOpen);
+        writeUserStyle(folder_->filePath("styles"), "evening.json", "Вечер");
         QVERIFY(showSidebar());
-        const QVariantMap evening = style("user:evening", "Вечер");
+        QCOMPARE(model_->styles().size(), std::size_t(1));
+        const QVariantMap evening = AppModel::styleEntry(model_->styles().front());
         sidebar_->setProperty("newName", u8("Вечер"));
         sidebar_->setProperty("renaming", evening);
         QObject* sheet = dialog("renameSheet");
@@ -577,29 +571,31 @@ private slots:
         else
             QTest::keyClick(window_.get(), Qt::Key_Return);
 
-        QCOMPARE(model_->renames.size(), renames);
-        if (renames) {
-            QCOMPARE(model_->renames.front().first.toMap(), evening);
-            QCOMPARE(model_->renames.front().second, typed);
-        }
+        QCOMPARE(model_->styles().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(model_->styles().front().name), listed);
+        // The file keeps its name, so its favourite and applied marks stay.
+        QCOMPARE(QString::fromStdString(model_->styles().front().url.filename().string()),
+                 u8("evening.json"));
+        QCOMPARE(model_->errorMessage(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(sheet->property("visible").toBool(), stillOpen, test::kDeadlineMs);
         QCOMPARE(sidebar_->property("renaming").isNull(), !stillOpen);
     }
 
-    // The alert names the style; "Отмена" and Escape leave it alone, "Удалить" hands it to the
-    // model once; either way the request is cleared.
+    // The alert names the style; "Отмена" and Escape leave it alone, "Удалить" moves its file to
+    // the Trash through the model; either way the request is cleared.
     void deletingAStyle_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("deletions");
-        QTest::newRow("delete") << "delete" << 1;
-        QTest::newRow("cancel") << "cancel" << 0;
-        QTest::newRow("escape") << "escape" << 0;
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("delete") << "delete" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("escape") << "escape" << false;
     }
     void deletingAStyle() {
         QFETCH(QString, action);
-        QFETCH(int, deletions);
+        QFETCH(bool, deleted);
+        writeUserStyle(folder_->filePath("styles"), "evening.json", "Вечер");
         QVERIFY(showSidebar());
-        const QVariantMap evening = style("user:evening", "Вечер");
+        const QVariantMap evening = AppModel::styleEntry(model_->styles().front());
         sidebar_->setProperty("deleting", evening);
         QObject* alert = dialog("deleteAlert");
         QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), test::kDeadlineMs);
@@ -615,8 +611,9 @@ private slots:
             QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(cancel));
         else
             QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QCOMPARE(model_->deletions.size(), deletions);
-        if (deletions) QCOMPARE(model_->deletions.front().toMap(), evening);
+        QCOMPARE(model_->styles().empty(), deleted);
+        QCOMPARE(QFile::exists(folder_->filePath("styles/evening.json")), !deleted);
+        QCOMPARE(QFile::exists(folder_->filePath("data/Trash/files/evening.json")), deleted);
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);
         QVERIFY(sidebar_->property("deleting").isNull());
     }

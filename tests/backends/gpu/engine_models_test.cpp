@@ -214,3 +214,71 @@ TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
     EXPECT_GT(after.green[0], before.green[0] + 10) << "the cheek";
     EXPECT_NEAR(after.green[1], before.green[1], 3) << "the wall";
 }
+
+namespace {
+
+// Energy of the green differences between neighbouring 4 × 4 blocks over a rectangle of the frame:
+// how much detail it shows. Squared, since a blurred edge keeps its total rise and only spreads it;
+// blocks, so the dither noise that depth of field turns on does not count.
+double detail(const std::vector<std::uint8_t>& bgra, qls::float2 topLeft, qls::float2 bottomRight) {
+    auto block = [&](int bx, int by) {
+        int sum = 0;
+        for (int y = by; y < by + 4; ++y)
+            for (int x = bx; x < bx + 4; ++x)
+                sum += bgra[(std::size_t(y) * kW + std::size_t(x)) * 4 + 1];
+        return sum / 16.0;
+    };
+    double sum = 0;
+    for (int y = int(topLeft.y); y + 8 <= int(bottomRight.y); y += 4)
+        for (int x = int(topLeft.x); x + 8 <= int(bottomRight.x); x += 4)
+            sum += std::pow(block(x, y) - block(x + 4, y), 2) + std::pow(block(x, y) - block(x, y + 4), 2);
+    return sum;
+}
+
+} // namespace
+
+// On a still clip of the wide window: the person mask and the depth map are a few frames older than
+// the frame they blur, which on the panning clip of the other tests would put the focus on another
+// picture whenever the machine is busy.
+TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -y -loop 1 -framerate 30 -i '" + kPicture.string() +
+        "' -vf \"crop=512:288:0:0,scale=1280:720,scale=out_color_matrix=bt709:out_range=tv,"
+        "format=yuv420p\" -frames:v 60 -c:v libx264 -crf 16 -colorspace bt709 "
+        "-color_primaries bt709 -color_trc bt709 '" +
+        clip.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_NO_FATAL_FAILURE(start());
+    engine->setFacePointsEnabled(false);
+    auto newestFrame = [&] {
+        std::vector<std::uint8_t> bgra(std::size_t(kW) * kH * 4);
+        EXPECT_TRUE(test::eventually([&] {
+            auto texture = engine->latestOutputFrame();
+            return texture && texture->getBytes(bgra.data(), kW * 4, gpu::Region{0, 0, 0, kW, kH, 1}, 0);
+        }));
+        return bgra;
+    };
+    const std::vector<std::uint8_t> sharp = newestFrame();
+
+    engine->setAperture(100);
+    engine->setDepthOfFieldEnabled(true);
+    // The depth stand-in waits for the person mask; the status reports the first map.
+    ASSERT_TRUE(test::eventually([&] { return engine->depthStatus().value_or("").starts_with("Глубина "); }))
+        << engine->depthStatus().value_or("no status");
+    EXPECT_EQ(engine->depthStatus()->find("недоступна"), std::string::npos);
+    // On a still picture the first map already places the focus; a few frames later the newest frame
+    // is drawn with it.
+    const std::uint32_t settled = engine->framesFinished() + 10;
+    ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() >= settled; }));
+    const std::vector<std::uint8_t> blurred = newestFrame();
+
+    // The flag behind the astronaut (picture 20..110 × 20..100) and the eyes and nose (190..260 ×
+    // 90..140), in the wide window.
+    const double flagBefore = detail(sharp, kWide.frame(20, 20), kWide.frame(110, 100));
+    const double flagAfter = detail(blurred, kWide.frame(20, 20), kWide.frame(110, 100));
+    const double faceBefore = detail(sharp, kWide.frame(190, 90), kWide.frame(260, 140));
+    const double faceAfter = detail(blurred, kWide.frame(190, 90), kWide.frame(260, 140));
+    EXPECT_LT(flagAfter, 0.5 * flagBefore) << flagBefore << " → " << flagAfter;
+    EXPECT_GT(faceAfter, 0.8 * faceBefore) << faceBefore << " → " << faceAfter;
+    EXPECT_GT(engine->cinemaGpuMilliseconds(), 0.0);
+}

@@ -96,36 +96,39 @@ qls::PipelineUniforms newStyle() {
 }
 
 TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
-    const char* names[] = {"processCameraFrame",
-                           "cameraToStaged",
-                           "processStagedFrame",
-                           "previewOverlay",
-                           "ditherToOutput",
-                           "composeFrame",
-                           "linearForSrgbClient",
-                           "processLinearBuffer",
-                           "renderSrgbImage",
-                           "textureOverlayImage",
-                           "glowPrefilterImage",
-                           "glowPrefilterCamera",
-                           "glowPrefilterStaged",
-                           "glowBlur",
-                           "protectionPrefilterCamera",
-                           "protectionPrefilterStaged",
-                           "protectionPrefilterImage",
-                           "cleanPrefilterCamera",
-                           "cleanPrefilterStaged",
-                           "cleanPrefilterImage",
-                           "recoveryPrefilterCamera",
-                           "recoveryPrefilterStaged",
-                           "recoveryPrefilterImage",
-                           "detailPrefilterCamera",
-                           "detailPrefilterStaged",
-                           "denoiseLuma",
-                           "denoiseChroma",
-                           "denoiseChromaBlur"};
-    EXPECT_EQ(library->functionNames().size(), std::size(names));
+    const char* names[] = {"processCameraFrame",  "cameraToStaged",      "processStagedFrame",
+                           "previewOverlay",      "ditherToOutput",      "composeFrame",
+                           "linearForSrgbClient", "processLinearBuffer", "renderSrgbImage",
+                           "textureOverlayImage"};
+    const char* depthOfField[] = {"dofHalf",    "dofMoments",  "dofBox",    "dofCoefficients",
+                                  "dofCocFull", "dofErode",    "dofSource", "dofDownsample",
+                                  "dofGather",  "dofComposite"};
+    const char* glow[] = {"glowPrefilterImage",
+                          "glowPrefilterCamera",
+                          "glowPrefilterStaged",
+                          "glowBlur",
+                          "protectionPrefilterCamera",
+                          "protectionPrefilterStaged",
+                          "protectionPrefilterImage",
+                          "cleanPrefilterCamera",
+                          "cleanPrefilterStaged",
+                          "cleanPrefilterImage",
+                          "recoveryPrefilterCamera",
+                          "recoveryPrefilterStaged",
+                          "recoveryPrefilterImage",
+                          "detailPrefilterCamera",
+                          "detailPrefilterStaged",
+                          "denoiseLuma",
+                          "denoiseChroma",
+                          "denoiseChromaBlur"};
+    EXPECT_EQ(library->functionNames().size(), std::size(names) + std::size(depthOfField) + std::size(glow));
+    for (const char* name : glow) {
+        EXPECT_TRUE(pipeline(name)) << name;
+    }
     for (const char* name : names) {
+        EXPECT_TRUE(pipeline(name)) << name;
+    }
+    for (const char* name : depthOfField) {
         EXPECT_TRUE(pipeline(name)) << name;
     }
 }
