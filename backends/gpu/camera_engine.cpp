@@ -1,6 +1,8 @@
 #include "backends/gpu/camera_engine.h"
 
 #include "backends/gpu/camera_engine_private.h"
+#include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/glow_passes.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
 #include "core/style/settings.h"
@@ -124,9 +126,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
     for (std::size_t i = 0; i < qlet::gpu::kEngineKernels.size(); ++i)
         pipelines_[i] =
             qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[i], message);
-    // Checked in the order the engine needs them; the pass objects of glow, noise reduction and
-    // depth of field join this chain when they exist, and with the glow passes the staged glow
-    // prefilter (index 5), which only they dispatch.
+    // Checked in the order the engine needs them; the glow passes follow with the staged glow
+    // prefilter (index 5), which only they dispatch, then noise reduction and depth of field.
     for (int index : {0, 1, 4, 2, 3, 6, 7}) {
         if (!pipelines_[std::size_t(index)]) {
             std::string missing;
@@ -136,7 +137,16 @@ bool QLCameraEngine::initWithError(QLError* error) {
             return false;
         }
     }
-    if (!dof_.create(device_, library, message)) {
+    glowPasses_ = std::make_unique<qlet::gpu::GlowPasses>();
+    denoisePasses_ = std::make_shared<qlet::gpu::DenoisePasses>();
+    bool passesMade = glowPasses_->create(device_, library, message);
+    if (passesMade && !pipelines_[5]) {
+        qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[5], message);
+        passesMade = false;
+    }
+    passesMade = passesMade && denoisePasses_->create(device_, library, message) &&
+                 dof_.create(device_, library, message);
+    if (!passesMade) {
         setError(error, message);
         return false;
     }

@@ -43,6 +43,11 @@
 #include <string>
 #include <vector>
 
+namespace qlet::gpu {
+class GlowPasses;
+class DenoisePasses;
+} // namespace qlet::gpu
+
 // A camera as the engine lists it.
 class QLCameraDevice {
 public:
@@ -380,6 +385,11 @@ private:
     std::shared_ptr<tavrilo::gpu::Texture> emptyLut_;
     std::shared_ptr<tavrilo::gpu::Texture> neutralField_; // stands for every side field not computed
     std::shared_ptr<tavrilo::gpu::Buffer> scopeBuffer_;
+    // Glow, side fields and noise reduction; the noise reduction is shared with the completion
+    // handlers, which hand its statistics back.
+    std::unique_ptr<qlet::gpu::GlowPasses> glowPasses_;
+    std::shared_ptr<qlet::gpu::DenoisePasses> denoisePasses_;
+    bool denoiseRan_ = false; // capture queue only: noise reduction ran on an earlier frame
 
     // Settings lock and what it guards.
     mutable std::mutex settingsMutex_;

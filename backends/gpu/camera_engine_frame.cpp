@@ -2,6 +2,8 @@
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
+#include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/glow_passes.h"
 #include "core/pipeline/depth_of_field.h"
 #include "core/pipeline/texture.h"
 #include "core/skin/skin_masks.h"
@@ -260,11 +262,6 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         // nothing; said once here, the pixels need no hue angles for it.
         uniforms.skinProtection = 0.0f;
     }
-    // The texture slider compares each neighbourhood with the blurred area around it, a side field
-    // that is not computed yet: against the neutral field every pixel would look like detail and the
-    // slider would change brightness. It reads as no detail until the field exists. Sharpness compares
-    // the pixel with its neighbours only and keeps working.
-    uniforms.detailTexture = 0.0f;
 
     // 14. Cinema budget and the suspension latch.
     const qlet::pipeline::CinemaBudget budget =
@@ -347,25 +344,48 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
     namespace grade = qlet::kernels::grade;
 
-    // 19. Cinema command buffer: depth of field on the staged frame.
+    // 19. Cinema command buffer: noise reduction first (the rest of the frame reads the denoised
+    // planes), then depth of field on the staged frame. Noise reduction below strength 1, or in a
+    // suspended cinema mode, runs nothing, and the first such frame forgets the history.
+    const std::int64_t denoiseCap = std::min<std::int64_t>(denoiseStrength(), maxDenoiseStrength());
+    const float denoise = decision.suspended ? 0.0f : float(denoiseCap);
+    if (denoise < 1.0f && denoiseRan_) {
+        denoisePasses_->reset();
+        denoiseRan_ = false;
+    }
+    const bool cinemaRuns = dofRuns || denoise >= 1.0f;
     std::shared_ptr<gpu::Texture> stagedResult;
-    if (dofRuns) {
+    if (cinemaRuns) {
         std::shared_ptr<gpu::CommandBuffer> cinema = queue_->commandBuffer();
         gpu::ComputeCommandEncoder& cinemaEncoder = cinema->computeCommandEncoder();
-        cinemaEncoder.setTexture(inputLutTexture, grade::kInputLutTexture);
-        std::shared_ptr<gpu::Texture> staged = stagedTexture(w, h);
-        cinemaEncoder.setComputePipelineState(pipelines_[kCameraToStaged]);
-        cinemaEncoder.setTexture(luma, 0);
-        cinemaEncoder.setTexture(chroma, 1);
-        cinemaEncoder.setTexture(staged, 2);
-        cinemaEncoder.setBytes(&uniforms, sizeof uniforms, 0);
-        cinemaEncoder.setBytes(&params, sizeof params, 1);
-        cinemaEncoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
-        qls::DofUniforms dofUniforms = qlet::pipeline::makeDofUniforms(focus, dofAperture, w);
-        dofUniforms.sampleCount = std::uint32_t(budget.discSamples);
-        stagedResult = dof_.encode(cinemaEncoder, staged, disparity, perception_->figureMask(), dofUniforms);
+        int denoiseSlot = -1;
+        if (denoise >= 1.0f) {
+            denoiseSlot = denoisePasses_->encode(cinemaEncoder, luma, chroma, denoise);
+            luma = denoisePasses_->lumaOutput();
+            chroma = denoisePasses_->chromaOutput();
+            denoiseRan_ = true;
+        }
+        if (dofRuns) {
+            cinemaEncoder.setTexture(inputLutTexture, grade::kInputLutTexture);
+            std::shared_ptr<gpu::Texture> staged = stagedTexture(w, h);
+            cinemaEncoder.setComputePipelineState(pipelines_[kCameraToStaged]);
+            cinemaEncoder.setTexture(luma, 0);
+            cinemaEncoder.setTexture(chroma, 1);
+            cinemaEncoder.setTexture(staged, 2);
+            cinemaEncoder.setBytes(&uniforms, sizeof uniforms, 0);
+            cinemaEncoder.setBytes(&params, sizeof params, 1);
+            cinemaEncoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            qls::DofUniforms dofUniforms = qlet::pipeline::makeDofUniforms(focus, dofAperture, w);
+            dofUniforms.sampleCount = std::uint32_t(budget.discSamples);
+            stagedResult =
+                dof_.encode(cinemaEncoder, staged, disparity, perception_->figureMask(), dofUniforms);
+        }
         cinemaEncoder.endEncoding();
-        cinema->addCompletedHandler([owner = private_](gpu::CommandBuffer& done) {
+        // The noise statistics go back to the estimate when the buffer is done.
+        cinema->addCompletedHandler([owner = private_, denoiser = denoiseSlot >= 0 ? denoisePasses_ : nullptr,
+                                     denoiseSlot](gpu::CommandBuffer& done) {
+            if (denoiser && done.status() == gpu::CommandBufferStatus::completed)
+                denoiser->finish(denoiseSlot);
             owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0, true);
         });
         cinema->commit();
@@ -374,6 +394,20 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 20-21. Main command buffer: one encoder; side fields not computed are the neutral texture.
     std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
     gpu::ComputeCommandEncoder* encoder = &main->computeCommandEncoder();
+    // Glow and the side fields, each only when its amount is not zero; from the staged frame when
+    // there is one.
+    qlet::gpu::FieldInputs fieldInputs;
+    fieldInputs.luma = luma;
+    fieldInputs.chroma = chroma;
+    fieldInputs.staged = stagedResult;
+    fieldInputs.personMask = personMask;
+    fieldInputs.inputLut = inputLutTexture;
+    fieldInputs.uniforms = &uniforms;
+    fieldInputs.params = &params;
+    fieldInputs.width = w;
+    fieldInputs.height = h;
+    const qlet::gpu::FrameFields fields =
+        glowPasses_->encodeFrame(*encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
     encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
     encoder->setComputePipelineState(pipelines_[stagedResult ? kProcessStagedFrame : kProcessCameraFrame]);
     encoder->setTexture(luma, grade::kLumaTexture);
@@ -381,13 +415,13 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     encoder->setTexture(motionSource ? motionSource : output, grade::kOutputTexture);
     if (stagedResult) encoder->setTexture(stagedResult, grade::kStagedTexture);
     encoder->setTexture(personMask, grade::kMaskTexture);
-    encoder->setTexture(neutralField_, grade::kBloomTexture);
-    encoder->setTexture(neutralField_, grade::kHalationTexture);
-    encoder->setTexture(neutralField_, grade::kProtectionTexture);
-    encoder->setTexture(neutralField_, grade::kCleanTexture);
-    encoder->setTexture(neutralField_, grade::kRecoveryTexture);
+    encoder->setTexture(fields.bloom, grade::kBloomTexture);
+    encoder->setTexture(fields.halation, grade::kHalationTexture);
+    encoder->setTexture(fields.protection, grade::kProtectionTexture);
+    encoder->setTexture(fields.clean, grade::kCleanTexture);
+    encoder->setTexture(fields.recovery, grade::kRecoveryTexture);
     encoder->setTexture(layerTexture, grade::kLayerTexture);
-    encoder->setTexture(neutralField_, grade::kDetailTexture);
+    encoder->setTexture(fields.detail, grade::kDetailTexture);
     encoder->setTexture(lutTexture, grade::kCreativeLutTexture);
     encoder->setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
     encoder->setBytes(&params, sizeof params, grade::kFrameBuffer);
@@ -439,7 +473,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         });
         main->commit();
         last = queue_->commandBuffer();
-        last->addCompletedHandler([owner = private_, countsFrame = !dofRuns](gpu::CommandBuffer& done) {
+        last->addCompletedHandler([owner = private_, countsFrame = !cinemaRuns](gpu::CommandBuffer& done) {
             owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0,
                                               countsFrame);
         });

@@ -2,11 +2,11 @@
 // most two frames in flight. Reports frames per second, milliseconds per frame (wall time), the
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
-// typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads; the typical look with the skin check and its
-// vectorscope on (check:1), over a person that fills the frame; the new style with and without
-// framing. `textureLoop` adds a film texture to a new style: the generated grain, the light leak
-// (transparent but for its edges) and a KESTAN clip decoded while the loop runs.
+// typical look, a heavy look and the heavy look with noise reduction, each on the scalar reference
+// kernels (lanes:0) and the lane kernels (lanes:1), on 1, 2, 4 and 8 threads; the typical look with
+// the skin check and its vectorscope on (check:1), over a person that fills the frame; the new style
+// with and without framing. `textureLoop` adds a film texture to a new style: the generated grain,
+// the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -26,12 +26,14 @@ namespace {
 
 using namespace tavrilo;
 
-// 0: a new style; 1: the typical look; 2: the heavy look. The looks with settings take a LUT.
+// 0: a new style; 1: the typical look; 2: the heavy look; 3: the heavy look with noise reduction at
+// the engine's cap. The looks with settings take a LUT.
 void applyLook(QLCameraEngine& engine, int look) {
     if (look == 0) return;
     for (const auto& [key, value] : look == 1 ? bench::typicalLookSettings() : bench::heavyLookSettings())
         engine.setSetting(key, value);
     engine.setLUTFile("Teal Hour.cube");
+    if (look == 3) engine.setDenoiseStrength(QLCameraEngine::maxDenoiseStrength());
 }
 
 // How often the loop looks whether a frame has finished: sleeping, so the process's CPU time is the
@@ -164,7 +166,7 @@ void textureLoop(benchmark::State& state) {
 // {width, height, look, lanes, threads, check}.
 void frameSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
-    for (int look : {0, 1, 2})
+    for (int look : {0, 1, 2, 3})
         for (int size : {720, 1080})
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})

@@ -103,7 +103,28 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
     const char* depthOfField[] = {"dofHalf",    "dofMoments",  "dofBox",    "dofCoefficients",
                                   "dofCocFull", "dofErode",    "dofSource", "dofDownsample",
                                   "dofGather",  "dofComposite"};
-    EXPECT_EQ(library->functionNames().size(), std::size(names) + std::size(depthOfField));
+    const char* glow[] = {"glowPrefilterImage",
+                          "glowPrefilterCamera",
+                          "glowPrefilterStaged",
+                          "glowBlur",
+                          "protectionPrefilterCamera",
+                          "protectionPrefilterStaged",
+                          "protectionPrefilterImage",
+                          "cleanPrefilterCamera",
+                          "cleanPrefilterStaged",
+                          "cleanPrefilterImage",
+                          "recoveryPrefilterCamera",
+                          "recoveryPrefilterStaged",
+                          "recoveryPrefilterImage",
+                          "detailPrefilterCamera",
+                          "detailPrefilterStaged",
+                          "denoiseLuma",
+                          "denoiseChroma",
+                          "denoiseChromaBlur"};
+    EXPECT_EQ(library->functionNames().size(), std::size(names) + std::size(depthOfField) + std::size(glow));
+    for (const char* name : glow) {
+        EXPECT_TRUE(pipeline(name)) << name;
+    }
     for (const char* name : names) {
         EXPECT_TRUE(pipeline(name)) << name;
     }
