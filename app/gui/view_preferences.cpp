@@ -39,4 +39,10 @@ QVariantList ViewPreferences::sidebarTabs() const {
     return list;
 }
 
+bool ViewPreferences::flag(const QString& key, bool fallback) const {
+    return defaults_->boolValue(key.toStdString()).value_or(fallback);
+}
+
+void ViewPreferences::setFlag(const QString& key, bool value) { defaults_->set(key.toStdString(), value); }
+
 } // namespace tavrilo

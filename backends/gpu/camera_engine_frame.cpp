@@ -2,6 +2,7 @@
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
+#include "core/face/makeup_shape.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
@@ -26,8 +27,7 @@ enum EnginePipeline {
     kPreviewOverlay = 7,
 };
 
-// Parameter blocks of features that draw nothing yet (makeup, texture overlay): all zero.
-alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
+// Parameter block of a feature that draws nothing yet (texture overlay): all zero.
 alignas(16) constexpr std::array<std::byte, 32> kNoOverlay{};
 
 // The longest the frame path waits for the face points of its own frame.
@@ -48,6 +48,51 @@ std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int wid
     descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
     descriptor.storageMode = gpu::StorageMode::privateStorage;
     return device.newTexture(descriptor);
+}
+
+// An engine property 0..100 as a makeup value 0..1.
+float makeupValue(std::int64_t property) { return float(std::clamp<std::int64_t>(property, 0, 100)) / 100.0f; }
+
+qls::float3 makeupColour(const std::optional<QLColor>& colour, qls::float3 fallback) {
+    return colour ? qls::float3(float(colour->red), float(colour->green), float(colour->blue)) : fallback;
+}
+
+qls::float3x3 product(const qls::float3x3& a, const qls::float3x3& b) {
+    return qls::float3x3(qls::mul(a, b[0]), qls::mul(a, b[1]), qls::mul(a, b[2]));
+}
+
+// The camera's planes for the lid search: luma, and interleaved Cb, Cr.
+qlet::face::CameraPlanes cameraPlanes(const platform::PixelBuffer& buffer, bool tenBit) {
+    qlet::face::CameraPlanes planes;
+    for (int plane = 0; plane < 2; ++plane) {
+        qlet::face::ImagePlane& out = plane == 0 ? planes.lumaPlane : planes.chromaPlane;
+        out.data = buffer.planeData(plane);
+        out.bytesPerRow = std::int64_t(buffer.bytesPerRow(plane));
+        out.width = buffer.planeWidth(plane);
+        out.height = buffer.planeHeight(plane);
+        out.channels = plane == 0 ? 1 : 2;
+        out.wide = tenBit;
+    }
+    return planes;
+}
+
+qlet::face::MakeupSettings makeupSettings(const QLCameraEngine& e, const qls::PipelineUniforms& uniforms) {
+    qlet::face::MakeupSettings s;
+    s.lipsColor = makeupColour(e.lipsColor(), s.lipsColor);
+    s.lipsStrength = makeupValue(e.lipsStrength());
+    s.lipsFeather = makeupValue(e.lipsFeather());
+    s.blushColor = makeupColour(e.blushColor(), s.blushColor);
+    s.blushStrength = makeupValue(e.blushStrength());
+    s.browStrength = makeupValue(e.browStrength());
+    s.linerStrength = makeupValue(e.linerStrength());
+    s.lashStrength = makeupValue(e.lashStrength());
+    s.wingLength = makeupValue(e.wingLength());
+    s.wingLift = makeupValue(e.wingLift());
+    s.wingWidth = makeupValue(e.wingWidth());
+    s.contourStrength = makeupValue(e.contourStrength());
+    // The white balance first, then the skin zone's own light.
+    s.light = product(uniforms.zoneSkin, uniforms.whiteBalance);
+    return s;
 }
 
 } // namespace
@@ -192,7 +237,23 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const bool meshWorks = tracker && !tracker->meshFailure();
     perception_->offerFrame(buffer, params, uniforms, inputLut, meshWorks ? &meshFace : nullptr);
 
-    // 12. Makeup is not drawn yet: its block stays zero.
+    // 12. Makeup: the masks from the tracked face, the lid lines moved onto the camera's own lids.
+    qls::MakeupShape makeup{};
+    if (makeupEnabled() && tracker) {
+        std::optional<qlet::face::FaceTracker::Frame> tracked;
+        if (face) {
+            tracked.emplace();
+            tracked->landmarks.outlines = face->outlines;
+            tracked->landmarks.faceSize = face->faceSize;
+            tracked->visibility = face->visibility;
+        }
+        makeup = qlet::face::makeMakeupShape(tracked, makeupSettings(*this, uniforms));
+    }
+    if (face && (makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f) && buffer->planeData(0)) {
+        qlet::face::snapLids(makeup, cameraPlanes(*buffer, tenBit), face->faceSize, private_->lidSnap);
+    } else {
+        private_->lidSnap = qlet::face::LidSnapState{};
+    }
 
     // 13. Skin model and mask.
     qlet::skin::applySkinModel(uniforms, perception_->skinModel());
@@ -267,7 +328,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     encoder.setTexture(lutTexture, grade::kCreativeLutTexture);
     encoder.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
     encoder.setBytes(&params, sizeof params, grade::kFrameBuffer);
-    encoder.setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
+    encoder.setBytes(&makeup, sizeof makeup, grade::kMakeupBuffer);
     encoder.setBytes(kNoOverlay.data(), kNoOverlay.size(), grade::kOverlayBuffer);
     const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
     encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backends/gpu/camera_engine.h"
+#include "core/face/makeup_shape.h"
 
 #include <array>
 #include <semaphore>
@@ -19,6 +20,8 @@ struct QLCameraEngine::Private {
 
     std::mutex publishMutex;                          // guards the staging memory of the frame server copies
     std::array<std::vector<std::uint8_t>, 2> staging; // 8-bit, linear ten-bit
+
+    qlet::face::LidSnapState lidSnap; // the frame loop's only: lid offsets carried between frames
 };
 
 namespace qlet::gpu {

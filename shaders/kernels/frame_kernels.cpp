@@ -450,9 +450,6 @@ void textureOverlayImage(const Arguments& a, const Tile& tile) {
     perThread<&kernels::textureOverlayImage>(a, tile);
 }
 
-bool makeupActive(const Arguments& a) {
-    return kernels::makeupActive(a.constant<MakeupShape>(grade::kMakeupBuffer));
-}
 
 } // namespace scalar
 

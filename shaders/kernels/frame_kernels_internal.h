@@ -75,8 +75,6 @@ void linearForSrgbClient(const Arguments& a, const Tile& tile);
 void processLinearBuffer(const Arguments& a, const Tile& tile);
 void textureOverlayImage(const Arguments& a, const Tile& tile);
 
-// Whether the grade kernels' makeup block turns any element on.
-bool makeupActive(const Arguments& a);
 } // namespace scalar
 
 // The lane form, dispatched to the best instruction set the machine has (and the reference where
