@@ -735,6 +735,61 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
         QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
     }
+
+    // The makeup tab over the real model: sections only with makeup on, a built-in look applied and
+    // undone, the wing sliders following the liner, and a saved look listed under "Мои образы".
+    void makeupTabAndItsLooks() {
+        defaults_->set("sidebarTab", "makeup");
+        QVERIFY(showSidebar());
+        QCOMPARE(shownTab(), QStringLiteral("makeupTab"));
+        QQuickItem* sections = child(sidebar_, "makeupSections");
+        QVERIFY(sections);
+        QVERIFY(!sections->isVisible());
+        QVERIFY(!child(sidebar_, "myLooksCaption")->isVisible());
+        QVERIFY(!child(sidebar_, "undoLookButton")->isVisible());
+
+        model_->setLipsStrength(40.4);
+        QQuickItem* red = child(sidebar_, qPrintable(u8("builtInLook_Красные губы")));
+        QVERIFY(red);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(red));
+        QTRY_VERIFY_WITH_TIMEOUT(model_->makeupEnabled(), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(red->property("worn").toBool(), test::kDeadlineMs);
+        QVERIFY(sections->isVisible());
+        QVERIFY(!child(sidebar_, qPrintable(u8("builtInLook_Естественный")))->property("worn").toBool());
+        QQuickItem* undo = child(sidebar_, "undoLookButton");
+        QTRY_VERIFY_WITH_TIMEOUT(undo->isVisible(), test::kDeadlineMs);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(undo));
+        QTRY_VERIFY_WITH_TIMEOUT(!undo->isVisible(), test::kDeadlineMs);
+        QCOMPARE(model_->lipsStrength(), 40.0);
+        QVERIFY(model_->makeupEnabled());
+        QVERIFY(!red->property("worn").toBool());
+
+        // The wing's length needs a liner; its lift and width a length as well.
+        model_->setLinerStrength(0);
+        model_->setWingLength(40);
+        QVERIFY(!child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(!child(sidebar_, "wingLiftSlider")->isEnabled());
+        model_->setLinerStrength(30);
+        QVERIFY(child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(child(sidebar_, "wingWidthSlider")->isEnabled());
+        model_->setWingLength(0);
+        QVERIFY(child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(!child(sidebar_, "wingLiftSlider")->isEnabled());
+
+        // A saved look keeps its spaces, is listed and worn, and reaches the file.
+        model_->saveLookNamed(u8(" Мой образ "));
+        QTRY_VERIFY_WITH_TIMEOUT(child(sidebar_, "myLooksCaption")->isVisible(), test::kDeadlineMs);
+        QQuickItem* mine = child(sidebar_, "userLookRow");
+        QVERIFY(mine);
+        QCOMPARE(mine->property("text").toString(), u8(" Мой образ "));
+        QVERIFY(mine->property("worn").toBool());
+        QFile file(folder_->filePath("looks.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(u8(" Мой образ ")));
+        // Makeup off: nothing is marked.
+        model_->setMakeupEnabled(false);
+        QVERIFY(!mine->property("worn").toBool());
+    }
 };
 
 QTEST_MAIN(SidebarViewsTest)
