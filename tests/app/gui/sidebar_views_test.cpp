@@ -757,7 +757,8 @@ private slots:
         QVERIFY(sections->isVisible());
         QVERIFY(!child(sidebar_, qPrintable(u8("builtInLook_Естественный")))->property("worn").toBool());
         QQuickItem* undo = child(sidebar_, "undoLookButton");
-        QTRY_VERIFY_WITH_TIMEOUT(undo->isVisible(), test::kDeadlineMs);
+        // Laid out beside the save button before it is clicked.
+        QTRY_VERIFY_WITH_TIMEOUT(undo->isVisible() && undo->x() > 0, test::kDeadlineMs);
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(undo));
         QTRY_VERIFY_WITH_TIMEOUT(!undo->isVisible(), test::kDeadlineMs);
         QCOMPARE(model_->lipsStrength(), 40.0);
