@@ -4,12 +4,17 @@
 #include "engine/face/ql_face_tracking.h"
 #include "engine/neural/onnx_model.h"
 #include "platform/files/files.h"
+#include "platform/gpu/device.h"
+#include "shaders/kernels/frame_kernels.h"
 
 #include "face_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
+
+#include <cstring>
+#include <functional>
 
 using namespace qlet::face;
 using namespace facetest;
@@ -361,4 +366,229 @@ TEST_F(MakeupOnTheAstronaut, ContourPatchesStayInsideTheFaceOval) {
     // Under the cheekbones, not on the lips or the nose tip.
     EXPECT_EQ(qls::contourMask(kUpperLip, s) < 0.3f, true);
     EXPECT_TRUE(boxInside(s.contourBox, qls::float4(150.0f, 50.0f, 300.0f, 200.0f)));
+}
+
+// ---- makeup drawn on the astronaut ----
+
+namespace {
+
+using qls::float3;
+using qls::float4;
+
+float srgbToLinear(float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
+
+// The signed distance from p to a closed outline, negative inside, written apart from the kernels'.
+float outlineSignedDistance(float2 p, const float2* points, int count) {
+    std::vector<float2> outline(points, points + count);
+    float nearest = 1e9f;
+    for (int i = 0; i < count; ++i) {
+        const float2 a = points[(i + count - 1) % count];
+        const float2 b = points[i];
+        const float2 ab{b.x - a.x, b.y - a.y};
+        const float t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / std::max(ab.x * ab.x + ab.y * ab.y, 1e-6f),
+                                   0.0f, 1.0f);
+        nearest = std::min(nearest, std::hypot(p.x - a.x - ab.x * t, p.y - a.y - ab.y * t));
+    }
+    return insideOutline(p, outline) ? -nearest : nearest;
+}
+
+bool inBox(float2 p, qls::float4 box) { return p.x >= box.x && p.y >= box.y && p.x <= box.z && p.y <= box.w; }
+
+} // namespace
+
+class MakeupDrawnOnTheAstronaut : public MakeupOnTheAstronaut {
+protected:
+    void SetUp() override {
+        MakeupOnTheAstronaut::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        device = tavrilo::gpu::Device::create({2, nullptr});
+        queue = device->newCommandQueue();
+        tavrilo::gpu::Error error;
+        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(library) << error.description;
+        // The whole picture in linear light, every pixel a hair (hair weight 1) and no hand.
+        for (int y = 0; y < rgb->height; ++y)
+            for (int x = 0; x < rgb->width; ++x) {
+                const std::uint8_t* q = rgb->pixels.data() + (std::size_t(y) * std::size_t(rgb->width) + std::size_t(x)) * 3;
+                pixels.emplace_back(srgbToLinear(q[0] / 255.0f), srgbToLinear(q[1] / 255.0f),
+                                    srgbToLinear(q[2] / 255.0f), 1.0f);
+                positions.emplace_back(float(x) + 0.5f, float(y) + 0.5f);
+            }
+    }
+
+    // The makeup kernel over pixels at positions; body skin 0.
+    std::vector<float4> draw(const qls::MakeupShape& shape, const std::vector<float4>& in,
+                             const std::vector<float2>& at) {
+        const std::uint32_t count = std::uint32_t(in.size());
+        auto input = device->newBuffer(in.size() * sizeof(float4));
+        auto where = device->newBuffer(at.size() * sizeof(float2));
+        auto output = device->newBuffer(in.size() * sizeof(float4));
+        auto body = device->newBuffer(in.size() * sizeof(float));
+        std::memcpy(input->contents(), in.data(), in.size() * sizeof(float4));
+        std::memcpy(where->contents(), at.data(), at.size() * sizeof(float2));
+        std::memset(body->contents(), 0, in.size() * sizeof(float));
+        tavrilo::gpu::Error error;
+        auto state = device->newComputePipelineState(*library->newFunction("applyMakeupBuffer"), &error);
+        auto commands = queue->commandBuffer();
+        auto& e = commands->computeCommandEncoder();
+        e.setComputePipelineState(state);
+        e.setBuffer(input, 0, 0);
+        e.setBuffer(where, 0, 1);
+        e.setBuffer(output, 0, 2);
+        e.setBytes(&shape, sizeof shape, 3);
+        e.setBytes(&count, sizeof count, 4);
+        e.setBuffer(body, 0, 5);
+        e.dispatchThreads(tavrilo::gpu::Size3{count, 1, 1}, tavrilo::gpu::Size3{256, 1, 1});
+        e.endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+        const auto* out = static_cast<const float4*>(output->contents());
+        return std::vector<float4>(out, out + in.size());
+    }
+
+    std::shared_ptr<tavrilo::gpu::Device> device;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
+    std::shared_ptr<tavrilo::gpu::Library> library;
+    std::vector<float4> pixels;
+    std::vector<float2> positions;
+};
+
+// Each product alone changes the picture only inside its own region, and does change it where the
+// face shows that part; with every product off the picture is left exactly as it was.
+TEST_F(MakeupDrawnOnTheAstronaut, EachProductChangesOnlyItsRegion) {
+    struct Product {
+        const char* name;
+        std::function<void(MakeupSettings&)> set;
+        std::function<bool(const qls::MakeupShape&, float2)> region;
+        float2 seen; // where the product must show
+    };
+    const Product products[] = {
+        {"lips", [](MakeupSettings& m) { m.lipsStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             // The edge starts half a feather (up to 1.6 times wider) outside the outline.
+             return outlineSignedDistance(p, s.lipsOuter, s.lipsOuterCount) < 0.8f * s.lipsFeather;
+         },
+         kLowerLip},
+        {"blush", [](MakeupSettings& m) { m.blushStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             for (const float4& e : {s.blushLeft, s.blushRight}) {
+                 const float dx = p.x - e.x;
+                 const float dy = p.y - e.y;
+                 const float u = (dx * s.blushAxis.x + dy * s.blushAxis.y) / e.z;
+                 const float v = (-dx * s.blushAxis.y + dy * s.blushAxis.x) / e.w;
+                 if (u * u + v * v < 1.0f) return true;
+             }
+             return false;
+         },
+         kLeftCheek},
+        {"brows", [](MakeupSettings& m) { m.browStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             return outlineSignedDistance(p, s.browLeft, s.browCountLeft) < s.browFeather ||
+                    outlineSignedDistance(p, s.browRight, s.browCountRight) < s.browFeather;
+         },
+         kLeftBrow},
+        {"liner", [](MakeupSettings& m) {
+             m.linerStrength = 1.0f;
+             m.wingLength = 1.0f;
+         },
+         [](const qls::MakeupShape& s, float2 p) { return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight); },
+         kLeftLidTop},
+        {"lashes", [](MakeupSettings& m) { m.lashStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) { return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight); },
+         kRightLidTop},
+        {"contour", [](MakeupSettings& m) { m.contourStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             for (int i = 0; i < qls::kContourPatches; ++i) {
+                 const float4 q = s.contourPatches[i];
+                 const float2 ab{q.z - q.x, q.w - q.y};
+                 const float t = std::clamp(((p.x - q.x) * ab.x + (p.y - q.y) * ab.y) /
+                                                std::max(ab.x * ab.x + ab.y * ab.y, 1e-6f),
+                                            0.0f, 1.0f);
+                 if (std::hypot(p.x - q.x - ab.x * t, p.y - q.y - ab.y * t) < s.contourReach[i].x) return true;
+             }
+             return false;
+         },
+         kLeftCheek},
+    };
+    const std::vector<float4> bare = draw(qls::MakeupShape{}, pixels, positions);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        ASSERT_EQ(std::memcmp(&bare[i], &pixels[i], sizeof(float) * 3), 0) << "pixel " << i;
+    const int width = rgb->width;
+    for (const Product& product : products) {
+        SCOPED_TRACE(product.name);
+        const qls::MakeupShape shape = shapeWith(product.set);
+        const std::vector<float4> made = draw(shape, pixels, positions);
+        int changed = 0;
+        int outside = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const float d = std::max({std::fabs(made[i].x - pixels[i].x), std::fabs(made[i].y - pixels[i].y),
+                                      std::fabs(made[i].z - pixels[i].z)});
+            if (d == 0.0f) continue;
+            ++changed;
+            if (!product.region(shape, positions[i]) && ++outside <= 3)
+                ADD_FAILURE() << "changed outside its region at " << positions[i].x << "," << positions[i].y;
+        }
+        EXPECT_GT(changed, 0);
+        // Where the face shows the part, the product shows within two pixels.
+        float most = 0.0f;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const std::size_t i = std::size_t(int(product.seen.y) + dy) * std::size_t(width) +
+                                      std::size_t(int(product.seen.x) + dx);
+                most = std::max({most, std::fabs(made[i].x - pixels[i].x), std::fabs(made[i].y - pixels[i].y),
+                                 std::fabs(made[i].z - pixels[i].z)});
+            }
+        EXPECT_GT(most, 0.002f);
+    }
+}
+
+// Colours from the formulas in a short double-precision script over the published Oklab matrices:
+// a given pixel colour where one product's mask is whole.
+TEST_F(MakeupDrawnOnTheAstronaut, ColoursFollowTheChosenColourWithinTheBlend) {
+    MakeupSettings settings;
+    settings.lipsStrength = 1.0f;
+    settings.lipsFeather = 0.0f;
+    settings.blushStrength = 1.0f;
+    settings.browStrength = 1.0f;
+    const qls::MakeupShape shape = makeMakeupShape(face, settings);
+    // Inside the lower lip, clear of both edges; a blush ellipse's centre; inside the left brow.
+    const float2 lip{222.5f, 152.5f};
+    ASSERT_EQ(qls::lipsMask(lip, shape), 1.0f);
+    ASSERT_EQ(qls::blushMask(lip, shape.blushLeft, shape.blushAxis), 0.0f);
+    const float2 cheek{shape.blushLeft.x, shape.blushLeft.y};
+    ASSERT_EQ(qls::lipsMask(cheek, shape), 0.0f);
+    std::optional<float2> brow;
+    for (float y = shape.browBoxLeft.y; y < shape.browBoxLeft.w && !brow; y += 0.5f)
+        for (float x = shape.browBoxLeft.x; x < shape.browBoxLeft.z && !brow; x += 0.5f)
+            if (qls::browMask({x, y}, shape, false) == 1.0f) brow = float2{x, y};
+    ASSERT_TRUE(brow.has_value());
+    ASSERT_EQ(qls::blushMask(*brow, shape.blushLeft, shape.blushAxis), 0.0f);
+
+    struct Case {
+        const char* name;
+        float2 at;
+        float4 in; // linear RGB, hair weight
+        float3 expected;
+    };
+    const Case cases[] = {
+        // Cover 0.92: the lightness moves 0.3 of the way, the chroma follows the lips' light.
+        {"lips", lip, {0.45f, 0.2f, 0.18f, 0.0f}, {0.710867f, 0.063464f, 0.112184f}},
+        // The blush colour's direction with 0.03 of chroma scaled for the skin's lightness.
+        {"blush", cheek, {0.5f, 0.32f, 0.25f, 0.0f}, {0.583218f, 0.289509f, 0.220946f}},
+        // A hair under the brow: lightness and chroma times 0.65.
+        {"brow", *brow, {0.2f, 0.12f, 0.08f, 1.0f}, {0.054925f, 0.032955f, 0.021970f}},
+    };
+    std::vector<float4> in;
+    std::vector<float2> at;
+    for (const Case& c : cases) {
+        in.push_back(c.in);
+        at.push_back(c.at);
+    }
+    const std::vector<float4> out = draw(shape, in, at);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(out[i].x, cases[i].expected.x, 2e-5f);
+        EXPECT_NEAR(out[i].y, cases[i].expected.y, 2e-5f);
+        EXPECT_NEAR(out[i].z, cases[i].expected.z, 2e-5f);
+    }
 }
