@@ -2,6 +2,7 @@
 // balance, saturation and one creative LUT) and a heavy look with every colour group on.
 #pragma once
 
+#include "qls_makeup.h"
 #include "qls_pipeline.h"
 
 #include <span>
@@ -24,5 +25,8 @@ qls::PipelineUniforms newStyleUniforms();  // with the skin model
 qls::PipelineUniforms heavyLookUniforms(); // heavyLookSettings() with the skin model
 // typicalLookSettings() with the skin model, without the LUT (lutAmount 0).
 qls::PipelineUniforms typicalLookUniforms();
+
+// Every makeup element at 80% on a frontal face drawn as ellipses, the face 60% of the frame's height.
+qls::MakeupShape fullMakeupShape(int width, int height);
 
 } // namespace tavrilo::bench
