@@ -248,6 +248,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             tracked->visibility = face->visibility;
         }
         makeup = qlet::face::makeMakeupShape(tracked, makeupSettings(*this, uniforms));
+        // A drawn element makes the frame differ from the camera's own codes.
+        if (makeup.lipsColor.w > 0.0f || makeup.blushColor.w > 0.0f || makeup.browStrength > 0.0f ||
+            makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f || makeup.contourStrength > 0.0f)
+            params.dither = 1;
     }
     if (face && (makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f) && buffer->planeData(0)) {
         qlet::face::snapLids(makeup, cameraPlanes(*buffer, tenBit), face->faceSize, private_->lidSnap);
