@@ -16,14 +16,16 @@ app::MakeupLook::RGB components(const SrgbColor& c) { return {c.r, c.g, c.b}; }
 std::int32_t whole(double value) { return std::int32_t(AppModel::roundedForEngine(value)); }
 
 const app::MakeupLook* findLook(const std::vector<app::MakeupLook>& looks, const std::string& id) {
-    const auto it = std::find_if(looks.begin(), looks.end(), [&](const app::MakeupLook& l) { return l.id == id; });
+    const auto it =
+        std::find_if(looks.begin(), looks.end(), [&](const app::MakeupLook& l) { return l.id == id; });
     return it == looks.end() ? nullptr : &*it;
 }
 
 QVariantList lookRows(const std::vector<app::MakeupLook>& looks) {
     QVariantList rows;
     for (const app::MakeupLook& look : looks)
-        rows.append(QVariantMap{{"id", QString::fromStdString(look.id)}, {"name", QString::fromStdString(look.name)}});
+        rows.append(QVariantMap{{"id", QString::fromStdString(look.id)},
+                                {"name", QString::fromStdString(look.name)}});
     return rows;
 }
 
@@ -83,8 +85,8 @@ void AppModel::saveLook(const std::string& name) {
 }
 
 void AppModel::rename(const app::MakeupLook& look, const std::string& name) {
-    const auto it =
-        std::find_if(myLooks_.begin(), myLooks_.end(), [&](const app::MakeupLook& l) { return l.id == look.id; });
+    const auto it = std::find_if(myLooks_.begin(), myLooks_.end(),
+                                 [&](const app::MakeupLook& l) { return l.id == look.id; });
     if (it == myLooks_.end()) return;
     it->name = name;
     storeLooks();

@@ -51,7 +51,9 @@ std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int wid
 }
 
 // An engine property 0..100 as a makeup value 0..1.
-float makeupValue(std::int64_t property) { return float(std::clamp<std::int64_t>(property, 0, 100)) / 100.0f; }
+float makeupValue(std::int64_t property) {
+    return float(std::clamp<std::int64_t>(property, 0, 100)) / 100.0f;
+}
 
 qls::float3 makeupColour(const std::optional<QLColor>& colour, qls::float3 fallback) {
     return colour ? qls::float3(float(colour->red), float(colour->green), float(colour->blue)) : fallback;

@@ -152,7 +152,8 @@ void processFrames(benchmark::State& state) {
     params.kb = qls::kBt709Kb;
     params.transfer = qls::kTransferBt709;
     params.dither = 1;
-    const qls::MakeupShape makeup = state.range(5) != 0 ? tavrilo::bench::fullMakeupShape(width, height) : qls::MakeupShape{};
+    const qls::MakeupShape makeup =
+        state.range(5) != 0 ? tavrilo::bench::fullMakeupShape(width, height) : qls::MakeupShape{};
     const qls::TextureOverlay overlay{};
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {

@@ -101,7 +101,8 @@ qls::PipelineUniforms typicalLookUniforms() { return uniformsOf(typicalLookSetti
 namespace {
 
 // Points on an ellipse around (cx, cy) from angle a0 to a1 (degrees; y down), `count` of them.
-std::vector<qls::float2> arc(float cx, float cy, float rx, float ry, float a0, float a1, int count, bool closed) {
+std::vector<qls::float2> arc(float cx, float cy, float rx, float ry, float a0, float a1, int count,
+                             bool closed) {
     std::vector<qls::float2> points;
     for (int i = 0; i < count; ++i) {
         const float t = closed ? float(i) / float(count) : float(i) / float(count - 1);
@@ -139,8 +140,10 @@ qls::MakeupShape fullMakeupShape(int width, int height) {
         l[side == 0 ? L::leftBrowBottom : L::rightBrowBottom] =
             arc(ex, ey - 0.04f * s, 0.1f * s, 0.035f * s, outer, side == 0 ? 360.0f : -180.0f, 5, false);
     }
-    l[L::nose] = {{cx - 0.04f * s, cy - 0.02f * s}, {cx - 0.06f * s, cy + 0.12f * s},
-                  {cx + 0.04f * s, cy - 0.02f * s}, {cx + 0.06f * s, cy + 0.12f * s}};
+    l[L::nose] = {{cx - 0.04f * s, cy - 0.02f * s},
+                  {cx - 0.06f * s, cy + 0.12f * s},
+                  {cx + 0.04f * s, cy - 0.02f * s},
+                  {cx + 0.06f * s, cy + 0.12f * s}};
     qlet::face::MakeupSettings m;
     m.lipsStrength = m.blushStrength = m.browStrength = m.linerStrength = m.lashStrength = 0.8f;
     m.wingLength = 0.8f;

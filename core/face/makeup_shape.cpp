@@ -114,8 +114,8 @@ std::pair<float2, float2> mouthCorners(const Points& lips) {
 }
 
 float xExtent(const Points& points) {
-    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
-                                              [](float2 a, float2 b) { return a.x < b.x; });
+    const auto [lo, hi] =
+        std::minmax_element(points.begin(), points.end(), [](float2 a, float2 b) { return a.x < b.x; });
     return hi->x - lo->x;
 }
 
@@ -273,7 +273,8 @@ void addContour(MakeupShape& s, const Landmarks& l, float size, float visibility
 void addLiner(MakeupShape& s, const Landmarks& l, float visibility, const MakeupSettings& m) {
     const Points& leftLid = l[Landmarks::leftUpperLid];
     const Points& rightLid = l[Landmarks::rightUpperLid];
-    if ((m.linerStrength <= 0.0f && m.lashStrength <= 0.0f) || leftLid.size() < 3 || rightLid.size() < 3) return;
+    if ((m.linerStrength <= 0.0f && m.lashStrength <= 0.0f) || leftLid.size() < 3 || rightLid.size() < 3)
+        return;
     // The lids run from the outer corner.
     float2 from = leftLid.front();
     float2 to = rightLid.front();
@@ -400,13 +401,15 @@ void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, fl
             }
             const double above = profile.mean(profile.luma, bestAbove, bestAbove + e);
             // The skin above the band and the eye below it differ in lightness and in colour.
-            double score = best * qls::smoothstep(6.0f / 255.0f, 16.0f / 255.0f, float(std::fabs(above - below)));
+            double score =
+                best * qls::smoothstep(6.0f / 255.0f, 16.0f / 255.0f, float(std::fabs(above - below)));
             if (withChroma) {
                 const double dcb = profile.mean(profile.cb, bestAbove, bestAbove + e) -
                                    profile.mean(profile.cb, j - f - e, j - f);
                 const double dcr = profile.mean(profile.cr, bestAbove, bestAbove + e) -
                                    profile.mean(profile.cr, j - f - e, j - f);
-                score *= qls::smoothstep(3.0f / 255.0f, 7.0f / 255.0f, float(std::sqrt(dcb * dcb + dcr * dcr)));
+                score *=
+                    qls::smoothstep(3.0f / 255.0f, 7.0f / 255.0f, float(std::sqrt(dcb * dcb + dcr * dcr)));
             }
             score *= position;
             int refinedIndex = c;
@@ -446,7 +449,8 @@ void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, fl
     std::vector<int> chosen(static_cast<std::size_t>(n));
     int last = 0;
     for (int c = 1; c <= k; ++c)
-        if (total[std::size_t((n - 1) * (k + 1) + c)] > total[std::size_t((n - 1) * (k + 1) + last)]) last = c;
+        if (total[std::size_t((n - 1) * (k + 1) + c)] > total[std::size_t((n - 1) * (k + 1) + last)])
+            last = c;
     chosen[std::size_t(n - 1)] = last;
     for (int i = n - 1; i > 0; --i)
         chosen[std::size_t(i - 1)] = from[std::size_t(i * (k + 1) + chosen[std::size_t(i)])];
@@ -530,7 +534,8 @@ void snapLids(MakeupShape& shape, const CameraPlanes& planes, float faceSize, Li
     snapLid(shape.linerRight, std::min(shape.linerCountRight, qls::kLinerPoints), shape.eyeUp, planes,
             faceSize, state.right, state.rightValid);
     const float margin = linerMargin(shape);
-    shape.linerBoxLeft = boxOf(shape.linerLeft, std::clamp(shape.linerCountLeft, 0, qls::kLinerPoints), margin);
+    shape.linerBoxLeft =
+        boxOf(shape.linerLeft, std::clamp(shape.linerCountLeft, 0, qls::kLinerPoints), margin);
     shape.linerBoxRight =
         boxOf(shape.linerRight, std::clamp(shape.linerCountRight, 0, qls::kLinerPoints), margin);
     if (shape.wingOn > 0.0f) {

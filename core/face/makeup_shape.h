@@ -59,7 +59,8 @@ struct LidSnapState {
 };
 
 // All zero without a face or with a visibility of 0 or less.
-qls::MakeupShape makeMakeupShape(const std::optional<FaceTracker::Frame>& frame, const MakeupSettings& settings);
+qls::MakeupShape makeMakeupShape(const std::optional<FaceTracker::Frame>& frame,
+                                 const MakeupSettings& settings);
 
 // Moves the lid lines onto the upper-lid edge found in the camera's pixels, blended with the offsets of
 // earlier frames; rebuilds the liner boxes and the wings. Clears `state` when there is nothing to snap.

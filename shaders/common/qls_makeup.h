@@ -149,7 +149,8 @@ QLS_FN real2 segmentDistance(real2 p, float2 a, float2 b) {
 QLS_FN mask crossesRay(real2 p, float2 a, float2 b) {
     mask belowA = p.y < a.y;
     mask belowB = p.y < b.y;
-    return ((belowA && !belowB) || (!belowA && belowB)) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
+    return ((belowA && !belowB) || (!belowA && belowB)) &&
+           p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
 }
 
 QLS_FN float2 lipPoint(QLS_UNIFORM(MakeupShape) shape, bool inner, int i) {
@@ -228,7 +229,8 @@ QLS_FN real browMask(real2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
         inside = select(crossesRay(p, a, b), !inside, inside);
     }
     real signedDistance = select(inside, -nearest, nearest);
-    return select(inBox, 1.0f - smoothstep(-shape.browFeather, shape.browFeather, signedDistance), real(0.0f));
+    return select(inBox, 1.0f - smoothstep(-shape.browFeather, shape.browFeather, signedDistance),
+                  real(0.0f));
 }
 
 // (signed distance from the lid line, positive towards the brow; share along it, 0 at the inner
@@ -368,8 +370,9 @@ QLS_FN real3 applyMakeup(real3 linearRgb, real2 p, QLS_UNIFORM(MakeupShape) shap
     if (anyLane(blushHere)) {
         float2 direction = float2(shape.blushColor.y, shape.blushColor.z) /
                            max(length(float2(shape.blushColor.y, shape.blushColor.z)), 0.0001f);
-        real chroma = kBlushChroma * blush *
-                      mix(real(kBlushOnDark), real(kBlushOnLight), smoothstep(kBlushDarkL, kBlushLightL, lab.x));
+        real chroma =
+            kBlushChroma * blush *
+            mix(real(kBlushOnDark), real(kBlushOnLight), smoothstep(kBlushDarkL, kBlushLightL, lab.x));
         lab = select(blushHere,
                      real3(lab.x + kBlushLightness * blush * (shape.blushColor.x - lab.x),
                            lab.y + direction.x * chroma, lab.z + direction.y * chroma),
@@ -404,7 +407,8 @@ QLS_FN real3 applyMakeup(real3 linearRgb, real2 p, QLS_UNIFORM(MakeupShape) shap
         // The colour's chroma follows the lips' light, so folds stay darker.
         lab = select(lipsHere,
                      real3(lab.x + kLipsLightness * cover * (shape.lipsColor.x - lab.x),
-                           mix(lab.y, shape.lipsColor.y * shade, cover), mix(lab.z, shape.lipsColor.z * shade, cover)),
+                           mix(lab.y, shape.lipsColor.y * shade, cover),
+                           mix(lab.z, shape.lipsColor.z * shade, cover)),
                      lab);
     }
     // A vivid lipstick outside the gamut comes back in at its own hue.

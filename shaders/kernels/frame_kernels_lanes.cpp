@@ -4,8 +4,8 @@
 // samples included), the maths runs on as many pixels as the vectors hold, and the results go to
 // the output in one pass. A machine with none of these instruction sets runs the scalar reference.
 //
-// What the lanes leave to the reference, pixel by pixel: the layer texture's mipmapped sample, the skin check and the vectorscope rows of the preview, and
-// the taps of the composition.
+// What the lanes leave to the reference, pixel by pixel: the layer texture's mipmapped sample, the skin check
+// and the vectorscope rows of the preview, and the taps of the composition.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/frame_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -72,8 +72,8 @@ struct alignas(64) Row {
 
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
-    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium, middle, above, below,
-        ring, nearest, farthest;
+    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium, middle, above,
+        below, ring, nearest, farthest;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
 };
@@ -613,8 +613,8 @@ struct MakeupReach {
 
 MakeupReach makeupReach(const MakeupShape& m) {
     MakeupReach r;
-    r.active = m.lipsColor.w > 0.0f || m.blushColor.w > 0.0f || m.browStrength > 0.0f || m.linerStrength > 0.0f ||
-               m.lashStrength > 0.0f || m.contourStrength > 0.0f;
+    r.active = m.lipsColor.w > 0.0f || m.blushColor.w > 0.0f || m.browStrength > 0.0f ||
+               m.linerStrength > 0.0f || m.lashStrength > 0.0f || m.contourStrength > 0.0f;
     r.top = 1e30f;
     r.bottom = -1e30f;
     auto add = [&](float4 box) {
@@ -779,7 +779,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 }
                 // Makeup comes after the colour, so the skin check and skin protection leave it alone.
                 if (makeupRow) {
-                    graded = applyMakeup(graded, centre, shape, loadRow(s.hair, i), loadRow(s.bodySkin, i), skin);
+                    graded =
+                        applyMakeup(graded, centre, shape, loadRow(s.hair, i), loadRow(s.bodySkin, i), skin);
                 }
                 result = finishCameraPixel(a, s, i, graded, grain, u, overlay, f.transfer);
                 if (f.showSkinMask != 0) {

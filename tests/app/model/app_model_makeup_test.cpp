@@ -164,7 +164,8 @@ private slots:
     void aLooksFileThatCannotBeWrittenIsReportedAndTheListKeepsTheChange() {
         Fixture fixture;
         // A file where the looks file's folder should be.
-        const std::filesystem::path blocker = std::filesystem::path(fixture.folder.path().toStdString()) / "blocked";
+        const std::filesystem::path blocker =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "blocked";
         QFile file(QString::fromStdString(blocker.string()));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();

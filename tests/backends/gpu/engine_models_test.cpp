@@ -148,7 +148,8 @@ protected:
         std::array<double, 3> sum{};
         auto texture = engine->latestOutputFrame();
         std::uint8_t bgra[5 * 5 * 4];
-        if (!texture || !texture->getBytes(bgra, 5 * 4, gpu::Region{int(at.x) - 2, int(at.y) - 2, 0, 5, 5, 1}, 0))
+        if (!texture ||
+            !texture->getBytes(bgra, 5 * 4, gpu::Region{int(at.x) - 2, int(at.y) - 2, 0, 5, 5, 1}, 0))
             return sum;
         for (int k = 0; k < 25; ++k)
             for (int c = 0; c < 3; ++c)
@@ -259,5 +260,6 @@ TEST_F(EngineModels, LipstickLandsOnTheLipsOnly) {
     EXPECT_LT(after[0][2], before[0][2] - 25) << "the lip's red";
     for (std::size_t i : {1u, 2u})
         for (std::size_t c = 0; c < 3; ++c)
-            EXPECT_NEAR(after[i][c], before[i][c], 3) << (i == 1 ? "the forehead" : "the wall") << " channel " << c;
+            EXPECT_NEAR(after[i][c], before[i][c], 3)
+                << (i == 1 ? "the forehead" : "the wall") << " channel " << c;
 }

@@ -36,8 +36,10 @@ FaceTracker::Frame face(float visibility = 1.0f) {
         const float outer = side == 0 ? 180.0f : 0.0f;
         const float end = side == 0 ? 360.0f : -180.0f;
         l[side == 0 ? Landmarks::leftEye : Landmarks::rightEye] = arc(ex, 475, 24, 9, 0, 360, 16, true);
-        l[side == 0 ? Landmarks::leftUpperLid : Landmarks::rightUpperLid] = arc(ex, 475, 24, 10, outer, end, 9, false);
-        l[side == 0 ? Landmarks::leftBrowTop : Landmarks::rightBrowTop] = arc(ex, 457, 30, 12, outer, end, 5, false);
+        l[side == 0 ? Landmarks::leftUpperLid : Landmarks::rightUpperLid] =
+            arc(ex, 475, 24, 10, outer, end, 9, false);
+        l[side == 0 ? Landmarks::leftBrowTop : Landmarks::rightBrowTop] =
+            arc(ex, 457, 30, 12, outer, end, 5, false);
         l[side == 0 ? Landmarks::leftBrowBottom : Landmarks::rightBrowBottom] =
             arc(ex, 463, 30, 10, outer, end, 5, false);
     }

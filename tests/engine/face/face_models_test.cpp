@@ -211,7 +211,8 @@ bool insideOutline(float2 p, const std::vector<float2>& outline) {
     for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
         const float2 a = outline[j];
         const float2 b = outline[i];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y)) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y))
+            inside = !inside;
     }
     return inside;
 }
@@ -385,8 +386,9 @@ float outlineSignedDistance(float2 p, const float2* points, int count) {
         const float2 a = points[(i + count - 1) % count];
         const float2 b = points[i];
         const float2 ab{b.x - a.x, b.y - a.y};
-        const float t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / std::max(ab.x * ab.x + ab.y * ab.y, 1e-6f),
-                                   0.0f, 1.0f);
+        const float t =
+            std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / std::max(ab.x * ab.x + ab.y * ab.y, 1e-6f),
+                       0.0f, 1.0f);
         nearest = std::min(nearest, std::hypot(p.x - a.x - ab.x * t, p.y - a.y - ab.y * t));
     }
     return insideOutline(p, outline) ? -nearest : nearest;
@@ -409,7 +411,8 @@ protected:
         // The whole picture in linear light, every pixel a hair (hair weight 1) and no hand.
         for (int y = 0; y < rgb->height; ++y)
             for (int x = 0; x < rgb->width; ++x) {
-                const std::uint8_t* q = rgb->pixels.data() + (std::size_t(y) * std::size_t(rgb->width) + std::size_t(x)) * 3;
+                const std::uint8_t* q =
+                    rgb->pixels.data() + (std::size_t(y) * std::size_t(rgb->width) + std::size_t(x)) * 3;
                 pixels.emplace_back(srgbToLinear(q[0] / 255.0f), srgbToLinear(q[1] / 255.0f),
                                     srgbToLinear(q[2] / 255.0f), 1.0f);
                 positions.emplace_back(float(x) + 0.5f, float(y) + 0.5f);
@@ -487,14 +490,19 @@ TEST_F(MakeupDrawnOnTheAstronaut, EachProductChangesOnlyItsRegion) {
                     outlineSignedDistance(p, s.browRight, s.browCountRight) < s.browFeather;
          },
          kLeftBrow},
-        {"liner", [](MakeupSettings& m) {
+        {"liner",
+         [](MakeupSettings& m) {
              m.linerStrength = 1.0f;
              m.wingLength = 1.0f;
          },
-         [](const qls::MakeupShape& s, float2 p) { return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight); },
+         [](const qls::MakeupShape& s, float2 p) {
+             return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight);
+         },
          kLeftLidTop},
         {"lashes", [](MakeupSettings& m) { m.lashStrength = 1.0f; },
-         [](const qls::MakeupShape& s, float2 p) { return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight); },
+         [](const qls::MakeupShape& s, float2 p) {
+             return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight);
+         },
          kRightLidTop},
         {"contour", [](MakeupSettings& m) { m.contourStrength = 1.0f; },
          [](const qls::MakeupShape& s, float2 p) {
@@ -504,7 +512,8 @@ TEST_F(MakeupDrawnOnTheAstronaut, EachProductChangesOnlyItsRegion) {
                  const float t = std::clamp(((p.x - q.x) * ab.x + (p.y - q.y) * ab.y) /
                                                 std::max(ab.x * ab.x + ab.y * ab.y, 1e-6f),
                                             0.0f, 1.0f);
-                 if (std::hypot(p.x - q.x - ab.x * t, p.y - q.y - ab.y * t) < s.contourReach[i].x) return true;
+                 if (std::hypot(p.x - q.x - ab.x * t, p.y - q.y - ab.y * t) < s.contourReach[i].x)
+                     return true;
              }
              return false;
          },

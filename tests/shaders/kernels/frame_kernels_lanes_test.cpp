@@ -579,8 +579,9 @@ TEST_P(CameraFrames, MakeupMatchesTheReference) {
                 l16[std::size_t(y) * width + x] = std::uint16_t(v << 6);
                 l8[std::size_t(y) * width + x] = std::uint8_t(v);
             }
-        ASSERT_TRUE(wide ? luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l16.data(), std::size_t(width) * 2)
-                         : luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l8.data(), std::size_t(width)));
+        ASSERT_TRUE(
+            wide ? luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l16.data(), std::size_t(width) * 2)
+                 : luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l8.data(), std::size_t(width)));
     }
     // The staged frame the cinema mode would have made.
     run("cameraToStaged", size, [&](ComputeCommandEncoder& e) {
@@ -593,7 +594,7 @@ TEST_P(CameraFrames, MakeupMatchesTheReference) {
     });
     for (const char* lookName : {"new style", "typical"}) {
         qls::PipelineUniforms u = lookName == std::string("typical") ? tavrilo::bench::typicalLookUniforms()
-                                                                      : tavrilo::bench::newStyleUniforms();
+                                                                     : tavrilo::bench::newStyleUniforms();
         u.lutSize = lutSize;
         for (const char* kernel : {"processCameraFrame", "processStagedFrame"}) {
             SCOPED_TRACE(std::string(lookName) + " " + kernel);
@@ -619,8 +620,9 @@ TEST_P(CameraFrames, MakeupMatchesTheReference) {
             const std::vector<float4> b = texels(*without);
             int differing = 0;
             for (std::size_t i = 0; i < a.size(); ++i)
-                differing += std::fabs(a[i].x - b[i].x) + std::fabs(a[i].y - b[i].y) + std::fabs(a[i].z - b[i].z) >
-                             3.5f / 255.0f;
+                differing +=
+                    std::fabs(a[i].x - b[i].x) + std::fabs(a[i].y - b[i].y) + std::fabs(a[i].z - b[i].z) >
+                    3.5f / 255.0f;
             EXPECT_GT(differing, 200);
         }
     }
