@@ -99,7 +99,7 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
     const char* names[] = {"processCameraFrame",  "cameraToStaged",      "processStagedFrame",
                            "previewOverlay",      "ditherToOutput",      "composeFrame",
                            "linearForSrgbClient", "processLinearBuffer", "renderSrgbImage",
-                           "textureOverlayImage"};
+                           "textureOverlayImage", "applyMakeupBuffer"};
     EXPECT_EQ(library->functionNames().size(), std::size(names));
     for (const char* name : names) {
         EXPECT_TRUE(pipeline(name)) << name;
