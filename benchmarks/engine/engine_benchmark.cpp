@@ -3,10 +3,12 @@
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
 // typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads.
+// kernels (lanes:1), on 1, 2, 4 and 8 threads; and the typical look with every makeup element on a
+// face that stands still (makeup:1) against the same loop without it.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
+#include "engine/perception/face_source.h"
 #include "platform/video/capture_fake.h"
 #include "shaders/kernels/frame_kernels.h"
 
@@ -35,6 +37,37 @@ void applyLook(QLCameraEngine& engine, int look) {
 // engine's and not the benchmark's own waiting (a frame in flight keeps the engine busy meanwhile).
 constexpr auto kPoll = std::chrono::microseconds(50);
 
+// A face that stands still in the middle of the frame, at once: the makeup's own cost without the
+// face models' (the perception benchmark measures those).
+class StillFace : public qlet::perception::FaceSource {
+public:
+    StillFace(int width, int height) : size_{width, height} {
+        const qlet::face::Landmarks landmarks = bench::syntheticFace(width, height);
+        for (int k = 0; k < qlet::perception::kOutlineCount; ++k)
+            face_.outlines[std::size_t(k)] = landmarks[k];
+        face_.faceSize = landmarks.faceSize;
+        face_.visibility = 1.0f;
+    }
+    void offerFrame(const std::shared_ptr<platform::PixelBuffer>&, const qls::CameraFrameParams&, double,
+                    double) override {}
+    std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return face_; }
+    qlet::perception::FrameSize frameSize() const override { return size_; }
+    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+
+private:
+    qlet::perception::TrackedFace face_;
+    qlet::perception::FrameSize size_;
+};
+
+void setFullMakeup(QLCameraEngine& engine) {
+    engine.setMakeupEnabled(true);
+    for (auto set : {&QLCameraEngine::setLipsStrength, &QLCameraEngine::setBlushStrength,
+                     &QLCameraEngine::setBrowStrength, &QLCameraEngine::setLinerStrength,
+                     &QLCameraEngine::setLashStrength, &QLCameraEngine::setWingLength,
+                     &QLCameraEngine::setContourStrength})
+        (engine.*set)(80);
+}
+
 double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -47,6 +80,7 @@ void frameLoop(benchmark::State& state) {
     const int look = int(state.range(2));
     const bool lanes = state.range(3) != 0;
     const unsigned threads = unsigned(state.range(4));
+    const bool makeup = state.range(5) != 0;
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -57,7 +91,10 @@ void frameLoop(benchmark::State& state) {
     options.lowPowerMode = [] { return false; };
     // The frame loop alone: perception's share is measured by the perception benchmark.
     options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
-    options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+    options.makeFaceTracking = [makeup, width, height] {
+        return makeup ? std::make_shared<StillFace>(width, height)
+                      : std::shared_ptr<qlet::perception::FaceSource>();
+    };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
@@ -65,6 +102,7 @@ void frameLoop(benchmark::State& state) {
         return;
     }
     applyLook(*engine, look);
+    if (makeup) setFullMakeup(*engine);
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -113,18 +151,29 @@ void frameLoop(benchmark::State& state) {
         count > 0 ? double(bench::allocatedBytes() - bytesBefore) / double(count) : 0.0;
 }
 
-// {width, height, look, lanes, threads}.
+// {width, height, look, lanes, threads, makeup}.
 void frameSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "look", "lanes", "threads"});
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "makeup"});
     for (int look : {0, 1, 2})
         for (int size : {720, 1080})
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})
-                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads});
+                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads, 0});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// The typical look in lanes with and without every makeup element.
+void makeupSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "makeup"});
+    for (int size : {720, 1080})
+        for (int threads : {2, 8})
+            for (int makeup : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 1, 1, threads, makeup});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
 BENCHMARK(frameLoop)->Apply(frameSizes);
+BENCHMARK(frameLoop)->Name("frameLoopMakeup")->Apply(makeupSizes);
 
 } // namespace
 

@@ -114,15 +114,12 @@ std::vector<qls::float2> arc(float cx, float cy, float rx, float ry, float a0, f
 
 } // namespace
 
-// Every makeup element on a frontal face drawn as ellipses, the face 60% of the frame's height.
-qls::MakeupShape fullMakeupShape(int width, int height) {
+qlet::face::Landmarks syntheticFace(int width, int height) {
     using L = qlet::face::Landmarks;
     const float s = 0.6f * float(height);
     const float cx = float(width) / 2;
     const float cy = float(height) / 2;
-    qlet::face::FaceTracker::Frame face;
-    face.visibility = 1.0f;
-    L& l = face.landmarks;
+    L l;
     l.faceSize = s;
     l[L::faceOval] = arc(cx, cy, 0.4f * s, 0.55f * s, -90.0f, 270.0f, 36, true);
     l[L::outerLips] = arc(cx, cy + 0.3f * s, 0.12f * s, 0.05f * s, 180.0f, 540.0f, 20, true);
@@ -144,6 +141,13 @@ qls::MakeupShape fullMakeupShape(int width, int height) {
                   {cx - 0.06f * s, cy + 0.12f * s},
                   {cx + 0.04f * s, cy - 0.02f * s},
                   {cx + 0.06f * s, cy + 0.12f * s}};
+    return l;
+}
+
+qls::MakeupShape fullMakeupShape(int width, int height) {
+    qlet::face::FaceTracker::Frame face;
+    face.visibility = 1.0f;
+    face.landmarks = syntheticFace(width, height);
     qlet::face::MakeupSettings m;
     m.lipsStrength = m.blushStrength = m.browStrength = m.linerStrength = m.lashStrength = 0.8f;
     m.wingLength = 0.8f;

@@ -212,7 +212,8 @@ void addBrows(MakeupShape& s, const Landmarks& l, float size, float visibility, 
     const float thickness = (browThickness(l[Landmarks::leftBrowTop], l[Landmarks::leftBrowBottom]) +
                              browThickness(l[Landmarks::rightBrowTop], l[Landmarks::rightBrowBottom])) *
                             0.5f;
-    s.browHalfWidth = std::clamp(0.25f * thickness, 0.008f * size, 0.025f * size);
+    // qls::clamp keeps to the limits' order even for a face size below 0.
+    s.browHalfWidth = qls::clamp(0.25f * thickness, 0.008f * size, 0.025f * size);
     s.browStrength = std::min(m.browStrength, 1.0f) * visibility;
 }
 
@@ -354,9 +355,8 @@ void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, fl
     const ImagePlane& luma = planes.lumaPlane;
     const ImagePlane& chroma = planes.chromaPlane;
     const bool withChroma = chroma.data != nullptr && chroma.channels == 2 && luma.width >= 1;
-    const float2 chromaScale = withChroma ? float2(float(chroma.width) / float(luma.width),
-                                                   float(chroma.height) / float(std::max(luma.height, 1)))
-                                          : float2(0.0f);
+    // One factor for both axes: the planes of the frame loop's formats are halved in both.
+    const float chromaScale = withChroma ? float(chroma.width) / float(luma.width) : 0.0f;
 
     std::vector<float2> normals(static_cast<std::size_t>(n));
     std::vector<float> raw(std::size_t(n * (k + 1)));
@@ -380,7 +380,7 @@ void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, fl
             values[std::size_t(s)] = y;
             profile.luma[std::size_t(s + 1)] = profile.luma[std::size_t(s)] + y;
             if (withChroma) {
-                const float2 c(p.x * chromaScale.x, p.y * chromaScale.y);
+                const float2 c = p * chromaScale;
                 profile.cb[std::size_t(s + 1)] = profile.cb[std::size_t(s)] + chroma.at(c, 0);
                 profile.cr[std::size_t(s + 1)] = profile.cr[std::size_t(s)] + chroma.at(c, 1);
             }

@@ -153,8 +153,10 @@ ColumnLayout {
                 }
                 ToolButton {
                     objectName: "trashButton"
-                    text: "🗑"
-                    opacity: 0.7
+                    contentItem: SymbolGlyph {
+                        name: "trash"
+                        color: section.palette.placeholderText
+                    }
                     ToolTip.text: qsTr("Удалить образ")
                     ToolTip.visible: hovered
                     ToolTip.delay: 600

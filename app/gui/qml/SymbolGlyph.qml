@@ -49,6 +49,8 @@ Text {
             return "\u2295";
         case "checkmark":
             return "\u2713";
+        case "trash":
+            return "\u2715";
         }
         return "";
     }

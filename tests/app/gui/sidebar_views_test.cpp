@@ -790,6 +790,23 @@ private slots:
         // Makeup off: nothing is marked.
         model_->setMakeupEnabled(false);
         QVERIFY(!mine->property("worn").toBool());
+
+        // The trash button asks first, naming the look; "Отмена" keeps it, "Удалить" removes it.
+        auto* alert = dialog("deleteLookAlert");
+        QVERIFY(alert);
+        for (const char* answer : {"cancelDeleteLookButton", "confirmDeleteLookButton"}) {
+            QQuickItem* trash = child(sidebar_, "trashButton");
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(trash));
+            QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), test::kDeadlineMs);
+            QCOMPARE(alert->property("title").toString(), u8("Удалить образ « Мой образ »?"));
+            QQuickItem* button = inOverlay(answer);
+            QVERIFY(button);
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
+            QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);
+            QCOMPARE(model_->myLooks().size(),
+                     std::size_t(answer == std::string("cancelDeleteLookButton") ? 1 : 0));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!child(sidebar_, "myLooksCaption")->isVisible(), test::kDeadlineMs);
     }
 };
 

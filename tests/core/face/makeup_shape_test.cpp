@@ -282,6 +282,30 @@ TEST(SnapLids, TheLidLineMovesOntoTheLashEdgeAndDriftsBackWithoutOne) {
     EXPECT_NEAR(next.linerLeft[8].y, 100.0f - before * 0.9f, 1e-4f);
 }
 
+// With a chroma plane the skin above the band and the eye below it must differ in colour too.
+TEST(SnapLids, TheEdgeMustAlsoChangeColour) {
+    const LidPicture picture(99.0f);
+    // Half-size Cb, Cr: skin tones above row 49 (frame y 98), neutral below; or neutral everywhere.
+    for (const bool coloured : {true, false}) {
+        std::vector<std::uint8_t> chroma(128 * 100 * 2);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool skin = coloured && y < 49;
+                chroma[(std::size_t(y) * 128 + std::size_t(x)) * 2] = skin ? 110 : 128;
+                chroma[(std::size_t(y) * 128 + std::size_t(x)) * 2 + 1] = skin ? 150 : 128;
+            }
+        CameraPlanes planes = picture.planes();
+        planes.chromaPlane = ImagePlane{chroma.data(), 256, 128, 100, 2, false};
+        qls::MakeupShape s = levelLids();
+        LidSnapState state;
+        snapLids(s, planes, 200.0f, state);
+        SCOPED_TRACE(coloured ? "coloured" : "grey");
+        // No colour change: no point is sure of its edge, and a first frame's target is the mesh's lid.
+        EXPECT_NEAR(state.left[8], coloured ? 1.1f : 0.0f, 1e-4f);
+        EXPECT_NEAR(s.linerRight[8].y, coloured ? 98.9f : 100.0f, 1e-4f);
+    }
+}
+
 TEST(SnapLids, NothingToSnapClearsTheState) {
     const LidPicture picture(98.5f);
     LidSnapState state;
