@@ -245,7 +245,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         std::optional<qlet::face::FaceTracker::Frame> tracked;
         if (face) {
             tracked.emplace();
-            tracked->landmarks.outlines = face->outlines;
+            // Moved, not copied: nothing after this step reads the outlines.
+            tracked->landmarks.outlines = std::move(face->outlines);
             tracked->landmarks.faceSize = face->faceSize;
             tracked->visibility = face->visibility;
         }

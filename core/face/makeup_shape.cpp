@@ -38,32 +38,39 @@ float2 catmullRom(float2 p0, float2 p1, float2 p2, float2 p3, float t) {
            0.5f;
 }
 
-Points closedSpline(const Points& points) {
+// The spline's points go to `out` (room for kMakeupPoints); their count is returned.
+int closedSpline(const Points& points, float2* out) {
     const int n = int(points.size());
-    if (n <= 2) return points;
+    if (n <= 2) {
+        std::copy(points.begin(), points.end(), out);
+        return n;
+    }
     const int k = n > qls::kMakeupPoints ? 1 : std::min(qls::kMakeupPoints / n, 4);
-    Points out;
-    out.reserve(std::size_t(std::min(n * k, qls::kMakeupPoints)));
     auto at = [&](int i) { return points[std::size_t(((i % n) + n) % n)]; };
+    int count = 0;
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < k && int(out.size()) < qls::kMakeupPoints; ++j)
-            out.push_back(catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), float(j) / float(k)));
-    return out;
+        for (int j = 0; j < k && count < qls::kMakeupPoints; ++j)
+            out[count++] = catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), float(j) / float(k));
+    return count;
 }
 
-Points openSpline(const Points& points, int m) {
+// `m` samples of the points (taken from the last when `reversed`) go to `out`; their count is
+// returned: m, or the points themselves when there are fewer than two.
+int openSpline(const Points& points, bool reversed, int m, float2* out) {
     const int n = int(points.size());
-    if (n <= 1) return points;
-    Points out;
-    out.reserve(std::size_t(m));
+    auto at = [&](int i) { return points[std::size_t(reversed ? n - 1 - i : i)]; };
+    if (n <= 1) {
+        for (int i = 0; i < n; ++i)
+            out[i] = at(i);
+        return n;
+    }
     for (int j = 0; j < m; ++j) {
         const float u = float(n - 1) * float(j) / float(m - 1);
         const int s = std::min(int(std::floor(u)), n - 2);
         const float t = u - float(s);
-        out.push_back(catmullRom(points[std::size_t(std::max(s, 1) - 1)], points[std::size_t(s)],
-                                 points[std::size_t(s + 1)], points[std::size_t(std::min(s + 2, n - 1))], t));
+        out[j] = catmullRom(at(std::max(s, 1) - 1), at(s), at(s + 1), at(std::min(s + 2, n - 1)), t);
     }
-    return out;
+    return m;
 }
 
 // (minX, minY, maxX, maxY) of the points, widened by `margin`.
@@ -85,11 +92,11 @@ void grow(float4& box, float2 p, float margin) {
     box.w = std::max(box.w, p.y + margin);
 }
 
-float signedArea(const Points& points) {
+float signedArea(const float2* points, int count) {
     double sum = 0.0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const float2 a = points[i];
-        const float2 b = points[(i + 1) % points.size()];
+        const float2 b = points[(i + 1) % count];
         sum += double(a.x) * double(b.y) - double(b.x) * double(a.y);
     }
     return float(sum * 0.5);
@@ -140,15 +147,14 @@ void buildWing(MakeupShape& s, const float2* lid, int n, float2 reach, float2* w
 
 void addLips(MakeupShape& s, const Landmarks& l, float size, float visibility, const MakeupSettings& m) {
     const Points& raw = l[Landmarks::outerLips];
-    const Points outer = closedSpline(raw);
-    if (m.lipsStrength <= 0.0f || outer.size() < 3) return;
-    const Points inner = closedSpline(l[Landmarks::innerLips]);
+    float2 outer[qls::kMakeupPoints];
+    const int outerCount = closedSpline(raw, outer);
+    if (m.lipsStrength <= 0.0f || outerCount < 3) return;
+    s.lipsOuterCount = outerCount;
+    std::copy_n(outer, outerCount, s.lipsOuter);
+    s.lipsInnerCount = closedSpline(l[Landmarks::innerLips], s.lipsInner);
     const float share = m.lipsFeather < 0.0f ? 0.002f : 0.002f + 0.038f * std::min(m.lipsFeather, 1.0f);
     s.lipsFeather = std::max(size * share, 1.0f);
-    s.lipsOuterCount = int(outer.size());
-    s.lipsInnerCount = int(inner.size());
-    std::copy(outer.begin(), outer.end(), s.lipsOuter);
-    std::copy(inner.begin(), inner.end(), s.lipsInner);
     s.lipsBox = boxOf(s.lipsOuter, s.lipsOuterCount, 2.0f * s.lipsFeather);
     s.lipsColor = litColor(m.lipsColor, m.light, clamp01(m.lipsStrength) * visibility);
     s.lipsInnerFeather = std::max(0.01f * size, 1.0f);
@@ -156,10 +162,11 @@ void addLips(MakeupShape& s, const Landmarks& l, float size, float visibility, c
     s.lipsCorners = float4(left.x, left.y, right.x, right.y);
     // Mesh point 0, the middle of the upper lip.
     s.lipsDip = raw.size() == 20 ? raw[15] : float2(-1000000.0f, -1000000.0f);
-    if (inner.size() >= 3) {
+    if (s.lipsInnerCount >= 3) {
         // A closed mouth keeps lipstick over its line; an open one leaves the opening out.
-        const float outerArea = signedArea(outer);
-        const float ratio = outerArea != 0.0f ? std::fabs(signedArea(inner) / outerArea) : 0.0f;
+        const float outerArea = signedArea(s.lipsOuter, s.lipsOuterCount);
+        const float ratio =
+            outerArea != 0.0f ? std::fabs(signedArea(s.lipsInner, s.lipsInnerCount) / outerArea) : 0.0f;
         s.lipsInnerWeight = qls::smoothstep(0.02f, 0.08f, ratio);
     }
 }
@@ -199,11 +206,11 @@ void addBrows(MakeupShape& s, const Landmarks& l, float size, float visibility, 
     s.browFeather = std::max(0.006f * size, 1.0f);
     auto outline = [&](int top, int bottom, float2* out, int& count, float4& box) {
         // Over the top edge from the outer end, back along the bottom edge.
-        Points loop = openSpline(l[top], 8);
-        Points back = openSpline(l[bottom], 8);
-        loop.insert(loop.end(), back.rbegin(), back.rend());
-        count = int(loop.size());
-        std::copy(loop.begin(), loop.end(), out);
+        count = openSpline(l[top], false, 8, out);
+        float2 back[8];
+        const int backCount = openSpline(l[bottom], false, 8, back);
+        for (int i = backCount - 1; i >= 0; --i)
+            out[count++] = back[i];
         box = boxOf(out, count, s.browFeather);
     };
     outline(Landmarks::leftBrowTop, Landmarks::leftBrowBottom, s.browLeft, s.browCountLeft, s.browBoxLeft);
@@ -295,9 +302,8 @@ void addLiner(MakeupShape& s, const Landmarks& l, float visibility, const Makeup
     s.linerFeather = std::max(0.016f * wide, 1.0f);
     s.lashReach = 0.08f * wide;
     auto lidLine = [&](const Points& lid, float2* out, int& count, float4& box) {
-        const Points line = openSpline(Points(lid.rbegin(), lid.rend()), qls::kLinerPoints);
-        count = std::min(int(line.size()), qls::kLinerPoints);
-        std::copy_n(line.begin(), count, out);
+        // Inner corner first.
+        count = openSpline(lid, true, qls::kLinerPoints, out);
         box = boxOf(out, count, linerMargin(s));
     };
     lidLine(leftLid, s.linerLeft, s.linerCountLeft, s.linerBoxLeft);
@@ -332,13 +338,22 @@ int halfPixels(float share, float size) {
     return n < 3 ? 2 : n;
 }
 
-struct Profile {
-    std::vector<double> luma, cb, cr; // prefix sums
-    bool chroma = false;
-    double mean(const std::vector<double>& sums, int a, int b) const {
-        return (sums[std::size_t(b)] - sums[std::size_t(a)]) / double(b - a);
-    }
+double windowMean(const std::vector<double>& sums, int a, int b) {
+    return (sums[std::size_t(b)] - sums[std::size_t(a)]) / double(b - a);
+}
+
+// The lid search's working rows, kept from frame to frame so that the frame loop does not allocate.
+struct SnapScratch {
+    std::vector<double> luma, cb, cr; // prefix sums of a profile
+    std::vector<float> values;        // the luma profile
+    std::vector<float> raw, refined, prior, total;
+    std::vector<int> from;
 };
+
+SnapScratch& snapScratch() {
+    thread_local SnapScratch scratch;
+    return scratch;
+}
 
 void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, float size,
              std::array<float, qls::kLinerPoints>& offsets, bool& valid) {
@@ -358,56 +373,61 @@ void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, fl
     // One factor for both axes: the planes of the frame loop's formats are halved in both.
     const float chromaScale = withChroma ? float(chroma.width) / float(luma.width) : 0.0f;
 
-    std::vector<float2> normals(static_cast<std::size_t>(n));
-    std::vector<float> raw(std::size_t(n * (k + 1)));
-    std::vector<float> refined(std::size_t(n * (k + 1)));
-    std::vector<float> prior(std::size_t(n * (k + 1)));
-    Profile profile;
-    profile.chroma = withChroma;
-    std::vector<float> values(static_cast<std::size_t>(samples));
+    // n is at most kLinerPoints (the caller limits it).
+    std::array<float2, qls::kLinerPoints> normals{};
+    SnapScratch& scratch = snapScratch();
+    const std::size_t cells = std::size_t(n * (k + 1));
+    std::vector<float>& raw = scratch.raw;
+    std::vector<float>& refined = scratch.refined;
+    std::vector<float>& prior = scratch.prior;
+    raw.assign(cells, 0.0f);
+    refined.assign(cells, 0.0f);
+    prior.assign(cells, 0.0f);
+    std::vector<float>& values = scratch.values;
+    values.assign(std::size_t(samples), 0.0f);
     for (int i = 0; i < n; ++i) {
         const float2 t = points[std::min(i + 1, n - 1)] - points[std::max(i, 1) - 1];
         float2 normal = float2(-t.y, t.x) / std::max(qls::length(t), 0.001f);
         if (qls::dot(normal, eyeUp) < 0.0f) normal = normal * -1.0f;
         normals[std::size_t(i)] = normal;
         const float2 along = unit(t);
-        profile.luma.assign(std::size_t(samples + 1), 0.0);
-        profile.cb.assign(std::size_t(samples + 1), 0.0);
-        profile.cr.assign(std::size_t(samples + 1), 0.0);
+        scratch.luma.assign(std::size_t(samples + 1), 0.0);
+        scratch.cb.assign(std::size_t(samples + 1), 0.0);
+        scratch.cr.assign(std::size_t(samples + 1), 0.0);
         for (int s = 0; s < samples; ++s) {
             const float2 p = points[i] + normal * (start + (float(s - z) + 0.5f) * 0.5f);
             const float y = (luma.at(p, 0) + luma.at(p - along, 0) + luma.at(p + along, 0)) / 3.0f;
             values[std::size_t(s)] = y;
-            profile.luma[std::size_t(s + 1)] = profile.luma[std::size_t(s)] + y;
+            scratch.luma[std::size_t(s + 1)] = scratch.luma[std::size_t(s)] + y;
             if (withChroma) {
                 const float2 c = p * chromaScale;
-                profile.cb[std::size_t(s + 1)] = profile.cb[std::size_t(s)] + chroma.at(c, 0);
-                profile.cr[std::size_t(s + 1)] = profile.cr[std::size_t(s)] + chroma.at(c, 1);
+                scratch.cb[std::size_t(s + 1)] = scratch.cb[std::size_t(s)] + chroma.at(c, 0);
+                scratch.cr[std::size_t(s + 1)] = scratch.cr[std::size_t(s)] + chroma.at(c, 1);
             }
         }
         const float position = qls::smoothstep(0.0f, 0.4f, float(i) / float(n - 1));
         for (int c = 0; c <= k; ++c) {
             const int j = z + c;
-            const double below = profile.mean(profile.luma, j - f - e, j - f);
+            const double below = windowMean(scratch.luma, j - f - e, j - f);
             double best = -1e30;
             int bestAbove = 0;
             for (int w : {wa, wb, wc}) {
-                const double above = profile.mean(profile.luma, j + f + w, j + f + w + e);
-                const double value = std::min(above, below) - profile.mean(profile.luma, j, j + w);
+                const double above = windowMean(scratch.luma, j + f + w, j + f + w + e);
+                const double value = std::min(above, below) - windowMean(scratch.luma, j, j + w);
                 if (value > best) {
                     best = value;
                     bestAbove = j + f + w;
                 }
             }
-            const double above = profile.mean(profile.luma, bestAbove, bestAbove + e);
+            const double above = windowMean(scratch.luma, bestAbove, bestAbove + e);
             // The skin above the band and the eye below it differ in lightness and in colour.
             double score =
                 best * qls::smoothstep(6.0f / 255.0f, 16.0f / 255.0f, float(std::fabs(above - below)));
             if (withChroma) {
-                const double dcb = profile.mean(profile.cb, bestAbove, bestAbove + e) -
-                                   profile.mean(profile.cb, j - f - e, j - f);
-                const double dcr = profile.mean(profile.cr, bestAbove, bestAbove + e) -
-                                   profile.mean(profile.cr, j - f - e, j - f);
+                const double dcb = windowMean(scratch.cb, bestAbove, bestAbove + e) -
+                                   windowMean(scratch.cb, j - f - e, j - f);
+                const double dcr = windowMean(scratch.cr, bestAbove, bestAbove + e) -
+                                   windowMean(scratch.cr, j - f - e, j - f);
                 score *=
                     qls::smoothstep(3.0f / 255.0f, 7.0f / 255.0f, float(std::sqrt(dcb * dcb + dcr * dcr)));
             }
@@ -432,8 +452,10 @@ void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, fl
 
     // The steadiest path of candidates along the line.
     const float stepCost = 5.0f / size;
-    std::vector<float> total(prior);
-    std::vector<int> from(std::size_t(n * (k + 1)), 0);
+    std::vector<float>& total = scratch.total;
+    total = prior;
+    std::vector<int>& from = scratch.from;
+    from.assign(cells, 0);
     for (int i = 1; i < n; ++i)
         for (int c = 0; c <= k; ++c) {
             float best = -1e30f;
@@ -446,7 +468,7 @@ void snapLid(float2* points, int n, float2 eyeUp, const CameraPlanes& planes, fl
             }
             total[std::size_t(i * (k + 1) + c)] += best;
         }
-    std::vector<int> chosen(static_cast<std::size_t>(n));
+    std::array<int, qls::kLinerPoints> chosen{};
     int last = 0;
     for (int c = 1; c <= k; ++c)
         if (total[std::size_t((n - 1) * (k + 1) + c)] > total[std::size_t((n - 1) * (k + 1) + last)])
