@@ -607,19 +607,17 @@ void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, 
 // Whether any makeup element is on, and the rows it can reach: the union of its elements' boxes.
 struct MakeupReach {
     bool active = false;
-    float top = 0.0f;
-    float bottom = 0.0f;
+    float4 box; // union of the elements' boxes
 };
 
 MakeupReach makeupReach(const MakeupShape& m) {
     MakeupReach r;
     r.active = m.lipsColor.w > 0.0f || m.blushColor.w > 0.0f || m.browStrength > 0.0f ||
                m.linerStrength > 0.0f || m.lashStrength > 0.0f || m.contourStrength > 0.0f;
-    r.top = 1e30f;
-    r.bottom = -1e30f;
+    r.box = float4(1e30f, 1e30f, -1e30f, -1e30f);
     auto add = [&](float4 box) {
-        r.top = std::min(r.top, box.y);
-        r.bottom = std::max(r.bottom, box.w);
+        r.box = float4(std::min(r.box.x, box.x), std::min(r.box.y, box.y), std::max(r.box.z, box.z),
+                       std::max(r.box.w, box.w));
     };
     if (m.lipsColor.w > 0.0f && m.lipsOuterCount >= 3) add(m.lipsBox);
     if (m.blushColor.w > 0.0f) {
@@ -706,8 +704,9 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const MakeupReach reach = makeupReach(shape);
     const int y = int(r.y);
     const float cy = float(y) + 0.5f;
-    // Rows the makeup cannot reach skip it; the frame still goes through the grade when it is on.
-    const bool makeupRow = reach.active && cy >= reach.top && cy <= reach.bottom;
+    // Rows and chunks the makeup cannot reach skip it; the frame still goes through the grade when it
+    // is on.
+    const bool makeupRow = reach.active && cy >= reach.box.y && cy <= reach.box.w;
     const bool identity = (u.flags & kPipelineIdentity) != 0;
     const bool masksWanted = !identity || reach.active || f.showSkinMask != 0;
     const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
@@ -718,12 +717,14 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
+        const bool makeupChunk =
+            makeupRow && chunkMeets(reach.box, float(x0) + 0.5f, float(x0 + n - 1) + 0.5f, cy);
         readCamera(a, s, x0, n, y, size);
         if (masksWanted) {
-            Row* masks[4] = {nullptr, &s.skin, makeupRow ? &s.bodySkin : nullptr, &s.cleanHere};
+            Row* masks[4] = {nullptr, &s.skin, makeupChunk ? &s.bodySkin : nullptr, &s.cleanHere};
             sampleRow(a.texture(grade::kMaskTexture), x0, n, y, size, masks);
         }
-        if (makeupRow) hairRow(a, s, shape, x0, n, y);
+        if (makeupChunk) hairRow(a, s, shape, x0, n, y);
         auto sampleField = [&](bool wanted, int index, Row* rows, int channels) {
             if (!wanted) return;
             Row* out[4] = {&rows[0], channels > 1 ? &rows[1] : nullptr, channels > 2 ? &rows[2] : nullptr,
@@ -778,7 +779,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                     graded = processPixel(linear, centre, size, skin, fx, u);
                 }
                 // Makeup comes after the colour, so the skin check and skin protection leave it alone.
-                if (makeupRow) {
+                if (makeupChunk) {
                     graded =
                         applyMakeup(graded, centre, shape, loadRow(s.hair, i), loadRow(s.bodySkin, i), skin);
                 }

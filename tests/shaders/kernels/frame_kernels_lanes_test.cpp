@@ -561,7 +561,8 @@ TEST_P(CameraFrames, GradeKernelsMatchTheReference) {
 // Every makeup element over the frame (a hand in one corner of the person mask), graded in lanes and
 // by the reference.
 TEST_P(CameraFrames, MakeupMatchesTheReference) {
-    const Size3 size{211, 97, 1};
+    // Three chunks of a row: the face across the first two, the third beside it skips the makeup.
+    const Size3 size{530, 97, 1};
     makeFrame(int(size.width), int(size.height));
     const qls::MakeupShape shape = tavrilo::bench::fullMakeupShape(width, height);
     ASSERT_GT(shape.lipsColor.w, 0.0f);
