@@ -808,6 +808,57 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!child(sidebar_, "myLooksCaption")->isVisible(), test::kDeadlineMs);
     }
+
+    // The sections on first launch, their dots, their stored open state, and the sliders' reset values.
+    void makeupSectionsDotsAndResets() {
+        defaults_->set("sidebarTab", "makeup");
+        makeModel();
+        model_->setMakeupEnabled(true);
+        for (auto set :
+             {&AppModel::setLipsStrength, &AppModel::setBlushStrength, &AppModel::setBrowStrength,
+              &AppModel::setLinerStrength, &AppModel::setLashStrength, &AppModel::setContourStrength})
+            (model_.get()->*set)(0);
+        QVERIFY(showSidebar());
+        const char* contents[] = {"lipsContent", "eyesContent", "browsContent", "faceContent"};
+        const bool open[] = {true, false, false, false};
+        for (std::size_t i = 0; i < std::size(contents); ++i)
+            QCOMPARE(child(sidebar_, contents[i])->isVisible(), open[i]);
+        auto dot = [&](const char* header) {
+            return child(child(sidebar_, header), "activeDot")->isVisible();
+        };
+        for (const char* header : {"lipsHeader", "eyesHeader", "browsHeader", "faceHeader"})
+            QVERIFY2(!dot(header), header);
+        model_->setLashStrength(20);
+        QVERIFY(dot("eyesHeader"));
+        QVERIFY(!dot("lipsHeader") && !dot("browsHeader") && !dot("faceHeader"));
+        model_->setContourStrength(10);
+        QVERIFY(dot("faceHeader"));
+        // No load line without a face-points time.
+        QVERIFY(!child(sidebar_, "makeupLoadLine")->isVisible());
+
+        // Opening "Брови" is stored at once.
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "browsHeader")));
+        QTRY_VERIFY_WITH_TIMEOUT(child(sidebar_, "browsContent")->isVisible(), test::kDeadlineMs);
+        QCOMPARE(defaults_->boolValue("makeupSectionBrows"), std::optional<bool>(true));
+
+        // A double click resets to these values.
+        const std::pair<const char*, double> resets[] = {
+            {"lipsStrengthSlider", 40}, {"lipsFeatherSlider", 50}, {"linerSlider", 0},
+            {"wingLengthSlider", 0},    {"wingLiftSlider", 50},    {"wingWidthSlider", 50},
+            {"lashSlider", 0},          {"browSlider", 0},         {"blushSlider", 0},
+            {"contourSlider", 0}};
+        for (const auto& [name, value] : resets)
+            QCOMPARE(child(sidebar_, name)->property("defaultValue").toDouble(), value);
+        model_->setLipsStrength(75);
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {},
+                           centreOf(child(child(sidebar_, "lipsStrengthSlider"), "track")));
+        QTRY_COMPARE_WITH_TIMEOUT(model_->lipsStrength(), 40.0, test::kDeadlineMs);
+        // Makeup off: the sections go, the looks and the face-points switch stay.
+        model_->setMakeupEnabled(false);
+        QVERIFY(!child(sidebar_, "makeupSections")->isVisible());
+        QVERIFY(child(sidebar_, "makeupLooksSection")->isVisible());
+        QVERIFY(child(sidebar_, "facePointsSwitch")->isVisible());
+    }
 };
 
 QTEST_MAIN(SidebarViewsTest)
