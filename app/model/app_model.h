@@ -619,6 +619,43 @@ private:
     bool compositionAuto_ = false;
     std::vector<double> storedComposition_; // the framing last written to or read from the record
     QString snapshotMessage_;
+    // ---- makeup looks ----
+    // For the views: looks as [{id, name}] (built-in names are catalogue keys), the ids of the looks
+    // the live makeup equals, and whether a look can be undone.
+    Q_PROPERTY(QVariantList builtInLooks READ builtInLooks CONSTANT)
+    Q_PROPERTY(QVariantList userLooks READ userLooks NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QStringList wornLooks READ wornLooks NOTIFY storedSettingsChanged)
+    Q_PROPERTY(bool hasLookBefore READ hasLookBefore NOTIFY storedSettingsChanged)
+
+public:
+    // The live makeup as a look with a fresh id: strengths rounded halves away from zero.
+    app::MakeupLook currentLook(const std::string& name) const;
+    // Keeps the live makeup for one undo, turns makeup on and writes the look's values.
+    void apply(const app::MakeupLook& look);
+    Q_INVOKABLE void undoLook();
+    void saveLook(const std::string& name);
+    // The first look with that id takes the name; no such look: nothing changes, nothing is written.
+    void rename(const app::MakeupLook& look, const std::string& name);
+    void deleteLook(const app::MakeupLook& look);
+    void storeLooks();
+    const std::optional<app::MakeupLook>& lookBefore() const { return lookBefore_; }
+    // Whether makeup is on and the live values equal the look's.
+    bool isWorn(const app::MakeupLook& look) const;
+
+    QVariantList builtInLooks() const;
+    QVariantList userLooks() const;
+    QStringList wornLooks() const;
+    bool hasLookBefore() const { return lookBefore_.has_value(); }
+    // By id, among the built-in looks and the user's; an unknown id does nothing.
+    Q_INVOKABLE void applyLook(const QString& id);
+    Q_INVOKABLE void saveLookNamed(const QString& name);
+    Q_INVOKABLE void renameLook(const QString& id, const QString& name);
+    Q_INVOKABLE void deleteLookWithID(const QString& id);
+
+private:
+    void write(const app::MakeupLook& look);
+    std::optional<app::MakeupLook> lookBefore_;
+    // ---- end of makeup looks ----
 };
 
 } // namespace tavrilo

@@ -6,6 +6,7 @@
 #include "backends/gpu/glow_passes.h"
 #include "core/pipeline/depth_of_field.h"
 #include "core/pipeline/texture.h"
+#include "core/face/makeup_shape.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
@@ -32,8 +33,6 @@ enum EnginePipeline {
     kPreviewOverlay = 7,
 };
 
-// The parameter block of makeup, which draws nothing yet: all zero.
-alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
 
 // The longest the frame path waits for the face points of its own frame.
 constexpr double kFacePointsWait = 0.02;
@@ -78,6 +77,53 @@ readSnapshotPictures(const std::array<std::shared_ptr<gpu::Texture>, 3>& texture
             picture = {};
     }
     return pictures;
+}
+
+// An engine property 0..100 as a makeup value 0..1.
+float makeupValue(std::int64_t property) {
+    return float(std::clamp<std::int64_t>(property, 0, 100)) / 100.0f;
+}
+
+qls::float3 makeupColour(const std::optional<QLColor>& colour, qls::float3 fallback) {
+    return colour ? qls::float3(float(colour->red), float(colour->green), float(colour->blue)) : fallback;
+}
+
+qls::float3x3 product(const qls::float3x3& a, const qls::float3x3& b) {
+    return qls::float3x3(qls::mul(a, b[0]), qls::mul(a, b[1]), qls::mul(a, b[2]));
+}
+
+// The camera's planes for the lid search: luma, and interleaved Cb, Cr.
+qlet::face::CameraPlanes cameraPlanes(const platform::PixelBuffer& buffer, bool tenBit) {
+    qlet::face::CameraPlanes planes;
+    for (int plane = 0; plane < 2; ++plane) {
+        qlet::face::ImagePlane& out = plane == 0 ? planes.lumaPlane : planes.chromaPlane;
+        out.data = buffer.planeData(plane);
+        out.bytesPerRow = std::int64_t(buffer.bytesPerRow(plane));
+        out.width = buffer.planeWidth(plane);
+        out.height = buffer.planeHeight(plane);
+        out.channels = plane == 0 ? 1 : 2;
+        out.wide = tenBit;
+    }
+    return planes;
+}
+
+qlet::face::MakeupSettings makeupSettings(const QLCameraEngine& e, const qls::PipelineUniforms& uniforms) {
+    qlet::face::MakeupSettings s;
+    s.lipsColor = makeupColour(e.lipsColor(), s.lipsColor);
+    s.lipsStrength = makeupValue(e.lipsStrength());
+    s.lipsFeather = makeupValue(e.lipsFeather());
+    s.blushColor = makeupColour(e.blushColor(), s.blushColor);
+    s.blushStrength = makeupValue(e.blushStrength());
+    s.browStrength = makeupValue(e.browStrength());
+    s.linerStrength = makeupValue(e.linerStrength());
+    s.lashStrength = makeupValue(e.lashStrength());
+    s.wingLength = makeupValue(e.wingLength());
+    s.wingLift = makeupValue(e.wingLift());
+    s.wingWidth = makeupValue(e.wingWidth());
+    s.contourStrength = makeupValue(e.contourStrength());
+    // The white balance first, then the skin zone's own light.
+    s.light = product(uniforms.zoneSkin, uniforms.whiteBalance);
+    return s;
 }
 
 } // namespace
@@ -250,7 +296,28 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const bool meshWorks = tracker && !tracker->meshFailure();
     perception_->offerFrame(buffer, params, uniforms, inputLut, meshWorks ? &meshFace : nullptr);
 
-    // 12. Makeup is not drawn yet: its block stays zero.
+    // 12. Makeup: the masks from the tracked face, the lid lines moved onto the camera's own lids.
+    qls::MakeupShape makeup{};
+    if (makeupEnabled() && tracker) {
+        std::optional<qlet::face::FaceTracker::Frame> tracked;
+        if (face) {
+            tracked.emplace();
+            // Moved, not copied: nothing after this step reads the outlines.
+            tracked->landmarks.outlines = std::move(face->outlines);
+            tracked->landmarks.faceSize = face->faceSize;
+            tracked->visibility = face->visibility;
+        }
+        makeup = qlet::face::makeMakeupShape(tracked, makeupSettings(*this, uniforms));
+        // A drawn element makes the frame differ from the camera's own codes.
+        if (makeup.lipsColor.w > 0.0f || makeup.blushColor.w > 0.0f || makeup.browStrength > 0.0f ||
+            makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f || makeup.contourStrength > 0.0f)
+            params.dither = 1;
+    }
+    if (face && (makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f) && buffer->planeData(0)) {
+        qlet::face::snapLids(makeup, cameraPlanes(*buffer, tenBit), face->faceSize, private_->lidSnap);
+    } else {
+        private_->lidSnap = qlet::face::LidSnapState{};
+    }
 
     // 13. Skin model and mask.
     qlet::skin::applySkinModel(uniforms, perception_->skinModel());
@@ -425,7 +492,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     encoder->setTexture(lutTexture, grade::kCreativeLutTexture);
     encoder->setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
     encoder->setBytes(&params, sizeof params, grade::kFrameBuffer);
-    encoder->setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
+    encoder->setBytes(&makeup, sizeof makeup, grade::kMakeupBuffer);
     encoder->setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
     encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
 

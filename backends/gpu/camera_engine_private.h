@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backends/gpu/camera_engine.h"
+#include "core/face/makeup_shape.h"
 
 #include <array>
 #include <semaphore>
@@ -28,6 +29,7 @@ struct QLCameraEngine::Private {
     mutable std::mutex scopeMutex; // guards scopeCounts
     std::vector<std::uint32_t> scopeCounts;
     void takeScopeCounts(bool keep);
+    qlet::face::LidSnapState lidSnap; // the frame loop's only: lid offsets carried between frames
 };
 
 namespace qlet::gpu {

@@ -6,10 +6,13 @@
 // kernels (lanes:0) and the lane kernels (lanes:1), on 1, 2, 4 and 8 threads; the typical look with
 // the skin check and its vectorscope on (check:1), over a person that fills the frame; the new style
 // with and without framing. `textureLoop` adds a film texture to a new style: the generated grain,
-// the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs.
+// the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs;
+// `makeupLoop` the typical look with every makeup element on a face that stands still against the
+// same loop without it.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
+#include "engine/perception/face_source.h"
 #include "platform/video/capture_fake.h"
 #include "shaders/kernels/frame_kernels.h"
 
@@ -53,17 +56,59 @@ public:
     }
 };
 
+// A face that stands still in the middle of the frame, at once: the makeup's own cost without the
+// face models' (the perception benchmark measures those).
+class StillFace : public qlet::perception::FaceSource {
+public:
+    StillFace(int width, int height) : size_{width, height} {
+        const qlet::face::Landmarks landmarks = bench::syntheticFace(width, height);
+        for (int k = 0; k < qlet::perception::kOutlineCount; ++k)
+            face_.outlines[std::size_t(k)] = landmarks[k];
+        face_.faceSize = landmarks.faceSize;
+        face_.visibility = 1.0f;
+    }
+    void offerFrame(const std::shared_ptr<platform::PixelBuffer>&, const qls::CameraFrameParams&, double,
+                    double) override {}
+    std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return face_; }
+    qlet::perception::FrameSize frameSize() const override { return size_; }
+    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+
+private:
+    qlet::perception::TrackedFace face_;
+    qlet::perception::FrameSize size_;
+};
+
+void setFullMakeup(QLCameraEngine& engine) {
+    engine.setMakeupEnabled(true);
+    for (auto set : {&QLCameraEngine::setLipsStrength, &QLCameraEngine::setBlushStrength,
+                     &QLCameraEngine::setBrowStrength, &QLCameraEngine::setLinerStrength,
+                     &QLCameraEngine::setLashStrength, &QLCameraEngine::setWingLength,
+                     &QLCameraEngine::setContourStrength})
+        (engine.*set)(80);
+}
+
 double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// `texture`: the engine's texture source, 0 for none; `skinCheck`: the skin check and its vectorscope;
-// `framed`: the frame is also turned, cropped and letterboxed (a fixed framing and 2.39 bars), as
-// automatic framing does on every frame once it has a view.
+// The features a loop adds to its look.
+struct Features {
+    int texture = 0;        // the engine's texture source, 0 for none
+    bool skinCheck = false; // the skin check and its vectorscope
+    // The frame is also turned, cropped and letterboxed (a fixed framing and 2.39 bars), as automatic
+    // framing does on every frame once it has a view.
+    bool framed = false;
+    bool makeup = false; // every makeup element on a face that stands still
+};
+
 void measureLoop(benchmark::State& state, int width, int height, int look, bool lanes, unsigned threads,
-                 int texture, bool skinCheck, bool framed) {
+                 Features features) {
+    const bool skinCheck = features.skinCheck;
+    const bool makeup = features.makeup;
+    const int texture = features.texture;
+    const bool framed = features.framed;
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -77,7 +122,10 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         if (skinCheck) return std::make_unique<WholeFramePerson>();
         return nullptr;
     };
-    options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+    options.makeFaceTracking = [makeup, width, height] {
+        return makeup ? std::make_shared<StillFace>(width, height)
+                      : std::shared_ptr<qlet::perception::FaceSource>();
+    };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
@@ -100,6 +148,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         engine->setCompositionAngle(0.05, 1.3, 0.48, 0.45);
         engine->setCinemaBarsRatio(2.39);
     }
+    if (makeup) setFullMakeup(*engine);
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -155,12 +204,17 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
 
 void frameLoop(benchmark::State& state) {
     measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
-                unsigned(state.range(4)), 0, state.range(5) != 0, false);
+                unsigned(state.range(4)), Features{.skinCheck = state.range(5) != 0});
 }
 
 void textureLoop(benchmark::State& state) {
     measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(3)), state.range(4) != 0,
-                unsigned(state.range(5)), int(state.range(2)), false, false);
+                unsigned(state.range(5)), Features{.texture = int(state.range(2))});
+}
+
+void makeupLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), Features{.makeup = state.range(5) != 0});
 }
 
 // {width, height, look, lanes, threads, check}.
@@ -201,12 +255,11 @@ void textureCases(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
-
 // The same loop with framing, and without it beside, for the new style (framing's cost is the
 // difference): {width, height, look 0, lanes, threads}.
 void framedLoop(benchmark::State& state) {
     measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
-                unsigned(state.range(4)), 0, false, state.range(5) != 0);
+                unsigned(state.range(4)), Features{.framed = state.range(5) != 0});
 }
 
 void framingSizes(benchmark::internal::Benchmark* b) {
@@ -219,10 +272,21 @@ void framingSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
+// The typical look in lanes with and without every makeup element.
+void makeupSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "makeup"});
+    for (int size : {720, 1080})
+        for (int threads : {2, 8})
+            for (int makeup : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 1, 1, threads, makeup});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 BENCHMARK(frameLoop)->Apply(frameSizes);
 BENCHMARK(textureLoop)->Apply(textureCases);
 BENCHMARK(frameLoop)->Apply(skinCheckSizes);
 BENCHMARK(framedLoop)->Apply(framingSizes);
+BENCHMARK(makeupLoop)->Apply(makeupSizes);
 
 } // namespace
 

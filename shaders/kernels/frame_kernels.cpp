@@ -378,6 +378,21 @@ void processLinearBuffer(const Arguments& a, ThreadPosition p) {
     a.elements<float4>(1)[index] = float4(out, 1.0f);
 }
 
+// The makeup alone over pixels in buffers: linear Rec.709 RGB with the hair weight in w, each
+// pixel's position in frame pixels, and its body-skin value; one thread per pixel index.
+void applyMakeupBuffer(const Arguments& a, ThreadPosition p) {
+    const uint count = a.constant<uint>(4);
+    const std::size_t index = p.x;
+    // Buffers shorter than the count are read and written only as far as they go.
+    if (index >= count || index >= a.count<float4>(0) || index >= a.count<float2>(1) ||
+        index >= a.count<float4>(2) || index >= a.count<float>(5))
+        return;
+    const float4 in = a.elements<float4>(0)[index];
+    const float3 out = applyMakeup(rgbOf(in), a.elements<float2>(1)[index], a.constant<MakeupShape>(3), in.w,
+                                   a.elements<float>(5)[index]);
+    a.elements<float4>(2)[index] = float4(out, 1.0f);
+}
+
 // An sRGB-encoded 8-bit picture graded without the skin stages (mask 0) and dithered to 8 bits.
 void renderSrgbImage(const Arguments& a, ThreadPosition p) {
     const Texture& output = a.texture(1);
@@ -422,6 +437,7 @@ const KernelDescriptor kKernelTable[] = {
     {"processLinearBuffer", &lanes::processLinearBuffer},
     {"renderSrgbImage", &perThread<&renderSrgbImage>},
     {"textureOverlayImage", &lanes::textureOverlayImage},
+    {"applyMakeupBuffer", &perThread<&applyMakeupBuffer>},
 };
 
 } // namespace
@@ -446,10 +462,6 @@ void processLinearBuffer(const Arguments& a, const Tile& tile) {
 }
 void textureOverlayImage(const Arguments& a, const Tile& tile) {
     perThread<&kernels::textureOverlayImage>(a, tile);
-}
-
-bool makeupActive(const Arguments& a) {
-    return kernels::makeupActive(a.constant<MakeupShape>(grade::kMakeupBuffer));
 }
 
 void countScope(const Arguments& a, float3 encoded, float skin, int zoom) {

@@ -4,8 +4,8 @@
 // samples included), the maths runs on as many pixels as the vectors hold, and the results go to
 // the output in one pass. A machine with none of these instruction sets runs the scalar reference.
 //
-// What the lanes leave to the reference, pixel by pixel: the makeup (its rows go to the reference),
-// the layer texture's mipmapped sample, the vectorscope's bins, and the taps of the composition.
+// What the lanes leave to the reference, pixel by pixel: the layer texture's mipmapped sample, the
+// vectorscope's bins, and the taps of the composition.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/frame_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -21,6 +21,7 @@
 #include "qls_dither.h"
 #include "qls_frame.h"
 #include "qls_lut.h"
+#include "qls_makeup.h"
 #include "qls_pipeline.h"
 #include "qls_scope.h"
 #include "qls_skin_check.h"
@@ -74,8 +75,8 @@ struct alignas(64) Row {
 
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
-    Row luma, cb, cr, skin, cleanHere, protection, area, spot, fine, medium, middle, above, below, ring,
-        nearest, farthest;
+    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium, middle, above,
+        below, ring, nearest, farthest;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
 };
@@ -704,36 +705,129 @@ void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, 
     }
 }
 
+// ---- the makeup ----
+
+// Whether any makeup element is on, and the rows it can reach: the union of its elements' boxes.
+struct MakeupReach {
+    bool active = false;
+    float4 box; // union of the elements' boxes
+};
+
+MakeupReach makeupReach(const MakeupShape& m) {
+    MakeupReach r;
+    r.active = m.lipsColor.w > 0.0f || m.blushColor.w > 0.0f || m.browStrength > 0.0f ||
+               m.linerStrength > 0.0f || m.lashStrength > 0.0f || m.contourStrength > 0.0f;
+    r.box = float4(1e30f, 1e30f, -1e30f, -1e30f);
+    auto add = [&](float4 box) {
+        r.box = float4(std::min(r.box.x, box.x), std::min(r.box.y, box.y), std::max(r.box.z, box.z),
+                       std::max(r.box.w, box.w));
+    };
+    if (m.lipsColor.w > 0.0f && m.lipsOuterCount >= 3) add(m.lipsBox);
+    if (m.blushColor.w > 0.0f) {
+        for (const float4& e : {m.blushLeft, m.blushRight}) {
+            const float reach = std::max(e.z, e.w);
+            add(float4(e.x - reach, e.y - reach, e.x + reach, e.y + reach));
+        }
+    }
+    if (m.browStrength > 0.0f) {
+        if (m.browCountLeft >= 2) add(m.browBoxLeft);
+        if (m.browCountRight >= 2) add(m.browBoxRight);
+    }
+    if (m.linerStrength > 0.0f || m.lashStrength > 0.0f) {
+        if (m.linerCountLeft >= 2) add(m.linerBoxLeft);
+        if (m.linerCountRight >= 2) add(m.linerBoxRight);
+    }
+    if (m.contourStrength > 0.0f) add(m.contourBox);
+    return r;
+}
+
+// Whether a chunk of row y from x0 to x1 meets a box.
+bool chunkMeets(float4 box, float x0, float x1, float cy) {
+    return cy >= box.y && cy <= box.w && x1 >= box.x && x0 <= box.z;
+}
+
+// The hair weight of a chunk's pixels: their mean luma with the four neighbours against a ring of
+// eight, where a brow's or a lid line's box reaches; 0 elsewhere.
+void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n, int y) {
+    const float cy = float(y) + 0.5f;
+    const float first = float(x0) + 0.5f;
+    const float last = float(x0 + n - 1) + 0.5f;
+    bool wanted = false;
+    if (m.browStrength > 0.0f) {
+        wanted = wanted || (m.browCountLeft >= 2 && chunkMeets(m.browBoxLeft, first, last, cy));
+        wanted = wanted || (m.browCountRight >= 2 && chunkMeets(m.browBoxRight, first, last, cy));
+    }
+    if (m.linerStrength > 0.0f || m.lashStrength > 0.0f) {
+        wanted = wanted || (m.linerCountLeft >= 2 && chunkMeets(m.linerBoxLeft, first, last, cy));
+        wanted = wanted || (m.linerCountRight >= 2 && chunkMeets(m.linerBoxRight, first, last, cy));
+    }
+    if (!wanted) {
+        fill(s.hair, n, 0.0f);
+        return;
+    }
+    // Limited so that a stray half width cannot overflow the conversion.
+    const int r = int(qls::clamp(qls::floor(m.browHalfWidth + 0.5f), 3.0f, 65536.0f));
+    const int d = int(float(r) * 0.7071f + 0.5f);
+    lightnessRow(a, s, false, x0 - 1, y, n + 2, s.middle);
+    lightnessRow(a, s, false, x0, y - 1, n, s.above);
+    lightnessRow(a, s, false, x0, y + 1, n, s.below);
+    for (int i = 0; i < n; i += int(laneCount())) {
+        // The reference's order of additions: the pixel, left, right, above, below.
+        const real middle = (loadRow(s.middle, i + 1) + loadRow(s.middle, i) + loadRow(s.middle, i + 2) +
+                             loadRow(s.above, i) + loadRow(s.below, i)) *
+                            0.2f;
+        storeRow(s.nearest, i, middle);
+    }
+    const int ringX[8] = {-r, r, 0, 0, -d, d, -d, d};
+    const int ringY[8] = {0, 0, -r, r, -d, -d, d, d};
+    for (int k = 0; k < 8; ++k) {
+        lightnessRow(a, s, false, x0 + ringX[k], y + ringY[k], n, s.ring);
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real sum = k == 0 ? loadRow(s.ring, i) : loadRow(s.farthest, i) + loadRow(s.ring, i);
+            storeRow(s.farthest, i, sum);
+        }
+    }
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real2 centre(pixelCentres(x0 + i), real(cy));
+        const real weight = hairWeight(loadRow(s.nearest, i), loadRow(s.farthest, i) * 0.125f);
+        storeRow(s.hair, i, select(nearHairMakeup(centre, m), weight, real(0.0f)));
+    }
+}
+
 // ---- the grade ----
 
 void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const Texture& output = a.texture(grade::kOutputTexture);
     int begin, end;
     if (!clip(output, r, begin, end)) return;
-    if (scalar::makeupActive(a)) {
-        referenceRow(staged ? &scalar::processStagedFrame : &scalar::processCameraFrame, a, r);
-        return;
-    }
     const PipelineUniforms& u = a.constant<PipelineUniforms>(grade::kUniformsBuffer);
     const CameraFrameParams& f = a.constant<CameraFrameParams>(grade::kFrameBuffer);
     const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
-    const bool identity = (u.flags & kPipelineIdentity) != 0;
-    const bool masksWanted = !identity || f.showSkinMask != 0;
-    const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
-    const bool passThrough = !staged && passesThrough(u, f, overlay);
-    const float2 size(float(output.width()), float(output.height()));
+    const MakeupShape& shape = a.constant<MakeupShape>(grade::kMakeupBuffer);
+    const MakeupReach reach = makeupReach(shape);
     const int y = int(r.y);
     const float cy = float(y) + 0.5f;
+    // Rows and chunks the makeup cannot reach skip it; the frame still goes through the grade when it
+    // is on.
+    const bool makeupRow = reach.active && cy >= reach.box.y && cy <= reach.box.w;
+    const bool identity = (u.flags & kPipelineIdentity) != 0;
+    const bool masksWanted = !identity || reach.active || f.showSkinMask != 0;
+    const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
+    const bool passThrough = !staged && !reach.active && passesThrough(u, f, overlay);
+    const float2 size(float(output.width()), float(output.height()));
     const uint grainSeed = f.frame / uint(max(u.grainFrameStep, 1.0f));
     const RowNoise noise = rowNoise(y, f.frame);
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
+        const bool makeupChunk =
+            makeupRow && chunkMeets(reach.box, float(x0) + 0.5f, float(x0 + n - 1) + 0.5f, cy);
         readCamera(a, s, x0, n, y, size);
         if (masksWanted) {
-            Row* masks[4] = {nullptr, &s.skin, nullptr, &s.cleanHere};
+            Row* masks[4] = {nullptr, &s.skin, makeupChunk ? &s.bodySkin : nullptr, &s.cleanHere};
             sampleRow(a.texture(grade::kMaskTexture), x0, n, y, size, masks);
         }
+        if (makeupChunk) hairRow(a, s, shape, x0, n, y);
         auto sampleField = [&](bool wanted, int index, Row* rows, int channels) {
             if (!wanted) return;
             Row* out[4] = {&rows[0], channels > 1 ? &rows[1] : nullptr, channels > 2 ? &rows[2] : nullptr,
@@ -786,6 +880,11 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                     graded = identity ? afterStage4 : processFromStage4(linear, afterStage4, skin, fx, u);
                 } else {
                     graded = processPixel(linear, centre, size, skin, fx, u);
+                }
+                // Makeup comes after the colour, so the skin check and skin protection leave it alone.
+                if (makeupChunk) {
+                    graded =
+                        applyMakeup(graded, centre, shape, loadRow(s.hair, i), loadRow(s.bodySkin, i), skin);
                 }
                 result = finishCameraPixel(a, s, i, graded, grain, u, overlay, f.transfer);
                 if (f.showSkinMask != 0) {

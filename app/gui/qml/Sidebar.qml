@@ -162,9 +162,9 @@ Item {
     Component {
         id: makeupTab
 
-        ColumnLayout {
-            objectName: "makeupTab"
-            spacing: 14
+        MakeupTab {
+            model: sidebar.model
+            preferences: sidebar.preferences
         }
     }
 

@@ -65,6 +65,8 @@ Text {
             return "\u2606";
         case "star.fill":
             return "\u2605";
+        case "trash":
+            return "\u2715";
         }
         return "";
     }

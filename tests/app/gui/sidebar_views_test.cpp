@@ -732,6 +732,130 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
         QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
     }
+
+    // The makeup tab over the real model: sections only with makeup on, a built-in look applied and
+    // undone, the wing sliders following the liner, and a saved look listed under "Мои образы".
+    void makeupTabAndItsLooks() {
+        defaults_->set("sidebarTab", "makeup");
+        QVERIFY(showSidebar());
+        QCOMPARE(shownTab(), QStringLiteral("makeupTab"));
+        QQuickItem* sections = child(sidebar_, "makeupSections");
+        QVERIFY(sections);
+        QVERIFY(!sections->isVisible());
+        QVERIFY(!child(sidebar_, "myLooksCaption")->isVisible());
+        QVERIFY(!child(sidebar_, "undoLookButton")->isVisible());
+
+        model_->setLipsStrength(40.4);
+        QQuickItem* red = child(sidebar_, qPrintable(u8("builtInLook_Красные губы")));
+        QVERIFY(red);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(red));
+        QTRY_VERIFY_WITH_TIMEOUT(model_->makeupEnabled(), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(red->property("worn").toBool(), test::kDeadlineMs);
+        QVERIFY(sections->isVisible());
+        QVERIFY(!child(sidebar_, qPrintable(u8("builtInLook_Естественный")))->property("worn").toBool());
+        QQuickItem* undo = child(sidebar_, "undoLookButton");
+        // Laid out beside the save button before it is clicked.
+        QTRY_VERIFY_WITH_TIMEOUT(undo->isVisible() && undo->x() > 0, test::kDeadlineMs);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(undo));
+        QTRY_VERIFY_WITH_TIMEOUT(!undo->isVisible(), test::kDeadlineMs);
+        QCOMPARE(model_->lipsStrength(), 40.0);
+        QVERIFY(model_->makeupEnabled());
+        QVERIFY(!red->property("worn").toBool());
+
+        // The wing's length needs a liner; its lift and width a length as well.
+        model_->setLinerStrength(0);
+        model_->setWingLength(40);
+        QVERIFY(!child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(!child(sidebar_, "wingLiftSlider")->isEnabled());
+        model_->setLinerStrength(30);
+        QVERIFY(child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(child(sidebar_, "wingWidthSlider")->isEnabled());
+        model_->setWingLength(0);
+        QVERIFY(child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(!child(sidebar_, "wingLiftSlider")->isEnabled());
+
+        // A saved look keeps its spaces, is listed and worn, and reaches the file.
+        model_->saveLookNamed(u8(" Мой образ "));
+        QTRY_VERIFY_WITH_TIMEOUT(child(sidebar_, "myLooksCaption")->isVisible(), test::kDeadlineMs);
+        QQuickItem* mine = child(sidebar_, "userLookRow");
+        QVERIFY(mine);
+        QCOMPARE(mine->property("text").toString(), u8(" Мой образ "));
+        QVERIFY(mine->property("worn").toBool());
+        QFile file(folder_->filePath("looks.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(u8(" Мой образ ")));
+        // Makeup off: nothing is marked.
+        model_->setMakeupEnabled(false);
+        QVERIFY(!mine->property("worn").toBool());
+
+        // The trash button asks first, naming the look; "Отмена" keeps it, "Удалить" removes it.
+        auto* alert = dialog("deleteLookAlert");
+        QVERIFY(alert);
+        for (const char* answer : {"cancelDeleteLookButton", "confirmDeleteLookButton"}) {
+            QQuickItem* trash = child(sidebar_, "trashButton");
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(trash));
+            QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), test::kDeadlineMs);
+            QCOMPARE(alert->property("title").toString(), u8("Удалить образ « Мой образ »?"));
+            QQuickItem* button = inOverlay(answer);
+            QVERIFY(button);
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
+            QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);
+            QCOMPARE(model_->myLooks().size(),
+                     std::size_t(answer == std::string("cancelDeleteLookButton") ? 1 : 0));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!child(sidebar_, "myLooksCaption")->isVisible(), test::kDeadlineMs);
+    }
+
+    // The sections on first launch, their dots, their stored open state, and the sliders' reset values.
+    void makeupSectionsDotsAndResets() {
+        defaults_->set("sidebarTab", "makeup");
+        makeModel();
+        model_->setMakeupEnabled(true);
+        for (auto set :
+             {&AppModel::setLipsStrength, &AppModel::setBlushStrength, &AppModel::setBrowStrength,
+              &AppModel::setLinerStrength, &AppModel::setLashStrength, &AppModel::setContourStrength})
+            (model_.get()->*set)(0);
+        QVERIFY(showSidebar());
+        const char* contents[] = {"lipsContent", "eyesContent", "browsContent", "faceContent"};
+        const bool open[] = {true, false, false, false};
+        for (std::size_t i = 0; i < std::size(contents); ++i)
+            QCOMPARE(child(sidebar_, contents[i])->isVisible(), open[i]);
+        auto dot = [&](const char* header) {
+            return child(child(sidebar_, header), "activeDot")->isVisible();
+        };
+        for (const char* header : {"lipsHeader", "eyesHeader", "browsHeader", "faceHeader"})
+            QVERIFY2(!dot(header), header);
+        model_->setLashStrength(20);
+        QVERIFY(dot("eyesHeader"));
+        QVERIFY(!dot("lipsHeader") && !dot("browsHeader") && !dot("faceHeader"));
+        model_->setContourStrength(10);
+        QVERIFY(dot("faceHeader"));
+        // No load line without a face-points time.
+        QVERIFY(!child(sidebar_, "makeupLoadLine")->isVisible());
+
+        // Opening "Брови" is stored at once.
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "browsHeader")));
+        QTRY_VERIFY_WITH_TIMEOUT(child(sidebar_, "browsContent")->isVisible(), test::kDeadlineMs);
+        QCOMPARE(defaults_->boolValue("makeupSectionBrows"), std::optional<bool>(true));
+
+        // A double click resets to these values.
+        const std::pair<const char*, double> resets[] = {
+            {"lipsStrengthSlider", 40}, {"lipsFeatherSlider", 50}, {"linerSlider", 0},
+            {"wingLengthSlider", 0},    {"wingLiftSlider", 50},    {"wingWidthSlider", 50},
+            {"lashSlider", 0},          {"browSlider", 0},         {"blushSlider", 0},
+            {"contourSlider", 0}};
+        for (const auto& [name, value] : resets)
+            QCOMPARE(child(sidebar_, name)->property("defaultValue").toDouble(), value);
+        model_->setLipsStrength(75);
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {},
+                           centreOf(child(child(sidebar_, "lipsStrengthSlider"), "track")));
+        QTRY_COMPARE_WITH_TIMEOUT(model_->lipsStrength(), 40.0, test::kDeadlineMs);
+        // Makeup off: the sections go, the looks and the face-points switch stay.
+        model_->setMakeupEnabled(false);
+        QVERIFY(!child(sidebar_, "makeupSections")->isVisible());
+        QVERIFY(child(sidebar_, "makeupLooksSection")->isVisible());
+        QVERIFY(child(sidebar_, "facePointsSwitch")->isVisible());
+    }
 };
 
 QTEST_MAIN(SidebarViewsTest)

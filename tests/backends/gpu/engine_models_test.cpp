@@ -53,6 +53,9 @@ constexpr double kFaceLeft = 172, kFaceRight = 280, kFaceTop = 52, kFaceBottom =
 constexpr double kLeftPupilX = 203, kLeftPupilY = 101;
 constexpr double kCheekX = 205, kCheekY = 128;
 constexpr double kWallX = 330, kWallY = 110;
+// The lower lip, clear of its edges, and the middle of the forehead.
+constexpr double kLowerLipX = 222, kLowerLipY = 152;
+constexpr double kForeheadX = 225, kForeheadY = 72;
 
 // The same window over the frames of the hold: 1 + z (to) and the pan from (from) to (to).
 std::string ramp(double from, double to) {
@@ -141,6 +144,20 @@ protected:
         return result;
     }
     int shownFrame() const { return shown({2, 2}, {2, 2}).frame; }
+
+    // The mean blue, green and red of 5 × 5 output pixels around a frame point.
+    std::array<double, 3> meanColour(qls::float2 at) const {
+        std::array<double, 3> sum{};
+        auto texture = engine->latestOutputFrame();
+        std::uint8_t bgra[5 * 5 * 4];
+        if (!texture ||
+            !texture->getBytes(bgra, 5 * 4, gpu::Region{int(at.x) - 2, int(at.y) - 2, 0, 5, 5, 1}, 0))
+            return sum;
+        for (int k = 0; k < 25; ++k)
+            for (int c = 0; c < 3; ++c)
+                sum[std::size_t(c)] += bgra[k * 4 + c] / 25.0;
+        return sum;
+    }
 
     // The skin byte of the mask texture (256 × 256 over the frame) at a frame point.
     int maskSkin(qls::float2 at) const {
@@ -341,4 +358,36 @@ TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
         return skin > 0;
     }));
     ASSERT_TRUE(engine->vectorscopeImage());
+}
+
+// Makeup drawn by the frame loop on the tracked face: a blue lipstick turns the lower lip blue and
+// leaves the forehead and the wall as they were.
+TEST_F(EngineModels, LipstickLandsOnTheLipsOnly) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; }))
+        << "no face: " << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+    const qls::float2 lip = kClose.frame(kLowerLipX, kLowerLipY);
+    const qls::float2 forehead = kClose.frame(kForeheadX, kForeheadY);
+    const qls::float2 wall = kClose.frame(kWallX, kWallY);
+    auto read = [&](std::array<std::array<double, 3>, 3>& out) {
+        return test::eventually([&] {
+            if (!kClose.holds(shownFrame())) return false;
+            out = {meanColour(lip), meanColour(forehead), meanColour(wall)};
+            return kClose.holds(shownFrame());
+        });
+    };
+    std::array<std::array<double, 3>, 3> before{}, after{};
+    ASSERT_TRUE(read(before));
+    engine->setLipsColor(QLColor{0.1, 0.2, 0.9, 1.0});
+    engine->setLipsStrength(100);
+    engine->setMakeupEnabled(true);
+    // Out of the hold, so the frames in flight are past when it shows again.
+    ASSERT_TRUE(test::eventually([&] { return !kClose.holds(shownFrame()); }));
+    ASSERT_TRUE(read(after));
+    EXPECT_GT(after[0][0], before[0][0] + 25) << "the lip's blue";
+    EXPECT_LT(after[0][2], before[0][2] - 25) << "the lip's red";
+    for (std::size_t i : {1u, 2u})
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(after[i][c], before[i][c], 3)
+                << (i == 1 ? "the forehead" : "the wall") << " channel " << c;
 }

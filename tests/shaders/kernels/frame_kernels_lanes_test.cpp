@@ -612,6 +612,77 @@ TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
     }
 }
 
+// Every makeup element over the frame (a hand in one corner of the person mask), graded in lanes and
+// by the reference.
+TEST_P(CameraFrames, MakeupMatchesTheReference) {
+    // Three chunks of a row: the face across the first two, the third beside it skips the makeup.
+    const Size3 size{530, 97, 1};
+    makeFrame(int(size.width), int(size.height));
+    const qls::MakeupShape shape = tavrilo::bench::fullMakeupShape(width, height);
+    ASSERT_GT(shape.lipsColor.w, 0.0f);
+    ASSERT_GT(shape.contourStrength, 0.0f);
+    ASSERT_GT(shape.wingOn, 0.0f);
+    // Dark dots every four pixels, darker than the ring around them: hairs for the brows and lashes.
+    {
+        const bool wide = GetParam().bits > 8;
+        const int maxCode = (1 << GetParam().bits) - 1;
+        std::vector<std::uint16_t> l16(std::size_t(width) * height);
+        std::vector<std::uint8_t> l8(std::size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int v = int(maxCode * (x % 4 == 0 && y % 4 == 0 ? 0.15 : 0.55));
+                l16[std::size_t(y) * width + x] = std::uint16_t(v << 6);
+                l8[std::size_t(y) * width + x] = std::uint8_t(v);
+            }
+        ASSERT_TRUE(
+            wide ? luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l16.data(), std::size_t(width) * 2)
+                 : luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l8.data(), std::size_t(width)));
+    }
+    // The staged frame the cinema mode would have made.
+    run("cameraToStaged", size, [&](ComputeCommandEncoder& e) {
+        const qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+        e.setTexture(luma, 0);
+        e.setTexture(chroma, 1);
+        e.setTexture(staged, 2);
+        e.setBytes(&u, sizeof u, 0);
+        e.setBytes(&params, sizeof params, 1);
+    });
+    for (const char* lookName : {"new style", "typical"}) {
+        qls::PipelineUniforms u = lookName == std::string("typical") ? tavrilo::bench::typicalLookUniforms()
+                                                                     : tavrilo::bench::newStyleUniforms();
+        u.lutSize = lutSize;
+        for (const char* kernel : {"processCameraFrame", "processStagedFrame"}) {
+            SCOPED_TRACE(std::string(lookName) + " " + kernel);
+            auto output = texture(PixelFormat::bgra8Unorm, width, height);
+            auto without = texture(PixelFormat::bgra8Unorm, width, height);
+            acrossTargets<std::vector<float4>>(
+                [&] {
+                    run(kernel, size, [&](ComputeCommandEncoder& e) {
+                        bindGrade(e, u, params, output);
+                        e.setBytes(&shape, sizeof shape, grade::kMakeupBuffer);
+                    });
+                    return texels(*output);
+                },
+                [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                    const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
+            // The makeup is there to compare: the frame without it differs.
+            qls::MakeupShape none{};
+            run(kernel, size, [&](ComputeCommandEncoder& e) {
+                bindGrade(e, u, params, without);
+                e.setBytes(&none, sizeof none, grade::kMakeupBuffer);
+            });
+            const std::vector<float4> a = texels(*output);
+            const std::vector<float4> b = texels(*without);
+            int differing = 0;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                differing +=
+                    std::fabs(a[i].x - b[i].x) + std::fabs(a[i].y - b[i].y) + std::fabs(a[i].z - b[i].z) >
+                    3.5f / 255.0f;
+            EXPECT_GT(differing, 200);
+        }
+    }
+}
+
 TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
     makeFrame(41, 7);
     const Size3 size{qls::uint(width), qls::uint(height), 1};

@@ -99,7 +99,7 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
     const char* names[] = {"processCameraFrame",  "cameraToStaged",      "processStagedFrame",
                            "previewOverlay",      "ditherToOutput",      "composeFrame",
                            "linearForSrgbClient", "processLinearBuffer", "renderSrgbImage",
-                           "textureOverlayImage"};
+                           "textureOverlayImage", "applyMakeupBuffer"};
     const char* depthOfField[] = {"dofHalf",    "dofMoments",  "dofBox",    "dofCoefficients",
                                   "dofCocFull", "dofErode",    "dofSource", "dofDownsample",
                                   "dofGather",  "dofComposite"};
