@@ -27,6 +27,7 @@ Caller::Caller(std::uint16_t port) {
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (srt_connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        rejectReason_ = srt_getrejectreason(s);
         srt_close(s);
         return;
     }
