@@ -188,7 +188,7 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(int(kTimeout.count()));
+    // The whole request, silence included, is bounded by the deadline below.
     if (contentType) request.setHeader(QNetworkRequest::ContentTypeHeader, *contentType);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
