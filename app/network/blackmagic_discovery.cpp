@@ -1,6 +1,5 @@
 #include "app/network/blackmagic_discovery.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -170,10 +169,14 @@ void BlackmagicDiscovery::start(Cameras cameras, StateChanged stateChanged) {
         browse->client = avahi_client_new(avahi_threaded_poll_get(browse->poll), AVAHI_CLIENT_NO_FAIL,
                                           Browse::onClient, browse.get(), &error);
     browse_ = browse;
-    if (!browse->poll || !browse->client || avahi_threaded_poll_start(browse->poll) < 0) {
-        browse->postState(State::failed);
+    // Without a system bus the client cannot even wait for the daemon: the daemon is not running
+    // either way, and the next start tries again.
+    if (browse->poll && !browse->client && error == AVAHI_ERR_NO_DAEMON) {
+        browse->postState(State::daemonNotRunning);
         return;
     }
+    if (!browse->poll || !browse->client || avahi_threaded_poll_start(browse->poll) < 0)
+        browse->postState(State::failed);
 }
 
 void BlackmagicDiscovery::stop() {
@@ -254,13 +257,46 @@ bool BlackmagicDiscovery::hasCameraControl(const QString& capabilities) {
     return false;
 }
 
+namespace {
+
+// Runs of digits compare by value, other runs without regard to case, as a file manager orders.
+int naturalCompare(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = a[i].isDigit(), digitB = b[j].isDigit();
+        qsizetype endA = i, endB = j;
+        while (endA < a.size() && a[endA].isDigit() == digitA)
+            ++endA;
+        while (endB < b.size() && b[endB].isDigit() == digitB)
+            ++endB;
+        const QStringView runA = QStringView(a).mid(i, endA - i), runB = QStringView(b).mid(j, endB - j);
+        int order = 0;
+        if (digitA && digitB) {
+            // Leading zeros aside, the longer run is the larger number.
+            qsizetype zerosA = 0, zerosB = 0;
+            while (zerosA + 1 < runA.size() && runA[zerosA] == '0')
+                ++zerosA;
+            while (zerosB + 1 < runB.size() && runB[zerosB] == '0')
+                ++zerosB;
+            const QStringView numberA = runA.mid(zerosA), numberB = runB.mid(zerosB);
+            order = numberA.size() != numberB.size() ? (numberA.size() < numberB.size() ? -1 : 1)
+                                                     : numberA.compare(numberB);
+        } else {
+            order =
+                QString::localeAwareCompare(runA.toString().toCaseFolded(), runB.toString().toCaseFolded());
+        }
+        if (order != 0) return order;
+        i = endA;
+        j = endB;
+    }
+    return (a.size() - i) < (b.size() - j) ? -1 : (a.size() - i) > (b.size() - j) ? 1 : 0;
+}
+
+} // namespace
+
 void BlackmagicDiscovery::sort(std::vector<BlackmagicCamera>& cameras) {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(cameras.begin(), cameras.end(), [&collator](const auto& a, const auto& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const auto& a, const auto& b) { return naturalCompare(a.name, b.name) < 0; });
 }
 
 std::optional<QString> BlackmagicDiscovery::stateText(State state) {
