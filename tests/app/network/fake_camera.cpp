@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -243,16 +244,22 @@ void FakeCamera::startStream() {
     if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) == 0) ffmpeg_ = pid;
 }
 
-void FakeCamera::stopStream() {
+void FakeCamera::stopStream(bool orderly) {
     if (ffmpeg_ < 0) return;
-    kill(ffmpeg_, SIGKILL);
+    // An orderly stop closes the SRT connection, as the app does; a phone that vanishes does not.
+    kill(ffmpeg_, orderly ? SIGTERM : SIGKILL);
     int status = 0;
-    waitpid(ffmpeg_, &status, 0);
+    for (int i = 0; i < 200 && waitpid(ffmpeg_, &status, WNOHANG) == 0; ++i)
+        usleep(25000);
+    if (waitpid(ffmpeg_, &status, WNOHANG) == 0) {
+        kill(ffmpeg_, SIGKILL);
+        waitpid(ffmpeg_, &status, 0);
+    }
     ffmpeg_ = -1;
 }
 
 void FakeCamera::vanish() {
-    stopStream();
+    stopStream(false);
     server_->close();
 }
 

@@ -79,7 +79,7 @@ public:
 private:
     Answer answer(const QString& method, const QString& path, const QByteArray& body);
     void startStream();
-    void stopStream();
+    void stopStream(bool orderly = true);
 
     std::unique_ptr<QSslServer> server_;
     std::uint16_t port_ = 0;
