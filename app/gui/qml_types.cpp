@@ -142,6 +142,8 @@ void registerQmlTypes() {
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
+    qmlRegisterUncreatableType<NetworkCameraControls>("Tavrilo", 1, 0, "NetworkCameraControls",
+                                                      QStringLiteral("owned by the application model"));
     qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
                                            QStringLiteral("owned by the application model"));
     qmlRegisterUncreatableType<ViewPreferences>("Tavrilo", 1, 0, "ViewPreferences",

@@ -11,6 +11,7 @@
 #include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
 #include "app/model/live_status.h"
+#include "app/model/network_controls.h"
 #include "app/model/network_source.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
@@ -421,6 +422,16 @@ private:
     bool onlyFavoriteStyles_ = false;
     bool onlyFavoriteTextures_ = false;
     QStringList myTextureFiles_;
+
+    // --- network camera controls
+    Q_PROPERTY(tavrilo::NetworkCameraControls* networkControls READ networkControls CONSTANT)
+
+public:
+    // Null when the network source is not the application's own (a test's stand-in).
+    NetworkCameraControls* networkControls();
+
+private:
+    std::unique_ptr<NetworkCameraControls> networkControls_;
 };
 
 } // namespace tavrilo

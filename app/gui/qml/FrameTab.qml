@@ -19,6 +19,15 @@ ColumnLayout {
         model: tab.model
     }
 
+    Loader {
+        Layout.fillWidth: true
+        active: tab.model.usesBlackmagicCamera && tab.model.networkControls !== null
+        visible: active
+        sourceComponent: BlackmagicCameraControls {
+            controls: tab.model.networkControls
+        }
+    }
+
     // The network camera chooses its format in its own controls.
     CameraFormatRow {
         Layout.fillWidth: true
