@@ -2,6 +2,7 @@
 
 #include "app/gui/face_points_overlay.h"
 #include "app/gui/frame_preview.h"
+#include "app/gui/srt_display_view.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
@@ -140,6 +141,7 @@ void registerQmlTypes() {
                                                    QStringLiteral("provided by the application model"));
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
+    qmlRegisterType<SRTDisplayView>("Tavrilo", 1, 0, "SRTDisplayView");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
     qmlRegisterUncreatableType<NetworkCameraControls>("Tavrilo", 1, 0, "NetworkCameraControls",

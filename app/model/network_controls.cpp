@@ -90,6 +90,28 @@ QString NetworkCameraControls::videoModeNotice() const {
     return monitor_.videoModeNotice().value_or(QString());
 }
 
+QString NetworkCameraControls::activeCameraName() const {
+    return monitor_.activeCamera() ? monitor_.activeCamera()->name : QString();
+}
+
+bool NetworkCameraControls::showing() const { return monitor_.status() == SRTMonitor::Status::showing; }
+
+QString NetworkCameraControls::notice() const { return monitor_.notice(); }
+
+QString NetworkCameraControls::formatCaption() const {
+    return monitor_.format() ? QString::fromStdString(monitor_.format()->caption()) : QString();
+}
+
+QString NetworkCameraControls::decoderDepthText() const {
+    return monitor_.decodedDepth() ? tr("Декодер · %1 бит").arg(*monitor_.decodedDepth()) : QString();
+}
+
+void NetworkCameraControls::browse() { monitor_.browse(); }
+
+void NetworkCameraControls::closeUnlessUsed() {
+    if (!monitor_.hasFrameHandler()) monitor_.close();
+}
+
 void NetworkCameraControls::chooseCamera(int index) {
     if (index < 0 || index >= int(monitor_.cameras().size())) return;
     monitor_.connectCamera(monitor_.cameras()[std::size_t(index)]);

@@ -26,6 +26,12 @@ class NetworkCameraControls final : public QObject {
     Q_PROPERTY(QStringList frameRateNames READ frameRateNames NOTIFY changed)
     Q_PROPERTY(QString currentModeName READ currentModeName NOTIFY changed)
     Q_PROPERTY(QString videoModeNotice READ videoModeNotice NOTIFY changed)
+    // The video monitor window.
+    Q_PROPERTY(QString activeCameraName READ activeCameraName NOTIFY changed)
+    Q_PROPERTY(bool showing READ showing NOTIFY changed)
+    Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    Q_PROPERTY(QString formatCaption READ formatCaption NOTIFY changed)
+    Q_PROPERTY(QString decoderDepthText READ decoderDepthText NOTIFY changed)
 
 public:
     explicit NetworkCameraControls(SRTMonitor& monitor, QObject* parent = nullptr);
@@ -46,6 +52,12 @@ public:
     QStringList frameRateNames() const;
     QString currentModeName() const;
     QString videoModeNotice() const;
+    QString activeCameraName() const;
+    bool showing() const;
+    QString notice() const;
+    QString formatCaption() const;
+    QString decoderDepthText() const;
+    SRTMonitor& monitor() { return monitor_; }
 
     // A camera of the list by its index; -1 (the "choose a camera" entry) does nothing.
     Q_INVOKABLE void chooseCamera(int index);
@@ -54,6 +66,10 @@ public:
     // Keeps the current frame rate when the resolution offers it.
     Q_INVOKABLE void chooseResolution(const QString& label);
     Q_INVOKABLE void chooseMode(const QString& name);
+    // The monitor window's network side appears: discovery starts and may connect on its own.
+    Q_INVOKABLE void browse();
+    // It goes: the source closes unless the frame engine takes its pictures.
+    Q_INVOKABLE void closeUnlessUsed();
 
 signals:
     void changed();

@@ -7,7 +7,9 @@
 #include "tests/app/gui/view_test_support.h"
 #include "tests/app/network/fake_camera.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -76,6 +78,12 @@ class NetworkControlsTest : public QObject {
     QQuickItem* tab_ = nullptr;
 
     QQuickItem* item(const char* name) { return child(tab_, name); }
+    QQuickWindow* findMonitorWindow() {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->objectName() == QLatin1String("videoMonitorWindow") && w->isVisible())
+                return qobject_cast<QQuickWindow*>(w);
+        return nullptr;
+    }
     QString text(const char* name) { return item(name)->property("text").toString(); }
     bool shown(const char* name) { return item(name) && item(name)->isVisible(); }
     void keepShot(const char* name) {
@@ -187,6 +195,49 @@ private slots:
         QCOMPARE(text("networkStatusLine"), QString::fromUtf8("Выберите Blackmagic Camera."));
         QVERIFY(!shown("networkConnectionButton"));
         QVERIFY(shown("networkModesPlaceholder"));
+        QVERIFY(!camera_->started);
+    }
+
+    void theMonitorWindowShowsTheStreamAsSent() {
+        // The engine does not take the pictures: the window shows them.
+        monitor_->setFrameHandler({});
+        monitor_->close();
+        QMetaObject::invokeMethod(item("videoMonitorButton"), "clicked");
+        QQuickWindow* monitorWindow = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((monitorWindow = qobject_cast<QQuickWindow*>(
+                                      engine_->rootContext() ? findMonitorWindow() : nullptr)) != nullptr,
+                                 kDeadlineMs);
+        QVERIFY(QTest::qWaitForWindowExposed(monitorWindow));
+        QCOMPARE(monitorWindow->title(), QString::fromUtf8("Видеомонитор"));
+        // Opening it started discovery: the one camera listed is connected on its own.
+        listCameras_({cameraNamed("iPhone Studio", 1)});
+        QQuickItem* root = monitorWindow->contentItem();
+        QQuickItem* picture = child(root, "monitorPicture");
+        QTRY_VERIFY_WITH_TIMEOUT(picture->property("hasPicture").toBool(), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!child(root, "monitorOverlay")->isVisible(), kDeadlineMs);
+        QCOMPARE(child(root, "monitorFormat")->property("text").toString(),
+                 QString::fromUtf8("H.264 · 8 бит"));
+        QCOMPARE(child(root, "monitorDecoderDepth")->property("text").toString(),
+                 QString::fromUtf8("Декодер · 8 бит"));
+        QCOMPARE(child(root, "monitorConnectionButton")->property("text").toString(),
+                 QString::fromUtf8("Отключить камеру"));
+        // The picture is the stream's: the test pattern's colours, not black.
+        QTest::qWait(300);
+        const QImage shot = monitorWindow->grabWindow();
+        const QRectF area = sceneRect(picture);
+        int coloured = 0;
+        for (int x = int(area.left()) + 4; x < int(area.right()) - 4; x += 8) {
+            const QColor c = shot.pixelColor(x, int(area.center().y()));
+            coloured += c.saturation() > 100 && c.value() > 60;
+        }
+        QVERIFY2(coloured > 10, qPrintable(QString::number(coloured)));
+        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
+        if (!folder.isEmpty()) shot.save(QString::fromUtf8(folder) + "/video_monitor_streaming.png");
+
+        // Closing the window closes the source, which the engine does not use, and puts the camera back.
+        monitorWindow->close();
+        QTRY_COMPARE_WITH_TIMEOUT(monitor_->status(), SRTMonitor::Status::ready, kDeadlineMs);
+        QVERIFY(monitor_->cameras().empty());
         QVERIFY(!camera_->started);
     }
 
