@@ -10,6 +10,7 @@ ColumnLayout {
     id: section
 
     required property NetworkCameraControls controls
+    required property AppModel model
 
     objectName: "networkCameraControls"
     spacing: 8
@@ -104,5 +105,19 @@ ColumnLayout {
         font.pixelSize: 11
         color: "orange"
         wrapMode: Text.Wrap
+    }
+
+    // The Log source's development; the Rec.709 source needs none.
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        visible: inputLog.visible
+        color: section.palette.mid
+    }
+    InputLogControls {
+        id: inputLog
+        Layout.fillWidth: true
+        visible: section.model.selectedCameraID === "blackmagic-camera-srt"
+        model: section.model
     }
 }

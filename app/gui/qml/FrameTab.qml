@@ -25,6 +25,7 @@ ColumnLayout {
         visible: active
         sourceComponent: BlackmagicCameraControls {
             controls: tab.model.networkControls
+            model: tab.model
         }
     }
 

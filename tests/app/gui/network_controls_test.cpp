@@ -158,6 +158,20 @@ private slots:
         QVERIFY(!shown("networkConnectionButton"));
         QVERIFY(!shown("networkCameraPicker"));
         QVERIFY(shown("networkModesPlaceholder"));
+        // The Log source develops its picture; the Rec.709 one needs nothing.
+        QVERIFY(shown("inputLogControls"));
+        QCOMPARE(item("inputLogProfilePicker")->property("currentText").toString(),
+                 QString::fromUtf8("Свой LUT"));
+        QCOMPARE(item("inputLUTPicker")->property("currentText").toString(),
+                 QString::fromUtf8("Без входного LUT"));
+        QVERIFY(!shown("inputLUTGammaPicker"));
+        QVERIFY(!shown("inputLogOfficialLink"));
+        keepShot("network_controls_log");
+        model_->setSelectedCameraID(QString::fromLatin1(AppModel::kNetworkRec709ID));
+        QVERIFY(!shown("inputLogControls"));
+        QVERIFY(shown("networkStatusLine"));
+        model_->setSelectedCameraID(QString::fromLatin1(AppModel::kNetworkLogID));
+        QVERIFY(shown("inputLogControls"));
 
         // Two phones and none preferred: the user picks one.
         listCameras_({cameraNamed("iPhone 2", 1), cameraNamed("iPhone 10", 1)});
