@@ -161,7 +161,9 @@ bool SRTMonitor::closeAndWait(std::chrono::milliseconds bound) {
     close();
     QElapsedTimer clock;
     clock.start();
-    while (hasPendingWork() && std::chrono::milliseconds(clock.elapsed()) < bound)
+    // A clean-up that failed ends the wait too: the choice is put back at the next start.
+    while ((operationRunning_ || cleanupRunning_ || leftOverRestoreRunning_) &&
+           std::chrono::milliseconds(clock.elapsed()) < bound)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return !hasPendingWork();
 }

@@ -81,8 +81,8 @@ public:
     // --- quit
     // A connection, its clean-up, or a camera that still needs its choice back.
     bool hasPendingWork() const;
-    // Closes and waits, running events, for the clean-up; gives up after `bound`. True when
-    // everything was put back.
+    // Closes and waits, running events, for the clean-up to end; gives up after `bound`. True
+    // when everything was put back.
     bool closeAndWait(std::chrono::milliseconds bound);
 
     // --- published state

@@ -167,8 +167,11 @@ TEST(SRTMonitor, ACameraThatVanishesIsRestoredByTheNextRun) {
         // The phone goes away mid-stream: the source waits for it to call again.
         camera->vanish();
         ASSERT_TRUE(waitFor([&] { return monitor.status() == SRTMonitor::Status::waiting; }));
-        // Quitting now cannot put the camera back: the bound ends the wait and the record stays.
-        EXPECT_FALSE(monitor.closeAndWait(30s));
+        // Quitting now cannot put the camera back: the failed clean-up ends the wait well before
+        // the bound, and the record stays.
+        const auto begin = std::chrono::steady_clock::now();
+        EXPECT_FALSE(monitor.closeAndWait(600s));
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, 300s) << "waited for the bound, not the clean-up";
         EXPECT_EQ(monitor.status(), SRTMonitor::Status::failed);
         EXPECT_TRUE(monitor.error()->startsWith("Не удалось вернуть прежний профиль камеры: "))
             << monitor.error()->toStdString();
