@@ -4,6 +4,7 @@
 
 #include "app/model/network_monitor.h"
 #include "app/network/pending_restore.h"
+#include "platform/defaults/user_defaults.h"
 
 #include "fake_camera.h"
 #include "test_streams.h"
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <map>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -218,4 +221,70 @@ TEST(SRTMonitor, AFailedConnectionIsReportedAndNotRetriedOnItsOwn) {
         << monitor.notice().toStdString();
     EXPECT_TRUE(monitor.closeAndWait(30s));
     EXPECT_EQ(monitor.status(), SRTMonitor::Status::ready);
+}
+
+TEST(SRTMonitor, AutomaticConnectionChoosesTheCameraItCanTellApart) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> cameras; // service name, its address
+        std::optional<std::string> preferred;
+        std::optional<std::string> connected;
+    };
+    const Case cases[] = {
+        {"the only camera", {{"iPhone A", "127.0.0.2"}}, std::nullopt, "iPhone A"},
+        {"the preferred among several",
+         {{"iPhone A", "127.0.0.2"}, {"iPhone B", "127.0.0.3"}},
+         "iPhone B",
+         "iPhone B"},
+        {"two services of one phone",
+         {{"iPhone A", "127.0.0.2"}, {"iPhone A (2)", "127.0.0.2"}},
+         std::nullopt,
+         "iPhone A"},
+        {"two phones, none preferred",
+         {{"iPhone A", "127.0.0.2"}, {"iPhone B", "127.0.0.3"}},
+         std::nullopt,
+         std::nullopt},
+        {"a preferred name nobody has", {{"iPhone A", "127.0.0.2"}}, "iPhone Z", "iPhone A"},
+        {"a camera that does not resolve",
+         {{"iPhone A", "127.0.0.2"}, {"iPhone B", nullptr}},
+         std::nullopt,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        SRTMonitor::Options options = f.options(freeLoopbackPort()); // nothing answers there
+        options.defaults = std::make_shared<tavrilo::platform::UserDefaults>();
+        if (c.preferred) options.defaults->set(SRTMonitor::kPreferredCameraKey, *c.preferred);
+        std::map<QString, const char*> addresses;
+        std::vector<BlackmagicCamera> list;
+        for (const auto& [name, address] : c.cameras) {
+            list.push_back({name, {name, "_http._tcp", "local", 1, 0}});
+            addresses[name] = address;
+        }
+        options.resolve = [&addresses](const BlackmagicEndpoint& endpoint,
+                                       BlackmagicDiscovery::Resolved done) {
+            const char* text = addresses[endpoint.name];
+            if (!text) return done(std::nullopt);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            inet_pton(AF_INET, text, &a.sin_addr);
+            done(std::vector<std::string>{std::string(reinterpret_cast<const char*>(&a), sizeof a)});
+        };
+        SRTMonitor monitor(std::move(options));
+        std::optional<std::string> connected;
+        QObject::connect(&monitor, &SRTMonitor::changed, [&] {
+            if (!connected && monitor.activeCamera()) connected = monitor.activeCamera()->name.toStdString();
+        });
+        monitor.browse();
+        f.listCameras(list);
+        if (c.connected) {
+            EXPECT_TRUE(waitFor([&] { return connected.has_value(); })) << c.name;
+            EXPECT_EQ(connected, c.connected) << c.name;
+        } else {
+            // Well past the choice's delay, with every resolution answered at once.
+            waitFor([] { return false; }, 2000);
+            EXPECT_EQ(connected, std::nullopt) << c.name;
+        }
+        monitor.closeAndWait(30s);
+    }
 }
