@@ -46,6 +46,9 @@ std::string lastErrorText() {
     return text ? text : "";
 }
 
+// The step of the wait for a hung-up caller's last messages.
+constexpr std::chrono::milliseconds kDrainWait{10};
+
 bool isControl(const SRTVideoEvent& event) { return event.kind != SRTVideoEvent::Kind::frame; }
 
 } // namespace
@@ -368,9 +371,22 @@ void SRTVideoReceiver::receiveVideo(int socket, int listener) {
         if (!isStopped()) {
             // The caller hung up or went quiet: what libsrt still holds is read out, and the last
             // unit and the pictures the decoder holds back for reordering are handed on.
-            for (int received = 0; (received = srt_recvmsg(socket, reinterpret_cast<char*>(message.data()),
-                                                           int(message.size()))) > 0;)
-                feed(received);
+            // A caller that hung up leaves its last messages in libsrt's buffer, released only as
+            // their delivery time comes: up to the latency after they arrived.
+            const bool hungUp = srt_getsockstate(socket) != SRTS_CONNECTED;
+            const auto until = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(hungUp ? kReceiverLatencyMs + 200 : 0);
+            while (true) {
+                const int received =
+                    srt_recvmsg(socket, reinterpret_cast<char*>(message.data()), int(message.size()));
+                if (received > 0) {
+                    feed(received);
+                    continue;
+                }
+                if (isStopped() || std::chrono::steady_clock::now() >= until) break;
+                // A broken socket stays ready for epoll; a short sleep does not spin.
+                std::this_thread::sleep_for(kDrainWait);
+            }
             demultiplexer.finish();
             decoder.flush();
         }

@@ -41,6 +41,17 @@ void Caller::close() {
     socket_ = -1;
 }
 
+bool Caller::waitAcknowledged(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        std::size_t blocks = 0, bytes = 0;
+        if (srt_getsndbuffer(socket_, &blocks, &bytes) < 0) return false;
+        if (bytes == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 bool Caller::send(std::span<const std::uint8_t> bytes, std::chrono::microseconds pause) {
     for (std::size_t at = 0; at < bytes.size(); at += kMessageSize) {
         const std::size_t n = std::min(kMessageSize, bytes.size() - at);

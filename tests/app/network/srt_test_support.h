@@ -30,6 +30,8 @@ public:
     // Sends the bytes in messages of seven packets, `pause` apart.
     bool send(std::span<const std::uint8_t> bytes,
               std::chrono::microseconds pause = std::chrono::microseconds(500));
+    // Waits until the listener has acknowledged everything sent; false after `timeout`.
+    bool waitAcknowledged(std::chrono::milliseconds timeout);
     void close();
 
 private:

@@ -541,16 +541,14 @@ TEST(SRTVideoReceiverTest, AHangUpHandsOnTheLastPictures) {
         Caller caller(port);
         ASSERT_TRUE(caller.connected());
         ASSERT_TRUE(caller.send(stream.transportStream));
-        // The caller hangs up once the receiver has everything short of what it holds back, so
-        // nothing is lost on the way and only the receiver's handling of the end is measured.
-        auto seen = takeUntil(*events, Kind::frame, kEventDeadline);
-        ASSERT_TRUE(contains(seen, Kind::frame));
-        std::this_thread::sleep_for(500ms);
+        // The caller hangs up as soon as the receiver has acknowledged every message, so nothing
+        // is lost on the way: what libsrt still holds for its latency, the last unit and the
+        // pictures the decoder holds back must all come out.
+        ASSERT_TRUE(caller.waitAcknowledged(kEventDeadline));
         caller.close();
-        auto rest = takeUntil(*events, Kind::listening, kEventDeadline);
-        ASSERT_FALSE(rest.empty());
-        EXPECT_EQ(rest.back().kind, Kind::listening);
-        seen.insert(seen.end(), rest.begin(), rest.end());
+        auto seen = takeUntil(*events, Kind::listening, kEventDeadline);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().kind, Kind::listening);
         // Every frame the consumer saw is in order; the newest is never dropped by the two-newest
         // rule, so the stream's last picture must be among them.
         int lastIndex = -1;
