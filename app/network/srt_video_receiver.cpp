@@ -374,6 +374,9 @@ void SRTVideoReceiver::receiveVideo(int socket, int listener) {
             // A caller that hung up leaves its last messages in libsrt's buffer, released only as
             // their delivery time comes: up to the latency after they arrived.
             const bool hungUp = srt_getsockstate(socket) != SRTS_CONNECTED;
+            // A caller that hung up is gone: the camera calling again meanwhile is admitted and
+            // waits in the backlog until this read-out ends.
+            if (hungUp) state_->busy = false;
             const auto until = std::chrono::steady_clock::now() +
                                std::chrono::milliseconds(hungUp ? kReceiverLatencyMs + 200 : 0);
             while (true) {
