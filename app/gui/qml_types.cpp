@@ -4,6 +4,7 @@
 #include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
 #include "app/gui/vectorscope_view.h"
+#include "app/gui/srt_display_view.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
@@ -145,8 +146,11 @@ void registerQmlTypes() {
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterType<VectorscopeView>("Tavrilo", 1, 0, "VectorscopeView");
+    qmlRegisterType<SRTDisplayView>("Tavrilo", 1, 0, "SRTDisplayView");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
+    qmlRegisterUncreatableType<NetworkCameraControls>("Tavrilo", 1, 0, "NetworkCameraControls",
+                                                      QStringLiteral("owned by the application model"));
     qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
                                            QStringLiteral("owned by the application model"));
     qmlRegisterUncreatableType<UpdateChecker>("Tavrilo", 1, 0, "UpdateChecker",

@@ -731,8 +731,10 @@ void AppModel::startSelectedCamera() {
     if (isNetworkID(selectedCameraID_)) {
         const bool rec709 = selectedCameraID_ == QLatin1String(kNetworkRec709ID);
         engine_->setExternalInputRec709(rec709);
-        // The Log source's input LUT joins with the input-profile feature.
-        if (rec709) setErrorMessage(QString());
+        if (rec709)
+            setErrorMessage(QString());
+        else
+            loadInputLUT();
         loadCorrection();
         loadComposition();
         availableResolutions_.clear();

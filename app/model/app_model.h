@@ -12,6 +12,7 @@
 #include "app/library/style_library.h"
 #include "app/library/texture_item.h"
 #include "app/model/live_status.h"
+#include "app/model/network_controls.h"
 #include "app/model/network_source.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
@@ -656,6 +657,53 @@ private:
     void write(const app::MakeupLook& look);
     std::optional<app::MakeupLook> lookBefore_;
     // ---- end of makeup looks ----
+    // --- network camera: its controls and the Log source's input LUT
+    Q_PROPERTY(tavrilo::NetworkCameraControls* networkControls READ networkControls CONSTANT)
+    Q_PROPERTY(QString inputLogProfile READ inputLogProfile NOTIFY inputLUTChanged)
+    Q_PROPERTY(QVariantList inputLogProfiles READ inputLogProfiles CONSTANT)
+    Q_PROPERTY(QString inputLogGuidance READ inputLogGuidance NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLogOfficialSource READ inputLogOfficialSource NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLogLUTPack READ inputLogLUTPack NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLUTFile READ inputLUTFile NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLUTTitle READ inputLUTTitle NOTIFY inputLUTChanged)
+    Q_PROPERTY(double inputLUTGamma READ inputLUTGamma NOTIFY inputLUTChanged)
+    Q_PROPERTY(QVariantList inputLUTChoices READ inputLUTChoices NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLUTNotice READ inputLUTNotice NOTIFY inputLUTChanged)
+
+public:
+    // Null when the network source is not the application's own (a test's stand-in).
+    NetworkCameraControls* networkControls();
+    QString inputLogProfile() const;
+    // {value: raw value, text: title} for each profile, in order.
+    QVariantList inputLogProfiles() const;
+    QString inputLogGuidance() const;
+    QString inputLogOfficialSource() const;
+    QString inputLogLUTPack() const;
+    QString inputLUTFile() const { return inputLUTFile_; }
+    QString inputLUTTitle() const;
+    double inputLUTGamma() const { return inputLUTGamma_; }
+    // {value: file name, text: title} for each LUT offered to the custom profile.
+    QVariantList inputLUTChoices() const;
+    QString inputLUTNotice() const { return inputLUTNotice_.value_or(QString()); }
+    Q_INVOKABLE void refreshInputLUTChoices();
+    Q_INVOKABLE void setInputLogProfile(const QString& rawValue);
+    // An invalid gamma keeps the current one.
+    Q_INVOKABLE void setInputLUT(const QString& file, const QVariant& gamma = QVariant());
+    Q_INVOKABLE void importInputLUT(const QString& path);
+    // The stored profile with its LUT, when the Log source starts.
+    void loadInputLUT();
+
+signals:
+    void inputLUTChanged();
+
+private:
+    QString inputLUTKey() const;
+    std::unique_ptr<NetworkCameraControls> networkControls_;
+    int inputLogProfile_ = 0; // an InputLogProfile
+    QString inputLUTFile_;
+    double inputLUTGamma_ = 2.4;
+    QStringList inputLUTChoices_;
+    std::optional<QString> inputLUTNotice_;
 };
 
 } // namespace tavrilo

@@ -19,6 +19,37 @@ ColumnLayout {
         model: tab.model
     }
 
+    Loader {
+        Layout.fillWidth: true
+        active: tab.model.usesBlackmagicCamera && tab.model.networkControls !== null
+        visible: active
+        sourceComponent: BlackmagicCameraControls {
+            controls: tab.model.networkControls
+            model: tab.model
+        }
+    }
+
+    // The stream as the camera sends it, in a window of its own; one window at a time.
+    Button {
+        objectName: "videoMonitorButton"
+        visible: tab.model.networkControls !== null
+        text: qsTr("Видеомонитор")
+        onClicked: {
+            if (!monitorWindow.item)
+                monitorWindow.active = true;
+            monitorWindow.item.show();
+            monitorWindow.item.raise();
+            monitorWindow.item.requestActivate();
+        }
+        Loader {
+            id: monitorWindow
+            active: false
+            sourceComponent: VideoMonitorWindow {
+                controls: tab.model.networkControls
+            }
+        }
+    }
+
     // The network camera chooses its format in its own controls.
     CameraFormatRow {
         Layout.fillWidth: true
