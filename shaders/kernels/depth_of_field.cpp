@@ -3,6 +3,7 @@
 // disc gather, the stage's cost, is a gather of scattered texels that lanes would not speed up. The
 // frame, the disparity map and the person mask come in any format, through the texture accessors.
 #include "shaders/kernels/depth_of_field.h"
+#include "shaders/kernels/depth_of_field_internal.h"
 
 #include "qls_dof.h"
 
@@ -350,8 +351,8 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
     const Plane halfCoc = plane(a.texture(2), 1);
     const Plane blurred = plane(a.texture(3), 4);
     if (!half || !halfCoc || !blurred || int(s.y) >= blurred.height) return;
-    std::array<Plane, 3> levels;
-    const int levelCount = std::min(sourceTexture.mipmapLevelCount(), 3);
+    std::array<Plane, kDofGatherLevels> levels;
+    const int levelCount = std::min(sourceTexture.mipmapLevelCount(), kDofGatherLevels);
     for (int l = 0; l < levelCount; ++l) {
         levels[std::size_t(l)] = plane(sourceTexture, 4, l);
         if (!levels[std::size_t(l)]) return;
@@ -360,47 +361,100 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
     const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
     const std::uint32_t count = std::clamp<std::uint32_t>(u.sampleCount, 1, kMaxDiscSamples);
     // The spiral is the same for every pixel: made once per row instead of once per sample.
-    float2 disc[kMaxDiscSamples];
-    float discLength[kMaxDiscSamples];
+    float discX[kMaxDiscSamples], discY[kMaxDiscSamples], discLength[kMaxDiscSamples];
     for (std::uint32_t i = 0; i < count; ++i) {
-        disc[i] = qls::discSample(i, count);
-        discLength[i] = qls::length(disc[i]);
+        const float2 d = qls::discSample(i, count);
+        discX[i] = d.x;
+        discY[i] = d.y;
+        discLength[i] = qls::length(d);
     }
     const float sizeX = float(blurred.width);
     const float sizeY = float(blurred.height);
+    // Texel positions on each level: (q / half size) × level size − 0.5.
+    float scaleX[kDofGatherLevels], scaleY[kDofGatherLevels];
+    for (int l = 0; l < levelCount; ++l) {
+        scaleX[l] = float(levels[std::size_t(l)].width) / sizeX;
+        scaleY[l] = float(levels[std::size_t(l)].height) / sizeY;
+    }
+    // The lanes address every level from level 0's first float; the levels of one texture share a
+    // block, which the checks here confirm before relying on it.
+    DofGatherInputs in;
+    bool lanes = halfCoc.rowBytes % 4 == 0 && std::size_t(halfCoc.width) <= halfCoc.rowBytes / 4;
+    in.base = levels[0].row(0);
+    for (int l = 0; l < levelCount; ++l) {
+        const Plane& p = levels[std::size_t(l)];
+        const std::ptrdiff_t offset = p.data - levels[0].data;
+        const std::size_t span = std::size_t(offset) + p.rowBytes * std::size_t(p.height);
+        lanes = lanes && offset >= 0 && offset % 4 == 0 && p.rowBytes % 4 == 0 && span / 4 < (1u << 31);
+        in.levelOffset[l] = std::int32_t(offset / 4);
+        in.levelRowFloats[l] = std::int32_t(p.rowBytes / 4);
+        in.levelWidth[l] = p.width;
+        in.levelHeight[l] = p.height;
+        in.levelScaleX[l] = scaleX[l];
+        in.levelScaleY[l] = scaleY[l];
+    }
+    lanes = lanes && halfCoc.rowBytes / 4 * std::size_t(halfCoc.height) < (1u << 31);
+    in.halfCoc = halfCoc.row(0);
+    in.cocRowFloats = std::int32_t(halfCoc.rowBytes / 4);
+    in.cocWidth = halfCoc.width;
+    in.cocHeight = halfCoc.height;
+    in.discX = discX;
+    in.discY = discY;
+    in.discLength = discLength;
+    in.count = count;
+
     const int y = int(s.y);
-    for (int x = int(s.x); x < int(s.x + s.count) && x < blurred.width; ++x) {
-        const float3 own = qls::boostHighlight(u, rgb(load4(half.at(x, y))));
-        const float radius = 0.5f * halfCoc.at(x, y)[0];
-        float* out = blurred.row(y) + std::size_t(x) * 4;
-        if (radius < 0.25f) {
-            store4(out, float4(own, 1.0f));
-            continue;
+    DofGatherPixels pixels;
+    for (int start = 0; start < int(s.count); start += DofGatherPixels::kMax) {
+        const int x0 = int(s.x) + start;
+        const int n = std::min(DofGatherPixels::kMax, std::min(int(s.count) - start, blurred.width - x0));
+        if (n <= 0) return;
+        for (int i = 0; i < n; ++i) {
+            const float radius = 0.5f * halfCoc.at(x0 + i, y)[0];
+            pixels.radius[i] = radius;
+            pixels.near[i] = pixels.far[i] = 0;
+            pixels.between[i] = 0.0f;
+            if (radius < 0.25f) continue;
+            const float lod = std::min(qls::discLevel(radius, count), float(levelCount - 1));
+            const int lower = int(std::floor(lod));
+            const int upper = std::min(lower + 1, levelCount - 1);
+            const float between = lod - float(lower);
+            pixels.near[i] = lower;
+            pixels.far[i] = upper;
+            pixels.between[i] = between > 0.0f && upper != lower ? between : 0.0f;
         }
-        const float lod = std::min(qls::discLevel(radius, count), float(levelCount - 1));
-        const int lower = int(std::floor(lod));
-        const int upper = std::min(lower + 1, levelCount - 1);
-        const float between = lod - float(lower);
-        const Plane& near = levels[std::size_t(lower)];
-        const Plane& far = levels[std::size_t(upper)];
-        const bool twoLevels = between > 0.0f && upper != lower;
-        // Texel positions on each level: (q / half size) × level size − 0.5.
-        const float nearScaleX = float(near.width) / sizeX, nearScaleY = float(near.height) / sizeY;
-        const float farScaleX = float(far.width) / sizeX, farScaleY = float(far.height) / sizeY;
-        Lanes4 total = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const float qx = float(x) + 0.5f + disc[i].x * radius;
-            const float qy = float(y) + 0.5f + disc[i].y * radius;
-            const float reach = 0.5f * halfCoc.at(floorToInt(qx), floorToInt(qy))[0];
-            const float w = qls::discReach(reach, discLength[i] * radius);
-            if (w <= 0.0f) continue;
-            Lanes4 texel = bilinearLanes(near, qx * nearScaleX - 0.5f, qy * nearScaleY - 0.5f);
-            if (twoLevels)
-                texel += (bilinearLanes(far, qx * farScaleX - 0.5f, qy * farScaleY - 0.5f) - texel) * between;
-            total += texel * w;
+        if (!lanes || !dofGatherLanes(in, x0, y, n, pixels)) {
+            for (int i = 0; i < n; ++i) {
+                const float radius = pixels.radius[i];
+                if (radius < 0.25f) continue;
+                const Plane& near = levels[std::size_t(pixels.near[i])];
+                const Plane& far = levels[std::size_t(pixels.far[i])];
+                const float between = pixels.between[i];
+                const int l = pixels.near[i], m = pixels.far[i];
+                Lanes4 total = {0.0f, 0.0f, 0.0f, 0.0f};
+                for (std::uint32_t k = 0; k < count; ++k) {
+                    const float qx = float(x0 + i) + 0.5f + discX[k] * radius;
+                    const float qy = float(y) + 0.5f + discY[k] * radius;
+                    const float reach = 0.5f * halfCoc.at(floorToInt(qx), floorToInt(qy))[0];
+                    const float w = qls::discReach(reach, discLength[k] * radius);
+                    if (w <= 0.0f) continue;
+                    Lanes4 texel = bilinearLanes(near, qx * scaleX[l] - 0.5f, qy * scaleY[l] - 0.5f);
+                    if (between > 0.0f)
+                        texel += (bilinearLanes(far, qx * scaleX[m] - 0.5f, qy * scaleY[m] - 0.5f) - texel) *
+                                 between;
+                    total += texel * w;
+                }
+                for (int c = 0; c < 4; ++c)
+                    pixels.total[c][i] = total[c];
+            }
         }
-        const float4 sum(total[0], total[1], total[2], total[3]);
-        store4(out, sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f) : float4(own, 1.0f));
+        for (int i = 0; i < n; ++i) {
+            const float3 own = qls::boostHighlight(u, rgb(load4(half.at(x0 + i, y))));
+            float* out = blurred.row(y) + std::size_t(x0 + i) * 4;
+            const float4 sum(pixels.total[0][i], pixels.total[1][i], pixels.total[2][i], pixels.total[3][i]);
+            store4(out, pixels.radius[i] >= 0.25f && sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f)
+                                                                   : float4(own, 1.0f));
+        }
     }
 }
 

@@ -1,0 +1,49 @@
+// What the depth-of-field kernels share with their lane unit: the disc gather's sample loop over a
+// run of half-size pixels, whose per-pixel set-up the row kernel does.
+#ifndef QLET_SHADERS_KERNELS_DEPTH_OF_FIELD_INTERNAL_H
+#define QLET_SHADERS_KERNELS_DEPTH_OF_FIELD_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qlet::kernels {
+
+inline constexpr int kDofGatherLevels = 3;
+
+// The source levels (RGBA32Float) as offsets in floats from one base, since they share one block,
+// the half CoC (R32Float), and the spiral.
+struct DofGatherInputs {
+    const float* base = nullptr;
+    std::int32_t levelOffset[kDofGatherLevels] = {};
+    std::int32_t levelRowFloats[kDofGatherLevels] = {};
+    std::int32_t levelWidth[kDofGatherLevels] = {};
+    std::int32_t levelHeight[kDofGatherLevels] = {};
+    // Texel position on a level = q × scale − 0.5, with q in half-size pixels.
+    float levelScaleX[kDofGatherLevels] = {};
+    float levelScaleY[kDofGatherLevels] = {};
+    const float* halfCoc = nullptr;
+    std::int32_t cocRowFloats = 0, cocWidth = 0, cocHeight = 0;
+    const float* discX = nullptr;
+    const float* discY = nullptr;
+    const float* discLength = nullptr;
+    std::uint32_t count = 0;
+};
+
+// Per pixel of the run: its radius in half-size pixels, the nearer and the farther level and the
+// share of the farther (0 for one level). Pixels with radius under 0.25 are not gathered.
+struct DofGatherPixels {
+    static constexpr int kMax = 256;
+    float radius[kMax];
+    std::int32_t near[kMax];
+    std::int32_t far[kMax];
+    float between[kMax];
+    float total[4][kMax]; // the weighted sums, channel by channel
+};
+
+// The gather's sums for pixels [x, x + n) of row y, in lanes; false on a CPU without them (the
+// caller then gathers pixel by pixel).
+bool dofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPixels& pixels);
+
+} // namespace qlet::kernels
+
+#endif

@@ -1,0 +1,168 @@
+// The disc gather in SIMD lanes: one output pixel per lane, each lane gathering its own texels, in
+// the order and with the operations of the pixel-by-pixel gather, so the sums have its bits.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "shaders/kernels/depth_of_field_lanes.cpp"
+#include <hwy/foreach_target.h> // must come before highway.h
+
+#include <hwy/highway.h>
+
+#include "shaders/kernels/depth_of_field_internal.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace qlet::kernels::HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+
+bool DofGatherLanes(const DofGatherInputs&, int, int, int, DofGatherPixels&) { return false; }
+
+#else
+
+namespace hn = hwy::HWY_NAMESPACE;
+using DF = hn::ScalableTag<float>;
+using DI = hn::RebindToSigned<DF>;
+using VF = hn::Vec<DF>;
+using VI = hn::Vec<DI>;
+
+// floor for positions within a few hundred pixels, as the row kernel's floorToInt.
+HWY_INLINE VI floorToInt(VF v) {
+    const DF df;
+    const DI di;
+    return hn::Sub(hn::ConvertTo(di, hn::Add(v, hn::Set(df, 8192.0f))), hn::Set(di, 8192));
+}
+
+HWY_INLINE VI clampIndex(VI i, VI last) { return hn::Min(hn::Max(i, hn::Zero(DI())), last); }
+
+// The bilinear texel of each lane's level at texel position (x, y), channel by channel.
+struct Texel {
+    VF c[4];
+};
+
+HWY_INLINE Texel bilinear(const DofGatherInputs& in, VF x, VF y, VI offset, VI rowFloats, VI lastX,
+                          VI lastY) {
+    const DF df;
+    const DI di;
+    const VI x0 = floorToInt(x);
+    const VI y0 = floorToInt(y);
+    const VF tx = hn::Sub(x, hn::ConvertTo(df, x0));
+    const VF ty = hn::Sub(y, hn::ConvertTo(df, y0));
+    const VI one = hn::Set(di, 1);
+    const VI left = hn::ShiftLeft<2>(clampIndex(x0, lastX));
+    const VI right = hn::ShiftLeft<2>(clampIndex(hn::Add(x0, one), lastX));
+    const VI top = hn::Add(offset, hn::Mul(clampIndex(y0, lastY), rowFloats));
+    const VI bottom = hn::Add(offset, hn::Mul(clampIndex(hn::Add(y0, one), lastY), rowFloats));
+    const VI ia = hn::Add(top, left), ib = hn::Add(top, right);
+    const VI ic = hn::Add(bottom, left), id = hn::Add(bottom, right);
+    Texel t;
+    for (int c = 0; c < 4; ++c) {
+        const VI k = hn::Set(di, c);
+        const VF a = hn::GatherIndex(df, in.base, hn::Add(ia, k));
+        const VF b = hn::GatherIndex(df, in.base, hn::Add(ib, k));
+        const VF cc = hn::GatherIndex(df, in.base, hn::Add(ic, k));
+        const VF d = hn::GatherIndex(df, in.base, hn::Add(id, k));
+        const VF upper = hn::Add(a, hn::Mul(hn::Sub(b, a), tx));
+        const VF lower = hn::Add(cc, hn::Mul(hn::Sub(d, cc), tx));
+        t.c[c] = hn::Add(upper, hn::Mul(hn::Sub(lower, upper), ty));
+    }
+    return t;
+}
+
+// A lane's level fields, picked by its level index.
+struct LevelLanes {
+    VI offset, rowFloats, lastX, lastY;
+    VF scaleX, scaleY;
+};
+
+HWY_INLINE LevelLanes levelLanes(const DofGatherInputs& in, VI level) {
+    const DF df;
+    const DI di;
+    LevelLanes l{hn::Zero(di), hn::Zero(di), hn::Zero(di), hn::Zero(di), hn::Zero(df), hn::Zero(df)};
+    for (int k = 0; k < kDofGatherLevels; ++k) {
+        const auto is = hn::Eq(level, hn::Set(di, k));
+        const auto isF = hn::RebindMask(df, is);
+        l.offset = hn::IfThenElse(is, hn::Set(di, in.levelOffset[k]), l.offset);
+        l.rowFloats = hn::IfThenElse(is, hn::Set(di, in.levelRowFloats[k]), l.rowFloats);
+        l.lastX = hn::IfThenElse(is, hn::Set(di, in.levelWidth[k] - 1), l.lastX);
+        l.lastY = hn::IfThenElse(is, hn::Set(di, in.levelHeight[k] - 1), l.lastY);
+        l.scaleX = hn::IfThenElse(isF, hn::Set(df, in.levelScaleX[k]), l.scaleX);
+        l.scaleY = hn::IfThenElse(isF, hn::Set(df, in.levelScaleY[k]), l.scaleY);
+    }
+    return l;
+}
+
+bool DofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPixels& p) {
+    const DF df;
+    const DI di;
+    const int lanes = int(hn::Lanes(df));
+    const VF half = hn::Set(df, 0.5f);
+    const VF zero = hn::Zero(df);
+    const VF one = hn::Set(df, 1.0f);
+    const VI cocLastX = hn::Set(di, in.cocWidth - 1);
+    const VI cocLastY = hn::Set(di, in.cocHeight - 1);
+    const VI cocRow = hn::Set(di, in.cocRowFloats);
+    const VF py = hn::Add(hn::Set(df, float(y)), half);
+    for (int start = 0; start < n; start += lanes) {
+        // The last run of lanes overlaps the one before rather than reading past the arrays.
+        const int s = start + lanes <= n ? start : (n >= lanes ? n - lanes : -1);
+        if (s < 0) return false;
+        const VF radius = hn::LoadU(df, p.radius + s);
+        const auto active = hn::Ge(radius, hn::Set(df, 0.25f));
+        VF total[4] = {zero, zero, zero, zero};
+        if (!hn::AllFalse(df, active)) {
+            const VF px = hn::Add(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, x + s))), half);
+            const VF between = hn::LoadU(df, p.between + s);
+            const auto twoLevels = hn::Gt(between, zero);
+            const bool anyTwo = !hn::AllFalse(df, hn::And(twoLevels, active));
+            const LevelLanes nearLevel = levelLanes(in, hn::LoadU(di, p.near + s));
+            const LevelLanes farLevel = levelLanes(in, hn::LoadU(di, p.far + s));
+            for (std::uint32_t i = 0; i < in.count; ++i) {
+                const VF qx = hn::Add(px, hn::Mul(hn::Set(df, in.discX[i]), radius));
+                const VF qy = hn::Add(py, hn::Mul(hn::Set(df, in.discY[i]), radius));
+                const VI cx = clampIndex(floorToInt(qx), cocLastX);
+                const VI cy = clampIndex(floorToInt(qy), cocLastY);
+                const VF reach =
+                    hn::Mul(half, hn::GatherIndex(df, in.halfCoc, hn::Add(hn::Mul(cy, cocRow), cx)));
+                // discReach, with saturate's NaN-to-0 (maxps returns its second operand).
+                const VF d = hn::Mul(hn::Set(df, in.discLength[i]), radius);
+                const VF t = hn::Min(hn::Max(hn::Add(hn::Sub(reach, d), half), zero), one);
+                const VF w =
+                    hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(df, 3.0f), hn::Mul(hn::Set(df, 2.0f), t)));
+                const auto take = hn::AndNot(hn::Le(w, zero), active);
+                if (hn::AllFalse(df, take)) continue;
+                Texel texel = bilinear(in, hn::Sub(hn::Mul(qx, nearLevel.scaleX), half),
+                                       hn::Sub(hn::Mul(qy, nearLevel.scaleY), half), nearLevel.offset,
+                                       nearLevel.rowFloats, nearLevel.lastX, nearLevel.lastY);
+                if (anyTwo) {
+                    const Texel far = bilinear(in, hn::Sub(hn::Mul(qx, farLevel.scaleX), half),
+                                               hn::Sub(hn::Mul(qy, farLevel.scaleY), half), farLevel.offset,
+                                               farLevel.rowFloats, farLevel.lastX, farLevel.lastY);
+                    for (int c = 0; c < 4; ++c)
+                        texel.c[c] = hn::IfThenElse(
+                            twoLevels, hn::Add(texel.c[c], hn::Mul(hn::Sub(far.c[c], texel.c[c]), between)),
+                            texel.c[c]);
+                }
+                for (int c = 0; c < 4; ++c)
+                    total[c] = hn::IfThenElse(take, hn::Add(total[c], hn::Mul(texel.c[c], w)), total[c]);
+            }
+        }
+        for (int c = 0; c < 4; ++c)
+            hn::StoreU(total[c], df, p.total[c] + s);
+    }
+    return true;
+}
+
+#endif
+
+} // namespace qlet::kernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace qlet::kernels {
+
+HWY_EXPORT(DofGatherLanes);
+
+bool dofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPixels& pixels) {
+    return HWY_DYNAMIC_DISPATCH(DofGatherLanes)(in, x, y, n, pixels);
+}
+
+} // namespace qlet::kernels
+#endif
