@@ -236,12 +236,18 @@ struct FilteredRow {
         const float fy = ty - float(y0);
         const int top = std::clamp(y0, 0, texture.height() - 1);
         const int bottom = std::clamp(y0 + 1, 0, texture.height() - 1);
-        for (int x = 0; x < width; ++x) {
-            const float4 a = texture.read(x, top);
-            const float4 b = texture.read(x, bottom);
+        // The two texel rows channel by channel, through the row reads (the same values as texel
+        // reads, a call per row instead of per texel).
+        float upper[4][kMaxWidth], lower[4][kMaxWidth];
+        float* const upperPlanes[4] = {upper[0], channels > 1 ? upper[1] : nullptr,
+                                       channels > 2 ? upper[2] : nullptr, channels > 3 ? upper[3] : nullptr};
+        float* const lowerPlanes[4] = {lower[0], channels > 1 ? lower[1] : nullptr,
+                                       channels > 2 ? lower[2] : nullptr, channels > 3 ? lower[3] : nullptr};
+        texture.readRow(0, top, width, upperPlanes);
+        texture.readRow(0, bottom, width, lowerPlanes);
+        for (int x = 0; x < width; ++x)
             for (int c = 0; c < channels; ++c)
-                values[x * channels + c] = a[c] + (b[c] - a[c]) * fy;
-        }
+                values[x * channels + c] = upper[c][x] + (lower[c][x] - upper[c][x]) * fy;
         return true;
     }
     // Channel c at the normalised position u.
@@ -269,29 +275,40 @@ void dofCocFullRow(const Arguments& a, RowSegment s) {
     FilteredRow coefficientRow, disparityRow, maskRow;
     const bool rows = coefficientRow.fill(coefficientTexture, 4, v) && disparityRow.fill(disparity, 1, v) &&
                       maskRow.fill(mask, 1, v);
+    DofCocPixels pixels;
+    static_assert(DofCocPixels::kMax >= kChunk);
     for (int start = 0; start < int(s.count); start += kChunk) {
         const int x0 = int(s.x) + start;
         const int n = std::min(kChunk, std::min(int(s.count) - start, out.width - x0));
         if (n <= 0) return;
-        float r[kChunk], g[kChunk], b[kChunk];
-        readColour(frame, x0, y, n, r, g, b);
-        float* o = out.row(y) + x0;
+        readColour(frame, x0, y, n, pixels.colour[0], pixels.colour[1], pixels.colour[2]);
         for (int i = 0; i < n; ++i) {
             const float2 uv((float(x0 + i) + 0.5f) / float(out.width), v);
             float4 coef;
-            float d, person;
             if (rows) {
                 coef = float4(coefficientRow.at(uv.x, 0), coefficientRow.at(uv.x, 1),
                               coefficientRow.at(uv.x, 2), coefficientRow.at(uv.x, 3));
-                d = disparityRow.at(uv.x, 0);
-                person = maskRow.at(uv.x, 0);
+                pixels.disparity[i] = disparityRow.at(uv.x, 0);
+                pixels.person[i] = maskRow.at(uv.x, 0);
             } else {
                 coef = bilinear4(coefficients, uv.x, uv.y);
-                d = disparity.sample(kDofLinear, uv).x;
-                person = mask.sample(kDofLinear, uv).x;
+                pixels.disparity[i] = disparity.sample(kDofLinear, uv).x;
+                pixels.person[i] = mask.sample(kDofLinear, uv).x;
             }
-            o[i] = qls::guidedRadius(u, coef, qls::dofGuide(float3(r[i], g[i], b[i])),
-                                     qls::normalizedDisparity(u, d), person);
+            for (int c = 0; c < 4; ++c)
+                pixels.coefficients[c][i] = coef[c];
+        }
+        float* o = out.row(y) + x0;
+        if (dofCocLanes(u, n, pixels)) {
+            std::copy_n(pixels.radius, n, o);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float4 coef(pixels.coefficients[0][i], pixels.coefficients[1][i], pixels.coefficients[2][i],
+                              pixels.coefficients[3][i]);
+            const float3 colour(pixels.colour[0][i], pixels.colour[1][i], pixels.colour[2][i]);
+            o[i] = qls::guidedRadius(u, coef, qls::dofGuide(colour),
+                                     qls::normalizedDisparity(u, pixels.disparity[i]), pixels.person[i]);
         }
     }
 }

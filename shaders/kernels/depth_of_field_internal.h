@@ -1,7 +1,9 @@
-// What the depth-of-field kernels share with their lane unit: the disc gather's sample loop over a
-// run of half-size pixels, whose per-pixel set-up the row kernel does.
+// What the depth-of-field kernels share with their lane unit: the full-size CoC's maths and the disc
+// gather's sample loop over a run of pixels, whose inputs the row kernels gather.
 #ifndef QLET_SHADERS_KERNELS_DEPTH_OF_FIELD_INTERNAL_H
 #define QLET_SHADERS_KERNELS_DEPTH_OF_FIELD_INTERNAL_H
+
+#include "qls_dof.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,20 @@ struct DofGatherPixels {
 // The gather's sums for pixels [x, x + n) of row y, in lanes; false on a CPU without them (the
 // caller then gathers pixel by pixel).
 bool dofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPixels& pixels);
+
+// A run of full-size pixels: the filtered coefficients, disparity and person mask at each, its
+// colour, and the CoC that comes out.
+struct DofCocPixels {
+    static constexpr int kMax = 256;
+    float coefficients[4][kMax];
+    float colour[3][kMax];
+    float disparity[kMax];
+    float person[kMax];
+    float radius[kMax];
+};
+
+// guidedRadius for pixels [0, n) in lanes; false on a CPU without them.
+bool dofCocLanes(const qls::DofUniforms& u, int n, DofCocPixels& pixels);
 
 } // namespace qlet::kernels
 

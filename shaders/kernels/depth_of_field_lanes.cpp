@@ -1,12 +1,19 @@
-// The disc gather in SIMD lanes: one output pixel per lane, each lane gathering its own texels, in
-// the order and with the operations of the pixel-by-pixel gather, so the sums have its bits.
+// The depth-of-field kernels' pixel loops in SIMD lanes. The full-size CoC is the shared maths of
+// qls_dof in lanes; the disc gather takes one output pixel per lane, each lane gathering its own
+// texels, in the order and with the operations of the pixel-by-pixel gather, so the sums have its
+// bits.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/depth_of_field_lanes.cpp"
+#define QLS_LANES 1
 #include <hwy/foreach_target.h> // must come before highway.h
 
 #include <hwy/highway.h>
 
 #include "shaders/kernels/depth_of_field_internal.h"
+
+// qls_dof includes the colour maths inside its once-only part; each instruction set needs it.
+#include "qls_color.h"
+#include "qls_dof.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
@@ -14,6 +21,7 @@ namespace qlet::kernels::HWY_NAMESPACE {
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 
 bool DofGatherLanes(const DofGatherInputs&, int, int, int, DofGatherPixels&) { return false; }
+bool DofCocLanes(const qls::DofUniforms&, int, DofCocPixels&) { return false; }
 
 #else
 
@@ -150,6 +158,30 @@ bool DofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPix
     return true;
 }
 
+bool DofCocLanes(const qls::DofUniforms& u, int n, DofCocPixels& p) {
+    using qls::HWY_NAMESPACE::LaneTag;
+    using qls::HWY_NAMESPACE::real;
+    using qls::HWY_NAMESPACE::real3;
+    using qls::HWY_NAMESPACE::real4;
+    namespace pv = qls::HWY_NAMESPACE::pv;
+    const LaneTag d;
+    const int step = int(pv::kParts * hn::Lanes(d));
+    const auto load = [&](const float* row, int i) { return real(pv::LoadU(d, row + i)); };
+    for (int start = 0; start < n; start += step) {
+        // The last run overlaps the one before rather than reading past the rows.
+        const int s = start + step <= n ? start : n - step;
+        if (s < 0) return false;
+        const real4 coef(load(p.coefficients[0], s), load(p.coefficients[1], s), load(p.coefficients[2], s),
+                         load(p.coefficients[3], s));
+        const real3 colour(load(p.colour[0], s), load(p.colour[1], s), load(p.colour[2], s));
+        const real radius = qls::HWY_NAMESPACE::guidedRadius(
+            u, coef, qls::HWY_NAMESPACE::dofGuide(colour),
+            qls::HWY_NAMESPACE::normalizedDisparity(u, load(p.disparity, s)), load(p.person, s));
+        pv::StoreU(radius.v, d, p.radius + s);
+    }
+    return true;
+}
+
 #endif
 
 } // namespace qlet::kernels::HWY_NAMESPACE
@@ -159,9 +191,14 @@ HWY_AFTER_NAMESPACE();
 namespace qlet::kernels {
 
 HWY_EXPORT(DofGatherLanes);
+HWY_EXPORT(DofCocLanes);
 
 bool dofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPixels& pixels) {
     return HWY_DYNAMIC_DISPATCH(DofGatherLanes)(in, x, y, n, pixels);
+}
+
+bool dofCocLanes(const qls::DofUniforms& u, int n, DofCocPixels& pixels) {
+    return HWY_DYNAMIC_DISPATCH(DofCocLanes)(u, n, pixels);
 }
 
 } // namespace qlet::kernels

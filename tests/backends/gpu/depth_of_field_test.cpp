@@ -211,10 +211,11 @@ TEST_F(DepthOfField, ThePersonAtTheFocusStaysSharp) {
 
 namespace {
 
-// The disc gather runs in lanes where the CPU has them, each lane a pixel; it must give the bits of
-// the pixel-by-pixel reference on every instruction set. The frame's odd size leaves runs that do
-// not fill the lanes; the CoC grows across it (every source level and the mixes between them), and
-// highlights above 1 get boosted.
+// The full-size CoC and the disc gather run in lanes where the CPU has them (the gather a pixel per
+// lane); they must give the bits of the pixel-by-pixel reference on every instruction set. The
+// frame's odd size leaves runs that do not fill the lanes; the CoC grows across it (every source
+// level and the mixes between them), a person mask limits part of it, and highlights above 1 get
+// boosted.
 TEST_F(DepthOfField, EveryInstructionSetBlursWithTheReferencesBits) {
     constexpr int w = 150, h = 70;
     std::mt19937 random(11);
