@@ -11,6 +11,10 @@ namespace tavrilo::gpu {
 
 void halvesToFloats(const std::uint16_t* codes, float* values, std::size_t count);
 void floatsToHalves(const float* values, std::uint16_t* codes, std::size_t count);
+// Texels of four interleaved halves to four planes of floats (a null plane is skipped), and back
+// (every plane given).
+void halfTexelsToPlanes(const std::uint16_t* codes, std::size_t texels, float* const planes[4]);
+void planesToHalfTexels(const float* const planes[4], std::size_t texels, std::uint16_t* codes);
 
 } // namespace tavrilo::gpu
 

@@ -251,6 +251,17 @@ void writeRowTexels(const TextureLevel& l, int x, int y, int count, const float*
 // clamped texels beyond its ends one by one.
 constexpr int kHalfChunk = 256;
 
+// What a missing plane writes.
+constexpr std::array<float, kHalfChunk> filledWith(float v) {
+    std::array<float, kHalfChunk> a{};
+    for (float& f : a)
+        f = v;
+    return a;
+}
+constexpr std::array<float, kHalfChunk> kZeroPlane = filledWith(0.0f), kOnePlane = filledWith(1.0f);
+const float* const kZeros = kZeroPlane.data();
+const float* const kOnes = kOnePlane.data();
+
 template <PixelFormat F> constexpr bool isHalfFormat() {
     return F == PixelFormat::r16Float || F == PixelFormat::rg16Float || F == PixelFormat::rgba16Float;
 }
@@ -273,6 +284,13 @@ void readHalfRow(const TextureLevel& l, int x, int y, int count, float* const pl
         std::uint16_t codes[kHalfChunk * C];
         float values[kHalfChunk * C];
         std::memcpy(codes, row + std::size_t(x + start) * Format<F>::size, std::size_t(n) * Format<F>::size);
+        if constexpr (C == 4) {
+            float* const into[4] = {
+                planes[0] ? planes[0] + start : nullptr, planes[1] ? planes[1] + start : nullptr,
+                planes[2] ? planes[2] + start : nullptr, planes[3] ? planes[3] + start : nullptr};
+            halfTexelsToPlanes(codes, std::size_t(n), into);
+            continue;
+        }
         halvesToFloats(codes, values, std::size_t(n) * C);
         for (int c = 0; c < 4; ++c) {
             float* plane = planes[c];
@@ -299,6 +317,15 @@ void writeHalfRow(const TextureLevel& l, int x, int y, int count, const float* c
         const int n = std::min(kHalfChunk, end - start);
         float values[kHalfChunk * C];
         std::uint16_t codes[kHalfChunk * C];
+        if constexpr (C == 4) {
+            const float* from[4];
+            for (int c = 0; c < 4; ++c)
+                from[c] = planes[c] ? planes[c] + start : (c == 3 ? kOnes : kZeros);
+            planesToHalfTexels(from, std::size_t(n), codes);
+            std::memcpy(row + std::size_t(x + start) * Format<F>::size, codes,
+                        std::size_t(n) * Format<F>::size);
+            continue;
+        }
         for (int c = 0; c < C; ++c) {
             const float* plane = planes[c];
             if (plane)

@@ -250,14 +250,15 @@ struct FilteredRow {
                 values[x * channels + c] = upper[c][x] + (lower[c][x] - upper[c][x]) * fy;
         return true;
     }
-    // Channel c at the normalised position u.
-    float at(float u, int c) const {
+    // Every channel at the normalised position u, into out[0 .. channels).
+    void at(float u, float* out) const {
         const float tx = u * float(width) - 0.5f;
         const int x0 = floorToInt(tx);
         const float fx = tx - float(x0);
-        const float a = values[std::clamp(x0, 0, width - 1) * channels + c];
-        const float b = values[std::clamp(x0 + 1, 0, width - 1) * channels + c];
-        return a + (b - a) * fx;
+        const float* a = values + std::clamp(x0, 0, width - 1) * channels;
+        const float* b = values + std::clamp(x0 + 1, 0, width - 1) * channels;
+        for (int c = 0; c < channels; ++c)
+            out[c] = a[c] + (b[c] - a[c]) * fx;
     }
 };
 
@@ -286,10 +287,11 @@ void dofCocFullRow(const Arguments& a, RowSegment s) {
             const float2 uv((float(x0 + i) + 0.5f) / float(out.width), v);
             float4 coef;
             if (rows) {
-                coef = float4(coefficientRow.at(uv.x, 0), coefficientRow.at(uv.x, 1),
-                              coefficientRow.at(uv.x, 2), coefficientRow.at(uv.x, 3));
-                pixels.disparity[i] = disparityRow.at(uv.x, 0);
-                pixels.person[i] = maskRow.at(uv.x, 0);
+                float c[4];
+                coefficientRow.at(uv.x, c);
+                coef = float4(c[0], c[1], c[2], c[3]);
+                disparityRow.at(uv.x, &pixels.disparity[i]);
+                maskRow.at(uv.x, &pixels.person[i]);
             } else {
                 coef = bilinear4(coefficients, uv.x, uv.y);
                 pixels.disparity[i] = disparity.sample(kDofLinear, uv).x;

@@ -227,38 +227,40 @@ TEST(HalfRows, FloatsWriteAsTheScalarConversion) {
 // one conversion chunk, starting and ending outside the texture (reads clamp, writes drop), with
 // planes left out (reads skip them, writes store 0 and alpha 1).
 TEST(HalfRows, RowsMatchTexelAccessInEveryHalfFormat) {
-    for (PixelFormat format : {PixelFormat::r16Float, PixelFormat::rg16Float, PixelFormat::rgba16Float}) {
-        SCOPED_TRACE(pixelFormatName(format));
-        constexpr int w = 301, h = 2;
-        auto descriptor = TextureDescriptor::texture2D(format, w, h);
-        descriptor.usage = usageShaderRead | usageShaderWrite;
-        auto texture = testDevice()->newTexture(descriptor);
-        auto expected = testDevice()->newTexture(descriptor);
-        ASSERT_TRUE(texture && expected);
-        const int count = w + 7;
-        std::vector<float> in[4];
-        for (int c = 0; c < 4; ++c)
+    onEveryTarget([] {
+        for (PixelFormat format : {PixelFormat::r16Float, PixelFormat::rg16Float, PixelFormat::rgba16Float}) {
+            SCOPED_TRACE(pixelFormatName(format));
+            constexpr int w = 301, h = 2;
+            auto descriptor = TextureDescriptor::texture2D(format, w, h);
+            descriptor.usage = usageShaderRead | usageShaderWrite;
+            auto texture = testDevice()->newTexture(descriptor);
+            auto expected = testDevice()->newTexture(descriptor);
+            ASSERT_TRUE(texture && expected);
+            const int count = w + 7;
+            std::vector<float> in[4];
+            for (int c = 0; c < 4; ++c)
+                for (int i = 0; i < count; ++i)
+                    in[c].push_back(float(c + 1) * 0.37f * float(i - 150) + (i == 40 ? 1e6f : 0.0f));
             for (int i = 0; i < count; ++i)
-                in[c].push_back(float(c + 1) * 0.37f * float(i - 150) + (i == 40 ? 1e6f : 0.0f));
-        for (int i = 0; i < count; ++i)
-            expected->write(float4(in[0][i], 0.0f, in[2][i], in[3][i]), i - 3, 1);
-        const float* const writes[4] = {in[0].data(), nullptr, in[2].data(), in[3].data()};
-        texture->writeRow(-3, 1, count, writes);
-        std::vector<float> out[4];
-        for (auto& plane : out)
-            plane.assign(std::size_t(count), -7.0f);
-        float* const reads[4] = {out[0].data(), out[1].data(), nullptr, out[3].data()};
-        texture->readRow(-4, 1, count, reads);
-        for (int i = 0; i < count; ++i) {
-            const float4 t = expected->read(i - 4, 1);
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(out[0][i]), std::bit_cast<std::uint32_t>(t.x)) << i;
-            ASSERT_EQ(out[1][i], t.y) << i;
-            ASSERT_EQ(out[2][i], -7.0f) << i;
-            ASSERT_EQ(out[3][i], t.w) << i;
+                expected->write(float4(in[0][i], 0.0f, in[2][i], in[3][i]), i - 3, 1);
+            const float* const writes[4] = {in[0].data(), nullptr, in[2].data(), in[3].data()};
+            texture->writeRow(-3, 1, count, writes);
+            std::vector<float> out[4];
+            for (auto& plane : out)
+                plane.assign(std::size_t(count), -7.0f);
+            float* const reads[4] = {out[0].data(), out[1].data(), nullptr, out[3].data()};
+            texture->readRow(-4, 1, count, reads);
+            for (int i = 0; i < count; ++i) {
+                const float4 t = expected->read(i - 4, 1);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[0][i]), std::bit_cast<std::uint32_t>(t.x)) << i;
+                ASSERT_EQ(out[1][i], t.y) << i;
+                ASSERT_EQ(out[2][i], -7.0f) << i;
+                ASSERT_EQ(out[3][i], t.w) << i;
+            }
+            const float4 untouched = texture->read(5, 0);
+            EXPECT_EQ(untouched.x, 0.0f);
         }
-        const float4 untouched = texture->read(5, 0);
-        EXPECT_EQ(untouched.x, 0.0f);
-    }
+    });
 }
 
 // Reading a code is a multiplication; it must give what the division code / max gives, the
