@@ -45,6 +45,29 @@ struct Texel {
     VF c[4];
 };
 
+// The texel at float index i of each lane (a multiple of 4), as two gathers of channel pairs per
+// half of the lanes: half the loads of gathering channel by channel.
+HWY_INLINE Texel gatherTexel(const float* base, VI index) {
+    const DF df;
+    const hn::Half<DI> dh;
+    const hn::Repartition<std::int64_t, DF> d64;
+    const auto* pairs = reinterpret_cast<const std::int64_t*>(base);
+    const VI pair = hn::ShiftRight<1>(index);
+    const auto lowIndex = hn::PromoteTo(d64, hn::LowerHalf(dh, pair));
+    const auto highIndex = hn::PromoteTo(d64, hn::UpperHalf(dh, pair));
+    const auto next = hn::Set(d64, 1);
+    const VF rgLow = hn::BitCast(df, hn::GatherIndex(d64, pairs, lowIndex));
+    const VF rgHigh = hn::BitCast(df, hn::GatherIndex(d64, pairs, highIndex));
+    const VF baLow = hn::BitCast(df, hn::GatherIndex(d64, pairs, hn::Add(lowIndex, next)));
+    const VF baHigh = hn::BitCast(df, hn::GatherIndex(d64, pairs, hn::Add(highIndex, next)));
+    Texel t;
+    t.c[0] = hn::ConcatEven(df, rgHigh, rgLow);
+    t.c[1] = hn::ConcatOdd(df, rgHigh, rgLow);
+    t.c[2] = hn::ConcatEven(df, baHigh, baLow);
+    t.c[3] = hn::ConcatOdd(df, baHigh, baLow);
+    return t;
+}
+
 HWY_INLINE Texel bilinear(const DofGatherInputs& in, VF x, VF y, VI offset, VI rowFloats, VI lastX,
                           VI lastY) {
     const DF df;
@@ -60,15 +83,12 @@ HWY_INLINE Texel bilinear(const DofGatherInputs& in, VF x, VF y, VI offset, VI r
     const VI bottom = hn::Add(offset, hn::Mul(clampIndex(hn::Add(y0, one), lastY), rowFloats));
     const VI ia = hn::Add(top, left), ib = hn::Add(top, right);
     const VI ic = hn::Add(bottom, left), id = hn::Add(bottom, right);
+    const Texel a = gatherTexel(in.base, ia), b = gatherTexel(in.base, ib);
+    const Texel cc = gatherTexel(in.base, ic), d = gatherTexel(in.base, id);
     Texel t;
     for (int c = 0; c < 4; ++c) {
-        const VI k = hn::Set(di, c);
-        const VF a = hn::GatherIndex(df, in.base, hn::Add(ia, k));
-        const VF b = hn::GatherIndex(df, in.base, hn::Add(ib, k));
-        const VF cc = hn::GatherIndex(df, in.base, hn::Add(ic, k));
-        const VF d = hn::GatherIndex(df, in.base, hn::Add(id, k));
-        const VF upper = hn::Add(a, hn::Mul(hn::Sub(b, a), tx));
-        const VF lower = hn::Add(cc, hn::Mul(hn::Sub(d, cc), tx));
+        const VF upper = hn::Add(a.c[c], hn::Mul(hn::Sub(b.c[c], a.c[c]), tx));
+        const VF lower = hn::Add(cc.c[c], hn::Mul(hn::Sub(d.c[c], cc.c[c]), tx));
         t.c[c] = hn::Add(upper, hn::Mul(hn::Sub(lower, upper), ty));
     }
     return t;
