@@ -186,14 +186,28 @@ template <bool Minimum> void axisRow(const Arguments& a, RowSegment s, int chann
     const int radius = std::max(params.radius, 0);
     const int y = int(s.y);
     const float scale = 1.0f / float(2 * radius + 1);
+    const bool horizontal = params.horizontal != 0;
+    // Away from the edges the taps are a fixed stride apart and need no clamping.
+    const std::ptrdiff_t stride = horizontal ? std::ptrdiff_t(channels) * 4 : std::ptrdiff_t(in.rowBytes);
+    const bool rowInside = horizontal || (y - radius >= 0 && y + radius < in.height);
     for (int x = int(s.x); x < int(s.x + s.count) && x < out.width; ++x) {
         float result[4];
         for (int c = 0; c < channels; ++c)
             result[c] = Minimum ? in.at(x, y)[c] : 0.0f;
-        for (int k = -radius; k <= radius; ++k) {
-            const float* t = params.horizontal != 0 ? in.at(x + k, y) : in.at(x, y + k);
-            for (int c = 0; c < channels; ++c)
-                result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
+        if (rowInside && (!horizontal || (x - radius >= 0 && x + radius < in.width)) && y < in.height &&
+            x < in.width) {
+            const std::byte* tap = reinterpret_cast<const std::byte*>(in.at(x, y)) - stride * radius;
+            for (int k = -radius; k <= radius; ++k, tap += stride) {
+                const float* t = reinterpret_cast<const float*>(tap);
+                for (int c = 0; c < channels; ++c)
+                    result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
+            }
+        } else {
+            for (int k = -radius; k <= radius; ++k) {
+                const float* t = horizontal ? in.at(x + k, y) : in.at(x, y + k);
+                for (int c = 0; c < channels; ++c)
+                    result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
+            }
         }
         float* o = out.row(y) + std::size_t(x) * std::size_t(channels);
         for (int c = 0; c < channels; ++c)
