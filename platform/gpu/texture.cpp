@@ -3,6 +3,7 @@
 #include "platform/gpu/half_rows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tavrilo::gpu {
@@ -279,6 +280,20 @@ void readHalfRow(const TextureLevel& l, int x, int y, int count, float* const pl
     };
     for (int i = 0; i < first; ++i)
         single(i);
+    // Four channels straight from the row when its codes are aligned (always, but for wrapped
+    // memory at an odd address).
+    if constexpr (C == 4) {
+        const std::byte* from = row + std::size_t(x + first) * Format<F>::size;
+        if (end > first && reinterpret_cast<std::uintptr_t>(from) % alignof(std::uint16_t) == 0) {
+            float* const into[4] = {
+                planes[0] ? planes[0] + first : nullptr, planes[1] ? planes[1] + first : nullptr,
+                planes[2] ? planes[2] + first : nullptr, planes[3] ? planes[3] + first : nullptr};
+            halfTexelsToPlanes(reinterpret_cast<const std::uint16_t*>(from), std::size_t(end - first), into);
+            for (int i = end; i < count; ++i)
+                single(i);
+            return;
+        }
+    }
     for (int start = first; start < end; start += kHalfChunk) {
         const int n = std::min(kHalfChunk, end - start);
         std::uint16_t codes[kHalfChunk * C];
@@ -321,9 +336,13 @@ void writeHalfRow(const TextureLevel& l, int x, int y, int count, const float* c
             const float* from[4];
             for (int c = 0; c < 4; ++c)
                 from[c] = planes[c] ? planes[c] + start : (c == 3 ? kOnes : kZeros);
-            planesToHalfTexels(from, std::size_t(n), codes);
-            std::memcpy(row + std::size_t(x + start) * Format<F>::size, codes,
-                        std::size_t(n) * Format<F>::size);
+            std::byte* to = row + std::size_t(x + start) * Format<F>::size;
+            if (reinterpret_cast<std::uintptr_t>(to) % alignof(std::uint16_t) == 0) {
+                planesToHalfTexels(from, std::size_t(n), reinterpret_cast<std::uint16_t*>(to));
+            } else {
+                planesToHalfTexels(from, std::size_t(n), codes);
+                std::memcpy(to, codes, std::size_t(n) * Format<F>::size);
+            }
             continue;
         }
         for (int c = 0; c < C; ++c) {
