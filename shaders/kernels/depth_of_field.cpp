@@ -178,7 +178,8 @@ void dofMomentsRow(const Arguments& a, RowSegment s) {
 }
 
 // The box mean and the erosion share their walk along an axis; only the fold differs.
-template <bool Minimum> void axisRow(const Arguments& a, RowSegment s, int channels) {
+// The channel count is a template argument so the channel loops unroll.
+template <bool Minimum, int channels> void axisRow(const Arguments& a, RowSegment s) {
     const Plane in = plane(a.texture(0), channels);
     const Plane out = plane(a.texture(1), channels);
     if (!in || !out || int(s.y) >= out.height) return;
@@ -187,36 +188,53 @@ template <bool Minimum> void axisRow(const Arguments& a, RowSegment s, int chann
     const int y = int(s.y);
     const float scale = 1.0f / float(2 * radius + 1);
     const bool horizontal = params.horizontal != 0;
-    // Away from the edges the taps are a fixed stride apart and need no clamping.
-    const std::ptrdiff_t stride = horizontal ? std::ptrdiff_t(channels) * 4 : std::ptrdiff_t(in.rowBytes);
-    const bool rowInside = horizontal || (y - radius >= 0 && y + radius < in.height);
-    for (int x = int(s.x); x < int(s.x + s.count) && x < out.width; ++x) {
+    const int x0 = int(s.x);
+    const int x1 = std::min(int(s.x + s.count), out.width);
+    // Away from the edges the taps are a fixed stride apart and need no clamping: those pixels go
+    // tap by tap over the whole run, which vectorises, each pixel still folding its taps in order.
+    int inside0 = x1, inside1 = x1;
+    if (y < in.height && (horizontal || (y - radius >= 0 && y + radius < in.height))) {
+        inside0 = std::clamp(horizontal ? radius : 0, x0, x1);
+        inside1 = std::clamp(std::min(in.width, horizontal ? in.width - radius : in.width), inside0, x1);
+    }
+    const auto edgePixel = [&](int x) {
         float result[4];
         for (int c = 0; c < channels; ++c)
             result[c] = Minimum ? in.at(x, y)[c] : 0.0f;
-        if (rowInside && (!horizontal || (x - radius >= 0 && x + radius < in.width)) && y < in.height &&
-            x < in.width) {
-            const std::byte* tap = reinterpret_cast<const std::byte*>(in.at(x, y)) - stride * radius;
-            for (int k = -radius; k <= radius; ++k, tap += stride) {
-                const float* t = reinterpret_cast<const float*>(tap);
-                for (int c = 0; c < channels; ++c)
-                    result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
-            }
-        } else {
-            for (int k = -radius; k <= radius; ++k) {
-                const float* t = horizontal ? in.at(x + k, y) : in.at(x, y + k);
-                for (int c = 0; c < channels; ++c)
-                    result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
-            }
+        for (int k = -radius; k <= radius; ++k) {
+            const float* t = horizontal ? in.at(x + k, y) : in.at(x, y + k);
+            for (int c = 0; c < channels; ++c)
+                result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
         }
         float* o = out.row(y) + std::size_t(x) * std::size_t(channels);
         for (int c = 0; c < channels; ++c)
             o[c] = Minimum ? result[c] : result[c] * scale;
+    };
+    for (int x = x0; x < inside0; ++x)
+        edgePixel(x);
+    if (inside1 > inside0) {
+        const int n = (inside1 - inside0) * channels;
+        float* o = out.row(y) + std::size_t(inside0) * std::size_t(channels);
+        const float* centre = in.row(y) + std::size_t(inside0) * std::size_t(channels);
+        const std::ptrdiff_t stride = horizontal ? std::ptrdiff_t(channels) * 4 : std::ptrdiff_t(in.rowBytes);
+        for (int j = 0; j < n; ++j)
+            o[j] = Minimum ? centre[j] : 0.0f;
+        for (int k = -radius; k <= radius; ++k) {
+            const float* t =
+                reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(centre) + stride * k);
+            for (int j = 0; j < n; ++j)
+                o[j] = Minimum ? std::min(o[j], t[j]) : o[j] + t[j];
+        }
+        if (!Minimum)
+            for (int j = 0; j < n; ++j)
+                o[j] *= scale;
     }
+    for (int x = inside1; x < x1; ++x)
+        edgePixel(x);
 }
 
-void dofBoxRow(const Arguments& a, RowSegment s) { axisRow<false>(a, s, 4); }
-void dofErodeRow(const Arguments& a, RowSegment s) { axisRow<true>(a, s, 1); }
+void dofBoxRow(const Arguments& a, RowSegment s) { axisRow<false, 4>(a, s); }
+void dofErodeRow(const Arguments& a, RowSegment s) { axisRow<true, 1>(a, s); }
 
 void dofCoefficientsRow(const Arguments& a, RowSegment s) {
     const Plane m[4] = {plane(a.texture(0), 4), plane(a.texture(1), 4), plane(a.texture(2), 4),
