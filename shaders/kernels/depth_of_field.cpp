@@ -315,6 +315,19 @@ void dofCocFullRow(const Arguments& a, RowSegment s) {
         const int n = std::min(kChunk, std::min(int(s.count) - start, out.width - x0));
         if (n <= 0) return;
         readColour(frame, x0, y, n, pixels.colour[0], pixels.colour[1], pixels.colour[2]);
+        float* o = out.row(y) + x0;
+        if (rows) {
+            DofCocRows in;
+            in.coefficients = {coefficientRow.values, coefficientRow.width, coefficientRow.channels};
+            in.disparity = {disparityRow.values, disparityRow.width, disparityRow.channels};
+            in.person = {maskRow.values, maskRow.width, maskRow.channels};
+            in.x = x0;
+            in.frameWidth = out.width;
+            if (dofCocLanes(u, n, &in, pixels)) {
+                std::copy_n(pixels.radius, n, o);
+                continue;
+            }
+        }
         for (int i = 0; i < n; ++i) {
             const float2 uv((float(x0 + i) + 0.5f) / float(out.width), v);
             float4 coef;
@@ -332,8 +345,7 @@ void dofCocFullRow(const Arguments& a, RowSegment s) {
             for (int c = 0; c < 4; ++c)
                 pixels.coefficients[c][i] = coef[c];
         }
-        float* o = out.row(y) + x0;
-        if (dofCocLanes(u, n, pixels)) {
+        if (!rows && dofCocLanes(u, n, nullptr, pixels)) {
             std::copy_n(pixels.radius, n, o);
             continue;
         }

@@ -57,8 +57,21 @@ struct DofCocPixels {
     float radius[kMax];
 };
 
-// guidedRadius for pixels [0, n) in lanes; false on a CPU without them.
-bool dofCocLanes(const qls::DofUniforms& u, int n, DofCocPixels& pixels);
+// A row of a small map filtered vertically (channels interleaved), sampled along the frame's row.
+struct DofFilteredRow {
+    const float* values = nullptr;
+    std::int32_t width = 0, channels = 0;
+};
+// Where the run's coefficients, disparity and person mask come from: these rows, at pixels
+// [x, x + n) of a frame row frameWidth wide.
+struct DofCocRows {
+    DofFilteredRow coefficients, disparity, person;
+    std::int32_t x = 0, frameWidth = 0;
+};
+
+// guidedRadius for pixels [0, n) in lanes, sampling the rows first when given (otherwise the
+// pixels' inputs are filled); false on a CPU without lanes.
+bool dofCocLanes(const qls::DofUniforms& u, int n, const DofCocRows* rows, DofCocPixels& pixels);
 
 } // namespace qlet::kernels
 

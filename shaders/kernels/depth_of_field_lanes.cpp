@@ -21,7 +21,7 @@ namespace qlet::kernels::HWY_NAMESPACE {
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 
 bool DofGatherLanes(const DofGatherInputs&, int, int, int, DofGatherPixels&) { return false; }
-bool DofCocLanes(const qls::DofUniforms&, int, DofCocPixels&) { return false; }
+bool DofCocLanes(const qls::DofUniforms&, int, const DofCocRows*, DofCocPixels&) { return false; }
 
 #else
 
@@ -178,7 +178,44 @@ bool DofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPix
     return true;
 }
 
-bool DofCocLanes(const qls::DofUniforms& u, int n, DofCocPixels& p) {
+// A filtered row at the normalised positions u, channel c into out[c], as the row kernel's
+// FilteredRow::at does it.
+HWY_INLINE void sampleFilteredRow(const DofFilteredRow& row, VF u, float* const out[4]) {
+    const DF df;
+    const DI di;
+    const VF tx = hn::Sub(hn::Mul(u, hn::Set(df, float(row.width))), hn::Set(df, 0.5f));
+    const VI x0 = floorToInt(tx);
+    const VF fx = hn::Sub(tx, hn::ConvertTo(df, x0));
+    const VI last = hn::Set(di, row.width - 1);
+    const VI channels = hn::Set(di, row.channels);
+    const VI ia = hn::Mul(clampIndex(x0, last), channels);
+    const VI ib = hn::Mul(clampIndex(hn::Add(x0, hn::Set(di, 1)), last), channels);
+    for (int c = 0; c < row.channels; ++c) {
+        const VF a = hn::GatherIndex(df, row.values, hn::Add(ia, hn::Set(di, c)));
+        const VF b = hn::GatherIndex(df, row.values, hn::Add(ib, hn::Set(di, c)));
+        hn::StoreU(hn::Add(a, hn::Mul(hn::Sub(b, a), fx)), df, out[c]);
+    }
+}
+
+bool DofCocLanes(const qls::DofUniforms& u, int n, const DofCocRows* rows, DofCocPixels& p) {
+    if (rows) {
+        const DF df;
+        const DI di;
+        const int lanes = int(hn::Lanes(df));
+        for (int start = 0; start < n; start += lanes) {
+            const int s = start + lanes <= n ? start : n - lanes;
+            if (s < 0) return false;
+            const VF x = hn::ConvertTo(df, hn::Iota(di, rows->x + s));
+            const VF uv = hn::Div(hn::Add(x, hn::Set(df, 0.5f)), hn::Set(df, float(rows->frameWidth)));
+            float* const coefficients[4] = {p.coefficients[0] + s, p.coefficients[1] + s,
+                                            p.coefficients[2] + s, p.coefficients[3] + s};
+            float* const disparity[4] = {p.disparity + s, nullptr, nullptr, nullptr};
+            float* const person[4] = {p.person + s, nullptr, nullptr, nullptr};
+            sampleFilteredRow(rows->coefficients, uv, coefficients);
+            sampleFilteredRow(rows->disparity, uv, disparity);
+            sampleFilteredRow(rows->person, uv, person);
+        }
+    }
     using qls::HWY_NAMESPACE::LaneTag;
     using qls::HWY_NAMESPACE::real;
     using qls::HWY_NAMESPACE::real3;
@@ -217,8 +254,8 @@ bool dofGatherLanes(const DofGatherInputs& in, int x, int y, int n, DofGatherPix
     return HWY_DYNAMIC_DISPATCH(DofGatherLanes)(in, x, y, n, pixels);
 }
 
-bool dofCocLanes(const qls::DofUniforms& u, int n, DofCocPixels& pixels) {
-    return HWY_DYNAMIC_DISPATCH(DofCocLanes)(u, n, pixels);
+bool dofCocLanes(const qls::DofUniforms& u, int n, const DofCocRows* rows, DofCocPixels& pixels) {
+    return HWY_DYNAMIC_DISPATCH(DofCocLanes)(u, n, rows, pixels);
 }
 
 } // namespace qlet::kernels
