@@ -3,6 +3,7 @@
 // disc gather, the stage's cost, is a gather of scattered texels that lanes would not speed up. The
 // frame, the disparity map and the person mask come in any format, through the texture accessors.
 #include "shaders/kernels/depth_of_field.h"
+#include "shaders/kernels/depth_of_field_internal.h"
 
 #include "qls_dof.h"
 
@@ -177,7 +178,8 @@ void dofMomentsRow(const Arguments& a, RowSegment s) {
 }
 
 // The box mean and the erosion share their walk along an axis; only the fold differs.
-template <bool Minimum> void axisRow(const Arguments& a, RowSegment s, int channels) {
+// The channel count is a template argument so the channel loops unroll.
+template <bool Minimum, int channels> void axisRow(const Arguments& a, RowSegment s) {
     const Plane in = plane(a.texture(0), channels);
     const Plane out = plane(a.texture(1), channels);
     if (!in || !out || int(s.y) >= out.height) return;
@@ -185,23 +187,54 @@ template <bool Minimum> void axisRow(const Arguments& a, RowSegment s, int chann
     const int radius = std::max(params.radius, 0);
     const int y = int(s.y);
     const float scale = 1.0f / float(2 * radius + 1);
-    for (int x = int(s.x); x < int(s.x + s.count) && x < out.width; ++x) {
+    const bool horizontal = params.horizontal != 0;
+    const int x0 = int(s.x);
+    const int x1 = std::min(int(s.x + s.count), out.width);
+    // Away from the edges the taps are a fixed stride apart and need no clamping: those pixels go
+    // tap by tap over the whole run, which vectorises, each pixel still folding its taps in order.
+    int inside0 = x1, inside1 = x1;
+    if (y < in.height && (horizontal || (y - radius >= 0 && y + radius < in.height))) {
+        inside0 = std::clamp(horizontal ? radius : 0, x0, x1);
+        inside1 = std::clamp(std::min(in.width, horizontal ? in.width - radius : in.width), inside0, x1);
+    }
+    const auto edgePixel = [&](int x) {
         float result[4];
         for (int c = 0; c < channels; ++c)
             result[c] = Minimum ? in.at(x, y)[c] : 0.0f;
         for (int k = -radius; k <= radius; ++k) {
-            const float* t = params.horizontal != 0 ? in.at(x + k, y) : in.at(x, y + k);
+            const float* t = horizontal ? in.at(x + k, y) : in.at(x, y + k);
             for (int c = 0; c < channels; ++c)
                 result[c] = Minimum ? std::min(result[c], t[c]) : result[c] + t[c];
         }
         float* o = out.row(y) + std::size_t(x) * std::size_t(channels);
         for (int c = 0; c < channels; ++c)
             o[c] = Minimum ? result[c] : result[c] * scale;
+    };
+    for (int x = x0; x < inside0; ++x)
+        edgePixel(x);
+    if (inside1 > inside0) {
+        const int n = (inside1 - inside0) * channels;
+        float* o = out.row(y) + std::size_t(inside0) * std::size_t(channels);
+        const float* centre = in.row(y) + std::size_t(inside0) * std::size_t(channels);
+        const std::ptrdiff_t stride = horizontal ? std::ptrdiff_t(channels) * 4 : std::ptrdiff_t(in.rowBytes);
+        for (int j = 0; j < n; ++j)
+            o[j] = Minimum ? centre[j] : 0.0f;
+        for (int k = -radius; k <= radius; ++k) {
+            const float* t =
+                reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(centre) + stride * k);
+            for (int j = 0; j < n; ++j)
+                o[j] = Minimum ? std::min(o[j], t[j]) : o[j] + t[j];
+        }
+        if (!Minimum)
+            for (int j = 0; j < n; ++j)
+                o[j] *= scale;
     }
+    for (int x = inside1; x < x1; ++x)
+        edgePixel(x);
 }
 
-void dofBoxRow(const Arguments& a, RowSegment s) { axisRow<false>(a, s, 4); }
-void dofErodeRow(const Arguments& a, RowSegment s) { axisRow<true>(a, s, 1); }
+void dofBoxRow(const Arguments& a, RowSegment s) { axisRow<false, 4>(a, s); }
+void dofErodeRow(const Arguments& a, RowSegment s) { axisRow<true, 1>(a, s); }
 
 void dofCoefficientsRow(const Arguments& a, RowSegment s) {
     const Plane m[4] = {plane(a.texture(0), 4), plane(a.texture(1), 4), plane(a.texture(2), 4),
@@ -235,22 +268,29 @@ struct FilteredRow {
         const float fy = ty - float(y0);
         const int top = std::clamp(y0, 0, texture.height() - 1);
         const int bottom = std::clamp(y0 + 1, 0, texture.height() - 1);
-        for (int x = 0; x < width; ++x) {
-            const float4 a = texture.read(x, top);
-            const float4 b = texture.read(x, bottom);
+        // The two texel rows channel by channel, through the row reads (the same values as texel
+        // reads, a call per row instead of per texel).
+        float upper[4][kMaxWidth], lower[4][kMaxWidth];
+        float* const upperPlanes[4] = {upper[0], channels > 1 ? upper[1] : nullptr,
+                                       channels > 2 ? upper[2] : nullptr, channels > 3 ? upper[3] : nullptr};
+        float* const lowerPlanes[4] = {lower[0], channels > 1 ? lower[1] : nullptr,
+                                       channels > 2 ? lower[2] : nullptr, channels > 3 ? lower[3] : nullptr};
+        texture.readRow(0, top, width, upperPlanes);
+        texture.readRow(0, bottom, width, lowerPlanes);
+        for (int x = 0; x < width; ++x)
             for (int c = 0; c < channels; ++c)
-                values[x * channels + c] = a[c] + (b[c] - a[c]) * fy;
-        }
+                values[x * channels + c] = upper[c][x] + (lower[c][x] - upper[c][x]) * fy;
         return true;
     }
-    // Channel c at the normalised position u.
-    float at(float u, int c) const {
+    // Every channel at the normalised position u, into out[0 .. channels).
+    void at(float u, float* out) const {
         const float tx = u * float(width) - 0.5f;
         const int x0 = floorToInt(tx);
         const float fx = tx - float(x0);
-        const float a = values[std::clamp(x0, 0, width - 1) * channels + c];
-        const float b = values[std::clamp(x0 + 1, 0, width - 1) * channels + c];
-        return a + (b - a) * fx;
+        const float* a = values + std::clamp(x0, 0, width - 1) * channels;
+        const float* b = values + std::clamp(x0 + 1, 0, width - 1) * channels;
+        for (int c = 0; c < channels; ++c)
+            out[c] = a[c] + (b[c] - a[c]) * fx;
     }
 };
 
@@ -268,29 +308,53 @@ void dofCocFullRow(const Arguments& a, RowSegment s) {
     FilteredRow coefficientRow, disparityRow, maskRow;
     const bool rows = coefficientRow.fill(coefficientTexture, 4, v) && disparityRow.fill(disparity, 1, v) &&
                       maskRow.fill(mask, 1, v);
+    DofCocPixels pixels;
+    static_assert(DofCocPixels::kMax >= kChunk);
     for (int start = 0; start < int(s.count); start += kChunk) {
         const int x0 = int(s.x) + start;
         const int n = std::min(kChunk, std::min(int(s.count) - start, out.width - x0));
         if (n <= 0) return;
-        float r[kChunk], g[kChunk], b[kChunk];
-        readColour(frame, x0, y, n, r, g, b);
+        readColour(frame, x0, y, n, pixels.colour[0], pixels.colour[1], pixels.colour[2]);
         float* o = out.row(y) + x0;
+        if (rows) {
+            DofCocRows in;
+            in.coefficients = {coefficientRow.values, coefficientRow.width, coefficientRow.channels};
+            in.disparity = {disparityRow.values, disparityRow.width, disparityRow.channels};
+            in.person = {maskRow.values, maskRow.width, maskRow.channels};
+            in.x = x0;
+            in.frameWidth = out.width;
+            if (dofCocLanes(u, n, &in, pixels)) {
+                std::copy_n(pixels.radius, n, o);
+                continue;
+            }
+        }
         for (int i = 0; i < n; ++i) {
             const float2 uv((float(x0 + i) + 0.5f) / float(out.width), v);
             float4 coef;
-            float d, person;
             if (rows) {
-                coef = float4(coefficientRow.at(uv.x, 0), coefficientRow.at(uv.x, 1),
-                              coefficientRow.at(uv.x, 2), coefficientRow.at(uv.x, 3));
-                d = disparityRow.at(uv.x, 0);
-                person = maskRow.at(uv.x, 0);
+                float c[4];
+                coefficientRow.at(uv.x, c);
+                coef = float4(c[0], c[1], c[2], c[3]);
+                disparityRow.at(uv.x, &pixels.disparity[i]);
+                maskRow.at(uv.x, &pixels.person[i]);
             } else {
                 coef = bilinear4(coefficients, uv.x, uv.y);
-                d = disparity.sample(kDofLinear, uv).x;
-                person = mask.sample(kDofLinear, uv).x;
+                pixels.disparity[i] = disparity.sample(kDofLinear, uv).x;
+                pixels.person[i] = mask.sample(kDofLinear, uv).x;
             }
-            o[i] = qls::guidedRadius(u, coef, qls::dofGuide(float3(r[i], g[i], b[i])),
-                                     qls::normalizedDisparity(u, d), person);
+            for (int c = 0; c < 4; ++c)
+                pixels.coefficients[c][i] = coef[c];
+        }
+        if (!rows && dofCocLanes(u, n, nullptr, pixels)) {
+            std::copy_n(pixels.radius, n, o);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float4 coef(pixels.coefficients[0][i], pixels.coefficients[1][i], pixels.coefficients[2][i],
+                              pixels.coefficients[3][i]);
+            const float3 colour(pixels.colour[0][i], pixels.colour[1][i], pixels.colour[2][i]);
+            o[i] = qls::guidedRadius(u, coef, qls::dofGuide(colour),
+                                     qls::normalizedDisparity(u, pixels.disparity[i]), pixels.person[i]);
         }
     }
 }
@@ -350,8 +414,8 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
     const Plane halfCoc = plane(a.texture(2), 1);
     const Plane blurred = plane(a.texture(3), 4);
     if (!half || !halfCoc || !blurred || int(s.y) >= blurred.height) return;
-    std::array<Plane, 3> levels;
-    const int levelCount = std::min(sourceTexture.mipmapLevelCount(), 3);
+    std::array<Plane, kDofGatherLevels> levels;
+    const int levelCount = std::min(sourceTexture.mipmapLevelCount(), kDofGatherLevels);
     for (int l = 0; l < levelCount; ++l) {
         levels[std::size_t(l)] = plane(sourceTexture, 4, l);
         if (!levels[std::size_t(l)]) return;
@@ -360,47 +424,100 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
     const qls::DofUniforms& u = a.constant<qls::DofUniforms>(0);
     const std::uint32_t count = std::clamp<std::uint32_t>(u.sampleCount, 1, kMaxDiscSamples);
     // The spiral is the same for every pixel: made once per row instead of once per sample.
-    float2 disc[kMaxDiscSamples];
-    float discLength[kMaxDiscSamples];
+    float discX[kMaxDiscSamples], discY[kMaxDiscSamples], discLength[kMaxDiscSamples];
     for (std::uint32_t i = 0; i < count; ++i) {
-        disc[i] = qls::discSample(i, count);
-        discLength[i] = qls::length(disc[i]);
+        const float2 d = qls::discSample(i, count);
+        discX[i] = d.x;
+        discY[i] = d.y;
+        discLength[i] = qls::length(d);
     }
     const float sizeX = float(blurred.width);
     const float sizeY = float(blurred.height);
+    // Texel positions on each level: (q / half size) × level size − 0.5.
+    float scaleX[kDofGatherLevels], scaleY[kDofGatherLevels];
+    for (int l = 0; l < levelCount; ++l) {
+        scaleX[l] = float(levels[std::size_t(l)].width) / sizeX;
+        scaleY[l] = float(levels[std::size_t(l)].height) / sizeY;
+    }
+    // The lanes address every level from level 0's first float; the levels of one texture share a
+    // block, which the checks here confirm before relying on it.
+    DofGatherInputs in;
+    bool lanes = halfCoc.rowBytes % 4 == 0 && std::size_t(halfCoc.width) <= halfCoc.rowBytes / 4;
+    in.base = levels[0].row(0);
+    for (int l = 0; l < levelCount; ++l) {
+        const Plane& p = levels[std::size_t(l)];
+        const std::ptrdiff_t offset = p.data - levels[0].data;
+        const std::size_t span = std::size_t(offset) + p.rowBytes * std::size_t(p.height);
+        lanes = lanes && offset >= 0 && offset % 4 == 0 && p.rowBytes % 4 == 0 && span / 4 < (1u << 31);
+        in.levelOffset[l] = std::int32_t(offset / 4);
+        in.levelRowFloats[l] = std::int32_t(p.rowBytes / 4);
+        in.levelWidth[l] = p.width;
+        in.levelHeight[l] = p.height;
+        in.levelScaleX[l] = scaleX[l];
+        in.levelScaleY[l] = scaleY[l];
+    }
+    lanes = lanes && halfCoc.rowBytes / 4 * std::size_t(halfCoc.height) < (1u << 31);
+    in.halfCoc = halfCoc.row(0);
+    in.cocRowFloats = std::int32_t(halfCoc.rowBytes / 4);
+    in.cocWidth = halfCoc.width;
+    in.cocHeight = halfCoc.height;
+    in.discX = discX;
+    in.discY = discY;
+    in.discLength = discLength;
+    in.count = count;
+
     const int y = int(s.y);
-    for (int x = int(s.x); x < int(s.x + s.count) && x < blurred.width; ++x) {
-        const float3 own = qls::boostHighlight(u, rgb(load4(half.at(x, y))));
-        const float radius = 0.5f * halfCoc.at(x, y)[0];
-        float* out = blurred.row(y) + std::size_t(x) * 4;
-        if (radius < 0.25f) {
-            store4(out, float4(own, 1.0f));
-            continue;
+    DofGatherPixels pixels;
+    for (int start = 0; start < int(s.count); start += DofGatherPixels::kMax) {
+        const int x0 = int(s.x) + start;
+        const int n = std::min(DofGatherPixels::kMax, std::min(int(s.count) - start, blurred.width - x0));
+        if (n <= 0) return;
+        for (int i = 0; i < n; ++i) {
+            const float radius = 0.5f * halfCoc.at(x0 + i, y)[0];
+            pixels.radius[i] = radius;
+            pixels.near[i] = pixels.far[i] = 0;
+            pixels.between[i] = 0.0f;
+            if (radius < 0.25f) continue;
+            const float lod = std::min(qls::discLevel(radius, count), float(levelCount - 1));
+            const int lower = int(std::floor(lod));
+            const int upper = std::min(lower + 1, levelCount - 1);
+            const float between = lod - float(lower);
+            pixels.near[i] = lower;
+            pixels.far[i] = upper;
+            pixels.between[i] = between > 0.0f && upper != lower ? between : 0.0f;
         }
-        const float lod = std::min(qls::discLevel(radius, count), float(levelCount - 1));
-        const int lower = int(std::floor(lod));
-        const int upper = std::min(lower + 1, levelCount - 1);
-        const float between = lod - float(lower);
-        const Plane& near = levels[std::size_t(lower)];
-        const Plane& far = levels[std::size_t(upper)];
-        const bool twoLevels = between > 0.0f && upper != lower;
-        // Texel positions on each level: (q / half size) × level size − 0.5.
-        const float nearScaleX = float(near.width) / sizeX, nearScaleY = float(near.height) / sizeY;
-        const float farScaleX = float(far.width) / sizeX, farScaleY = float(far.height) / sizeY;
-        Lanes4 total = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const float qx = float(x) + 0.5f + disc[i].x * radius;
-            const float qy = float(y) + 0.5f + disc[i].y * radius;
-            const float reach = 0.5f * halfCoc.at(floorToInt(qx), floorToInt(qy))[0];
-            const float w = qls::discReach(reach, discLength[i] * radius);
-            if (w <= 0.0f) continue;
-            Lanes4 texel = bilinearLanes(near, qx * nearScaleX - 0.5f, qy * nearScaleY - 0.5f);
-            if (twoLevels)
-                texel += (bilinearLanes(far, qx * farScaleX - 0.5f, qy * farScaleY - 0.5f) - texel) * between;
-            total += texel * w;
+        if (!lanes || !dofGatherLanes(in, x0, y, n, pixels)) {
+            for (int i = 0; i < n; ++i) {
+                const float radius = pixels.radius[i];
+                if (radius < 0.25f) continue;
+                const Plane& near = levels[std::size_t(pixels.near[i])];
+                const Plane& far = levels[std::size_t(pixels.far[i])];
+                const float between = pixels.between[i];
+                const int l = pixels.near[i], m = pixels.far[i];
+                Lanes4 total = {0.0f, 0.0f, 0.0f, 0.0f};
+                for (std::uint32_t k = 0; k < count; ++k) {
+                    const float qx = float(x0 + i) + 0.5f + discX[k] * radius;
+                    const float qy = float(y) + 0.5f + discY[k] * radius;
+                    const float reach = 0.5f * halfCoc.at(floorToInt(qx), floorToInt(qy))[0];
+                    const float w = qls::discReach(reach, discLength[k] * radius);
+                    if (w <= 0.0f) continue;
+                    Lanes4 texel = bilinearLanes(near, qx * scaleX[l] - 0.5f, qy * scaleY[l] - 0.5f);
+                    if (between > 0.0f)
+                        texel += (bilinearLanes(far, qx * scaleX[m] - 0.5f, qy * scaleY[m] - 0.5f) - texel) *
+                                 between;
+                    total += texel * w;
+                }
+                for (int c = 0; c < 4; ++c)
+                    pixels.total[c][i] = total[c];
+            }
         }
-        const float4 sum(total[0], total[1], total[2], total[3]);
-        store4(out, sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f) : float4(own, 1.0f));
+        for (int i = 0; i < n; ++i) {
+            const float3 own = qls::boostHighlight(u, rgb(load4(half.at(x0 + i, y))));
+            float* out = blurred.row(y) + std::size_t(x0 + i) * 4;
+            const float4 sum(pixels.total[0][i], pixels.total[1][i], pixels.total[2][i], pixels.total[3][i]);
+            store4(out, pixels.radius[i] >= 0.25f && sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f)
+                                                                   : float4(own, 1.0f));
+        }
     }
 }
 

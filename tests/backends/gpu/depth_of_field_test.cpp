@@ -208,3 +208,56 @@ TEST_F(DepthOfField, ThePersonAtTheFocusStaysSharp) {
 }
 
 } // namespace
+
+namespace {
+
+// The full-size CoC and the disc gather run in lanes where the CPU has them (the gather a pixel per
+// lane); they must give the bits of the pixel-by-pixel reference on every instruction set. The
+// frame's odd size leaves runs that do not fill the lanes; the CoC grows across it (every source
+// level and the mixes between them), a person mask limits part of it, and highlights above 1 get
+// boosted.
+TEST_F(DepthOfField, EveryInstructionSetBlursWithTheReferencesBits) {
+    constexpr int w = 150, h = 70;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> level(0.0f, 1.6f);
+    std::vector<float> rgba;
+    for (int i = 0; i < w * h; ++i)
+        rgba.insert(rgba.end(), {level(random), level(random), level(random), 1.0f});
+    auto frame = texture(gpu::PixelFormat::rgba16Float, w, h, rgba);
+    auto disparity =
+        disparityMap(40, 20, [](int x, int y) { return 1.0f - float(x) / 39.0f + 0.02f * float(y % 3); });
+    std::vector<float> maskValues;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            maskValues.push_back(x > 4 && x < 12 && y > 5 ? 1.0f : 0.0f);
+    auto mask = texture(gpu::PixelFormat::r32Float, 40, 20, maskValues);
+    const qls::DofUniforms u = uniforms(30.0f);
+    auto blur = [&] {
+        auto buffer = queue->commandBuffer();
+        auto output = passes.encode(buffer->computeCommandEncoder(), frame, disparity, mask, u);
+        buffer->computeCommandEncoder().endEncoding();
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        std::vector<std::uint16_t> codes(std::size_t(w * h * 4));
+        EXPECT_TRUE(output &&
+                    output->getBytes(codes.data(), std::size_t(w) * 8, gpu::Region{0, 0, 0, w, h, 1}, 0));
+        return codes;
+    };
+    const auto targets = qlet::kernels::laneTargets();
+    qlet::kernels::useLaneTargets(targets.back().bits);
+    const std::vector<std::uint16_t> reference = blur();
+    // Blurred somewhere and sharp somewhere, so the comparison covers both.
+    int changed = 0;
+    for (int i = 0; i < w * h; ++i)
+        changed += reference[std::size_t(4 * i)] != gpu::floatToHalf(rgba[std::size_t(4 * i)]);
+    EXPECT_GT(changed, w * h / 2);
+    EXPECT_LT(changed, w * h);
+    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+        SCOPED_TRACE(targets[t].name);
+        qlet::kernels::useLaneTargets(targets[t].bits);
+        EXPECT_EQ(blur(), reference);
+    }
+    qlet::kernels::useLaneTargets(0);
+}
+
+} // namespace
