@@ -5,8 +5,9 @@
 // The clip (1280 × 720, 30 frames a second, 4 s, looping) shows a 16:9 window of the picture: frames
 // 0-44 hold the window (0, 0, 512 × 288), frames 45-74 pan and zoom to (150, 30, 320 × 180), frames
 // 75-119 hold there. A white bar 8 × (n + 1) pixels long on a black strip along the top rows numbers
-// frame n, so the test knows which frame the engine shows; the face is read at frames well inside
-// the two holds.
+// frame n, so the test knows which frame the engine shows. The models run beside the frames and lag
+// them by as much as the machine is busy, so the face test plays the clip on a camera that stops on
+// the frame it checks (repeating it) until the tracker has caught up.
 #include "backends/gpu/camera_engine.h"
 #include "engine_test_support.h"
 #include "platform/files/files.h"
@@ -19,7 +20,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace tavrilo;
@@ -63,6 +68,124 @@ std::string ramp(double from, double to) {
     return "if(lt(on,45)," + a + ",if(lt(on,75)," + a + "+(" + b + "-" + a + ")*(on-45)/30," + b + "))";
 }
 
+// The clip as a camera at 30 frames a second, looping, that stops on a frame the test names and
+// repeats it until the test names a later one. Frames are counted from the first, over the loops.
+class PacedClip : public platform::CaptureSystem {
+public:
+    explicit PacedClip(std::filesystem::path clip) : clip_(std::move(clip)) {}
+
+    // Plays on until frame `frame` has been delivered, then repeats it.
+    void holdAt(int frame) { state_->holdAt.store(frame); }
+
+    std::vector<platform::CaptureDeviceInfo> devices() override {
+        platform::CaptureDeviceInfo device;
+        device.uniqueID = "paced";
+        device.name = "paced clip";
+        device.isFile = true; // never mirrored
+        platform::CaptureFormat format;
+        format.width = kW;
+        format.height = kH;
+        format.mediaSubtype = format.pixelFormat = platform::kPixelFormat420v;
+        format.frameRateRanges = {{30, 30}};
+        device.formats = {format};
+        return {device};
+    }
+    platform::CaptureSessionResult openSession(const std::string& uniqueID) override {
+        if (uniqueID != "paced") return {nullptr, "no camera " + uniqueID};
+        return {
+            std::make_unique<platform::CaptureSession>(devices()[0], std::make_unique<Source>(clip_, state_)),
+            {}};
+    }
+
+private:
+    struct State {
+        std::atomic<int> holdAt{0};
+    };
+
+    class Source : public platform::CaptureSource {
+    public:
+        Source(std::filesystem::path clip, std::shared_ptr<State> state)
+            : clip_(std::move(clip)), state_(std::move(state)) {}
+        ~Source() override { end(); }
+
+        bool begin(const platform::CaptureFormat&, double, std::string& error) override {
+            end();
+            // FFmpeg decodes the clip, over and over, as the frames are read; closing the pipe ends it
+            // (quietly: a broken pipe is how it is told to stop).
+            const std::string command = "ffmpeg -hide_banner -loglevel fatal -nostdin -stream_loop -1 -i '" +
+                                        clip_.string() + "' -f rawvideo -pix_fmt nv12 -";
+            decoder_ = ::popen(command.c_str(), "r");
+            if (!decoder_) {
+                error = "cannot run " + command;
+                return false;
+            }
+            pool_ = std::make_unique<platform::PixelBufferPool>(platform::kPixelFormat420v, kW, kH);
+            delivered_ = -1;
+            held_.reset();
+            due_ = now();
+            return true;
+        }
+
+        Next next(std::chrono::milliseconds timeout) override {
+            if (!decoder_) return {nullptr, 0, "the paced clip is not running"};
+            const double wait = std::min(due_ - now(), std::chrono::duration<double>(timeout).count());
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            if (now() < due_) return {};
+            due_ = std::max(due_ + kInterval, now());
+
+            platform::PixelBufferResult made = pool_->makeBuffer();
+            if (!made) return {nullptr, 0, made.error};
+            platform::PixelBuffer& buffer = *made.buffer;
+            buffer.setColorAttachments({platform::kMatrixBt709, platform::kTransferBt709,
+                                        platform::kColorPrimariesBt709, platform::ColorRange::video});
+            const bool advance = !held_ || delivered_ < state_->holdAt.load();
+            for (int plane = 0; plane < 2; ++plane) {
+                const std::size_t row = kW;
+                const int rows = plane == 0 ? kH : kH / 2;
+                for (int y = 0; y < rows; ++y) {
+                    std::uint8_t* to = buffer.planeData(plane) + buffer.bytesPerRow(plane) * std::size_t(y);
+                    if (advance) {
+                        if (std::fread(to, 1, row, decoder_) != row)
+                            return {nullptr, 0, "the paced clip ended"};
+                    } else {
+                        std::memcpy(to, held_->planeData(plane) + held_->bytesPerRow(plane) * std::size_t(y),
+                                    row);
+                    }
+                }
+            }
+            if (advance) {
+                ++delivered_;
+                held_ = made.buffer;
+            }
+            return {std::move(made.buffer), now(), {}};
+        }
+
+        void end() override {
+            held_.reset();
+            pool_.reset();
+            if (decoder_) ::pclose(decoder_);
+            decoder_ = nullptr;
+        }
+
+    private:
+        static constexpr double kInterval = 1.0 / 30;
+        static double now() {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        }
+
+        std::filesystem::path clip_;
+        std::shared_ptr<State> state_;
+        std::FILE* decoder_ = nullptr;
+        std::unique_ptr<platform::PixelBufferPool> pool_;
+        std::shared_ptr<platform::PixelBuffer> held_; // the last frame read
+        int delivered_ = -1;
+        double due_ = 0;
+    };
+
+    std::filesystem::path clip_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
 class EngineModels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,10 +220,11 @@ protected:
         if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
-    // The engine with every model default, started on the clip.
-    void start() {
+    // The engine with every model default, started on the camera (the file camera on the clip unless
+    // given).
+    void start(std::shared_ptr<platform::CaptureSystem> camera = nullptr) {
         QLCameraEngine::Options options;
-        options.captureSystem = std::make_shared<platform::FileCaptureSystem>(clip);
+        options.captureSystem = camera ? camera : std::make_shared<platform::FileCaptureSystem>(clip);
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
         options.defaults = std::make_shared<platform::UserDefaults>();
         options.thermalState = [] { return 0; };
@@ -177,60 +301,99 @@ protected:
 } // namespace
 
 TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    // The models load on their queues; the face is found once they have.
-    ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; }))
-        << "no face: " << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+    auto camera = std::make_shared<PacedClip>(clip);
+    // Frames well inside the holds: the wide one, the close one after the pan and zoom, and the wide
+    // one again after the clip loops (a cut back to the whole picture).
+    struct Stop {
+        const Window* window;
+        int frame;
+    };
+    const Stop stops[] = {{&kWide, 22}, {&kClose, 97}, {&kWide, kClipFrames + 22}};
+    camera->holdAt(stops[0].frame);
+    ASSERT_NO_FATAL_FAILURE(start(camera));
 
-    for (const Window* window : {&kWide, &kClose, &kWide}) {
-        SCOPED_TRACE(window->name);
-        std::vector<QLFacePoint> points, mesh;
-        double visibility = 0;
-        // Read while the hold shows, before and after.
-        ASSERT_TRUE(test::eventually([&] {
-            if (!window->holds(shownFrame())) return false;
-            points = engine->facePoints();
-            mesh = engine->faceMeshPoints();
-            visibility = engine->facePointsVisibility();
-            return window->holds(shownFrame());
-        }));
-        EXPECT_GT(visibility, 0.5);
-        ASSERT_FALSE(points.empty());
-        ASSERT_FALSE(mesh.empty());
-        const qls::float2 topLeft = window->frame(kFaceLeft, kFaceTop);
-        const qls::float2 bottomRight = window->frame(kFaceRight, kFaceBottom);
-        int outside = 0;
-        for (const auto& list : {points, mesh})
-            for (const QLFacePoint& p : list) {
-                const double x = p.x * kW, y = p.y * kH;
-                if (x < topLeft.x || x > bottomRight.x || y < topLeft.y || y > bottomRight.y) ++outside;
+    for (const Stop& stop : stops) {
+        const Window& window = *stop.window;
+        SCOPED_TRACE(window.name);
+        camera->holdAt(stop.frame);
+        ASSERT_TRUE(test::eventually([&] { return shownFrame() == stop.frame % kClipFrames; }))
+            << "shows frame " << shownFrame() << ": "
+            << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+
+        const qls::float2 topLeft = window.frame(kFaceLeft, kFaceTop);
+        const qls::float2 bottomRight = window.frame(kFaceRight, kFaceBottom);
+        const qls::float2 pupil = window.frame(kLeftPupilX, kLeftPupilY);
+        const qls::float2 cheek = window.frame(kCheekX, kCheekY);
+        const qls::float2 wall = window.frame(kWallX, kWallY);
+        // Where the face points and the mask stand on the held frame.
+        struct Reading {
+            double visibility = 0;
+            std::size_t points = 0, mesh = 0;
+            int outside = 0;
+            double nearestToPupil = 1e9;
+            int cheekSkin = -1, wallSkin = -1;
+
+            bool onTheFace(double pupilReach) const {
+                return visibility > 0.5 && points > 0 && mesh > 0 && outside == 0 &&
+                       nearestToPupil < pupilReach && cheekSkin >= 128 && wallSkin >= 0 && wallSkin <= 32;
             }
-        EXPECT_EQ(outside, 0) << "of " << points.size() + mesh.size() << " points, face box (" << topLeft.x
-                              << ", " << topLeft.y << ")-(" << bottomRight.x << ", " << bottomRight.y << ")";
-        // Some face point lies on the left pupil, within 4 picture pixels.
-        const qls::float2 pupil = window->frame(kLeftPupilX, kLeftPupilY);
-        double nearest = 1e9;
-        for (const QLFacePoint& p : points)
-            nearest = std::min(nearest, std::hypot(p.x * kW - pupil.x, p.y * kH - pupil.y));
-        EXPECT_LT(nearest, 4 * window->scale()) << "pupil expected at " << pupil.x << ", " << pupil.y;
+        };
+        auto read = [&] {
+            Reading r;
+            const std::vector<QLFacePoint> points = engine->facePoints();
+            const std::vector<QLFacePoint> mesh = engine->faceMeshPoints();
+            r.visibility = engine->facePointsVisibility();
+            r.points = points.size();
+            r.mesh = mesh.size();
+            for (const auto& list : {points, mesh})
+                for (const QLFacePoint& p : list) {
+                    const double x = p.x * kW, y = p.y * kH;
+                    if (x < topLeft.x || x > bottomRight.x || y < topLeft.y || y > bottomRight.y) ++r.outside;
+                }
+            // Some face point lies on the left pupil, within 4 picture pixels.
+            for (const QLFacePoint& p : points)
+                r.nearestToPupil =
+                    std::min(r.nearestToPupil, std::hypot(p.x * kW - pupil.x, p.y * kH - pupil.y));
+            // The mask: skin on the cheek, nothing on the wall.
+            r.cheekSkin = maskSkin(cheek);
+            r.wallSkin = maskSkin(wall);
+            return r;
+        };
+        auto describe = [&](const Reading& r) {
+            std::ostringstream text;
+            text << "visibility " << r.visibility << "; of " << r.points + r.mesh << " points " << r.outside
+                 << " outside the face box (" << topLeft.x << ", " << topLeft.y << ")-(" << bottomRight.x
+                 << ", " << bottomRight.y << "); nearest to the pupil at (" << pupil.x << ", " << pupil.y
+                 << "): " << r.nearestToPupil << "; mask skin " << r.cheekSkin << " on the cheek, "
+                 << r.wallSkin << " on the wall";
+            return text.str();
+        };
+        const double pupilReach = 4 * window.scale();
 
-        // The mask: skin on the cheek, nothing on the wall.
-        EXPECT_GE(maskSkin(window->frame(kCheekX, kCheekY)), 128);
-        EXPECT_LE(maskSkin(window->frame(kWallX, kWallY)), 32);
+        // The tracker and the mask reach the held frame however long the machine makes them take...
+        Reading reading;
+        ASSERT_TRUE(test::eventually([&] { return (reading = read()).onTheFace(pupilReach); }))
+            << describe(reading);
+        // ...and stay on it while it holds.
+        const std::uint32_t later = engine->framesFinished() + 10;
+        ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() >= later; }));
+        reading = read();
+        EXPECT_TRUE(reading.onTheFace(pupilReach)) << describe(reading);
+        ASSERT_EQ(shownFrame(), stop.frame % kClipFrames);
     }
 
-    // A skin-zone edit brightens the cheek and leaves the wall, compared on frames of the wide hold
-    // (the same picture, up to the coding's noise) before and after.
+    // A skin-zone edit brightens the cheek and leaves the wall, on the held wide frame.
     const qls::float2 cheek = kWide.frame(kCheekX, kCheekY);
     const qls::float2 wall = kWide.frame(kWallX, kWallY);
-    Shown before;
-    ASSERT_TRUE(test::eventually([&] { return kWide.holds((before = shown(cheek, wall)).frame); }));
+    const Shown before = shown(cheek, wall);
+    ASSERT_EQ(before.frame, stops[2].frame % kClipFrames);
     ASSERT_FALSE(engine->setSetting("zones.skin.exposure", 100));
-    // Out of the hold, so the frames in flight are past when it shows again.
-    ASSERT_TRUE(test::eventually([&] { return !kWide.holds(shownFrame()); }));
     Shown after;
-    ASSERT_TRUE(test::eventually([&] { return kWide.holds((after = shown(cheek, wall)).frame); }));
-    EXPECT_GT(after.green[0], before.green[0] + 10) << "the cheek";
+    EXPECT_TRUE(test::eventually([&] {
+        return (after = shown(cheek, wall)).green[0] > before.green[0] + 10;
+    })) << "the cheek: "
+        << before.green[0] << " → " << after.green[0];
+    EXPECT_EQ(after.frame, before.frame);
     EXPECT_NEAR(after.green[1], before.green[1], 3) << "the wall";
 }
 
