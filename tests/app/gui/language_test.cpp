@@ -61,13 +61,18 @@ void collectTexts(QQuickItem* item, QList<QQuickItem*>& found) {
         collectTexts(child, found);
 }
 
-// A Text item that neither wraps nor elides must be as wide as its text; otherwise the end of its
-// text is cut off or runs over the next control.
+// Texts that show what the user or a file wrote (names, release notes) may be shortened with an
+// ellipsis; the interface's own texts may not.
+const QSet<QString> kShortenedByDesign{QStringLiteral("updateNotes")};
+
+// A text of the interface must show whole: not elided or cut short, and, when it neither wraps nor
+// shrinks, as wide as its words, so that its end does not run over the next control.
 bool textFits(QQuickItem* item) {
-    const QByteArray type = item->metaObject()->className();
-    if (!item->inherits("QQuickText")) return true;
-    if (item->property("wrapMode").toInt() != 0 || item->property("elide").toInt() != 0) return true;
+    if (!item->inherits("QQuickText") || kShortenedByDesign.contains(item->objectName())) return true;
     if (item->property("truncated").toBool()) return false;
+    if (item->property("wrapMode").toInt() != 0 || item->property("elide").toInt() != 0 ||
+        item->property("fontSizeMode").toInt() != 0)
+        return true;
     return item->implicitWidth() <= item->width() + 1.0 || item->width() == 0;
 }
 
