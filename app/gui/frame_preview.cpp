@@ -119,6 +119,9 @@ void FramePreview::updatePolling() {
     }
     double hz = w->screen() ? w->screen()->refreshRate() : 60;
     if (!(hz >= 1)) hz = 60;
+    // At most 30 pictures a second: the copy and upload of each one cost the interface thread's
+    // machine time that a faster preview would not show (cameras give 30 frames a second or fewer).
+    hz = std::min(hz, double(kPreviewMaxRate));
     timer_.setInterval(std::max(4, int(std::lround(1000.0 / hz))));
     if (!timer_.isActive()) timer_.start();
 }

@@ -1,8 +1,9 @@
 // The preview: draws the engine's newest finished frame, fitted into the item with its aspect kept
-// and mirrored left to right while `mirrored` is set (from creation), over a dark fill. The interface thread
-// never waits on the frame path: a timer at the display's rate only fetches the newest frame's pointer (a
-// short lock in the engine), a worker thread copies its pixels into an image, and the render pass uploads
-// that image. Nothing is copied or redrawn while no new frame has finished.
+// and mirrored left to right while `mirrored` is set (from creation), over a dark fill. The interface
+// thread never waits on the frame path: a timer at the display's rate, at most 30 times a second, only
+// fetches the newest frame's pointer (a short lock in the engine), a worker thread copies its pixels
+// into an image, and the render pass uploads that image. Nothing is copied or redrawn while no new
+// frame has finished.
 #pragma once
 
 #include "app/model/app_model.h"
@@ -26,6 +27,9 @@ class Texture;
 }
 
 namespace tavrilo {
+
+// The most pictures a second the preview shows.
+inline constexpr int kPreviewMaxRate = 30;
 
 // One reading of the frame source: the newest finished frame (null when there is none) and a
 // number that changes whenever a newer frame has finished.

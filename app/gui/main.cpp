@@ -7,11 +7,13 @@
 #include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
 #include "app/model/app_model.h"
+#include "app/model/network_monitor.h"
 #include "backends/gpu/camera_engine.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 #include "platform/video/ffmpeg_log.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
@@ -21,6 +23,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -61,7 +65,8 @@ void removeLeftOverTemporaries() {
 
 int main(int argc, char* argv[]) {
     tavrilo::platform::installFfmpegLogBridge();
-    QGuiApplication app(argc, argv);
+    // A widgets application, so the file panels can be the desktop's.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavrilo"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVRILO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrilo"));
@@ -78,8 +83,16 @@ int main(int argc, char* argv[]) {
         std::make_shared<tavrilo::platform::UserDefaults>(tavrilo::platform::UserDefaults::standardFile());
     installTranslation(app, *defaults);
 
+    // The network camera source; what a camera needs put back is kept beside the other state.
+    tavrilo::SRTMonitor::Options networkOptions;
+    networkOptions.defaults = defaults;
+    if (const auto state = tavrilo::platform::stateHome(); !state.empty())
+        networkOptions.restoreFile = state / "Tavrilo" / "camera-restore.json";
+    const auto network = std::make_shared<tavrilo::SRTMonitor>(std::move(networkOptions));
+
     tavrilo::AppModel::Options options;
     options.defaults = defaults;
+    options.network = network;
     options.resourcesDirectory = tavrilo::platform::resourcesFolder();
     options.checksForUpdates = true;
     options.makeEngine = [defaults](QLError* error) {
@@ -101,5 +114,13 @@ int main(int argc, char* argv[]) {
     engine.load(QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) return 1;
     scheduleScreenshot(engine);
-    return app.exec();
+    const int status = app.exec();
+    // A camera streaming to us gets its own streaming choice back before the process ends; a
+    // camera that does not answer keeps the quit waiting no longer than this, and the choice is
+    // put back at the next start.
+    constexpr std::chrono::seconds kNetworkCleanUpBound{15};
+    if (network->hasPendingWork() && !network->closeAndWait(kNetworkCleanUpBound))
+        std::fprintf(stderr,
+                     "The network camera's previous streaming choice is put back at the next start.\n");
+    return status;
 }

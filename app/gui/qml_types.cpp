@@ -1,7 +1,10 @@
 #include "app/gui/qml_types.h"
 
 #include "app/gui/face_points_overlay.h"
+#include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
+#include "app/gui/vectorscope_view.h"
+#include "app/gui/srt_display_view.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
@@ -138,10 +141,16 @@ void registerQmlTypes() {
                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ViewMath; });
     qmlRegisterUncreatableType<SettingValueSource>("Tavrilo", 1, 0, "SettingValueSource",
                                                    QStringLiteral("provided by the application model"));
+    qmlRegisterSingletonType<FilePanels>("Tavrilo", 1, 0, "FilePanels",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new FilePanels; });
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
+    qmlRegisterType<VectorscopeView>("Tavrilo", 1, 0, "VectorscopeView");
+    qmlRegisterType<SRTDisplayView>("Tavrilo", 1, 0, "SRTDisplayView");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
+    qmlRegisterUncreatableType<NetworkCameraControls>("Tavrilo", 1, 0, "NetworkCameraControls",
+                                                      QStringLiteral("owned by the application model"));
     qmlRegisterUncreatableType<LiveStatus>("Tavrilo", 1, 0, "LiveStatus",
                                            QStringLiteral("owned by the application model"));
     qmlRegisterUncreatableType<UpdateChecker>("Tavrilo", 1, 0, "UpdateChecker",

@@ -77,5 +77,10 @@ QString ViewPreferences::creditsHtml() {
 }
 
 void ViewPreferences::relaunch() { app_language::relaunch(); }
+bool ViewPreferences::flag(const QString& key, bool fallback) const {
+    return defaults_->boolValue(key.toStdString()).value_or(fallback);
+}
+
+void ViewPreferences::setFlag(const QString& key, bool value) { defaults_->set(key.toStdString(), value); }
 
 } // namespace tavrilo

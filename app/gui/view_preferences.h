@@ -38,6 +38,9 @@ public:
     // A value that names no tab is refused with a warning and stores nothing.
     void setSidebarTab(const QString& rawValue);
     QVariantList sidebarTabs() const;
+    // A view's stored switch (a section's open state): `fallback` when absent or not a Boolean.
+    Q_INVOKABLE bool flag(const QString& key, bool fallback) const;
+    Q_INVOKABLE void setFlag(const QString& key, bool value);
 
     QString settingsTab() const;
     // A value that names no page is refused with a warning and stores nothing.

@@ -13,9 +13,12 @@
 #include <unicode/locid.h>
 #include <uuid/uuid.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace tavrilo::app {
 namespace {
@@ -111,7 +114,24 @@ fs::path standardised(const fs::path& path) {
 
 std::string describe(const QLError& error) { return error.description; }
 
+std::string quoted(const fs::path& path) { return "\u201c" + path.string() + "\u201d"; }
+
+std::string mebibytes(std::uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+
 } // namespace
+
+// What the last listing learnt of each user style file: its name, or that it is not a style.
+struct StyleLibrary::ListingCache {
+    struct Entry {
+        std::uint64_t size = 0;
+        std::int64_t inode = 0;
+        std::int64_t changedSeconds = 0;
+        std::int64_t changedNanoseconds = 0;
+        std::optional<std::string> name; // nothing: not listed
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry> entries;
+};
 
 // ---------------------------------------------------------------------------------------------------
 // Value types
@@ -196,7 +216,36 @@ fs::path StyleLibrary::standardDirectory() {
 
 StyleLibrary::StyleLibrary(fs::path directory, fs::path resources)
     : directory_(std::move(directory)),
-      resources_(resources.empty() ? platform::resourcesFolder() : std::move(resources)) {}
+      resources_(resources.empty() ? platform::resourcesFolder() : std::move(resources)),
+      cache_(std::make_shared<ListingCache>()) {}
+
+platform::ReadResult StyleLibrary::readBoundedFile(const fs::path& file, std::uint64_t maxBytes) {
+    ReadResult result;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) {
+        result.missing = !fs::exists(status);
+        result.error = "Could not open " + quoted(file) + ": " +
+                       (ec ? ec.message() : std::string("No such file or directory")) + ".";
+        return result;
+    }
+    if (!fs::is_regular_file(status)) {
+        result.error = quoted(file) + " is not a regular file and was not read.";
+        return result;
+    }
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > maxBytes) {
+        result.error = quoted(file) + " is larger than " + mebibytes(maxBytes) + " and was not read.";
+        return result;
+    }
+    result = readFile(file);
+    // It may have grown since its size was read.
+    if (result.ok && result.bytes.size() > maxBytes) {
+        result = ReadResult{};
+        result.error = quoted(file) + " is larger than " + mebibytes(maxBytes) + " and was not read.";
+    }
+    return result;
+}
 
 void StyleLibrary::removeStaleTemporaries() const {
     // Without a data folder the names below would be relative to the working folder.
@@ -226,15 +275,37 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
     std::error_code ec;
     fs::directory_iterator entries(directory_, ec);
     if (ec) return styles;
+    std::unordered_map<std::string, ListingCache::Entry> seen;
+    const std::lock_guard lock(cache_->mutex);
     for (const fs::directory_entry& entry : entries) {
         const fs::path& path = entry.path();
         if (path.extension() != ".json" || path.stem().empty()) continue;
-        const ReadResult read = readFile(path);
-        if (!read.ok || !platform::isValidUtf8(read.bytes)) continue;
-        std::optional<std::string> name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
-        if (!name) continue;
-        styles.push_back({path, name->empty() ? std::string(kUntitled) : std::move(*name), false});
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        ListingCache::Entry now{std::uint64_t(info.st_size),
+                                std::int64_t(info.st_ino),
+                                std::int64_t(info.st_ctim.tv_sec),
+                                std::int64_t(info.st_ctim.tv_nsec),
+                                {}};
+        const auto known = cache_->entries.find(path.string());
+        if (known != cache_->entries.end() && known->second.size == now.size &&
+            known->second.inode == now.inode && known->second.changedSeconds == now.changedSeconds &&
+            known->second.changedNanoseconds == now.changedNanoseconds) {
+            now.name = known->second.name;
+        } else if (now.size > kMaxStyleFileBytes) {
+            platform::log(platform::LogLevel::Warning, "styles",
+                          quoted(path) + " is larger than " + mebibytes(kMaxStyleFileBytes) +
+                              "; it is not listed as a style and was left as it is.");
+        } else {
+            const ReadResult read = readBoundedFile(path, kMaxStyleFileBytes);
+            if (read.ok && platform::isValidUtf8(read.bytes))
+                now.name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
+        }
+        if (now.name) styles.push_back({path, now.name->empty() ? std::string(kUntitled) : *now.name, false});
+        seen.emplace(path.string(), std::move(now));
     }
+    // Files that went away are forgotten.
+    cache_->entries = std::move(seen);
     const NaturalOrder order;
     std::stable_sort(styles.begin(), styles.end(),
                      [&](const SavedStyle& a, const SavedStyle& b) { return order.less(a.name, b.name); });
@@ -252,7 +323,7 @@ LibraryResult<fs::path> StyleLibrary::save(std::string_view json) const {
 }
 
 LibraryStatus StyleLibrary::rename(const SavedStyle& style, std::string_view name) const {
-    const ReadResult read = readFile(style.url);
+    const ReadResult read = readBoundedFile(style.url, kMaxStyleFileBytes);
     if (!read.ok) return LibraryStatus::failure(read.error);
     const std::optional<std::string> renamed = QLStyleFile::styleJSONRenamedTo(read.bytes, name);
     if (!renamed) return LibraryStatus::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
@@ -407,7 +478,7 @@ LibraryResult<std::string> StyleLibrary::storeTextureFile(const fs::path& source
 
 std::optional<std::string> StyleLibrary::lutText(std::string_view name) const {
     if (!isLUTName(name) || QLStyleFile::protectedLUTTitleForFile(std::string(name))) return std::nullopt;
-    ReadResult read = readFile(lutDirectory() / std::string(name));
+    ReadResult read = readBoundedFile(lutDirectory() / std::string(name), kMaxLUTFileBytes);
     if (!read.ok || !platform::isValidUtf8(read.bytes)) return std::nullopt;
     return std::move(read.bytes);
 }
@@ -436,7 +507,7 @@ bool StyleLibrary::isStyleTexture(const fs::path& file) const {
 
 LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const {
     using Result = LibraryResult<StyleImport>;
-    ReadResult read = readFile(file);
+    ReadResult read = readBoundedFile(file, kMaxStyleFileBytes);
     if (!read.ok) return Result::failure(read.error);
     if (!platform::isValidUtf8(read.bytes))
         return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
@@ -481,13 +552,23 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
                                    "\u201d is not a PNG or JPEG picture and was left out");
             } else {
                 LibraryResult<std::string> stored = storeTexture(*bytes, extensionOf(name));
-                if (!stored) return Result::failure(stored.error);
-                newName = std::move(stored.value);
+                if (stored)
+                    newName = std::move(stored.value);
+                else
+                    warnings.push_back("texture: " + stored.error + "; the texture was left out");
             }
-        } else if (usableName && fs::exists(folder / name, ec)) {
-            LibraryResult<std::string> stored = storeTextureFile(folder / name, extensionOf(name));
-            if (!stored) return Result::failure(stored.error);
-            newName = std::move(stored.value);
+        } else if (usableName && fs::exists(fs::symlink_status(folder / name, ec))) {
+            // Only a regular file (or a link to one) is read: a FIFO or a device named as the
+            // texture would block the read or never end.
+            const fs::path beside = folder / name;
+            if (!fs::is_regular_file(beside, ec)) {
+                warnings.push_back("texture: " + quoted(beside) +
+                                   " is not a regular file; the texture was left out");
+            } else if (LibraryResult<std::string> stored = storeTextureFile(beside, extensionOf(name))) {
+                newName = std::move(stored.value);
+            } else {
+                warnings.push_back("texture: " + stored.error + "; the texture was left out");
+            }
         } else if (dataRefused) {
             // Already said why.
         } else if (!usableName) {
@@ -520,8 +601,10 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
                                "\u201d is not a usable .cube file name; "
                                "the LUT was left out");
         } else {
-            const ReadResult beside = readFile(folder / name);
-            if (beside.ok && platform::isValidUtf8(beside.bytes)) {
+            const ReadResult beside = readBoundedFile(folder / name, kMaxLUTFileBytes);
+            if (!beside.ok && !beside.missing) {
+                warnings.push_back("lut: " + beside.error + " The LUT was left out");
+            } else if (beside.ok && platform::isValidUtf8(beside.bytes)) {
                 LibraryResult<std::string> stored = storeLUT(beside.bytes, name);
                 if (stored)
                     newName = std::move(stored.value);
@@ -542,7 +625,7 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
 }
 
 LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& target) const {
-    ReadResult read = readFile(style.url);
+    ReadResult read = readBoundedFile(style.url, kMaxStyleFileBytes);
     if (!read.ok) return LibraryStatus::failure(read.error);
     std::string text = std::move(read.bytes);
     std::error_code ec;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/library/texture_item.h"
+#include "platform/files/files.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,9 +87,18 @@ struct StyleImport {
 // copied beside it. An import takes embedded pictures of at most this size.
 inline constexpr std::uint64_t kMaxEmbeddedTextureBytes = 32ull * 1024 * 1024;
 
+// Larger style files are neither imported nor listed: a style with its largest embedded picture is
+// about 43 MiB of text, and reading a larger one would only cost the memory and time of a file that
+// cannot be a style the application wrote.
+inline constexpr std::uint64_t kMaxStyleFileBytes = 64ull * 1024 * 1024;
+// The largest 65-point .cube table is about 9 MiB of text.
+inline constexpr std::uint64_t kMaxLUTFileBytes = 16ull * 1024 * 1024;
+
 // The saved looks on disk: the standard styles that ship with the application, and the user's style
-// files in the styles folder with its content-named LUT and texture stores. Keeps no cache: every call
-// reads the folder afresh. All operations block on file access on the caller's thread.
+// files in the styles folder with its content-named LUT and texture stores. Every listing reads the
+// folder afresh, but a style file whose size, change time and inode are as at the last listing is not
+// read again: the copies of a library share what they learnt. All operations block on file access on
+// the caller's thread; the shared record is guarded, so copies may be used on different threads.
 class StyleLibrary {
 public:
     struct StandardStyle {
@@ -160,6 +171,10 @@ public:
     // its extension and without the store's "-<8 characters>" tag.
     static std::string lutTitle(std::string_view name);
 
+    // Reads a regular file of at most `maxBytes`; anything else (a folder, a FIFO, a device, a larger
+    // file) is refused with a sentence naming the file, without reading it.
+    static platform::ReadResult readBoundedFile(const std::filesystem::path& file, std::uint64_t maxBytes);
+
     // The store's file names.
     static std::string storedLUTName(std::string_view lutText, std::string_view name);
     static std::string storedTextureName(const std::array<std::uint8_t, 32>& digest,
@@ -168,8 +183,11 @@ public:
 private:
     std::optional<std::filesystem::path> standardStyleFile(std::string_view id) const;
 
+    struct ListingCache;
+
     std::filesystem::path directory_;
     std::filesystem::path resources_;
+    std::shared_ptr<ListingCache> cache_;
 };
 
 } // namespace tavrilo::app

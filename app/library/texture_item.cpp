@@ -7,4 +7,10 @@ std::string TextureItem::id() const {
     return "file:" + file->string();
 }
 
+bool TextureItem::isMissing() const {
+    if (!file) return false;
+    std::error_code error;
+    return !std::filesystem::exists(*file, error);
+}
+
 } // namespace tavrilo::app

@@ -29,6 +29,8 @@ struct TextureItem {
 
     // "builtin:<raw value>" without a file, else "file:<path>"; the id favourites store.
     std::string id() const;
+    // A file item whose file no longer exists (tested each time it is asked).
+    bool isMissing() const;
 
     friend bool operator==(const TextureItem&, const TextureItem&) = default;
 };

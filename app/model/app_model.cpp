@@ -364,15 +364,6 @@ void AppModel::pushMakeupSettings() {
     engine_->setContourStrength(roundedForEngine(contourStrength_));
 }
 
-// The stored texture and its amount; choosing and storing a texture join with the film textures.
-void AppModel::pushTexture() {
-    if (!engine_) return;
-    std::optional<std::string> path;
-    if (!textureFile_.isEmpty()) path = textureFile_.toStdString();
-    engine_->setTextureSource(textureSource_, path);
-    engine_->setTextureAmount(roundedForEngine(textureAmount_));
-}
-
 void AppModel::reportSettingsWriteFailure() {
     const QString reason = QString::fromStdString(defaults_->writeError());
     if (reason == shownWriteError_) return;
@@ -384,6 +375,7 @@ void AppModel::reportSettingsWriteFailure() {
 void AppModel::refreshStatus() {
     reportSettingsWriteFailure();
     if (!engine_) return;
+    refreshTextureStatus();
     if (usesBlackmagicCamera() && !network_->isShowing()) {
         live_.set(&LiveStatus::status_, network_->notice(), &LiveStatus::statusChanged);
         return;
@@ -405,6 +397,7 @@ void AppModel::refreshStatus() {
         live_.set(&LiveStatus::status_, tr("Ожидание кадров…"), &LiveStatus::statusChanged);
         return;
     }
+    refreshComposition();
     const double gpu = engine_->gpuMilliseconds();
     live_.set(&LiveStatus::status_,
               tr("%1 · %2 к/с · GPU %3 мс · пропущено %4")
@@ -437,6 +430,7 @@ void AppModel::refreshStatus() {
                       "выключить его.");
     live_.set(&LiveStatus::cinemaNotice_, notices.isEmpty() ? QString() : notices.join(QLatin1Char('\n')),
               &LiveStatus::cinemaNoticeChanged);
+    pollCinemaStatus();
 
     live_.set(&LiveStatus::formatNotice_,
               engine_->gpuNearFrameBudget()
@@ -446,8 +440,9 @@ void AppModel::refreshStatus() {
                         .arg(engine_->framesPerSecond(), 0, 'f', 0)
                   : QString(),
               &LiveStatus::formatNoticeChanged);
-    // Depth and motion status, framing, texture, skin-check and face read-outs join with their
-    // features.
+    refreshSkinCheck();
+    refreshSkinStatus();
+    // Depth and motion status, framing, texture and face read-outs join with their features.
 }
 
 // ---- editing ----
@@ -521,14 +516,6 @@ void AppModel::loadCorrection() {
 void AppModel::saveCurrentStyle() {
     if (!engine_) return;
     defaults_->set("currentStyle", engine_->styleJSONWithName("", "", std::nullopt));
-}
-
-void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
-    appliedStyle_ = std::move(style);
-    if (appliedStyle_)
-        defaults_->set("appliedStyle", appliedStyle_->preferenceID());
-    else
-        defaults_->remove("appliedStyle");
 }
 
 void AppModel::setCompare(bool on) {
@@ -744,8 +731,10 @@ void AppModel::startSelectedCamera() {
     if (isNetworkID(selectedCameraID_)) {
         const bool rec709 = selectedCameraID_ == QLatin1String(kNetworkRec709ID);
         engine_->setExternalInputRec709(rec709);
-        // The Log source's input LUT joins with the input-profile feature.
-        if (rec709) setErrorMessage(QString());
+        if (rec709)
+            setErrorMessage(QString());
+        else
+            loadInputLUT();
         loadCorrection();
         loadComposition();
         availableResolutions_.clear();
@@ -818,12 +807,6 @@ void AppModel::setCameraFormat(int resolution, int frameRate) {
 void AppModel::setShowFacePoints(bool on) {
     showFacePoints_ = on;
     if (engine_) engine_->setFacePointsEnabled(on);
-    emit viewSwitchesChanged();
-}
-
-void AppModel::setSkinCheckEnabled(bool on) {
-    skinCheckEnabled_ = on;
-    if (engine_) engine_->setSkinCheckEnabled(on);
     emit viewSwitchesChanged();
 }
 
@@ -947,7 +930,9 @@ void AppModel::setShutterAngle(double v) {
     storeDouble("shutterAngle", shutterAngle_, v, &QLCameraEngine::setShutterAngle);
 }
 void AppModel::setTextureAmount(double v) {
-    storeDouble("textureAmount", textureAmount_, v, &QLCameraEngine::setTextureAmount);
+    // The engine keeps 0 while no texture is chosen.
+    storeDouble("textureAmount", textureAmount_, v,
+                textureSource_ == 0 ? nullptr : &QLCameraEngine::setTextureAmount);
 }
 void AppModel::setTextureScale(double v) {
     storeDouble("textureScale", textureScale_, v, &QLCameraEngine::setTextureScale);
@@ -957,6 +942,7 @@ void AppModel::setTextureLoop(bool on) {
 }
 void AppModel::setOnlyFavoriteStyles(bool on) {
     storeFlag("onlyFavoriteStyles", onlyFavoriteStyles_, on, nullptr);
+    emit stylesChanged();
 }
 void AppModel::setOnlyFavoriteTextures(bool on) {
     storeFlag("onlyFavoriteTextures", onlyFavoriteTextures_, on, nullptr);

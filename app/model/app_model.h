@@ -10,7 +10,9 @@
 #include "app/library/favorites.h"
 #include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
+#include "app/library/texture_item.h"
 #include "app/model/live_status.h"
+#include "app/model/network_controls.h"
 #include "app/model/network_source.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
@@ -67,6 +69,8 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(
         bool skinCheckEnabled READ skinCheckEnabled WRITE setSkinCheckEnabled NOTIFY viewSwitchesChanged)
     Q_PROPERTY(bool showSkinMask READ showSkinMask WRITE setShowSkinMask NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(
+        bool vectorscopeZoomed READ vectorscopeZoomed WRITE setVectorscopeZoomed NOTIFY viewSwitchesChanged)
     Q_PROPERTY(bool isSavingStyle READ isSavingStyle WRITE setIsSavingStyle NOTIFY viewSwitchesChanged)
     Q_PROPERTY(bool asksToAdaptStyle READ asksToAdaptStyle NOTIFY viewSwitchesChanged)
     Q_PROPERTY(int guideStep READ guideStep NOTIFY viewSwitchesChanged)
@@ -221,6 +225,18 @@ public:
     void setShowSkinMask(bool on);
     bool isSavingStyle() const { return isSavingStyle_; }
     void setIsSavingStyle(bool on);
+
+    // ---- skin check and vectorscope (app_model_skin.cpp) ----
+    bool vectorscopeZoomed() const { return vectorscopeZoomed_; }
+    void setVectorscopeZoomed(bool on);
+    // Asks the engine for a new check while the skin check is on; the result lands on live().
+    Q_INVOKABLE void refreshSkinCheck();
+    // Where each check's result arrives, on the main thread: published on live() (nothing included)
+    // while the skin check is on, dropped otherwise.
+    void receiveSkinCheck(std::shared_ptr<const QLSkinCheck> result);
+    // The scope picture's refresh while the skin check is on; null while it is off.
+    const QTimer* scopeTimer() const { return scopeTimer_; }
+    static constexpr int kScopeIntervalMilliseconds = 100;
     bool asksToAdaptStyle() const { return asksToAdaptStyle_; }
     // -1 while the guide is closed.
     int guideStep() const { return guideStep_.value_or(-1); }
@@ -228,12 +244,86 @@ public:
     QString lutFile() const { return lutFile_; }
     QString lutNotice() const { return lutNotice_; }
 
-    // ---- styles ----
+    // ---- styles and the output LUT of the look (app_model_styles.cpp) ----
+    // A style reaches the views as a map: "url" (the file's path), "name", "isStandard",
+    // "preferenceID"; the views hand such maps back to the operations below. The lists are given as
+    // variants so that the views get them as values: a list property is read back from the model on
+    // every element access, which made a few hundred styles cost a quadratic number of copies.
+    Q_PROPERTY(QVariant styles READ styleEntriesValue NOTIFY stylesChanged)
+    Q_PROPERTY(QVariant visibleStyles READ visibleStyleEntriesValue NOTIFY stylesChanged)
+    Q_PROPERTY(QVariant appliedStyle READ appliedStyleEntry NOTIFY appliedStyleChanged)
+    Q_PROPERTY(QVariant favoriteStyles READ favoriteStyleIDsValue NOTIFY stylesChanged)
+    Q_PROPERTY(bool canTurnStyleOff READ canTurnStyleOff NOTIFY appliedStyleChanged)
+    Q_PROPERTY(QString lutTitle READ lutTitle NOTIFY lutChanged)
+    Q_PROPERTY(QString protectedLUTTitle READ protectedLUTTitle NOTIFY lutChanged)
+    Q_PROPERTY(double lutDefaultAmount READ lutDefaultAmount NOTIFY lutChanged)
+    Q_PROPERTY(int lutMaximumAmount READ lutMaximumAmount NOTIFY lutChanged)
+public:
     const std::vector<app::SavedStyle>& styles() const { return styles_; }
     const std::optional<app::SavedStyle>& appliedStyle() const { return appliedStyle_; }
     void setAppliedStyle(std::optional<app::SavedStyle> style);
     const std::optional<app::StyleBefore>& styleBefore() const { return styleBefore_; }
     app::Favorites& favoriteStyles() { return favoriteStyles_; }
+    std::vector<app::SavedStyle> visibleStyles() const;
+    bool canTurnStyleOff() const { return appliedStyle_ || styleBefore_; }
+    QVariantList styleEntries() const;
+    QVariantList visibleStyleEntries() const;
+    QVariant appliedStyleEntry() const;
+    QStringList favoriteStyleIDs() const;
+    QVariant styleEntriesValue() const { return styleEntries(); }
+    QVariant visibleStyleEntriesValue() const { return visibleStyleEntries(); }
+    QVariant favoriteStyleIDsValue() const { return favoriteStyleIDs(); }
+    static QVariantMap styleEntry(const app::SavedStyle& style);
+    // The listed style a view's map stands for, by its file; nothing when none is listed.
+    std::optional<app::SavedStyle> styleOf(const QVariant& entry) const;
+
+    void apply(const app::SavedStyle& style, bool asksToAdapt);
+    void toggle(const app::SavedStyle& style);
+    Q_INVOKABLE void toggleStyle(const QVariant& style);
+    Q_INVOKABLE void turnStyleOff();
+    Q_INVOKABLE void resetStyle();
+    Q_INVOKABLE void saveStyle(const QString& name);
+    Q_INVOKABLE void startStandardStyle();
+    void rename(const app::SavedStyle& style, const QString& name);
+    void remove(const app::SavedStyle& style);
+    Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name);
+    Q_INVOKABLE void deleteStyle(const QVariant& style);
+    // Files come as paths or as file URLs, as dialogs and drops give them.
+    Q_INVOKABLE void importStyle(const QString& file);
+    Q_INVOKABLE void exportStyle(const QVariant& style, const QString& file);
+    Q_INVOKABLE void toggleFavoriteStyle(const QVariant& style);
+    // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, a
+    // picture or a video goes to the textures. False when nothing took it.
+    Q_INVOKABLE bool openDroppedFile(const QString& file);
+
+    QString lutTitle() const;
+    QString protectedLUTTitle() const;
+    double lutDefaultAmount() const;
+    int lutMaximumAmount() const;
+    Q_INVOKABLE void importLUT(const QString& file);
+    Q_INVOKABLE void removeLUT();
+    // An undefined or null style bakes the live look.
+    Q_INVOKABLE void exportLUT(const QVariant& style, const QString& file);
+    void exportLUT(const std::optional<app::SavedStyle>& style, const std::filesystem::path& file);
+
+signals:
+    // The list, its order or the favourites; the applied style and the look before it apart, so
+    // that applying a style does not rebuild the list's rows.
+    void stylesChanged();
+    void appliedStyleChanged();
+
+private:
+    void applyLook(const QLStyleLook& look);
+    app::StyleBefore currentStyleBefore() const;
+    void setStyleBefore(std::optional<app::StyleBefore> before);
+    void setAsksToAdaptStyle(bool on);
+    // The texture source and file of the look, stored and sent to the engine.
+    void setLookTexture(int source, const QString& file);
+    void reloadStyles();
+    static std::filesystem::path localPath(const QString& file);
+
+public:
+    // ---- end of styles ----
     app::Favorites& favoriteTextures() { return favoriteTextures_; }
     const std::vector<app::MakeupLook>& myLooks() const { return myLooks_; }
 
@@ -306,6 +396,70 @@ public:
     // integers hold (the controls never give more).
     static std::int64_t roundedForEngine(double value);
 
+    // ---- cinema: the confirmation before depth of field or 24 fps, and the panel's engine calls ----
+    Q_PROPERTY(bool showsDepthWarning READ showsDepthWarning WRITE setShowsDepthWarning NOTIFY
+                   showsDepthWarningChanged)
+    Q_PROPERTY(int maxDenoiseStrength READ maxDenoiseStrength CONSTANT)
+
+public:
+    // The features that keep the machine busy and are switched on only after the confirmation.
+    enum class CinemaFeature { depthOfField = 0, frames24 = 1 };
+    Q_ENUM(CinemaFeature)
+    // How the views switch depth of field and 24 fps: off at once; on at once only when the user
+    // asked not to be asked again, else the feature waits for confirmDepthOfField.
+    Q_INVOKABLE void request(AppModel::CinemaFeature feature, bool on);
+    // The confirmation's buttons: switches the waiting feature on; `remember` stops the asking.
+    Q_INVOKABLE void confirmDepthOfField(bool remember);
+    bool showsDepthWarning() const { return showsDepthWarning_; }
+    void setShowsDepthWarning(bool shown);
+    // The engine's upper limit of noise reduction.
+    static int maxDenoiseStrength();
+    // "Включить снова": resumes the engine's suspended cinema mode and drops the notice and the
+    // suspension at once, before the next status poll reports again.
+    Q_INVOKABLE void resumeCinemaMode();
+
+signals:
+    void showsDepthWarningChanged();
+
+private:
+    // The depth and 24 fps lines of the status poll.
+    void pollCinemaStatus();
+    std::optional<CinemaFeature> pendingFeature_;
+    bool showsDepthWarning_ = false;
+    // ---- end of cinema ----
+public:
+    // ---- film textures (app_model_textures.cpp) ----
+    // The texture list as the texture section shows it: maps of "id", "title" (a built-in texture's
+    // title), "name" (a file's name without its extension), "isFile", "isMissing", "selected" and
+    // "favorite".
+    Q_PROPERTY(QVariantList visibleTextures READ visibleTextureList NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QStringList textureBlendTitles READ textureBlendTitles CONSTANT)
+    std::vector<app::TextureItem> visibleTextures() const;
+    QVariantList visibleTextureList() const;
+    static QString textureSourceTitle(app::TextureSource source);
+    static QStringList textureBlendTitles();
+    bool isSelected(const app::TextureItem& item) const;
+    // A tap on a list item: the selected one switches textures off.
+    void select(const app::TextureItem& item);
+    Q_INVOKABLE void selectTextureItem(const QString& id);
+    // A built-in texture with its blend, amount and scale preset; 0 switches textures off.
+    Q_INVOKABLE void selectTexture(int source);
+    // A picture or video as the texture, added to my textures; anything else is refused with the
+    // error message.
+    bool useTextureFile(const std::filesystem::path& file);
+    Q_INVOKABLE bool useTextureFile(const QUrl& url);
+    void removeFromMyTextures(const app::TextureItem& item);
+    Q_INVOKABLE void removeTextureItem(const QString& id);
+    Q_INVOKABLE void toggleFavoriteTexture(const QString& id);
+    Q_INVOKABLE void restartTexture();
+
+private:
+    void setTexture(app::TextureSource source, const std::optional<std::filesystem::path>& file);
+    void addToMyTextures(const std::filesystem::path& file);
+    void refreshTextureStatus();
+    static std::optional<app::TextureItem> textureItem(const QString& id);
+    // ---- end of film textures ----
+
 signals:
     void errorMessageChanged();
     void compareChanged();
@@ -342,7 +496,6 @@ private:
     // keep the order of the steps that call them.
     void stopSkinStage() {}
     void loadAutoUndo() {}
-    void loadComposition() {}
 
     void storeDouble(const char* key, double& field, double value,
                      void (QLCameraEngine::*forward)(std::int64_t));
@@ -386,6 +539,12 @@ private:
     bool showFacePoints_ = false;
     bool skinCheckEnabled_ = false;
     bool showSkinMask_ = false;
+    bool vectorscopeZoomed_ = true; // the engine's own zoom at creation is 2 as well
+    QTimer* scopeTimer_ = nullptr;
+    void refreshVectorscope();
+    void clearVectorscope();
+    // The face tab's live line of the skin analysis; part of the status poll.
+    void refreshSkinStatus();
     bool isSavingStyle_ = false;
     bool asksToAdaptStyle_ = false;
     std::optional<int> guideStep_;
@@ -428,6 +587,123 @@ private:
     bool onlyFavoriteStyles_ = false;
     bool onlyFavoriteTextures_ = false;
     QStringList myTextureFiles_;
+
+    // ---- automatic framing and snapshots ----
+    Q_PROPERTY(
+        bool compositionAuto READ compositionAuto WRITE setCompositionAuto NOTIFY compositionAutoChanged)
+    Q_PROPERTY(QString snapshotMessage READ snapshotMessage NOTIFY snapshotMessageChanged)
+
+public:
+    // The continuous framing mode of the current camera, kept in the camera's record.
+    bool compositionAuto() const { return compositionAuto_; }
+    void setCompositionAuto(bool on);
+    // The composition section's buttons: the continuous mode goes off first, then the engine measures
+    // the face once, or returns to the untouched picture.
+    Q_INVOKABLE void composeOnce();
+    Q_INVOKABLE void resetComposition();
+    // Saves the next frame's pictures and settings under Pictures/"Tavrilo Snapshots".
+    Q_INVOKABLE void saveSnapshot();
+    QString snapshotMessage() const { return snapshotMessage_; }
+
+signals:
+    void compositionAutoChanged();
+    void snapshotMessageChanged();
+
+private:
+    // Restores the camera's framing record on a camera start; watches, stores and describes the
+    // engine's framing on each status poll that sees frames.
+    void loadComposition();
+    void refreshComposition();
+    void saveComposition();
+    std::string compositionKey() const;
+
+    bool compositionAuto_ = false;
+    std::vector<double> storedComposition_; // the framing last written to or read from the record
+    QString snapshotMessage_;
+    // ---- makeup looks ----
+    // For the views: looks as [{id, name}] (built-in names are catalogue keys), the ids of the looks
+    // the live makeup equals, and whether a look can be undone.
+    Q_PROPERTY(QVariantList builtInLooks READ builtInLooks CONSTANT)
+    Q_PROPERTY(QVariantList userLooks READ userLooks NOTIFY storedSettingsChanged)
+    Q_PROPERTY(QStringList wornLooks READ wornLooks NOTIFY storedSettingsChanged)
+    Q_PROPERTY(bool hasLookBefore READ hasLookBefore NOTIFY storedSettingsChanged)
+
+public:
+    // The live makeup as a look with a fresh id: strengths rounded halves away from zero.
+    app::MakeupLook currentLook(const std::string& name) const;
+    // Keeps the live makeup for one undo, turns makeup on and writes the look's values.
+    void apply(const app::MakeupLook& look);
+    Q_INVOKABLE void undoLook();
+    void saveLook(const std::string& name);
+    // The first look with that id takes the name; no such look: nothing changes, nothing is written.
+    void rename(const app::MakeupLook& look, const std::string& name);
+    void deleteLook(const app::MakeupLook& look);
+    void storeLooks();
+    const std::optional<app::MakeupLook>& lookBefore() const { return lookBefore_; }
+    // Whether makeup is on and the live values equal the look's.
+    bool isWorn(const app::MakeupLook& look) const;
+
+    QVariantList builtInLooks() const;
+    QVariantList userLooks() const;
+    QStringList wornLooks() const;
+    bool hasLookBefore() const { return lookBefore_.has_value(); }
+    // By id, among the built-in looks and the user's; an unknown id does nothing.
+    Q_INVOKABLE void applyLook(const QString& id);
+    Q_INVOKABLE void saveLookNamed(const QString& name);
+    Q_INVOKABLE void renameLook(const QString& id, const QString& name);
+    Q_INVOKABLE void deleteLookWithID(const QString& id);
+
+private:
+    void write(const app::MakeupLook& look);
+    std::optional<app::MakeupLook> lookBefore_;
+    // ---- end of makeup looks ----
+    // --- network camera: its controls and the Log source's input LUT
+    Q_PROPERTY(tavrilo::NetworkCameraControls* networkControls READ networkControls CONSTANT)
+    Q_PROPERTY(QString inputLogProfile READ inputLogProfile NOTIFY inputLUTChanged)
+    Q_PROPERTY(QVariantList inputLogProfiles READ inputLogProfiles CONSTANT)
+    Q_PROPERTY(QString inputLogGuidance READ inputLogGuidance NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLogOfficialSource READ inputLogOfficialSource NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLogLUTPack READ inputLogLUTPack NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLUTFile READ inputLUTFile NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLUTTitle READ inputLUTTitle NOTIFY inputLUTChanged)
+    Q_PROPERTY(double inputLUTGamma READ inputLUTGamma NOTIFY inputLUTChanged)
+    Q_PROPERTY(QVariantList inputLUTChoices READ inputLUTChoices NOTIFY inputLUTChanged)
+    Q_PROPERTY(QString inputLUTNotice READ inputLUTNotice NOTIFY inputLUTChanged)
+
+public:
+    // Null when the network source is not the application's own (a test's stand-in).
+    NetworkCameraControls* networkControls();
+    QString inputLogProfile() const;
+    // {value: raw value, text: title} for each profile, in order.
+    QVariantList inputLogProfiles() const;
+    QString inputLogGuidance() const;
+    QString inputLogOfficialSource() const;
+    QString inputLogLUTPack() const;
+    QString inputLUTFile() const { return inputLUTFile_; }
+    QString inputLUTTitle() const;
+    double inputLUTGamma() const { return inputLUTGamma_; }
+    // {value: file name, text: title} for each LUT offered to the custom profile.
+    QVariantList inputLUTChoices() const;
+    QString inputLUTNotice() const { return inputLUTNotice_.value_or(QString()); }
+    Q_INVOKABLE void refreshInputLUTChoices();
+    Q_INVOKABLE void setInputLogProfile(const QString& rawValue);
+    // An invalid gamma keeps the current one.
+    Q_INVOKABLE void setInputLUT(const QString& file, const QVariant& gamma = QVariant());
+    Q_INVOKABLE void importInputLUT(const QString& path);
+    // The stored profile with its LUT, when the Log source starts.
+    void loadInputLUT();
+
+signals:
+    void inputLUTChanged();
+
+private:
+    QString inputLUTKey() const;
+    std::unique_ptr<NetworkCameraControls> networkControls_;
+    int inputLogProfile_ = 0; // an InputLogProfile
+    QString inputLUTFile_;
+    double inputLUTGamma_ = 2.4;
+    QStringList inputLUTChoices_;
+    std::optional<QString> inputLUTNotice_;
 };
 
 } // namespace tavrilo

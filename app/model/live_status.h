@@ -3,8 +3,14 @@
 // on one read-out redraws only when that read-out really changes.
 #pragma once
 
+#include "backends/gpu/ql_skin_check.h"
+
+#include <QImage>
 #include <QObject>
 #include <QString>
+#include <QVariant>
+
+#include <memory>
 
 namespace tavrilo {
 
@@ -27,6 +33,11 @@ class LiveStatus : public QObject {
     Q_PROPERTY(QString outputNotice READ outputNotice NOTIFY outputNoticeChanged)
     Q_PROPERTY(QString makeupLoad READ makeupLoad NOTIFY makeupLoadChanged)
     Q_PROPERTY(QString facePointsStatus READ facePointsStatus NOTIFY facePointsStatusChanged)
+    // Skin check: the newest result as a map (hueOffset, chromaRatio, clippedShare, hueZone,
+    // chromaZone, hasTintHint, tintHint, tintHintReachesGreen, tintHintOnSkinZone), null for none;
+    // the newest vectorscope picture, a null image for none.
+    Q_PROPERTY(QVariant skinCheck READ skinCheckValue NOTIFY skinCheckChanged)
+    Q_PROPERTY(QImage vectorscope READ vectorscope NOTIFY vectorscopeChanged)
 
 public:
     using QObject::QObject;
@@ -48,6 +59,9 @@ public:
     QString outputNotice() const { return outputNotice_; }
     QString makeupLoad() const { return makeupLoad_; }
     QString facePointsStatus() const { return facePointsStatus_; }
+    const std::shared_ptr<const QLSkinCheck>& skinCheck() const { return skinCheck_; }
+    QVariant skinCheckValue() const;
+    QImage vectorscope() const { return vectorscope_; }
 
 signals:
     void statusChanged();
@@ -66,6 +80,8 @@ signals:
     void outputNoticeChanged();
     void makeupLoadChanged();
     void facePointsStatusChanged();
+    void skinCheckChanged();
+    void vectorscopeChanged();
 
 private:
     friend class AppModel;
@@ -96,6 +112,8 @@ private:
     QString outputNotice_;
     QString makeupLoad_;
     QString facePointsStatus_;
+    std::shared_ptr<const QLSkinCheck> skinCheck_;
+    QImage vectorscope_;
 };
 
 } // namespace tavrilo

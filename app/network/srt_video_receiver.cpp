@@ -6,9 +6,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <srt/access_control.h>
 #include <srt/srt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -43,6 +45,9 @@ std::string lastErrorText() {
     const char* text = srt_getlasterror_str();
     return text ? text : "";
 }
+
+// The step of the wait for a hung-up caller's last messages.
+constexpr std::chrono::milliseconds kDrainWait{10};
 
 bool isControl(const SRTVideoEvent& event) { return event.kind != SRTVideoEvent::Kind::frame; }
 
@@ -99,7 +104,17 @@ bool SRTEventBuffer::finished() const {
 struct SRTVideoReceiver::State {
     std::mutex lock;
     bool stopped = false;
+    // Read by libsrt's handshake thread through the listen callback.
+    AdmittedPeer peer;
+    std::atomic<bool> busy = false;
+    std::atomic<std::int64_t> lastData{0}; // steady-clock ticks of the connection's last message
 };
+
+namespace {
+
+std::int64_t ticksNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+} // namespace
 
 SRTVideoReceiver::EventStream::~EventStream() {
     if (auto state = state_.lock()) {
@@ -142,7 +157,9 @@ bool SRTVideoReceiver::admits(const AdmittedPeer& peer, const sockaddr* caller, 
 SRTVideoReceiver::SRTVideoReceiver(std::string address, std::uint16_t port,
                                    std::optional<std::string> peerAddress)
     : state_(std::make_shared<State>()), buffer_(std::make_shared<SRTEventBuffer>()),
-      address_(std::move(address)), port_(port), peer_(admittedPeer(peerAddress)) {}
+      address_(std::move(address)), port_(port), peer_(admittedPeer(peerAddress)) {
+    state_->peer = peer_;
+}
 
 SRTVideoReceiver::~SRTVideoReceiver() {
     stop();
@@ -228,6 +245,24 @@ void SRTVideoReceiver::receive() {
         srt_close(listener);
         return;
     }
+    // While a caller streams, a second one is refused at the handshake and learns why from the
+    // reject reason; left waiting in the backlog it would send into a queue nobody reads and its
+    // old video would arrive in a burst once the first hangs up. A connection silent for a while
+    // gives way to an admitted newcomer: a camera that lost its connection comes back at once.
+    const auto admitCaller = [](void* opaque, SRTSOCKET caller, int, const sockaddr* callerAddress,
+                                const char*) -> int {
+        const State& state = *static_cast<const State*>(opaque);
+        if (!state.busy) return 0;
+        const auto silent = std::chrono::steady_clock::duration(ticksNow() - state.lastData);
+        if (silent >= kStaleAfter && admits(state.peer, callerAddress, int(sizeof(sockaddr_in)))) return 0;
+        srt_setrejectreason(caller, SRT_REJX_CONFLICT);
+        return -1;
+    };
+    if (srt_listen_callback(listener, admitCaller, state_.get()) != 0) {
+        fail();
+        srt_close(listener);
+        return;
+    }
     const int set = srt_epoll_create();
     if (set < 0) {
         fail();
@@ -260,8 +295,11 @@ void SRTVideoReceiver::receive() {
             srt_close(caller);
             continue;
         }
+        state_->lastData = ticksNow();
+        state_->busy = true;
         buffer_->yield({SRTVideoEvent::Kind::connected, {}, nullptr, {}});
-        receiveVideo(caller);
+        receiveVideo(caller, listener);
+        state_->busy = false;
         srt_close(caller);
         if (!isStopped()) buffer_->yield({SRTVideoEvent::Kind::listening, {}, nullptr, {}});
     }
@@ -269,11 +307,13 @@ void SRTVideoReceiver::receive() {
     srt_close(listener);
 }
 
-void SRTVideoReceiver::receiveVideo(int socket) {
+void SRTVideoReceiver::receiveVideo(int socket, int listener) {
     const int set = srt_epoll_create();
     if (set < 0) return;
     const int mask = SRT_EPOLL_IN | SRT_EPOLL_ERR;
-    if (srt_epoll_add_usock(set, socket, &mask) != 0) {
+    const int listenerMask = SRT_EPOLL_IN;
+    if (srt_epoll_add_usock(set, socket, &mask) != 0 ||
+        srt_epoll_add_usock(set, listener, &listenerMask) != 0) {
         srt_epoll_release(set);
         return;
     }
@@ -283,26 +323,75 @@ void SRTVideoReceiver::receiveVideo(int socket) {
         StreamVideoDecoder decoder;
         demultiplexer.onVideo = [&decoder](const TransportVideoUnit& unit) { decoder.decode(unit); };
         std::shared_ptr<SRTEventBuffer> buffer = buffer_;
+        bool decodedAny = false;
         decoder.onFormat = [buffer](const VideoMonitorFormat& format) {
             buffer->yield({SRTVideoEvent::Kind::format, format, nullptr, {}});
         };
-        decoder.onFrame = [buffer](const std::shared_ptr<platform::PixelBuffer>& picture,
-                                   const VideoMonitorFormat& format) {
+        decoder.onFrame = [buffer, &decodedAny](const std::shared_ptr<platform::PixelBuffer>& picture,
+                                                const VideoMonitorFormat& format) {
+            decodedAny = true;
             buffer->yield({SRTVideoEvent::Kind::frame, format, picture, {}});
         };
 
         std::vector<std::uint8_t> message(kMessageSize, 0);
+        const auto feed = [&](int received) {
+            const auto now = std::chrono::steady_clock::now();
+            state_->lastData = now.time_since_epoch().count();
+            demultiplexer.feed(std::span<const std::uint8_t>(message.data(), std::size_t(received)));
+            return now;
+        };
         auto lastData = std::chrono::steady_clock::now();
+        std::optional<std::chrono::steady_clock::time_point> firstData;
+        bool toldNoVideo = false;
         const auto waitMs = std::int64_t(kWait.count());
         while (!isStopped() && srt_getsockstate(socket) == SRTS_CONNECTED &&
                std::chrono::steady_clock::now() - lastData < kIdleLimit) {
-            SRT_EPOLL_EVENT ready{};
-            if (srt_epoll_uwait(set, &ready, 1, waitMs) < 1) continue;
+            SRT_EPOLL_EVENT ready[2]{};
+            const int count = srt_epoll_uwait(set, ready, 2, waitMs);
+            bool newcomer = false;
+            for (int i = 0; i < count; ++i)
+                newcomer = newcomer || ready[i].fd == listener;
+            // An admitted newcomer replaces this connection, which has gone silent.
+            if (newcomer) break;
+            if (count < 1) continue;
             const int received =
                 srt_recvmsg(socket, reinterpret_cast<char*>(message.data()), int(message.size()));
             if (received <= 0) continue;
-            lastData = std::chrono::steady_clock::now();
-            demultiplexer.feed(std::span<const std::uint8_t>(message.data(), std::size_t(received)));
+            lastData = feed(received);
+            if (!firstData) firstData = lastData;
+            if (!decodedAny && !toldNoVideo && lastData - *firstData >= kNoVideoAfter) {
+                toldNoVideo = true;
+                SRTVideoEvent event{SRTVideoEvent::Kind::noVideo, {}, nullptr, {}};
+                event.noVideo = !demultiplexer.pmtPID()     ? SRTVideoEvent::NoVideo::notTransportStream
+                                : !demultiplexer.videoPID() ? SRTVideoEvent::NoVideo::noSupportedVideo
+                                                            : SRTVideoEvent::NoVideo::undecodable;
+                buffer_->yield(std::move(event));
+            }
+        }
+        if (!isStopped()) {
+            // The caller hung up or went quiet: what libsrt still holds is read out, and the last
+            // unit and the pictures the decoder holds back for reordering are handed on.
+            // A caller that hung up leaves its last messages in libsrt's buffer, released only as
+            // their delivery time comes: up to the latency after they arrived.
+            const bool hungUp = srt_getsockstate(socket) != SRTS_CONNECTED;
+            // A caller that hung up is gone: the camera calling again meanwhile is admitted and
+            // waits in the backlog until this read-out ends.
+            if (hungUp) state_->busy = false;
+            const auto until = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(hungUp ? kReceiverLatencyMs + 200 : 0);
+            while (true) {
+                const int received =
+                    srt_recvmsg(socket, reinterpret_cast<char*>(message.data()), int(message.size()));
+                if (received > 0) {
+                    feed(received);
+                    continue;
+                }
+                if (isStopped() || std::chrono::steady_clock::now() >= until) break;
+                // A broken socket stays ready for epoll; a short sleep does not spin.
+                std::this_thread::sleep_for(kDrainWait);
+            }
+            demultiplexer.finish();
+            decoder.flush();
         }
     }
     srt_epoll_release(set);

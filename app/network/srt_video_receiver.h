@@ -19,11 +19,19 @@ namespace tavrilo::network {
 
 // What an SRT receiver reports.
 struct SRTVideoEvent {
-    enum class Kind { format, frame, failure, listening, connected };
+    // noVideo: a connected caller has sent data for a while without a single decoded picture.
+    enum class Kind { format, frame, failure, listening, connected, noVideo };
+    // Why no picture came, from what the demultiplexer learnt.
+    enum class NoVideo {
+        notTransportStream, // no program association table: not an MPEG transport stream
+        noSupportedVideo,   // a program without an H.264 or HEVC stream (audio only, MPEG-2 video)
+        undecodable,        // a video stream whose units decode to nothing
+    };
     Kind kind = Kind::listening;
-    VideoMonitorFormat format;                    // format, frame
-    std::shared_ptr<platform::PixelBuffer> frame; // frame
-    std::string failure;                          // failure: the SRT library's last error text
+    VideoMonitorFormat format;                     // format, frame
+    std::shared_ptr<platform::PixelBuffer> frame;  // frame
+    std::string failure;                           // failure: the SRT library's last error text
+    NoVideo noVideo = NoVideo::notTransportStream; // noVideo
 };
 
 // The ordered events between a receive loop and its consumer; safe to use from any threads. At most
@@ -50,10 +58,12 @@ private:
 };
 
 // The data path of the network camera source: an SRT listener on one local IPv4 address that admits
-// one caller at a time, demultiplexes the caller's MPEG transport stream, decodes its video and
-// reports everything as one ordered stream of events. The receive loop runs on a thread of its own;
-// the loops of all receivers are serialised, so a new receiver sets up only after the previous one
-// has closed its sockets. The destructor stops the loop and joins its thread.
+// one caller at a time (others are refused at the handshake with SRT_REJX_CONFLICT while it streams,
+// unless it has been silent for kStaleAfter and the newcomer is admitted: then the newcomer, most
+// likely the same camera coming back, replaces it), demultiplexes the caller's MPEG transport stream, decodes
+// its video and reports everything as one ordered stream of events. The receive loop runs on a thread of its
+// own; the loops of all receivers are serialised, so a new receiver sets up only after the previous one has
+// closed its sockets. The destructor stops the loop and joins its thread.
 class SRTVideoReceiver {
 public:
     static constexpr std::uint16_t kDefaultPort = 9001;
@@ -61,6 +71,10 @@ public:
     static constexpr std::chrono::seconds kIdleLimit{5};
     static constexpr int kReceiverLatencyMs = 120;
     static constexpr std::size_t kMessageSize = 1500;
+    // A connection this long without data gives way to an admitted newcomer.
+    static constexpr std::chrono::seconds kStaleAfter{2};
+    // Data this long after the first message without a decoded picture yields noVideo, once.
+    static constexpr std::chrono::seconds kNoVideoAfter{4};
 
     using Event = SRTVideoEvent;
 
@@ -95,7 +109,7 @@ private:
     struct State;
 
     void receive();
-    void receiveVideo(int socket);
+    void receiveVideo(int socket, int listener);
     bool isStopped() const;
 
     std::shared_ptr<State> state_;

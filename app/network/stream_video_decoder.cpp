@@ -270,12 +270,23 @@ void StreamVideoDecoder::decode(const TransportVideoUnit& unit) {
     av_packet_unref(packet);
     if (sent < 0 && sent != AVERROR(EAGAIN)) return;
 
+    deliver();
+}
+
+void StreamVideoDecoder::deliver() {
     const VideoMonitorFormat format = *source_;
     while (session_ && avcodec_receive_frame(session_->context, session_->frame) >= 0) {
         std::shared_ptr<PixelBuffer> picture = session_->convert(*session_->frame);
         av_frame_unref(session_->frame);
         if (picture && onFrame) onFrame(picture, format);
     }
+}
+
+void StreamVideoDecoder::flush() {
+    if (!session_ || !source_) return;
+    if (avcodec_send_packet(session_->context, nullptr) < 0) return;
+    deliver();
+    if (session_) avcodec_flush_buffers(session_->context);
 }
 
 void StreamVideoDecoder::rebuild(bool hevc) {

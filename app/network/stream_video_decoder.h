@@ -33,6 +33,9 @@ public:
     std::function<void(const std::shared_ptr<platform::PixelBuffer>&, const VideoMonitorFormat&)> onFrame;
 
     void decode(const TransportVideoUnit& unit);
+    // The stream has ended: hands on the pictures the decoder still holds back for reordering. The
+    // session stays ready for more units.
+    void flush();
 
     // The NAL units of Annex B bytes, without start codes: the zeros before a start code (the
     // leading zero of 00 00 00 01, trailing zeros) are dropped, except after the last unit.
@@ -45,6 +48,7 @@ public:
 private:
     struct Session;
 
+    void deliver();
     void rebuild(bool hevc);
     void invalidate();
 

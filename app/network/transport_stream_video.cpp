@@ -24,6 +24,11 @@ void TransportStreamVideo::feed(std::span<const std::uint8_t> bytes) {
     pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(position));
 }
 
+void TransportStreamVideo::finish() {
+    pending_.clear();
+    emitPES();
+}
+
 void TransportStreamVideo::packet(const std::uint8_t* bytes) {
     const int pid = pid13(bytes[1], bytes[2]);
     const bool unitStart = (bytes[1] & 0x40) != 0;

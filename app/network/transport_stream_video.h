@@ -34,6 +34,9 @@ public:
     // Takes received bytes of any length and alignment; processes every whole packet and keeps
     // fewer than 188 bytes for the next call.
     void feed(std::span<const std::uint8_t> bytes);
+    // The stream has ended: hands on the PES packet in assembly, which no next unit start will
+    // close. Bytes short of a packet are dropped.
+    void finish();
 
     // What the demultiplexer has learnt so far, for tests and diagnostics.
     std::optional<int> pmtPID() const { return pmtPID_; }

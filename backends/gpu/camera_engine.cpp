@@ -1,6 +1,8 @@
 #include "backends/gpu/camera_engine.h"
 
 #include "backends/gpu/camera_engine_private.h"
+#include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/glow_passes.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
 #include "core/style/settings.h"
@@ -124,9 +126,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
     for (std::size_t i = 0; i < qlet::gpu::kEngineKernels.size(); ++i)
         pipelines_[i] =
             qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[i], message);
-    // Checked in the order the engine needs them; the pass objects of glow, noise reduction and
-    // depth of field join this chain when they exist, and with the glow passes the staged glow
-    // prefilter (index 5), which only they dispatch.
+    // Checked in the order the engine needs them; the glow passes follow with the staged glow
+    // prefilter (index 5), which only they dispatch, then noise reduction and depth of field.
     for (int index : {0, 1, 4, 2, 3, 6, 7}) {
         if (!pipelines_[std::size_t(index)]) {
             std::string missing;
@@ -136,8 +137,22 @@ bool QLCameraEngine::initWithError(QLError* error) {
             return false;
         }
     }
+    glowPasses_ = std::make_unique<qlet::gpu::GlowPasses>();
+    denoisePasses_ = std::make_shared<qlet::gpu::DenoisePasses>();
+    bool passesMade = glowPasses_->create(device_, library, message);
+    if (passesMade && !pipelines_[5]) {
+        qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[5], message);
+        passesMade = false;
+    }
+    passesMade = passesMade && denoisePasses_->create(device_, library, message) &&
+                 dof_.create(device_, library, message);
+    if (!passesMade) {
+        setError(error, message);
+        return false;
+    }
     queue_ = device_->newCommandQueue();
     scopeBuffer_ = device_->newBuffer(131072);
+    private_->scopeBuffer = scopeBuffer_;
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
     blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 
@@ -156,6 +171,9 @@ bool QLCameraEngine::initWithError(QLError* error) {
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));
+    textureLayer_ = std::make_shared<QLTextureLayer>(device_, options_.texturesFolder.empty()
+                                                                  ? platform::resourcesFolder() / "Textures"
+                                                                  : options_.texturesFolder);
 
     auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
     emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled
@@ -253,10 +271,17 @@ std::vector<QLFacePoint> QLCameraEngine::facePointsFrom(int from, int to) const 
     const std::optional<qlet::perception::TrackedFace> face =
         tracker->pointsAtTime(latestFrameTime_.load(std::memory_order_acquire));
     if (!face) return points;
-    // The shown frame is the camera frame until automatic framing turns and crops it.
+    // Into the shown frame, turned and cropped by the framing.
+    qlet::pipeline::CompositionView view;
+    {
+        std::lock_guard guard(compositionMutex_);
+        view = shownComposition_;
+    }
     for (int outline = from; outline < to; ++outline)
-        for (const qls::float2& p : face->outlines[std::size_t(outline)])
-            points.push_back({double(p.x) / size.width, double(p.y) / size.height});
+        for (const qls::float2& p : face->outlines[std::size_t(outline)]) {
+            const qls::float2 shown = qlet::pipeline::compositionFramePoint(p, view, size.width, size.height);
+            points.push_back({double(shown.x) / size.width, double(shown.y) / size.height});
+        }
     return points;
 }
 
@@ -331,6 +356,30 @@ std::optional<std::string> QLCameraEngine::depthStatus() const {
     default:
         return std::nullopt;
     }
+}
+
+std::shared_ptr<QLMotionBlur> QLCameraEngine::motionBlur() const {
+    std::lock_guard guard(motionMutex_);
+    return motion_;
+}
+
+std::optional<std::string> QLCameraEngine::motionStatus() const {
+    if (!cinema24Enabled()) return std::nullopt;
+    if (!cameraSupports24()) return "Эта камера не снимает 24 кадра в секунду";
+    if (cinemaSuspended()) return std::nullopt;
+    const std::shared_ptr<QLMotionBlur> motion = motionBlur();
+    if (motion) {
+        if (std::optional<std::string> failure = motion->failure())
+            return "24 кадра без размытия: " + *failure;
+        if (motion->ready()) {
+            char text[256];
+            std::snprintf(text, sizeof text, "24 кадра · затвор %lld° · размытие сила %lld",
+                          static_cast<long long>(shutterAngle()),
+                          static_cast<long long>(QLMotionBlurStrength(shutterAngle())));
+            return std::string(text);
+        }
+    }
+    return "Размытие движения готовится…";
 }
 
 void QLCameraEngine::updateFormatDescription(const std::string& text) {
@@ -575,6 +624,7 @@ void QLCameraEngine::beginExternalCamera() {
     captureQueue_->sync([this] {
         externalCamera_.store(true);
         setCameraSupports24(false);
+        if (motion_) motion_->reset();
         private_->statistics->clearFramesPerSecond();
     });
 }
@@ -820,15 +870,18 @@ std::shared_ptr<const qlet::lut::CubeLut> QLCameraEngine::inputLutTable() const 
     return inputLutTable_;
 }
 
-void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<std::string>&) {
-    // The texture layer that plays the source comes with the film textures; the index is kept for
-    // the style the engine writes. An index that names no source is no texture.
+void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<std::string>& file) {
+    // The index is also kept for the style the engine writes. An index that names no source is no
+    // texture.
     if (source < 0 || source >= std::int64_t(qlet::style::kTextureSources.size())) {
         platform::log(LogLevel::Warning, kLogCategory,
                       "Texture source " + std::to_string(source) + " is unknown");
         source = 0;
     }
     setTextureSourceValue(source);
+    std::optional<std::filesystem::path> path;
+    if (file) path = *file;
+    textureLayer_->setSource(source, path);
 }
 
 qls::PipelineUniforms QLCameraEngine::uniforms() const {

@@ -6,16 +6,22 @@
 #pragma once
 
 #include "backends/gpu/camera_formats.h"
+#include "backends/gpu/dof_passes.h"
+#include "backends/gpu/motion_blur.h"
 #include "backends/gpu/pipelines.h"
+#include "backends/gpu/ql_skin_check.h"
 #include "backends/gpu/thermal_budget.h"
 #include "core/lut/cube.h"
+#include "core/pipeline/composition.h"
 #include "core/style/style.h"
 #include "engine/depth/ql_depth.h"
 #include "engine/perception/face_source.h"
 #include "engine/perception/ql_perception.h"
 #include "engine/style/ql_error.h"
 #include "engine/style/ql_style_file.h"
+#include "engine/texture/ql_texture_layer.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/dispatch/serial_queue.h"
 #include "platform/publish/frame_server.h"
 #include "platform/system/system_status.h"
@@ -26,7 +32,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +42,11 @@
 #include <span>
 #include <string>
 #include <vector>
+
+namespace qlet::gpu {
+class GlowPasses;
+class DenoisePasses;
+} // namespace qlet::gpu
 
 // A camera as the engine lists it.
 class QLCameraDevice {
@@ -95,6 +108,11 @@ public:
         // models in resourcesFolder()/models, logging when "QLFaceLog" is set. A maker that gives null
         // tracks no face.
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
+        // The film textures shipped with the application; empty: resourcesFolder()/Textures.
+        std::filesystem::path texturesFolder;
+        // Where the completions of the skin check and of snapshots go; null: the skin check's run on
+        // its queue, a snapshot's on the thread that wrote the files.
+        std::shared_ptr<tavrilo::platform::MainQueue> mainQueue;
     };
 
     // A new engine, or null with the error set (error may be null).
@@ -155,7 +173,7 @@ public:
     int thermalLevel() const;
     bool lowPowerMode() const;
     // The budget the last frame ran with (its depth interval and disc samples go to the depth and
-    // depth-of-field passes once they exist).
+    // depth-of-field passes).
     qlet::pipeline::CinemaBudget lastCinemaBudget() const;
 
     // ---- style bridge ----
@@ -175,6 +193,11 @@ public:
     // The input LUT's table, shared with analyses that decode camera pixels; null without one.
     std::shared_ptr<const qlet::lut::CubeLut> inputLutTable() const;
     void setTextureSource(std::int64_t source, const std::optional<std::string>& file);
+    // The texture layer's load problem, whether it plays a video, and a video from its start again.
+    std::optional<std::string> textureNotice() const { return textureLayer_->notice(); }
+    bool textureIsVideo() const { return textureLayer_->isVideo(); }
+    void restartTexture() { textureLayer_->restart(); }
+    const std::shared_ptr<QLTextureLayer>& textureLayer() const { return textureLayer_; }
     // The pipeline uniforms with the loaded LUT's amount and size, as the next frame copies them.
     qls::PipelineUniforms uniforms() const;
     // The 3D texture of a table: size³ texels of RGBA16Float, red fastest; null when it cannot be made.
@@ -233,12 +256,16 @@ public:
     std::optional<QLColor> blushColor() const;
     void setBlushColor(std::optional<QLColor> color);
     // The depth-of-field switch: tells perception whether the person mask is needed, makes the depth
-    // estimator the first time it is switched on and starts it. No depth of field is drawn yet; the
-    // flag counts as a wanted cinema effect for the thermal budget.
+    // estimator the first time it is switched on and starts it. Depth of field is drawn while the
+    // flag is on, a disparity map exists and the aperture is above 0.
     void setDepthOfFieldEnabled(bool enabled);
     bool depthOfFieldEnabled() const;
     // The cinema panel's depth line, or nothing while depth of field is off or suspended.
     std::optional<std::string> depthStatus() const;
+    // The cinema panel's 24 fps line, or nothing while 24 fps is off or the cinema mode suspended.
+    std::optional<std::string> motionStatus() const;
+    // The motion-blur processor, made on the first 24 fps frame; null before.
+    std::shared_ptr<QLMotionBlur> motionBlur() const;
     std::string formatDescription() const;
 
     // ---- perception ----
@@ -260,6 +287,63 @@ public:
     double facePointsVisibility() const;
     // Width over height of the last frame the face tracker analysed; 0 without one.
     double frameAspect() const;
+
+    // ---- skin check and vectorscope ----
+    using SkinCheckCompletion = std::function<void(std::shared_ptr<const QLSkinCheck>)>;
+    // The settings the step changes (key to new value), or nothing without a result; and whether the
+    // skin was already inside its zones.
+    using SkinStepCompletion =
+        std::function<void(std::optional<std::map<std::string, std::int64_t>> changes, bool done)>;
+    // Both copy the face samples, the skin model, the look and the scene here and compute on the
+    // skin-check queue ("Quillet.skincheck"); the completion gets null or nothing with fewer than
+    // 50 face samples.
+    void checkSkinWithCompletion(SkinCheckCompletion completion);
+    void autoSkinStepWithCompletion(SkinStepCompletion completion);
+    // After a frame whose preview overlay counted the scope (GPU completion thread): keeps the counts
+    // when `keep`, then clears the counters for the next counted frame.
+    void takeScopeCounts(bool keep);
+    // The last kept counts (all pixels, then skin pixels); empty before the first counted frame.
+    std::vector<std::uint32_t> scopeCounts() const;
+    // The picture of the last counts, or nothing before any.
+    std::optional<QLVectorscopeImage> vectorscopeImage() const;
+    // ---- automatic framing ----
+    // While the continuous mode is on or a one-shot framing measures, the frame loop tracks faces.
+    bool compositionNeedsFace() const;
+    // Switches the continuous mode off and measures the face over the next 15 frames that show one.
+    void composeOnce();
+    // Shows this framing from the next frame on, without gliding; the continuous mode is kept.
+    void setCompositionAngle(double angle, double zoom, double centerX, double centerY);
+    // Switches the continuous mode off; the shown values are the identity at once.
+    void resetComposition();
+    // The shown framing: angle (radians), zoom, centre x and y (shares of the frame).
+    std::array<double, 4> compositionValues() const;
+    // A one-shot framing gave up: no face for 3 seconds.
+    bool compositionFaceMissing() const;
+    bool compositionMeasuring() const;
+    // One step of the framing for a frame at `time` seconds; capture queue only (public for tests).
+    qlet::pipeline::CompositionView stepComposition(const std::optional<qlet::perception::TrackedFace>& face,
+                                                    double time, int width, int height);
+
+    // ---- snapshots ----
+    // Called once with the written base path (the folder and the time name, without suffix) or with
+    // an error sentence.
+    using SnapshotCompletion = std::function<void(std::optional<std::string> basePath, std::string error)>;
+    // Saves the next frame that gets an in-flight slot as three PNG pictures (input, output, mask)
+    // and a settings text in `directory`. A request not yet taken is replaced, its completion never
+    // called. Any thread.
+    void saveSnapshotToDirectory(std::filesystem::path directory, SnapshotCompletion completion);
+    // The pictures of one frame: 8-bit BGRA rows of width × 4 bytes, in the order input, output, mask.
+    struct SnapshotPicture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> bgra;
+    };
+    // Writes the pictures (mirrored left to right) and the text under a new time-named base in
+    // `directory`, never over an existing file; the result goes to `completion` on `mainQueue`
+    // (or on this thread without one).
+    static void writeSnapshot(const std::array<SnapshotPicture, 3>& pictures, const std::string& settings,
+                              const std::filesystem::path& directory, SnapshotCompletion completion,
+                              const std::shared_ptr<tavrilo::platform::MainQueue>& mainQueue);
 
     struct Private; // what the frame loop's completion handlers share with the engine
 
@@ -301,6 +385,11 @@ private:
     std::shared_ptr<tavrilo::gpu::Texture> emptyLut_;
     std::shared_ptr<tavrilo::gpu::Texture> neutralField_; // stands for every side field not computed
     std::shared_ptr<tavrilo::gpu::Buffer> scopeBuffer_;
+    // Glow, side fields and noise reduction; the noise reduction is shared with the completion
+    // handlers, which hand its statistics back.
+    std::unique_ptr<qlet::gpu::GlowPasses> glowPasses_;
+    std::shared_ptr<qlet::gpu::DenoisePasses> denoisePasses_;
+    bool denoiseRan_ = false; // capture queue only: noise reduction ran on an earlier frame
 
     // Settings lock and what it guards.
     mutable std::mutex settingsMutex_;
@@ -326,6 +415,7 @@ private:
     mutable std::mutex formatMutex_;
     std::string formatDescription_;
     std::shared_ptr<QLPerception> perception_;
+    std::shared_ptr<QLTextureLayer> textureLayer_;
 
     // Camera state: the session and the queue that starts and stops it, in call order.
     mutable std::recursive_mutex objectLock_;
@@ -348,6 +438,11 @@ private:
     int poolIndex_ = 0;
     std::uint32_t frameNumber_ = 0;
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame_;
+    qlet::gpu::DofPasses dof_;
+    std::shared_ptr<tavrilo::gpu::Texture> staged_;
+    std::shared_ptr<tavrilo::gpu::Texture> stagedTexture(int width, int height);
+    mutable std::mutex motionMutex_; // guards the pointer for readers off the capture queue
+    std::shared_ptr<QLMotionBlur> motion_;
     std::shared_ptr<tavrilo::platform::FrameServer> syphon_; // written on the capture queue
     mutable std::mutex syphonMutex_;                         // guards writes and other threads' reads
     void replaceFrameServer(std::shared_ptr<tavrilo::platform::FrameServer> server);
@@ -361,5 +456,34 @@ private:
     mutable std::mutex budgetMutex_;
     qlet::pipeline::CinemaBudget lastBudget_;
 
+    // Automatic framing, under compositionMutex_.
+    mutable std::mutex compositionMutex_;
+    qlet::pipeline::CompositionFollower follower_;
+    qlet::pipeline::CompositionView shownComposition_;
+    qlet::pipeline::CompositionView requestedComposition_;
+    bool compositionJumpPending_ = false;
+    int measuringFramesLeft_ = 0;
+    std::array<double, 4> measuredSum_{};
+    int measuredCount_ = 0;
+    double measuringStart_ = -1;
+    bool compositionFaceMissing_ = false;
+    std::optional<double> lastCompositionStep_;
+    // Targets of the composition pass (capture queue only), same ring slot as the output.
+    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4> compositionPool_;
+    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4> compositionPreviewPool_;
+    std::shared_ptr<tavrilo::gpu::Texture>
+    composedTextureFrom(std::array<std::shared_ptr<tavrilo::gpu::Texture>, 4>& pool,
+                        const tavrilo::gpu::Texture& like);
+    // The snapshot text of the frame being encoded (capture queue).
+    std::string snapshotSettings(const std::string& format, const std::string& inputLut, float inputLutGamma,
+                                 const qlet::skin::SkinModel& skin,
+                                 const qlet::pipeline::CompositionView& view) const;
+
     std::shared_ptr<Private> private_;
+
+    struct SkinCheckInputs;
+    SkinCheckInputs skinCheckInputs() const;
+    // Its items hold copies only, never the engine.
+    std::unique_ptr<tavrilo::platform::SerialQueue> skinCheckQueue_ =
+        std::make_unique<tavrilo::platform::SerialQueue>("Quillet.skincheck");
 };

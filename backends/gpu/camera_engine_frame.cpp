@@ -2,14 +2,21 @@
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/camera_frame.h"
+#include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/glow_passes.h"
+#include "core/pipeline/depth_of_field.h"
+#include "core/pipeline/texture.h"
+#include "core/face/makeup_shape.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
 #include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using namespace tavrilo;
 
@@ -26,9 +33,6 @@ enum EnginePipeline {
     kPreviewOverlay = 7,
 };
 
-// Parameter blocks of features that draw nothing yet (makeup, texture overlay): all zero.
-alignas(16) constexpr std::array<std::byte, 2224> kNoMakeup{};
-alignas(16) constexpr std::array<std::byte, 32> kNoOverlay{};
 
 // The longest the frame path waits for the face points of its own frame.
 constexpr double kFacePointsWait = 0.02;
@@ -50,7 +54,89 @@ std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int wid
     return device.newTexture(descriptor);
 }
 
+// A picture the completion handler reads back: shared storage, made only for a snapshot.
+std::shared_ptr<gpu::Texture> makeSnapshotTexture(const gpu::Device& device, int width, int height) {
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, width, height);
+    descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+    descriptor.storageMode = gpu::StorageMode::shared;
+    return device.newTexture(descriptor);
+}
+
+// The pictures' pixels; a picture that could not be made stays empty and the writer reports it.
+std::array<QLCameraEngine::SnapshotPicture, 3>
+readSnapshotPictures(const std::array<std::shared_ptr<gpu::Texture>, 3>& textures) {
+    std::array<QLCameraEngine::SnapshotPicture, 3> pictures;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!textures[i]) continue;
+        QLCameraEngine::SnapshotPicture& picture = pictures[i];
+        picture.width = textures[i]->width();
+        picture.height = textures[i]->height();
+        picture.bgra.resize(std::size_t(picture.width) * std::size_t(picture.height) * 4);
+        if (!textures[i]->getBytes(picture.bgra.data(), std::size_t(picture.width) * 4,
+                                   gpu::Region{0, 0, 0, picture.width, picture.height, 1}, 0))
+            picture = {};
+    }
+    return pictures;
+}
+
+// An engine property 0..100 as a makeup value 0..1.
+float makeupValue(std::int64_t property) {
+    return float(std::clamp<std::int64_t>(property, 0, 100)) / 100.0f;
+}
+
+qls::float3 makeupColour(const std::optional<QLColor>& colour, qls::float3 fallback) {
+    return colour ? qls::float3(float(colour->red), float(colour->green), float(colour->blue)) : fallback;
+}
+
+qls::float3x3 product(const qls::float3x3& a, const qls::float3x3& b) {
+    return qls::float3x3(qls::mul(a, b[0]), qls::mul(a, b[1]), qls::mul(a, b[2]));
+}
+
+// The camera's planes for the lid search: luma, and interleaved Cb, Cr.
+qlet::face::CameraPlanes cameraPlanes(const platform::PixelBuffer& buffer, bool tenBit) {
+    qlet::face::CameraPlanes planes;
+    for (int plane = 0; plane < 2; ++plane) {
+        qlet::face::ImagePlane& out = plane == 0 ? planes.lumaPlane : planes.chromaPlane;
+        out.data = buffer.planeData(plane);
+        out.bytesPerRow = std::int64_t(buffer.bytesPerRow(plane));
+        out.width = buffer.planeWidth(plane);
+        out.height = buffer.planeHeight(plane);
+        out.channels = plane == 0 ? 1 : 2;
+        out.wide = tenBit;
+    }
+    return planes;
+}
+
+qlet::face::MakeupSettings makeupSettings(const QLCameraEngine& e, const qls::PipelineUniforms& uniforms) {
+    qlet::face::MakeupSettings s;
+    s.lipsColor = makeupColour(e.lipsColor(), s.lipsColor);
+    s.lipsStrength = makeupValue(e.lipsStrength());
+    s.lipsFeather = makeupValue(e.lipsFeather());
+    s.blushColor = makeupColour(e.blushColor(), s.blushColor);
+    s.blushStrength = makeupValue(e.blushStrength());
+    s.browStrength = makeupValue(e.browStrength());
+    s.linerStrength = makeupValue(e.linerStrength());
+    s.lashStrength = makeupValue(e.lashStrength());
+    s.wingLength = makeupValue(e.wingLength());
+    s.wingLift = makeupValue(e.wingLift());
+    s.wingWidth = makeupValue(e.wingWidth());
+    s.contourStrength = makeupValue(e.contourStrength());
+    // The white balance first, then the skin zone's own light.
+    s.light = product(uniforms.zoneSkin, uniforms.whiteBalance);
+    return s;
+}
+
 } // namespace
+
+std::shared_ptr<gpu::Texture>
+QLCameraEngine::composedTextureFrom(std::array<std::shared_ptr<gpu::Texture>, 4>& pool,
+                                    const gpu::Texture& like) {
+    if (!pool[0] || pool[0]->width() != like.width() || pool[0]->height() != like.height()) {
+        for (auto& texture : pool)
+            texture = makeRingTexture(*device_, like.width(), like.height());
+    }
+    return pool[std::size_t(poolIndex_)];
+}
 
 std::shared_ptr<gpu::Texture> QLCameraEngine::nextOutputTexture(int width, int height) {
     if (!outputPool_[0] || outputPool_[0]->width() != width || outputPool_[0]->height() != height) {
@@ -68,6 +154,16 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::previewTextureFor(const gpu::Textu
             texture = makeRingTexture(*device_, output.width(), output.height());
     }
     return previewPool_[std::size_t(poolIndex_)];
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::stagedTexture(int width, int height) {
+    if (!staged_ || staged_->width() != width || staged_->height() != height) {
+        auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba16Float, width, height);
+        descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+        descriptor.storageMode = gpu::StorageMode::privateStorage;
+        staged_ = device_->newTexture(descriptor);
+    }
+    return staged_;
 }
 
 std::shared_ptr<gpu::Texture> QLCameraEngine::syphonLinearFrame(int width, int height) {
@@ -116,6 +212,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     bool inputLutApplies = false;
     float edgeShare = 0;
     std::shared_ptr<const qlet::lut::CubeLut> inputLut;
+    std::string inputLutText = "none"; // for a snapshot
     {
         std::lock_guard guard(settingsMutex_);
         uniforms = uniforms_;
@@ -126,6 +223,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             params.inputLutSize = float(inputLutTable_->size);
             params.inputLutGamma = inputLutGamma_;
             params.transfer = qls::kTransferInputLut;
+            inputLutText = inputLutFile_;
             if (style_.params.lut) {
                 const std::string& styleLut = style_.params.lut->file;
                 const int look = qlet::engine::protectedLUT(styleLut);
@@ -150,8 +248,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // 6. Time.
     latestFrameTime_.store(time, std::memory_order_release);
 
-    // 7. Face tracker: made when a feature first needs faces, dropped when none does.
-    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f;
+    // 7. Face tracker: made when a feature first needs faces, dropped when none does. The skin check
+    // needs one too: its face samples come only from the tracked face's mesh.
+    const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f ||
+                            skinCheckEnabled() || compositionNeedsFace();
     std::shared_ptr<qlet::perception::FaceSource> tracker;
     {
         std::lock_guard guard(objectLock_);
@@ -168,6 +268,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         tracker->offerFrame(buffer, params, time, kFacePointsWait);
         face = tracker->pointsAtTime(time);
     }
+
+    // 9. Framing: the vignette is told where the finished frame lies.
+    const qlet::pipeline::CompositionView view = stepComposition(face, time, w, h);
+    qlet::pipeline::applyCompositionToVignette(uniforms, view);
 
     // 10. Skin masks: the face outline only while the face is clearly visible; lips and eyes are kept
     // out of skin cleaning.
@@ -192,7 +296,28 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const bool meshWorks = tracker && !tracker->meshFailure();
     perception_->offerFrame(buffer, params, uniforms, inputLut, meshWorks ? &meshFace : nullptr);
 
-    // 12. Makeup is not drawn yet: its block stays zero.
+    // 12. Makeup: the masks from the tracked face, the lid lines moved onto the camera's own lids.
+    qls::MakeupShape makeup{};
+    if (makeupEnabled() && tracker) {
+        std::optional<qlet::face::FaceTracker::Frame> tracked;
+        if (face) {
+            tracked.emplace();
+            // Moved, not copied: nothing after this step reads the outlines.
+            tracked->landmarks.outlines = std::move(face->outlines);
+            tracked->landmarks.faceSize = face->faceSize;
+            tracked->visibility = face->visibility;
+        }
+        makeup = qlet::face::makeMakeupShape(tracked, makeupSettings(*this, uniforms));
+        // A drawn element makes the frame differ from the camera's own codes.
+        if (makeup.lipsColor.w > 0.0f || makeup.blushColor.w > 0.0f || makeup.browStrength > 0.0f ||
+            makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f || makeup.contourStrength > 0.0f)
+            params.dither = 1;
+    }
+    if (face && (makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f) && buffer->planeData(0)) {
+        qlet::face::snapLids(makeup, cameraPlanes(*buffer, tenBit), face->faceSize, private_->lidSnap);
+    } else {
+        private_->lidSnap = qlet::face::LidSnapState{};
+    }
 
     // 13. Skin model and mask.
     qlet::skin::applySkinModel(uniforms, perception_->skinModel());
@@ -204,11 +329,6 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         // nothing; said once here, the pixels need no hue angles for it.
         uniforms.skinProtection = 0.0f;
     }
-    // The texture slider compares each neighbourhood with the blurred area around it, a side field
-    // that is not computed yet: against the neutral field every pixel would look like detail and the
-    // slider would change brightness. It reads as no detail until the field exists. Sharpness compares
-    // the pixel with its neighbours only and keeps working.
-    uniforms.detailTexture = 0.0f;
 
     // 14. Cinema budget and the suspension latch.
     const qlet::pipeline::CinemaBudget budget =
@@ -219,8 +339,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         std::lock_guard guard(budgetMutex_);
         lastBudget_ = budget;
     }
-    // Depth: fed while depth of field is on and the cinema mode runs. Depth of field itself is not
-    // drawn yet; the newest map is taken so the status can report it.
+    // Depth: fed while depth of field is on and the cinema mode runs; depth of field is drawn once a
+    // disparity map exists.
     std::shared_ptr<QLDepth> depth;
     {
         std::lock_guard guard(objectLock_);
@@ -231,46 +351,174 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (budget.depthRate > 0) depth->setInterval(1.0 / budget.depthRate);
         depth->offerFrame(buffer);
     }
+    qlet::pipeline::FocusTracker::Result focus;
+    const std::shared_ptr<gpu::Texture> disparity = depth ? depth->latestDisparity(&focus) : nullptr;
+    const std::int64_t dofAperture = aperture();
+    const bool dofRuns = disparity != nullptr && dofAperture > 0;
+    if (dofRuns) params.dither = 1;
+
+    // 16. Texture overlay: the layer plays while the amount is above 0; its texture is kept alive by
+    // the command buffer that reads it.
+    qls::TextureOverlay overlay{};
+    std::shared_ptr<gpu::Texture> layerTexture = emptyMask_;
+    {
+        const std::int64_t amount = textureAmount();
+        textureLayer_->setPlaying(amount > 0);
+        textureLayer_->setLooping(textureLoop());
+        bool tiled = false;
+        qls::float2 offset(0.0f, 0.0f);
+        std::shared_ptr<gpu::Texture> layer =
+            amount >= 1 ? textureLayer_->textureAtTime(time, tiled, offset) : nullptr;
+        if (layer) {
+            overlay = qlet::pipeline::makeTextureOverlay(layer->width(), layer->height(), w, h, tiled,
+                                                         int(textureBlend()), double(amount),
+                                                         double(textureScale()));
+            overlay.offset = offset;
+            params.dither = 1;
+            layerTexture = std::move(layer);
+        }
+    }
 
     // 17. Format text, rebuilt only when what it shows changes.
+    char formatText[256];
     {
         const char* curve = inputLutApplies              ? "Log → LUT → sRGB"
                             : decoding.curveName.empty() ? "не указана"
                                                          : decoding.curveName.c_str();
-        char text[256];
-        std::snprintf(text, sizeof text, "%d×%d · %s · матрица %s · кривая %s", w, h,
+        std::snprintf(formatText, sizeof formatText, "%d×%d · %s · матрица %s · кривая %s", w, h,
                       qlet::gpu::pixelTypeName(buffer->format()).c_str(), decoding.matrixName.c_str(), curve);
-        updateFormatDescription(text);
+        updateFormatDescription(formatText);
     }
 
     // 18. Targets.
     std::shared_ptr<gpu::Texture> output = nextOutputTexture(w, h);
     if (!output) return;
+    // 24 fps: the grade writes into the motion-blur source; without one the frame goes the usual way.
+    std::shared_ptr<QLMotionBlur> motion;
+    std::shared_ptr<gpu::Texture> motionSource;
+    if (!decision.suspended && cinema24Enabled() && cameraSupports24()) {
+        {
+            std::lock_guard guard(motionMutex_);
+            if (!motion_) motion_ = std::make_shared<QLMotionBlur>(device_);
+            motion = motion_;
+        }
+        motion->prepareWidth(w, h);
+        motionSource = motion->beginFrame();
+        if (motionSource) params.dither = 0;
+    } else if (motion_) {
+        motion_->reset();
+    }
+    const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
+    namespace grade = qlet::kernels::grade;
+
+    // 19. Cinema command buffer: noise reduction first (the rest of the frame reads the denoised
+    // planes), then depth of field on the staged frame. Noise reduction below strength 1, or in a
+    // suspended cinema mode, runs nothing, and the first such frame forgets the history.
+    const std::int64_t denoiseCap = std::min<std::int64_t>(denoiseStrength(), maxDenoiseStrength());
+    const float denoise = decision.suspended ? 0.0f : float(denoiseCap);
+    if (denoise < 1.0f && denoiseRan_) {
+        denoisePasses_->reset();
+        denoiseRan_ = false;
+    }
+    const bool cinemaRuns = dofRuns || denoise >= 1.0f;
+    std::shared_ptr<gpu::Texture> stagedResult;
+    if (cinemaRuns) {
+        std::shared_ptr<gpu::CommandBuffer> cinema = queue_->commandBuffer();
+        gpu::ComputeCommandEncoder& cinemaEncoder = cinema->computeCommandEncoder();
+        int denoiseSlot = -1;
+        if (denoise >= 1.0f) {
+            denoiseSlot = denoisePasses_->encode(cinemaEncoder, luma, chroma, denoise);
+            luma = denoisePasses_->lumaOutput();
+            chroma = denoisePasses_->chromaOutput();
+            denoiseRan_ = true;
+        }
+        if (dofRuns) {
+            cinemaEncoder.setTexture(inputLutTexture, grade::kInputLutTexture);
+            std::shared_ptr<gpu::Texture> staged = stagedTexture(w, h);
+            cinemaEncoder.setComputePipelineState(pipelines_[kCameraToStaged]);
+            cinemaEncoder.setTexture(luma, 0);
+            cinemaEncoder.setTexture(chroma, 1);
+            cinemaEncoder.setTexture(staged, 2);
+            cinemaEncoder.setBytes(&uniforms, sizeof uniforms, 0);
+            cinemaEncoder.setBytes(&params, sizeof params, 1);
+            cinemaEncoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            qls::DofUniforms dofUniforms = qlet::pipeline::makeDofUniforms(focus, dofAperture, w);
+            dofUniforms.sampleCount = std::uint32_t(budget.discSamples);
+            stagedResult =
+                dof_.encode(cinemaEncoder, staged, disparity, perception_->figureMask(), dofUniforms);
+        }
+        cinemaEncoder.endEncoding();
+        // The noise statistics go back to the estimate when the buffer is done.
+        cinema->addCompletedHandler([owner = private_, denoiser = denoiseSlot >= 0 ? denoisePasses_ : nullptr,
+                                     denoiseSlot](gpu::CommandBuffer& done) {
+            if (denoiser && done.status() == gpu::CommandBufferStatus::completed)
+                denoiser->finish(denoiseSlot);
+            owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0, true);
+        });
+        cinema->commit();
+    }
 
     // 20-21. Main command buffer: one encoder; side fields not computed are the neutral texture.
     std::shared_ptr<gpu::CommandBuffer> main = queue_->commandBuffer();
-    gpu::ComputeCommandEncoder& encoder = main->computeCommandEncoder();
-    namespace grade = qlet::kernels::grade;
-    encoder.setTexture(inputLutTexture, grade::kInputLutTexture);
-    encoder.setComputePipelineState(pipelines_[kProcessCameraFrame]);
-    encoder.setTexture(luma, grade::kLumaTexture);
-    encoder.setTexture(chroma, grade::kChromaTexture);
-    encoder.setTexture(output, grade::kOutputTexture);
-    encoder.setTexture(personMask, grade::kMaskTexture);
-    encoder.setTexture(neutralField_, grade::kBloomTexture);
-    encoder.setTexture(neutralField_, grade::kHalationTexture);
-    encoder.setTexture(neutralField_, grade::kProtectionTexture);
-    encoder.setTexture(neutralField_, grade::kCleanTexture);
-    encoder.setTexture(neutralField_, grade::kRecoveryTexture);
-    encoder.setTexture(emptyMask_, grade::kLayerTexture);
-    encoder.setTexture(neutralField_, grade::kDetailTexture);
-    encoder.setTexture(lutTexture, grade::kCreativeLutTexture);
-    encoder.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
-    encoder.setBytes(&params, sizeof params, grade::kFrameBuffer);
-    encoder.setBytes(kNoMakeup.data(), kNoMakeup.size(), grade::kMakeupBuffer);
-    encoder.setBytes(kNoOverlay.data(), kNoOverlay.size(), grade::kOverlayBuffer);
-    const gpu::Size3 grid{std::uint32_t(w), std::uint32_t(h), 1};
-    encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+    gpu::ComputeCommandEncoder* encoder = &main->computeCommandEncoder();
+    // Glow and the side fields, each only when its amount is not zero; from the staged frame when
+    // there is one.
+    qlet::gpu::FieldInputs fieldInputs;
+    fieldInputs.luma = luma;
+    fieldInputs.chroma = chroma;
+    fieldInputs.staged = stagedResult;
+    fieldInputs.personMask = personMask;
+    fieldInputs.inputLut = inputLutTexture;
+    fieldInputs.uniforms = &uniforms;
+    fieldInputs.params = &params;
+    fieldInputs.width = w;
+    fieldInputs.height = h;
+    const qlet::gpu::FrameFields fields =
+        glowPasses_->encodeFrame(*encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
+    encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
+    encoder->setComputePipelineState(pipelines_[stagedResult ? kProcessStagedFrame : kProcessCameraFrame]);
+    encoder->setTexture(luma, grade::kLumaTexture);
+    encoder->setTexture(chroma, grade::kChromaTexture);
+    encoder->setTexture(motionSource ? motionSource : output, grade::kOutputTexture);
+    if (stagedResult) encoder->setTexture(stagedResult, grade::kStagedTexture);
+    encoder->setTexture(personMask, grade::kMaskTexture);
+    encoder->setTexture(fields.bloom, grade::kBloomTexture);
+    encoder->setTexture(fields.halation, grade::kHalationTexture);
+    encoder->setTexture(fields.protection, grade::kProtectionTexture);
+    encoder->setTexture(fields.clean, grade::kCleanTexture);
+    encoder->setTexture(fields.recovery, grade::kRecoveryTexture);
+    encoder->setTexture(layerTexture, grade::kLayerTexture);
+    encoder->setTexture(fields.detail, grade::kDetailTexture);
+    encoder->setTexture(lutTexture, grade::kCreativeLutTexture);
+    encoder->setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
+    encoder->setBytes(&params, sizeof params, grade::kFrameBuffer);
+    encoder->setBytes(&makeup, sizeof makeup, grade::kMakeupBuffer);
+    encoder->setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+    encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+
+    // 23. Snapshot: the grade again into three readable pictures, before any preview overlay: the
+    // unprocessed input, the output and the skin-mask view.
+    std::optional<std::filesystem::path> snapshotDirectory;
+    SnapshotCompletion snapshotCompletion;
+    {
+        std::lock_guard guard(private_->frameMutex);
+        snapshotDirectory = std::exchange(private_->snapshotDirectory, std::nullopt);
+        snapshotCompletion = std::exchange(private_->snapshotCompletion, nullptr);
+    }
+    std::array<std::shared_ptr<gpu::Texture>, 3> snapshotPictures;
+    if (snapshotDirectory) {
+        std::array<qls::CameraFrameParams, 3> variants{params, params, params};
+        variants[0].compareSplit = 1.0f;
+        variants[0].dither = 0;
+        variants[0].showSkinMask = 0;
+        variants[2].showSkinMask = 1;
+        for (std::size_t i = 0; i < snapshotPictures.size(); ++i) {
+            snapshotPictures[i] = makeSnapshotTexture(*device_, w, h);
+            encoder->setTexture(snapshotPictures[i], grade::kOutputTexture);
+            encoder->setBytes(&variants[i], sizeof variants[i], grade::kFrameBuffer);
+            encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        }
+    }
 
     // 22. Preview parameters and target.
     const bool skinCheck = skinCheckEnabled();
@@ -282,24 +530,76 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     previewParams.scope = skinCheck && params.frame % 3 == 0 ? (vectorscopeZoom() >= 2 ? 2 : 1) : 0;
     std::shared_ptr<gpu::Texture> preview = overlayNeeded ? previewTextureFor(*output) : output;
 
-    // 24. Preview overlay.
-    if (overlayNeeded && preview) {
-        encoder.setComputePipelineState(pipelines_[kPreviewOverlay]);
-        encoder.setTexture(luma, 0);
-        encoder.setTexture(chroma, 1);
-        encoder.setTexture(output, 2);
-        encoder.setTexture(preview, 3);
-        encoder.setTexture(personMask, 4);
-        encoder.setBytes(&uniforms, sizeof uniforms, 0);
-        encoder.setBytes(&previewParams, sizeof previewParams, 1);
-        encoder.setBuffer(scopeBuffer_, 0, 2);
-        encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+    // 26. 24 fps: the main buffer goes now; the last buffer blurs and dithers into the output.
+    std::shared_ptr<gpu::CommandBuffer> last = main;
+    auto accumulated = std::make_shared<std::atomic<double>>(0.0);
+    if (motionSource) {
+        encoder->endEncoding();
+        main->addCompletedHandler([accumulated](gpu::CommandBuffer& done) {
+            accumulated->fetch_add((done.gpuEndTime() - done.gpuStartTime()) * 1000.0);
+        });
+        main->commit();
+        last = queue_->commandBuffer();
+        last->addCompletedHandler([owner = private_, countsFrame = !cinemaRuns](gpu::CommandBuffer& done) {
+            owner->statistics->cinemaFinished((done.gpuEndTime() - done.gpuStartTime()) * 1000.0,
+                                              countsFrame);
+        });
+        std::shared_ptr<gpu::Texture> blurred =
+            motion->encodeBlur(*last, QLMotionBlurStrength(shutterAngle()), time);
+        encoder = &last->computeCommandEncoder();
+        encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
+        const std::int32_t ditherOn = 1;
+        encoder->setComputePipelineState(pipelines_[kDitherToOutput]);
+        encoder->setTexture(blurred ? blurred : motionSource, 0);
+        encoder->setTexture(output, 1);
+        encoder->setBytes(&params.frame, sizeof params.frame, 0);
+        encoder->setBytes(&ditherOn, sizeof ditherOn, 1);
+        encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
     }
 
-    // 27. Composition: the view stays at identity until automatic framing exists; the final frames
-    // are the output and the preview target.
-    const std::shared_ptr<gpu::Texture>& finalOutput = output;
-    const std::shared_ptr<gpu::Texture>& finalPreview = preview;
+    // 24. Preview overlay.
+    if (overlayNeeded && preview) {
+        encoder->setComputePipelineState(pipelines_[kPreviewOverlay]);
+        encoder->setTexture(luma, 0);
+        encoder->setTexture(chroma, 1);
+        encoder->setTexture(output, 2);
+        encoder->setTexture(preview, 3);
+        encoder->setTexture(personMask, 4);
+        encoder->setBytes(&uniforms, sizeof uniforms, 0);
+        encoder->setBytes(&previewParams, sizeof previewParams, 1);
+        encoder->setBuffer(scopeBuffer_, 0, 2);
+        encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+    }
+
+    // 27. Composition: turn, crop and bars, skipped for an untouched frame without bars.
+    std::shared_ptr<gpu::Texture> finalOutput = output;
+    std::shared_ptr<gpu::Texture> finalPreview = preview;
+    const float barShare = qlet::pipeline::cinemaBarShare(w, h, cinemaBarsRatio());
+    if (!view.isIdentity() || barShare > 0.0f) {
+        qls::CompositionUniforms composition = qlet::pipeline::compositionUniforms(view, w, h);
+        composition.bars.x = barShare;
+        encoder->setComputePipelineState(pipelines_[kComposeFrame]);
+        encoder->setBytes(&composition, sizeof composition, 0);
+        const auto compose = [&](const std::shared_ptr<gpu::Texture>& from,
+                                 const std::shared_ptr<gpu::Texture>& into) {
+            encoder->setTexture(from, 0);
+            encoder->setTexture(into, 1);
+            encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        };
+        finalOutput = composedTextureFrom(compositionPool_, *output);
+        compose(output, finalOutput);
+        if (preview != output) {
+            finalPreview = composedTextureFrom(compositionPreviewPool_, *preview);
+            compose(preview, finalPreview);
+        } else {
+            finalPreview = finalOutput;
+        }
+        if (snapshotDirectory && snapshotPictures[1]) {
+            std::shared_ptr<gpu::Texture> composed = makeSnapshotTexture(*device_, w, h);
+            compose(snapshotPictures[1], composed);
+            snapshotPictures[1] = composed;
+        }
+    }
 
     // 28. Frame server: made on the first frame with publishing on, remade when the linear option
     // changes. It hears of every frame; copies are made only of the frames its clients want now,
@@ -320,11 +620,11 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (wanted.bgra8) published[0] = finalOutput;
         if (wanted.bgr10a2 && linear) {
             std::shared_ptr<gpu::Texture> copy = syphonLinearFrame(w, h);
-            encoder.setComputePipelineState(pipelines_[kLinearForSrgbClient]);
-            encoder.setTexture(finalOutput, 0);
-            encoder.setTexture(copy, 1);
-            encoder.setBytes(&params.frame, sizeof params.frame, 0);
-            encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            encoder->setComputePipelineState(pipelines_[kLinearForSrgbClient]);
+            encoder->setTexture(finalOutput, 0);
+            encoder->setTexture(copy, 1);
+            encoder->setBytes(&params.frame, sizeof params.frame, 0);
+            encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
             published[1] = copy;
         }
         if (published[0] || published[1]) publishTo = syphon_;
@@ -332,42 +632,63 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         syphonHasClients_.store(false);
         if (syphon_) replaceFrameServer(nullptr);
     }
-    encoder.endEncoding();
+    encoder->endEncoding();
+
+    // 29. The vectorscope's counts, kept and cleared before the frame's slot is given back.
+    if (overlayNeeded && preview && previewParams.scope != 0) {
+        last->addCompletedHandler([owner = private_](gpu::CommandBuffer& done) {
+            owner->takeScopeCounts(done.status() == gpu::CommandBufferStatus::completed);
+        });
+    }
+
+    // 29. Snapshot text, built with the frame it describes.
+    std::string snapshotText;
+    if (snapshotDirectory)
+        snapshotText =
+            snapshotSettings(formatText, inputLutText, params.inputLutGamma, perception_->skinModel(), view);
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.
-    main->addCompletedHandler(
-        [owner = private_, slot, finalPreview, finalOutput, publishTo, published](gpu::CommandBuffer& done) {
-            const bool ok = done.status() == gpu::CommandBufferStatus::completed;
-            const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0;
-            if (owner->statistics->frameFinished(milliseconds, ok)) {
-                std::lock_guard guard(owner->frameMutex);
-                owner->latest = finalPreview;
-                owner->latestOutput = finalOutput;
+    last->addCompletedHandler([owner = private_, slot, finalPreview, finalOutput, publishTo, published,
+                               accumulated](gpu::CommandBuffer& done) {
+        const bool ok = done.status() == gpu::CommandBufferStatus::completed;
+        const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
+        if (owner->statistics->frameFinished(milliseconds, ok)) {
+            std::lock_guard guard(owner->frameMutex);
+            owner->latest = finalPreview;
+            owner->latestOutput = finalOutput;
+        }
+        if (ok && publishTo) {
+            std::lock_guard guard(owner->publishMutex);
+            for (std::size_t i = 0; i < published.size(); ++i) {
+                const std::shared_ptr<gpu::Texture>& texture = published[i];
+                if (!texture) continue;
+                std::vector<std::uint8_t>& staging = owner->staging[i];
+                const std::size_t row = std::size_t(texture->width()) * 4;
+                const std::size_t bytes = row * std::size_t(texture->height());
+                if (staging.size() != bytes) staging.resize(bytes);
+                gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
+                if (!texture->getBytes(staging.data(), row, region, 0)) continue;
+                platform::PublishedFrame frame;
+                frame.format =
+                    i == 1 ? platform::PublishedPixelFormat::bgr10a2 : platform::PublishedPixelFormat::bgra8;
+                frame.width = texture->width();
+                frame.height = texture->height();
+                frame.pixels = staging.data();
+                frame.bytesPerRow = row;
+                publishTo->publishFrame(frame);
             }
-            if (ok && publishTo) {
-                std::lock_guard guard(owner->publishMutex);
-                for (std::size_t i = 0; i < published.size(); ++i) {
-                    const std::shared_ptr<gpu::Texture>& texture = published[i];
-                    if (!texture) continue;
-                    std::vector<std::uint8_t>& staging = owner->staging[i];
-                    const std::size_t row = std::size_t(texture->width()) * 4;
-                    const std::size_t bytes = row * std::size_t(texture->height());
-                    if (staging.size() != bytes) staging.resize(bytes);
-                    gpu::Region region{0, 0, 0, texture->width(), texture->height(), 1};
-                    if (!texture->getBytes(staging.data(), row, region, 0)) continue;
-                    platform::PublishedFrame frame;
-                    frame.format = i == 1 ? platform::PublishedPixelFormat::bgr10a2
-                                          : platform::PublishedPixelFormat::bgra8;
-                    frame.width = texture->width();
-                    frame.height = texture->height();
-                    frame.pixels = staging.data();
-                    frame.bytesPerRow = row;
-                    publishTo->publishFrame(frame);
-                }
-            }
-            owner->framesFinished.fetch_add(1);
-            slot->release();
+        }
+        owner->framesFinished.fetch_add(1);
+        slot->release();
+    });
+    // The snapshot's files are written after the frame's own hand-over, even when the frame failed:
+    // the completion must come once.
+    if (snapshotDirectory)
+        last->addCompletedHandler([directory = *snapshotDirectory, pictures = snapshotPictures,
+                                   text = snapshotText, completion = std::move(snapshotCompletion),
+                                   mainQueue = options_.mainQueue](gpu::CommandBuffer&) mutable {
+            writeSnapshot(readSnapshotPictures(pictures), text, directory, std::move(completion), mainQueue);
         });
-    main->commit();
+    last->commit();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backends/gpu/camera_engine.h"
+#include "core/face/makeup_shape.h"
 
 #include <array>
 #include <semaphore>
@@ -16,9 +17,19 @@ struct QLCameraEngine::Private {
     std::mutex frameMutex; // guards the newest frames
     std::shared_ptr<tavrilo::gpu::Texture> latest;
     std::shared_ptr<tavrilo::gpu::Texture> latestOutput;
+    // A pending snapshot request, taken by the next frame that gets a slot.
+    std::optional<std::filesystem::path> snapshotDirectory;
+    SnapshotCompletion snapshotCompletion;
 
     std::mutex publishMutex;                          // guards the staging memory of the frame server copies
     std::array<std::vector<std::uint8_t>, 2> staging; // 8-bit, linear ten-bit
+
+    // The vectorscope: the counters the preview overlay adds to, and the last kept counts.
+    std::shared_ptr<tavrilo::gpu::Buffer> scopeBuffer;
+    mutable std::mutex scopeMutex; // guards scopeCounts
+    std::vector<std::uint32_t> scopeCounts;
+    void takeScopeCounts(bool keep);
+    qlet::face::LidSnapState lidSnap; // the frame loop's only: lid offsets carried between frames
 };
 
 namespace qlet::gpu {

@@ -2,11 +2,17 @@
 // most two frames in flight. Reports frames per second, milliseconds per frame (wall time), the
 // process's CPU milliseconds per frame, dropped frames and the bytes the process allocates per frame
 // once the loop runs (the rings and the pixel buffers are made before timing starts). A new style, a
-// typical look and a heavy look, each on the scalar reference kernels (lanes:0) and the lane
-// kernels (lanes:1), on 1, 2, 4 and 8 threads.
+// typical look, a heavy look and the heavy look with noise reduction, each on the scalar reference
+// kernels (lanes:0) and the lane kernels (lanes:1), on 1, 2, 4 and 8 threads; the typical look with
+// the skin check and its vectorscope on (check:1), over a person that fills the frame; the new style
+// with and without framing. `textureLoop` adds a film texture to a new style: the generated grain,
+// the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs;
+// `makeupLoop` the typical look with every makeup element on a face that stands still against the
+// same loop without it.
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
+#include "engine/perception/face_source.h"
 #include "platform/video/capture_fake.h"
 #include "shaders/kernels/frame_kernels.h"
 
@@ -23,17 +29,63 @@ namespace {
 
 using namespace tavrilo;
 
-// 0: a new style; 1: the typical look; 2: the heavy look. The looks with settings take a LUT.
+// 0: a new style; 1: the typical look; 2: the heavy look; 3: the heavy look with noise reduction at
+// the engine's cap. The looks with settings take a LUT.
 void applyLook(QLCameraEngine& engine, int look) {
     if (look == 0) return;
     for (const auto& [key, value] : look == 1 ? bench::typicalLookSettings() : bench::heavyLookSettings())
         engine.setSetting(key, value);
     engine.setLUTFile("Teal Hour.cube");
+    if (look == 3) engine.setDenoiseStrength(QLCameraEngine::maxDenoiseStrength());
 }
 
 // How often the loop looks whether a frame has finished: sleeping, so the process's CPU time is the
 // engine's and not the benchmark's own waiting (a frame in flight keeps the engine busy meanwhile).
 constexpr auto kPoll = std::chrono::microseconds(50);
+
+// A person over the whole frame, so the skin check's false colours and the skin histogram see every
+// pixel the skin model takes for skin.
+class WholeFramePerson : public qlet::neural::NeuralModel {
+public:
+    int inputWidth() const override { return 256; }
+    int inputHeight() const override { return 256; }
+    int inputChannels() const override { return 3; }
+    bool run(std::span<const float>, std::vector<qlet::neural::Tensor>& outputs, std::string&) override {
+        outputs.assign(1, {{1, 256, 256, 1}, std::vector<float>(256 * 256, 1.0f)});
+        return true;
+    }
+};
+
+// A face that stands still in the middle of the frame, at once: the makeup's own cost without the
+// face models' (the perception benchmark measures those).
+class StillFace : public qlet::perception::FaceSource {
+public:
+    StillFace(int width, int height) : size_{width, height} {
+        const qlet::face::Landmarks landmarks = bench::syntheticFace(width, height);
+        for (int k = 0; k < qlet::perception::kOutlineCount; ++k)
+            face_.outlines[std::size_t(k)] = landmarks[k];
+        face_.faceSize = landmarks.faceSize;
+        face_.visibility = 1.0f;
+    }
+    void offerFrame(const std::shared_ptr<platform::PixelBuffer>&, const qls::CameraFrameParams&, double,
+                    double) override {}
+    std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return face_; }
+    qlet::perception::FrameSize frameSize() const override { return size_; }
+    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+
+private:
+    qlet::perception::TrackedFace face_;
+    qlet::perception::FrameSize size_;
+};
+
+void setFullMakeup(QLCameraEngine& engine) {
+    engine.setMakeupEnabled(true);
+    for (auto set : {&QLCameraEngine::setLipsStrength, &QLCameraEngine::setBlushStrength,
+                     &QLCameraEngine::setBrowStrength, &QLCameraEngine::setLinerStrength,
+                     &QLCameraEngine::setLashStrength, &QLCameraEngine::setWingLength,
+                     &QLCameraEngine::setContourStrength})
+        (engine.*set)(80);
+}
 
 double processCpuSeconds() {
     timespec t{};
@@ -41,12 +93,22 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void frameLoop(benchmark::State& state) {
-    const int width = int(state.range(0));
-    const int height = int(state.range(1));
-    const int look = int(state.range(2));
-    const bool lanes = state.range(3) != 0;
-    const unsigned threads = unsigned(state.range(4));
+// The features a loop adds to its look.
+struct Features {
+    int texture = 0;        // the engine's texture source, 0 for none
+    bool skinCheck = false; // the skin check and its vectorscope
+    // The frame is also turned, cropped and letterboxed (a fixed framing and 2.39 bars), as automatic
+    // framing does on every frame once it has a view.
+    bool framed = false;
+    bool makeup = false; // every makeup element on a face that stands still
+};
+
+void measureLoop(benchmark::State& state, int width, int height, int look, bool lanes, unsigned threads,
+                 Features features) {
+    const bool skinCheck = features.skinCheck;
+    const bool makeup = features.makeup;
+    const int texture = features.texture;
+    const bool framed = features.framed;
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -56,8 +118,14 @@ void frameLoop(benchmark::State& state) {
     options.thermalState = [] { return 0; };
     options.lowPowerMode = [] { return false; };
     // The frame loop alone: perception's share is measured by the perception benchmark.
-    options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
-    options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+    options.loadPersonModel = [skinCheck](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
+        if (skinCheck) return std::make_unique<WholeFramePerson>();
+        return nullptr;
+    };
+    options.makeFaceTracking = [makeup, width, height] {
+        return makeup ? std::make_shared<StillFace>(width, height)
+                      : std::shared_ptr<qlet::perception::FaceSource>();
+    };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
@@ -65,6 +133,22 @@ void frameLoop(benchmark::State& state) {
         return;
     }
     applyLook(*engine, look);
+    if (texture != 0) {
+        engine->setTextureSource(texture, std::nullopt);
+        engine->setTextureBlend(texture == 4 ? 0 : 1);
+        engine->setTextureAmount(35);
+        engine->textureLayer()->waitForLoads();
+        if (engine->textureNotice()) {
+            state.SkipWithError(engine->textureNotice()->c_str());
+            return;
+        }
+    }
+    engine->setSkinCheckEnabled(skinCheck);
+    if (framed) {
+        engine->setCompositionAngle(0.05, 1.3, 0.48, 0.45);
+        engine->setCinemaBarsRatio(2.39);
+    }
+    if (makeup) setFullMakeup(*engine);
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -88,6 +172,11 @@ void frameLoop(benchmark::State& state) {
     };
     for (std::size_t i = 0; i < 8; ++i) // warm up: rings, staging, the LUT texture
         run(i);
+    // With the skin check, until the person mask is there.
+    for (std::size_t i = 8; skinCheck && !engine->perception()->personMask() && i < 2000; ++i) {
+        run(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     // The warm-up frames still in flight are not the measured frames' cost.
     while (engine->framesFinished() < engine->framesStarted())
         std::this_thread::sleep_for(kPoll);
@@ -113,18 +202,91 @@ void frameLoop(benchmark::State& state) {
         count > 0 ? double(bench::allocatedBytes() - bytesBefore) / double(count) : 0.0;
 }
 
-// {width, height, look, lanes, threads}.
+void frameLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), Features{.skinCheck = state.range(5) != 0});
+}
+
+void textureLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(3)), state.range(4) != 0,
+                unsigned(state.range(5)), Features{.texture = int(state.range(2))});
+}
+
+void makeupLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), Features{.makeup = state.range(5) != 0});
+}
+
+// {width, height, look, lanes, threads, check}.
 void frameSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "look", "lanes", "threads"});
-    for (int look : {0, 1, 2})
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
+    for (int look : {0, 1, 2, 3})
         for (int size : {720, 1080})
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})
-                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads});
+                    b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads, 0});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// The typical look with the skin check and the vectorscope on.
+void skinCheckSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int lanes : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 1, lanes, threads, 1});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// {width, height, texture source, look, lanes, threads}: none, grain, leak and the KESTAN light dust
+// clip, over a new style (where the texture alone keeps the grade from passing the frame through)
+// and over the typical look; the scalar reference for the clip on eight threads.
+void textureCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "texture", "look", "lanes", "threads"});
+    for (int size : {720, 1080}) {
+        const int width = size == 720 ? 1280 : 1920;
+        for (int texture : {0, 1, 4, 7})
+            for (int look : {0, 1})
+                for (int threads : {1, 8})
+                    b->Args({width, size, texture, look, 1, threads});
+        for (int texture : {0, 7})
+            b->Args({width, size, texture, 0, 0, 8});
+    }
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// The same loop with framing, and without it beside, for the new style (framing's cost is the
+// difference): {width, height, look 0, lanes, threads}.
+void framedLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), Features{.framed = state.range(5) != 0});
+}
+
+void framingSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "framed"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int lanes : {0, 1})
+                for (int framed : {0, 1})
+                    b->Args({size == 720 ? 1280 : 1920, size, 0, lanes, threads, framed});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// The typical look in lanes with and without every makeup element.
+void makeupSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "makeup"});
+    for (int size : {720, 1080})
+        for (int threads : {2, 8})
+            for (int makeup : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 1, 1, threads, makeup});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
 BENCHMARK(frameLoop)->Apply(frameSizes);
+BENCHMARK(textureLoop)->Apply(textureCases);
+BENCHMARK(frameLoop)->Apply(skinCheckSizes);
+BENCHMARK(framedLoop)->Apply(framingSizes);
+BENCHMARK(makeupLoop)->Apply(makeupSizes);
 
 } // namespace
 

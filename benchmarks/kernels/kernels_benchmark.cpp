@@ -152,7 +152,8 @@ void processFrames(benchmark::State& state) {
     params.kb = qls::kBt709Kb;
     params.transfer = qls::kTransferBt709;
     params.dither = 1;
-    const qls::MakeupShape makeup{};
+    const qls::MakeupShape makeup =
+        state.range(5) != 0 ? tavrilo::bench::fullMakeupShape(width, height) : qls::MakeupShape{};
     const qls::TextureOverlay overlay{};
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
@@ -188,19 +189,30 @@ void processFrames(benchmark::State& state) {
     state.SetLabel(lanes ? targets.front().name : "reference");
 }
 
-// {width, height, look, lanes, threads}.
+// {width, height, look, lanes, threads, makeup}.
 void frameSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"width", "height", "look", "lanes", "threads"});
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "makeup"});
     for (int lookIndex : {0, 1, 2})
         for (int size : {720, 1080})
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})
-                    b->Args({size == 720 ? 1280 : 1920, size, lookIndex, lanes, threads});
+                    b->Args({size == 720 ? 1280 : 1920, size, lookIndex, lanes, threads, 0});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
+}
+
+// The makeup pass's cost: the typical look in lanes with every makeup element on and off.
+void makeupSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "makeup"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int makeup : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 1, 1, threads, makeup});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
 }
 
 } // namespace
 
 BENCHMARK(processFrames)->Apply(frameSizes);
+BENCHMARK(processFrames)->Name("makeupFrames")->Apply(makeupSizes);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 // balance, saturation and one creative LUT) and a heavy look with every colour group on.
 #pragma once
 
+#include "core/face/face_mesh.h"
+#include "qls_makeup.h"
 #include "qls_pipeline.h"
 
 #include <span>
@@ -24,5 +26,11 @@ qls::PipelineUniforms newStyleUniforms();  // with the skin model
 qls::PipelineUniforms heavyLookUniforms(); // heavyLookSettings() with the skin model
 // typicalLookSettings() with the skin model, without the LUT (lutAmount 0).
 qls::PipelineUniforms typicalLookUniforms();
+
+// A frontal face drawn as ellipses in the middle of the frame, 60% of its height: the outlines the
+// makeup uses.
+qlet::face::Landmarks syntheticFace(int width, int height);
+// Every makeup element at 80% on that face.
+qls::MakeupShape fullMakeupShape(int width, int height);
 
 } // namespace tavrilo::bench

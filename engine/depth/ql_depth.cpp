@@ -85,6 +85,7 @@ void QLDepth::estimate() {
     const double start = clock_();
     std::shared_ptr<QLPerception> perception = perception_.lock();
     if (!perception) return;
+    if (resetTracker_.exchange(false)) tracker_.reset();
     const qlet::pipeline::Plane<float> mask = perception->personMaskCopy();
     const std::optional<qlet::pipeline::FaceBox> face = perception->faceBox();
     const qlet::pipeline::Plane<float> disparity = qlet::depth::standInDisparity(mask, face);
@@ -108,7 +109,7 @@ void QLDepth::estimate() {
         platform::log(LogLevel::Warning, "depth", "Depth: unexpected output");
         return;
     }
-    const qlet::pipeline::FocusTracker::Result focus = qlet::depth::standInFocus(disparity, mask, face);
+    const qlet::pipeline::FocusTracker::Result focus = tracker_.update(disparity, &mask, face, clock_());
     {
         std::lock_guard guard(mutex_);
         published_ = map;
@@ -126,4 +127,6 @@ std::shared_ptr<gpu::Texture> QLDepth::latestDisparity(qlet::pipeline::FocusTrac
 void QLDepth::reset() {
     std::lock_guard guard(mutex_);
     published_.reset();
+    focus_ = {};
+    resetTracker_.store(true);
 }

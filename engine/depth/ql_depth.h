@@ -34,7 +34,7 @@ public:
     void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer);
     // The newest disparity map (R16Float) or null; its focus result into `focus` when given.
     std::shared_ptr<tavrilo::gpu::Texture> latestDisparity(qlet::pipeline::FocusTracker::Result* focus) const;
-    // Drops the published map at once (a new source begins).
+    // Drops the published map at once and starts the focus afresh (a new source begins).
     void reset();
 
     double interval() const { return interval_.load(); }
@@ -60,6 +60,8 @@ private:
     std::array<std::shared_ptr<tavrilo::gpu::Texture>, 2> maps_; // depth queue
     int mapIndex_ = 0;
     std::vector<std::uint16_t> halves_;
+    qlet::pipeline::FocusTracker tracker_; // depth queue
+    std::atomic<bool> resetTracker_{false};
     mutable std::mutex mutex_; // guards what is published
     std::shared_ptr<tavrilo::gpu::Texture> published_;
     qlet::pipeline::FocusTracker::Result focus_;

@@ -1,6 +1,9 @@
 #include "platform/gpu/texture.h"
 
+#include "platform/gpu/half_rows.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tavrilo::gpu {
@@ -245,6 +248,117 @@ void writeRowTexels(const TextureLevel& l, int x, int y, int count, const float*
     }
 }
 
+// Rows of the 16-bit float formats: the run inside the level converted in chunks in lanes, the
+// clamped texels beyond its ends one by one.
+constexpr int kHalfChunk = 256;
+
+// What a missing plane writes.
+constexpr std::array<float, kHalfChunk> filledWith(float v) {
+    std::array<float, kHalfChunk> a{};
+    for (float& f : a)
+        f = v;
+    return a;
+}
+constexpr std::array<float, kHalfChunk> kZeroPlane = filledWith(0.0f), kOnePlane = filledWith(1.0f);
+const float* const kZeros = kZeroPlane.data();
+const float* const kOnes = kOnePlane.data();
+
+template <PixelFormat F> constexpr bool isHalfFormat() {
+    return F == PixelFormat::r16Float || F == PixelFormat::rg16Float || F == PixelFormat::rgba16Float;
+}
+
+template <PixelFormat F>
+void readHalfRow(const TextureLevel& l, int x, int y, int count, float* const planes[4]) {
+    constexpr int C = Format<F>::channels;
+    const std::byte* row = l.data + std::size_t(clampIndex(y, l.height)) * l.rowBytes;
+    const int first = std::clamp(-x, 0, count);
+    const int end = std::clamp(l.width - x, first, count);
+    const auto single = [&](int i) {
+        const float4 v = Format<F>::load(row + std::size_t(clampIndex(x + i, l.width)) * Format<F>::size);
+        for (int c = 0; c < 4; ++c)
+            if (planes[c]) planes[c][i] = v[c];
+    };
+    for (int i = 0; i < first; ++i)
+        single(i);
+    // Four channels straight from the row when its codes are aligned (always, but for wrapped
+    // memory at an odd address).
+    if constexpr (C == 4) {
+        const std::byte* from = row + std::size_t(x + first) * Format<F>::size;
+        if (end > first && reinterpret_cast<std::uintptr_t>(from) % alignof(std::uint16_t) == 0) {
+            float* const into[4] = {
+                planes[0] ? planes[0] + first : nullptr, planes[1] ? planes[1] + first : nullptr,
+                planes[2] ? planes[2] + first : nullptr, planes[3] ? planes[3] + first : nullptr};
+            halfTexelsToPlanes(reinterpret_cast<const std::uint16_t*>(from), std::size_t(end - first), into);
+            for (int i = end; i < count; ++i)
+                single(i);
+            return;
+        }
+    }
+    for (int start = first; start < end; start += kHalfChunk) {
+        const int n = std::min(kHalfChunk, end - start);
+        std::uint16_t codes[kHalfChunk * C];
+        float values[kHalfChunk * C];
+        std::memcpy(codes, row + std::size_t(x + start) * Format<F>::size, std::size_t(n) * Format<F>::size);
+        if constexpr (C == 4) {
+            float* const into[4] = {
+                planes[0] ? planes[0] + start : nullptr, planes[1] ? planes[1] + start : nullptr,
+                planes[2] ? planes[2] + start : nullptr, planes[3] ? planes[3] + start : nullptr};
+            halfTexelsToPlanes(codes, std::size_t(n), into);
+            continue;
+        }
+        halvesToFloats(codes, values, std::size_t(n) * C);
+        for (int c = 0; c < 4; ++c) {
+            float* plane = planes[c];
+            if (!plane) continue;
+            if (c < C)
+                for (int i = 0; i < n; ++i)
+                    plane[start + i] = values[i * C + c];
+            else
+                std::fill_n(plane + start, n, c == 3 ? 1.0f : 0.0f);
+        }
+    }
+    for (int i = end; i < count; ++i)
+        single(i);
+}
+
+template <PixelFormat F>
+void writeHalfRow(const TextureLevel& l, int x, int y, int count, const float* const planes[4]) {
+    constexpr int C = Format<F>::channels;
+    if (unsigned(y) >= unsigned(l.height)) return;
+    std::byte* row = l.data + std::size_t(y) * l.rowBytes;
+    const int first = std::clamp(-x, 0, count);
+    const int end = std::clamp(l.width - x, first, count);
+    for (int start = first; start < end; start += kHalfChunk) {
+        const int n = std::min(kHalfChunk, end - start);
+        float values[kHalfChunk * C];
+        std::uint16_t codes[kHalfChunk * C];
+        if constexpr (C == 4) {
+            const float* from[4];
+            for (int c = 0; c < 4; ++c)
+                from[c] = planes[c] ? planes[c] + start : (c == 3 ? kOnes : kZeros);
+            std::byte* to = row + std::size_t(x + start) * Format<F>::size;
+            if (reinterpret_cast<std::uintptr_t>(to) % alignof(std::uint16_t) == 0) {
+                planesToHalfTexels(from, std::size_t(n), reinterpret_cast<std::uint16_t*>(to));
+            } else {
+                planesToHalfTexels(from, std::size_t(n), codes);
+                std::memcpy(to, codes, std::size_t(n) * Format<F>::size);
+            }
+            continue;
+        }
+        for (int c = 0; c < C; ++c) {
+            const float* plane = planes[c];
+            if (plane)
+                for (int i = 0; i < n; ++i)
+                    values[i * C + c] = plane[start + i];
+            else
+                for (int i = 0; i < n; ++i)
+                    values[i * C + c] = c == 3 ? 1.0f : 0.0f;
+        }
+        floatsToHalves(values, codes, std::size_t(n) * C);
+        std::memcpy(row + std::size_t(x + start) * Format<F>::size, codes, std::size_t(n) * Format<F>::size);
+    }
+}
+
 // Only the stored channels are blended; the others are the same constant in every texel.
 template <int Channels> inline float4 lerp(float4 a, float4 b, float t) {
     float4 r = a;
@@ -327,7 +441,10 @@ template <PixelFormat F> float4 sampleTexture(const Texture& t, const Sampler& s
 }
 
 template <PixelFormat F> constexpr TextureOps opsFor() {
-    return {&readTexel<F>, &writeTexel<F>, &sampleTexture<F>, &readRowTexels<F>, &writeRowTexels<F>};
+    if constexpr (isHalfFormat<F>())
+        return {&readTexel<F>, &writeTexel<F>, &sampleTexture<F>, &readHalfRow<F>, &writeHalfRow<F>};
+    else
+        return {&readTexel<F>, &writeTexel<F>, &sampleTexture<F>, &readRowTexels<F>, &writeRowTexels<F>};
 }
 
 float4 readNothing(const TextureLevel&, int, int, int) { return float4(0.0f); }

@@ -1,10 +1,10 @@
 // Makeup as a layer on the graded picture, per pixel: lips, blush, brows, liner and lashes, and
 // contouring inside soft masks that the host builds from the tracked face once per frame
 // (qls::MakeupShape). Points are frame pixels; p is the centre of the pixel being shaded.
+#include "qls_gamut.h"
+
 #ifndef QLS_MAKEUP_H
 #define QLS_MAKEUP_H
-
-#include "qls_gamut.h"
 
 namespace qls {
 
@@ -113,20 +113,44 @@ QLS_CONST float kMaxHairDarkening = 0.35f;
 QLS_CONST float kDarkFloor = 0.05f; // below this Oklab L nothing is darkened
 QLS_CONST float kDarkRoom = 0.125f;
 
-QLS_FN bool insideBox(float2 p, float4 box) {
+} // namespace qls
+
+#endif
+
+#include "qls_lanes.h"
+
+#if defined(QLS_MAKEUP_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_MAKEUP_FN_H
+#undef QLS_MAKEUP_FN_H
+#else
+#define QLS_MAKEUP_FN_H
+#endif
+
+QLS_BEGIN
+
+QLS_FN mask insideBox(real2 p, float4 box) {
     return p.x >= box.x && p.y >= box.y && p.x <= box.z && p.y <= box.w;
 }
 
+// smoothstep with edges that vary per pixel; the edges never meet here.
+QLS_FN real smoothstepBetween(real e0, real e1, real v) {
+    real t = saturate((v - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
 // (distance, t) from p to the segment a -> b, t the share along it of the nearest point.
-QLS_FN float2 segmentDistance(float2 p, float2 a, float2 b) {
+QLS_FN real2 segmentDistance(real2 p, float2 a, float2 b) {
     float2 ab = b - a;
-    float t = clamp(dot(p - a, ab) / max(dot(ab, ab), 0.000001f), 0.0f, 1.0f);
-    return float2(length(p - (a + ab * t)), t);
+    real t = clamp(dot(p - a, real2(ab)) / max(dot(ab, ab), 0.000001f), 0.0f, 1.0f);
+    return real2(length(p - (real2(a) + real2(ab) * t)), t);
 }
 
 // Whether the edge a -> b toggles the even-odd inside test of p.
-QLS_FN bool crossesRay(float2 p, float2 a, float2 b) {
-    return (a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
+QLS_FN mask crossesRay(real2 p, float2 a, float2 b) {
+    mask belowA = p.y < a.y;
+    mask belowB = p.y < b.y;
+    return ((belowA && !belowB) || (!belowA && belowB)) &&
+           p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
 }
 
 QLS_FN float2 lipPoint(QLS_UNIFORM(MakeupShape) shape, bool inner, int i) {
@@ -134,241 +158,268 @@ QLS_FN float2 lipPoint(QLS_UNIFORM(MakeupShape) shape, bool inner, int i) {
 }
 
 // Distance from p to the closed lip outline, negative inside.
-QLS_FN float outlineDistance(float2 p, QLS_UNIFORM(MakeupShape) shape, bool inner) {
+QLS_FN real outlineDistance(real2 p, QLS_UNIFORM(MakeupShape) shape, bool inner) {
     int count = inner ? shape.lipsInnerCount : shape.lipsOuterCount;
     count = count < kMakeupPoints ? count : kMakeupPoints;
-    float nearest = 1.0e30f;
-    bool inside = false;
+    real nearest = real(1.0e30f);
+    mask inside = mask(false);
     for (int i = 0; i < count; ++i) {
         float2 a = lipPoint(shape, inner, i == 0 ? count - 1 : i - 1);
         float2 b = lipPoint(shape, inner, i);
         nearest = min(nearest, segmentDistance(p, a, b).x);
-        if (crossesRay(p, a, b)) inside = !inside;
+        inside = select(crossesRay(p, a, b), !inside, inside);
     }
-    return inside ? -nearest : nearest;
+    return select(inside, -nearest, nearest);
 }
 
 // The edge is wider at the mouth's corners and the upper lip's dip, where the mesh trembles most.
-QLS_FN float lipsEdgeScale(float2 p, QLS_UNIFORM(MakeupShape) shape) {
+QLS_FN real lipsEdgeScale(real2 p, QLS_UNIFORM(MakeupShape) shape) {
     float2 a = float2(shape.lipsCorners.x, shape.lipsCorners.y);
     float2 v = float2(shape.lipsCorners.z, shape.lipsCorners.w) - a;
     float w = dot(v, v);
-    float along = dot(p - a, v) / max(w, 0.000001f);
-    float corner = smoothstep(kLipsCornerFrom, 1.0f, abs(2.0f * along - 1.0f));
-    float dip = 1.0f - smoothstep(0.0f, kLipsDipReach * sqrt(w), length(p - shape.lipsDip));
+    real along = dot(p - a, real2(v)) / max(w, 0.000001f);
+    real corner = smoothstep(kLipsCornerFrom, 1.0f, abs(2.0f * along - 1.0f));
+    real dip = 1.0f - smoothstep(0.0f, kLipsDipReach * sqrt(w), length(p - shape.lipsDip));
     return 1.0f + kLipsSoftTips * max(corner, dip);
 }
 
-QLS_FN float lipsMask(float2 p, QLS_UNIFORM(MakeupShape) shape) {
-    if (shape.lipsColor.w <= 0.0f || shape.lipsOuterCount < 3 || !insideBox(p, shape.lipsBox)) return 0.0f;
-    float f = shape.lipsFeather * lipsEdgeScale(p, shape);
+QLS_FN real lipsMask(real2 p, QLS_UNIFORM(MakeupShape) shape) {
+    if (shape.lipsColor.w <= 0.0f || shape.lipsOuterCount < 3) return real(0.0f);
+    mask inBox = insideBox(p, shape.lipsBox);
+    if (!anyLane(inBox)) return real(0.0f);
+    real f = shape.lipsFeather * lipsEdgeScale(p, shape);
     // Three quarters of the edge lie on the lips, so the colour does not creep onto the skin.
-    float outer = smoothstep(-kLipsEdgeOutside * f, kLipsEdgeInside * f, -outlineDistance(p, shape, false));
-    if (outer <= 0.0f || shape.lipsInnerCount < 3 || shape.lipsInnerWeight <= 0.0f) return outer;
-    float inner =
-        smoothstep(-shape.lipsInnerFeather, shape.lipsInnerFeather, -outlineDistance(p, shape, true)) *
-        shape.lipsInnerWeight;
-    return outer * (1.0f - inner);
+    real outer =
+        smoothstepBetween(-kLipsEdgeOutside * f, kLipsEdgeInside * f, -outlineDistance(p, shape, false));
+    real result = outer;
+    if (shape.lipsInnerCount >= 3 && shape.lipsInnerWeight > 0.0f && anyLane(inBox && outer > 0.0f)) {
+        real inner =
+            smoothstep(-shape.lipsInnerFeather, shape.lipsInnerFeather, -outlineDistance(p, shape, true)) *
+            shape.lipsInnerWeight;
+        result = select(outer > 0.0f, outer * (1.0f - inner), outer);
+    }
+    return select(inBox, result, real(0.0f));
 }
 
 // A long soft tail rather than a disc.
-QLS_FN float blushMask(float2 p, float4 ellipse, float2 axis) {
-    float2 d = p - float2(ellipse.x, ellipse.y);
+QLS_FN real blushMask(real2 p, float4 ellipse, float2 axis) {
+    real2 d = p - float2(ellipse.x, ellipse.y);
     float reach = max(ellipse.z, ellipse.w);
-    if (abs(d.x) > reach || abs(d.y) > reach) return 0.0f;
-    float u = dot(d, axis) / ellipse.z;
-    float v = dot(d, float2(-axis.y, axis.x)) / ellipse.w;
-    float k = saturate(1.0f - (u * u + v * v));
-    return k * k;
+    mask near = abs(d.x) <= reach && abs(d.y) <= reach;
+    if (!anyLane(near)) return real(0.0f);
+    real u = dot(d, real2(axis)) / ellipse.z;
+    real v = dot(d, real2(float2(-axis.y, axis.x))) / ellipse.w;
+    real k = saturate(1.0f - (u * u + v * v));
+    return select(near, k * k, real(0.0f));
 }
 
-QLS_FN float browMask(float2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
+QLS_FN real browMask(real2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
     int count = right ? shape.browCountRight : shape.browCountLeft;
     count = count < kBrowPoints ? count : kBrowPoints;
-    if (count < 2 || !insideBox(p, right ? shape.browBoxRight : shape.browBoxLeft)) return 0.0f;
-    float nearest = 1.0e30f;
-    bool inside = false;
+    if (count < 2) return real(0.0f);
+    mask inBox = insideBox(p, right ? shape.browBoxRight : shape.browBoxLeft);
+    if (!anyLane(inBox)) return real(0.0f);
+    real nearest = real(1.0e30f);
+    mask inside = mask(false);
     for (int i = 0; i < count; ++i) {
         int j = i + 1 == count ? 0 : i + 1;
         float2 a = right ? shape.browRight[i] : shape.browLeft[i];
         float2 b = right ? shape.browRight[j] : shape.browLeft[j];
         nearest = min(nearest, segmentDistance(p, a, b).x);
-        if (crossesRay(p, a, b)) inside = !inside;
+        inside = select(crossesRay(p, a, b), !inside, inside);
     }
-    float signedDistance = inside ? -nearest : nearest;
-    return 1.0f - smoothstep(-shape.browFeather, shape.browFeather, signedDistance);
+    real signedDistance = select(inside, -nearest, nearest);
+    return select(inBox, 1.0f - smoothstep(-shape.browFeather, shape.browFeather, signedDistance),
+                  real(0.0f));
 }
 
 // (signed distance from the lid line, positive towards the brow; share along it, 0 at the inner
 // corner and 1 at the outer).
-QLS_FN float2 aboveLid(float2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
+QLS_FN real2 aboveLid(real2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
     int count = right ? shape.linerCountRight : shape.linerCountLeft;
     count = count < kLinerPoints ? count : kLinerPoints;
-    float nearest = 1.0e30f;
-    float along = 0.0f;
-    float2 nearestPoint = p;
+    real nearest = real(1.0e30f);
+    real along = real(0.0f);
+    real2 nearestPoint = p;
     for (int i = 0; i + 1 < count; ++i) {
         float2 a = right ? shape.linerRight[i] : shape.linerLeft[i];
         float2 b = right ? shape.linerRight[i + 1] : shape.linerLeft[i + 1];
-        float2 d = segmentDistance(p, a, b);
-        if (d.x < nearest) {
-            nearest = d.x;
-            along = (float(i) + d.y) / float(count - 1);
-            nearestPoint = a + (b - a) * d.y;
-        }
+        real2 d = segmentDistance(p, a, b);
+        mask closer = d.x < nearest;
+        nearest = select(closer, d.x, nearest);
+        along = select(closer, (float(i) + d.y) / float(count - 1), along);
+        nearestPoint = select(closer, real2(a) + real2(b - a) * d.y, nearestPoint);
     }
-    float side = dot(p - nearestPoint, shape.eyeUp) >= 0.0f ? 1.0f : -1.0f;
-    return float2(side * nearest, along);
+    real side = select(dot(p - nearestPoint, real2(shape.eyeUp)) >= 0.0f, real(1.0f), real(-1.0f));
+    return real2(side * nearest, along);
 }
 
 // As wide as the liner at the root and a sharp point at the tip.
-QLS_FN float wingMask(float2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
-    float nearest = 1.0e30f;
-    float along = 0.0f;
+QLS_FN real wingMask(real2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
+    real nearest = real(1.0e30f);
+    real along = real(0.0f);
     for (int i = 0; i + 1 < kWingPoints; ++i) {
         float2 a = right ? shape.wingRight[i] : shape.wingLeft[i];
         float2 b = right ? shape.wingRight[i + 1] : shape.wingLeft[i + 1];
-        float2 d = segmentDistance(p, a, b);
-        if (d.x < nearest) {
-            nearest = d.x;
-            along = (float(i) + d.y) / float(kWingPoints - 1);
-        }
+        real2 d = segmentDistance(p, a, b);
+        mask closer = d.x < nearest;
+        nearest = select(closer, d.x, nearest);
+        along = select(closer, (float(i) + d.y) / float(kWingPoints - 1), along);
     }
-    float h = shape.linerHalfOuter * (1.0f - along);
-    float s = max(kWingSoftestTip, kWingSoftEdge * h);
-    return 1.0f - smoothstep(h - s, h + s, nearest);
+    real h = shape.linerHalfOuter * (1.0f - along);
+    real s = max(real(kWingSoftestTip), kWingSoftEdge * h);
+    return 1.0f - smoothstepBetween(h - s, h + s, nearest);
 }
 
 // (liner, lash) of one eye.
-QLS_FN float2 linerMasks(float2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
+QLS_FN real2 linerMasks(real2 p, QLS_UNIFORM(MakeupShape) shape, bool right) {
     int count = right ? shape.linerCountRight : shape.linerCountLeft;
-    if (count < 2 || !insideBox(p, right ? shape.linerBoxRight : shape.linerBoxLeft)) return float2(0.0f);
-    float2 lid = aboveLid(p, shape, right);
-    float x = lid.x;
-    float y = lid.y;
+    if (count < 2) return real2(real(0.0f));
+    mask inBox = insideBox(p, right ? shape.linerBoxRight : shape.linerBoxLeft);
+    if (!anyLane(inBox)) return real2(real(0.0f));
+    real2 lid = aboveLid(p, shape, right);
+    real x = lid.x;
+    real y = lid.y;
     float f = shape.linerFeather;
     // A wing takes over at the corner at full width, so the liner does not thin before it.
-    float taper = 1.0f - 0.7f * (1.0f - shape.wingOn) * smoothstep(1.0f - kOuterTaper, 1.0f, y);
-    float thickness = 2.0f * mix(shape.linerHalfInner, shape.linerHalfOuter, y) * taper;
-    float fromLid = smoothstep(-f, f, x);
-    float bottom = max(0.5f * f, kLinerSoftBottom * thickness);
-    float inner = smoothstep(0.0f, kInnerFade, y);
-    float outer = 1.0f - smoothstep(1.0f - kOuterFade, 1.0f, y);
-    float top = max(f, kLinerSmudge * thickness);
-    float dropped = x + kLinerDrop * thickness;
-    float liner = smoothstep(-bottom, bottom, dropped) *
-                  (1.0f - smoothstep(thickness - top, thickness + top, dropped)) * inner * outer;
+    real taper = 1.0f - 0.7f * (1.0f - shape.wingOn) * smoothstep(1.0f - kOuterTaper, 1.0f, y);
+    real thickness = 2.0f * mix(real(shape.linerHalfInner), real(shape.linerHalfOuter), y) * taper;
+    real fromLid = smoothstep(-f, f, x);
+    real bottom = max(real(0.5f * f), kLinerSoftBottom * thickness);
+    real inner = smoothstep(0.0f, kInnerFade, y);
+    real outer = 1.0f - smoothstep(1.0f - kOuterFade, 1.0f, y);
+    real top = max(real(f), kLinerSmudge * thickness);
+    real dropped = x + kLinerDrop * thickness;
+    real liner = smoothstepBetween(-bottom, bottom, dropped) *
+                 (1.0f - smoothstepBetween(thickness - top, thickness + top, dropped)) * inner * outer;
     if (shape.wingOn > 0.0f) liner = max(liner, shape.wingOn * wingMask(p, shape, right));
-    float lash = fromLid * (1.0f - smoothstep(shape.lashReach - f, shape.lashReach + f, x)) * inner;
-    return float2(liner, lash);
+    real lash = fromLid * (1.0f - smoothstep(shape.lashReach - f, shape.lashReach + f, x)) * inner;
+    return select(inBox, real2(liner, lash), real2(real(0.0f)));
 }
 
 // Overlapping patches add up softly, with no crease.
-QLS_FN float contourMask(float2 p, QLS_UNIFORM(MakeupShape) shape) {
-    if (shape.contourStrength <= 0.0f || !insideBox(p, shape.contourBox)) return 0.0f;
-    float clear = 1.0f;
+QLS_FN real contourMask(real2 p, QLS_UNIFORM(MakeupShape) shape) {
+    if (shape.contourStrength <= 0.0f) return real(0.0f);
+    mask inBox = insideBox(p, shape.contourBox);
+    if (!anyLane(inBox)) return real(0.0f);
+    real clear = real(1.0f);
     for (int i = 0; i < kContourPatches; ++i) {
         float4 patch = shape.contourPatches[i];
-        float d = segmentDistance(p, float2(patch.x, patch.y), float2(patch.z, patch.w)).x;
+        real d = segmentDistance(p, float2(patch.x, patch.y), float2(patch.z, patch.w)).x;
         float side = i < kContourPatches / 2 ? shape.contourSides.x : shape.contourSides.y;
-        float r = d / max(shape.contourReach[i].x, 0.000001f);
-        float k = saturate(1.0f - r * r);
+        real r = d / max(shape.contourReach[i].x, 0.000001f);
+        real k = saturate(1.0f - r * r);
         clear *= 1.0f - shape.contourReach[i].y * side * k * k;
     }
-    return 1.0f - clear;
+    return select(inBox, 1.0f - clear, real(0.0f));
 }
 
 // Whether the kernels need to measure hair at p: inside a brow's or a lid line's box.
-QLS_FN bool nearHairMakeup(float2 p, QLS_UNIFORM(MakeupShape) shape) {
+QLS_FN mask nearHairMakeup(real2 p, QLS_UNIFORM(MakeupShape) shape) {
+    mask near = mask(false);
     if (shape.browStrength > 0.0f) {
-        if (shape.browCountLeft >= 2 && insideBox(p, shape.browBoxLeft)) return true;
-        if (shape.browCountRight >= 2 && insideBox(p, shape.browBoxRight)) return true;
+        if (shape.browCountLeft >= 2) near = near || insideBox(p, shape.browBoxLeft);
+        if (shape.browCountRight >= 2) near = near || insideBox(p, shape.browBoxRight);
     }
     if (shape.linerStrength > 0.0f || shape.lashStrength > 0.0f) {
-        if (shape.linerCountLeft >= 2 && insideBox(p, shape.linerBoxLeft)) return true;
-        if (shape.linerCountRight >= 2 && insideBox(p, shape.linerBoxRight)) return true;
+        if (shape.linerCountLeft >= 2) near = near || insideBox(p, shape.linerBoxLeft);
+        if (shape.linerCountRight >= 2) near = near || insideBox(p, shape.linerBoxRight);
     }
-    return false;
+    return near;
 }
 
 // How surely the pixel is a hair: how much darker (luma) it is than the ring around it.
-QLS_FN float hairWeight(float centerLuma, float surroundLuma) {
+QLS_FN real hairWeight(real centerLuma, real surroundLuma) {
     return smoothstep(kHairFrom, kHairTo, surroundLuma - centerLuma);
 }
 
 // The makeup over a graded linear Rec.709 pixel. hair: hairWeight here (0 away from brows and
-// lids); bodySkin: a hand that may cover the face; skin: where skin may be.
-QLS_FN float3 applyMakeup(float3 linearRgb, float2 p, QLS_UNIFORM(MakeupShape) shape, float hair,
-                          float bodySkin, float skin) {
-    float uncovered = 1.0f - smoothstep(kHandFrom, kHandTo, bodySkin);
-    if (uncovered <= 0.0f) return linearRgb;
+// lids); bodySkin: a hand that may cover the face; skin: where skin may be. Each step is taken only
+// where its weight is above 0.
+QLS_FN real3 applyMakeup(real3 linearRgb, real2 p, QLS_UNIFORM(MakeupShape) shape, real hair, real bodySkin,
+                         real skin) {
+    real uncovered = 1.0f - smoothstep(kHandFrom, kHandTo, bodySkin);
+    mask covered = uncovered <= 0.0f;
+    if (allLanes(covered)) return linearRgb;
 
-    float lips = lipsMask(p, shape) * shape.lipsColor.w * uncovered;
-    float blush = 0.0f;
+    real lips = lipsMask(p, shape) * shape.lipsColor.w * uncovered;
+    real blush = real(0.0f);
     if (shape.blushColor.w > 0.0f) {
         blush = max(blushMask(p, shape.blushLeft, shape.blushAxis),
                     blushMask(p, shape.blushRight, shape.blushAxis)) *
                 shape.blushColor.w * uncovered;
     }
-    float brow = 0.0f;
+    real brow = real(0.0f);
     if (shape.browStrength > 0.0f) {
         brow = max(browMask(p, shape, false), browMask(p, shape, true)) * shape.browStrength * uncovered;
     }
-    float2 eye = float2(0.0f);
+    real2 eye = real2(real(0.0f));
     if (shape.linerStrength > 0.0f || shape.lashStrength > 0.0f) {
-        float2 left = linerMasks(p, shape, false) * shape.linerSides.x;
-        float2 right = linerMasks(p, shape, true) * shape.linerSides.y;
-        eye = max(left, right) * float2(shape.linerStrength, shape.lashStrength) * uncovered;
+        real2 left = linerMasks(p, shape, false) * shape.linerSides.x;
+        real2 right = linerMasks(p, shape, true) * shape.linerSides.y;
+        eye = max(left, right) * real2(float2(shape.linerStrength, shape.lashStrength)) * uncovered;
     }
     // Only where skin may be, so contouring near the face's edge stays off the wall behind it.
-    float contour = contourMask(p, shape) * shape.contourStrength * uncovered * skin;
-    if (lips <= 0.0f && blush <= 0.0f && brow <= 0.0f && eye.x <= 0.0f && eye.y <= 0.0f && contour <= 0.0f) {
-        return linearRgb;
-    }
+    real contour = contourMask(p, shape) * shape.contourStrength * uncovered * skin;
+    mask keep = covered || (lips <= 0.0f && blush <= 0.0f && brow <= 0.0f && eye.x <= 0.0f && eye.y <= 0.0f &&
+                            contour <= 0.0f);
+    if (allLanes(keep)) return linearRgb;
 
-    float3 lab = linearToOklab(linearRgb);
-    if (blush > 0.0f) {
+    real3 lab = linearToOklab(linearRgb);
+    mask blushHere = blush > 0.0f;
+    if (anyLane(blushHere)) {
         float2 direction = float2(shape.blushColor.y, shape.blushColor.z) /
                            max(length(float2(shape.blushColor.y, shape.blushColor.z)), 0.0001f);
-        float chroma = kBlushChroma * blush *
-                       mix(kBlushOnDark, kBlushOnLight, smoothstep(kBlushDarkL, kBlushLightL, lab.x));
-        lab = float3(lab.x + kBlushLightness * blush * (shape.blushColor.x - lab.x),
-                     lab.y + direction.x * chroma, lab.z + direction.y * chroma);
+        real chroma =
+            kBlushChroma * blush *
+            mix(real(kBlushOnDark), real(kBlushOnLight), smoothstep(kBlushDarkL, kBlushLightL, lab.x));
+        lab = select(blushHere,
+                     real3(lab.x + kBlushLightness * blush * (shape.blushColor.x - lab.x),
+                           lab.y + direction.x * chroma, lab.z + direction.y * chroma),
+                     lab);
     }
     // What is already near black is not darkened further.
-    float room = smoothstep(kDarkFloor, 2.0f * kDarkRoom, lab.x);
-    if (contour > 0.0f) {
-        lab = float3(lab.x * (1.0f - kContourDarkening * contour * room), lab.y,
-                     lab.z - kContourCool * contour * room);
+    real room = smoothstep(kDarkFloor, 2.0f * kDarkRoom, lab.x);
+    mask contourHere = contour > 0.0f;
+    if (anyLane(contourHere)) {
+        lab = select(contourHere,
+                     real3(lab.x * (1.0f - kContourDarkening * contour * room), lab.y,
+                           lab.z - kContourCool * contour * room),
+                     lab);
     }
-    if (brow > 0.0f || eye.y > 0.0f) {
-        float darkening =
+    mask hairHere = brow > 0.0f || eye.y > 0.0f;
+    if (anyLane(hairHere)) {
+        real darkening =
             1.0f - (1.0f - kBrowDarkening * brow * hair) * (1.0f - kLashDarkening * eye.y * hair);
         // Chroma falls with lightness, so a darkened tinted pixel does not become a coloured blotch.
-        lab = lab * (1.0f - room * min(darkening, kMaxHairDarkening));
+        lab = select(hairHere, lab * (1.0f - room * min(darkening, real(kMaxHairDarkening))), lab);
     }
-    if (eye.x > 0.0f) {
-        float pigment = min(lab.x, kLinerLightness + kLinerTexture * (lab.x - kLinerLightness));
-        float cover = kLinerOpacity * eye.x * smoothstep(0.0f, 0.03f, lab.x - pigment);
-        lab = mix(lab, float3(pigment, kLinerA, kLinerB), cover);
+    mask linerHere = eye.x > 0.0f;
+    if (anyLane(linerHere)) {
+        real pigment = min(lab.x, kLinerLightness + kLinerTexture * (lab.x - kLinerLightness));
+        real cover = kLinerOpacity * eye.x * smoothstep(0.0f, 0.03f, lab.x - pigment);
+        lab = select(linerHere, mix(lab, real3(pigment, real(kLinerA), real(kLinerB)), cover), lab);
     }
-    if (lips > 0.0f) {
-        float cover = lips * kLipsCover;
-        float shade = clamp(lab.x / kLipsShadeAt, kLipsShadeMin, kLipsShadeMax);
+    mask lipsHere = lips > 0.0f;
+    if (anyLane(lipsHere)) {
+        real cover = lips * kLipsCover;
+        real shade = clamp(lab.x / kLipsShadeAt, kLipsShadeMin, kLipsShadeMax);
         // The colour's chroma follows the lips' light, so folds stay darker.
-        lab = float3(lab.x + kLipsLightness * cover * (shape.lipsColor.x - lab.x),
-                     mix(lab.y, shape.lipsColor.y * shade, cover),
-                     mix(lab.z, shape.lipsColor.z * shade, cover));
+        lab = select(lipsHere,
+                     real3(lab.x + kLipsLightness * cover * (shape.lipsColor.x - lab.x),
+                           mix(lab.y, shape.lipsColor.y * shade, cover),
+                           mix(lab.z, shape.lipsColor.z * shade, cover)),
+                     lab);
     }
     // A vivid lipstick outside the gamut comes back in at its own hue.
-    return oklabToLinear(oklchToOklab(gamutCompressOklch(oklabToOklch(lab), 1.0f)));
+    real3 made = oklabToLinear(oklchToOklab(gamutCompressOklch(oklabToOklch(lab), 1.0f)));
+    return select(keep, linearRgb, made);
 }
 
-QLS_FN float3 applyMakeup(float3 linearRgb, float2 p, QLS_UNIFORM(MakeupShape) shape, float hair,
-                          float bodySkin) {
-    return applyMakeup(linearRgb, p, shape, hair, bodySkin, 1.0f);
+QLS_FN real3 applyMakeup(real3 linearRgb, real2 p, QLS_UNIFORM(MakeupShape) shape, real hair, real bodySkin) {
+    return applyMakeup(linearRgb, p, shape, hair, bodySkin, real(1.0f));
 }
 
-} // namespace qls
+QLS_END
 
 #endif

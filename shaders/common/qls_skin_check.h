@@ -1,10 +1,10 @@
 // The skin check per pixel: how far a graded skin pixel is from the skin line and from its own
 // saturation before the edits (severity 0 fine, 1 a visible cast, 2 wrong), and the preview's false
 // colours.
+#include "qls_color.h"
+
 #ifndef QLS_SKIN_CHECK_H
 #define QLS_SKIN_CHECK_H
-
-#include "qls_color.h"
 
 namespace qls {
 
@@ -21,54 +21,69 @@ QLS_CONST float kSkinClipLuminance = 0.98f; // Rec.709 luminance from which a pi
 QLS_CONST float kSkinHueBorder = 1.5f;
 QLS_CONST float kSkinChromaBorder = 0.05f;
 
+} // namespace qls
+
+#endif
+
+#include "qls_lanes.h"
+
+#if defined(QLS_SKIN_CHECK_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_SKIN_CHECK_FN_H
+#undef QLS_SKIN_CHECK_FN_H
+#else
+#define QLS_SKIN_CHECK_FN_H
+#endif
+
+QLS_BEGIN
+
 // Offset of an OkLCh hue from the skin line, -180..180 degrees: negative towards magenta and red.
-QLS_FN float skinHueOffset(float hue) {
-    float o = hue - kSkinLineHue;
+QLS_FN real skinHueOffset(real hue) {
+    real o = hue - kSkinLineHue;
     return o - 360.0f * floor((o + 180.0f) / 360.0f);
 }
 
-QLS_FN float skinZoneStep(float value, float border, float halfWidth) {
+QLS_FN real skinZoneStep(real value, float border, float halfWidth) {
     return smoothstep(border - halfWidth, border + halfWidth, value);
 }
 
-QLS_FN float skinHueSeverity(float offset) {
-    float a = abs(offset);
+QLS_FN real skinHueSeverity(real offset) {
+    real a = abs(offset);
     return skinZoneStep(a, kSkinHueGreen, kSkinHueBorder) + skinZoneStep(a, kSkinHueYellow, kSkinHueBorder);
 }
 
-QLS_FN float skinChromaSeverity(float ratio) {
-    float high = skinZoneStep(ratio, kSkinChromaHighYellow, kSkinChromaBorder) +
-                 skinZoneStep(ratio, kSkinChromaHighRed, kSkinChromaBorder);
-    float low = 2.0f - skinZoneStep(ratio, kSkinChromaLowYellow, kSkinChromaBorder) -
-                skinZoneStep(ratio, kSkinChromaLowRed, kSkinChromaBorder);
+QLS_FN real skinChromaSeverity(real ratio) {
+    real high = skinZoneStep(ratio, kSkinChromaHighYellow, kSkinChromaBorder) +
+                skinZoneStep(ratio, kSkinChromaHighRed, kSkinChromaBorder);
+    real low = 2.0f - skinZoneStep(ratio, kSkinChromaLowYellow, kSkinChromaBorder) -
+               skinZoneStep(ratio, kSkinChromaLowRed, kSkinChromaBorder);
     return max(high, low);
 }
 
 // labBefore: Oklab after stages 3-4; linearOut: the pipeline's linear output. 0..2.
-QLS_FN float skinCheckSeverity(float3 labBefore, float3 linearOut) {
-    float3 lch = oklabToOklch(linearToOklab(linearOut));
-    float chromaBefore = sqrt(labBefore.y * labBefore.y + labBefore.z * labBefore.z);
-    float coloured = smoothstep(kSkinGrayChroma - 0.003f, kSkinGrayChroma + 0.003f, lch.y);
-    float hue = skinHueSeverity(skinHueOffset(lch.z)) * coloured;
-    float chroma = skinChromaSeverity(lch.y / max(chromaBefore, 0.0001f)) * coloured;
-    float grey = 2.0f * (1.0f - coloured);
-    float clipped = 2.0f * smoothstep(0.97f, 0.99f, luminance709(linearOut));
+QLS_FN real skinCheckSeverity(real3 labBefore, real3 linearOut) {
+    real3 lch = oklabToOklch(linearToOklab(linearOut));
+    real chromaBefore = sqrt(labBefore.y * labBefore.y + labBefore.z * labBefore.z);
+    real coloured = smoothstep(kSkinGrayChroma - 0.003f, kSkinGrayChroma + 0.003f, lch.y);
+    real hue = skinHueSeverity(skinHueOffset(lch.z)) * coloured;
+    real chroma = skinChromaSeverity(lch.y / max(chromaBefore, real(0.0001f))) * coloured;
+    real grey = 2.0f * (1.0f - coloured);
+    real clipped = 2.0f * smoothstep(0.97f, 0.99f, luminance709(linearOut));
     return max(max(hue, chroma), max(grey, clipped));
 }
 
 // Skin shows its zone's colour shaded by its own brightness, so the face keeps its texture;
 // everything else turns grey and a little darker.
-QLS_FN float3 skinCheckOverlay(float3 encoded, float severity, float skinMask) {
-    float brightness = dot(encoded, float3(0.2126f, 0.7152f, 0.0722f));
-    float3 green = float3(0.2f, 0.85f, 0.3f);
-    float3 yellow = float3(1.0f, 0.85f, 0.1f);
-    float3 red = float3(1.0f, 0.15f, 0.12f);
-    float3 zone =
-        severity <= 1.0f ? mix(green, yellow, severity) : mix(yellow, red, min(severity - 1.0f, 1.0f));
-    float3 skinColour = zone * (0.3f + 0.7f * brightness);
-    return mix(float3(0.75f * brightness), skinColour, smoothstep(0.35f, 0.65f, skinMask));
+QLS_FN real3 skinCheckOverlay(real3 encoded, real severity, real skinMask) {
+    real brightness = dot(encoded, real3(float3(0.2126f, 0.7152f, 0.0722f)));
+    real3 green = real3(float3(0.2f, 0.85f, 0.3f));
+    real3 yellow = real3(float3(1.0f, 0.85f, 0.1f));
+    real3 red = real3(float3(1.0f, 0.15f, 0.12f));
+    real3 zone = select(severity <= 1.0f, mix(green, yellow, severity),
+                        mix(yellow, red, min(severity - 1.0f, real(1.0f))));
+    real3 skinColour = zone * (0.3f + 0.7f * brightness);
+    return mix(real3(0.75f * brightness), skinColour, smoothstep(0.35f, 0.65f, skinMask));
 }
 
-} // namespace qls
+QLS_END
 
 #endif

@@ -1,5 +1,8 @@
 #include "shaders/kernels/frame_kernels.h"
+
+#include "shaders/kernels/depth_of_field.h"
 #include "shaders/kernels/frame_kernels_internal.h"
+#include "shaders/kernels/glow_kernels.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -290,12 +293,7 @@ void previewOverlay(const Arguments& a, ThreadPosition p) {
         before = linearToOklab(stagesThreeFour(cameraLinear(a, camera, f), px.centre, px.size, u));
         skin = person * skinLikelihood(before, u);
     }
-    if (counted) {
-        const uint bin = scopeBin(result, f.scope);
-        a.atomicAdd(2, bin, 1u);
-        // The skin histogram follows the first.
-        if (skin >= 0.5f) a.atomicAdd(2, uint(kScopeBins) + bin, 1u);
-    }
+    if (counted) scalar::countScope(a, result, skin, f.scope);
     if (!right) {
         result = saturate(unprocessed(a, camera, f));
     } else if (masked) {
@@ -380,6 +378,21 @@ void processLinearBuffer(const Arguments& a, ThreadPosition p) {
     a.elements<float4>(1)[index] = float4(out, 1.0f);
 }
 
+// The makeup alone over pixels in buffers: linear Rec.709 RGB with the hair weight in w, each
+// pixel's position in frame pixels, and its body-skin value; one thread per pixel index.
+void applyMakeupBuffer(const Arguments& a, ThreadPosition p) {
+    const uint count = a.constant<uint>(4);
+    const std::size_t index = p.x;
+    // Buffers shorter than the count are read and written only as far as they go.
+    if (index >= count || index >= a.count<float4>(0) || index >= a.count<float2>(1) ||
+        index >= a.count<float4>(2) || index >= a.count<float>(5))
+        return;
+    const float4 in = a.elements<float4>(0)[index];
+    const float3 out = applyMakeup(rgbOf(in), a.elements<float2>(1)[index], a.constant<MakeupShape>(3), in.w,
+                                   a.elements<float>(5)[index]);
+    a.elements<float4>(2)[index] = float4(out, 1.0f);
+}
+
 // An sRGB-encoded 8-bit picture graded without the skin stages (mask 0) and dithered to 8 bits.
 void renderSrgbImage(const Arguments& a, ThreadPosition p) {
     const Texture& output = a.texture(1);
@@ -424,6 +437,7 @@ const KernelDescriptor kKernelTable[] = {
     {"processLinearBuffer", &lanes::processLinearBuffer},
     {"renderSrgbImage", &perThread<&renderSrgbImage>},
     {"textureOverlayImage", &lanes::textureOverlayImage},
+    {"applyMakeupBuffer", &perThread<&applyMakeupBuffer>},
 };
 
 } // namespace
@@ -450,12 +464,24 @@ void textureOverlayImage(const Arguments& a, const Tile& tile) {
     perThread<&kernels::textureOverlayImage>(a, tile);
 }
 
-bool makeupActive(const Arguments& a) {
-    return kernels::makeupActive(a.constant<MakeupShape>(grade::kMakeupBuffer));
+void countScope(const Arguments& a, float3 encoded, float skin, int zoom) {
+    const uint bin = scopeBin(encoded, zoom);
+    a.atomicAdd(2, bin, 1u);
+    // The skin histogram follows the first.
+    if (skin >= 0.5f) a.atomicAdd(2, uint(kScopeBins) + bin, 1u);
 }
 
 } // namespace scalar
 
-std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() { return kKernelTable; }
+std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() {
+    // The pass objects' kernels join the frame kernels in one table.
+    static const std::vector<KernelDescriptor> table = [] {
+        std::vector<KernelDescriptor> all(std::begin(kKernelTable), std::end(kKernelTable));
+        for (std::span<const KernelDescriptor> more : {dofKernels(), glowKernelTable()})
+            all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }();
+    return table;
+}
 
 } // namespace qlet::kernels

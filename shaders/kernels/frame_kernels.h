@@ -64,7 +64,9 @@ void useLaneTargets(std::int64_t targets);
 
 // Every kernel of the frame engine's kernel source, by name: processCameraFrame, cameraToStaged,
 // processStagedFrame, previewOverlay, ditherToOutput, composeFrame, linearForSrgbClient, and the
-// whole-image kernels processLinearBuffer, renderSrgbImage and textureOverlayImage.
+// whole-image kernels processLinearBuffer, renderSrgbImage and textureOverlayImage, and
+// applyMakeupBuffer (the makeup alone over pixels in buffers: 0 linear RGB with the hair weight in w,
+// 1 positions as float2, 2 output, 3 qls::MakeupShape, 4 the pixel count as uint, 5 body skin as float).
 std::span<const tavrilo::gpu::KernelDescriptor> kernelTable();
 
 } // namespace qlet::kernels

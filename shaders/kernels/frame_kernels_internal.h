@@ -75,8 +75,9 @@ void linearForSrgbClient(const Arguments& a, const Tile& tile);
 void processLinearBuffer(const Arguments& a, const Tile& tile);
 void textureOverlayImage(const Arguments& a, const Tile& tile);
 
-// Whether the grade kernels' makeup block turns any element on.
-bool makeupActive(const Arguments& a);
+// Counts one pixel of the preview's finished frame in the vectorscope (buffer 2), and in its skin
+// histogram when its skin value is at least 0.5.
+void countScope(const Arguments& a, qls::float3 encoded, float skin, int zoom);
 } // namespace scalar
 
 // The lane form, dispatched to the best instruction set the machine has (and the reference where

@@ -4,9 +4,8 @@
 // samples included), the maths runs on as many pixels as the vectors hold, and the results go to
 // the output in one pass. A machine with none of these instruction sets runs the scalar reference.
 //
-// What the lanes leave to the reference, pixel by pixel: the makeup (its rows go to the reference),
-// the layer texture's mipmapped sample, the skin check and the vectorscope rows of the preview, and
-// the taps of the composition.
+// What the lanes leave to the reference, pixel by pixel: the layer texture's mipmapped sample, the
+// vectorscope's bins, and the taps of the composition.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/frame_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -22,10 +21,14 @@
 #include "qls_dither.h"
 #include "qls_frame.h"
 #include "qls_lut.h"
+#include "qls_makeup.h"
 #include "qls_pipeline.h"
+#include "qls_scope.h"
+#include "qls_skin_check.h"
 #include "qls_texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -72,8 +75,8 @@ struct alignas(64) Row {
 
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
-    Row luma, cb, cr, skin, cleanHere, protection, area, spot, fine, medium, middle, above, below, ring,
-        nearest, farthest;
+    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium, middle, above,
+        below, ring, nearest, farthest;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
 };
@@ -389,6 +392,65 @@ real3 sampleVolume(const Texture& t, real3 c) {
     return result;
 }
 
+// One bilinear sample per lane of an 8-bit BGRA or RGBA picture (level 0, clamped to the edge): whole
+// texels gathered, red, green and blue unpacked, blended as the texture's own sampler blends them.
+Vec3 samplePicturePart(const TextureLevel& l, bool bgra, Vec cx, Vec cy) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    IntVec xa, xb, ya, yb;
+    Vec tx, ty;
+    axisOf(cx, l.width, xa, xb, tx);
+    axisOf(cy, l.height, ya, yb, ty);
+    const IntVec row = hn::Set(di, int(l.rowBytes / 4));
+    const IntVec yA = hn::Mul(ya, row);
+    const IntVec yB = hn::Mul(yb, row);
+    const int32_t* base = reinterpret_cast<const int32_t*>(l.data);
+    const UintVec byte = hn::Set(du, 0xffu);
+    // A multiply where the sampler divides: twelve divisions a tap cost more than the rest of the
+    // pass, and the product is within one unit in the last place of the quotient.
+    const Vec scale = hn::Set(d, 1.0f / 255.0f);
+    auto code = [&](UintVec v) {
+        return hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(v, byte))), scale);
+    };
+    auto texel = [&](IntVec at) {
+        const UintVec w = hn::BitCast(du, hn::GatherIndex(di, base, at));
+        const Vec first = code(w);
+        const Vec second = code(hn::ShiftRight<8>(w));
+        const Vec third = code(hn::ShiftRight<16>(w));
+        return bgra ? Vec3{third, second, first} : Vec3{first, second, third};
+    };
+    auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
+    const Vec3 t00 = texel(hn::Add(yA, xa));
+    const Vec3 t10 = texel(hn::Add(yA, xb));
+    const Vec3 t01 = texel(hn::Add(yB, xa));
+    const Vec3 t11 = texel(hn::Add(yB, xb));
+    return Vec3{lerp(lerp(t00.x, t10.x, tx), lerp(t01.x, t11.x, tx), ty),
+                lerp(lerp(t00.y, t10.y, tx), lerp(t01.y, t11.y, tx), ty),
+                lerp(lerp(t00.z, t10.z, tx), lerp(t01.z, t11.z, tx), ty)};
+}
+
+// A 2D picture's bilinear sample (level 0, clamped), red, green and blue; 8-bit pictures are
+// gathered in lanes, others sampled lane by lane.
+real3 samplePicture(const Texture& t, real2 c) {
+    const TextureLevel& l = t.level(0);
+    const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
+    const bool rgba = t.pixelFormat() == PixelFormat::rgba8Unorm;
+    if (l.data == nullptr || t.textureType() != TextureType::type2D || !(bgra || rgba) ||
+        l.rowBytes % 4 != 0 || l.rowBytes / 4 * std::size_t(l.height) > 0x7fffffffu) {
+        const real4 v = sampleEachLane(t, kLinear, real3(c.x, c.y, real(0.0f)), 0.0f);
+        return real3(v.x, v.y, v.z);
+    }
+    real3 result;
+    for (size_t k = 0; k < pv::kParts; ++k) {
+        const Vec3 v = samplePicturePart(l, bgra, c.x.v.p[k], c.y.v.p[k]);
+        result.x.v.p[k] = v.x;
+        result.y.v.p[k] = v.y;
+        result.z.v.p[k] = v.z;
+    }
+    return result;
+}
+
 // Output rows: 8-bit BGRA and RGBA straight from the lanes, anything else through the texture.
 bool storesDirectly(const Texture& t) {
     return t.level(0).data != nullptr &&
@@ -512,10 +574,51 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
         storeRow(s.u, i, c.x);
         storeRow(s.v, i, c.y);
     }
+    const TextureLevel& l = layer.level(0);
+    const bool direct = layer.pixelFormat() == PixelFormat::rgba8Unorm && l.data != nullptr &&
+                        layer.textureType() == TextureType::type2D &&
+                        (layer.mipmapLevelCount() == 1 || !(overlay.lod > 0.0f));
+    if (!direct) {
+        for (int i = 0; i < n; ++i) {
+            const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
+            for (int c = 0; c < 4; ++c)
+                s.layer[c].v[i] = v[c];
+        }
+        return;
+    }
+    // An 8-bit layer read at its first level (videos, the generated textures, pictures shown at
+    // their size or larger): the sampler's repeating bilinear read straight from the bytes. The layer
+    // row is the same for the whole output row.
+    auto wrap = [](int i, int size) {
+        if (unsigned(i) < unsigned(size)) return i;
+        const int m = i % size;
+        return m < 0 ? m + size : m;
+    };
+    auto weight = [](float t) { return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f; };
+    const float fy = s.v.v[0] * float(l.height) - 0.5f;
+    const float y0 = std::floor(fy);
+    const float ty = weight(fy - y0);
+    const int yi = std::isfinite(fy) && std::abs(fy) < 1e8f ? int(y0) : 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(l.data);
+    const std::uint8_t* rowA = bytes + std::size_t(wrap(yi, l.height)) * l.rowBytes;
+    const std::uint8_t* rowB = bytes + std::size_t(wrap(yi + 1, l.height)) * l.rowBytes;
+    const float width = float(l.width);
     for (int i = 0; i < n; ++i) {
-        const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
-        for (int c = 0; c < 4; ++c)
-            s.layer[c].v[i] = v[c];
+        const float fx = s.u.v[i] * width - 0.5f;
+        const float x0 = std::floor(fx);
+        const bool finite = std::isfinite(fx) && std::abs(fx) < 1e8f;
+        const float tx = finite ? weight(fx - x0) : 0.0f;
+        const int xi = finite ? int(x0) : 0;
+        const std::uint8_t* a = rowA + std::size_t(wrap(xi, l.width)) * 4;
+        const std::uint8_t* b = rowA + std::size_t(wrap(xi + 1, l.width)) * 4;
+        const std::uint8_t* d = rowB + std::size_t(wrap(xi, l.width)) * 4;
+        const std::uint8_t* e = rowB + std::size_t(wrap(xi + 1, l.width)) * 4;
+        // In codes, scaled to 0..1 once.
+        for (int c = 0; c < 4; ++c) {
+            const float top = float(a[c]) + (float(b[c]) - float(a[c])) * tx;
+            const float bottom = float(d[c]) + (float(e[c]) - float(d[c])) * tx;
+            s.layer[c].v[i] = (top + (bottom - top) * ty) * (1.0f / 255.0f);
+        }
     }
 }
 
@@ -602,36 +705,129 @@ void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, 
     }
 }
 
+// ---- the makeup ----
+
+// Whether any makeup element is on, and the rows it can reach: the union of its elements' boxes.
+struct MakeupReach {
+    bool active = false;
+    float4 box; // union of the elements' boxes
+};
+
+MakeupReach makeupReach(const MakeupShape& m) {
+    MakeupReach r;
+    r.active = m.lipsColor.w > 0.0f || m.blushColor.w > 0.0f || m.browStrength > 0.0f ||
+               m.linerStrength > 0.0f || m.lashStrength > 0.0f || m.contourStrength > 0.0f;
+    r.box = float4(1e30f, 1e30f, -1e30f, -1e30f);
+    auto add = [&](float4 box) {
+        r.box = float4(std::min(r.box.x, box.x), std::min(r.box.y, box.y), std::max(r.box.z, box.z),
+                       std::max(r.box.w, box.w));
+    };
+    if (m.lipsColor.w > 0.0f && m.lipsOuterCount >= 3) add(m.lipsBox);
+    if (m.blushColor.w > 0.0f) {
+        for (const float4& e : {m.blushLeft, m.blushRight}) {
+            const float reach = std::max(e.z, e.w);
+            add(float4(e.x - reach, e.y - reach, e.x + reach, e.y + reach));
+        }
+    }
+    if (m.browStrength > 0.0f) {
+        if (m.browCountLeft >= 2) add(m.browBoxLeft);
+        if (m.browCountRight >= 2) add(m.browBoxRight);
+    }
+    if (m.linerStrength > 0.0f || m.lashStrength > 0.0f) {
+        if (m.linerCountLeft >= 2) add(m.linerBoxLeft);
+        if (m.linerCountRight >= 2) add(m.linerBoxRight);
+    }
+    if (m.contourStrength > 0.0f) add(m.contourBox);
+    return r;
+}
+
+// Whether a chunk of row y from x0 to x1 meets a box.
+bool chunkMeets(float4 box, float x0, float x1, float cy) {
+    return cy >= box.y && cy <= box.w && x1 >= box.x && x0 <= box.z;
+}
+
+// The hair weight of a chunk's pixels: their mean luma with the four neighbours against a ring of
+// eight, where a brow's or a lid line's box reaches; 0 elsewhere.
+void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n, int y) {
+    const float cy = float(y) + 0.5f;
+    const float first = float(x0) + 0.5f;
+    const float last = float(x0 + n - 1) + 0.5f;
+    bool wanted = false;
+    if (m.browStrength > 0.0f) {
+        wanted = wanted || (m.browCountLeft >= 2 && chunkMeets(m.browBoxLeft, first, last, cy));
+        wanted = wanted || (m.browCountRight >= 2 && chunkMeets(m.browBoxRight, first, last, cy));
+    }
+    if (m.linerStrength > 0.0f || m.lashStrength > 0.0f) {
+        wanted = wanted || (m.linerCountLeft >= 2 && chunkMeets(m.linerBoxLeft, first, last, cy));
+        wanted = wanted || (m.linerCountRight >= 2 && chunkMeets(m.linerBoxRight, first, last, cy));
+    }
+    if (!wanted) {
+        fill(s.hair, n, 0.0f);
+        return;
+    }
+    // Limited so that a stray half width cannot overflow the conversion.
+    const int r = int(qls::clamp(qls::floor(m.browHalfWidth + 0.5f), 3.0f, 65536.0f));
+    const int d = int(float(r) * 0.7071f + 0.5f);
+    lightnessRow(a, s, false, x0 - 1, y, n + 2, s.middle);
+    lightnessRow(a, s, false, x0, y - 1, n, s.above);
+    lightnessRow(a, s, false, x0, y + 1, n, s.below);
+    for (int i = 0; i < n; i += int(laneCount())) {
+        // The reference's order of additions: the pixel, left, right, above, below.
+        const real middle = (loadRow(s.middle, i + 1) + loadRow(s.middle, i) + loadRow(s.middle, i + 2) +
+                             loadRow(s.above, i) + loadRow(s.below, i)) *
+                            0.2f;
+        storeRow(s.nearest, i, middle);
+    }
+    const int ringX[8] = {-r, r, 0, 0, -d, d, -d, d};
+    const int ringY[8] = {0, 0, -r, r, -d, -d, d, d};
+    for (int k = 0; k < 8; ++k) {
+        lightnessRow(a, s, false, x0 + ringX[k], y + ringY[k], n, s.ring);
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real sum = k == 0 ? loadRow(s.ring, i) : loadRow(s.farthest, i) + loadRow(s.ring, i);
+            storeRow(s.farthest, i, sum);
+        }
+    }
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real2 centre(pixelCentres(x0 + i), real(cy));
+        const real weight = hairWeight(loadRow(s.nearest, i), loadRow(s.farthest, i) * 0.125f);
+        storeRow(s.hair, i, select(nearHairMakeup(centre, m), weight, real(0.0f)));
+    }
+}
+
 // ---- the grade ----
 
 void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const Texture& output = a.texture(grade::kOutputTexture);
     int begin, end;
     if (!clip(output, r, begin, end)) return;
-    if (scalar::makeupActive(a)) {
-        referenceRow(staged ? &scalar::processStagedFrame : &scalar::processCameraFrame, a, r);
-        return;
-    }
     const PipelineUniforms& u = a.constant<PipelineUniforms>(grade::kUniformsBuffer);
     const CameraFrameParams& f = a.constant<CameraFrameParams>(grade::kFrameBuffer);
     const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
-    const bool identity = (u.flags & kPipelineIdentity) != 0;
-    const bool masksWanted = !identity || f.showSkinMask != 0;
-    const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
-    const bool passThrough = !staged && passesThrough(u, f, overlay);
-    const float2 size(float(output.width()), float(output.height()));
+    const MakeupShape& shape = a.constant<MakeupShape>(grade::kMakeupBuffer);
+    const MakeupReach reach = makeupReach(shape);
     const int y = int(r.y);
     const float cy = float(y) + 0.5f;
+    // Rows and chunks the makeup cannot reach skip it; the frame still goes through the grade when it
+    // is on.
+    const bool makeupRow = reach.active && cy >= reach.box.y && cy <= reach.box.w;
+    const bool identity = (u.flags & kPipelineIdentity) != 0;
+    const bool masksWanted = !identity || reach.active || f.showSkinMask != 0;
+    const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
+    const bool passThrough = !staged && !reach.active && passesThrough(u, f, overlay);
+    const float2 size(float(output.width()), float(output.height()));
     const uint grainSeed = f.frame / uint(max(u.grainFrameStep, 1.0f));
     const RowNoise noise = rowNoise(y, f.frame);
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
+        const bool makeupChunk =
+            makeupRow && chunkMeets(reach.box, float(x0) + 0.5f, float(x0 + n - 1) + 0.5f, cy);
         readCamera(a, s, x0, n, y, size);
         if (masksWanted) {
-            Row* masks[4] = {nullptr, &s.skin, nullptr, &s.cleanHere};
+            Row* masks[4] = {nullptr, &s.skin, makeupChunk ? &s.bodySkin : nullptr, &s.cleanHere};
             sampleRow(a.texture(grade::kMaskTexture), x0, n, y, size, masks);
         }
+        if (makeupChunk) hairRow(a, s, shape, x0, n, y);
         auto sampleField = [&](bool wanted, int index, Row* rows, int channels) {
             if (!wanted) return;
             Row* out[4] = {&rows[0], channels > 1 ? &rows[1] : nullptr, channels > 2 ? &rows[2] : nullptr,
@@ -685,6 +881,11 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 } else {
                     graded = processPixel(linear, centre, size, skin, fx, u);
                 }
+                // Makeup comes after the colour, so the skin check and skin protection leave it alone.
+                if (makeupChunk) {
+                    graded =
+                        applyMakeup(graded, centre, shape, loadRow(s.hair, i), loadRow(s.bodySkin, i), skin);
+                }
                 result = finishCameraPixel(a, s, i, graded, grain, u, overlay, f.transfer);
                 if (f.showSkinMask != 0) {
                     result = mix(result, real3(kSkinMaskMagenta),
@@ -730,28 +931,30 @@ void cameraToStagedRow(const Arguments& a, RowSegment r) {
     }
 }
 
-// The preview: the compare split and the skin-mask view in lanes; rows with the skin check or the
-// vectorscope go to the reference.
+// The preview: the compare split, the skin-mask view and the skin check's false colours in lanes. On
+// a counted row of the vectorscope the finished colours and skin values of the chunk are kept and
+// every fourth pixel is counted one by one.
 void previewOverlayRow(const Arguments& a, RowSegment r) {
     const Texture& preview = a.texture(3);
     int begin, end;
     if (!clip(preview, r, begin, end)) return;
     const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
     const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    if (f.skinCheck != 0 || f.scope != 0) {
-        referenceRow(&scalar::previewOverlay, a, r);
-        return;
-    }
     const float2 size(float(preview.width()), float(preview.height()));
     const int y = int(r.y);
-    const bool skinView = f.showSkinMask != 0 && u.skinInverseCov.w > 0.0f;
+    const bool counting = f.scope != 0 && y % kScopeStep == 0;
+    const bool check = f.skinCheck != 0;
+    const bool maskView = f.showSkinMask != 0 || check;
+    const bool haveModel = u.skinInverseCov.w > 0.0f;
+    const bool samplePerson = counting || maskView;
+    const int decodeAs = f.transfer >= kTransferBt2020 ? kTransferSrgb : f.transfer;
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
         readCamera(a, s, x0, n, y, size);
         float* finished[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
         a.texture(2).readRow(x0, y, n, finished);
-        if (skinView) {
+        if (samplePerson) {
             Row* masks[4] = {nullptr, &s.skin, nullptr, nullptr};
             sampleRow(a.texture(4), x0, n, y, size, masks);
         }
@@ -760,18 +963,45 @@ void previewOverlayRow(const Arguments& a, RowSegment r) {
             const real3 camera = decodeCamera(s, i, f);
             real3 result = loadRows(s.staged, i);
             const mask right = centre.x >= f.compareSplit * size.x;
-            if (skinView) {
-                const real person = loadRow(s.skin, i);
-                const mask masked = right && person > 0.0f;
-                if (anyLane(masked)) {
-                    const real3 before =
-                        linearToOklab(stagesThreeFour(cameraLinear(a, camera, f), centre, size, u));
-                    const real skin = select(masked, person * skinLikelihood(before, u), real(0.0f));
-                    result = mix(result, real3(kSkinMaskMagenta), kSkinMaskMix * skin);
+            const mask masked = right && maskView;
+            real skin = 0.0f;
+            real3 before = real3(0.0f);
+            if (samplePerson && haveModel) {
+                const mask wanted = (counting ? mask(true) : masked) && loadRow(s.skin, i) > 0.0f;
+                if (anyLane(wanted)) {
+                    before = linearToOklab(stagesThreeFour(cameraLinear(a, camera, f), centre, size, u));
+                    skin = select(wanted, loadRow(s.skin, i) * skinLikelihood(before, u), real(0.0f));
                 }
+            }
+            if (counting) {
+                storeRow(s.out[0], i, result.x);
+                storeRow(s.out[1], i, result.y);
+                storeRow(s.out[2], i, result.z);
+                storeRow(s.out[3], i, skin);
+            }
+            if (anyLane(masked)) {
+                real3 shown;
+                if (check) {
+                    // Below 0.35 no zone colour is shown.
+                    const mask judged = skin > 0.35f;
+                    real severity = 0.0f;
+                    if (anyLane(judged))
+                        severity = select(judged, skinCheckSeverity(before, transferDecode(result, decodeAs)),
+                                          real(0.0f));
+                    shown = skinCheckOverlay(result, severity, skin);
+                } else {
+                    shown = mix(result, real3(kSkinMaskMagenta), kSkinMaskMix * skin);
+                }
+                result = select(masked, shown, result);
             }
             if (!allLanes(right)) result = select(right, result, saturate(unprocessed(a, camera, f)));
             putColour(preview, s, x0, i, n, y, result);
+        }
+        if (counting) {
+            for (int k = (kScopeStep - x0 % kScopeStep) % kScopeStep; k < n; k += kScopeStep) {
+                scalar::countScope(a, qls::float3(s.out[0].v[k], s.out[1].v[k], s.out[2].v[k]), s.out[3].v[k],
+                                   f.scope);
+            }
         }
         finishChunk(preview, s, x0, n, y);
     }
@@ -821,8 +1051,8 @@ void linearForSrgbClientRow(const Arguments& a, RowSegment r) {
     }
 }
 
-// The last pass of a frame: the five Catmull-Rom taps are sampled per pixel, the weights and the
-// bars in lanes.
+// The last pass of a frame: the five Catmull-Rom taps (gathered in lanes from an 8-bit frame), the
+// weights and the bars in lanes.
 void composeFrameRow(const Arguments& a, RowSegment r) {
     const Texture& output = a.texture(1);
     int begin, end;
@@ -833,9 +1063,14 @@ void composeFrameRow(const Arguments& a, RowSegment r) {
     const float2 sourceSize(float(source.width()), float(source.height()));
     const int y = int(r.y);
     Scratch& s = scratch();
+    // A row under a letterbox bar is black throughout: no taps to read.
+    const float rowPosition = (float(y) + 0.5f) / size.y;
+    const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
-        for (int i = 0; i < n; i += int(laneCount())) {
+        for (int i = 0; i < n && barRow; i += int(laneCount()))
+            putColour(output, s, x0, i, n, y, real3(0.0f));
+        for (int i = 0; i < n && !barRow; i += int(laneCount())) {
             const real2 position = real2(pixelCentres(x0 + i), real(float(y) + 0.5f)) / size;
             const real2 place = compositionSource(position, c) * sourceSize;
             const real2 base = floor(place - 0.5f) + 0.5f;
@@ -848,10 +1083,7 @@ void composeFrameRow(const Arguments& a, RowSegment r) {
             const real2 p0 = (base - 1.0f) / sourceSize;
             const real2 p12 = (base + w2 / w12) / sourceSize;
             const real2 p3 = (base + 2.0f) / sourceSize;
-            auto tap = [&](real px, real py) {
-                const real4 v = sampleEachLane(source, kLinear, real3(px, py, real(0.0f)), 0.0f);
-                return real3(v.x, v.y, v.z);
-            };
+            auto tap = [&](real px, real py) { return samplePicture(source, real2(px, py)); };
             const real3 sum = tap(p12.x, p0.y) * (w12.x * w0.y) + tap(p0.x, p12.y) * (w0.x * w12.y) +
                               tap(p12.x, p12.y) * (w12.x * w12.y) + tap(p3.x, p12.y) * (w3.x * w12.y) +
                               tap(p12.x, p3.y) * (w12.x * w3.y);

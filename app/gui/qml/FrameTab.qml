@@ -1,6 +1,6 @@
-// The sidebar's first tab: the picture's source, for a local camera its format, and the output to
-// other programs. The tab keeps no state: every control shows the model's values and sends its
-// changes to the model.
+// The sidebar's first tab: the picture's source, for a local camera its format, framing, the
+// before/after split, the output to other programs and snapshots. The tab keeps no state: every
+// control shows the model's values and sends its changes to the model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,6 +19,37 @@ ColumnLayout {
         model: tab.model
     }
 
+    Loader {
+        Layout.fillWidth: true
+        active: tab.model.usesBlackmagicCamera && tab.model.networkControls !== null
+        visible: active
+        sourceComponent: BlackmagicCameraControls {
+            controls: tab.model.networkControls
+            model: tab.model
+        }
+    }
+
+    // The stream as the camera sends it, in a window of its own; one window at a time.
+    Button {
+        objectName: "videoMonitorButton"
+        visible: tab.model.networkControls !== null
+        text: qsTr("Видеомонитор")
+        onClicked: {
+            if (!monitorWindow.item)
+                monitorWindow.active = true;
+            monitorWindow.item.show();
+            monitorWindow.item.raise();
+            monitorWindow.item.requestActivate();
+        }
+        Loader {
+            id: monitorWindow
+            active: false
+            sourceComponent: VideoMonitorWindow {
+                controls: tab.model.networkControls
+            }
+        }
+    }
+
     // The network camera chooses its format in its own controls.
     CameraFormatRow {
         Layout.fillWidth: true
@@ -26,8 +57,47 @@ ColumnLayout {
         model: tab.model
     }
 
+    CompositionSection {
+        Layout.fillWidth: true
+        model: tab.model
+    }
+
+    Switch {
+        objectName: "compareSwitch"
+        Layout.fillWidth: true
+        text: qsTr("До / после")
+        checked: tab.model.compare
+        onToggled: {
+            tab.model.compare = checked;
+            checked = Qt.binding(() => tab.model.compare);
+        }
+    }
+
     OutputSection {
         Layout.fillWidth: true
         model: tab.model
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 2
+
+        Button {
+            objectName: "snapshotButton"
+            text: qsTr("Сохранить кадр")
+            onClicked: tab.model.saveSnapshot()
+        }
+
+        TextEdit {
+            objectName: "snapshotMessage"
+            Layout.fillWidth: true
+            visible: tab.model.snapshotMessage.length > 0
+            text: tab.model.snapshotMessage
+            readOnly: true
+            selectByMouse: true
+            font.pixelSize: 11
+            color: tab.palette.placeholderText
+            wrapMode: TextEdit.Wrap
+        }
     }
 }

@@ -21,6 +21,7 @@ ApplicationWindow {
     // Every time the window comes on screen. The model starts up only on the first.
     function appear() {
         window.model.onAppear();
+        window.model.startStandardStyle();
         if (window.opensSettingsWithMainWindow)
             window.openSettings();
     }
@@ -210,6 +211,31 @@ ApplicationWindow {
                     }
                 }
 
+                // A style or a .cube dropped on the picture is imported; a picture or a video becomes
+                // the texture once the textures take files.
+                DropArea {
+                    objectName: "fileDrop"
+                    anchors.fill: parent
+                    keys: ["text/uri-list"]
+                    onDropped: drop => {
+                        let taken = false;
+                        for (const url of drop.urls) {
+                            const file = url.toString();
+                            if (window.model.openDroppedFile(file))
+                                taken = true;
+                            else if (typeof window.model.useTextureFile === "function" && window.model.useTextureFile(url)) {
+                                window.preferences.sidebarTab = "cinema";
+                                taken = true;
+                            }
+                        }
+                        if (taken) {
+                            drop.acceptProposedAction();
+                            if (window.preferences.sidebarTab !== "cinema")
+                                window.preferences.sidebarTab = "styles";
+                        }
+                    }
+                }
+
                 Component {
                     id: framePreview
                     FramePreview {
@@ -267,6 +293,10 @@ ApplicationWindow {
         onNameChanged: window.newStyleName = name
         // Closing the sheet in any way ends the saving.
         onClosed: if (window.model.isSavingStyle) window.model.isSavingStyle = false
-        // Saving the style joins the model with the styles; until then the sheet only closes.
+        onSave: window.model.saveStyle(window.newStyleName)
+    }
+
+    CinemaConfirmation {
+        model: window.model
     }
 }

@@ -165,36 +165,34 @@ Item {
     Component {
         id: faceTab
 
-        ColumnLayout {
-            objectName: "faceTab"
-            spacing: 14
+        FaceTab {
+            model: sidebar.model
         }
     }
 
     Component {
         id: makeupTab
 
-        ColumnLayout {
-            objectName: "makeupTab"
-            spacing: 14
+        MakeupTab {
+            model: sidebar.model
+            preferences: sidebar.preferences
         }
     }
 
     Component {
         id: cinemaTab
 
-        ColumnLayout {
-            objectName: "cinemaTab"
-            spacing: 14
+        CinemaSection {
+            model: sidebar.model
         }
     }
 
     Component {
         id: stylesTab
 
-        ColumnLayout {
-            objectName: "stylesTab"
-            spacing: 14
+        StylesTab {
+            model: sidebar.model
+            shell: sidebar
         }
     }
 

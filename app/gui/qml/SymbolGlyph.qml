@@ -11,6 +11,8 @@ Text {
         switch (name) {
         case "plusminus.circle":
             return "\u00B1";
+        case "person.crop.circle.badge.checkmark":
+            return "\u263A";
         case "circle.lefthalf.filled":
             return "\u25D0";
         case "sun.max":
@@ -55,6 +57,16 @@ Text {
             return "\u2699";
         case "info.circle":
             return "\u24D8";
+        case "cube":
+            return "\u25A3";
+        case "xmark.circle.fill":
+            return "\u2297";
+        case "star":
+            return "\u2606";
+        case "star.fill":
+            return "\u2605";
+        case "trash":
+            return "\u2715";
         }
         return "";
     }

@@ -238,6 +238,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), test::kDeadlineMs);
     }
 
+    // Saving in the sheet saves the live look as a new style under the typed name and marks it
+    // applied; the sheet closes and the saving ends.
+    void theSaveSheetSavesTheLookAsAStyle() {
+        QVERIFY(openWindow(std::make_shared<platform::FakeCaptureSystem>()));
+        QVERIFY(model_->engine());
+        model_->setValue(11, QStringLiteral("saturation"));
+        QObject* sheet = window_->findChild<QObject*>(QStringLiteral("saveSheet"));
+        model_->setIsSavingStyle(true);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kDeadlineMs);
+        for (char c : std::string("vivid"))
+            QTest::keyClick(window_.get(), c);
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), test::kDeadlineMs);
+        QCOMPARE(model_->isSavingStyle(), false);
+        QVERIFY(model_->appliedStyle());
+        QCOMPARE(model_->appliedStyle()->name, std::string("vivid"));
+        QCOMPARE(model_->appliedStyle()->url.parent_path(),
+                 std::filesystem::path(folder_.filePath(QStringLiteral("Styles")).toStdString()));
+    }
+
     void fileMenuOffersTheVideoMonitorAndNoNewWindow() {
         QObject* bar = window_->findChild<QObject*>(QStringLiteral("menuBar"));
         QVERIFY(bar);

@@ -73,21 +73,6 @@ QVariantList rowValues(QQuickItem* comboBox) {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-// The application model with the styles tab's two requests recorded; the model's own style
-// operations join with the styles tab.
-class RecordingModel : public AppModel {
-    Q_OBJECT
-public:
-    using AppModel::AppModel;
-    QList<QPair<QVariant, QString>> renames;
-    QVariantList deletions;
-
-    Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name) {
-        renames.append({style, name});
-    }
-    Q_INVOKABLE void deleteStyle(const QVariant& style) { deletions.append(style); }
-};
-
 // In-process frame servers whose status line is the test's text, as an output with something to say.
 class NoticeServers : public platform::FrameServerProvider {
 public:
@@ -133,8 +118,13 @@ platform::FakeCaptureDevice streamingCamera() {
     return device;
 }
 
-QVariantMap style(const char* id, const char* name) {
-    return {{"id", QString::fromUtf8(id)}, {"name", QString::fromUtf8(name)}};
+// A user style file in the styles folder, named `name`.
+void writeUserStyle(const QString& folder, const char* file, const char* name) {
+    QDir().mkpath(folder);
+    QFile out(folder + QLatin1Char('/') + QString::fromUtf8(file));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(R"({"format": "quillet.style", "version": 2, "name": ")") + name +
+              R"(", "params": {}})");
 }
 
 } // namespace
@@ -149,7 +139,7 @@ class SidebarViewsTest : public QObject {
     std::shared_ptr<platform::FakeCaptureSystem> captures_;
     std::shared_ptr<NoticeServers> servers_;
     QList<QUrl> opened_; // what the model asked the desktop to open
-    std::unique_ptr<RecordingModel> model_;
+    std::unique_ptr<AppModel> model_;
     std::unique_ptr<ViewPreferences> preferences_;
     std::unique_ptr<QQuickWindow> window_;
     QQuickItem* sidebar_ = nullptr;
@@ -179,7 +169,7 @@ class SidebarViewsTest : public QObject {
                 test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
-        model_ = std::make_unique<RecordingModel>(std::move(options));
+        model_ = std::make_unique<AppModel>(std::move(options));
         model_->refreshCameras();
         return *model_;
     }
@@ -252,6 +242,8 @@ private slots:
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         defaults_ = std::make_shared<platform::UserDefaults>();
+        // Deleted styles go to the Trash of this data folder.
+        qputenv("XDG_DATA_HOME", folder_->filePath("data").toUtf8());
         servers_ = std::make_shared<NoticeServers>();
         opened_.clear();
     }
@@ -537,26 +529,28 @@ private slots:
         QVERIFY(child(sidebar_, "resolutionPicker")->isEnabled());
     }
 
-    // The rename sheet opens with the name the styles tab put in `newName`, and saves the text the
-    // user leaves there for the style held in `renaming`.
+    // The rename sheet opens with the name the styles tab put in `newName`, and the model renames
+    // the style held in `renaming` to the text the user leaves there, trimmed.
     void renamingAStyle_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("renames");
+        QTest::addColumn<QString>("listed");
         QTest::addColumn<bool>("stillOpen");
-        QTest::newRow("new name, save") << u8("Вечер тёплый") << "save" << 1 << false;
-        QTest::newRow("new name, return") << u8(" Вечер ") << "return" << 1 << false;
+        QTest::newRow("new name, save") << u8("Вечер тёплый") << "save" << u8("Вечер тёплый") << false;
+        QTest::newRow("new name, return") << u8(" Ночь ") << "return" << u8("Ночь") << false;
         QTest::newRow("spaces only, return") << "   "
-                                             << "return" << 0 << true;
-        QTest::newRow("new name, cancel") << u8("Вечер тёплый") << "cancel" << 0 << false;
+                                             << "return" << u8("Вечер") << true;
+        QTest::newRow("new name, cancel") << u8("Вечер тёплый") << "cancel" << u8("Вечер") << false;
     }
     void renamingAStyle() {
         QFETCH(QString, typed);
         QFETCH(QString, action);
-        QFETCH(int, renames);
+        QFETCH(QString, listed);
         QFETCH(bool, stillOpen);
+        writeUserStyle(folder_->filePath("styles"), "evening.json", "Вечер");
         QVERIFY(showSidebar());
-        const QVariantMap evening = style("user:evening", "Вечер");
+        QCOMPARE(model_->styles().size(), std::size_t(1));
+        const QVariantMap evening = AppModel::styleEntry(model_->styles().front());
         sidebar_->setProperty("newName", u8("Вечер"));
         sidebar_->setProperty("renaming", evening);
         QObject* sheet = dialog("renameSheet");
@@ -577,29 +571,31 @@ private slots:
         else
             QTest::keyClick(window_.get(), Qt::Key_Return);
 
-        QCOMPARE(model_->renames.size(), renames);
-        if (renames) {
-            QCOMPARE(model_->renames.front().first.toMap(), evening);
-            QCOMPARE(model_->renames.front().second, typed);
-        }
+        QCOMPARE(model_->styles().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(model_->styles().front().name), listed);
+        // The file keeps its name, so its favourite and applied marks stay.
+        QCOMPARE(QString::fromStdString(model_->styles().front().url.filename().string()),
+                 u8("evening.json"));
+        QCOMPARE(model_->errorMessage(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(sheet->property("visible").toBool(), stillOpen, test::kDeadlineMs);
         QCOMPARE(sidebar_->property("renaming").isNull(), !stillOpen);
     }
 
-    // The alert names the style; "Отмена" and Escape leave it alone, "Удалить" hands it to the
-    // model once; either way the request is cleared.
+    // The alert names the style; "Отмена" and Escape leave it alone, "Удалить" moves its file to
+    // the Trash through the model; either way the request is cleared.
     void deletingAStyle_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("deletions");
-        QTest::newRow("delete") << "delete" << 1;
-        QTest::newRow("cancel") << "cancel" << 0;
-        QTest::newRow("escape") << "escape" << 0;
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("delete") << "delete" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("escape") << "escape" << false;
     }
     void deletingAStyle() {
         QFETCH(QString, action);
-        QFETCH(int, deletions);
+        QFETCH(bool, deleted);
+        writeUserStyle(folder_->filePath("styles"), "evening.json", "Вечер");
         QVERIFY(showSidebar());
-        const QVariantMap evening = style("user:evening", "Вечер");
+        const QVariantMap evening = AppModel::styleEntry(model_->styles().front());
         sidebar_->setProperty("deleting", evening);
         QObject* alert = dialog("deleteAlert");
         QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), test::kDeadlineMs);
@@ -615,8 +611,9 @@ private slots:
             QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(cancel));
         else
             QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QCOMPARE(model_->deletions.size(), deletions);
-        if (deletions) QCOMPARE(model_->deletions.front().toMap(), evening);
+        QCOMPARE(model_->styles().empty(), deleted);
+        QCOMPARE(QFile::exists(folder_->filePath("styles/evening.json")), !deleted);
+        QCOMPARE(QFile::exists(folder_->filePath("data/Trash/files/evening.json")), deleted);
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);
         QVERIFY(sidebar_->property("deleting").isNull());
     }
@@ -734,6 +731,130 @@ private slots:
         QCOMPARE(button->property("text").toString(), u8("Настроить OBS…"));
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
         QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
+    }
+
+    // The makeup tab over the real model: sections only with makeup on, a built-in look applied and
+    // undone, the wing sliders following the liner, and a saved look listed under "Мои образы".
+    void makeupTabAndItsLooks() {
+        defaults_->set("sidebarTab", "makeup");
+        QVERIFY(showSidebar());
+        QCOMPARE(shownTab(), QStringLiteral("makeupTab"));
+        QQuickItem* sections = child(sidebar_, "makeupSections");
+        QVERIFY(sections);
+        QVERIFY(!sections->isVisible());
+        QVERIFY(!child(sidebar_, "myLooksCaption")->isVisible());
+        QVERIFY(!child(sidebar_, "undoLookButton")->isVisible());
+
+        model_->setLipsStrength(40.4);
+        QQuickItem* red = child(sidebar_, qPrintable(u8("builtInLook_Красные губы")));
+        QVERIFY(red);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(red));
+        QTRY_VERIFY_WITH_TIMEOUT(model_->makeupEnabled(), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(red->property("worn").toBool(), test::kDeadlineMs);
+        QVERIFY(sections->isVisible());
+        QVERIFY(!child(sidebar_, qPrintable(u8("builtInLook_Естественный")))->property("worn").toBool());
+        QQuickItem* undo = child(sidebar_, "undoLookButton");
+        // Laid out beside the save button before it is clicked.
+        QTRY_VERIFY_WITH_TIMEOUT(undo->isVisible() && undo->x() > 0, test::kDeadlineMs);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(undo));
+        QTRY_VERIFY_WITH_TIMEOUT(!undo->isVisible(), test::kDeadlineMs);
+        QCOMPARE(model_->lipsStrength(), 40.0);
+        QVERIFY(model_->makeupEnabled());
+        QVERIFY(!red->property("worn").toBool());
+
+        // The wing's length needs a liner; its lift and width a length as well.
+        model_->setLinerStrength(0);
+        model_->setWingLength(40);
+        QVERIFY(!child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(!child(sidebar_, "wingLiftSlider")->isEnabled());
+        model_->setLinerStrength(30);
+        QVERIFY(child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(child(sidebar_, "wingWidthSlider")->isEnabled());
+        model_->setWingLength(0);
+        QVERIFY(child(sidebar_, "wingLengthSlider")->isEnabled());
+        QVERIFY(!child(sidebar_, "wingLiftSlider")->isEnabled());
+
+        // A saved look keeps its spaces, is listed and worn, and reaches the file.
+        model_->saveLookNamed(u8(" Мой образ "));
+        QTRY_VERIFY_WITH_TIMEOUT(child(sidebar_, "myLooksCaption")->isVisible(), test::kDeadlineMs);
+        QQuickItem* mine = child(sidebar_, "userLookRow");
+        QVERIFY(mine);
+        QCOMPARE(mine->property("text").toString(), u8(" Мой образ "));
+        QVERIFY(mine->property("worn").toBool());
+        QFile file(folder_->filePath("looks.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(u8(" Мой образ ")));
+        // Makeup off: nothing is marked.
+        model_->setMakeupEnabled(false);
+        QVERIFY(!mine->property("worn").toBool());
+
+        // The trash button asks first, naming the look; "Отмена" keeps it, "Удалить" removes it.
+        auto* alert = dialog("deleteLookAlert");
+        QVERIFY(alert);
+        for (const char* answer : {"cancelDeleteLookButton", "confirmDeleteLookButton"}) {
+            QQuickItem* trash = child(sidebar_, "trashButton");
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(trash));
+            QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), test::kDeadlineMs);
+            QCOMPARE(alert->property("title").toString(), u8("Удалить образ « Мой образ »?"));
+            QQuickItem* button = inOverlay(answer);
+            QVERIFY(button);
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
+            QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), test::kDeadlineMs);
+            QCOMPARE(model_->myLooks().size(),
+                     std::size_t(answer == std::string("cancelDeleteLookButton") ? 1 : 0));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!child(sidebar_, "myLooksCaption")->isVisible(), test::kDeadlineMs);
+    }
+
+    // The sections on first launch, their dots, their stored open state, and the sliders' reset values.
+    void makeupSectionsDotsAndResets() {
+        defaults_->set("sidebarTab", "makeup");
+        makeModel();
+        model_->setMakeupEnabled(true);
+        for (auto set :
+             {&AppModel::setLipsStrength, &AppModel::setBlushStrength, &AppModel::setBrowStrength,
+              &AppModel::setLinerStrength, &AppModel::setLashStrength, &AppModel::setContourStrength})
+            (model_.get()->*set)(0);
+        QVERIFY(showSidebar());
+        const char* contents[] = {"lipsContent", "eyesContent", "browsContent", "faceContent"};
+        const bool open[] = {true, false, false, false};
+        for (std::size_t i = 0; i < std::size(contents); ++i)
+            QCOMPARE(child(sidebar_, contents[i])->isVisible(), open[i]);
+        auto dot = [&](const char* header) {
+            return child(child(sidebar_, header), "activeDot")->isVisible();
+        };
+        for (const char* header : {"lipsHeader", "eyesHeader", "browsHeader", "faceHeader"})
+            QVERIFY2(!dot(header), header);
+        model_->setLashStrength(20);
+        QVERIFY(dot("eyesHeader"));
+        QVERIFY(!dot("lipsHeader") && !dot("browsHeader") && !dot("faceHeader"));
+        model_->setContourStrength(10);
+        QVERIFY(dot("faceHeader"));
+        // No load line without a face-points time.
+        QVERIFY(!child(sidebar_, "makeupLoadLine")->isVisible());
+
+        // Opening "Брови" is stored at once.
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(child(sidebar_, "browsHeader")));
+        QTRY_VERIFY_WITH_TIMEOUT(child(sidebar_, "browsContent")->isVisible(), test::kDeadlineMs);
+        QCOMPARE(defaults_->boolValue("makeupSectionBrows"), std::optional<bool>(true));
+
+        // A double click resets to these values.
+        const std::pair<const char*, double> resets[] = {
+            {"lipsStrengthSlider", 40}, {"lipsFeatherSlider", 50}, {"linerSlider", 0},
+            {"wingLengthSlider", 0},    {"wingLiftSlider", 50},    {"wingWidthSlider", 50},
+            {"lashSlider", 0},          {"browSlider", 0},         {"blushSlider", 0},
+            {"contourSlider", 0}};
+        for (const auto& [name, value] : resets)
+            QCOMPARE(child(sidebar_, name)->property("defaultValue").toDouble(), value);
+        model_->setLipsStrength(75);
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {},
+                           centreOf(child(child(sidebar_, "lipsStrengthSlider"), "track")));
+        QTRY_COMPARE_WITH_TIMEOUT(model_->lipsStrength(), 40.0, test::kDeadlineMs);
+        // Makeup off: the sections go, the looks and the face-points switch stay.
+        model_->setMakeupEnabled(false);
+        QVERIFY(!child(sidebar_, "makeupSections")->isVisible());
+        QVERIFY(child(sidebar_, "makeupLooksSection")->isVisible());
+        QVERIFY(child(sidebar_, "facePointsSwitch")->isVisible());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace tavrilo::app {
 namespace {
@@ -288,6 +289,55 @@ TEST_F(ImportExportTest, ATextureFileBesideTheStyleIsStoredAndNamed) {
     const std::string stored = platform::hexPrefix(platform::sha256(jpeg), 16) + ".jpeg";
     EXPECT_EQ(QLStyleFile::lookOfStyleJSON(importedText(imported))->textureFile, stored);
     EXPECT_EQ(readText(library().textureDirectory() / stored), jpeg);
+}
+
+// Only regular files beside a style are read: a FIFO would block the import, a device never end.
+// Either, named as the texture or the LUT, is left out with a warning; the style itself comes in.
+struct SpecialBeside {
+    const char* kind;
+    const char* section;
+};
+void PrintTo(const SpecialBeside& c, std::ostream* os) { *os << c.kind << " as " << c.section; }
+class SpecialFileBeside : public ImportExportTest, public ::testing::WithParamInterface<SpecialBeside> {};
+
+TEST_P(SpecialFileBeside, IsLeftOutWithAWarning) {
+    const SpecialBeside& c = GetParam();
+    const bool texture = std::string(c.section) == "texture";
+    const std::string name = texture ? "grain.png" : "Film.cube";
+    fs::create_directories(root / "outside");
+    const fs::path special = root / "outside" / name;
+    if (std::string(c.kind) == "fifo")
+        ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+    else
+        fs::create_symlink("/dev/zero", special);
+    const nlohmann::json section = texture ? nlohmann::json{{"texture", {{"source", "file"}, {"file", name}}}}
+                                           : nlohmann::json{{"lut", {{"file", name}, {"amount", 70}}}};
+    const auto imported = library().importFile(writeOutside("s.json", styleWith("S", section)));
+    ASSERT_TRUE(imported) << imported.error;
+    ASSERT_EQ(imported.value.warnings.size(), 1u);
+    EXPECT_NE(imported.value.warnings[0].find("not a regular file"), std::string::npos)
+        << imported.value.warnings[0];
+    const auto look = QLStyleFile::lookOfStyleJSON(importedText(imported));
+    if (texture)
+        EXPECT_EQ(look->textureFile, "");
+    else
+        EXPECT_FALSE(look->hasLUT);
+    EXPECT_EQ(params(importedText(imported))["contrast"], 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileBeside,
+                         ::testing::Values(SpecialBeside{"fifo", "texture"},
+                                           SpecialBeside{"device", "texture"}, SpecialBeside{"fifo", "lut"},
+                                           SpecialBeside{"device", "lut"}));
+
+TEST_F(ImportExportTest, AStyleFileOverTheCapIsRefusedUnread) {
+    const fs::path file = writeOutside("huge.json", styleWith("Huge", nlohmann::json::object()));
+    fs::resize_file(file, kMaxStyleFileBytes + 1);
+    const auto imported = library().importFile(file);
+    ASSERT_FALSE(imported);
+    EXPECT_NE(imported.error.find("larger than 64 MiB"), std::string::npos) << imported.error;
+    EXPECT_TRUE(library().userStyles().empty());
+    EXPECT_EQ(fs::file_size(file), kMaxStyleFileBytes + 1);
 }
 
 TEST_F(ImportExportTest, AnEmbeddedLutThatIsNotALutDropsTheLutSection) {

@@ -4,6 +4,8 @@
 #include "tests/app/library/library_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
@@ -110,6 +112,57 @@ TEST_F(StyleLibraryTest, OnlyStyleDocumentsWithLowerCaseJsonExtensionAreListed) 
     writeText(stylesFolder() / "F.json", "{\"format\": \"quillet.style\", \"name\": \"\xff\"}");
     fs::create_directories(stylesFolder() / "G.json");
     EXPECT_EQ(userNames(), (std::vector<std::string>{"Без названия"}));
+}
+
+// Bytes this process has read through read(2) so far.
+std::uint64_t bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+TEST_F(StyleLibraryTest, ListingReadsOnlyFilesThatChanged) {
+    const StyleLibrary lib = library();
+    // A style with 8 MiB of trailing spaces, so reading it shows in the process's read count.
+    ASSERT_TRUE(lib.save(styleNamed("Big") + std::string(8u << 20, ' ')));
+    const auto saved = lib.save(styleNamed("Small"));
+    ASSERT_TRUE(saved);
+
+    std::uint64_t before = bytesRead();
+    ASSERT_EQ(lib.userStyles().size(), 2u);
+    EXPECT_GE(bytesRead() - before, std::uint64_t(8u << 20));
+
+    // A copy of the library shares what the first listing learnt.
+    const StyleLibrary copy = lib;
+    before = bytesRead();
+    const auto again = copy.userStyles();
+    EXPECT_LT(bytesRead() - before, std::uint64_t(1u << 20));
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].name, "Big");
+
+    // A changed file is read again; a removed one goes from the list.
+    ASSERT_TRUE(lib.rename(again[1], "Renamed"));
+    fs::remove(again[0].url);
+    const auto changed = lib.userStyles();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].name, "Renamed");
+}
+
+TEST_F(StyleLibraryTest, AStyleFileOverTheCapIsNotListedAndLeftAlone) {
+    ASSERT_TRUE(library().save(styleNamed("Kept")));
+    fs::create_directories(stylesFolder());
+    const fs::path huge = stylesFolder() / "huge.json";
+    writeText(huge, styleNamed("Huge"));
+    fs::resize_file(huge, kMaxStyleFileBytes + 1);
+    const std::uint64_t before = bytesRead();
+    const auto styles = library().userStyles();
+    EXPECT_LT(bytesRead() - before, std::uint64_t(1u << 20));
+    ASSERT_EQ(styles.size(), 1u);
+    EXPECT_EQ(styles[0].name, "Kept");
+    EXPECT_EQ(fs::file_size(huge), kMaxStyleFileBytes + 1);
 }
 
 TEST_F(StyleLibraryTest, RenamingSomethingThatIsNotAStyleLeavesItUnchanged) {

@@ -27,6 +27,7 @@ Caller::Caller(std::uint16_t port) {
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (srt_connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        rejectReason_ = srt_getrejectreason(s);
         srt_close(s);
         return;
     }
@@ -38,6 +39,17 @@ Caller::~Caller() { close(); }
 void Caller::close() {
     if (socket_ >= 0) srt_close(socket_);
     socket_ = -1;
+}
+
+bool Caller::waitAcknowledged(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        std::size_t blocks = 0, bytes = 0;
+        if (srt_getsndbuffer(socket_, &blocks, &bytes) < 0) return false;
+        if (bytes == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 bool Caller::send(std::span<const std::uint8_t> bytes, std::chrono::microseconds pause) {

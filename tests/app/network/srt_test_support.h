@@ -25,13 +25,18 @@ public:
     explicit Caller(std::uint16_t port);
     ~Caller();
     bool connected() const { return socket_ >= 0; }
+    // Why the listener refused the connection (srt_getrejectreason), when it did.
+    int rejectReason() const { return rejectReason_; }
     // Sends the bytes in messages of seven packets, `pause` apart.
     bool send(std::span<const std::uint8_t> bytes,
               std::chrono::microseconds pause = std::chrono::microseconds(500));
+    // Waits until the listener has acknowledged everything sent; false after `timeout`.
+    bool waitAcknowledged(std::chrono::milliseconds timeout);
     void close();
 
 private:
     int socket_ = -1;
+    int rejectReason_ = 0;
 };
 
 using Kind = SRTVideoEvent::Kind;

@@ -5,11 +5,13 @@
 
 #include "srt_test_support.h"
 #include "test_streams.h"
+#include "ts_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <srt/access_control.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -206,6 +208,9 @@ TEST(SRTEventBufferTest, ABurstOfThreeFramesKeepsTheLastTwoAndEveryControlEvent)
             break;
         case Kind::failure:
             order.push_back("failure");
+            break;
+        case Kind::noVideo:
+            order.push_back("no video");
             break;
         }
     }
@@ -516,3 +521,172 @@ TEST(SRTVideoReceiverTest, AReceiverStoppedWhileWaitingItsTurnEndsWithoutStartin
     EXPECT_TRUE(finished);
     EXPECT_TRUE(all.empty());
 }
+
+// --- hang-up, a second caller, streams without usable video
+
+TEST(SRTVideoReceiverTest, AHangUpHandsOnTheLastPictures) {
+    // With B-frames the decoder holds pictures back for reordering, and the last unit of a stream
+    // has no next unit start to close it: both come out when the caller hangs up.
+    for (const Codec codec : {Codec::h264, Codec::hevc}) {
+        StreamSettings settings;
+        settings.codec = codec;
+        settings.bFrames = true;
+        settings.frames = 20;
+        const EncodedStream stream = encodeStream(settings);
+        ASSERT_FALSE(stream.transportStream.empty());
+        const std::uint16_t port = freeLoopbackPort();
+        SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
+        auto events = receiver.events();
+        ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
+        Caller caller(port);
+        ASSERT_TRUE(caller.connected());
+        ASSERT_TRUE(caller.send(stream.transportStream));
+        // The caller hangs up as soon as the receiver has acknowledged every message, so nothing
+        // is lost on the way: what libsrt still holds for its latency, the last unit and the
+        // pictures the decoder holds back must all come out.
+        ASSERT_TRUE(caller.waitAcknowledged(kEventDeadline));
+        caller.close();
+        auto seen = takeUntil(*events, Kind::listening, kEventDeadline);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().kind, Kind::listening);
+        // Every frame the consumer saw is in order; the newest is never dropped by the two-newest
+        // rule, so the stream's last picture must be among them.
+        int lastIndex = -1;
+        for (const auto& event : seen) {
+            if (event.kind != Kind::frame) continue;
+            const Match match = bestMatch(*event.frame, stream.pictures);
+            EXPECT_GT(match.psnr, 38.0);
+            EXPECT_GT(match.index, lastIndex);
+            lastIndex = match.index;
+        }
+        EXPECT_EQ(lastIndex, int(stream.pictures.size()) - 1);
+    }
+}
+
+// Sends `bytes` over and over until told to stop.
+class RepeatingSender {
+public:
+    RepeatingSender(Caller& caller, std::vector<std::uint8_t> bytes)
+        : thread_([this, &caller, bytes = std::move(bytes)] {
+              while (!done_)
+                  if (!caller.send(bytes, std::chrono::microseconds(200))) return;
+          }) {}
+    ~RepeatingSender() { stop(); }
+    void stop() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+TEST(SRTVideoReceiverTest, ASecondCallerIsRefusedWhileTheFirstStreams) {
+    StreamSettings settings;
+    settings.frames = 10;
+    const EncodedStream stream = encodeStream(settings);
+    const std::uint16_t port = freeLoopbackPort();
+    SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
+    auto events = receiver.events();
+    ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
+    Caller first(port);
+    ASSERT_TRUE(first.connected());
+    RepeatingSender sending(first, stream.transportStream);
+    ASSERT_EQ(takeUntil(*events, Kind::frame, kEventDeadline).back().kind, Kind::frame);
+
+    Caller second(port);
+    EXPECT_FALSE(second.connected());
+    EXPECT_EQ(second.rejectReason(), SRT_REJX_CONFLICT) << "the caller learns why";
+
+    // Nothing of the refused caller is left waiting to burst in once the first hangs up.
+    sending.stop();
+    first.close();
+    auto after = takeUntil(*events, Kind::listening, kEventDeadline);
+    ASSERT_EQ(after.back().kind, Kind::listening);
+    EXPECT_FALSE(contains(takeUntil(*events, Kind::connected, 1500ms), Kind::connected));
+}
+
+TEST(SRTVideoReceiverTest, ASilentCallerGivesWayToANewcomer) {
+    // The camera lost its connection without closing it and calls again: it need not wait for
+    // the five-second cut.
+    StreamSettings settings;
+    settings.frames = 10;
+    const EncodedStream stream = encodeStream(settings);
+    const std::uint16_t port = freeLoopbackPort();
+    SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
+    auto events = receiver.events();
+    ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
+    Caller silent(port);
+    ASSERT_TRUE(silent.connected());
+    ASSERT_EQ(takeUntil(*events, Kind::connected, kEventDeadline).back().kind, Kind::connected);
+    std::this_thread::sleep_for(SRTVideoReceiver::kStaleAfter + 200ms);
+
+    Caller newcomer(port);
+    ASSERT_TRUE(newcomer.connected()) << "reject reason " << newcomer.rejectReason();
+    auto handover = takeUntil(*events, Kind::connected, kEventDeadline);
+    ASSERT_FALSE(handover.empty());
+    EXPECT_EQ(handover.back().kind, Kind::connected);
+    ASSERT_TRUE(newcomer.send(stream.transportStream));
+    EXPECT_EQ(takeUntil(*events, Kind::frame, kEventDeadline).back().kind, Kind::frame);
+}
+
+struct NoVideoCase {
+    const char* name;
+    std::vector<std::uint8_t> (*bytes)();
+    SRTVideoEvent::NoVideo reason;
+};
+void PrintTo(const NoVideoCase& c, std::ostream* os) { *os << c.name; }
+class SRTNoVideo : public ::testing::TestWithParam<NoVideoCase> {};
+
+// Tables and PES packets of one stream type, as a muxer would send them, a few times over.
+std::vector<std::uint8_t> streamOfType(int type) {
+    Writer w;
+    std::vector<std::uint8_t> payload(3000);
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = std::uint8_t(i * 37 + 11);
+    for (int unit = 0; unit < 10; ++unit) {
+        w.start(type);
+        w.pes(payload, 3600 * unit);
+    }
+    return w.out;
+}
+
+TEST_P(SRTNoVideo, IsReportedOnceWithItsReason) {
+    const NoVideoCase& c = GetParam();
+    const std::uint16_t port = freeLoopbackPort();
+    SRTVideoReceiver receiver("127.0.0.1", port, "127.0.0.1");
+    auto events = receiver.events();
+    ASSERT_EQ(takeUntil(*events, Kind::listening, kEventDeadline).size(), 1u);
+    Caller caller(port);
+    ASSERT_TRUE(caller.connected());
+    RepeatingSender sending(caller, c.bytes());
+    auto seen = takeUntil(*events, Kind::noVideo, kEventDeadline);
+    ASSERT_FALSE(seen.empty());
+    ASSERT_EQ(seen.back().kind, Kind::noVideo);
+    EXPECT_EQ(seen.back().noVideo, c.reason);
+    EXPECT_FALSE(contains(seen, Kind::frame));
+    // Once per connection, however long the caller goes on.
+    EXPECT_FALSE(contains(takeUntil(*events, Kind::noVideo, 1500ms), Kind::noVideo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, SRTNoVideo,
+    ::testing::Values(NoVideoCase{"random_bytes",
+                                  [] {
+                                      std::vector<std::uint8_t> bytes(64 * 1024);
+                                      std::uint32_t x = 12345;
+                                      for (auto& b : bytes) {
+                                          x = x * 1664525u + 1013904223u;
+                                          b = std::uint8_t(x >> 24);
+                                      }
+                                      return bytes;
+                                  },
+                                  SRTVideoEvent::NoVideo::notTransportStream},
+                      NoVideoCase{"audio_only", [] { return streamOfType(0x0F); },
+                                  SRTVideoEvent::NoVideo::noSupportedVideo},
+                      NoVideoCase{"mpeg2_video", [] { return streamOfType(0x02); },
+                                  SRTVideoEvent::NoVideo::noSupportedVideo},
+                      NoVideoCase{"h264_that_does_not_decode", [] { return streamOfType(0x1B); },
+                                  SRTVideoEvent::NoVideo::undecodable}),
+    [](const ::testing::TestParamInfo<NoVideoCase>& info) { return std::string(info.param.name); });

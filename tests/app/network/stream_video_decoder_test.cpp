@@ -168,6 +168,29 @@ TEST(StreamVideoDecoder, RepeatedParameterSetsDoNotRebuild) {
     EXPECT_EQ(harness.out.frames.size(), 30u);
 }
 
+TEST(StreamVideoDecoder, FlushHandsOnThePicturesHeldForReordering) {
+    for (const Codec codec : {Codec::h264, Codec::hevc}) {
+        StreamSettings settings;
+        settings.codec = codec;
+        settings.bFrames = true;
+        settings.frames = 16;
+        EncodedStream stream = encodeStream(settings);
+        Harness harness;
+        harness.decode(stream.units);
+        const std::size_t beforeFlush = harness.out.frames.size();
+        EXPECT_LT(beforeFlush, stream.pictures.size()) << "B-frames hold pictures back";
+        harness.decoder.flush();
+        ASSERT_EQ(harness.out.frames.size(), stream.pictures.size());
+        for (std::size_t i = 0; i < stream.pictures.size(); ++i)
+            EXPECT_EQ(bestMatch(*harness.out.frames[i], stream.pictures).index, int(i)) << "picture " << i;
+
+        // The session goes on: the same stream again decodes in full.
+        harness.decode(stream.units);
+        harness.decoder.flush();
+        EXPECT_EQ(harness.out.frames.size(), 2 * stream.pictures.size());
+    }
+}
+
 TEST(StreamVideoDecoder, JoinedMidStreamWaitsForParameterSets) {
     StreamSettings settings;
     settings.codec = Codec::hevc;

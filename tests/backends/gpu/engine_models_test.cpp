@@ -5,19 +5,26 @@
 // The clip (1280 × 720, 30 frames a second, 4 s, looping) shows a 16:9 window of the picture: frames
 // 0-44 hold the window (0, 0, 512 × 288), frames 45-74 pan and zoom to (150, 30, 320 × 180), frames
 // 75-119 hold there. A white bar 8 × (n + 1) pixels long on a black strip along the top rows numbers
-// frame n, so the test knows which frame the engine shows; the face is read at frames well inside
-// the two holds.
+// frame n, so the test knows which frame the engine shows. The models run beside the frames and lag
+// them by as much as the machine is busy, so the face test plays the clip on a camera that stops on
+// the frame it checks (repeating it) until the tracker has caught up.
 #include "backends/gpu/camera_engine.h"
 #include "engine_test_support.h"
 #include "platform/files/files.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_file.h"
+#include "qls_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace tavrilo;
@@ -51,12 +58,133 @@ constexpr double kFaceLeft = 172, kFaceRight = 280, kFaceTop = 52, kFaceBottom =
 constexpr double kLeftPupilX = 203, kLeftPupilY = 101;
 constexpr double kCheekX = 205, kCheekY = 128;
 constexpr double kWallX = 330, kWallY = 110;
+// The lower lip, clear of its edges, and the middle of the forehead.
+constexpr double kLowerLipX = 222, kLowerLipY = 152;
+constexpr double kForeheadX = 225, kForeheadY = 72;
 
 // The same window over the frames of the hold: 1 + z (to) and the pan from (from) to (to).
 std::string ramp(double from, double to) {
     const std::string a = std::to_string(from), b = std::to_string(to);
     return "if(lt(on,45)," + a + ",if(lt(on,75)," + a + "+(" + b + "-" + a + ")*(on-45)/30," + b + "))";
 }
+
+// The clip as a camera at 30 frames a second, looping, that stops on a frame the test names and
+// repeats it until the test names a later one. Frames are counted from the first, over the loops.
+class PacedClip : public platform::CaptureSystem {
+public:
+    explicit PacedClip(std::filesystem::path clip) : clip_(std::move(clip)) {}
+
+    // Plays on until frame `frame` has been delivered, then repeats it.
+    void holdAt(int frame) { state_->holdAt.store(frame); }
+
+    std::vector<platform::CaptureDeviceInfo> devices() override {
+        platform::CaptureDeviceInfo device;
+        device.uniqueID = "paced";
+        device.name = "paced clip";
+        device.isFile = true; // never mirrored
+        platform::CaptureFormat format;
+        format.width = kW;
+        format.height = kH;
+        format.mediaSubtype = format.pixelFormat = platform::kPixelFormat420v;
+        format.frameRateRanges = {{30, 30}};
+        device.formats = {format};
+        return {device};
+    }
+    platform::CaptureSessionResult openSession(const std::string& uniqueID) override {
+        if (uniqueID != "paced") return {nullptr, "no camera " + uniqueID};
+        return {
+            std::make_unique<platform::CaptureSession>(devices()[0], std::make_unique<Source>(clip_, state_)),
+            {}};
+    }
+
+private:
+    struct State {
+        std::atomic<int> holdAt{0};
+    };
+
+    class Source : public platform::CaptureSource {
+    public:
+        Source(std::filesystem::path clip, std::shared_ptr<State> state)
+            : clip_(std::move(clip)), state_(std::move(state)) {}
+        ~Source() override { end(); }
+
+        bool begin(const platform::CaptureFormat&, double, std::string& error) override {
+            end();
+            // FFmpeg decodes the clip, over and over, as the frames are read; closing the pipe ends it
+            // (quietly: a broken pipe is how it is told to stop).
+            const std::string command = "ffmpeg -hide_banner -loglevel fatal -nostdin -stream_loop -1 -i '" +
+                                        clip_.string() + "' -f rawvideo -pix_fmt nv12 -";
+            decoder_ = ::popen(command.c_str(), "r");
+            if (!decoder_) {
+                error = "cannot run " + command;
+                return false;
+            }
+            pool_ = std::make_unique<platform::PixelBufferPool>(platform::kPixelFormat420v, kW, kH);
+            delivered_ = -1;
+            held_.reset();
+            due_ = now();
+            return true;
+        }
+
+        Next next(std::chrono::milliseconds timeout) override {
+            if (!decoder_) return {nullptr, 0, "the paced clip is not running"};
+            const double wait = std::min(due_ - now(), std::chrono::duration<double>(timeout).count());
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            if (now() < due_) return {};
+            due_ = std::max(due_ + kInterval, now());
+
+            platform::PixelBufferResult made = pool_->makeBuffer();
+            if (!made) return {nullptr, 0, made.error};
+            platform::PixelBuffer& buffer = *made.buffer;
+            buffer.setColorAttachments({platform::kMatrixBt709, platform::kTransferBt709,
+                                        platform::kColorPrimariesBt709, platform::ColorRange::video});
+            const bool advance = !held_ || delivered_ < state_->holdAt.load();
+            for (int plane = 0; plane < 2; ++plane) {
+                const std::size_t row = kW;
+                const int rows = plane == 0 ? kH : kH / 2;
+                for (int y = 0; y < rows; ++y) {
+                    std::uint8_t* to = buffer.planeData(plane) + buffer.bytesPerRow(plane) * std::size_t(y);
+                    if (advance) {
+                        if (std::fread(to, 1, row, decoder_) != row)
+                            return {nullptr, 0, "the paced clip ended"};
+                    } else {
+                        std::memcpy(to, held_->planeData(plane) + held_->bytesPerRow(plane) * std::size_t(y),
+                                    row);
+                    }
+                }
+            }
+            if (advance) {
+                ++delivered_;
+                held_ = made.buffer;
+            }
+            return {std::move(made.buffer), now(), {}};
+        }
+
+        void end() override {
+            held_.reset();
+            pool_.reset();
+            if (decoder_) ::pclose(decoder_);
+            decoder_ = nullptr;
+        }
+
+    private:
+        static constexpr double kInterval = 1.0 / 30;
+        static double now() {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        }
+
+        std::filesystem::path clip_;
+        std::shared_ptr<State> state_;
+        std::FILE* decoder_ = nullptr;
+        std::unique_ptr<platform::PixelBufferPool> pool_;
+        std::shared_ptr<platform::PixelBuffer> held_; // the last frame read
+        int delivered_ = -1;
+        double due_ = 0;
+    };
+
+    std::filesystem::path clip_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 class EngineModels : public ::testing::Test {
 protected:
@@ -92,10 +220,11 @@ protected:
         if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
-    // The engine with every model default, started on the clip.
-    void start() {
+    // The engine with every model default, started on the camera (the file camera on the clip unless
+    // given).
+    void start(std::shared_ptr<platform::CaptureSystem> camera = nullptr) {
         QLCameraEngine::Options options;
-        options.captureSystem = std::make_shared<platform::FileCaptureSystem>(clip);
+        options.captureSystem = camera ? camera : std::make_shared<platform::FileCaptureSystem>(clip);
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
         options.defaults = std::make_shared<platform::UserDefaults>();
         options.thermalState = [] { return 0; };
@@ -140,6 +269,20 @@ protected:
     }
     int shownFrame() const { return shown({2, 2}, {2, 2}).frame; }
 
+    // The mean blue, green and red of 5 × 5 output pixels around a frame point.
+    std::array<double, 3> meanColour(qls::float2 at) const {
+        std::array<double, 3> sum{};
+        auto texture = engine->latestOutputFrame();
+        std::uint8_t bgra[5 * 5 * 4];
+        if (!texture ||
+            !texture->getBytes(bgra, 5 * 4, gpu::Region{int(at.x) - 2, int(at.y) - 2, 0, 5, 5, 1}, 0))
+            return sum;
+        for (int k = 0; k < 25; ++k)
+            for (int c = 0; c < 3; ++c)
+                sum[std::size_t(c)] += bgra[k * 4 + c] / 25.0;
+        return sum;
+    }
+
     // The skin byte of the mask texture (256 × 256 over the frame) at a frame point.
     int maskSkin(qls::float2 at) const {
         auto mask = engine->perception()->personMask();
@@ -158,59 +301,256 @@ protected:
 } // namespace
 
 TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    // The models load on their queues; the face is found once they have.
-    ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; }))
-        << "no face: " << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+    auto camera = std::make_shared<PacedClip>(clip);
+    // Frames well inside the holds: the wide one, the close one after the pan and zoom, and the wide
+    // one again after the clip loops (a cut back to the whole picture).
+    struct Stop {
+        const Window* window;
+        int frame;
+    };
+    const Stop stops[] = {{&kWide, 22}, {&kClose, 97}, {&kWide, kClipFrames + 22}};
+    camera->holdAt(stops[0].frame);
+    ASSERT_NO_FATAL_FAILURE(start(camera));
 
-    for (const Window* window : {&kWide, &kClose, &kWide}) {
-        SCOPED_TRACE(window->name);
-        std::vector<QLFacePoint> points, mesh;
-        double visibility = 0;
-        // Read while the hold shows, before and after.
-        ASSERT_TRUE(test::eventually([&] {
-            if (!window->holds(shownFrame())) return false;
-            points = engine->facePoints();
-            mesh = engine->faceMeshPoints();
-            visibility = engine->facePointsVisibility();
-            return window->holds(shownFrame());
-        }));
-        EXPECT_GT(visibility, 0.5);
-        ASSERT_FALSE(points.empty());
-        ASSERT_FALSE(mesh.empty());
-        const qls::float2 topLeft = window->frame(kFaceLeft, kFaceTop);
-        const qls::float2 bottomRight = window->frame(kFaceRight, kFaceBottom);
-        int outside = 0;
-        for (const auto& list : {points, mesh})
-            for (const QLFacePoint& p : list) {
-                const double x = p.x * kW, y = p.y * kH;
-                if (x < topLeft.x || x > bottomRight.x || y < topLeft.y || y > bottomRight.y) ++outside;
+    for (const Stop& stop : stops) {
+        const Window& window = *stop.window;
+        SCOPED_TRACE(window.name);
+        camera->holdAt(stop.frame);
+        ASSERT_TRUE(test::eventually([&] { return shownFrame() == stop.frame % kClipFrames; }))
+            << "shows frame " << shownFrame() << ": "
+            << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+
+        const qls::float2 topLeft = window.frame(kFaceLeft, kFaceTop);
+        const qls::float2 bottomRight = window.frame(kFaceRight, kFaceBottom);
+        const qls::float2 pupil = window.frame(kLeftPupilX, kLeftPupilY);
+        const qls::float2 cheek = window.frame(kCheekX, kCheekY);
+        const qls::float2 wall = window.frame(kWallX, kWallY);
+        // Where the face points and the mask stand on the held frame.
+        struct Reading {
+            double visibility = 0;
+            std::size_t points = 0, mesh = 0;
+            int outside = 0;
+            double nearestToPupil = 1e9;
+            int cheekSkin = -1, wallSkin = -1;
+
+            bool onTheFace(double pupilReach) const {
+                return visibility > 0.5 && points > 0 && mesh > 0 && outside == 0 &&
+                       nearestToPupil < pupilReach && cheekSkin >= 128 && wallSkin >= 0 && wallSkin <= 32;
             }
-        EXPECT_EQ(outside, 0) << "of " << points.size() + mesh.size() << " points, face box (" << topLeft.x
-                              << ", " << topLeft.y << ")-(" << bottomRight.x << ", " << bottomRight.y << ")";
-        // Some face point lies on the left pupil, within 4 picture pixels.
-        const qls::float2 pupil = window->frame(kLeftPupilX, kLeftPupilY);
-        double nearest = 1e9;
-        for (const QLFacePoint& p : points)
-            nearest = std::min(nearest, std::hypot(p.x * kW - pupil.x, p.y * kH - pupil.y));
-        EXPECT_LT(nearest, 4 * window->scale()) << "pupil expected at " << pupil.x << ", " << pupil.y;
+        };
+        auto read = [&] {
+            Reading r;
+            const std::vector<QLFacePoint> points = engine->facePoints();
+            const std::vector<QLFacePoint> mesh = engine->faceMeshPoints();
+            r.visibility = engine->facePointsVisibility();
+            r.points = points.size();
+            r.mesh = mesh.size();
+            for (const auto& list : {points, mesh})
+                for (const QLFacePoint& p : list) {
+                    const double x = p.x * kW, y = p.y * kH;
+                    if (x < topLeft.x || x > bottomRight.x || y < topLeft.y || y > bottomRight.y) ++r.outside;
+                }
+            // Some face point lies on the left pupil, within 4 picture pixels.
+            for (const QLFacePoint& p : points)
+                r.nearestToPupil =
+                    std::min(r.nearestToPupil, std::hypot(p.x * kW - pupil.x, p.y * kH - pupil.y));
+            // The mask: skin on the cheek, nothing on the wall.
+            r.cheekSkin = maskSkin(cheek);
+            r.wallSkin = maskSkin(wall);
+            return r;
+        };
+        auto describe = [&](const Reading& r) {
+            std::ostringstream text;
+            text << "visibility " << r.visibility << "; of " << r.points + r.mesh << " points " << r.outside
+                 << " outside the face box (" << topLeft.x << ", " << topLeft.y << ")-(" << bottomRight.x
+                 << ", " << bottomRight.y << "); nearest to the pupil at (" << pupil.x << ", " << pupil.y
+                 << "): " << r.nearestToPupil << "; mask skin " << r.cheekSkin << " on the cheek, "
+                 << r.wallSkin << " on the wall";
+            return text.str();
+        };
+        const double pupilReach = 4 * window.scale();
 
-        // The mask: skin on the cheek, nothing on the wall.
-        EXPECT_GE(maskSkin(window->frame(kCheekX, kCheekY)), 128);
-        EXPECT_LE(maskSkin(window->frame(kWallX, kWallY)), 32);
+        // The tracker and the mask reach the held frame however long the machine makes them take...
+        Reading reading;
+        ASSERT_TRUE(test::eventually([&] { return (reading = read()).onTheFace(pupilReach); }))
+            << describe(reading);
+        // ...and stay on it while it holds.
+        const std::uint32_t later = engine->framesFinished() + 10;
+        ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() >= later; }));
+        reading = read();
+        EXPECT_TRUE(reading.onTheFace(pupilReach)) << describe(reading);
+        ASSERT_EQ(shownFrame(), stop.frame % kClipFrames);
     }
 
-    // A skin-zone edit brightens the cheek and leaves the wall, compared on frames of the wide hold
-    // (the same picture, up to the coding's noise) before and after.
+    // A skin-zone edit brightens the cheek and leaves the wall, on the held wide frame.
     const qls::float2 cheek = kWide.frame(kCheekX, kCheekY);
     const qls::float2 wall = kWide.frame(kWallX, kWallY);
-    Shown before;
-    ASSERT_TRUE(test::eventually([&] { return kWide.holds((before = shown(cheek, wall)).frame); }));
+    const Shown before = shown(cheek, wall);
+    ASSERT_EQ(before.frame, stops[2].frame % kClipFrames);
     ASSERT_FALSE(engine->setSetting("zones.skin.exposure", 100));
-    // Out of the hold, so the frames in flight are past when it shows again.
-    ASSERT_TRUE(test::eventually([&] { return !kWide.holds(shownFrame()); }));
     Shown after;
-    ASSERT_TRUE(test::eventually([&] { return kWide.holds((after = shown(cheek, wall)).frame); }));
-    EXPECT_GT(after.green[0], before.green[0] + 10) << "the cheek";
+    EXPECT_TRUE(test::eventually([&] {
+        return (after = shown(cheek, wall)).green[0] > before.green[0] + 10;
+    })) << "the cheek: "
+        << before.green[0] << " → " << after.green[0];
+    EXPECT_EQ(after.frame, before.frame);
     EXPECT_NEAR(after.green[1], before.green[1], 3) << "the wall";
+}
+
+namespace {
+
+// Energy of the green differences between neighbouring 4 × 4 blocks over a rectangle of the frame:
+// how much detail it shows. Squared, since a blurred edge keeps its total rise and only spreads it;
+// blocks, so the dither noise that depth of field turns on does not count.
+double detail(const std::vector<std::uint8_t>& bgra, qls::float2 topLeft, qls::float2 bottomRight) {
+    auto block = [&](int bx, int by) {
+        int sum = 0;
+        for (int y = by; y < by + 4; ++y)
+            for (int x = bx; x < bx + 4; ++x)
+                sum += bgra[(std::size_t(y) * kW + std::size_t(x)) * 4 + 1];
+        return sum / 16.0;
+    };
+    double sum = 0;
+    for (int y = int(topLeft.y); y + 8 <= int(bottomRight.y); y += 4)
+        for (int x = int(topLeft.x); x + 8 <= int(bottomRight.x); x += 4)
+            sum += std::pow(block(x, y) - block(x + 4, y), 2) + std::pow(block(x, y) - block(x, y + 4), 2);
+    return sum;
+}
+
+} // namespace
+
+// On a still clip of the wide window: the person mask and the depth map are a few frames older than
+// the frame they blur, which on the panning clip of the other tests would put the focus on another
+// picture whenever the machine is busy.
+TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -y -loop 1 -framerate 30 -i '" + kPicture.string() +
+        "' -vf \"crop=512:288:0:0,scale=1280:720,scale=out_color_matrix=bt709:out_range=tv,"
+        "format=yuv420p\" -frames:v 60 -c:v libx264 -crf 16 -colorspace bt709 "
+        "-color_primaries bt709 -color_trc bt709 '" +
+        clip.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_NO_FATAL_FAILURE(start());
+    engine->setFacePointsEnabled(false);
+    auto newestFrame = [&] {
+        std::vector<std::uint8_t> bgra(std::size_t(kW) * kH * 4);
+        EXPECT_TRUE(test::eventually([&] {
+            auto texture = engine->latestOutputFrame();
+            return texture && texture->getBytes(bgra.data(), kW * 4, gpu::Region{0, 0, 0, kW, kH, 1}, 0);
+        }));
+        return bgra;
+    };
+    const std::vector<std::uint8_t> sharp = newestFrame();
+
+    engine->setAperture(100);
+    engine->setDepthOfFieldEnabled(true);
+    // The depth stand-in waits for the person mask; the status reports the first map.
+    ASSERT_TRUE(test::eventually([&] { return engine->depthStatus().value_or("").starts_with("Глубина "); }))
+        << engine->depthStatus().value_or("no status");
+    EXPECT_EQ(engine->depthStatus()->find("недоступна"), std::string::npos);
+    // On a still picture the first map already places the focus; a few frames later the newest frame
+    // is drawn with it.
+    const std::uint32_t settled = engine->framesFinished() + 10;
+    ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() >= settled; }));
+    const std::vector<std::uint8_t> blurred = newestFrame();
+
+    // The flag behind the astronaut (picture 20..110 × 20..100) and the eyes and nose (190..260 ×
+    // 90..140), in the wide window.
+    const double flagBefore = detail(sharp, kWide.frame(20, 20), kWide.frame(110, 100));
+    const double flagAfter = detail(blurred, kWide.frame(20, 20), kWide.frame(110, 100));
+    const double faceBefore = detail(sharp, kWide.frame(190, 90), kWide.frame(260, 140));
+    const double faceAfter = detail(blurred, kWide.frame(190, 90), kWide.frame(260, 140));
+    EXPECT_LT(flagAfter, 0.5 * flagBefore) << flagBefore << " → " << flagAfter;
+    EXPECT_GT(faceAfter, 0.8 * faceBefore) << faceBefore << " → " << faceAfter;
+    EXPECT_GT(engine->cinemaGpuMilliseconds(), 0.0);
+}
+
+// The skin check on the real face with the unchanged look: the output is the camera colour, so the
+// skin keeps its saturation exactly, and the vectorscope counts skin pixels under the person mask.
+TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    engine->setSkinCheckEnabled(true);
+    // Asked again until the face samples of a fitted skin model exist.
+    std::shared_ptr<const QLSkinCheck> check;
+    ASSERT_TRUE(test::eventually([&] {
+        struct Reply {
+            std::atomic<bool> arrived{false};
+            std::shared_ptr<const QLSkinCheck> result;
+        };
+        auto reply = std::make_shared<Reply>();
+        engine->checkSkinWithCompletion([reply](std::shared_ptr<const QLSkinCheck> r) {
+            reply->result = std::move(r);
+            reply->arrived.store(true);
+        });
+        if (!test::eventually([&] { return reply->arrived.load(); })) return false;
+        check = reply->result;
+        return bool(check);
+    }));
+    EXPECT_NEAR(check->chromaRatio(), 1.0, 1e-3);
+    EXPECT_EQ(check->chromaZone(), 0);
+    EXPECT_LT(check->clippedShare(), 0.01);
+    // The portrait is warm: its skin leans to yellow, and the proposal moves the tint towards magenta.
+    EXPECT_GT(check->hueOffset(), 7.0);
+    EXPECT_NE(check->tintHint(), QLSkinCheck::kNotFound);
+    EXPECT_GT(check->tintHint(), 0);
+
+    // One step of the correction moves the frame's tint the same way and is not done yet.
+    struct Step {
+        std::atomic<bool> arrived{false};
+        std::optional<std::map<std::string, std::int64_t>> changes;
+        bool done = true;
+    };
+    auto step = std::make_shared<Step>();
+    engine->autoSkinStepWithCompletion([step](std::optional<std::map<std::string, std::int64_t>> c, bool d) {
+        step->changes = std::move(c);
+        step->done = d;
+        step->arrived.store(true);
+    });
+    ASSERT_TRUE(test::eventually([&] { return step->arrived.load(); }));
+    ASSERT_TRUE(step->changes);
+    EXPECT_FALSE(step->done);
+    ASSERT_TRUE(step->changes->count("tint"));
+    EXPECT_GT(step->changes->at("tint"), 0);
+
+    std::size_t skin = 0;
+    ASSERT_TRUE(test::eventually([&] {
+        const std::vector<std::uint32_t> counts = engine->scopeCounts();
+        skin = 0;
+        for (std::size_t i = qls::kScopeBins; i < counts.size(); ++i)
+            skin += counts[i];
+        return skin > 0;
+    }));
+    ASSERT_TRUE(engine->vectorscopeImage());
+}
+
+// Makeup drawn by the frame loop on the tracked face: a blue lipstick turns the lower lip blue and
+// leaves the forehead and the wall as they were.
+TEST_F(EngineModels, LipstickLandsOnTheLipsOnly) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; }))
+        << "no face: " << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+    const qls::float2 lip = kClose.frame(kLowerLipX, kLowerLipY);
+    const qls::float2 forehead = kClose.frame(kForeheadX, kForeheadY);
+    const qls::float2 wall = kClose.frame(kWallX, kWallY);
+    auto read = [&](std::array<std::array<double, 3>, 3>& out) {
+        return test::eventually([&] {
+            if (!kClose.holds(shownFrame())) return false;
+            out = {meanColour(lip), meanColour(forehead), meanColour(wall)};
+            return kClose.holds(shownFrame());
+        });
+    };
+    std::array<std::array<double, 3>, 3> before{}, after{};
+    ASSERT_TRUE(read(before));
+    engine->setLipsColor(QLColor{0.1, 0.2, 0.9, 1.0});
+    engine->setLipsStrength(100);
+    engine->setMakeupEnabled(true);
+    // Out of the hold, so the frames in flight are past when it shows again.
+    ASSERT_TRUE(test::eventually([&] { return !kClose.holds(shownFrame()); }));
+    ASSERT_TRUE(read(after));
+    EXPECT_GT(after[0][0], before[0][0] + 25) << "the lip's blue";
+    EXPECT_LT(after[0][2], before[0][2] - 25) << "the lip's red";
+    for (std::size_t i : {1u, 2u})
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(after[i][c], before[i][c], 3)
+                << (i == 1 ? "the forehead" : "the wall") << " channel " << c;
 }

@@ -1,14 +1,20 @@
 // The face chain on the converted models and a real face: the astronaut portrait that Debian's
 // python3-skimage ships (public domain, 512 × 512). Skipped when the models or the picture are absent.
+#include "core/face/makeup_shape.h"
 #include "engine/face/ql_face_tracking.h"
 #include "engine/neural/onnx_model.h"
 #include "platform/files/files.h"
+#include "platform/gpu/device.h"
+#include "shaders/kernels/frame_kernels.h"
 
 #include "face_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
+
+#include <cstring>
+#include <functional>
 
 using namespace qlet::face;
 using namespace facetest;
@@ -177,4 +183,421 @@ TEST_F(FaceModels, TrackingFollowsThePanLosesTheFaceAndFindsItAgain) {
     EXPECT_NEAR(back->landmarks[Landmarks::leftPupil][0].x, 143.0f, 3.0f);
     EXPECT_NEAR(back->landmarks[Landmarks::rightPupil][0].x, 187.0f, 3.0f);
     EXPECT_FLOAT_EQ(back->visibility, 1.0f);
+}
+
+// ---- makeup geometry on the astronaut's landmarks ----
+
+namespace {
+
+// Read off the picture by eye, enlarged 8 to 20 times over a 5-pixel grid. The mouth is open in a
+// smile: teeth show between the lips.
+constexpr float2 kUpperLip{222.5f, 141.5f};
+constexpr float2 kLowerLip{222.0f, 151.0f};
+constexpr float2 kTeeth{222.0f, 145.5f};
+constexpr float2 kNoseTip{222.5f, 126.5f};
+constexpr float2 kLeftBrow{201.0f, 89.0f};
+constexpr float2 kRightBrow{248.0f, 92.5f}; // a light brow, y 90.5..94.5
+constexpr float2 kLeftEye{203.0f, 101.0f};
+constexpr float2 kRightEye{247.0f, 103.0f};
+constexpr float2 kLeftLidTop{203.0f, 97.0f};
+constexpr float2 kRightLidTop{246.0f, 100.0f};
+constexpr float2 kLeftCheek{195.0f, 122.5f};
+constexpr float2 kRightCheek{251.0f, 124.0f};
+// The face with its hair: x 175..275, y 60..190.
+constexpr qls::float4 kFaceBox{175.0f, 60.0f, 275.0f, 190.0f};
+
+bool insideOutline(float2 p, const std::vector<float2>& outline) {
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const float2 a = outline[j];
+        const float2 b = outline[i];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+bool boxInside(qls::float4 inner, qls::float4 outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.z <= outer.z && inner.w <= outer.w;
+}
+
+float nearestDistance(float2 p, const float2* points, int count) {
+    float best = 1e9f;
+    for (int i = 0; i < count; ++i)
+        best = std::min(best, std::hypot(points[i].x - p.x, points[i].y - p.y));
+    return best;
+}
+
+} // namespace
+
+class MakeupOnTheAstronaut : public FaceModels {
+protected:
+    void SetUp() override {
+        FaceModels::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const FramePicture frame(*picture, fullRange709());
+        FaceDetector detector(load("blazeface.onnx"));
+        std::vector<FaceBox> faces;
+        std::string error;
+        ASSERT_TRUE(detector.detect(frame, faces, error)) << error;
+        ASSERT_EQ(faces.size(), 1u);
+        auto mesh = QLFaceMesh::create(load("facemesh.onnx"), load("iris.onnx"), error);
+        ASSERT_TRUE(mesh) << error;
+        MeshCrop crop = cropOf(faces[0]);
+        std::vector<float2> points;
+        float score = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(mesh->run(frame, crop, points, score));
+            crop = cropFromMesh(points);
+        }
+        face = FaceTracker::Frame{meshLandmarks(points), 1.0f};
+        ASSERT_GT(face.landmarks.faceSize, 60.0f);
+    }
+
+    qls::MakeupShape shapeWith(const std::function<void(MakeupSettings&)>& set) {
+        MakeupSettings settings;
+        set(settings);
+        return makeMakeupShape(face, settings);
+    }
+
+    FaceTracker::Frame face;
+};
+
+TEST_F(MakeupOnTheAstronaut, LipsLieOnTheLipsAndLeaveTheOpenMouthOut) {
+    const qls::MakeupShape s = shapeWith([](MakeupSettings& m) { m.lipsStrength = 1.0f; });
+    ASSERT_EQ(s.lipsOuterCount, 60);
+    ASSERT_EQ(s.lipsInnerCount, 60);
+    EXPECT_TRUE(boxInside(s.lipsBox, kFaceBox));
+    // The smile shows teeth: the opening is left out in full.
+    EXPECT_FLOAT_EQ(s.lipsInnerWeight, 1.0f);
+    // The upper lip is two pixels thin between the outline and the opening: its soft edges meet.
+    EXPECT_GT(qls::lipsMask(kUpperLip, s), 0.25f);
+    EXPECT_GT(qls::lipsMask(kLowerLip, s), 0.5f);
+    EXPECT_LT(qls::lipsMask(kTeeth, s), 0.1f);
+    for (float2 away : {kNoseTip, kLeftEye, kLeftCheek, kRightCheek})
+        EXPECT_EQ(qls::lipsMask(away, s), 0.0f) << away.x << "," << away.y;
+    EXPECT_NEAR(s.lipsCorners.x, 204.5f, 5.0f);
+    EXPECT_NEAR(s.lipsCorners.z, 242.5f, 5.0f);
+    EXPECT_NEAR(s.lipsCorners.y, 141.0f, 4.0f);
+}
+
+TEST_F(MakeupOnTheAstronaut, BlushSitsOnTheCheeks) {
+    const qls::MakeupShape s = shapeWith([](MakeupSettings& m) { m.blushStrength = 1.0f; });
+    EXPECT_NEAR(s.blushLeft.x, kLeftCheek.x, 8.0f);
+    EXPECT_NEAR(s.blushLeft.y, kLeftCheek.y, 8.0f);
+    EXPECT_NEAR(s.blushRight.x, kRightCheek.x, 8.0f);
+    EXPECT_NEAR(s.blushRight.y, kRightCheek.y, 8.0f);
+    // The eye line is nearly level: the axis runs to the right.
+    EXPECT_GT(s.blushAxis.x, 0.95f);
+    EXPECT_GT(qls::blushMask(kLeftCheek, s.blushLeft, s.blushAxis), 0.3f);
+    EXPECT_GT(qls::blushMask(kRightCheek, s.blushRight, s.blushAxis), 0.3f);
+    for (float2 away : {kNoseTip, kUpperLip, kLeftEye, kRightEye}) {
+        EXPECT_EQ(qls::blushMask(away, s.blushLeft, s.blushAxis), 0.0f) << away.x << "," << away.y;
+        EXPECT_EQ(qls::blushMask(away, s.blushRight, s.blushAxis), 0.0f) << away.x << "," << away.y;
+    }
+}
+
+TEST_F(MakeupOnTheAstronaut, BrowsCoverTheBrowsOnly) {
+    const qls::MakeupShape s = shapeWith([](MakeupSettings& m) { m.browStrength = 1.0f; });
+    ASSERT_EQ(s.browCountLeft, 16);
+    ASSERT_EQ(s.browCountRight, 16);
+    // Each brow's band within 2 pixels of where the brow is seen.
+    auto nearBand = [&](float2 p, bool right) {
+        float best = 0.0f;
+        for (float dy = -2.0f; dy <= 2.0f; dy += 0.5f)
+            best = std::max(best, qls::browMask(float2(p.x, p.y + dy), s, right));
+        return best;
+    };
+    EXPECT_GT(nearBand(kLeftBrow, false), 0.9f);
+    EXPECT_GT(nearBand(kRightBrow, true), 0.9f);
+    EXPECT_EQ(qls::browMask(kLeftBrow, s, true), 0.0f);
+    EXPECT_EQ(qls::browMask(kRightBrow, s, false), 0.0f);
+    for (float2 away : {kLeftEye, kRightEye, kNoseTip}) {
+        EXPECT_EQ(qls::browMask(away, s, false), 0.0f);
+        EXPECT_EQ(qls::browMask(away, s, true), 0.0f);
+    }
+    EXPECT_TRUE(boxInside(s.browBoxLeft, kFaceBox));
+    EXPECT_TRUE(boxInside(s.browBoxRight, kFaceBox));
+    EXPECT_GE(s.browHalfWidth, 0.008f * face.landmarks.faceSize);
+    EXPECT_LE(s.browHalfWidth, 0.025f * face.landmarks.faceSize);
+}
+
+TEST_F(MakeupOnTheAstronaut, LidLinesFollowTheUpperLidsAndTheWingPointsOutward) {
+    const qls::MakeupShape s = shapeWith([](MakeupSettings& m) {
+        m.linerStrength = 1.0f;
+        m.lashStrength = 1.0f;
+        m.wingLength = 1.0f;
+        m.wingLift = 0.5f;
+    });
+    ASSERT_EQ(s.linerCountLeft, 16);
+    ASSERT_EQ(s.linerCountRight, 16);
+    EXPECT_LT(nearestDistance(kLeftLidTop, s.linerLeft, 16), 3.0f);
+    EXPECT_LT(nearestDistance(kRightLidTop, s.linerRight, 16), 3.0f);
+    // Up is towards the brows.
+    EXPECT_LT(s.eyeUp.y, -0.95f);
+    // Inner corners first: the left eye's line ends on its left, the right eye's on its right, and
+    // each wing tip lies beyond its outer corner and above it.
+    EXPECT_GT(s.linerLeft[0].x, s.linerLeft[15].x);
+    EXPECT_LT(s.linerRight[0].x, s.linerRight[15].x);
+    EXPECT_LT(s.wingLeft[6].x, s.linerLeft[15].x);
+    EXPECT_GT(s.wingRight[6].x, s.linerRight[15].x);
+    EXPECT_LT(s.wingLeft[6].y, s.linerLeft[15].y);
+    EXPECT_LT(s.wingRight[6].y, s.linerRight[15].y);
+    EXPECT_TRUE(boxInside(s.linerBoxLeft, kFaceBox));
+    EXPECT_TRUE(boxInside(s.linerBoxRight, kFaceBox));
+    // The liner lies just above the lid, never on the eye's centre.
+    EXPECT_EQ(qls::linerMasks(kLeftEye, s, false).x, 0.0f);
+    EXPECT_EQ(qls::linerMasks(kRightEye, s, true).x, 0.0f);
+}
+
+TEST_F(MakeupOnTheAstronaut, ContourPatchesStayInsideTheFaceOval) {
+    const qls::MakeupShape s = shapeWith([](MakeupSettings& m) { m.contourStrength = 1.0f; });
+    const std::vector<float2>& oval = face.landmarks[Landmarks::faceOval];
+    for (int i = 0; i < qls::kContourPatches; ++i) {
+        const qls::float4 p = s.contourPatches[i];
+        EXPECT_TRUE(insideOutline({p.x, p.y}, oval)) << "patch " << i;
+        EXPECT_TRUE(insideOutline({p.z, p.w}, oval)) << "patch " << i;
+        // The frame's left side first.
+        const float middle = (kLeftEye.x + kRightEye.x) / 2;
+        EXPECT_EQ((p.x + p.z) / 2 < middle, i < 5) << "patch " << i;
+    }
+    // A frontal face: both sides at full share.
+    EXPECT_FLOAT_EQ(s.contourSides.x, 1.0f);
+    EXPECT_FLOAT_EQ(s.contourSides.y, 1.0f);
+    // Under the cheekbones, not on the lips or the nose tip.
+    EXPECT_EQ(qls::contourMask(kUpperLip, s) < 0.3f, true);
+    EXPECT_TRUE(boxInside(s.contourBox, qls::float4(150.0f, 50.0f, 300.0f, 200.0f)));
+}
+
+// ---- makeup drawn on the astronaut ----
+
+namespace {
+
+using qls::float3;
+using qls::float4;
+
+float srgbToLinear(float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
+
+// The signed distance from p to a closed outline, negative inside, written apart from the kernels'.
+float outlineSignedDistance(float2 p, const float2* points, int count) {
+    std::vector<float2> outline(points, points + count);
+    float nearest = 1e9f;
+    for (int i = 0; i < count; ++i) {
+        const float2 a = points[(i + count - 1) % count];
+        const float2 b = points[i];
+        const float2 ab{b.x - a.x, b.y - a.y};
+        const float t =
+            std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / std::max(ab.x * ab.x + ab.y * ab.y, 1e-6f),
+                       0.0f, 1.0f);
+        nearest = std::min(nearest, std::hypot(p.x - a.x - ab.x * t, p.y - a.y - ab.y * t));
+    }
+    return insideOutline(p, outline) ? -nearest : nearest;
+}
+
+bool inBox(float2 p, qls::float4 box) { return p.x >= box.x && p.y >= box.y && p.x <= box.z && p.y <= box.w; }
+
+} // namespace
+
+class MakeupDrawnOnTheAstronaut : public MakeupOnTheAstronaut {
+protected:
+    void SetUp() override {
+        MakeupOnTheAstronaut::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        device = tavrilo::gpu::Device::create({2, nullptr});
+        queue = device->newCommandQueue();
+        tavrilo::gpu::Error error;
+        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(library) << error.description;
+        // The whole picture in linear light, every pixel a hair (hair weight 1) and no hand.
+        for (int y = 0; y < rgb->height; ++y)
+            for (int x = 0; x < rgb->width; ++x) {
+                const std::uint8_t* q =
+                    rgb->pixels.data() + (std::size_t(y) * std::size_t(rgb->width) + std::size_t(x)) * 3;
+                pixels.emplace_back(srgbToLinear(q[0] / 255.0f), srgbToLinear(q[1] / 255.0f),
+                                    srgbToLinear(q[2] / 255.0f), 1.0f);
+                positions.emplace_back(float(x) + 0.5f, float(y) + 0.5f);
+            }
+    }
+
+    // The makeup kernel over pixels at positions; body skin 0.
+    std::vector<float4> draw(const qls::MakeupShape& shape, const std::vector<float4>& in,
+                             const std::vector<float2>& at) {
+        const std::uint32_t count = std::uint32_t(in.size());
+        auto input = device->newBuffer(in.size() * sizeof(float4));
+        auto where = device->newBuffer(at.size() * sizeof(float2));
+        auto output = device->newBuffer(in.size() * sizeof(float4));
+        auto body = device->newBuffer(in.size() * sizeof(float));
+        std::memcpy(input->contents(), in.data(), in.size() * sizeof(float4));
+        std::memcpy(where->contents(), at.data(), at.size() * sizeof(float2));
+        std::memset(body->contents(), 0, in.size() * sizeof(float));
+        tavrilo::gpu::Error error;
+        auto state = device->newComputePipelineState(*library->newFunction("applyMakeupBuffer"), &error);
+        auto commands = queue->commandBuffer();
+        auto& e = commands->computeCommandEncoder();
+        e.setComputePipelineState(state);
+        e.setBuffer(input, 0, 0);
+        e.setBuffer(where, 0, 1);
+        e.setBuffer(output, 0, 2);
+        e.setBytes(&shape, sizeof shape, 3);
+        e.setBytes(&count, sizeof count, 4);
+        e.setBuffer(body, 0, 5);
+        e.dispatchThreads(tavrilo::gpu::Size3{count, 1, 1}, tavrilo::gpu::Size3{256, 1, 1});
+        e.endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+        const auto* out = static_cast<const float4*>(output->contents());
+        return std::vector<float4>(out, out + in.size());
+    }
+
+    std::shared_ptr<tavrilo::gpu::Device> device;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
+    std::shared_ptr<tavrilo::gpu::Library> library;
+    std::vector<float4> pixels;
+    std::vector<float2> positions;
+};
+
+// Each product alone changes the picture only inside its own region, and does change it where the
+// face shows that part; with every product off the picture is left exactly as it was.
+TEST_F(MakeupDrawnOnTheAstronaut, EachProductChangesOnlyItsRegion) {
+    struct Product {
+        const char* name;
+        std::function<void(MakeupSettings&)> set;
+        std::function<bool(const qls::MakeupShape&, float2)> region;
+        float2 seen; // where the product must show
+    };
+    const Product products[] = {
+        {"lips", [](MakeupSettings& m) { m.lipsStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             // The edge starts half a feather (up to 1.6 times wider) outside the outline.
+             return outlineSignedDistance(p, s.lipsOuter, s.lipsOuterCount) < 0.8f * s.lipsFeather;
+         },
+         kLowerLip},
+        {"blush", [](MakeupSettings& m) { m.blushStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             for (const float4& e : {s.blushLeft, s.blushRight}) {
+                 const float dx = p.x - e.x;
+                 const float dy = p.y - e.y;
+                 const float u = (dx * s.blushAxis.x + dy * s.blushAxis.y) / e.z;
+                 const float v = (-dx * s.blushAxis.y + dy * s.blushAxis.x) / e.w;
+                 if (u * u + v * v < 1.0f) return true;
+             }
+             return false;
+         },
+         kLeftCheek},
+        {"brows", [](MakeupSettings& m) { m.browStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             return outlineSignedDistance(p, s.browLeft, s.browCountLeft) < s.browFeather ||
+                    outlineSignedDistance(p, s.browRight, s.browCountRight) < s.browFeather;
+         },
+         kLeftBrow},
+        {"liner",
+         [](MakeupSettings& m) {
+             m.linerStrength = 1.0f;
+             m.wingLength = 1.0f;
+         },
+         [](const qls::MakeupShape& s, float2 p) {
+             return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight);
+         },
+         kLeftLidTop},
+        {"lashes", [](MakeupSettings& m) { m.lashStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             return inBox(p, s.linerBoxLeft) || inBox(p, s.linerBoxRight);
+         },
+         kRightLidTop},
+        {"contour", [](MakeupSettings& m) { m.contourStrength = 1.0f; },
+         [](const qls::MakeupShape& s, float2 p) {
+             for (int i = 0; i < qls::kContourPatches; ++i) {
+                 const float4 q = s.contourPatches[i];
+                 const float2 ab{q.z - q.x, q.w - q.y};
+                 const float t = std::clamp(((p.x - q.x) * ab.x + (p.y - q.y) * ab.y) /
+                                                std::max(ab.x * ab.x + ab.y * ab.y, 1e-6f),
+                                            0.0f, 1.0f);
+                 if (std::hypot(p.x - q.x - ab.x * t, p.y - q.y - ab.y * t) < s.contourReach[i].x)
+                     return true;
+             }
+             return false;
+         },
+         kLeftCheek},
+    };
+    const std::vector<float4> bare = draw(qls::MakeupShape{}, pixels, positions);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        ASSERT_EQ(std::memcmp(&bare[i], &pixels[i], sizeof(float) * 3), 0) << "pixel " << i;
+    const int width = rgb->width;
+    for (const Product& product : products) {
+        SCOPED_TRACE(product.name);
+        const qls::MakeupShape shape = shapeWith(product.set);
+        const std::vector<float4> made = draw(shape, pixels, positions);
+        int changed = 0;
+        int outside = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const float d = std::max({std::fabs(made[i].x - pixels[i].x), std::fabs(made[i].y - pixels[i].y),
+                                      std::fabs(made[i].z - pixels[i].z)});
+            if (d == 0.0f) continue;
+            ++changed;
+            if (!product.region(shape, positions[i]) && ++outside <= 3)
+                ADD_FAILURE() << "changed outside its region at " << positions[i].x << "," << positions[i].y;
+        }
+        EXPECT_GT(changed, 0);
+        // Where the face shows the part, the product shows within two pixels.
+        float most = 0.0f;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const std::size_t i = std::size_t(int(product.seen.y) + dy) * std::size_t(width) +
+                                      std::size_t(int(product.seen.x) + dx);
+                most = std::max({most, std::fabs(made[i].x - pixels[i].x), std::fabs(made[i].y - pixels[i].y),
+                                 std::fabs(made[i].z - pixels[i].z)});
+            }
+        EXPECT_GT(most, 0.002f);
+    }
+}
+
+// Colours from the formulas in a short double-precision script over the published Oklab matrices:
+// a given pixel colour where one product's mask is whole.
+TEST_F(MakeupDrawnOnTheAstronaut, ColoursFollowTheChosenColourWithinTheBlend) {
+    MakeupSettings settings;
+    settings.lipsStrength = 1.0f;
+    settings.lipsFeather = 0.0f;
+    settings.blushStrength = 1.0f;
+    settings.browStrength = 1.0f;
+    const qls::MakeupShape shape = makeMakeupShape(face, settings);
+    // Inside the lower lip, clear of both edges; a blush ellipse's centre; inside the left brow.
+    const float2 lip{222.5f, 152.5f};
+    ASSERT_EQ(qls::lipsMask(lip, shape), 1.0f);
+    ASSERT_EQ(qls::blushMask(lip, shape.blushLeft, shape.blushAxis), 0.0f);
+    const float2 cheek{shape.blushLeft.x, shape.blushLeft.y};
+    ASSERT_EQ(qls::lipsMask(cheek, shape), 0.0f);
+    std::optional<float2> brow;
+    for (float y = shape.browBoxLeft.y; y < shape.browBoxLeft.w && !brow; y += 0.5f)
+        for (float x = shape.browBoxLeft.x; x < shape.browBoxLeft.z && !brow; x += 0.5f)
+            if (qls::browMask({x, y}, shape, false) == 1.0f) brow = float2{x, y};
+    ASSERT_TRUE(brow.has_value());
+    ASSERT_EQ(qls::blushMask(*brow, shape.blushLeft, shape.blushAxis), 0.0f);
+
+    struct Case {
+        const char* name;
+        float2 at;
+        float4 in; // linear RGB, hair weight
+        float3 expected;
+    };
+    const Case cases[] = {
+        // Cover 0.92: the lightness moves 0.3 of the way, the chroma follows the lips' light.
+        {"lips", lip, {0.45f, 0.2f, 0.18f, 0.0f}, {0.710867f, 0.063464f, 0.112184f}},
+        // The blush colour's direction with 0.03 of chroma scaled for the skin's lightness.
+        {"blush", cheek, {0.5f, 0.32f, 0.25f, 0.0f}, {0.583218f, 0.289509f, 0.220946f}},
+        // A hair under the brow: lightness and chroma times 0.65.
+        {"brow", *brow, {0.2f, 0.12f, 0.08f, 1.0f}, {0.054925f, 0.032955f, 0.021970f}},
+    };
+    std::vector<float4> in;
+    std::vector<float2> at;
+    for (const Case& c : cases) {
+        in.push_back(c.in);
+        at.push_back(c.at);
+    }
+    const std::vector<float4> out = draw(shape, in, at);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(out[i].x, cases[i].expected.x, 2e-5f);
+        EXPECT_NEAR(out[i].y, cases[i].expected.y, 2e-5f);
+        EXPECT_NEAR(out[i].z, cases[i].expected.z, 2e-5f);
+    }
 }

@@ -1,9 +1,12 @@
 // Texel formats, host access, reads, writes and sampling of the compute device's textures.
 #include "platform/gpu/device.h"
+#include "platform/gpu/half_rows.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -163,6 +166,101 @@ TEST(HalfConversion, MatchesDoubleReferenceOverTheNormalRange) {
         if (expected >= 65520.0) continue;
         ASSERT_EQ(double(halfToFloat(floatToHalf(value))), expected) << value;
     }
+}
+
+// Runs a check once on each instruction set the conversion was built for and this CPU has.
+template <class Check> void onEveryTarget(Check check) {
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        check();
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+// The lane conversion of runs must give the scalar conversion's bits for every half code, NaN
+// payloads included; the runs start off a vector boundary and end in a partial vector.
+TEST(HalfRows, EveryCodeReadsAsTheScalarConversion) {
+    std::vector<std::uint16_t> codes(0x10000);
+    for (std::uint32_t c = 0; c < 0x10000; ++c)
+        codes[c] = std::uint16_t(c);
+    onEveryTarget([&] {
+        for (std::size_t offset : {0, 3}) {
+            std::vector<float> values(codes.size() - offset);
+            halvesToFloats(codes.data() + offset, values.data(), values.size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]),
+                          std::bit_cast<std::uint32_t>(halfToFloat(codes[offset + i])))
+                    << std::hex << codes[offset + i];
+        }
+    });
+}
+
+// Floats to halves: every tie between neighbouring halves and the floats just either side of it
+// (where rounding to even, subnormals and the overflow to infinity are decided), and a sweep over
+// all float bit patterns (NaN payloads, both signs, the huge and the tiny).
+TEST(HalfRows, FloatsWriteAsTheScalarConversion) {
+    std::vector<float> values;
+    for (std::uint32_t code = 0; code < 0x7c00; ++code) {
+        const double low = double(halfToFloat(std::uint16_t(code)));
+        const double high = code + 1 == 0x7c00 ? 65536.0 : double(halfToFloat(std::uint16_t(code + 1)));
+        const float tie = float((low + high) / 2.0);
+        for (float v : {tie, std::nextafter(tie, 0.0f), std::nextafter(tie, 1e30f)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (std::uint64_t bits = 0; bits < 0x100000000ull; bits += 997)
+        values.push_back(std::bit_cast<float>(std::uint32_t(bits)));
+    for (float v : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::bit_cast<float>(0x7f800001u), std::bit_cast<float>(0xffffe000u)})
+        values.push_back(v);
+    onEveryTarget([&] {
+        std::vector<std::uint16_t> codes(values.size());
+        floatsToHalves(values.data(), codes.data(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(codes[i], floatToHalf(values[i])) << std::hexfloat << values[i];
+    });
+}
+
+// Row reads and writes of the half formats against texel reads and writes, over a row longer than
+// one conversion chunk, starting and ending outside the texture (reads clamp, writes drop), with
+// planes left out (reads skip them, writes store 0 and alpha 1).
+TEST(HalfRows, RowsMatchTexelAccessInEveryHalfFormat) {
+    onEveryTarget([] {
+        for (PixelFormat format : {PixelFormat::r16Float, PixelFormat::rg16Float, PixelFormat::rgba16Float}) {
+            SCOPED_TRACE(pixelFormatName(format));
+            constexpr int w = 301, h = 2;
+            auto descriptor = TextureDescriptor::texture2D(format, w, h);
+            descriptor.usage = usageShaderRead | usageShaderWrite;
+            auto texture = testDevice()->newTexture(descriptor);
+            auto expected = testDevice()->newTexture(descriptor);
+            ASSERT_TRUE(texture && expected);
+            const int count = w + 7;
+            std::vector<float> in[4];
+            for (int c = 0; c < 4; ++c)
+                for (int i = 0; i < count; ++i)
+                    in[c].push_back(float(c + 1) * 0.37f * float(i - 150) + (i == 40 ? 1e6f : 0.0f));
+            for (int i = 0; i < count; ++i)
+                expected->write(float4(in[0][i], 0.0f, in[2][i], in[3][i]), i - 3, 1);
+            const float* const writes[4] = {in[0].data(), nullptr, in[2].data(), in[3].data()};
+            texture->writeRow(-3, 1, count, writes);
+            std::vector<float> out[4];
+            for (auto& plane : out)
+                plane.assign(std::size_t(count), -7.0f);
+            float* const reads[4] = {out[0].data(), out[1].data(), nullptr, out[3].data()};
+            texture->readRow(-4, 1, count, reads);
+            for (int i = 0; i < count; ++i) {
+                const float4 t = expected->read(i - 4, 1);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[0][i]), std::bit_cast<std::uint32_t>(t.x)) << i;
+                ASSERT_EQ(out[1][i], t.y) << i;
+                ASSERT_EQ(out[2][i], -7.0f) << i;
+                ASSERT_EQ(out[3][i], t.w) << i;
+            }
+            const float4 untouched = texture->read(5, 0);
+            EXPECT_EQ(untouched.x, 0.0f);
+        }
+    });
 }
 
 // Reading a code is a multiplication; it must give what the division code / max gives, the

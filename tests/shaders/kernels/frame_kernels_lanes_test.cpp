@@ -15,6 +15,7 @@
 #include "qls_composition.h"
 #include "qls_frame.h"
 #include "qls_pipeline.h"
+#include "qls_scope.h"
 #include "qls_texture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -558,6 +561,128 @@ TEST_P(CameraFrames, GradeKernelsMatchTheReference) {
     }
 }
 
+TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
+    makeFrame(263, 5);
+    const Size3 size{qls::uint(width), qls::uint(height), 1};
+    // A premultiplied layer with transparent, half-covered and opaque texels, repeated across the
+    // frame (scale and offset take it past its edges); once as one level, once mipmapped and read
+    // between its levels.
+    const int lw = 23;
+    const int lh = 13;
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> layerTexels(std::size_t(lw) * lh * 4);
+    for (std::size_t i = 0; i < layerTexels.size(); i += 4) {
+        const int alpha = int(random() % 3) * 127;
+        for (int c = 0; c < 3; ++c)
+            layerTexels[i + std::size_t(c)] =
+                std::uint8_t(alpha == 0 ? 0 : int(random() % unsigned(alpha + 1)));
+        layerTexels[i + 3] = std::uint8_t(alpha + (alpha == 254 ? 1 : 0));
+    }
+    auto single = texture(PixelFormat::rgba8Unorm, lw, lh);
+    ASSERT_TRUE(single->replaceRegion({0, 0, 0, lw, lh, 1}, 0, layerTexels.data(), std::size_t(lw) * 4));
+    auto mipmapped = device->newTexture(TextureDescriptor::texture2D(PixelFormat::rgba8Unorm, lw, lh, true));
+    for (int level = 0; level < mipmapped->mipmapLevelCount(); ++level) {
+        const int w = std::max(lw >> level, 1);
+        const int h = std::max(lh >> level, 1);
+        ASSERT_TRUE(
+            mipmapped->replaceRegion({0, 0, 0, w, h, 1}, level, layerTexels.data(), std::size_t(w) * 4));
+    }
+    for (const Look& look : looks()) {
+        for (int mode : {qls::kBlendScreen, qls::kBlendOverlay, qls::kBlendSoftLight}) {
+            for (const bool mip : {false, true}) {
+                const qls::TextureOverlay overlay{
+                    float2(1.7f, -0.6f), float2(0.3f, -0.45f), 0.8f, mode, mip ? 0.7f : 0.0f, 0.0f};
+                const std::string what =
+                    look.name + " mode " + std::to_string(mode) + (mip ? " mipmapped" : "");
+                SCOPED_TRACE(what);
+                auto output = texture(PixelFormat::bgra8Unorm, width, height);
+                acrossTargets<std::vector<float4>>(
+                    [&] {
+                        run("processCameraFrame", size, [&](ComputeCommandEncoder& e) {
+                            bindGrade(e, look.uniforms, params, output);
+                            e.setTexture(mip ? mipmapped : single, grade::kLayerTexture);
+                            e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+                        });
+                        return texels(*output);
+                    },
+                    [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                        const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
+            }
+        }
+    }
+}
+
+// Every makeup element over the frame (a hand in one corner of the person mask), graded in lanes and
+// by the reference.
+TEST_P(CameraFrames, MakeupMatchesTheReference) {
+    // Three chunks of a row: the face across the first two, the third beside it skips the makeup.
+    const Size3 size{530, 97, 1};
+    makeFrame(int(size.width), int(size.height));
+    const qls::MakeupShape shape = tavrilo::bench::fullMakeupShape(width, height);
+    ASSERT_GT(shape.lipsColor.w, 0.0f);
+    ASSERT_GT(shape.contourStrength, 0.0f);
+    ASSERT_GT(shape.wingOn, 0.0f);
+    // Dark dots every four pixels, darker than the ring around them: hairs for the brows and lashes.
+    {
+        const bool wide = GetParam().bits > 8;
+        const int maxCode = (1 << GetParam().bits) - 1;
+        std::vector<std::uint16_t> l16(std::size_t(width) * height);
+        std::vector<std::uint8_t> l8(std::size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int v = int(maxCode * (x % 4 == 0 && y % 4 == 0 ? 0.15 : 0.55));
+                l16[std::size_t(y) * width + x] = std::uint16_t(v << 6);
+                l8[std::size_t(y) * width + x] = std::uint8_t(v);
+            }
+        ASSERT_TRUE(
+            wide ? luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l16.data(), std::size_t(width) * 2)
+                 : luma->replaceRegion({0, 0, 0, width, height, 1}, 0, l8.data(), std::size_t(width)));
+    }
+    // The staged frame the cinema mode would have made.
+    run("cameraToStaged", size, [&](ComputeCommandEncoder& e) {
+        const qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+        e.setTexture(luma, 0);
+        e.setTexture(chroma, 1);
+        e.setTexture(staged, 2);
+        e.setBytes(&u, sizeof u, 0);
+        e.setBytes(&params, sizeof params, 1);
+    });
+    for (const char* lookName : {"new style", "typical"}) {
+        qls::PipelineUniforms u = lookName == std::string("typical") ? tavrilo::bench::typicalLookUniforms()
+                                                                     : tavrilo::bench::newStyleUniforms();
+        u.lutSize = lutSize;
+        for (const char* kernel : {"processCameraFrame", "processStagedFrame"}) {
+            SCOPED_TRACE(std::string(lookName) + " " + kernel);
+            auto output = texture(PixelFormat::bgra8Unorm, width, height);
+            auto without = texture(PixelFormat::bgra8Unorm, width, height);
+            acrossTargets<std::vector<float4>>(
+                [&] {
+                    run(kernel, size, [&](ComputeCommandEncoder& e) {
+                        bindGrade(e, u, params, output);
+                        e.setBytes(&shape, sizeof shape, grade::kMakeupBuffer);
+                    });
+                    return texels(*output);
+                },
+                [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                    const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
+            // The makeup is there to compare: the frame without it differs.
+            qls::MakeupShape none{};
+            run(kernel, size, [&](ComputeCommandEncoder& e) {
+                bindGrade(e, u, params, without);
+                e.setBytes(&none, sizeof none, grade::kMakeupBuffer);
+            });
+            const std::vector<float4> a = texels(*output);
+            const std::vector<float4> b = texels(*without);
+            int differing = 0;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                differing +=
+                    std::fabs(a[i].x - b[i].x) + std::fabs(a[i].y - b[i].y) + std::fabs(a[i].z - b[i].z) >
+                    3.5f / 255.0f;
+            EXPECT_GT(differing, 200);
+        }
+    }
+}
+
 TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
     makeFrame(41, 7);
     const Size3 size{qls::uint(width), qls::uint(height), 1};
@@ -605,6 +730,43 @@ TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
         },
         [&](const auto& expected, const auto& got, const std::string& target) {
             expectWithin(expected, got, 1.0f / 255.0f, "previewOverlay " + target);
+        });
+
+    // The skin check's false colours right of the split, with the vectorscope counted: the same
+    // pixels in the same bins, in every target.
+    qls::CameraFrameParams checkParams = params;
+    checkParams.compareSplit = 0.25f;
+    checkParams.skinCheck = 1;
+    checkParams.scope = 2;
+    auto counters = device->newBuffer(2 * qls::kScopeBins * sizeof(std::uint32_t));
+    using Checked = std::pair<std::vector<float4>, std::vector<std::uint32_t>>;
+    acrossTargets<Checked>(
+        [&] {
+            std::memset(counters->contents(), 0, counters->length());
+            run("previewOverlay", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(luma, 0);
+                e.setTexture(chroma, 1);
+                e.setTexture(finished, 2);
+                e.setTexture(preview, 3);
+                e.setTexture(masks, 4);
+                e.setBytes(&u, sizeof u, 0);
+                e.setBytes(&checkParams, sizeof checkParams, 1);
+                e.setBuffer(counters, 0, 2);
+            });
+            const auto* c = static_cast<const std::uint32_t*>(counters->contents());
+            return Checked{texels(*preview), std::vector<std::uint32_t>(c, c + 2 * qls::kScopeBins)};
+        },
+        [&](const Checked& expected, const Checked& got, const std::string& target) {
+            expectWithin(expected.first, got.first, 1.0f / 255.0f, "skin check " + target);
+            const auto all = [](const std::vector<std::uint32_t>& v) {
+                return std::vector<std::uint32_t>(v.begin(), v.begin() + qls::kScopeBins);
+            };
+            EXPECT_EQ(all(expected.second), all(got.second)) << target;
+            const auto skin = [](const std::vector<std::uint32_t>& v) {
+                return std::accumulate(v.begin() + qls::kScopeBins, v.end(), std::uint64_t(0));
+            };
+            // A skin value right at 0.5 may round either way.
+            EXPECT_NEAR(double(skin(got.second)), double(skin(expected.second)), 2.0) << target;
         });
 
     auto dithered = texture(PixelFormat::bgra8Unorm, width, height);
@@ -655,6 +817,19 @@ TEST_P(CameraFrames, OtherPerFrameKernelsMatchTheReference) {
         },
         [&](const auto& expected, const auto& got, const std::string& target) {
             expectWithin(expected, got, 1.0f / 255.0f, "composeFrame " + target);
+        });
+    // The same from an 8-bit frame, as the engine composes its output: the lanes gather its texels.
+    acrossTargets<std::vector<float4>>(
+        [&] {
+            run("composeFrame", size, [&](ComputeCommandEncoder& e) {
+                e.setTexture(finished, 0);
+                e.setTexture(composed, 1);
+                e.setBytes(&composition, sizeof composition, 0);
+            });
+            return texels(*composed);
+        },
+        [&](const auto& expected, const auto& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 255.0f, "composeFrame from 8 bits " + target);
         });
 
     // A half-transparent layer in overlay mode over the staged frame.

@@ -99,9 +99,36 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
     const char* names[] = {"processCameraFrame",  "cameraToStaged",      "processStagedFrame",
                            "previewOverlay",      "ditherToOutput",      "composeFrame",
                            "linearForSrgbClient", "processLinearBuffer", "renderSrgbImage",
-                           "textureOverlayImage"};
-    EXPECT_EQ(library->functionNames().size(), std::size(names));
+                           "textureOverlayImage", "applyMakeupBuffer"};
+    const char* depthOfField[] = {"dofHalf",    "dofMoments",  "dofBox",    "dofCoefficients",
+                                  "dofCocFull", "dofErode",    "dofSource", "dofDownsample",
+                                  "dofGather",  "dofComposite"};
+    const char* glow[] = {"glowPrefilterImage",
+                          "glowPrefilterCamera",
+                          "glowPrefilterStaged",
+                          "glowBlur",
+                          "protectionPrefilterCamera",
+                          "protectionPrefilterStaged",
+                          "protectionPrefilterImage",
+                          "cleanPrefilterCamera",
+                          "cleanPrefilterStaged",
+                          "cleanPrefilterImage",
+                          "recoveryPrefilterCamera",
+                          "recoveryPrefilterStaged",
+                          "recoveryPrefilterImage",
+                          "detailPrefilterCamera",
+                          "detailPrefilterStaged",
+                          "denoiseLuma",
+                          "denoiseChroma",
+                          "denoiseChromaBlur"};
+    EXPECT_EQ(library->functionNames().size(), std::size(names) + std::size(depthOfField) + std::size(glow));
+    for (const char* name : glow) {
+        EXPECT_TRUE(pipeline(name)) << name;
+    }
     for (const char* name : names) {
+        EXPECT_TRUE(pipeline(name)) << name;
+    }
+    for (const char* name : depthOfField) {
         EXPECT_TRUE(pipeline(name)) << name;
     }
 }

@@ -1,0 +1,494 @@
+// The style workflow of the model: which saved style is in force, applying a style and turning it
+// off again, saving the live look as a style, the style list's management, favourites, and the
+// output LUT of the look.
+#include "app/model/app_model.h"
+
+#include "engine/style/protected_luts.h"
+#include "platform/encoding/utf8.h"
+#include "platform/files/files.h"
+#include "platform/log/log.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace tavrilo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTextureFile = 5;   // TextureSource: the user's picture or video
+constexpr int kTextureScreen = 0; // TextureBlend: screen
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+std::string notUtf8(const fs::path& file) { return "\u201c" + file.string() + "\u201d is not UTF-8 text."; }
+
+} // namespace
+
+fs::path AppModel::localPath(const QString& file) {
+    if (file.startsWith(QLatin1String("file:"))) return QUrl(file).toLocalFile().toStdString();
+    return file.toStdString();
+}
+
+// ---- the list ----
+
+QVariantMap AppModel::styleEntry(const app::SavedStyle& style) {
+    return {{QStringLiteral("url"), text(style.url.string())},
+            {QStringLiteral("name"), text(style.name)},
+            {QStringLiteral("isStandard"), style.isStandard},
+            {QStringLiteral("preferenceID"), text(style.preferenceID())}};
+}
+
+std::optional<app::SavedStyle> AppModel::styleOf(const QVariant& entry) const {
+    const QString url = entry.toMap().value(QStringLiteral("url")).toString();
+    if (url.isEmpty()) return std::nullopt;
+    const fs::path path = localPath(url);
+    for (const app::SavedStyle& style : styles_)
+        if (style.url == path) return style;
+    return std::nullopt;
+}
+
+std::vector<app::SavedStyle> AppModel::visibleStyles() const {
+    return favoriteStyles_.ordered(
+        styles_, [](const app::SavedStyle& style) { return style.preferenceID(); }, onlyFavoriteStyles_);
+}
+
+QVariantList AppModel::styleEntries() const {
+    QVariantList list;
+    list.reserve(qsizetype(styles_.size()));
+    for (const app::SavedStyle& style : styles_)
+        list << styleEntry(style);
+    return list;
+}
+
+QVariantList AppModel::visibleStyleEntries() const {
+    QVariantList list;
+    for (const app::SavedStyle& style : visibleStyles())
+        list << styleEntry(style);
+    return list;
+}
+
+QVariant AppModel::appliedStyleEntry() const {
+    return appliedStyle_ ? QVariant(styleEntry(*appliedStyle_)) : QVariant();
+}
+
+QStringList AppModel::favoriteStyleIDs() const {
+    QStringList ids;
+    for (const std::string& id : favoriteStyles_.ids())
+        ids << text(id);
+    return ids;
+}
+
+void AppModel::reloadStyles() {
+    styles_ = library_.list();
+    emit stylesChanged();
+}
+
+void AppModel::toggleFavoriteStyle(const QVariant& entry) {
+    const std::optional<app::SavedStyle> style = styleOf(entry);
+    if (!style) return;
+    favoriteStyles_.toggle(style->preferenceID());
+    emit stylesChanged();
+}
+
+// ---- the two markers ----
+
+void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
+    appliedStyle_ = std::move(style);
+    if (appliedStyle_)
+        defaults_->set("appliedStyle", appliedStyle_->preferenceID());
+    else
+        defaults_->remove("appliedStyle");
+    emit appliedStyleChanged();
+}
+
+void AppModel::setStyleBefore(std::optional<app::StyleBefore> before) {
+    styleBefore_ = std::move(before);
+    if (styleBefore_) {
+        const std::string json = styleBefore_->toJSON();
+        defaults_->setData("styleBefore",
+                           std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    } else {
+        defaults_->remove("styleBefore");
+    }
+    emit appliedStyleChanged();
+}
+
+void AppModel::setAsksToAdaptStyle(bool on) {
+    if (asksToAdaptStyle_ == on) return;
+    asksToAdaptStyle_ = on;
+    emit viewSwitchesChanged();
+}
+
+app::StyleBefore AppModel::currentStyleBefore() const {
+    app::StyleBefore before;
+    before.json = engine_->styleJSONWithName("", "", std::nullopt);
+    before.textureSource = textureSource_;
+    if (!textureFile_.isEmpty()) before.textureFile = textureFile_.toStdString();
+    before.textureAmount = textureAmount_;
+    return before;
+}
+
+void AppModel::setLookTexture(int source, const QString& file) {
+    textureSource_ = source;
+    textureFile_ = file;
+    defaults_->set("textureSource", source);
+    if (file.isEmpty())
+        defaults_->remove("textureFile");
+    else
+        defaults_->set("textureFile", file.toStdString());
+    pushTexture();
+    emit storedSettingsChanged();
+}
+
+// ---- applying and turning off ----
+
+void AppModel::toggleStyle(const QVariant& entry) {
+    if (const std::optional<app::SavedStyle> style = styleOf(entry)) toggle(*style);
+}
+
+void AppModel::toggle(const app::SavedStyle& style) {
+    if (appliedStyle_ == style)
+        turnStyleOff();
+    else
+        apply(style, true);
+}
+
+void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
+    platform::ReadResult read = app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
+    if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(style.url)};
+    if (!read.ok) {
+        setErrorMessage(tr("Стиль не открылся: %1").arg(text(read.error)));
+        return;
+    }
+    // A chain of applied styles keeps the look from before the first one.
+    std::optional<app::StyleBefore> snapshot = styleBefore_;
+    if (!snapshot && engine_) snapshot = currentStyleBefore();
+    if (engine_) {
+        if (const std::optional<std::string> refused = engine_->applyStyleJSON(read.bytes)) {
+            setErrorMessage(text(*refused));
+            return;
+        }
+    }
+    setStyleBefore(std::move(snapshot));
+    setAppliedStyle(style);
+    setAsksToAdaptStyle(asksToAdapt);
+    stopSkinStage();
+    refreshValues();
+    saveCurrentStyle();
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes)) applyLook(*look);
+}
+
+void AppModel::applyLook(const QLStyleLook& look) {
+    if (look.hasMakeup) {
+        setMakeupEnabled(look.makeupEnabled);
+        setLipsStrength(look.lipsStrength);
+        setLipsFeather(look.lipsFeather);
+        if (look.lipsColor)
+            setLipsColor(SrgbColor{look.lipsColor->red, look.lipsColor->green, look.lipsColor->blue});
+        setBlushStrength(look.blushStrength);
+        if (look.blushColor)
+            setBlushColor(SrgbColor{look.blushColor->red, look.blushColor->green, look.blushColor->blue});
+        setBrowStrength(look.browStrength);
+        setLinerStrength(look.linerStrength);
+        setLashStrength(look.lashStrength);
+        setWingLength(look.wingLength);
+        setWingLift(look.wingLift);
+        setWingWidth(look.wingWidth);
+        setContourStrength(look.contourStrength);
+    }
+    if (look.hasCinema) {
+        setDenoiseStrength(std::min(look.denoiseStrength, QLCameraEngine::maxDenoiseStrength()));
+        setAperture(look.aperture);
+        // Depth of field's own confirmation joins with the cinema tab; until then it is set directly.
+        if (look.bokeh != depthOfFieldEnabled_) setDepthOfFieldEnabled(look.bokeh);
+    }
+    if (!look.hasTexture) return;
+    setTextureBlend(look.textureBlend >= 0 && look.textureBlend < 5 ? look.textureBlend : kTextureScreen);
+    setTextureScale(look.textureScale);
+    setTextureLoop(look.textureLoop);
+    const int source = look.textureSource;
+    if ((source >= 1 && source <= 4) || (source >= 6 && source <= 9)) {
+        setTextureAmount(look.textureAmount);
+        setLookTexture(source, textureFile_);
+    } else if (source == kTextureFile) {
+        setTextureAmount(look.textureAmount);
+        std::error_code ec;
+        const fs::path file = library_.textureDirectory() / look.textureFile;
+        if (app::StyleLibrary::isTextureName(look.textureFile) && fs::is_regular_file(file, ec)) {
+            setLookTexture(kTextureFile, text(file.string()));
+        } else {
+            setLookTexture(0, textureFile_);
+            setErrorMessage(tr("Файл текстуры этого стиля не найден."));
+        }
+    } else {
+        setLookTexture(0, textureFile_);
+    }
+}
+
+void AppModel::turnStyleOff() {
+    if (!styleBefore_) {
+        resetStyle();
+        setMakeupEnabled(false);
+        setDepthOfFieldEnabled(false);
+        setLookTexture(0, textureFile_);
+        return;
+    }
+    const app::StyleBefore before = *styleBefore_;
+    if (engine_) {
+        if (const std::optional<std::string> refused = engine_->applyStyleJSON(before.json)) {
+            setErrorMessage(text(*refused));
+            return;
+        }
+    }
+    setStyleBefore(std::nullopt);
+    setAppliedStyle(std::nullopt);
+    setAsksToAdaptStyle(false);
+    stopSkinStage();
+    refreshValues();
+    saveCurrentStyle();
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(before.json)) applyLook(*look);
+    // The snapshot's JSON names no texture file: the file texture comes back from its own fields.
+    setTextureAmount(before.textureAmount);
+    const int source = before.textureSource >= 1 && before.textureSource <= 9 ? before.textureSource : 0;
+    setLookTexture(source, before.textureFile ? text(*before.textureFile) : QString());
+}
+
+void AppModel::resetStyle() {
+    if (engine_) {
+        engine_->resetStyle();
+        const QString evenness = QStringLiteral("skinTone.evenness");
+        engine_->setSetting(evenness.toStdString(), roundedForEngine(SettingDefaults::value(evenness)));
+    }
+    setStyleBefore(std::nullopt);
+    setAppliedStyle(std::nullopt);
+    setAsksToAdaptStyle(false);
+    stopSkinStage();
+    refreshValues();
+    saveCurrentStyle();
+}
+
+void AppModel::startStandardStyle() {
+    if (defaults_->boolValue("standardStyleInstalled").value_or(false)) return;
+    defaults_->set("standardStyleInstalled", true);
+    if (defaults_->stringValue("currentStyle")) return;
+    const auto standard = std::find_if(styles_.begin(), styles_.end(),
+                                       [](const app::SavedStyle& style) { return style.isStandard; });
+    if (standard != styles_.end()) apply(app::SavedStyle(*standard), false);
+}
+
+// ---- saving and managing the list ----
+
+void AppModel::saveStyle(const QString& name) {
+    if (!engine_) return;
+    const std::string createdAt =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toStdString();
+    std::optional<std::string> textureName;
+    if (textureSource_ == kTextureFile && !textureFile_.isEmpty()) {
+        const fs::path file = localPath(textureFile_);
+        const app::LibraryResult<std::string> stored =
+            library_.storeTextureFile(file, file.extension().string().substr(file.has_extension() ? 1 : 0));
+        if (!stored) {
+            setErrorMessage(tr("Стиль не сохранён: %1").arg(text(stored.error)));
+            return;
+        }
+        textureName = stored.value;
+    }
+    const std::string json = engine_->styleJSONWithName(name.trimmed().toStdString(), createdAt, textureName);
+    const app::LibraryResult<fs::path> saved = library_.save(json);
+    if (!saved) {
+        setErrorMessage(tr("Стиль не сохранён: %1").arg(text(saved.error)));
+        return;
+    }
+    reloadStyles();
+    std::optional<app::SavedStyle> applied;
+    for (const app::SavedStyle& style : styles_)
+        if (style.url == saved.value) applied = style;
+    setAppliedStyle(applied);
+}
+
+void AppModel::renameStyle(const QVariant& entry, const QString& name) {
+    if (const std::optional<app::SavedStyle> style = styleOf(entry)) rename(*style, name);
+}
+
+void AppModel::rename(const app::SavedStyle& style, const QString& name) {
+    if (style.isStandard) return;
+    const app::LibraryStatus renamed = library_.rename(style, name.trimmed().toStdString());
+    if (!renamed) {
+        setErrorMessage(tr("Не удалось переименовать: %1").arg(text(renamed.error)));
+        return;
+    }
+    styles_ = library_.list();
+    // The applied style is the same file under its new name, so its row stays marked.
+    if (appliedStyle_ && appliedStyle_->url == style.url) {
+        for (const app::SavedStyle& listed : styles_)
+            if (listed.url == style.url) appliedStyle_ = listed;
+        emit appliedStyleChanged();
+    }
+    emit stylesChanged();
+}
+
+void AppModel::deleteStyle(const QVariant& entry) {
+    if (const std::optional<app::SavedStyle> style = styleOf(entry)) remove(*style);
+}
+
+void AppModel::remove(const app::SavedStyle& style) {
+    if (style.isStandard) return;
+    std::optional<std::string> textureName;
+    if (const platform::ReadResult read =
+            app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
+        read.ok)
+        if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes))
+            textureName = look->textureFile;
+    const app::LibraryStatus removed = library_.remove(style);
+    if (!removed) {
+        setErrorMessage(tr("Не удалось удалить: %1").arg(text(removed.error)));
+        return;
+    }
+    favoriteStyles_.remove(style.preferenceID());
+    if (textureName && !textureName->empty()) {
+        std::optional<fs::path> current;
+        if (!textureFile_.isEmpty()) current = localPath(textureFile_);
+        library_.trashTexture(*textureName, current);
+    }
+    if (appliedStyle_ == style) setAppliedStyle(std::nullopt);
+    reloadStyles();
+}
+
+void AppModel::importStyle(const QString& file) {
+    const app::LibraryResult<app::StyleImport> imported = library_.importFile(localPath(file));
+    if (!imported) {
+        setErrorMessage(tr("Не удалось импортировать: %1").arg(text(imported.error)));
+        return;
+    }
+    reloadStyles();
+    if (!imported.value.warnings.empty()) {
+        QStringList parts;
+        for (const std::string& warning : imported.value.warnings) {
+            platform::log(platform::LogLevel::Warning, "styles", warning);
+            parts << text(warning);
+        }
+        setErrorMessage(
+            tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
+    }
+}
+
+void AppModel::exportStyle(const QVariant& entry, const QString& file) {
+    const std::optional<app::SavedStyle> style = styleOf(entry);
+    if (!style) return;
+    if (const app::LibraryStatus exported = library_.exportFile(*style, localPath(file)); !exported)
+        setErrorMessage(tr("Не удалось экспортировать: %1").arg(text(exported.error)));
+}
+
+bool AppModel::openDroppedFile(const QString& file) {
+    const QString suffix = QFileInfo(text(localPath(file).string())).suffix();
+    if (suffix == QLatin1String("json")) {
+        importStyle(file);
+        return true;
+    }
+    if (suffix.compare(QLatin1String("cube"), Qt::CaseInsensitive) == 0) {
+        importLUT(file);
+        return true;
+    }
+    return false;
+}
+
+// ---- the output LUT ----
+
+QString AppModel::lutTitle() const {
+    return lutFile_.isEmpty() ? QString() : text(app::StyleLibrary::lutTitle(lutFile_.toStdString()));
+}
+
+QString AppModel::protectedLUTTitle() const {
+    if (lutFile_.isEmpty()) return {};
+    const std::optional<std::string> title = QLStyleFile::protectedLUTTitleForFile(lutFile_.toStdString());
+    return title ? text(*title) : QString();
+}
+
+int AppModel::lutMaximumAmount() const {
+    std::optional<std::string> file;
+    if (!lutFile_.isEmpty()) file = lutFile_.toStdString();
+    return std::max(0, QLStyleFile::maximumLUTAmountForFile(file));
+}
+
+double AppModel::lutDefaultAmount() const {
+    const double maximum = lutMaximumAmount();
+    const QString title = protectedLUTTitle();
+    if (title.isEmpty()) return maximum;
+    const auto& amounts = app::StyleLibrary::bundledLUTDefaultAmounts();
+    const auto found = amounts.find(title.toStdString());
+    return found == amounts.end() ? maximum : std::min(found->second, maximum);
+}
+
+void AppModel::importLUT(const QString& file) {
+    if (!engine_) return;
+    const fs::path path = localPath(file);
+    platform::ReadResult read = app::StyleLibrary::readBoundedFile(path, app::kMaxLUTFileBytes);
+    if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(path)};
+    if (!read.ok) {
+        setErrorMessage(tr("LUT не импортирован: %1").arg(text(read.error)));
+        return;
+    }
+    const app::LibraryResult<std::string> stored = library_.storeLUT(read.bytes, path.filename().string());
+    if (!stored) {
+        setErrorMessage(tr("LUT не импортирован: %1").arg(text(stored.error)));
+        return;
+    }
+    stopSkinStage();
+    if (const std::optional<std::string> problem = engine_->setLUTFile(stored.value))
+        setErrorMessage(text(*problem));
+    setAppliedStyle(std::nullopt);
+    refreshValues();
+    saveCurrentStyle();
+}
+
+void AppModel::removeLUT() {
+    if (engine_) engine_->setLUTFile({});
+    setAppliedStyle(std::nullopt);
+    refreshValues();
+    saveCurrentStyle();
+}
+
+void AppModel::exportLUT(const QVariant& entry, const QString& file) {
+    std::optional<app::SavedStyle> style;
+    if (entry.isValid() && !entry.isNull()) {
+        style = styleOf(entry);
+        if (!style) return;
+    }
+    exportLUT(style, localPath(file));
+}
+
+void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::path& file) {
+    if (!engine_) return;
+    const auto fail = [this](const std::string& reason) {
+        setErrorMessage(tr("Не удалось экспортировать: %1").arg(text(reason)));
+    };
+    std::string json;
+    if (style) {
+        platform::ReadResult read = app::StyleLibrary::readBoundedFile(style->url, app::kMaxStyleFileBytes);
+        if (!read.ok) return fail(read.error);
+        json = std::move(read.bytes);
+    } else {
+        json = engine_->styleJSONWithName("", "", std::nullopt);
+    }
+    std::optional<std::string> lut;
+    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(json); look && look->hasLUT) {
+        // A built-in look's table comes with the application, not from the LUT folder.
+        if (const int builtIn = qlet::engine::protectedLUT(look->lutFile); builtIn != 0)
+            lut = qlet::engine::protectedLUTData(builtIn);
+        else
+            lut = library_.lutText(look->lutFile);
+    }
+    const std::string title = style ? style->name : file.stem().string();
+    const std::optional<std::string> cube = QLStyleFile::cubeOfStyleJSON(json, lut, title);
+    if (!cube)
+        return fail(app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription());
+    if (const platform::FileResult written = platform::atomicWrite(file, *cube); !written)
+        fail(written.error);
+}
+
+} // namespace tavrilo

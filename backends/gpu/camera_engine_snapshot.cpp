@@ -1,0 +1,145 @@
+// Snapshots: the request the next frame takes, the settings text built with that frame, and the
+// writer that puts the frame's three pictures and the text next to each other under one time name.
+#include "backends/gpu/camera_engine.h"
+#include "backends/gpu/camera_engine_private.h"
+#include "platform/files/files.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+using namespace tavrilo;
+
+namespace {
+
+constexpr const char* kPictureSuffixes[3] = {"-input.png", "-output.png", "-mask.png"};
+constexpr const char* kSettingsSuffix = "-settings.txt";
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+// libpng reports errors by longjmp; the warning handler keeps them off standard error.
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// The picture as an 8-bit sRGB PNG, each row mirrored left to right; BGRA in, alpha dropped. Empty
+// when libpng fails.
+std::vector<std::uint8_t> encodeMirroredPng(const QLCameraEngine::SnapshotPicture& picture) {
+    std::vector<std::uint8_t> out;
+    const std::size_t rowBytes = std::size_t(picture.width) * 4;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.bgra.size() < rowBytes * std::size_t(picture.height))
+        return out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+    if (!png) return out;
+    png_infop info = png_create_info_struct(png);
+    std::vector<std::uint8_t> row(rowBytes);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        out.clear();
+        return out;
+    }
+    png_set_write_fn(png, &out, appendBytes, noFlush);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    // The rows arrive as B, G, R, X: swap to RGB order and leave the fourth byte out.
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* source = picture.bgra.data() + std::size_t(y) * rowBytes;
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* from = source + std::size_t(picture.width - 1 - x) * 4;
+            std::copy(from, from + 4, row.data() + std::size_t(x) * 4);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+bool anyExists(const std::filesystem::path& base) {
+    std::error_code ec;
+    for (const char* suffix : kPictureSuffixes)
+        if (std::filesystem::exists(std::filesystem::symlink_status(base.string() + suffix, ec))) return true;
+    return std::filesystem::exists(std::filesystem::symlink_status(base.string() + kSettingsSuffix, ec));
+}
+
+// The time name, or for a second that already has a snapshot the first free "<time> 2", "<time> 3"…
+std::filesystem::path freeBase(const std::filesystem::path& directory) {
+    const std::string time = platform::localTimeText("%Y-%m-%d %H.%M.%S");
+    std::filesystem::path base = directory / time;
+    for (int n = 2; anyExists(base); ++n)
+        base = directory / (time + " " + std::to_string(n));
+    return base;
+}
+
+} // namespace
+
+void QLCameraEngine::saveSnapshotToDirectory(std::filesystem::path directory, SnapshotCompletion completion) {
+    std::lock_guard guard(private_->frameMutex);
+    private_->snapshotDirectory = std::move(directory);
+    private_->snapshotCompletion = std::move(completion);
+}
+
+void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& pictures,
+                                   const std::string& settings, const std::filesystem::path& directory,
+                                   SnapshotCompletion completion,
+                                   const std::shared_ptr<platform::MainQueue>& mainQueue) {
+    std::optional<std::string> written;
+    std::string error;
+    if (platform::FileResult made = platform::createDirectories(directory); !made) {
+        error = made.error;
+    } else {
+        const std::filesystem::path base = freeBase(directory);
+        for (std::size_t i = 0; i < pictures.size() && error.empty(); ++i) {
+            const std::vector<std::uint8_t> png = encodeMirroredPng(pictures[i]);
+            if (png.empty() || !platform::createExclusive(base.string() + kPictureSuffixes[i], png))
+                error = "PNG не записался";
+        }
+        if (error.empty()) {
+            if (platform::FileResult text =
+                    platform::createExclusive(base.string() + kSettingsSuffix, settings);
+                !text)
+                error = text.error;
+        }
+        if (error.empty()) written = base.string();
+    }
+    if (!completion) return;
+    if (mainQueue)
+        mainQueue->post([completion = std::move(completion), written, error] { completion(written, error); });
+    else
+        completion(written, error);
+}
+
+std::string QLCameraEngine::snapshotSettings(const std::string& format, const std::string& inputLut,
+                                             float inputLutGamma, const qlet::skin::SkinModel& skin,
+                                             const qlet::pipeline::CompositionView& view) const {
+    const auto setting = [this](const char* key) { return long(valueForSetting(key).value_or(0)); };
+    char text[2048];
+    std::snprintf(
+        text, sizeof text,
+        "format: %s\ninput LUT: %s (output gamma %.1f; 0 = sRGB)\nface detected: %s\nskin model: mean (%.4f, "
+        "%.4f) cov (%.6f, %.6f, %.6f) strength %.2f\nexposure %ld, temperature %ld, tint %ld\nmakeup: %s "
+        "(lips "
+        "%ld, lips edge %ld, blush %ld, brows %ld, liner %ld, lashes %ld, wing %ld/%ld/%ld, contour "
+        "%ld)\ntexture: source %ld, blend %ld, amount %ld, scale %ld\ncomposition: angle %.2f°, zoom %.3f, "
+        "center (%.3f, %.3f)\n\n",
+        format.c_str(), inputLut.c_str(), double(inputLutGamma), faceDetected() ? "yes" : "no",
+        double(skin.meanA), double(skin.meanB), double(skin.covarianceAA), double(skin.covarianceAB),
+        double(skin.covarianceBB), double(skin.strength), setting("exposure"), setting("temperature"),
+        setting("tint"), makeupEnabled() ? "on" : "off", long(lipsStrength()), long(lipsFeather()),
+        long(blushStrength()), long(browStrength()), long(linerStrength()), long(lashStrength()),
+        long(wingLength()), long(wingLift()), long(wingWidth()), long(contourStrength()),
+        long(textureSourceValue()), long(textureBlend()), long(textureAmount()), long(textureScale()),
+        double(view.angle) * 180.0 / std::numbers::pi, double(view.zoom), double(view.center.x),
+        double(view.center.y));
+    return text + styleJSONWithName("snapshot", "", std::nullopt);
+}

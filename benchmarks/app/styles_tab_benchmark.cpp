@@ -1,0 +1,129 @@
+// What a styles folder of a few hundred styles costs: listing it the first time (every file read)
+// and again (unchanged files are not read again), and opening the sidebar's styles tab over it, from
+// the tab switch to the first drawn frame, on the offscreen platform with the software renderer
+// ("drawn" 0: built but not drawn; 2: a click on a style with the tab open, to the drawn frame).
+#include "app/gui/qml_types.h"
+#include "app/gui/view_preferences.h"
+#include "app/library/style_library.h"
+#include "app/model/app_model.h"
+#include "engine/style/ql_style_file.h"
+#include "platform/files/files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace tavrilo;
+namespace fs = std::filesystem;
+
+// `count` user styles, each a standard style's document under a name of its own.
+fs::path fillStylesFolder(const QTemporaryDir& folder, int count) {
+    const fs::path styles = fs::path(folder.path().toStdString()) / "Styles";
+    const app::StyleLibrary library(styles);
+    const platform::ReadResult standard =
+        platform::readFile(platform::resourcesFolder() / "Styles" / "Kino303.json");
+    for (int i = 1; i <= count; ++i)
+        library.save(*QLStyleFile::styleJSONRenamedTo(standard.bytes, "Стиль " + std::to_string(i)));
+    return styles;
+}
+
+void listFirstTime(benchmark::State& state) {
+    QTemporaryDir folder;
+    const fs::path styles = fillStylesFolder(folder, int(state.range(0)));
+    for (auto _ : state) {
+        const app::StyleLibrary library(styles); // a new library knows nothing yet
+        benchmark::DoNotOptimize(library.list());
+    }
+}
+BENCHMARK(listFirstTime)->ArgName("styles")->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void listAgain(benchmark::State& state) {
+    QTemporaryDir folder;
+    const app::StyleLibrary library(fillStylesFolder(folder, int(state.range(0))));
+    library.list();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(library.list());
+}
+BENCHMARK(listAgain)->ArgName("styles")->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void openStylesTab(benchmark::State& state) {
+    QTemporaryDir folder;
+    const fs::path styles = fillStylesFolder(folder, int(state.range(0)));
+    auto defaults = std::make_shared<platform::UserDefaults>();
+    AppModel::Options options;
+    options.defaults = defaults;
+    options.stylesDirectory = styles;
+    options.makeupLooksFile = fs::path(folder.path().toStdString()) / "looks.json";
+    options.deviceFolder.clear();
+    AppModel model(std::move(options));
+    ViewPreferences preferences(defaults);
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tavrilo/qml/Sidebar.qml")));
+    QObject* object = component.createWithInitialProperties(
+        {{"model", QVariant::fromValue(static_cast<QObject*>(&model))},
+         {"preferences", QVariant::fromValue(static_cast<QObject*>(&preferences))}});
+    if (!object) {
+        state.SkipWithError("the sidebar did not load");
+        return;
+    }
+    QQuickWindow window;
+    auto* sidebar = qobject_cast<QQuickItem*>(object);
+    sidebar->setParent(&window);
+    sidebar->setParentItem(window.contentItem());
+    sidebar->setSize(QSize(270, 1000));
+    window.resize(270, 1000);
+    window.show();
+    if (state.range(1) == 2) {
+        // With the tab open: a click on a style until the next frame shows its mark (the model
+        // has no engine here, so this is the views' share).
+        preferences.setSidebarTab(QStringLiteral("styles"));
+        QCoreApplication::processEvents();
+        std::size_t next = 0;
+        for (auto _ : state) {
+            model.toggle(model.styles()[next++ % model.styles().size()]);
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(window.grabWindow());
+        }
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        preferences.setSidebarTab(QStringLiteral("frame"));
+        QCoreApplication::processEvents();
+        window.grabWindow();
+        state.ResumeTiming();
+        preferences.setSidebarTab(QStringLiteral("styles"));
+        QCoreApplication::processEvents();
+        if (state.range(1)) benchmark::DoNotOptimize(window.grabWindow());
+    }
+}
+BENCHMARK(openStylesTab)
+    ->ArgNames({"styles", "drawn"})
+    ->Args({14, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({300, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    registerQmlTypes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,183 @@
+// The cinema mode's passes. dofPasses: depth of field alone on a staged frame with a 256 × 256
+// disparity map (a person before a far background), milliseconds per frame, on 1, 2, 4 and 8
+// threads. cinemaLoop: the whole frame loop in the cinema mode at 24 fps with motion blur, with
+// and without depth of field (which needs the installed person-segmentation model; skipped
+// without it), frames per second with at most two frames in flight.
+#include "backends/gpu/camera_engine.h"
+#include "backends/gpu/dof_passes.h"
+#include "core/pipeline/depth_of_field.h"
+#include "platform/files/files.h"
+#include "platform/video/capture_fake.h"
+#include "shaders/kernels/frame_kernels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace tavrilo;
+
+constexpr auto kPoll = std::chrono::microseconds(50);
+
+// The process's CPU time: on a machine busy with other work the wall time says little, while the CPU
+// milliseconds per frame divided by the cores give the wall time on an idle one.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+std::shared_ptr<gpu::Texture> filled(const gpu::Device& device, gpu::PixelFormat format, int w, int h,
+                                     const std::vector<std::uint16_t>& halves) {
+    auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
+    descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+    auto texture = device.newTexture(descriptor);
+    const std::size_t channels = halves.size() / (std::size_t(w) * std::size_t(h));
+    texture->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, halves.data(), std::size_t(w) * channels * 2);
+    return texture;
+}
+
+void dofPasses(benchmark::State& state) {
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    const unsigned threads = unsigned(state.range(2));
+    auto device = gpu::Device::create({threads, nullptr});
+    std::string error;
+    auto library = qlet::gpu::createPipelineLibrary(device, qlet::kernels::kernelTable(), error);
+    qlet::gpu::DofPasses passes;
+    if (!library || !passes.create(device, library, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // A textured frame; a person (an ellipse) near the camera before a far background.
+    std::vector<std::uint16_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float v = 0.1f + 0.8f * float((x / 7 + y / 5) % 9) / 9.0f;
+            for (float c : {v, v * 0.9f, v * 0.8f, 1.0f})
+                rgba.push_back(gpu::floatToHalf(c));
+        }
+    auto frame = filled(*device, gpu::PixelFormat::rgba16Float, w, h, rgba);
+    std::vector<std::uint16_t> map, mask;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const bool person = std::hypot((x - 128) / 60.0, (y - 160) / 110.0) < 1.0;
+            map.push_back(gpu::floatToHalf(person ? 0.7f : 0.2f));
+            mask.push_back(gpu::floatToHalf(person ? 1.0f : 0.0f));
+        }
+    auto disparity = filled(*device, gpu::PixelFormat::r16Float, 256, 256, map);
+    auto person = filled(*device, gpu::PixelFormat::r16Float, 256, 256, mask);
+    const qls::DofUniforms u = qlet::pipeline::makeDofUniforms({0.2f, 0.8f, 0.83f}, 60, w);
+    auto queue = device->newCommandQueue();
+    std::size_t count = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        auto buffer = queue->commandBuffer();
+        passes.encode(buffer->computeCommandEncoder(), frame, disparity, person, u);
+        buffer->computeCommandEncoder().endEncoding();
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        ++count;
+    }
+    state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
+}
+
+void dofSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "threads"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 2, 4, 8})
+            b->Args({size == 720 ? 1280 : 1920, size, threads});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+void cinemaLoop(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const bool depthOfField = state.range(2) != 0;
+    if (depthOfField && !std::filesystem::exists(platform::resourcesFolder() / "models" / "selfie.onnx")) {
+        state.SkipWithError("no selfie.onnx among the models: depth of field needs person segmentation");
+        return;
+    }
+    QLCameraEngine::Options options;
+    options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+    options.frameServers = std::make_shared<platform::InProcessFrameServers>();
+    options.thermalState = [] { return 0; };
+    options.lowPowerMode = [] { return false; };
+    options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    if (!engine) {
+        state.SkipWithError(error.description.c_str());
+        return;
+    }
+    engine->setCameraSupports24(true);
+    engine->setCinema24Enabled(true);
+    engine->setDepthOfFieldEnabled(depthOfField);
+    std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
+    for (int i = 0; i < 4; ++i) {
+        auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, width, height).buffer;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                    std::uint8_t(16 + (x / 3 + y / 2 + i) % 220);
+        for (int y = 0; y < buffer->planeHeight(1); ++y)
+            for (int x = 0; x < buffer->planeWidth(1) * 2; ++x)
+                buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + std::size_t(x)] =
+                    std::uint8_t(64 + (x * 3 + y) % 128);
+        frames.push_back(buffer);
+    }
+    std::size_t count = 0;
+    auto run = [&] {
+        while (engine->framesStarted() - engine->framesFinished() >= 2)
+            std::this_thread::sleep_for(kPoll);
+        const std::size_t i = count++;
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 4], double(i) / 24.0); });
+    };
+    // Warm up until the motion blur is ready and, with depth of field, a disparity map exists.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        run();
+        const bool motionReady = engine->motionBlur() && engine->motionBlur()->ready();
+        const bool depthReady = !depthOfField || engine->depthStatus().value_or("").starts_with("Глубина ");
+        if (motionReady && depthReady && count > 16) break;
+    }
+    if (depthOfField && !engine->depthStatus().value_or("").starts_with("Глубина ")) {
+        state.SkipWithError(("no depth: " + engine->depthStatus().value_or("no status")).c_str());
+        return;
+    }
+    while (engine->framesFinished() < engine->framesStarted())
+        std::this_thread::sleep_for(kPoll);
+    const std::size_t first = count;
+    const double cpuBefore = processCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        run();
+    while (engine->framesFinished() < engine->framesStarted())
+        std::this_thread::sleep_for(kPoll);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frames24 = double(count - first);
+    state.counters["fps"] = frames24 / seconds;
+    state.counters["ms_per_frame"] = seconds * 1000.0 / frames24;
+    state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / frames24;
+    state.counters["cinema_gpu_ms"] = engine->cinemaGpuMilliseconds();
+    state.SetLabel(depthOfField ? "24 fps + depth of field" : "24 fps");
+}
+
+BENCHMARK(dofPasses)->Apply(dofSizes);
+BENCHMARK(cinemaLoop)
+    ->ArgNames({"width", "height", "dof"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+// Each glow, side-field and noise-reduction pass alone on synthetic camera planes: milliseconds per
+// frame for its prefilter and blurs (or the three denoise kernels), one command buffer per frame, with
+// the lane kernels on 1 and 8 threads. Besides the wall time it reports the process's CPU milliseconds
+// per frame, which a machine busy with other work changes less. The skin passes see a person
+// everywhere and the generic skin model, so they do all their work.
+#include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/glow_passes.h"
+#include "benchmarks/looks/looks.h"
+#include "core/skin/skin_model.h"
+#include "platform/gpu/device.h"
+#include "shaders/kernels/frame_kernels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+using namespace tavrilo;
+
+enum Pass { kGlow, kProtection, kClean, kRecovery, kDetail, kDenoise };
+const char* const kPassNames[] = {"glow", "protection", "clean", "recovery", "detail", "denoise"};
+
+std::shared_ptr<gpu::Texture> plane(gpu::Device& device, gpu::PixelFormat format, int w, int h, int channels,
+                                    int seed) {
+    auto texture = device.newTexture(gpu::TextureDescriptor::texture2D(format, w, h));
+    std::vector<std::uint8_t> bytes(std::size_t(w * h * channels));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * channels; ++x)
+            bytes[std::size_t(y * w * channels + x)] = std::uint8_t(16 + (x * 7 + y * 3 + seed) % 220);
+    texture->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, bytes.data(), std::size_t(w * channels));
+    return texture;
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void pass(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const Pass which = Pass(state.range(2));
+    auto device = gpu::Device::create({unsigned(state.range(3)), nullptr});
+    auto queue = device->newCommandQueue();
+    gpu::Error error;
+    auto library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+    qlet::gpu::GlowPasses glow;
+    qlet::gpu::DenoisePasses denoise;
+    std::string text;
+    if (!library || !glow.create(device, library, text) || !denoise.create(device, library, text)) {
+        state.SkipWithError("no kernels");
+        return;
+    }
+    std::vector<std::shared_ptr<gpu::Texture>> lumas, chromas;
+    for (int i = 0; i < 2; ++i) {
+        lumas.push_back(plane(*device, gpu::PixelFormat::r8Unorm, width, height, 1, i * 5));
+        chromas.push_back(plane(*device, gpu::PixelFormat::rg8Unorm, width / 2, height / 2, 2, i * 3));
+    }
+    auto person = device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, 1, 1));
+    const std::uint8_t everywhere[4] = {255, 255, 255, 255};
+    person->replaceRegion(gpu::Region{0, 0, 0, 1, 1, 1}, 0, everywhere, 4);
+    auto noLut =
+        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+
+    qls::PipelineUniforms u = bench::heavyLookUniforms();
+    qlet::skin::applySkinModel(u, qlet::skin::genericSkinModel());
+    // One pass at a time.
+    u.bloomAmount = which == kGlow ? 0.4f : 0.0f;
+    u.halationAmount = which == kGlow ? 0.4f : 0.0f;
+    u.skinProtection = which == kProtection ? 1.0f : 0.0f;
+    u.protectionRadius = which == kProtection ? 0.01f : 0.0f;
+    u.cleanAmount = which == kClean ? 0.5f : 0.0f;
+    u.recoveryAmount = which == kRecovery ? 0.5f : 0.0f;
+    u.detailTexture = which == kDetail ? 0.5f : 0.0f;
+    qls::CameraFrameParams params{};
+    params.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
+    params.kr = 0.2126f;
+    params.kb = 0.0722f;
+    params.transfer = 1;
+
+    std::size_t frame = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        auto commands = queue->commandBuffer();
+        auto& encoder = commands->computeCommandEncoder();
+        const auto& luma = lumas[frame % 2];
+        const auto& chroma = chromas[frame % 2];
+        if (which == kDenoise) {
+            const int slot = denoise.encode(encoder, luma, chroma, 60.0f);
+            encoder.endEncoding();
+            commands->commit();
+            commands->waitUntilCompleted();
+            denoise.finish(slot);
+        } else {
+            qlet::gpu::FieldInputs in;
+            in.luma = luma;
+            in.chroma = chroma;
+            in.personMask = person;
+            in.inputLut = noLut;
+            in.uniforms = &u;
+            in.params = &params;
+            in.width = width;
+            in.height = height;
+            glow.encodeFrame(encoder, in, nullptr);
+            encoder.endEncoding();
+            commands->commit();
+            commands->waitUntilCompleted();
+        }
+        ++frame;
+    }
+    state.counters["cpu_ms_per_frame"] =
+        frame > 0 ? (processCpuSeconds() - cpuBefore) * 1000.0 / double(frame) : 0.0;
+    state.SetLabel(kPassNames[which]);
+}
+
+void passSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "pass", "threads"});
+    for (int p = kGlow; p <= kDenoise; ++p)
+        for (int size : {720, 1080})
+            for (int threads : {1, 8})
+                b->Args({size == 720 ? 1280 : 1920, size, p, threads});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.3);
+}
+
+BENCHMARK(pass)->Apply(passSizes);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,445 @@
+#include "engine/texture/ql_texture_layer.h"
+
+#include "core/pipeline/texture.h"
+#include "engine/texture/texture_video.h"
+#include "platform/log/log.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace gpu = tavrilo::gpu;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLogCategory = "texture";
+// Pictures larger than this on their longer side are scaled down.
+constexpr int kMaxPictureSide = 4096;
+// A longer pause between two frames than this does not jump the video ahead.
+constexpr double kLongestStep = 0.25;
+
+std::string lowerExtension(const fs::path& file) {
+    std::string extension = file.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+bool hasExtension(const fs::path& file, std::initializer_list<std::string_view> list) {
+    const std::string extension = lowerExtension(file);
+    return std::find(list.begin(), list.end(), extension) != list.end();
+}
+
+std::shared_ptr<gpu::Texture> rgbaTexture(const gpu::Device& device, int width, int height, int levels = 1) {
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, width, height);
+    descriptor.mipmapLevelCount = levels;
+    descriptor.usage = gpu::usageShaderRead;
+    descriptor.storageMode = gpu::StorageMode::shared;
+    return device.newTexture(descriptor);
+}
+
+// The next mip level of a premultiplied RGBA picture: each texel the mean of up to 2x2 texels.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                 int& outWidth, int& outHeight) {
+    outWidth = std::max(width / 2, 1);
+    outHeight = std::max(height / 2, 1);
+    std::vector<std::uint8_t> out(std::size_t(outWidth) * std::size_t(outHeight) * 4);
+    for (int y = 0; y < outHeight; ++y) {
+        for (int x = 0; x < outWidth; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) {
+                    return int(pixels[(std::size_t(py) * std::size_t(width) + std::size_t(px)) * 4 +
+                                      std::size_t(c)]);
+                };
+                out[(std::size_t(y) * std::size_t(outWidth) + std::size_t(x)) * 4 + std::size_t(c)] =
+                    std::uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QLTextureLayer::QLTextureLayer(std::shared_ptr<gpu::Device> device, fs::path texturesFolder)
+    : device_(std::move(device)), texturesFolder_(std::move(texturesFolder)),
+      loadQueue_(std::make_unique<tavrilo::platform::SerialQueue>("Quillet.texture")) {
+    decoder_ = std::thread([this] { decoderLoop(); });
+}
+
+QLTextureLayer::~QLTextureLayer() {
+    {
+        std::lock_guard guard(lock_);
+        ++generation_; // whatever is still queued installs nothing
+    }
+    loadQueue_.reset();
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    decoder_.join();
+}
+
+bool QLTextureLayer::isMovieFile(const fs::path& file) {
+    return hasExtension(file, {"mov", "mp4", "m4v", "mkv", "webm", "avi", "mpg", "mpeg", "ogv", "3gp", "ts",
+                               "mts", "m2ts", "wmv", "flv"});
+}
+
+bool QLTextureLayer::isPictureFile(const fs::path& file) {
+    return hasExtension(file, {"png", "jpg", "jpeg", "jpe", "heic", "heif", "avif", "tif", "tiff", "bmp",
+                               "gif", "webp", "tga", "exr", "ppm", "pgm", "jxl"});
+}
+
+void QLTextureLayer::setSource(std::int64_t source, const std::optional<fs::path>& file) {
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard guard(lock_);
+        closeVideoLocked();
+        generation = ++generation_;
+        frames_.clear();
+        framesPerSecond_ = 0;
+        tiled_ = false;
+        notice_.reset();
+    }
+    wake_.notify_all(); // the decoder closes its video
+    if (source == 0 || (source == 5 && !file)) return;
+    loadQueue_->async([this, source, file, generation] { load(source, file, generation); });
+}
+
+void QLTextureLayer::load(std::int64_t source, std::optional<fs::path> file, std::uint64_t generation) {
+    {
+        std::lock_guard guard(lock_);
+        if (generation != generation_) return;
+    }
+    static constexpr std::array<const char*, 3> kKestanClips{"DustLight", "Scratches", "HairDust"};
+    if (source >= 1 && source <= 4) {
+        makeBuiltin(int(source - 1), generation);
+    } else if (source == 5 && file) {
+        if (isMovieFile(*file))
+            openVideo(*file, generation);
+        else
+            openPicture(*file, generation);
+    } else if (source == 6) {
+        openPicture(texturesFolder_ / "Grain2K.jpg", generation);
+    } else if (source >= 7 && source <= 9) {
+        const fs::path clip =
+            texturesFolder_ / "KESTAN" / (std::string(kKestanClips[std::size_t(source - 7)]) + ".mp4");
+        std::error_code error;
+        if (!fs::is_regular_file(clip, error))
+            failLoad(kVideoNotice, generation);
+        else
+            openVideo(clip, generation);
+    }
+}
+
+void QLTextureLayer::makeBuiltin(int texture, std::uint64_t generation) {
+    const qlet::pipeline::GeneratedTexture made =
+        qlet::pipeline::makeBuiltinTexture(qlet::pipeline::BuiltinTexture(texture), 1);
+    std::vector<TexturePtr> frames;
+    for (int f = 0; f < made.frameCount; ++f) {
+        TexturePtr frame = rgbaTexture(*device_, made.width, made.height);
+        if (!frame) return failLoad(kPictureNotice, generation);
+        frame->replaceRegion(gpu::Region{0, 0, 0, made.width, made.height, 1}, 0,
+                             made.pixels.data() + made.frameBytes() * std::size_t(f),
+                             std::size_t(made.width) * 4);
+        frames.push_back(std::move(frame));
+    }
+    installFrames(std::move(frames), made.framesPerSecond, made.tiled, generation);
+}
+
+void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
+    qlet::engine::TextureVideo picture;
+    std::string error;
+    double time = 0;
+    if (!picture.open(file, error) || !picture.decode(time)) {
+        if (!error.empty()) tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory, error);
+        return failLoad(kPictureNotice, generation);
+    }
+    int width = picture.width();
+    int height = picture.height();
+    const int longer = std::max(width, height);
+    if (longer > kMaxPictureSide) {
+        width = std::max(1, int(std::lround(double(width) * kMaxPictureSide / longer)));
+        height = std::max(1, int(std::lround(double(height) * kMaxPictureSide / longer)));
+    }
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    if (!picture.convert(pixels.data(), std::size_t(width) * 4, width, height))
+        return failLoad(kPictureNotice, generation);
+    const int levels = gpu::fullMipLevelCount(width, height);
+    TexturePtr texture = rgbaTexture(*device_, width, height, levels);
+    if (!texture) return failLoad(kPictureNotice, generation);
+    // The mip chain, made on this queue before the picture is installed.
+    for (int level = 0;; ++level) {
+        texture->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, level, pixels.data(),
+                               std::size_t(width) * 4);
+        if (level + 1 >= levels) break;
+        int w = 0, h = 0;
+        pixels = halved(pixels, width, height, w, h);
+        width = w;
+        height = h;
+    }
+    installFrames({texture}, 0, false, generation);
+}
+
+void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
+    auto video = std::make_unique<qlet::engine::TextureVideo>();
+    std::string error;
+    if (!video->open(file, error)) {
+        tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory, error);
+        return failLoad(kVideoNotice, generation);
+    }
+    std::array<TexturePtr, 4> ring;
+    for (TexturePtr& texture : ring) {
+        texture = rgbaTexture(*device_, video->width(), video->height());
+        if (!texture) return failLoad(kVideoNotice, generation);
+    }
+    {
+        std::lock_guard guard(lock_);
+        if (generation != generation_) return;
+        isVideo_ = true;
+        ended_ = false;
+        eof_ = false;
+        mediaTime_ = 0;
+        lastTime_.reset();
+        current_.reset();
+        ahead_.reset();
+        ring_ = std::move(ring);
+        ++epoch_;
+        handOver_ = true;
+        nextVideo_ = std::move(video);
+        requestDecodeLocked(0, true, false);
+    }
+    wake_.notify_all();
+}
+
+void QLTextureLayer::installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
+                                   std::uint64_t generation) {
+    std::lock_guard guard(lock_);
+    if (generation != generation_) return;
+    frames_ = std::move(frames);
+    framesPerSecond_ = framesPerSecond;
+    tiled_ = tiled;
+}
+
+void QLTextureLayer::failLoad(const char* notice, std::uint64_t generation) {
+    std::lock_guard guard(lock_);
+    if (generation != generation_) return;
+    notice_ = notice;
+}
+
+bool QLTextureLayer::isCurrent(std::uint64_t generation, std::uint64_t epoch) const {
+    return generation == generation_ && epoch == epoch_ && isVideo_;
+}
+
+void QLTextureLayer::requestDecodeLocked(double target, bool asCurrent, bool rewind) {
+    request_.pending = true;
+    request_.generation = generation_;
+    request_.epoch = epoch_;
+    request_.target = target;
+    request_.asCurrent = asCurrent;
+    request_.rewind = rewind;
+    decodePending_ = true;
+}
+
+void QLTextureLayer::decoderLoop() {
+    std::unique_lock lock(lock_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || handOver_ || request_.pending; });
+        if (stopping_) break;
+        std::unique_ptr<qlet::engine::TextureVideo> closing;
+        if (handOver_) {
+            closing = std::move(video_);
+            video_ = std::move(nextVideo_);
+            handOver_ = false;
+            if (video_) {
+                staging_.assign(std::size_t(video_->width()) * std::size_t(video_->height()) * 4, 0);
+                passOffset_ = 0;
+                decodedEnd_ = 0;
+            }
+        }
+        const DecodeRequest request = request_;
+        request_.pending = false;
+        decoding_ = true;
+        lock.unlock();
+        closing.reset();
+        if (request.pending) decodeAhead(request);
+        lock.lock();
+        decoding_ = false;
+        idle_.notify_all();
+    }
+}
+
+void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
+    const std::uint64_t generation = request.generation;
+    const std::uint64_t epoch = request.epoch;
+    {
+        std::lock_guard guard(lock_);
+        if (!isCurrent(generation, epoch)) return;
+    }
+    if (!video_) return;
+    if (request.rewind) {
+        if (!video_->rewind()) return;
+        passOffset_ = 0;
+        decodedEnd_ = 0;
+    }
+    bool asCurrent = request.asCurrent;
+    double target = request.target;
+    for (;;) {
+        bool rewound = false;
+        double time = 0;
+        for (;;) {
+            if (!video_->decode(time)) {
+                // The end of the clip: from the start again when looping, else it ends after its last
+                // frame.
+                if (!looping_.load() || rewound || !video_->rewind()) {
+                    std::lock_guard guard(lock_);
+                    if (!isCurrent(generation, epoch)) return;
+                    eof_ = true;
+                    eofEnd_ = decodedEnd_;
+                    decodePending_ = false;
+                    return;
+                }
+                rewound = true;
+                passOffset_ = decodedEnd_;
+                continue;
+            }
+            rewound = false;
+            time += passOffset_;
+            decodedEnd_ = time + video_->frameDuration();
+            // A frame whose time is over before the target is never shown: it is not converted.
+            if (!asCurrent && decodedEnd_ <= target) continue;
+            break;
+        }
+        TexturePtr slot;
+        {
+            std::lock_guard guard(lock_);
+            if (!isCurrent(generation, epoch)) return;
+            // A ring texture no frame in flight holds: only the ring has it.
+            for (const TexturePtr& texture : ring_)
+                if (texture && texture != current_ && texture != ahead_ && texture.use_count() == 1)
+                    slot = texture;
+            if (!slot) {
+                decodePending_ = false;
+                return;
+            }
+        }
+        const int w = slot->width();
+        const int h = slot->height();
+        if (!video_->convert(staging_.data(), std::size_t(w) * 4, w, h)) {
+            std::lock_guard guard(lock_);
+            if (isCurrent(generation, epoch)) decodePending_ = false;
+            return;
+        }
+        slot->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, staging_.data(), std::size_t(w) * 4);
+        std::lock_guard guard(lock_);
+        if (!isCurrent(generation, epoch)) return;
+        if (!asCurrent) {
+            ahead_ = slot;
+            aheadTime_ = time;
+            decodePending_ = false;
+            return;
+        }
+        // The first frame is shown; the next one is made ready behind it.
+        current_ = slot;
+        asCurrent = false;
+        target = time;
+    }
+}
+
+void QLTextureLayer::closeVideoLocked() {
+    isVideo_ = false;
+    ended_ = false;
+    eof_ = false;
+    current_.reset();
+    ahead_.reset();
+    decodePending_ = false;
+    ring_ = {};
+    ++epoch_;
+    request_.pending = false;
+    handOver_ = true;
+    nextVideo_.reset();
+}
+
+bool QLTextureLayer::playing() const {
+    std::lock_guard guard(lock_);
+    return playing_;
+}
+
+void QLTextureLayer::setPlaying(bool playing) {
+    std::lock_guard guard(lock_);
+    if (playing_ == playing) return;
+    playing_ = playing;
+    // A paused clip resumes where it stopped, not where the frame clock is now.
+    lastTime_.reset();
+}
+
+void QLTextureLayer::restart() {
+    {
+        std::lock_guard guard(lock_);
+        if (!isVideo_) return;
+        ended_ = false;
+        eof_ = false;
+        mediaTime_ = 0;
+        lastTime_.reset();
+        ahead_.reset();
+        ++epoch_;
+        requestDecodeLocked(0, true, true);
+    }
+    wake_.notify_all();
+}
+
+std::optional<std::string> QLTextureLayer::notice() const {
+    std::lock_guard guard(lock_);
+    return notice_;
+}
+
+bool QLTextureLayer::isVideo() const {
+    std::lock_guard guard(lock_);
+    return isVideo_;
+}
+
+std::shared_ptr<gpu::Texture> QLTextureLayer::textureAtTime(double time, bool& tiled, qls::float2& offset) {
+    tiled = false;
+    offset = qls::float2(0.0f, 0.0f);
+    std::lock_guard guard(lock_);
+    if (isVideo_) {
+        if (playing_ && lastTime_) mediaTime_ += std::clamp(time - *lastTime_, 0.0, kLongestStep);
+        lastTime_ = time;
+        if (ended_) return nullptr;
+        if (eof_ && mediaTime_ >= eofEnd_) {
+            if (!looping_.load()) {
+                ended_ = true;
+                return nullptr;
+            }
+            // Looping was switched on before the end came: go on from the start.
+            eof_ = false;
+        }
+        if (ahead_ && aheadTime_ <= mediaTime_) current_ = std::move(ahead_);
+        if (!ahead_ && !decodePending_ && !eof_) {
+            requestDecodeLocked(mediaTime_, false, false);
+            wake_.notify_all();
+        }
+        return current_;
+    }
+    if (frames_.empty()) return nullptr;
+    tiled = tiled_;
+    const auto n = std::uint64_t(std::floor(std::max(time, 0.0) * double(framesPerSecond_)));
+    if (tiled_) {
+        // A jump to a new place for every texture frame.
+        offset = qls::float2(float((2481 * n) % 4096) / 4096.0f, float((3639 * n) % 4096) / 4096.0f);
+    }
+    return frames_[std::size_t(n % frames_.size())];
+}
+
+void QLTextureLayer::waitForLoads() {
+    loadQueue_->sync([] {});
+    std::unique_lock lock(lock_);
+    idle_.wait(lock, [this] { return !handOver_ && !request_.pending && !decoding_; });
+}

@@ -1,0 +1,168 @@
+#include "engine/texture/texture_video.h"
+
+#include "platform/video/ffmpeg_log.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+
+namespace qlet::engine {
+
+namespace {
+
+std::string avErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+struct TextureVideo::Media {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* decoder = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    int stream = -1;
+    double timeBase = 0;
+    std::int64_t startTime = 0;
+    double frameDuration = 1.0 / 24.0;
+    bool draining = false;
+
+    ~Media() {
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&decoder);
+        avformat_close_input(&format);
+    }
+};
+
+TextureVideo::TextureVideo() = default;
+TextureVideo::~TextureVideo() = default;
+
+bool TextureVideo::open(const std::filesystem::path& file, std::string& error) {
+    tavrilo::platform::installFfmpegLogBridge();
+    media_ = std::make_unique<Media>();
+    Media& m = *media_;
+    // A path and nothing else: no network or other protocol.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + file.string();
+    const int opened = avformat_open_input(&m.format, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        error = file.string() + ": " + avErrorText(opened);
+        media_.reset();
+        return false;
+    }
+    if (int code = avformat_find_stream_info(m.format, nullptr); code < 0) {
+        error = file.string() + ": " + avErrorText(code);
+        media_.reset();
+        return false;
+    }
+    const AVCodec* codec = nullptr;
+    m.stream = av_find_best_stream(m.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (m.stream < 0 || !codec) {
+        error = file.string() + ": no video stream that can be decoded";
+        media_.reset();
+        return false;
+    }
+    const AVStream* stream = m.format->streams[m.stream];
+    m.decoder = avcodec_alloc_context3(codec);
+    m.frame = av_frame_alloc();
+    m.packet = av_packet_alloc();
+    if (!m.decoder || !m.frame || !m.packet ||
+        avcodec_parameters_to_context(m.decoder, stream->codecpar) < 0 ||
+        avcodec_open2(m.decoder, codec, nullptr) < 0) {
+        error = file.string() + ": the decoder does not open";
+        media_.reset();
+        return false;
+    }
+    const AVCodecParameters& p = *stream->codecpar;
+    if (p.width < 1 || p.height < 1 || p.width > 16384 || p.height > 16384) {
+        error = file.string() + ": picture size is not usable";
+        media_.reset();
+        return false;
+    }
+    m.timeBase = av_q2d(stream->time_base);
+    m.startTime = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
+        if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 240) {
+            m.frameDuration = 1.0 / av_q2d(rate);
+            break;
+        }
+    }
+    return true;
+}
+
+int TextureVideo::width() const { return media_ ? media_->decoder->width : 0; }
+int TextureVideo::height() const { return media_ ? media_->decoder->height : 0; }
+double TextureVideo::frameDuration() const { return media_ ? media_->frameDuration : 1.0 / 24.0; }
+
+bool TextureVideo::decode(double& time) {
+    if (!media_) return false;
+    Media& m = *media_;
+    for (;;) {
+        const int received = avcodec_receive_frame(m.decoder, m.frame);
+        if (received == 0) {
+            const std::int64_t stamp = m.frame->best_effort_timestamp;
+            time = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp - m.startTime) * m.timeBase;
+            return true;
+        }
+        if (received != AVERROR(EAGAIN) || m.draining) return false;
+        const int read = av_read_frame(m.format, m.packet);
+        if (read < 0) {
+            // The end (or a broken file): drain the frames still inside the decoder.
+            avcodec_send_packet(m.decoder, nullptr);
+            m.draining = true;
+            continue;
+        }
+        if (m.packet->stream_index == m.stream) avcodec_send_packet(m.decoder, m.packet);
+        av_packet_unref(m.packet);
+    }
+}
+
+bool TextureVideo::convert(std::uint8_t* pixels, std::size_t bytesPerRow, int width, int height) {
+    if (!media_) return false;
+    Media& m = *media_;
+    const AVFrame& f = *m.frame;
+    m.scaler = sws_getCachedContext(m.scaler, f.width, f.height, AVPixelFormat(f.format), width, height,
+                                    AV_PIX_FMT_RGBA, SWS_AREA, nullptr, nullptr, nullptr);
+    if (!m.scaler) return false;
+    std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+    const int strides[4] = {int(bytesPerRow), 0, 0, 0};
+    if (sws_scale(m.scaler, f.data, f.linesize, 0, f.height, planes, strides) <= 0) return false;
+    // Straight alpha from the file, premultiplied for filtering.
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(f.format));
+    if (descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0) {
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = pixels + std::size_t(y) * bytesPerRow;
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* t = row + std::size_t(x) * 4;
+                for (int c = 0; c < 3; ++c)
+                    t[c] = std::uint8_t((t[c] * t[3] + 127) / 255);
+            }
+        }
+    }
+    return true;
+}
+
+bool TextureVideo::rewind() {
+    if (!media_) return false;
+    Media& m = *media_;
+    if (av_seek_frame(m.format, m.stream, m.startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
+        avformat_seek_file(m.format, -1, INT64_MIN, 0, INT64_MAX, 0) < 0)
+        return false;
+    avcodec_flush_buffers(m.decoder);
+    m.draining = false;
+    return true;
+}
+
+} // namespace qlet::engine

@@ -1,0 +1,42 @@
+// A video or picture file decoded with FFmpeg into premultiplied RGBA 8-bit frames, for the texture
+// layer. Not thread-safe: one owner (the layer's load queue) uses it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace qlet::engine {
+
+class TextureVideo {
+public:
+    TextureVideo();
+    ~TextureVideo();
+    TextureVideo(const TextureVideo&) = delete;
+    TextureVideo& operator=(const TextureVideo&) = delete;
+
+    // False when the file cannot be opened or has no video stream that can be decoded.
+    bool open(const std::filesystem::path& file, std::string& error);
+
+    int width() const;
+    int height() const;
+    // The stream's frame duration in seconds (1/24 when the file gives no usable rate).
+    double frameDuration() const;
+
+    // Decodes the next frame in file order. False at the end of the file (or when the file breaks);
+    // `time` is the frame's time in seconds from the start of the stream.
+    bool decode(double& time);
+    // The frame last decoded as RGBA (alpha premultiplied) into `pixels`, width x height texels whose
+    // rows are `bytesPerRow` apart; the picture is scaled to that size.
+    bool convert(std::uint8_t* pixels, std::size_t bytesPerRow, int width, int height);
+    // Back to the first frame.
+    bool rewind();
+
+private:
+    struct Media;
+    std::unique_ptr<Media> media_;
+};
+
+} // namespace qlet::engine

@@ -1,0 +1,21 @@
+// Runs of half-float codes to floats and back, for the row reads and writes of 16-bit float
+// textures: in SIMD lanes on CPUs that have them, with the same bits as halfToFloat and floatToHalf
+// for every value (subnormals, infinities and NaN included).
+#ifndef TAVRILO_PLATFORM_GPU_HALF_ROWS_H
+#define TAVRILO_PLATFORM_GPU_HALF_ROWS_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tavrilo::gpu {
+
+void halvesToFloats(const std::uint16_t* codes, float* values, std::size_t count);
+void floatsToHalves(const float* values, std::uint16_t* codes, std::size_t count);
+// Texels of four interleaved halves to four planes of floats (a null plane is skipped), and back
+// (every plane given).
+void halfTexelsToPlanes(const std::uint16_t* codes, std::size_t texels, float* const planes[4]);
+void planesToHalfTexels(const float* const planes[4], std::size_t texels, std::uint16_t* codes);
+
+} // namespace tavrilo::gpu
+
+#endif

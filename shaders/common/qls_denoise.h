@@ -1,0 +1,78 @@
+// Temporal noise reduction: the parameter block shared with the kernels, the statistics layout and
+// the per-pixel rules of how much of the previous result a pixel keeps. All values are normalised
+// camera codes (0..1, video range not expanded); sigmas are in the same units.
+#ifndef QLS_DENOISE_H
+#define QLS_DENOISE_H
+
+#include "qls_compat.h"
+
+namespace qls {
+
+inline constexpr int kDenoiseBins = 8;       // brightness bins
+inline constexpr int kDenoiseHistogram = 64; // buckets per bin
+inline constexpr int kDenoiseStatsSize = 4 * kDenoiseBins * kDenoiseHistogram;
+// Histograms of the statistics buffer.
+inline constexpr int kTemporalLuma = 0;
+inline constexpr int kTemporalChroma = 1;
+inline constexpr int kSpatialLuma = 2;
+inline constexpr int kSpatialChroma = 3;
+
+// Buffer index 0 of the three denoise kernels, 80 bytes.
+struct DenoiseUniforms {
+    float keepMax;      // largest share of the previous result
+    float bilateralMix; // how much of the chroma blur is used
+    float padding;
+    uint reset;                      // 1: no previous result, the frame is taken unchanged
+    float sigmaLuma[kDenoiseBins];   // luma noise sigma per brightness bin
+    float sigmaChroma[kDenoiseBins]; // chroma noise sigma per brightness bin
+};
+static_assert(sizeof(DenoiseUniforms) == 80, "DenoiseUniforms is an 80-byte block");
+
+inline int denoiseStatsIndex(int histogram, int bin, int bucket) {
+    return (histogram * kDenoiseBins + bin) * kDenoiseHistogram + bucket;
+}
+// Quarter-code buckets of the mean absolute frame difference.
+inline int denoiseBucket(float d) { return int(clamp(d * 1020.0f, 0.0f, 63.0f)); }
+// 1/16-code buckets of a pixel's distance from its neighbours' mean.
+inline int denoiseSpatialBucket(float d) { return int(clamp(d * 4080.0f, 0.0f, 63.0f)); }
+inline int denoiseBin(float v) { return int(clamp(v * 8.0f, 0.0f, 7.0f)); }
+
+// A spatial Gaussian of sigma 1.5 pixels at offsets 0, 1 and 2.
+QLS_CONST_ARRAY(float, kBilateralSpatial, 3, 1.0f, 0.80073740f, 0.41111229f);
+
+} // namespace qls
+
+#endif
+
+#if defined(QLS_DENOISE_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_DENOISE_FN_H
+#undef QLS_DENOISE_FN_H
+#else
+#define QLS_DENOISE_FN_H
+#endif
+
+#include "qls_lanes.h"
+
+QLS_BEGIN
+
+// 0 while the differences over a 5x5 neighbourhood look like noise, 1 when they cannot be: the mean
+// catches a shift of brightness, the mean magnitude texture that moves while its average stays. Over
+// 25 samples the mean of noise spreads by sigma / 5 and its magnitude is 0.8 sigma, far below both.
+QLS_FN real denoiseMotion(real meanDifference, real meanAbsDifference, real sigma) {
+    real shift = smoothstep(0.6f, 1.2f, abs(meanDifference) / sigma);
+    real change = smoothstep(1.35f, 1.8f, meanAbsDifference / (0.8f * sigma));
+    return max(shift, change);
+}
+
+QLS_FN real denoiseKeep(real motion, float keepMax) { return keepMax * (1.0f - motion); }
+
+// The chroma blur's weight of a neighbour at (dx, dy) whose colour differs by `difference`.
+QLS_FN real bilateralWeight(int dx, int dy, real2 difference, real sigma) {
+    real range = 2.0f * sigma;
+    return kBilateralSpatial[dx < 0 ? -dx : dx] * kBilateralSpatial[dy < 0 ? -dy : dy] *
+           exp2(-dot(difference, difference) / (2.0f * range * range) * 1.44269504f);
+}
+
+QLS_END
+
+#endif

@@ -1,0 +1,648 @@
+#include "shaders/kernels/glow_kernels.h"
+
+#include "qls_color.h"
+#include "qls_denoise.h"
+#include "qls_frame.h"
+#include "qls_lut.h"
+#include "qls_pipeline.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace qlet::kernels {
+
+namespace {
+
+using namespace qls;
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::KernelDescriptor;
+using tavrilo::gpu::perThread;
+using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::Sampler;
+using tavrilo::gpu::SamplerAddressMode;
+using tavrilo::gpu::SamplerFilter;
+using tavrilo::gpu::SamplerMipFilter;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::TextureLevel;
+using tavrilo::gpu::ThreadPosition;
+using tavrilo::gpu::Tile;
+
+constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
+constexpr int kGlowScale = 4;
+constexpr int kInputLut = 13;
+
+inline float3 rgbOf(float4 v) { return float3(v.x, v.y, v.z); }
+
+// ---- the camera pixel, as the grade kernel decodes it ----
+
+// Linear light of frame pixel (x, y): luma read there, chroma sampled at its centre.
+inline float3 cameraLinearAt(const Arguments& a, int lumaIndex, int chromaIndex, int x, int y, float2 size,
+                             QLS_UNIFORM(CameraFrameParams) f) {
+    const float2 position((float(x) + 0.5f) / size.x, (float(y) + 0.5f) / size.y);
+    const float4 cbcr = a.texture(chromaIndex).sample(kLinear, position);
+    const float3 codes(a.texture(lumaIndex).read(x, y).x, cbcr.x, cbcr.y);
+    const float3 encoded = ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb);
+    if (f.inputLutSize > 0.0f) {
+        const float4 table =
+            a.texture(kInputLut).sample(kLinear, lutTexel(saturate(encoded), f.inputLutSize));
+        return inputLutLinear(rgbOf(table), f.inputLutGamma);
+    }
+    return transferDecode(encoded, f.transfer);
+}
+
+inline float2 centreOf(int x, int y) { return float2(float(x) + 0.5f, float(y) + 0.5f); }
+
+// ---- prefilters: one thread per working pixel ----
+
+// The mean of a value over points of the working pixel's 4x4 block of the first input (texture 0),
+// written to texture `target` with alpha 1. `Dense` takes all sixteen points (the glow source), else
+// the four at offsets 1 and 3 (the side fields).
+template <bool Dense, class Value>
+inline void prefilter(const Arguments& a, ThreadPosition p, int target, Value value) {
+    const Texture& out = a.texture(target);
+    if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
+    const Texture& input = a.texture(0);
+    const int w = input.width();
+    const int h = input.height();
+    const float2 size{float(w), float(h)};
+    float3 sum(0.0f);
+    constexpr int first = Dense ? 0 : 1;
+    constexpr int step = Dense ? 1 : 2;
+    for (int dy = first; dy < kGlowScale; dy += step) {
+        const int y = std::min(int(p.y) * kGlowScale + dy, h - 1);
+        for (int dx = first; dx < kGlowScale; dx += step) {
+            const int x = std::min(int(p.x) * kGlowScale + dx, w - 1);
+            sum += value(x, y, size);
+        }
+    }
+    constexpr float count = Dense ? 16.0f : 4.0f;
+    out.write(float4(sum / count, 1.0f), int(p.x), int(p.y));
+}
+
+// The person mask's skin channel at a frame pixel's centre.
+inline float personAt(const Arguments& a, int index, int x, int y, float2 size) {
+    return a.texture(index).sample(kLinear, centreOf(x, y) / size).y;
+}
+
+void glowPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<true>(a, p, 2, [&](int x, int y, float2 size) {
+        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
+        return glowSource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+void glowPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    prefilter<true>(a, p, 1,
+                    [&](int x, int y, float2) { return glowSource(rgbOf(a.texture(0).read(x, y))); });
+}
+
+void glowPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<true>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return glowSource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+void protectionPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
+        const float person = personAt(a, 3, x, y, size);
+        // Without a person there is no skin, and the camera pixel need not be decoded.
+        if (person <= 0.0f || u.skinInverseCov.w <= 0.0f) return float3(0.0f);
+        return float3(
+            protectionSource(cameraLinearAt(a, 0, 1, x, y, size, f), centreOf(x, y), size, person, u));
+    });
+}
+
+void protectionPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        return float3(protectionSourceStaged(rgbOf(a.texture(0).read(x, y)), personAt(a, 2, x, y, size), u));
+    });
+}
+
+void protectionPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return float3(protectionSource(linear, centreOf(x, y), size, a.texture(2).read(x, y).x, u));
+    });
+}
+
+void cleanPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
+        const float person = personAt(a, 3, x, y, size);
+        if (person <= 0.0f) return float3(0.0f);
+        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
+        return cleanSource(stagesThreeFour(linear, centreOf(x, y), size, u), person, u);
+    });
+}
+
+void cleanPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        return cleanSource(rgbOf(a.texture(0).read(x, y)), personAt(a, 2, x, y, size), u);
+    });
+}
+
+void cleanPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return cleanSource(stagesThreeFour(linear, centreOf(x, y), size, u), a.texture(2).read(x, y).x, u);
+    });
+}
+
+void recoveryPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
+        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
+        return recoverySource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+void recoveryPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    prefilter<false>(a, p, 1,
+                     [&](int x, int y, float2) { return recoverySource(rgbOf(a.texture(0).read(x, y))); });
+}
+
+void recoveryPrefilterImage(const Arguments& a, ThreadPosition p) {
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
+        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
+        return recoverySource(stagesThreeFour(linear, centreOf(x, y), size, u));
+    });
+}
+
+// In luma code units, as the camera gives them: the grade kernel compares the luma plane with it.
+void detailPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    prefilter<false>(a, p, 1, [&](int x, int y, float2) { return float3(a.texture(0).read(x, y).x); });
+}
+
+void detailPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    prefilter<false>(a, p, 1, [&](int x, int y, float2) {
+        return float3(detailLightness(rgbOf(a.texture(0).read(x, y))));
+    });
+}
+
+// ---- rows of floats ----
+
+// A thread's working rows; they grow to the widest row the thread has met and are then reused, so a
+// frame allocates nothing once the loop runs.
+struct RowScratch {
+    std::vector<float> rows[40];
+    float* row(int index, std::size_t count) {
+        std::vector<float>& r = rows[index];
+        if (r.size() < count) r.resize(count);
+        return r.data();
+    }
+};
+RowScratch& rowScratch() {
+    thread_local RowScratch s;
+    return s;
+}
+
+// ---- glowBlur ----
+
+inline bool directRgba(const Texture& t) {
+    return t.pixelFormat() == PixelFormat::rgba32Float && t.level(0).data != nullptr;
+}
+
+// Texels [x, x + count) of row y as interleaved RGBA floats, every position clamped into the texture:
+// straight from the texture's memory when it holds such rows, else copied through `scratch`.
+const float* rgbaRow(const Texture& t, int x, int y, int count, float* scratch, float* planes) {
+    const TextureLevel& l = t.level(0);
+    const bool inside = x >= 0 && x + count <= l.width;
+    const int row = std::clamp(y, 0, std::max(l.height - 1, 0));
+    if (directRgba(t) && inside)
+        return reinterpret_cast<const float*>(l.data + std::size_t(row) * l.rowBytes) + std::size_t(x) * 4;
+    if (directRgba(t)) {
+        const float* base = reinterpret_cast<const float*>(l.data + std::size_t(row) * l.rowBytes);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(scratch + 4 * i, base + 4 * std::clamp(x + i, 0, l.width - 1), 4 * sizeof(float));
+        return scratch;
+    }
+    float* p[4] = {planes, planes + count, planes + 2 * count, planes + 3 * count};
+    t.readRow(x, y, count, p);
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            scratch[4 * i + c] = p[c][i];
+    return scratch;
+}
+
+void writeRgbaRow(const Texture& t, int x, int y, int count, float* rgba, float* planes) {
+    for (int i = 0; i < count; ++i)
+        rgba[4 * i + 3] = 1.0f;
+    const TextureLevel& l = t.level(0);
+    if (directRgba(t)) {
+        std::memcpy(reinterpret_cast<float*>(l.data + std::size_t(y) * l.rowBytes) + std::size_t(x) * 4, rgba,
+                    std::size_t(count) * 4 * sizeof(float));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            planes[c * count + i] = rgba[4 * i + c];
+    const float* p[4] = {planes, planes + count, planes + 2 * count, planes + 3 * count};
+    t.writeRow(x, y, count, p);
+}
+
+// One direction of a separable Gaussian, by rows of the tile: along x the taps are texels of one
+// padded row, along y whole rows above and below. Every coordinate is clamped into the texture.
+void glowBlur(const Arguments& a, const Tile& tile) {
+    const Texture& source = a.texture(0);
+    const Texture& target = a.texture(1);
+    const Texture& other = a.texture(2);
+    const BlurParams& params = a.constant<BlurParams>(1);
+    const float* w = a.elements<float>(0);
+    const int radius = std::clamp(params.radius, 0, std::max(int(a.count<float>(0)) - 1, 0));
+    if (w == nullptr) return;
+    const int x0 = int(tile.origin.x);
+    const int n = std::min(int(tile.size.width), source.width() - x0);
+    if (n <= 0 || tile.origin.z > 0) return;
+    const bool average =
+        params.average != 0 && other.width() == source.width() && other.height() == source.height();
+    RowScratch& s = rowScratch();
+    const std::size_t floats = std::size_t(n) * 4;
+    float* out = s.row(0, floats);
+    float* planes = s.row(1, std::size_t(n + 2 * radius) * 4);
+    for (std::uint32_t ty = 0; ty < tile.size.height; ++ty) {
+        const int y = int(tile.origin.y + ty);
+        if (y >= source.height()) break;
+        if (params.horizontal != 0) {
+            const int padded = n + 2 * radius;
+            const float* row =
+                rgbaRow(source, x0 - radius, y, padded, s.row(2, std::size_t(padded) * 4), planes);
+            const float* centre = row + std::size_t(radius) * 4;
+            lanes::blurFirstTap(out, centre, w[0], floats);
+            for (int k = 1; k <= radius; ++k)
+                lanes::blurTap(out, centre - 4 * k, centre + 4 * k, w[k], floats);
+        } else {
+            lanes::blurFirstTap(out, rgbaRow(source, x0, y, n, s.row(2, floats), planes), w[0], floats);
+            for (int k = 1; k <= radius; ++k) {
+                const float* above = rgbaRow(source, x0, y - k, n, s.row(2, floats), planes);
+                const float* below = rgbaRow(source, x0, y + k, n, s.row(3, floats), planes);
+                lanes::blurTap(out, above, below, w[k], floats);
+            }
+        }
+        if (average) lanes::blurAverage(out, rgbaRow(other, x0, y, n, s.row(2, floats), planes), floats);
+        if (y < target.height()) writeRgbaRow(target, x0, y, std::min(n, target.width() - x0), out, planes);
+    }
+}
+
+// ---- temporal noise reduction ----
+
+// A threadgroup's counters: the plane's temporal histogram at 0..511, its spatial one at 512..1023.
+struct Counters {
+    std::uint32_t c[kLocalCounters];
+    void clear() { std::memset(c, 0, sizeof c); }
+    void count(int histogram, int bin, int bucket) {
+        ++c[histogram * 512 + bin * kDenoiseHistogram + bucket];
+    }
+    // Each non-zero counter goes to the device with one atomic add.
+    void flush(const Arguments& a, int temporal, int spatial) const {
+        for (int e = 0; e < kLocalCounters; ++e) {
+            if (c[e] == 0) continue;
+            const int h = e < 512 ? temporal : spatial;
+            a.atomicAdd(1, std::size_t(denoiseStatsIndex(h, 0, 0) + e % 512), c[e]);
+        }
+    }
+};
+
+// The sigma of a brightness bin.
+inline float binSigma(const float* table, float brightness) { return table[denoiseBin(brightness)]; }
+
+// Rows [x - pad, x + n + pad) of `count` rows from y - pad of a plane's channels, clamped, into
+// planes of the scratch: row r, channel c at s.row(first + r * channels + c).
+void readBand(const Texture& t, int x, int y, int n, int pad, int rows, int channels, RowScratch& s,
+              int first, float** out) {
+    const int width = n + 2 * pad;
+    for (int r = 0; r < rows; ++r) {
+        float* p[4] = {nullptr, nullptr, nullptr, nullptr};
+        for (int c = 0; c < channels; ++c) {
+            p[c] = s.row(first + r * channels + c, std::size_t(width));
+            out[r * channels + c] = p[c];
+        }
+        t.readRow(x - pad, y - pad + r, width, p);
+    }
+}
+
+// Writes one row of a result plane: (v0, v1, 0, 1).
+void writeResult(const Texture& t, int x, int y, int n, const float* v0, const float* v1, RowScratch& s) {
+    float* zero = s.row(38, std::size_t(n));
+    float* one = s.row(39, std::size_t(n));
+    std::fill(zero, zero + n, 0.0f);
+    std::fill(one, one + n, 1.0f);
+    const float* p[4] = {v0, v1 ? v1 : zero, zero, one};
+    t.writeRow(x, y, n, p);
+}
+
+// A tile's rows of a plane, read once: rows [y - pad, y + rows - pad) and texels [x - pad, x + n + pad),
+// clamped, one plane of floats per channel.
+struct Band {
+    std::vector<float> storage;
+    int stride = 0, rows = 0, channels = 0;
+    void read(const Texture& t, int x, int y, int n, int pad, int count, int channelCount) {
+        stride = n + 2 * pad;
+        rows = count;
+        channels = channelCount;
+        const std::size_t need = std::size_t(stride) * std::size_t(rows) * std::size_t(channels);
+        if (storage.size() < need) storage.resize(need);
+        for (int r = 0; r < rows; ++r) {
+            float* p[4] = {nullptr, nullptr, nullptr, nullptr};
+            for (int c = 0; c < channels; ++c)
+                p[c] = at(r, c);
+            t.readRow(x - pad, y - pad + r, stride, p);
+        }
+    }
+    float* at(int row, int channel) {
+        return storage.data() +
+               (std::size_t(row) * std::size_t(channels) + std::size_t(channel)) * std::size_t(stride);
+    }
+};
+struct DenoiseScratch {
+    Band now, before, lumaNow, lumaBefore;
+    std::vector<float> columns[6];
+    float* column(int index, int n) {
+        if (columns[index].size() < std::size_t(n)) columns[index].resize(std::size_t(n));
+        return columns[index].data();
+    }
+};
+DenoiseScratch& denoiseScratch() {
+    thread_local DenoiseScratch s;
+    return s;
+}
+
+// The tile's rows inside the plane: [y0, y1) and columns [x0, x0 + n).
+struct TileRows {
+    int x0, n, y0, y1;
+};
+inline bool tileRows(const Texture& plane, const Tile& tile, TileRows& r) {
+    r.x0 = int(tile.origin.x);
+    r.n = std::min(int(tile.size.width), plane.width() - r.x0);
+    r.y0 = int(tile.origin.y);
+    r.y1 = std::min(int(tile.origin.y + tile.size.height), plane.height());
+    return r.n > 0 && r.y0 < r.y1 && tile.origin.z == 0;
+}
+
+void denoiseLuma(const Arguments& a, const Tile& tile) {
+    const Texture& current = a.texture(0);
+    const Texture& previous = a.texture(1);
+    const Texture& result = a.texture(2);
+    const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    TileRows t;
+    if (!tileRows(current, tile, t)) return;
+    const bool reset = u.reset != 0;
+    RowScratch& rows = rowScratch();
+    DenoiseScratch& s = denoiseScratch();
+    const int count = t.y1 - t.y0;
+    s.now.read(current, t.x0, t.y0, t.n, 2, count + 4, 1);
+    if (reset) {
+        for (int y = t.y0; y < t.y1; ++y)
+            writeResult(result, t.x0, y, t.n, s.now.at(y - t.y0 + 2, 0) + 2, nullptr, rows);
+        return;
+    }
+    s.before.read(previous, t.x0, t.y0, t.n, 2, count + 4, 1);
+    Counters counters;
+    counters.clear();
+    const int width = t.n + 4;
+    float* difference = s.column(0, width);
+    float* magnitude = s.column(1, width);
+    float* out = rows.row(14, std::size_t(t.n));
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int top = y - t.y0; // band row of y - 2
+        // Column sums of the 5x5 neighbourhood's differences.
+        std::fill(difference, difference + width, 0.0f);
+        std::fill(magnitude, magnitude + width, 0.0f);
+        for (int r = top; r < top + 5; ++r) {
+            const float* now = s.now.at(r, 0);
+            const float* before = s.before.at(r, 0);
+            for (int j = 0; j < width; ++j) {
+                const float d = now[j] - before[j];
+                difference[j] += d;
+                magnitude[j] += abs(d);
+            }
+        }
+        const float* around[3] = {s.now.at(top + 1, 0), s.now.at(top + 2, 0), s.now.at(top + 3, 0)};
+        const float* was = s.before.at(top + 2, 0);
+        float* meanMagnitude = rows.row(15, std::size_t(t.n));
+        float* spread = rows.row(16, std::size_t(t.n));
+        lanes::denoiseLumaRow(difference, magnitude, around, was, u.sigmaLuma, u.keepMax, t.n, out,
+                              meanMagnitude, spread);
+        for (int i = 0; i < t.n; ++i) {
+            const int bin = denoiseBin(was[i + 2]);
+            counters.count(0, bin, denoiseBucket(meanMagnitude[i]));
+            counters.count(1, bin, denoiseSpatialBucket(spread[i]));
+        }
+        writeResult(result, t.x0, y, t.n, out, nullptr, rows);
+    }
+    counters.flush(a, kTemporalLuma, kSpatialLuma);
+}
+
+void denoiseChroma(const Arguments& a, const Tile& tile) {
+    const Texture& current = a.texture(0);
+    const Texture& previous = a.texture(1);
+    const Texture& result = a.texture(2);
+    const Texture& lumaNow = a.texture(3);
+    const Texture& lumaBefore = a.texture(4);
+    const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    TileRows t;
+    if (!tileRows(current, tile, t)) return;
+    const bool reset = u.reset != 0;
+    RowScratch& rows = rowScratch();
+    DenoiseScratch& s = denoiseScratch();
+    const int count = t.y1 - t.y0;
+    s.now.read(current, t.x0, t.y0, t.n, 2, count + 4, 2);
+    if (reset) {
+        for (int y = t.y0; y < t.y1; ++y)
+            writeResult(result, t.x0, y, t.n, s.now.at(y - t.y0 + 2, 0) + 2, s.now.at(y - t.y0 + 2, 1) + 2,
+                        rows);
+        return;
+    }
+    s.before.read(previous, t.x0, t.y0, t.n, 2, count + 4, 2);
+    // Luma rows 2y - 1 .. 2y + 2 of every row y of the tile, texels from 2 x0 - 1.
+    s.lumaNow.read(lumaNow, 2 * t.x0, 2 * t.y0, 2 * t.n, 1, 2 * count + 2, 1);
+    s.lumaBefore.read(lumaBefore, 2 * t.x0, 2 * t.y0, 2 * t.n, 1, 2 * count + 2, 1);
+    Counters counters;
+    counters.clear();
+    const int width = t.n + 4;
+    float* differenceR = s.column(0, width);
+    float* differenceG = s.column(1, width);
+    float* magnitude = s.column(2, width);
+    float* outR = rows.row(32, std::size_t(t.n));
+    float* outG = rows.row(33, std::size_t(t.n));
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int top = y - t.y0;
+        std::fill(differenceR, differenceR + width, 0.0f);
+        std::fill(differenceG, differenceG + width, 0.0f);
+        std::fill(magnitude, magnitude + width, 0.0f);
+        for (int r = top; r < top + 5; ++r) {
+            const float* nowR = s.now.at(r, 0);
+            const float* nowG = s.now.at(r, 1);
+            const float* beforeR = s.before.at(r, 0);
+            const float* beforeG = s.before.at(r, 1);
+            for (int j = 0; j < width; ++j) {
+                const float dr = nowR[j] - beforeR[j];
+                const float dg = nowG[j] - beforeG[j];
+                differenceR[j] += dr;
+                differenceG[j] += dg;
+                magnitude[j] += 0.5f * (abs(dr) + abs(dg));
+            }
+        }
+        // Column sums of the luma block rows 2y - 1 .. 2y + 2: differences, magnitudes, and the
+        // previous luma of the middle two rows (the pixel's own 2x2 block).
+        const int lumaTop = 2 * top; // band row of luma row 2y - 1
+        const int lumaWidth = 2 * t.n + 2;
+        float* lumaDifference = s.column(3, lumaWidth);
+        float* lumaMagnitude = s.column(4, lumaWidth);
+        float* lumaBlock = s.column(5, lumaWidth);
+        std::fill(lumaDifference, lumaDifference + lumaWidth, 0.0f);
+        std::fill(lumaMagnitude, lumaMagnitude + lumaWidth, 0.0f);
+        std::fill(lumaBlock, lumaBlock + lumaWidth, 0.0f);
+        for (int dy = 0; dy < 4; ++dy) {
+            const float* ln = s.lumaNow.at(lumaTop + dy, 0);
+            const float* lb = s.lumaBefore.at(lumaTop + dy, 0);
+            const bool middle = dy == 1 || dy == 2;
+            for (int j = 0; j < lumaWidth; ++j) {
+                const float d = ln[j] - lb[j];
+                lumaDifference[j] += d;
+                lumaMagnitude[j] += abs(d);
+                if (middle) lumaBlock[j] += lb[j];
+            }
+        }
+        for (int i = 0; i < t.n; ++i) {
+            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
+            for (int k = 0; k < 5; ++k) {
+                sumR += differenceR[i + k];
+                sumG += differenceG[i + k];
+                sumAbs += magnitude[i + k];
+            }
+            // The 4x4 luma block from (2x - 1, 2y - 1); its middle 2x2 is the pixel's own.
+            const int j = 2 * i;
+            const float lumaSum =
+                lumaDifference[j] + lumaDifference[j + 1] + lumaDifference[j + 2] + lumaDifference[j + 3];
+            const float lumaSumAbs =
+                lumaMagnitude[j] + lumaMagnitude[j + 1] + lumaMagnitude[j + 2] + lumaMagnitude[j + 3];
+            const float block = lumaBlock[j + 1] + lumaBlock[j + 2];
+            const int bin = denoiseBin(block / 4.0f);
+            // Colour moves with brightness.
+            const float motion = max(
+                denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, u.sigmaChroma[bin]),
+                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, u.sigmaLuma[bin]));
+            const float keep = denoiseKeep(motion, u.keepMax);
+            const float hereR = s.now.at(top + 2, 0)[i + 2];
+            const float hereG = s.now.at(top + 2, 1)[i + 2];
+            outR[i] = hereR + (s.before.at(top + 2, 0)[i + 2] - hereR) * keep;
+            outG[i] = hereG + (s.before.at(top + 2, 1)[i + 2] - hereG) * keep;
+            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
+            float aroundR = 0.0f, aroundG = 0.0f;
+            for (int dy = 1; dy <= 3; ++dy) {
+                const float* r = s.now.at(top + dy, 0) + i;
+                const float* g = s.now.at(top + dy, 1) + i;
+                aroundR += dy == 2 ? r[1] + r[3] : r[1] + r[2] + r[3];
+                aroundG += dy == 2 ? g[1] + g[3] : g[1] + g[2] + g[3];
+            }
+            const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
+            counters.count(1, bin, denoiseSpatialBucket(spread));
+        }
+        writeResult(result, t.x0, y, t.n, outR, outG, rows);
+    }
+    counters.flush(a, kTemporalChroma, kSpatialChroma);
+}
+
+void denoiseChromaBlur(const Arguments& a, const Tile& tile) {
+    const Texture& chroma = a.texture(0);
+    const Texture& luma = a.texture(1);
+    const Texture& out = a.texture(2);
+    const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    const int x0 = int(tile.origin.x);
+    const int n = std::min(int(tile.size.width), out.width() - x0);
+    RowScratch& s = rowScratch();
+    for (std::uint32_t ty = 0; ty < tile.size.height && n > 0; ++ty) {
+        const int y = int(tile.origin.y + ty);
+        if (y >= out.height()) break;
+        float* c[10];
+        readBand(chroma, x0, y, n, 2, 5, 2, s, 0, c);
+        float* l[2];
+        for (int r = 0; r < 2; ++r) {
+            l[r] = s.row(12 + r, std::size_t(2 * n));
+            float* p[4] = {l[r], nullptr, nullptr, nullptr};
+            luma.readRow(2 * x0, 2 * y + r, 2 * n, p);
+        }
+        float* outR = s.row(14, std::size_t(n));
+        float* outG = s.row(15, std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const float block = l[0][2 * i] + l[0][2 * i + 1] + l[1][2 * i] + l[1][2 * i + 1];
+            const float sigma = binSigma(u.sigmaChroma, block / 4.0f);
+            const float2 centre(c[4][i + 2], c[5][i + 2]);
+            float2 sum(0.0f);
+            float weights = 0.0f;
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const float2 v(c[2 * (dy + 2)][i + 2 + dx], c[2 * (dy + 2) + 1][i + 2 + dx]);
+                    const float w = bilateralWeight(dx, dy, v - centre, sigma);
+                    sum += v * w;
+                    weights += w;
+                }
+            }
+            const float2 blurred = centre + (sum / weights - centre) * u.bilateralMix;
+            outR[i] = blurred.x;
+            outG[i] = blurred.y;
+        }
+        writeResult(out, x0, y, n, outR, outG, s);
+    }
+}
+
+} // namespace
+
+namespace scalar {
+void glowPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::glowPrefilterCamera>(a, t);
+}
+void protectionPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::protectionPrefilterCamera>(a, t);
+}
+void cleanPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::cleanPrefilterCamera>(a, t);
+}
+void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::recoveryPrefilterCamera>(a, t);
+}
+void denoiseChromaBlur(const Arguments& a, const Tile& t) { kernels::denoiseChromaBlur(a, t); }
+} // namespace scalar
+
+namespace {
+
+const KernelDescriptor kGlowKernels[] = {
+    {"glowPrefilterImage", &perThread<&glowPrefilterImage>},
+    {"glowPrefilterCamera", &lanes::glowPrefilterCamera},
+    {"glowPrefilterStaged", &perThread<&glowPrefilterStaged>},
+    {"glowBlur", &glowBlur},
+    {"protectionPrefilterCamera", &lanes::protectionPrefilterCamera},
+    {"protectionPrefilterStaged", &perThread<&protectionPrefilterStaged>},
+    {"protectionPrefilterImage", &perThread<&protectionPrefilterImage>},
+    {"cleanPrefilterCamera", &lanes::cleanPrefilterCamera},
+    {"cleanPrefilterStaged", &perThread<&cleanPrefilterStaged>},
+    {"cleanPrefilterImage", &perThread<&cleanPrefilterImage>},
+    {"recoveryPrefilterCamera", &lanes::recoveryPrefilterCamera},
+    {"recoveryPrefilterStaged", &perThread<&recoveryPrefilterStaged>},
+    {"recoveryPrefilterImage", &perThread<&recoveryPrefilterImage>},
+    {"detailPrefilterCamera", &perThread<&detailPrefilterCamera>},
+    {"detailPrefilterStaged", &perThread<&detailPrefilterStaged>},
+    {"denoiseLuma", &denoiseLuma},
+    {"denoiseChroma", &denoiseChroma},
+    {"denoiseChromaBlur", &lanes::denoiseChromaBlur},
+};
+
+} // namespace
+
+std::span<const KernelDescriptor> glowKernelTable() { return kGlowKernels; }
+
+} // namespace qlet::kernels

@@ -1,0 +1,63 @@
+// The kernels of the glow passes, the side fields and temporal noise reduction: prefilters that fold
+// the frame into quarter-size working images, the separable Gaussian blur that spreads them, and the
+// three denoise kernels over the camera's Y'CbCr planes. Their names join the frame kernels' table.
+#ifndef QLET_SHADERS_KERNELS_GLOW_KERNELS_H
+#define QLET_SHADERS_KERNELS_GLOW_KERNELS_H
+
+#include "platform/gpu/kernel.h"
+
+#include <cstdint>
+#include <span>
+
+namespace qlet::kernels {
+
+// glowBlur's parameter block (buffer 1), 12 bytes; buffer 0 carries radius + 1 weights, the centre
+// tap first.
+struct BlurParams {
+    std::int32_t radius;     // taps on each side
+    std::int32_t horizontal; // 1: along x, 0: along y
+    std::int32_t average;    // 1: write the mean of the blur and texture 2
+};
+static_assert(sizeof(BlurParams) == 12, "BlurParams is a 12-byte block");
+
+// Counters a denoise threadgroup keeps: the plane's temporal and spatial histograms.
+inline constexpr int kLocalCounters = 1024;
+
+// The table entries of these kernels, for the frame kernels' table.
+std::span<const tavrilo::gpu::KernelDescriptor> glowKernelTable();
+
+// The reference of the kernels that have a lane form, one pixel per thread, as tile functions.
+namespace scalar {
+void glowPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void protectionPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void cleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void recoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+} // namespace scalar
+
+namespace lanes {
+void glowPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void protectionPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void cleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void recoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+
+// One row of luma noise reduction: see denoiseLuma. sums and magnitudes are the column sums of the 5x5
+// differences, n + 4 of them; now holds the rows above, at and below, before the row at, each with two
+// texels of margin; sigmaTable the eight sigmas by brightness bin.
+void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    float* meanMagnitude, float* spread);
+
+// Row primitives in SIMD lanes, dispatched to the best instruction set the machine has.
+// out[i] = w * centre[i].
+void blurFirstTap(float* out, const float* centre, float w, std::size_t count);
+// out[i] += w * (left[i] + right[i]).
+void blurTap(float* out, const float* left, const float* right, float w, std::size_t count);
+// out[i] = (out[i] + other[i]) * 0.5.
+void blurAverage(float* out, const float* other, std::size_t count);
+} // namespace lanes
+
+} // namespace qlet::kernels
+
+#endif

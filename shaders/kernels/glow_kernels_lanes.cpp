@@ -1,0 +1,485 @@
+// The glow passes in SIMD lanes, compiled once per instruction set and chosen at run time: the blur's
+// row primitives, the camera forms of the prefilters and the chroma blur of noise reduction. The
+// blur works on flat float rows: an RGBA row is four floats per texel, so a tap along x is an offset
+// of four floats and a tap along y a whole other row, and both directions are the same loop. The
+// prefilters gather a row of their points (luma read, chroma interpolated as the linear sampler
+// does), run the shared maths on as many points as the vectors hold, and add the points up per
+// block. A machine without SSE4 runs the reference.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "shaders/kernels/glow_kernels_lanes.cpp"
+#define QLS_LANES 1
+#include <hwy/foreach_target.h> // must come before highway.h
+
+#include <hwy/highway.h>
+
+#include "shaders/kernels/glow_kernels.h"
+
+#include "qls_color.h"
+#include "qls_denoise.h"
+#include "qls_frame.h"
+#include "qls_pipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+HWY_BEFORE_NAMESPACE();
+namespace qlet::kernels::HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+void BlurFirstTap(float* out, const float* centre, float w, std::size_t count) {
+    const hn::ScalableTag<float> d;
+    const std::size_t n = hn::Lanes(d);
+    const auto weight = hn::Set(d, w);
+    std::size_t i = 0;
+    for (; i + n <= count; i += n)
+        hn::StoreU(hn::Mul(hn::LoadU(d, centre + i), weight), d, out + i);
+    for (; i < count; ++i)
+        out[i] = centre[i] * w;
+}
+
+void BlurTap(float* out, const float* left, const float* right, float w, std::size_t count) {
+    const hn::ScalableTag<float> d;
+    const std::size_t n = hn::Lanes(d);
+    const auto weight = hn::Set(d, w);
+    std::size_t i = 0;
+    // Multiply and add separately, as the reference does (no fused multiply-add).
+    for (; i + n <= count; i += n) {
+        const auto sum = hn::Add(hn::LoadU(d, left + i), hn::LoadU(d, right + i));
+        hn::StoreU(hn::Add(hn::LoadU(d, out + i), hn::Mul(sum, weight)), d, out + i);
+    }
+    for (; i < count; ++i)
+        out[i] = out[i] + (left[i] + right[i]) * w;
+}
+
+void BlurAverage(float* out, const float* other, std::size_t count) {
+    const hn::ScalableTag<float> d;
+    const std::size_t n = hn::Lanes(d);
+    const auto half = hn::Set(d, 0.5f);
+    std::size_t i = 0;
+    for (; i + n <= count; i += n)
+        hn::StoreU(hn::Mul(hn::Add(hn::LoadU(d, out + i), hn::LoadU(d, other + i)), half), d, out + i);
+    for (; i < count; ++i)
+        out[i] = (out[i] + other[i]) * 0.5f;
+}
+
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+
+void GlowPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::glowPrefilterCamera(a, t);
+}
+void ProtectionPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::protectionPrefilterCamera(a, t);
+}
+void CleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::cleanPrefilterCamera(a, t);
+}
+void RecoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::recoveryPrefilterCamera(a, t);
+}
+void DenoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::denoiseChromaBlur(a, t);
+}
+
+#else
+
+using namespace qls;
+using namespace qls::HWY_NAMESPACE;
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::RowSegment;
+using tavrilo::gpu::Sampler;
+using tavrilo::gpu::SamplerAddressMode;
+using tavrilo::gpu::SamplerFilter;
+using tavrilo::gpu::SamplerMipFilter;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::Tile;
+
+constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
+constexpr int kGlowScale = 4;
+// Points of one row of a row segment: at most four per working pixel of a 256-wide threadgroup, and
+// room past the end for the widest vectors.
+constexpr int kMostPoints = 4 * 256;
+constexpr int kPointRow = kMostPoints + 64;
+
+enum PrefilterKind { kGlowKind, kProtectionKind, kCleanKind, kRecoveryKind };
+
+struct alignas(64) PointRow {
+    float v[kPointRow];
+};
+
+struct PrefilterScratch {
+    PointRow person, centreX, value[3];
+    PointRow planeRow, chromaUpper[2], chromaLower[2];
+    PointRow sum[3], one, chromaT;
+    int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
+};
+PrefilterScratch& prefilterScratch() {
+    thread_local PrefilterScratch s;
+    return s;
+}
+
+HWY_INLINE real loadPoints(const PointRow& r, int i) { return real(pv::LoadU(LaneTag(), r.v + i)); }
+HWY_INLINE void storePoints(PointRow& r, int i, real v) { pv::StoreU(v.v, LaneTag(), r.v + i); }
+// row[index[i + k]] for the lanes' points.
+HWY_INLINE real gatherPoints(const float* row, const int* index, int i) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const size_t lanes = hn::Lanes(d);
+    real r;
+    for (size_t k = 0; k < pv::kParts; ++k)
+        r.v.p[k] = hn::GatherIndex(d, row, hn::LoadU(di, index + i + k * lanes));
+    return r;
+}
+
+// One row segment of a camera prefilter; segments wider than a threadgroup of 256 go to the reference.
+void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
+                        void (*reference)(const Arguments&, const Tile&)) {
+    const Texture& out = a.texture(2);
+    if (int(r.y) >= out.height() || r.z > 0) return;
+    const int begin = int(r.x);
+    const int end = std::min(out.width(), int(r.x + r.count));
+    if (begin >= end) return;
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    const int points = kind == kGlowKind ? kGlowScale : 2; // along each side of a block
+    const int n = end - begin;
+    if (f.inputLutSize > 0.0f || n * points > kMostPoints) {
+        tavrilo::gpu::Tile tile{};
+        tile.origin = tavrilo::gpu::ThreadPosition{r.x, r.y, r.z};
+        tile.size = tavrilo::gpu::Size3{r.count, 1, 1};
+        reference(a, tile);
+        return;
+    }
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const Texture& luma = a.texture(0);
+    const Texture& chroma = a.texture(1);
+    const Texture& person = a.texture(3);
+    const int w = luma.width();
+    const int h = luma.height();
+    const int cw = chroma.width();
+    const int ch = chroma.height();
+    if (w <= 0 || h <= 0) return;
+    const float2 size{float(w), float(h)};
+    const int first = kind == kGlowKind ? 0 : 1;
+    const int step = kind == kGlowKind ? 1 : 2;
+    const int m = n * points;
+    PrefilterScratch& s = prefilterScratch();
+    std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
+    std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
+    std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
+    for (int q = 0, k = 0; q < n; ++q) {
+        for (int j = 0; j < points; ++j, ++k) {
+            s.xs[k] = std::min(kGlowScale * (begin + q) + first + j * step, w - 1);
+            s.centreX.v[k] = float(s.xs[k]) + 0.5f;
+        }
+    }
+    const int lo = s.xs[0];
+    const int span = s.xs[m - 1] - lo + 1;
+    // The chroma texels the points' bilinear footprints touch.
+    const float scaleX = float(cw) / float(w);
+    const int chromaLo = std::clamp(int(std::floor((float(lo) + 0.5f) * scaleX - 0.5f)), 0, cw - 1);
+    const int chromaHi =
+        std::clamp(int(std::floor((float(s.xs[m - 1]) + 0.5f) * scaleX - 0.5f)) + 1, 0, cw - 1);
+    const int chromaSpan = chromaHi - chromaLo + 1;
+    // Where along x each point's chroma is interpolated: the same on every row.
+    for (int k = 0; k < m; ++k) {
+        const float fx = s.centreX.v[k] * scaleX - 0.5f;
+        const float x0 = std::floor(fx);
+        s.chromaT.v[k] = std::clamp(fx - x0, 0.0f, 1.0f);
+        s.chromaA[k] = std::clamp(int(x0), 0, cw - 1) - chromaLo;
+        s.chromaB[k] = std::clamp(int(x0) + 1, 0, cw - 1) - chromaLo;
+        s.lumaIndex[k] = s.xs[k] - lo;
+    }
+    // The vectors past the last point read texel 0.
+    for (int k = m; k < m + int(laneCount()); ++k)
+        s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
+    for (int row = 0; row < points; ++row) {
+        const int y = std::min(kGlowScale * int(r.y) + first + row * step, h - 1);
+        float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
+        luma.readRow(lo, y, span, lumaRow);
+        const float fy = ((float(y) + 0.5f) / float(h)) * float(ch) - 0.5f;
+        const float y0 = std::floor(fy);
+        const float ty = std::clamp(fy - y0, 0.0f, 1.0f);
+        float* upper[4] = {s.chromaUpper[0].v, s.chromaUpper[1].v, nullptr, nullptr};
+        float* lower[4] = {s.chromaLower[0].v, s.chromaLower[1].v, nullptr, nullptr};
+        chroma.readRow(chromaLo, std::clamp(int(y0), 0, ch - 1), chromaSpan, upper);
+        chroma.readRow(chromaLo, std::clamp(int(y0) + 1, 0, ch - 1), chromaSpan, lower);
+        const bool skin = kind == kProtectionKind || kind == kCleanKind;
+        bool anyPerson = !skin;
+        if (skin) {
+            for (int k = 0; k < m; ++k) {
+                s.person.v[k] = person.sample(kLinear, float2(s.centreX.v[k], float(y) + 0.5f) / size).y;
+                anyPerson = anyPerson || s.person.v[k] > 0.0f;
+            }
+        }
+        // Without a person in the row there is no skin and nothing to add.
+        if (!anyPerson) continue;
+        const real centreY(float(y) + 0.5f);
+        const real rowWeight(ty);
+        for (int i = 0; i < m; i += int(laneCount())) {
+            // The points' luma and their chroma, interpolated between the two chroma rows.
+            const real tx = loadPoints(s.chromaT, i);
+            const real lumaCode = gatherPoints(s.planeRow.v, s.lumaIndex, i);
+            real chromaCode[2];
+            for (int c = 0; c < 2; ++c) {
+                const real a0 = gatherPoints(upper[c], s.chromaA, i);
+                const real a1 = gatherPoints(upper[c], s.chromaB, i);
+                const real b0 = gatherPoints(lower[c], s.chromaA, i);
+                const real b1 = gatherPoints(lower[c], s.chromaB, i);
+                const real top = a0 + (a1 - a0) * tx;
+                const real bottom = b0 + (b1 - b0) * tx;
+                chromaCode[c] = top + (bottom - top) * rowWeight;
+            }
+            const real3 codes(lumaCode, chromaCode[0], chromaCode[1]);
+            const real3 linear =
+                transferDecode(ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb), f.transfer);
+            const real2 centre(loadPoints(s.centreX, i), centreY);
+            real3 value;
+            if (kind == kProtectionKind) {
+                value = real3(protectionSource(linear, centre, size, loadPoints(s.person, i), u));
+            } else {
+                const real3 staged = stagesThreeFour(linear, centre, size, u);
+                if (kind == kGlowKind) value = glowSource(staged);
+                if (kind == kRecoveryKind) value = recoverySource(staged);
+                if (kind == kCleanKind) value = cleanSource(staged, loadPoints(s.person, i), u);
+            }
+            storePoints(s.value[0], i, value.x);
+            storePoints(s.value[1], i, value.y);
+            storePoints(s.value[2], i, value.z);
+        }
+        for (int c = 0; c < 3; ++c) {
+            const float* v = s.value[c].v;
+            for (int q = 0; q < n; ++q, v += points) {
+                float block = v[0] + v[1];
+                for (int j = 2; j < points; ++j)
+                    block += v[j];
+                s.sum[c].v[q] += block;
+            }
+        }
+    }
+    const float share = 1.0f / float(points * points);
+    for (int c = 0; c < 3; ++c)
+        for (int q = 0; q < n; ++q)
+            s.sum[c].v[q] *= share;
+    std::fill(s.one.v, s.one.v + n, 1.0f);
+    const float* planes[4] = {s.sum[0].v, s.sum[1].v, s.sum[2].v, s.one.v};
+    out.writeRow(begin, int(r.y), n, planes);
+}
+
+void glowRow(const Arguments& a, RowSegment r) {
+    cameraPrefilterRow(a, r, kGlowKind, &scalar::glowPrefilterCamera);
+}
+void protectionRow(const Arguments& a, RowSegment r) {
+    cameraPrefilterRow(a, r, kProtectionKind, &scalar::protectionPrefilterCamera);
+}
+void cleanRow(const Arguments& a, RowSegment r) {
+    cameraPrefilterRow(a, r, kCleanKind, &scalar::cleanPrefilterCamera);
+}
+void recoveryRow(const Arguments& a, RowSegment r) {
+    cameraPrefilterRow(a, r, kRecoveryKind, &scalar::recoveryPrefilterCamera);
+}
+
+void GlowPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&glowRow>(a, t); }
+void ProtectionPrefilterCamera(const Arguments& a, const Tile& t) {
+    tavrilo::gpu::perRow<&protectionRow>(a, t);
+}
+void CleanPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&cleanRow>(a, t); }
+void RecoveryPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&recoveryRow>(a, t); }
+
+// ---- the chroma blur of noise reduction ----
+
+struct BlurScratch {
+    PointRow chroma[10]; // five rows of (Cb, Cr), two texels of margin on each side
+    PointRow luma[2], range, out[2], zero, one;
+};
+BlurScratch& blurScratch() {
+    thread_local BlurScratch s;
+    return s;
+}
+
+// A bilateral 5x5 blur of the new temporal chroma; its range follows the noise of the brightness bin
+// of the pixel's 2x2 luma block.
+void chromaBlurRow(const Arguments& a, RowSegment r) {
+    const Texture& chroma = a.texture(0);
+    const Texture& luma = a.texture(1);
+    const Texture& out = a.texture(2);
+    if (int(r.y) >= out.height() || r.z > 0) return;
+    const int x0 = int(r.x);
+    const int n = std::min(out.width(), int(r.x + r.count)) - x0;
+    if (n <= 0) return;
+    if (n + 4 > kPointRow - 64 || 2 * n > kPointRow - 64) {
+        tavrilo::gpu::Tile tile{};
+        tile.origin = tavrilo::gpu::ThreadPosition{r.x, r.y, r.z};
+        tile.size = tavrilo::gpu::Size3{r.count, 1, 1};
+        scalar::denoiseChromaBlur(a, tile);
+        return;
+    }
+    const DenoiseUniforms& u = a.constant<DenoiseUniforms>(0);
+    const int y = int(r.y);
+    BlurScratch& s = blurScratch();
+    for (int row = 0; row < 5; ++row) {
+        float* planes[4] = {s.chroma[2 * row].v, s.chroma[2 * row + 1].v, nullptr, nullptr};
+        chroma.readRow(x0 - 2, y - 2 + row, n + 4, planes);
+    }
+    for (int row = 0; row < 2; ++row) {
+        float* planes[4] = {s.luma[row].v, nullptr, nullptr, nullptr};
+        luma.readRow(2 * x0, 2 * y + row, 2 * n, planes);
+    }
+    for (int i = 0; i < n; ++i) {
+        const float block =
+            s.luma[0].v[2 * i] + s.luma[0].v[2 * i + 1] + s.luma[1].v[2 * i] + s.luma[1].v[2 * i + 1];
+        s.range.v[i] = u.sigmaChroma[denoiseBin(block / 4.0f)];
+    }
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real2 centre(loadPoints(s.chroma[4], i + 2), loadPoints(s.chroma[5], i + 2));
+        // bilateralWeight with its division taken out of the 25 taps. Far colours weigh at least 2^-100
+        // instead of a subnormal number, which would cost the processor a slow path and changes no
+        // sum visibly (the centre alone weighs 1).
+        const real range = 2.0f * loadPoints(s.range, i);
+        const real exponent = -1.44269504f / (2.0f * range * range);
+        real2 sum(0.0f);
+        real weights(0.0f);
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const real2 v(loadPoints(s.chroma[2 * (dy + 2)], i + 2 + dx),
+                              loadPoints(s.chroma[2 * (dy + 2) + 1], i + 2 + dx));
+                const real2 d = v - centre;
+                const real w = (kBilateralSpatial[dx < 0 ? -dx : dx] * kBilateralSpatial[dy < 0 ? -dy : dy]) *
+                               exp2(max((d.x * d.x + d.y * d.y) * exponent, real(-100.0f)));
+                sum = sum + v * w;
+                weights += w;
+            }
+        }
+        const real2 blurred = centre + (sum / weights - centre) * u.bilateralMix;
+        storePoints(s.out[0], i, blurred.x);
+        storePoints(s.out[1], i, blurred.y);
+    }
+    std::fill(s.zero.v, s.zero.v + n, 0.0f);
+    std::fill(s.one.v, s.one.v + n, 1.0f);
+    const float* planes[4] = {s.out[0].v, s.out[1].v, s.zero.v, s.one.v};
+    out.writeRow(x0, y, n, planes);
+}
+
+void DenoiseChromaBlur(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&chromaBlurRow>(a, t); }
+
+#endif
+
+// ---- temporal noise reduction of luma, one row ----
+
+// The new luma of pixels [0, n) of a row from the column sums of the 5x5 differences (sums[0..n+3],
+// magnitudes likewise, column j standing for pixel j - 2), the pixel now and before; also the
+// quantities the statistics count: the mean magnitude and the distance from the 8 neighbours' mean.
+void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    float* meanMagnitude, float* spread) {
+    const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype(d)> di;
+    const int step = int(hn::Lanes(d));
+    const auto zero = hn::Zero(d);
+    const auto one = hn::Set(d, 1.0f);
+    const auto fifth = hn::Set(d, 25.0f);
+    auto smooth = [&](float e0, float e1, decltype(zero) v) {
+        const auto t = hn::Min(hn::Max(hn::Div(hn::Sub(v, hn::Set(d, e0)), hn::Set(d, e1 - e0)), zero), one);
+        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d, 3.0f), hn::Add(t, t)));
+    };
+    int i = 0;
+    for (; i + step <= n; i += step) {
+        auto sum = hn::LoadU(d, sums + i);
+        auto sumAbs = hn::LoadU(d, magnitudes + i);
+        for (int k = 1; k < 5; ++k) {
+            sum = hn::Add(sum, hn::LoadU(d, sums + i + k));
+            sumAbs = hn::Add(sumAbs, hn::LoadU(d, magnitudes + i + k));
+        }
+        const auto here = hn::LoadU(d, now[1] + i + 2);
+        const auto was = hn::LoadU(d, before + i + 2);
+        const auto bin =
+            hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(was, hn::Set(d, 8.0f)), zero), hn::Set(d, 7.0f)));
+        const auto sigma = hn::GatherIndex(d, sigmaTable, bin);
+        const auto meanAbs = hn::Div(sumAbs, fifth);
+        const auto shift = smooth(0.6f, 1.2f, hn::Div(hn::Abs(hn::Div(sum, fifth)), sigma));
+        const auto change = smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma)));
+        const auto keep = hn::Mul(hn::Set(d, keepMax), hn::Sub(one, hn::Max(shift, change)));
+        hn::StoreU(hn::Add(here, hn::Mul(hn::Sub(was, here), keep)), d, out + i);
+        hn::StoreU(meanAbs, d, meanMagnitude + i);
+        auto around = hn::Add(hn::LoadU(d, now[1] + i + 1), hn::LoadU(d, now[1] + i + 3));
+        for (int r = 0; r < 3; r += 2)
+            for (int k = 1; k <= 3; ++k)
+                around = hn::Add(around, hn::LoadU(d, now[r] + i + k));
+        hn::StoreU(hn::Abs(hn::Sub(here, hn::Div(around, hn::Set(d, 8.0f)))), d, spread + i);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f, sumAbs = 0.0f;
+        for (int k = 0; k < 5; ++k) {
+            sum += sums[i + k];
+            sumAbs += magnitudes[i + k];
+        }
+        const float here = now[1][i + 2];
+        const float was = before[i + 2];
+        const float sigma = sigmaTable[int(std::min(std::max(was * 8.0f, 0.0f), 7.0f))];
+        auto smoothstep = [](float e0, float e1, float v) {
+            const float t = std::min(std::max((v - e0) / (e1 - e0), 0.0f), 1.0f);
+            return t * t * (3.0f - (t + t));
+        };
+        const float motion = std::max(smoothstep(0.6f, 1.2f, std::abs(sum / 25.0f) / sigma),
+                                      smoothstep(1.35f, 1.8f, (sumAbs / 25.0f) / (0.8f * sigma)));
+        out[i] = here + (was - here) * (keepMax * (1.0f - motion));
+        meanMagnitude[i] = sumAbs / 25.0f;
+        const float around = now[1][i + 1] + now[1][i + 3] + now[0][i + 1] + now[0][i + 2] + now[0][i + 3] +
+                             now[2][i + 1] + now[2][i + 2] + now[2][i + 3];
+        spread[i] = std::abs(here - around / 8.0f);
+    }
+}
+
+} // namespace qlet::kernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace qlet::kernels {
+
+HWY_EXPORT(BlurFirstTap);
+HWY_EXPORT(BlurTap);
+HWY_EXPORT(BlurAverage);
+HWY_EXPORT(GlowPrefilterCamera);
+HWY_EXPORT(ProtectionPrefilterCamera);
+HWY_EXPORT(CleanPrefilterCamera);
+HWY_EXPORT(RecoveryPrefilterCamera);
+HWY_EXPORT(DenoiseChromaBlur);
+HWY_EXPORT(DenoiseLumaRow);
+
+namespace lanes {
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::Tile;
+void glowPrefilterCamera(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(GlowPrefilterCamera)(a, t);
+}
+void protectionPrefilterCamera(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(ProtectionPrefilterCamera)(a, t);
+}
+void cleanPrefilterCamera(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(CleanPrefilterCamera)(a, t);
+}
+void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(RecoveryPrefilterCamera)(a, t);
+}
+void denoiseChromaBlur(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(DenoiseChromaBlur)(a, t); }
+void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    float* meanMagnitude, float* spread) {
+    HWY_DYNAMIC_DISPATCH(DenoiseLumaRow)
+    (sums, magnitudes, now, before, sigmaTable, keepMax, n, out, meanMagnitude, spread);
+}
+
+void blurFirstTap(float* out, const float* centre, float w, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(BlurFirstTap)(out, centre, w, count);
+}
+void blurTap(float* out, const float* left, const float* right, float w, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(BlurTap)(out, left, right, w, count);
+}
+void blurAverage(float* out, const float* other, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(BlurAverage)(out, other, count);
+}
+} // namespace lanes
+
+} // namespace qlet::kernels
+
+#endif // HWY_ONCE

@@ -1,0 +1,232 @@
+// The texture section as the user drives it: the real view over the application model with an engine
+// (stand-in kernels), on one in-memory store and a folder of its own.
+#include "app/gui/qml_types.h"
+#include "app/model/app_model.h"
+#include "tests/app/gui/view_test_support.h"
+#include "tests/backends/gpu/engine_test_support.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace tavrilo;
+using namespace tavrilo::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// The titles of the tiles under `grid`, in their order.
+QStringList tileTitles(QQuickItem* grid) {
+    QCoreApplication::processEvents(); // tiles of an older list go
+    QStringList titles;
+    for (QQuickItem* tile : grid->childItems())
+        if (tile->isVisible() && tile->property("title").isValid())
+            titles << tile->property("title").toString();
+    return titles;
+}
+
+// The laid-out tile with this title; the list's tiles are made anew when it changes, so this waits
+// until the new one has its place.
+QQuickItem* tileTitled(QQuickItem* root, const QString& title) {
+    QQuickItem* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QQuickItem* tile : itemsNamed(root, "textureTile") + itemsNamed(root, "noTextureTile"))
+                if (tile->property("title").toString() == title && tile->width() > 0 && tile->isVisible())
+                    found = tile;
+            return found != nullptr;
+        },
+        kDeadlineMs);
+    if (!found) qWarning() << "no tile" << title;
+    return found;
+}
+
+} // namespace
+
+class TextureSectionTest : public QObject {
+    Q_OBJECT
+
+    QQmlEngine engine_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<QQuickWindow> window_;
+    QQuickItem* section_ = nullptr;
+
+    fs::path root() const { return fs::path(folder_->path().toStdString()); }
+
+    fs::path file(const char* name) const {
+        QFile f(QString::fromStdString((root() / name).string()));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return root() / name;
+    }
+
+    QQuickItem* show() {
+        AppModel::Options options;
+        options.defaults = defaults_;
+        options.stylesDirectory = root() / "Styles";
+        options.makeupLooksFile = root() / "looks.json";
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.deviceFolder.clear();
+        options.statusIntervalMilliseconds = 3600 * 1000;
+        options.makeEngine = [this](QLError* error) {
+            QLCameraEngine::Options engine;
+            engine.kernels = test::kStandInKernels;
+            engine.defaults = defaults_;
+            engine.thermalState = [] { return 0; };
+            engine.lowPowerMode = [] { return false; };
+            engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+            engine.texturesFolder = root() / "Textures";
+            test::withoutModels(engine);
+            return QLCameraEngine::createWithError(engine, error);
+        };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/TextureSection.qml")));
+        if (component.isError()) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        QObject* object = component.createWithInitialProperties(
+            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
+        if (!object) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        window_ = std::make_unique<QQuickWindow>();
+        section_ = qobject_cast<QQuickItem*>(object);
+        section_->setParent(window_.get());
+        section_->setParentItem(window_->contentItem());
+        section_->setWidth(240);
+        window_->resize(240, 1200);
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs)) return nullptr;
+        return section_;
+    }
+
+    void click(QQuickItem* item) {
+        QVERIFY(item);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(item));
+    }
+
+    // The tile's button, which takes the click.
+    void clickTile(const QString& title) {
+        QQuickItem* tile = tileTitled(section_, title);
+        QVERIFY(tile);
+        click(child(tile, "tileButton"));
+    }
+
+private slots:
+    void initTestCase() {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        registerQmlTypes();
+    }
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        defaults_ = std::make_shared<platform::UserDefaults>();
+    }
+    void cleanup() {
+        window_.reset();
+        section_ = nullptr;
+        model_.reset();
+    }
+
+    void listsTheBuiltInTexturesAndShowsSettingsOnlyWhileOneIsChosen() {
+        QVERIFY(show());
+        QCOMPARE(tileTitles(child(section_, "builtinGrid")),
+                 (QStringList{u8("Без текстуры"), u8("2K зерно"), u8("Плёночное зерно"), u8("Пыль"),
+                              u8("Царапины"), u8("Засветка плёнки"), u8("Лёгкая пыль · KESTAN"),
+                              u8("Плёночные царапины · KESTAN"), u8("Волоски и пыль · KESTAN")}));
+        QVERIFY(!child(section_, "fileGrid")->isVisible());
+        QVERIFY(!child(section_, "textureSettings")->isVisible());
+        QVERIFY(tileTitled(section_, u8("Без текстуры"))->property("selected").toBool());
+
+        clickTile(u8("Лёгкая пыль · KESTAN"));
+        QCOMPARE(model_->textureSource(), 7);
+        QTRY_VERIFY_WITH_TIMEOUT(child(section_, "textureSettings")->isVisible(), kDeadlineMs);
+        QCOMPARE(child(section_, "blendPicker")->property("currentText").toString(), u8("Перекрытие"));
+        QCOMPARE(child(child(section_, "textureAmountSlider"), "sliderValue")->property("text").toString(),
+                 QStringLiteral("35"));
+        QVERIFY(tileTitled(section_, u8("Лёгкая пыль · KESTAN"))->property("selected").toBool());
+        QCOMPARE(tileTitled(section_, u8("Лёгкая пыль · KESTAN"))->property("help").toString(),
+                 u8("Нажмите ещё раз, чтобы выключить текстуру"));
+
+        // The missing clip's notice reaches the section through the status poll.
+        model_->engine()->textureLayer()->waitForLoads();
+        model_->refreshStatus();
+        QTRY_COMPARE_WITH_TIMEOUT(child(section_, "textureNotice")->property("text").toString(),
+                                  u8("Видео не открылось: файла нет или в нём нет видео."), kDeadlineMs);
+        QVERIFY(child(section_, "textureNotice")->isVisible());
+
+        // A second click switches the texture off.
+        clickTile(u8("Лёгкая пыль · KESTAN"));
+        QCOMPARE(model_->textureSource(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!child(section_, "textureSettings")->isVisible(), kDeadlineMs);
+    }
+
+    void myTexturesHaveTheirOwnGridWithRemoveAndStar() {
+        QVERIFY(show());
+        const fs::path paper = file("old paper.png");
+        QVERIFY(model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(paper.string()))));
+        QVERIFY(
+            model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(file("gone.mov").string()))));
+        fs::remove(root() / "gone.mov");
+        model_->selectTexture(0); // redraws the list: the vanished file shows as missing
+        QQuickItem* grid = child(section_, "fileGrid");
+        QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible(), kDeadlineMs);
+        QCOMPARE(tileTitles(grid), (QStringList{u8("old paper"), u8("gone — файл не найден")}));
+        QQuickItem* gone = tileTitled(section_, u8("gone — файл не найден"));
+        QVERIFY(gone->property("disabled").toBool());
+
+        // The star marks a favourite; the list puts it first among all textures.
+        QQuickItem* paperTile = tileTitled(section_, u8("old paper"));
+        click(child(paperTile, "favoriteStar"));
+        QVERIFY(model_->favoriteTextures().contains("file:" + paper.string()));
+        click(child(section_, "onlyFavoritesSwitch"));
+        QVERIFY(model_->onlyFavoriteTextures());
+        QTRY_COMPARE_WITH_TIMEOUT(tileTitles(child(section_, "builtinGrid")), QStringList{u8("Без текстуры")},
+                                  kDeadlineMs);
+        QCOMPARE(tileTitles(child(section_, "fileGrid")), QStringList{u8("old paper")});
+
+        // The remove button works on hover only; the file stays on disk.
+        paperTile = tileTitled(section_, u8("old paper"));
+        QQuickItem* remove = child(paperTile, "removeButton");
+        QCOMPARE(remove->opacity(), 0.0);
+        QTest::mouseMove(window_.get(), centreOf(paperTile));
+        QTRY_COMPARE_WITH_TIMEOUT(remove->opacity(), 1.0, kDeadlineMs);
+        click(remove);
+        QVERIFY(!model_->myTextureFiles().contains(QString::fromStdString(paper.string())));
+        QVERIFY(fs::exists(paper));
+        QTRY_VERIFY_WITH_TIMEOUT(child(section_, "noFavoritesText")->isVisible(), kDeadlineMs);
+    }
+
+    void theBlendPickerAndSlidersWriteTheModel() {
+        QVERIFY(show());
+        model_->selectTexture(1);
+        QTRY_VERIFY_WITH_TIMEOUT(child(section_, "textureSettings")->isVisible(), kDeadlineMs);
+        QQuickItem* picker = child(section_, "blendPicker");
+        QCOMPARE(picker->property("count").toInt(), 5);
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 3));
+        QCOMPARE(model_->textureBlend(), 3);
+        QCOMPARE(model_->engine()->textureBlend(), 3);
+        QQuickItem* slider = child(child(section_, "textureScaleSlider"), "slider");
+        slider->setProperty("value", 72.0);
+        QMetaObject::invokeMethod(slider, "moved");
+        QCOMPARE(model_->textureScale(), 72.0);
+        QCOMPARE(model_->engine()->textureScale(), 72);
+        // Video controls only for a video texture.
+        QVERIFY(!child(section_, "videoControls")->isVisible());
+    }
+};
+
+QTEST_MAIN(TextureSectionTest)
+#include "texture_section_test.moc"

@@ -1,0 +1,268 @@
+// The model's side of automatic framing and snapshots, over a real engine fed by a streaming test
+// camera: the camera's framing record, the status read-outs and the snapshot's message.
+#include "app/model/app_model.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/files/files.h"
+#include "platform/video/capture_fake.h"
+#include "tests/backends/gpu/engine_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tavrilo;
+
+namespace {
+
+platform::FakeCaptureDevice streamingCamera() {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = "usb-1";
+    device.info.name = "Integrated Camera";
+    platform::CaptureFormat format;
+    format.width = 64;
+    format.height = 36;
+    format.mediaSubtype = platform::kPixelFormat420v;
+    format.frameRateRanges.push_back({30, 30});
+    device.info.formats = {format};
+    return device;
+}
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kDeadlineMs = 30000;
+
+} // namespace
+
+class AppModelFrameTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<AppModel> model_;
+
+    AppModel& makeModel(bool withEngine = true) {
+        AppModel::Options options;
+        options.defaults = defaults_;
+        options.stylesDirectory = folder_->filePath("styles").toStdString();
+        options.resourcesDirectory = folder_->filePath("resources").toStdString();
+        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.deviceFolder.clear();
+        options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
+        if (withEngine)
+            options.makeEngine = [](QLError* error) {
+                QLCameraEngine::Options engine;
+                engine.kernels = test::kStandInKernels;
+                engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(
+                    std::vector<platform::FakeCaptureDevice>{streamingCamera()});
+                engine.defaults = std::make_shared<platform::UserDefaults>();
+                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                engine.thermalState = [] { return 0; };
+                engine.lowPowerMode = [] { return false; };
+                test::withoutModels(engine);
+                return QLCameraEngine::createWithError(engine, error);
+            };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        return *model_;
+    }
+
+    // Starts the camera and polls until the engine reports frames, so later polls pass the
+    // poll's early exits.
+    void startStreaming() {
+        model_->onAppear();
+        model_->setSelectedCameraID(QStringLiteral("usb-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(model_->engine()->framesPerSecond() > 0, kDeadlineMs);
+    }
+
+    platform::UserDefaults::Value record() const {
+        return defaults_->dictionaryValue("composition.usb-1").value_or(platform::UserDefaults::Value());
+    }
+
+    // Sets the engine's framing and waits until a frame has stepped it, then polls once.
+    void frameAndPoll(double angle, double zoom, double x, double y) {
+        QLCameraEngine& engine = *model_->engine();
+        engine.setCompositionAngle(angle, zoom, x, y);
+        const std::uint32_t started = engine.framesFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.framesFinished() > started + 1, kDeadlineMs);
+        model_->refreshStatus();
+    }
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        defaults_ = std::make_shared<platform::UserDefaults>();
+    }
+    void cleanup() {
+        model_.reset();
+        folder_.reset();
+    }
+
+    // A camera's stored framing comes back when it starts; a broken record resets the engine and
+    // is written back whole.
+    void theCameraRecordIsRestored_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("autoOn");
+        QTest::addColumn<QList<double>>("shown");
+        using V = platform::UserDefaults::Value;
+        QTest::newRow("four numbers, auto")
+            << QVariant::fromValue(V{{"auto", true}, {"view", {0.03, 1.2, 0.45, 0.55}}}) << true
+            << QList<double>{0.03, 1.2, 0.45, 0.55};
+        QTest::newRow("three numbers") << QVariant::fromValue(V{{"auto", false}, {"view", {0.03, 1.2, 0.45}}})
+                                       << false << QList<double>{0, 1, 0.5, 0.5};
+        QTest::newRow("text for a number, auto not a flag")
+            << QVariant::fromValue(V{{"auto", 1}, {"view", {0.03, "1.2", 0.45, 0.55}}}) << false
+            << QList<double>{0, 1, 0.5, 0.5};
+        QTest::newRow("no record") << QVariant() << false << QList<double>{0, 1, 0.5, 0.5};
+    }
+    void theCameraRecordIsRestored() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, autoOn);
+        QFETCH(QList<double>, shown);
+        if (stored.isValid())
+            defaults_->set("composition.usb-1", stored.value<platform::UserDefaults::Value>());
+        makeModel();
+        model_->setSelectedCameraID(QStringLiteral("usb-1"));
+        QCOMPARE(model_->compositionAuto(), autoOn);
+        QCOMPARE(model_->engine()->compositionAuto(), autoOn);
+        const std::array<double, 4> values = model_->engine()->compositionValues();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::fabs(values[std::size_t(i)] - shown[i]) < 1e-6, qPrintable(QString::number(i)));
+        const auto written = record();
+        QCOMPARE(written["auto"], platform::UserDefaults::Value(autoOn));
+        QCOMPARE(written["view"].size(), std::size_t(4));
+        QVERIFY(std::fabs(written["view"][1].get<double>() - shown[1]) < 1e-6);
+    }
+
+    void theStatusDescribesTheFraming_data() {
+        QTest::addColumn<QList<double>>("view");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("turned and zoomed")
+            << QList<double>{0.0349, 1.1, 0.5, 0.5} << u8("Поворот 2.0°, приближение 1.10×") << true;
+        QTest::newRow("within the tolerances")
+            << QList<double>{0.0004, 1.001, 0.5005, 0.5} << QString() << false;
+        QTest::newRow("moved only") << QList<double>{0, 1.2, 0.45, 0.5}
+                                    << u8("Поворот 0.0°, приближение 1.20×") << true;
+    }
+    void theStatusDescribesTheFraming() {
+        QFETCH(QList<double>, view);
+        QFETCH(QString, status);
+        QFETCH(bool, changed);
+        makeModel();
+        startStreaming();
+        frameAndPoll(view[0], view[1], view[2], view[3]);
+        QCOMPARE(model_->live()->compositionStatus(), status);
+        QCOMPARE(model_->live()->compositionChanged(), changed);
+    }
+
+    // A framing that creeps by 0.001 a poll is stored once it is more than 0.002 from the stored one.
+    void aCreepingFramingIsStoredOnTheThirdPoll() {
+        makeModel();
+        startStreaming();
+        frameAndPoll(0, 1.2, 0.5, 0.5);
+        QCOMPARE(record()["view"][1].get<double>(), double(1.2f));
+        // The engine keeps floats: 0.502f is 0.0019999 from 0.5, 0.503f is 0.0030000 from it.
+        QList<double> stored;
+        for (double x : {0.501, 0.502, 0.503}) {
+            frameAndPoll(0, 1.2, x, 0.5);
+            stored.append(record()["view"][2].get<double>());
+        }
+        QCOMPARE(stored, (QList<double>{0.5, 0.5, double(0.503f)}));
+    }
+
+    void switchingTheModeOnStoresTheRecordAtOnce() {
+        makeModel();
+        model_->setSelectedCameraID(QStringLiteral("usb-1"));
+        model_->engine()->setCompositionAngle(0.02, 1.3, 0.5, 0.5);
+        model_->setCompositionAuto(true);
+        QVERIFY(model_->engine()->compositionAuto());
+        QCOMPARE(record()["auto"], platform::UserDefaults::Value(true));
+        QCOMPARE(record()["view"][1].get<double>(), double(1.3f));
+    }
+
+    void framingOnceWithoutAFaceTellsTheUser() {
+        makeModel();
+        startStreaming();
+        model_->setCompositionAuto(true);
+        model_->composeOnce();
+        QVERIFY(!model_->compositionAuto());
+        model_->refreshStatus();
+        QCOMPARE(model_->live()->compositionStatus(), u8("Смотрю на лицо…"));
+        // Three seconds of frames without a face.
+        QTRY_VERIFY_WITH_TIMEOUT((model_->refreshStatus(), !model_->engine()->compositionMeasuring()),
+                                 kDeadlineMs);
+        model_->refreshStatus();
+        QCOMPARE(model_->live()->compositionStatus(),
+                 u8("Лицо не найдено: сядьте в кадр и нажмите ещё раз."));
+    }
+
+    void withoutAnEngineOnlyTheFlagChanges() {
+        makeModel(false);
+        model_->setCompositionAuto(true);
+        QVERIFY(model_->compositionAuto());
+        model_->composeOnce();
+        QVERIFY(!model_->compositionAuto());
+        model_->saveSnapshot();
+        QCOMPARE(model_->snapshotMessage(), QString());
+        QCOMPARE(model_->errorMessage(), QString());
+    }
+
+    // The snapshot lands in the XDG Pictures folder and the message names its files; a folder that
+    // cannot be made gives the error line instead.
+    void aSnapshotIsSavedUnderPictures_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("saved") << false;
+        QTest::newRow("a file stands where the folder goes") << true;
+    }
+    void aSnapshotIsSavedUnderPictures() {
+        QFETCH(bool, blocked);
+        const QString pictures = folder_->filePath("Bilder");
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(QDir().mkpath(folder_->filePath("config")));
+        QFile dirs(folder_->filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+        dirs.close();
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", folder_->filePath("config").toUtf8());
+        const QString target = pictures + u8("/Tavrilo Snapshots");
+        if (blocked) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        makeModel();
+        startStreaming();
+        QSignalSpy message(model_.get(), &AppModel::snapshotMessageChanged);
+        QSignalSpy error(model_.get(), &AppModel::errorMessageChanged);
+        const QString before = QString::fromStdString(platform::localTimeText("%Y-%m-%d %H.%M.%S"));
+        model_->saveSnapshot();
+        if (blocked) {
+            QTRY_VERIFY_WITH_TIMEOUT(model_->errorMessage().startsWith(u8("Кадр не сохранён: ")),
+                                     kDeadlineMs);
+            QVERIFY(model_->errorMessage().contains(u8("Tavrilo Snapshots")));
+            QCOMPARE(model_->snapshotMessage(), QString());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, kDeadlineMs);
+            const QString text = model_->snapshotMessage();
+            QVERIFY2(text.startsWith(u8("Кадр сохранён: ") + target + "/") && text.endsWith("-*.png"),
+                     qPrintable(text));
+            const QString base = text.mid(int(u8("Кадр сохранён: ").size())).chopped(int(strlen("-*.png")));
+            QVERIFY(QFileInfo(base).fileName() >= before);
+            for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
+                QVERIFY2(QFile::exists(base + suffix), suffix);
+        }
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+};
+
+QTEST_MAIN(AppModelFrameTest)
+#include "app_model_frame_test.moc"

@@ -1,0 +1,436 @@
+// The kernels of the glow passes, the side fields and noise reduction on the compute device: the
+// blur's response to an impulse and a step, the glow prefilter's blocks, the noise-reduction kernels
+// against their rules, and the lane kernels against the reference.
+#include "shaders/kernels/frame_kernels.h"
+#include "shaders/kernels/glow_kernels.h"
+
+#include "benchmarks/looks/looks.h"
+#include "core/pipeline/glow.h"
+#include "core/pipeline/noise_estimate.h"
+#include "platform/gpu/buffer.h"
+#include "platform/gpu/device.h"
+#include "qls_color.h"
+#include "qls_denoise.h"
+#include "qls_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+namespace gpu = tavrilo::gpu;
+namespace bench = tavrilo::bench;
+using qls::float4;
+
+class GlowKernels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = gpu::Device::create({4, nullptr});
+        queue = device->newCommandQueue();
+        gpu::Error error;
+        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(library) << error.description;
+    }
+
+    std::shared_ptr<gpu::Texture> texture(gpu::PixelFormat format, int w, int h) {
+        auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
+        descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
+        return device->newTexture(descriptor);
+    }
+
+    // A working texture (RGBA32Float) filled with value(x, y) in RGB, alpha 1.
+    std::shared_ptr<gpu::Texture> image(int w, int h, const std::function<float(int, int)>& value) {
+        auto t = texture(gpu::PixelFormat::rgba32Float, w, h);
+        std::vector<float> texels(std::size_t(w * h * 4));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    texels[std::size_t((y * w + x) * 4 + c)] = c == 3 ? 1.0f : value(x, y);
+        EXPECT_TRUE(t->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, texels.data(), std::size_t(w) * 16));
+        return t;
+    }
+
+    void run(const std::function<void(gpu::ComputeCommandEncoder&)>& encode) {
+        auto commands = queue->commandBuffer();
+        encode(commands->computeCommandEncoder());
+        commands->computeCommandEncoder().endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+        ASSERT_EQ(commands->status(), gpu::CommandBufferStatus::completed) << commands->error();
+    }
+
+    std::shared_ptr<gpu::ComputePipelineState> pipeline(const char* name) {
+        auto function = library->newFunction(name);
+        EXPECT_TRUE(function) << name;
+        gpu::Error error;
+        return function ? device->newComputePipelineState(*function, &error) : nullptr;
+    }
+
+    // One direction of the blur at a sigma, as the glow passes encode it.
+    void blur(gpu::ComputeCommandEncoder& e, const std::shared_ptr<gpu::Texture>& source,
+              const std::shared_ptr<gpu::Texture>& target, bool horizontal, std::nullptr_t, float sigma) {
+        const qlet::pipeline::BlurWeights weights = qlet::pipeline::gaussianWeights(sigma);
+        const qlet::kernels::BlurParams params{weights.radius, horizontal ? 1 : 0, 0};
+        e.setComputePipelineState(pipeline("glowBlur"));
+        e.setTexture(source, 0);
+        e.setTexture(target, 1);
+        e.setBytes(weights.weights.data(), sizeof(float) * std::size_t(weights.radius + 1), 0);
+        e.setBytes(&params, sizeof params, 1);
+        e.dispatchThreads(gpu::Size3{std::uint32_t(source->width()), std::uint32_t(source->height()), 1},
+                          gpu::Size3{16, 16, 1});
+    }
+
+    std::shared_ptr<gpu::Device> device;
+    std::shared_ptr<gpu::CommandQueue> queue;
+    std::shared_ptr<gpu::Library> library;
+};
+
+// Expected values: products of the normalised Gaussian weights of sigma 2 (radius 6), computed in
+// double by a script outside the code: 0.1996756, 0.1762131, 0.1211094, 0.0648252, 0.0270232,
+// 0.0087731, 0.0022182.
+TEST_F(GlowKernels, TheSeparableBlurOfAnImpulseIsTheProductOfTheWeights) {
+    auto impulse = image(41, 41, [](int x, int y) { return x == 20 && y == 20 ? 1.0f : 0.0f; });
+    auto scratch = image(41, 41, [](int, int) { return 0.0f; });
+    auto out = image(41, 41, [](int, int) { return 0.0f; });
+    run([&](gpu::ComputeCommandEncoder& e) {
+        blur(e, impulse, scratch, true, nullptr, 2.0f);
+        blur(e, scratch, out, false, nullptr, 2.0f);
+    });
+    struct Tap {
+        int dx, dy;
+        float value;
+    };
+    for (const Tap& t :
+         {Tap{0, 0, 0.03987036f}, Tap{1, 0, 0.03518547f}, Tap{-2, 1, 0.02134106f}, Tap{3, -3, 0.00420230f},
+          Tap{0, 6, 0.00044292f}, Tap{6, 6, 0.00000492f}, Tap{7, 0, 0.0f}}) {
+        const float4 v = out->read(20 + t.dx, 20 + t.dy);
+        EXPECT_NEAR(v.x, t.value, 2e-7f) << t.dx << "," << t.dy;
+        EXPECT_NEAR(v.z, t.value, 2e-7f);
+        EXPECT_FLOAT_EQ(v.w, 1.0f);
+    }
+}
+
+// A step from 0 to 1 at x = 16 of a row 32 wide, blurred along x at sigma 2: each value is the sum
+// of the weights whose taps land on the bright side; the edges repeat the border texel.
+TEST_F(GlowKernels, TheBlurOfAStepIsTheCumulativeWeight) {
+    auto step = image(32, 3, [](int x, int) { return x >= 16 ? 1.0f : 0.0f; });
+    auto out = image(32, 3, [](int, int) { return 0.0f; });
+    run([&](gpu::ComputeCommandEncoder& e) { blur(e, step, out, true, nullptr, 2.0f); });
+    const std::pair<int, float> expected[] = {{0, 0.0f},         {12, 0.03801449f}, {13, 0.10283967f},
+                                              {14, 0.22394906f}, {15, 0.40016219f}, {16, 0.59983781f},
+                                              {17, 0.77605094f}, {18, 0.89716033f}, {31, 1.0f}};
+    for (const auto& [x, value] : expected)
+        for (int y = 0; y < 3; ++y)
+            EXPECT_NEAR(out->read(x, y).y, value, 3e-7f) << x;
+    // Along y nothing changes in a picture that is constant along y.
+    auto down = image(32, 3, [](int, int) { return 0.0f; });
+    run([&](gpu::ComputeCommandEncoder& e) { blur(e, step, down, false, nullptr, 2.0f); });
+    EXPECT_FLOAT_EQ(down->read(15, 1).x, 0.0f);
+    EXPECT_FLOAT_EQ(down->read(16, 1).x, 1.0f);
+}
+
+// The staged prefilter averages glowSource over each 4x4 block. A texel of (2, 2, 2) glows whole
+// (luminance above 1), one of 0.2 not at all (below 0.5), so a block's value is 2 x (bright texels) /
+// 16. The frame is 9 wide: the third block repeats the last column four times.
+TEST_F(GlowKernels, TheGlowPrefilterAveragesBlocksAndRepeatsTheLastColumn) {
+    auto staged = image(9, 4, [](int x, int y) { return (x == 0 && y < 2) || x == 8 ? 2.0f : 0.2f; });
+    auto source = image(3, 1, [](int, int) { return -1.0f; });
+    auto function = library->newFunction("glowPrefilterStaged");
+    gpu::Error error;
+    auto pipeline = device->newComputePipelineState(*function, &error);
+    run([&](gpu::ComputeCommandEncoder& e) {
+        e.setComputePipelineState(pipeline);
+        e.setTexture(staged, 0);
+        e.setTexture(source, 1);
+        e.dispatchThreads(gpu::Size3{3, 1, 1}, gpu::Size3{16, 16, 1});
+    });
+    EXPECT_FLOAT_EQ(source->read(0, 0).x, 0.25f); // two of sixteen
+    EXPECT_FLOAT_EQ(source->read(1, 0).y, 0.0f);
+    EXPECT_FLOAT_EQ(source->read(2, 0).z, 2.0f); // all sixteen from column 8
+}
+
+// ---- noise reduction's kernels against the rules written out pixel by pixel ----
+
+// The temporal filter of one plane as the rules state it, straight from the texels (clamped reads),
+// with its statistics counted the same way: what the kernels' row sums and lanes must reproduce.
+struct PlaneModel {
+    int w, h, channels;
+    std::vector<float> now, before; // channels per texel
+    float at(const std::vector<float>& v, int x, int y, int c) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return v[std::size_t((y * w + x) * channels + c)];
+    }
+};
+float smoothstep(float e0, float e1, float v) {
+    const float t = std::clamp((v - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+float motionOf(float meanDifference, float meanAbs, float sigma) {
+    return std::max(smoothstep(0.6f, 1.2f, std::abs(meanDifference) / sigma),
+                    smoothstep(1.35f, 1.8f, meanAbs / (0.8f * sigma)));
+}
+
+TEST_F(GlowKernels, NoiseReductionKernelsFollowTheirRules) {
+    const int w = 37, h = 23, cw = 19, ch = 12;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> level(0.1f, 0.9f);
+    std::normal_distribution<float> noise(0.0f, 0.01f);
+    PlaneModel luma{w, h, 1, {}, {}}, chroma{cw, ch, 2, {}, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Flat noise on the left, a brightness shift on the right.
+            const float base = 0.3f + 0.4f * float(y) / float(h);
+            luma.now.push_back(base + (x > 24 ? 0.08f : 0.0f) + noise(random));
+            luma.before.push_back(base + noise(random));
+        }
+    for (int i = 0; i < cw * ch * 2; ++i) {
+        const float now = (level(random) * 40.0f + 110.0f) / 255.0f;
+        chroma.now.push_back(now);
+        chroma.before.push_back(now + noise(random));
+    }
+    auto plane = [&](gpu::PixelFormat format, int pw, int ph, const void* bytes, std::size_t row) {
+        auto t = device->newTexture(gpu::TextureDescriptor::texture2D(format, pw, ph));
+        t->replaceRegion(gpu::Region{0, 0, 0, pw, ph, 1}, 0, bytes, row);
+        return t;
+    };
+    // Float planes: 8-bit codes put the spatial measure exactly on bucket borders, where the order of
+    // additions decides the bucket.
+    auto lumaNow = plane(gpu::PixelFormat::r32Float, w, h, luma.now.data(), std::size_t(w) * 4);
+    auto lumaBefore = plane(gpu::PixelFormat::r32Float, w, h, luma.before.data(), std::size_t(w) * 4);
+    auto chromaNow = plane(gpu::PixelFormat::rg32Float, cw, ch, chroma.now.data(), std::size_t(cw) * 8);
+    auto chromaBefore = plane(gpu::PixelFormat::rg32Float, cw, ch, chroma.before.data(), std::size_t(cw) * 8);
+    auto lumaOut = texture(gpu::PixelFormat::r32Float, w, h);
+    auto chromaOut = texture(gpu::PixelFormat::rg32Float, cw, ch);
+    qls::DenoiseUniforms u{};
+    u.keepMax = 0.51f;
+    u.bilateralMix = 0.6f;
+    for (int b = 0; b < 8; ++b) {
+        u.sigmaLuma[b] = 0.01f + 0.002f * float(b);
+        u.sigmaChroma[b] = 0.008f + 0.001f * float(b);
+    }
+    auto stats = device->newBuffer(sizeof(std::uint32_t) * qls::kDenoiseStatsSize);
+    auto pipeline = [&](const char* name) {
+        gpu::Error error;
+        return device->newComputePipelineState(*library->newFunction(name), &error);
+    };
+    run([&](gpu::ComputeCommandEncoder& e) {
+        e.setComputePipelineState(pipeline("denoiseLuma"));
+        e.setTexture(lumaNow, 0);
+        e.setTexture(lumaBefore, 1);
+        e.setTexture(lumaOut, 2);
+        e.setBytes(&u, sizeof u, 0);
+        e.setBuffer(stats, 0, 1);
+        e.dispatchThreads(gpu::Size3{std::uint32_t(w), std::uint32_t(h), 1}, gpu::Size3{16, 16, 1});
+        e.setComputePipelineState(pipeline("denoiseChroma"));
+        e.setTexture(chromaNow, 0);
+        e.setTexture(chromaBefore, 1);
+        e.setTexture(chromaOut, 2);
+        e.setTexture(lumaNow, 3);
+        e.setTexture(lumaBefore, 4);
+        e.dispatchThreads(gpu::Size3{std::uint32_t(cw), std::uint32_t(ch), 1}, gpu::Size3{16, 16, 1});
+    });
+
+    std::vector<std::uint32_t> expected(qls::kDenoiseStatsSize, 0);
+    auto count = [&](int histogram, int bin, int bucket) {
+        ++expected[std::size_t((histogram * 8 + bin) * 64 + bucket)];
+    };
+    auto bucket = [](float d, float scale) { return int(std::clamp(d * scale, 0.0f, 63.0f)); };
+    auto bin = [](float v) { return int(std::clamp(v * 8.0f, 0.0f, 7.0f)); };
+    int moving = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0.0f, sumAbs = 0.0f, around = 0.0f;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const float d =
+                        luma.at(luma.now, x + dx, y + dy, 0) - luma.at(luma.before, x + dx, y + dy, 0);
+                    sum += d;
+                    sumAbs += std::abs(d);
+                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx != 0 || dy != 0))
+                        around += luma.at(luma.now, x + dx, y + dy, 0);
+                }
+            const float now = luma.at(luma.now, x, y, 0), before = luma.at(luma.before, x, y, 0);
+            const int b = bin(before);
+            const float motion = motionOf(sum / 25.0f, sumAbs / 25.0f, u.sigmaLuma[b]);
+            moving += motion > 0.99f ? 1 : 0;
+            const float out = now + (before - now) * (0.51f * (1.0f - motion));
+            ASSERT_NEAR(lumaOut->read(x, y).x, out, 2e-6f) << x << "," << y;
+            count(0, b, bucket(sumAbs / 25.0f, 1020.0f));
+            count(2, b, bucket(std::abs(now - around / 8.0f), 4080.0f));
+        }
+    // Both kinds of pixel are there: those that keep half the past, and the shifted ones that do not.
+    EXPECT_GT(moving, 50);
+    EXPECT_LT(moving, w * h - 200);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f, aroundR = 0.0f, aroundG = 0.0f;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const float dr = chroma.at(chroma.now, x + dx, y + dy, 0) -
+                                     chroma.at(chroma.before, x + dx, y + dy, 0);
+                    const float dg = chroma.at(chroma.now, x + dx, y + dy, 1) -
+                                     chroma.at(chroma.before, x + dx, y + dy, 1);
+                    sumR += dr;
+                    sumG += dg;
+                    sumAbs += 0.5f * (std::abs(dr) + std::abs(dg));
+                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx != 0 || dy != 0)) {
+                        aroundR += chroma.at(chroma.now, x + dx, y + dy, 0);
+                        aroundG += chroma.at(chroma.now, x + dx, y + dy, 1);
+                    }
+                }
+            float lumaSum = 0.0f, lumaSumAbs = 0.0f, block = 0.0f;
+            for (int dy = -1; dy <= 2; ++dy)
+                for (int dx = -1; dx <= 2; ++dx) {
+                    const float b = luma.at(luma.before, 2 * x + dx, 2 * y + dy, 0);
+                    const float d = luma.at(luma.now, 2 * x + dx, 2 * y + dy, 0) - b;
+                    lumaSum += d;
+                    lumaSumAbs += std::abs(d);
+                    if ((dx == 0 || dx == 1) && (dy == 0 || dy == 1)) block += b;
+                }
+            const int b = bin(block / 4.0f);
+            const float motion = std::max(motionOf(std::max(std::abs(sumR / 25.0f), std::abs(sumG / 25.0f)),
+                                                   sumAbs / 25.0f, u.sigmaChroma[b]),
+                                          motionOf(lumaSum / 16.0f, lumaSumAbs / 16.0f, u.sigmaLuma[b]));
+            const float keep = 0.51f * (1.0f - motion);
+            for (int c = 0; c < 2; ++c) {
+                const float now = chroma.at(chroma.now, x, y, c);
+                ASSERT_NEAR(chromaOut->read(x, y)[c], now + (chroma.at(chroma.before, x, y, c) - now) * keep,
+                            2e-6f)
+                    << x << "," << y;
+            }
+            count(1, b, bucket(sumAbs / 25.0f, 1020.0f));
+            const float spread = 0.5f * (std::abs(chroma.at(chroma.now, x, y, 0) - aroundR / 8.0f) +
+                                         std::abs(chroma.at(chroma.now, x, y, 1) - aroundG / 8.0f));
+            count(3, b, bucket(spread, 4080.0f));
+        }
+    const auto* counted = static_cast<const std::uint32_t*>(stats->contents());
+    int differing = 0;
+    for (int i = 0; i < qls::kDenoiseStatsSize; ++i)
+        differing += counted[i] != expected[std::size_t(i)] ? 1 : 0;
+    // A value within rounding of a bucket's border may fall either side.
+    EXPECT_LE(differing, 2);
+    std::uint32_t total = 0;
+    for (int i = 0; i < qls::kDenoiseStatsSize; ++i)
+        total += counted[i];
+    EXPECT_EQ(total, std::uint32_t(2 * (w * h + cw * ch)));
+}
+
+// ---- lanes against the reference ----
+
+// Each instruction set the machine has gives the reference's values, up to the lane maths' few ulp.
+class LanesAgainstReference : public GlowKernels {
+protected:
+    void TearDown() override { qlet::kernels::useLaneTargets(0); }
+
+    std::shared_ptr<gpu::Texture> randomPlane(gpu::PixelFormat format, int w, int h, int bytesPerTexel,
+                                              unsigned seed, int low = 16, int high = 240) {
+        auto t = device->newTexture(gpu::TextureDescriptor::texture2D(format, w, h));
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> code(low, high);
+        std::vector<std::uint8_t> bytes(std::size_t(w * h * bytesPerTexel));
+        for (auto& b : bytes)
+            b = std::uint8_t(code(random));
+        t->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, bytes.data(), std::size_t(w * bytesPerTexel));
+        return t;
+    }
+    std::vector<float> texels(const gpu::Texture& t) {
+        std::vector<float> v;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                for (int c = 0; c < 4; ++c)
+                    v.push_back(t.read(x, y)[c]);
+        return v;
+    }
+    // The kernel's result on every target and on the reference.
+    void compare(const char* kernel, const std::function<void(gpu::ComputeCommandEncoder&)>& bind,
+                 const std::shared_ptr<gpu::Texture>& target, gpu::Size3 grid, float tolerance) {
+        auto function = library->newFunction(kernel);
+        ASSERT_TRUE(function) << kernel;
+        gpu::Error error;
+        auto pipeline = device->newComputePipelineState(*function, &error);
+        auto once = [&] {
+            run([&](gpu::ComputeCommandEncoder& e) {
+                e.setComputePipelineState(pipeline);
+                bind(e);
+                e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            });
+            return texels(*target);
+        };
+        const auto targets = qlet::kernels::laneTargets();
+        qlet::kernels::useLaneTargets(targets.back().bits);
+        const std::vector<float> reference = once();
+        for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+            qlet::kernels::useLaneTargets(targets[i].bits);
+            const std::vector<float> lanes = once();
+            ASSERT_EQ(lanes.size(), reference.size());
+            int worst = -1;
+            float most = 0.0f;
+            for (std::size_t k = 0; k < lanes.size(); ++k) {
+                const float d = std::abs(lanes[k] - reference[k]) / std::max(1.0f, std::abs(reference[k]));
+                if (!(d <= most)) {
+                    most = d;
+                    worst = int(k);
+                }
+            }
+            EXPECT_LE(most, tolerance) << kernel << " on " << targets[i].name << " at " << worst;
+        }
+    }
+};
+
+TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
+    // A frame 70 x 38: quarter size 18 x 10, the last block column and row repeat the frame's edge.
+    auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 70, 38, 1, 1);
+    auto chroma = randomPlane(gpu::PixelFormat::rg8Unorm, 35, 19, 2, 2, 60, 200);
+    auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
+    auto noLut =
+        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+    qls::PipelineUniforms u = bench::heavyLookUniforms();
+    qls::CameraFrameParams f{};
+    f.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
+    f.kr = 0.2126f;
+    f.kb = 0.0722f;
+    f.transfer = 1;
+    auto target = texture(gpu::PixelFormat::rgba32Float, 18, 10);
+    for (const char* kernel : {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
+                               "recoveryPrefilterCamera"}) {
+        compare(
+            kernel,
+            [&](gpu::ComputeCommandEncoder& e) {
+                e.setTexture(luma, 0);
+                e.setTexture(chroma, 1);
+                e.setTexture(target, 2);
+                e.setTexture(person, 3);
+                e.setTexture(noLut, 13);
+                e.setBytes(&u, sizeof u, 0);
+                e.setBytes(&f, sizeof f, 1);
+            },
+            target, gpu::Size3{18, 10, 1}, 2e-5f);
+    }
+}
+
+TEST_F(LanesAgainstReference, TheChromaBlurGivesTheReferencesValues) {
+    auto chroma = randomPlane(gpu::PixelFormat::rg8Unorm, 37, 21, 2, 4, 100, 160);
+    auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 74, 42, 1, 5);
+    auto target = texture(gpu::PixelFormat::rg32Float, 37, 21);
+    qlet::pipeline::NoiseEstimate estimate;
+    for (int b = 0; b < qls::kDenoiseBins; ++b)
+        estimate.temporalChroma[std::size_t(b)] = 0.004f + 0.003f * float(b);
+    const qls::DenoiseUniforms u = estimate.uniforms(60.0f, false);
+    compare(
+        "denoiseChromaBlur",
+        [&](gpu::ComputeCommandEncoder& e) {
+            e.setTexture(chroma, 0);
+            e.setTexture(luma, 1);
+            e.setTexture(target, 2);
+            e.setBytes(&u, sizeof u, 0);
+        },
+        target, gpu::Size3{37, 21, 1}, 2e-6f);
+}
+
+} // namespace
