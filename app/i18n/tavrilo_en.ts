@@ -45,42 +45,42 @@
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
         <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation type="unfinished"></translation>
+        <translation>On the iPhone, open Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Under Network Access, turn on HTTP Server. Connect the iPhone and the Mac to the same Wi-Fi network and leave the app open.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnect Camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Retry Connection</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
         <source>Разрешение</source>
-        <translation type="unfinished">Resolution</translation>
+        <translation>Resolution</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
         <source>Частота</source>
-        <translation type="unfinished">Frame rate</translation>
+        <translation>Frame rate</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
         <source>Разрешение и частота появятся после подключения камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolution and frame rate appear once the camera is connected.</translation>
     </message>
 </context>
 <context>
@@ -88,12 +88,12 @@
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="305"/>
         <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
-        <translation type="unfinished"></translation>
+        <translation>The Avahi service is not running: cameras on the local network cannot be seen. Start avahi-daemon.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="309"/>
         <source>Не удалось начать поиск камер в локальной сети.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not start searching for cameras on the local network.</translation>
     </message>
 </context>
 <context>
@@ -158,27 +158,27 @@
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
         <source>Кинорежим нагружает Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>Cinema mode works the Mac hard</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
         <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation type="unfinished"></translation>
+        <translation>The graphics and the Neural Engine run constantly: the Mac warms up and the battery drains faster, and a fanless MacBook Air may slow down after a few minutes. The picture is not delayed. If the Mac overheats, cinema mode is reduced by itself, and turned off if it overheats badly. The very first time it is turned on, the depth and motion blur models take a few seconds to prepare.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
         <source>Включить</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn On</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
         <source>Включить и больше не спрашивать</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn On and Don&apos;t Ask Again</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
         <source>Отмена</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -186,72 +186,72 @@
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="32"/>
         <source>Кинорежим</source>
-        <translation type="unfinished"></translation>
+        <translation>Cinema Mode</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="53"/>
         <source>Включить снова</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn On Again</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="62"/>
         <source>Шумоподавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Noise reduction</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="71"/>
         <source>выкл.</source>
-        <translation type="unfinished"></translation>
+        <translation>off</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="93"/>
         <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
-        <translation type="unfinished"></translation>
+        <translation>Limited to %1 for now: at higher strength, skin may smear in motion.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="101"/>
         <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes noise in the shadows and colour blotches; does not delay the frame. Does not smear motion.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="114"/>
         <source>Глубина резкости и бокэ</source>
-        <translation type="unfinished"></translation>
+        <translation>Depth of field and bokeh</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="124"/>
         <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bokeh is a beautiful background blur, as from a fast lens: you stay sharp, while lights and glints behind you melt into soft circles. The aperture sets its strength.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="140"/>
         <source>Диафрагма</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperture</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="183"/>
         <source>24 кадра</source>
-        <translation type="unfinished"></translation>
+        <translation>24 fps</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="201"/>
         <source>Затвор</source>
-        <translation type="unfinished"></translation>
+        <translation>Shutter</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="244"/>
         <source>Кинорамки</source>
-        <translation type="unfinished"></translation>
+        <translation>Letterbox</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="251"/>
         <source>Без рамок</source>
-        <translation type="unfinished"></translation>
+        <translation>No bars</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="259"/>
         <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
-        <translation type="unfinished"></translation>
+        <translation>Black bars above and below, as in cinema. Visible in the window, in OBS and in snapshots.</translation>
     </message>
 </context>
 <context>
@@ -272,27 +272,27 @@
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="17"/>
         <source>Композиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Composition</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="28"/>
         <source>Выровнять и кадрировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Straighten and Crop</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="36"/>
         <source>Сбросить</source>
-        <translation type="unfinished">Reset</translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="46"/>
         <source>Авто: следить за лицом</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto: follow the face</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="56"/>
         <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Puts the eyes right on the upper third, with room above the head. Zooms in up to 1.5×, so it works best with a still camera. Does not change colour.</translation>
     </message>
 </context>
 <context>
@@ -308,102 +308,102 @@
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Закрыть проверку кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Close Skin Check</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Проверить кожу</source>
-        <translation type="unfinished"></translation>
+        <translation>Check Skin</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="80"/>
         <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows whether the skin has drifted towards green or red, and suggests how to bring its colour back.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="102"/>
         <source>Убрать акне</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove acne</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="107"/>
         <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes spots, blackheads and excess redness from the skin. Pores stay; lips and eyes are left alone. At high strength, freckles and stubble may vanish, and a red tattoo may fade.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="112"/>
         <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spots, blackheads and redness; pores stay.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="125"/>
         <source>Защита кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin protection</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="136"/>
         <source>Переход</source>
-        <translation type="unfinished"></translation>
+        <translation>Transition</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="141"/>
         <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
-        <translation type="unfinished"></translation>
+        <translation>How smoothly skin protection fades into the hair around the face: 0 is a sharp edge, higher lets the style build up gradually on the hair.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="147"/>
         <source>Показать маску кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Show skin mask</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="169"/>
         <source>Тон кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin Tone</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="176"/>
         <source>Подтон</source>
-        <translation type="unfinished"></translation>
+        <translation>Undertone</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="181"/>
         <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cooler (pinker) or warmer (yellower) along the skin line.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="188"/>
         <source>Ровность</source>
-        <translation type="unfinished"></translation>
+        <translation>Evenness</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="193"/>
         <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulls the different shades of the face towards a common one. Lips and eyes keep their own.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="199"/>
         <source>Мы сделали ваш тон кожи ровнее</source>
-        <translation type="unfinished"></translation>
+        <translation>We have evened out your skin tone</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="204"/>
         <source>От баланса</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore balance</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="209"/>
         <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
-        <translation type="unfinished"></translation>
+        <translation>How much the skin ignores the frame&apos;s Temperature and Tint: under a strong colour shift it does not turn grey or green.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="214"/>
         <source>Насыщенность</source>
-        <translation type="unfinished">Saturation</translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
-        <translation type="unfinished"></translation>
+        <translation>The same as saturation in the “Skin” zone.</translation>
     </message>
 </context>
 <context>
@@ -411,17 +411,17 @@
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="36"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Video Monitor</translation>
+        <translation>Video Monitor</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="68"/>
         <source>До / после</source>
-        <translation type="unfinished"></translation>
+        <translation>Before / after</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="87"/>
         <source>Сохранить кадр</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Frame</translation>
     </message>
 </context>
 <context>
@@ -429,52 +429,52 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="19"/>
         <source>Проявка Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Log Conversion</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="26"/>
         <source>Профиль Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Log profile</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="52"/>
         <source>Входной LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Input LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="57"/>
         <source>Без входного LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>No input LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="79"/>
         <source>Выход LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT output</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>Rec.709 · 2.4</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>sRGB</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="106"/>
         <source>Официальный источник</source>
-        <translation type="unfinished"></translation>
+        <translation>Official source</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="114"/>
         <source>Скачать пакет LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Download LUT Pack</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="123"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
-        <translation type="unfinished"></translation>
+        <translation>The conversion is applied before grading and is saved separately from the style. Choose the same Log and colour gamut as the source. For ready-made Rec.709, use the “Blackmagic Camera — Rec.709” source.</translation>
     </message>
 </context>
 <context>
@@ -482,48 +482,48 @@
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>Импорт LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Import LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="36"/>
         <source>LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="50"/>
         <source>Импорт LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Import LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="84"/>
         <location filename="../gui/qml/LutSection.qml" line="85"/>
         <source>Убрать LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="94"/>
         <source>Этот LUT уже применяется на входе камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>This LUT is already applied at the camera input.</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="104"/>
         <source>Сила</source>
-        <translation type="unfinished">Strength</translation>
+        <translation>Strength</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="129"/>
         <source>Экспортировать вид в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Look as LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
         <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation type="unfinished"></translation>
+        <translation>A .cube file from another program is laid over the frame. Only colour goes into a LUT: vignette, glow, grain, skin and makeup depend on the place in the frame and on the face, so they cannot be written into the table.</translation>
     </message>
 </context>
 <context>
@@ -574,98 +574,98 @@
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
         <source>Естественный</source>
-        <translation type="unfinished"></translation>
+        <translation>Natural</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
         <source>Дневной</source>
-        <translation type="unfinished"></translation>
+        <translation>Daytime</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
         <source>Вечерний</source>
-        <translation type="unfinished"></translation>
+        <translation>Evening</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
         <source>Стрелки</source>
-        <translation type="unfinished"></translation>
+        <translation>Winged liner</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
         <source>Красные губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Red lips</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
         <source>Образы</source>
-        <translation type="unfinished"></translation>
+        <translation>Looks</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
         <source>Мои образы</source>
-        <translation type="unfinished"></translation>
+        <translation>My Looks</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
         <source>Удалить образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete Look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
         <source>Сохранить как образ…</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as Look…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
         <source>Отменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
         <source>Вернуть значения, которые были до образа</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore the values from before the look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
         <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
-        <translation type="unfinished"></translation>
+        <translation>A look writes its values into the sliders below once; after that, everything can be adjusted.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
         <source>Сохранить как образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as Look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
         <source>Переименовать образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename Look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
         <source>Удалить образ «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the look “%1”?</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
         <source>Удалить</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
         <source>Отмена</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -673,159 +673,159 @@
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="52"/>
         <source>В этом разделе что-то включено</source>
-        <translation type="unfinished"></translation>
+        <translation>Something is on in this section</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="158"/>
         <source>Макияж</source>
-        <translation type="unfinished">Makeup</translation>
+        <translation>Makeup</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Makeup is drawn into the frame itself and goes to OBS.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="185"/>
         <source>Губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Lips</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="202"/>
         <source>Цвет</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="203"/>
         <source>Цвет губ</source>
-        <translation type="unfinished"></translation>
+        <translation>Lip colour</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <location filename="../gui/qml/MakeupTab.qml" line="310"/>
         <location filename="../gui/qml/MakeupTab.qml" line="344"/>
         <source>Сила</source>
-        <translation type="unfinished">Strength</translation>
+        <translation>Strength</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="213"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>The colour goes over the lips&apos; own shade, while highlights and creases remain.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Растушёвка</source>
-        <translation type="unfinished"></translation>
+        <translation>Feather</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="222"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
-        <translation type="unfinished"></translation>
+        <translation>How soft the edge of the lips is: 0 is a crisp outline, higher lets the colour fade smoothly towards the edge.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="229"/>
         <source>Глаза</source>
-        <translation type="unfinished"></translation>
+        <translation>Eyes</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Подводка</source>
-        <translation type="unfinished"></translation>
+        <translation>Eyeliner</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="249"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>A line along the lash roots; stays off the eye.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="254"/>
         <source>Стрелка: длина</source>
-        <translation type="unfinished"></translation>
+        <translation>Wing: length</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="258"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
-        <translation type="unfinished"></translation>
+        <translation>The eyeliner continues past the corner of the eye and tapers to a sharp tip. It is drawn at the eyeliner&apos;s strength: raise “Eyeliner” first.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="263"/>
         <source>Стрелка: подъём</source>
-        <translation type="unfinished"></translation>
+        <translation>Wing: lift</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="268"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
-        <translation type="unfinished"></translation>
+        <translation>0: the tip follows the line of the lid; 100: it points to the end of the brow.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Стрелка: ширина</source>
-        <translation type="unfinished"></translation>
+        <translation>Wing: width</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="278"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
-        <translation type="unfinished"></translation>
+        <translation>The thickness where the wing leaves the lid; the eyeliner at the outer corner thickens with it.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="283"/>
         <source>Ресницы</source>
-        <translation type="unfinished"></translation>
+        <translation>Lashes</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="286"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Your own lashes get thicker; the skin around them does not darken.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="293"/>
         <source>Брови</source>
-        <translation type="unfinished"></translation>
+        <translation>Brows</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="313"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Thicker brows; the skin around them does not darken.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="320"/>
         <source>Лицо</source>
-        <translation type="unfinished">Face</translation>
+        <translation>Face</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="337"/>
         <source>Румяна</source>
-        <translation type="unfinished"></translation>
+        <translation>Blush</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="338"/>
         <source>Цвет румян</source>
-        <translation type="unfinished"></translation>
+        <translation>Blush colour</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="347"/>
         <source>Лёгкий цвет на скулах.</source>
-        <translation type="unfinished"></translation>
+        <translation>A light colour on the cheekbones.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="352"/>
         <source>Контуринг</source>
-        <translation type="unfinished"></translation>
+        <translation>Contour</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="355"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft shadows under the cheekbones, along the jaw, at the temples and down the sides of the nose: the face looks slimmer, and the background does not change.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="373"/>
         <source>Показать точки лица</source>
-        <translation type="unfinished"></translation>
+        <translation>Show face points</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="375"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
-        <translation type="unfinished"></translation>
+        <translation>The points the makeup is placed by: shows whether they stay on the face in motion. Window only.</translation>
     </message>
 </context>
 <context>
@@ -1028,107 +1028,107 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
         <source>Оттенок кожи: в норме</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin hue: normal</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в жёлтый и зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>towards yellow and green</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в пурпурный и красный</source>
-        <translation type="unfinished"></translation>
+        <translation>towards magenta and red</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
         <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin hue: drifting %1 by %2° (%3° on the vectorscope)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>как снято</source>
-        <translation type="unfinished"></translation>
+        <translation>as shot</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>%1% к снятому</source>
-        <translation type="unfinished"></translation>
+        <translation>%1% from the original</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
         <source>Насыщенность кожи: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin saturation: %1</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
-        <translation type="unfinished"></translation>
+        <translation>skin is more saturated than the original: check “Temperature” and “Saturation”</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
-        <translation type="unfinished"></translation>
+        <translation>skin is paler than the original: check “Saturation” and “Density”</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
         <source>Насыщенность кожи: %1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin saturation: %1 — %2</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к пурпурному</source>
-        <translation type="unfinished"></translation>
+        <translation>Towards magenta</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к зелёному</source>
-        <translation type="unfinished"></translation>
+        <translation>Towards green</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Исправит цвет кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Fixes skin colour</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Шаг к норме</source>
-        <translation type="unfinished"></translation>
+        <translation>A step towards normal</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок кожи (зона «Кожа»)</source>
-        <translation type="unfinished"></translation>
+        <translation>Skin tint (“Skin” zone)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Tint</translation>
+        <translation>Tint</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
         <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Green skin is normal, yellow is a noticeable cast, red is a strong cast or overexposure. Shown only here; does not reach OBS.</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
         <source>Вектороскоп</source>
-        <translation type="unfinished"></translation>
+        <translation>Vectorscope</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
         <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
-        <translation type="unfinished"></translation>
+        <translation>Enlarge the centre: webcam colours are usually muted</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>No face found</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
         <source>Пересвет на лице: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>Overexposure on the face: %1%</translation>
     </message>
 </context>
 <context>
@@ -1154,120 +1154,120 @@
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <source>Импорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Import Style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Стили (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Styles (*.json)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Экспорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>Экспорт в LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Export to LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="112"/>
         <source>Стили</source>
-        <translation type="unfinished">Styles</translation>
+        <translation>Styles</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="126"/>
         <source>Импорт…</source>
-        <translation type="unfinished"></translation>
+        <translation>Import…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="139"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites only</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="152"/>
         <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>No favourites yet: mark a style with a star.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="162"/>
         <source>Выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn Style Off</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="165"/>
         <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore the values from before the style, including makeup, bokeh and texture. Edits made on top of the style will be lost.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="173"/>
         <location filename="../gui/qml/StylesTab.qml" line="320"/>
         <source>Избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="177"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="181"/>
         <location filename="../gui/qml/StylesTab.qml" line="339"/>
         <source>Мои стили</source>
-        <translation type="unfinished"></translation>
+        <translation>My Styles</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="240"/>
         <source>Нажмите ещё раз, чтобы выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Click again to turn the style off</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="349"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
-        <translation type="unfinished"></translation>
+        <translation>No styles of your own yet: set up the frame and click “Save Style…”.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="368"/>
         <source>Сохранить стиль…</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Style…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="371"/>
         <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>A style stores colour, zones and skin protection, makeup, bokeh, noise reduction and texture. Exposure and white balance stay camera settings.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="381"/>
         <source>Сбросить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset Style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="413"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="424"/>
         <source>Экспортировать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Export…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="430"/>
         <source>Экспортировать в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Export to LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="441"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete…</translation>
     </message>
 </context>
 <context>
@@ -1275,12 +1275,12 @@
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
         <source>Выберите картинку или видео для наложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose an image or video to overlay</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
         <source>Картинки и видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Images and videos</translation>
     </message>
 </context>
 <context>
@@ -1288,97 +1288,97 @@
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>Убрать из избранного</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove from Favourites</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>В избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Add to Favourites</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="108"/>
         <source>%1 — файл не найден</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — file not found</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="111"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
-        <translation type="unfinished"></translation>
+        <translation>Click again to turn the texture off</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="123"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove from the list. The file itself stays where it is.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="144"/>
         <source>Текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Textures</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="152"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites only</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="162"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="177"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>No texture</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="191"/>
         <source>Мои текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>My Textures</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="216"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>No favourites yet: mark a texture with a star.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="226"/>
         <source>Сейчас включена своя текстура стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>The style&apos;s own texture is on now</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="239"/>
         <source>Добавить файл…</source>
-        <translation type="unfinished"></translation>
+        <translation>Add File…</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="281"/>
         <source>Наложение</source>
-        <translation type="unfinished"></translation>
+        <translation>Blend</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="299"/>
         <source>Интенсивность</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensity</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="302"/>
         <source>Масштаб</source>
-        <translation type="unfinished"></translation>
+        <translation>Scale</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Зациклить видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Loop video</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="367"/>
         <source>Запустить с начала</source>
-        <translation type="unfinished"></translation>
+        <translation>Play from Start</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="375"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Your own image or video lies over the frame like film: choose a file or drag it into the window. Grain from the “Grain” tool goes over the texture.</translation>
     </message>
 </context>
 <context>
@@ -1637,37 +1637,37 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Video Monitor</translation>
+        <translation>Video Monitor</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
         <source>Blackmagic Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnect Camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Retry Connection</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT live stream</translation>
     </message>
 </context>
 <context>
@@ -1688,77 +1688,77 @@
     <message>
         <location filename="../model/network_input_log.cpp" line="44"/>
         <source>Свой LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom LUT</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="68"/>
         <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a 3D LUT from your camera&apos;s Log to Rec.709 and set its output gamma.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="70"/>
         <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Download the Apple Log Profile from Apple Developer and import the Apple Log → Rec.709 LUT. Signing in may be required. A LUT for Apple Log 2 does not fit here.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="74"/>
         <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
-        <translation type="unfinished"></translation>
+        <translation>Download the Apple Log 2 Profile from Apple Developer and import the Apple Log 2 → Rec.709 LUT with the matching input colour gamut. Signing in may be required. This is a separate profile, not Apple Log.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="79"/>
         <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>On Samsung Developer, choose Samsung Log to Rec709 3DLUT_v1.0.cube. Signing in may be required. The Log to Linear 1DLUT file does not fit.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="83"/>
         <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unpack the official Xiaomi pack and choose Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl outputs ACES AP0 and does not fit this conversion.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="87"/>
         <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>For 8-bit Log V2 in Filmic Pro 6.16.2 and later on iOS and Android: FiLMiC_deLog_V2b.cube from the official pack.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="91"/>
         <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>For Log V2 in Filmic Pro 6.16.1 and earlier on iOS: FiLMiC_deLog_V2_legacy.cube from the official pack.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="95"/>
         <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
-        <translation type="unfinished"></translation>
+        <translation>For 10-bit Log V3 on iOS: FiLMiC_deLog_V3.cube. The official pack has no deLOG V3 for Android.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="99"/>
         <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
-        <translation type="unfinished"></translation>
+        <translation>For ProRes Log V3+ on iOS: FiLMiC_deLogV3Plus_Neutral.cube. The Muted and Vibrant variants add a creative look.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="131"/>
         <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
-        <translation type="unfinished"></translation>
+        <translation>For this profile, choose the file %1 from the official pack. For another LUT, choose “Custom LUT”.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="32"/>
         <source>Не удалось подключить Blackmagic Camera: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not connect Blackmagic Camera: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="38"/>
         <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera connected but is not sending an MPEG-TS video stream.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="40"/>
         <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera connected but its stream has no H.264 or HEVC video.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="42"/>
         <source>Камера подключилась, но её видео не удаётся декодировать.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera connected but its video cannot be decoded.</translation>
     </message>
 </context>
 <context>
@@ -1846,37 +1846,37 @@
     <message>
         <location filename="../model/app_model_frame.cpp" line="89"/>
         <source>Смотрю на лицо…</source>
-        <translation type="unfinished"></translation>
+        <translation>Looking at the face…</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="91"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
-        <translation type="unfinished"></translation>
+        <translation>No face found: sit in the frame and click again.</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="93"/>
         <source>Поворот %1°, приближение %2×</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotation %1°, zoom %2×</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="115"/>
         <source>Кадр сохранён: %1-*.png</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame saved: %1-*.png</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="118"/>
         <source>Кадр не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame not saved: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_makeup.cpp" line="102"/>
         <source>Образ не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Look not saved: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="118"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
-        <translation type="unfinished"></translation>
+        <translation>The LUT is not installed. Download it from the official source and import the .cube.</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
@@ -1884,165 +1884,165 @@
         <location filename="../model/app_model_styles.cpp" line="433"/>
         <location filename="../model/app_model_styles.cpp" line="438"/>
         <source>LUT не импортирован: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT not imported: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="97"/>
         <source>%1 · анализ %2 мс</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · analysis %2 ms</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Face found</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>No face found</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="101"/>
         <source> · сегментация: </source>
-        <translation type="unfinished"></translation>
+        <translation> · segmentation: </translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация %1 мс</source>
-        <translation type="unfinished"></translation>
+        <translation> · segmentation %1 ms</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="165"/>
         <source>Стиль не открылся: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The style did not open: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="226"/>
         <source>Файл текстуры этого стиля не найден.</source>
-        <translation type="unfinished"></translation>
+        <translation>This style&apos;s texture file was not found.</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="296"/>
         <location filename="../model/app_model_styles.cpp" line="304"/>
         <source>Стиль не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Style not saved: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="322"/>
         <source>Не удалось переименовать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not rename: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="349"/>
         <source>Не удалось удалить: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not delete: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="365"/>
         <source>Не удалось импортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not import: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Style imported, but part of it was left out: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="384"/>
         <location filename="../model/app_model_styles.cpp" line="468"/>
         <source>Не удалось экспортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not export: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="38"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>No texture</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="40"/>
         <source>Плёночное зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>Film grain</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="42"/>
         <source>Пыль</source>
-        <translation type="unfinished"></translation>
+        <translation>Dust</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="44"/>
         <source>Царапины</source>
-        <translation type="unfinished"></translation>
+        <translation>Scratches</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="46"/>
         <source>Засветка плёнки</source>
-        <translation type="unfinished"></translation>
+        <translation>Light leak</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="48"/>
         <source>Свой файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom file</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="50"/>
         <source>2K зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>2K grain</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="52"/>
         <source>Лёгкая пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Light dust · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="54"/>
         <source>Плёночные царапины · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Film scratches · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="56"/>
         <source>Волоски и пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Hairs and dust · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Экран</source>
-        <translation type="unfinished"></translation>
+        <translation>Screen</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Перекрытие</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlay</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Мягкий свет</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft light</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Умножение</source>
-        <translation type="unfinished"></translation>
+        <translation>Multiply</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Добавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="169"/>
         <location filename="../model/app_model_textures.cpp" line="178"/>
         <source>Для текстуры нужна картинка или видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>A texture needs an image or video.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="237"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>The image did not open: the file is missing or its format is not supported.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="239"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>The video did not open: the file is missing or has no video in it.</translation>
     </message>
 </context>
 <context>
@@ -2050,7 +2050,7 @@
     <message>
         <location filename="../model/network_controls.cpp" line="106"/>
         <source>Декодер · %1 бит</source>
-        <translation type="unfinished"></translation>
+        <translation>Decoder · %1-bit</translation>
     </message>
 </context>
 <context>
@@ -2058,62 +2058,62 @@
     <message>
         <location filename="../model/network_monitor.cpp" line="52"/>
         <source>Выберите Blackmagic Camera.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose Blackmagic Camera.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="54"/>
         <source>Подключаю Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting to Blackmagic Camera…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="56"/>
         <source>Ожидаю поток Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>Waiting for the Blackmagic Camera stream…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="58"/>
         <source>SRT подключён. Ожидаю видеокадры…</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT connected. Waiting for video frames…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="60"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT live stream</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="62"/>
         <source>Возвращаю прежний профиль камеры…</source>
-        <translation type="unfinished"></translation>
+        <translation>Restoring the previous camera profile…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="64"/>
         <source>Ошибка SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT error</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="149"/>
         <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Looking for Blackmagic Camera on the local network. Open the app on the iPhone and turn on HTTP Server.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="310"/>
         <source>Соединение с камерой прервано.</source>
-        <translation type="unfinished"></translation>
+        <translation>The connection to the camera was lost.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="323"/>
         <source>Не удалось открыть приёмник SRT: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open the SRT receiver: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="383"/>
         <source>Камера не предоставила управление разрешением: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera does not offer resolution control: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="502"/>
         <source>Не удалось вернуть прежний профиль камеры: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not restore the previous camera profile: %1</translation>
     </message>
 </context>
 <context>
@@ -2121,17 +2121,17 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
         <source>Ответ камеры не читается как JSON: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera&apos;s response cannot be read as JSON: %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
         <source>В ответе камеры нет ожидаемого поля «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera&apos;s response lacks the expected field “%1”.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
         <source>Ответ камеры не является объектом JSON.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera&apos;s response is not a JSON object.</translation>
     </message>
 </context>
 <context>
@@ -2139,32 +2139,32 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
         <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera reported the status “%1”. Open the streaming settings on the iPhone.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
         <source>Blackmagic Camera ответила HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera answered HTTP %1.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
         <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera was found, but its network address cannot be reached.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
         <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Allow Tavrilo to access the local network in the macOS settings.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
         <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
-        <translation type="unfinished"></translation>
+        <translation>A stream is already running on the camera. Stop it to open the monitor.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
         <source>Операция отменена.</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation cancelled.</translation>
     </message>
 </context>
 <context>
@@ -2172,22 +2172,22 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
         <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera&apos;s certificate was rejected: it is not the one it showed when connecting.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
         <source>Камера не ответила за %1 с.</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera did not answer within %1 s.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
         <source>Нет связи с камерой: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No connection to the camera: %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
         <source>Камера ответила не «true» и не «false».</source>
-        <translation type="unfinished"></translation>
+        <translation>The camera answered neither “true” nor “false”.</translation>
     </message>
 </context>
 </TS>
