@@ -45,42 +45,42 @@
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
         <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation type="unfinished"></translation>
+        <translation>На iPhone відкрийте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. У Network Access увімкніть HTTP Server. Підключіть iPhone і Mac до однієї мережі Wi-Fi і залиште застосунок відкритим.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера Blackmagic</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Виберіть камеру</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Від&apos;єднати камеру</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Підключити знову</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
         <source>Разрешение</source>
-        <translation type="unfinished">Роздільність</translation>
+        <translation>Роздільність</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
         <source>Частота</source>
-        <translation type="unfinished">Частота</translation>
+        <translation>Частота</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
         <source>Разрешение и частота появятся после подключения камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Роздільність і частота з&apos;являться після підключення камери.</translation>
     </message>
 </context>
 <context>
@@ -88,12 +88,12 @@
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="305"/>
         <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
-        <translation type="unfinished"></translation>
+        <translation>Служба Avahi не запущена: камер у локальній мережі не видно. Запустіть avahi-daemon.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="309"/>
         <source>Не удалось начать поиск камер в локальной сети.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося почати пошук камер у локальній мережі.</translation>
     </message>
 </context>
 <context>
@@ -158,27 +158,27 @@
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
         <source>Кинорежим нагружает Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>Кінорежим навантажує Mac</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
         <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation type="unfinished"></translation>
+        <translation>Відеокарта й нейроядро працюють постійно: Mac гріється і батарея сідає швидше, а MacBook Air без вентилятора за кілька хвилин може знизити частоту. Зображення не затримується. Якщо Mac перегріється, кінорежим сам послабиться, а за сильного перегріву вимкнеться. Під час найпершого ввімкнення моделі глибини й розмиття руху готуються кілька секунд.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
         <source>Включить</source>
-        <translation type="unfinished"></translation>
+        <translation>Увімкнути</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
         <source>Включить и больше не спрашивать</source>
-        <translation type="unfinished"></translation>
+        <translation>Увімкнути й більше не питати</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
         <source>Отмена</source>
-        <translation type="unfinished">Скасувати</translation>
+        <translation>Скасувати</translation>
     </message>
 </context>
 <context>
@@ -186,72 +186,72 @@
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="32"/>
         <source>Кинорежим</source>
-        <translation type="unfinished"></translation>
+        <translation>Кінорежим</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="53"/>
         <source>Включить снова</source>
-        <translation type="unfinished"></translation>
+        <translation>Увімкнути знову</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="62"/>
         <source>Шумоподавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Зменшення шуму</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="71"/>
         <source>выкл.</source>
-        <translation type="unfinished"></translation>
+        <translation>вимк.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="93"/>
         <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
-        <translation type="unfinished"></translation>
+        <translation>Поки обмежено значенням %1: за більшої сили шкіра в русі може змазуватися.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="101"/>
         <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибирає шум у тінях і кольорові плями; кадр не затримує. Рух не розмазує.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="114"/>
         <source>Глубина резкости и бокэ</source>
-        <translation type="unfinished"></translation>
+        <translation>Глибина різкості й боке</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="124"/>
         <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
-        <translation type="unfinished"></translation>
+        <translation>Боке — гарне розмиття фону, як у світлосильного об&apos;єктива: ви лишаєтеся в різкості, а вогники й відблиски позаду розпливаються м&apos;якими колами. Діафрагма задає його силу.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="140"/>
         <source>Диафрагма</source>
-        <translation type="unfinished"></translation>
+        <translation>Діафрагма</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="183"/>
         <source>24 кадра</source>
-        <translation type="unfinished"></translation>
+        <translation>24 кадри</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="201"/>
         <source>Затвор</source>
-        <translation type="unfinished"></translation>
+        <translation>Затвор</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="244"/>
         <source>Кинорамки</source>
-        <translation type="unfinished"></translation>
+        <translation>Кінорамки</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="251"/>
         <source>Без рамок</source>
-        <translation type="unfinished"></translation>
+        <translation>Без рамок</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="259"/>
         <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
-        <translation type="unfinished"></translation>
+        <translation>Чорні смуги згори й знизу, як у кіно. Видно у вікні, в OBS і на знімку.</translation>
     </message>
 </context>
 <context>
@@ -272,27 +272,27 @@
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="17"/>
         <source>Композиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Композиція</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="28"/>
         <source>Выровнять и кадрировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Вирівняти й кадрувати</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="36"/>
         <source>Сбросить</source>
-        <translation type="unfinished">Скинути</translation>
+        <translation>Скинути</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="46"/>
         <source>Авто: следить за лицом</source>
-        <translation type="unfinished"></translation>
+        <translation>Авто: стежити за обличчям</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="56"/>
         <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ставить очі точно на верхню третину, із запасом над головою. Наближає до 1,5×, тому краще працює з нерухомої камери. Колір не змінює.</translation>
     </message>
 </context>
 <context>
@@ -308,102 +308,102 @@
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Закрыть проверку кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрити перевірку шкіри</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Проверить кожу</source>
-        <translation type="unfinished"></translation>
+        <translation>Перевірити шкіру</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="80"/>
         <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Покаже, чи не пішла шкіра в зелений або в червоний, і підкаже, як повернути її колір.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="102"/>
         <source>Убрать акне</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибрати акне</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="107"/>
         <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибирає прищі, темні цятки й зайві почервоніння на шкірі. Пори лишаються, губи й очі не змінюються. За великої сили можуть зникнути веснянки й щетина, червоне тату може зблякнути.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="112"/>
         <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>Прищі, темні цятки й почервоніння; пори лишаються.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="125"/>
         <source>Защита кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Захист шкіри</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="136"/>
         <source>Переход</source>
-        <translation type="unfinished"></translation>
+        <translation>Перехід</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="141"/>
         <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
-        <translation type="unfinished"></translation>
+        <translation>Наскільки плавно захист шкіри переходить у волосся біля обличчя: 0 — різка межа, більше — стиль на волоссі наростає поступово.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="147"/>
         <source>Показать маску кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Показати маску шкіри</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="169"/>
         <source>Тон кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Тон шкіри</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="176"/>
         <source>Подтон</source>
-        <translation type="unfinished"></translation>
+        <translation>Підтон</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="181"/>
         <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
-        <translation type="unfinished"></translation>
+        <translation>Холодніше (рожевіше) чи тепліше (жовтіше) уздовж лінії шкіри.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="188"/>
         <source>Ровность</source>
-        <translation type="unfinished"></translation>
+        <translation>Рівність</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="193"/>
         <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
-        <translation type="unfinished"></translation>
+        <translation>Зводить різні відтінки обличчя до спільного. Губи й очі зберігають свої.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="199"/>
         <source>Мы сделали ваш тон кожи ровнее</source>
-        <translation type="unfinished"></translation>
+        <translation>Ми зробили ваш тон шкіри рівнішим</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="204"/>
         <source>От баланса</source>
-        <translation type="unfinished"></translation>
+        <translation>Від балансу</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="209"/>
         <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
-        <translation type="unfinished"></translation>
+        <translation>Наскільки шкіра ігнорує Температуру й Відтінок кадру: за сильного колірного зсуву вона не стає сірою чи зеленою.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="214"/>
         <source>Насыщенность</source>
-        <translation type="unfinished">Насиченість</translation>
+        <translation>Насиченість</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
-        <translation type="unfinished"></translation>
+        <translation>Те саме, що насиченість у зоні «Шкіра».</translation>
     </message>
 </context>
 <context>
@@ -411,17 +411,17 @@
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="36"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Відеомонітор</translation>
+        <translation>Відеомонітор</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="68"/>
         <source>До / после</source>
-        <translation type="unfinished"></translation>
+        <translation>До / після</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="87"/>
         <source>Сохранить кадр</source>
-        <translation type="unfinished"></translation>
+        <translation>Зберегти кадр</translation>
     </message>
 </context>
 <context>
@@ -429,52 +429,52 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="19"/>
         <source>Проявка Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Проявлення Log</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="26"/>
         <source>Профиль Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Профіль Log</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="52"/>
         <source>Входной LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Вхідний LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="57"/>
         <source>Без входного LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Без вхідного LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="79"/>
         <source>Выход LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Вихід LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>Rec.709 · 2.4</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>sRGB</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="106"/>
         <source>Официальный источник</source>
-        <translation type="unfinished"></translation>
+        <translation>Офіційне джерело</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="114"/>
         <source>Скачать пакет LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Завантажити пакет LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="123"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
-        <translation type="unfinished"></translation>
+        <translation>Проявлення застосовується до кольорокорекції і зберігається окремо від стилю. Виберіть той самий Log і колірне охоплення, що й у джерела. Для готового Rec.709 використовуйте джерело «Blackmagic Camera — Rec.709».</translation>
     </message>
 </context>
 <context>
@@ -482,48 +482,48 @@
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>Импорт LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Імпорт LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="36"/>
         <source>LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="50"/>
         <source>Импорт LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Імпорт LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="84"/>
         <location filename="../gui/qml/LutSection.qml" line="85"/>
         <source>Убрать LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибрати LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="94"/>
         <source>Этот LUT уже применяется на входе камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Цей LUT уже застосовується на вході камери.</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="104"/>
         <source>Сила</source>
-        <translation type="unfinished">Сила</translation>
+        <translation>Сила</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="129"/>
         <source>Экспортировать вид в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Експортувати вигляд у LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
         <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл .cube з іншої програми лягає поверх кадру. У LUT потрапляє лише колір: віньєтка, світіння, зерно, шкіра й макіяж залежать від місця в кадрі та обличчя, їх у таблицю не записати.</translation>
     </message>
 </context>
 <context>
@@ -574,98 +574,98 @@
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
         <source>Естественный</source>
-        <translation type="unfinished"></translation>
+        <translation>Природний</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
         <source>Дневной</source>
-        <translation type="unfinished"></translation>
+        <translation>Денний</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
         <source>Вечерний</source>
-        <translation type="unfinished"></translation>
+        <translation>Вечірній</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
         <source>Стрелки</source>
-        <translation type="unfinished"></translation>
+        <translation>Стрілки</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
         <source>Красные губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Червоні губи</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
         <source>Образы</source>
-        <translation type="unfinished"></translation>
+        <translation>Образи</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
         <source>Мои образы</source>
-        <translation type="unfinished"></translation>
+        <translation>Мої образи</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейменувати…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Видалити…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
         <source>Удалить образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Видалити образ</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
         <source>Сохранить как образ…</source>
-        <translation type="unfinished"></translation>
+        <translation>Зберегти як образ…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
         <source>Отменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Скасувати</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
         <source>Вернуть значения, которые были до образа</source>
-        <translation type="unfinished"></translation>
+        <translation>Повернути значення, що були до образу</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
         <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
-        <translation type="unfinished"></translation>
+        <translation>Образ один раз записує значення в повзунки нижче, далі все можна правити.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
         <source>Сохранить как образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Зберегти як образ</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
         <source>Переименовать образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейменувати образ</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
         <source>Удалить образ «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Видалити образ «%1»?</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
         <source>Удалить</source>
-        <translation type="unfinished">Видалити</translation>
+        <translation>Видалити</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
         <source>Отмена</source>
-        <translation type="unfinished">Скасувати</translation>
+        <translation>Скасувати</translation>
     </message>
 </context>
 <context>
@@ -673,159 +673,159 @@
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="52"/>
         <source>В этом разделе что-то включено</source>
-        <translation type="unfinished"></translation>
+        <translation>У цьому розділі щось увімкнено</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="158"/>
         <source>Макияж</source>
-        <translation type="unfinished">Макіяж</translation>
+        <translation>Макіяж</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Макіяж малюється в сам кадр і потрапляє в OBS.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="185"/>
         <source>Губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Губи</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="202"/>
         <source>Цвет</source>
-        <translation type="unfinished"></translation>
+        <translation>Колір</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="203"/>
         <source>Цвет губ</source>
-        <translation type="unfinished"></translation>
+        <translation>Колір губ</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <location filename="../gui/qml/MakeupTab.qml" line="310"/>
         <location filename="../gui/qml/MakeupTab.qml" line="344"/>
         <source>Сила</source>
-        <translation type="unfinished">Сила</translation>
+        <translation>Сила</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="213"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>Колір лягає на відтінок губ, а відблиски й складки лишаються.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Растушёвка</source>
-        <translation type="unfinished"></translation>
+        <translation>Розтушовка</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="222"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
-        <translation type="unfinished"></translation>
+        <translation>Наскільки м&apos;який край губ: 0 — чіткий контур, більше — колір плавно сходить до краю.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="229"/>
         <source>Глаза</source>
-        <translation type="unfinished"></translation>
+        <translation>Очі</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Подводка</source>
-        <translation type="unfinished"></translation>
+        <translation>Підводка</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="249"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Лінія по корінцях вій; на око не заходить.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="254"/>
         <source>Стрелка: длина</source>
-        <translation type="unfinished"></translation>
+        <translation>Стрілка: довжина</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="258"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
-        <translation type="unfinished"></translation>
+        <translation>Підводка продовжується за куточок ока й сходить у гострий кінчик. Малюється із силою підводки: спершу підніміть «Підводку».</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="263"/>
         <source>Стрелка: подъём</source>
-        <translation type="unfinished"></translation>
+        <translation>Стрілка: підйом</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="268"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
-        <translation type="unfinished"></translation>
+        <translation>0 — кінчик іде продовженням повіки, 100 — до кінця брови.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Стрелка: ширина</source>
-        <translation type="unfinished"></translation>
+        <translation>Стрілка: ширина</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="278"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
-        <translation type="unfinished"></translation>
+        <translation>Товщина там, де стрілка відходить від повіки; разом із нею потовщується підводка біля зовнішнього куточка.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="283"/>
         <source>Ресницы</source>
-        <translation type="unfinished"></translation>
+        <translation>Вії</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="286"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Власні вії стають густішими; шкіра довкола не темніє.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="293"/>
         <source>Брови</source>
-        <translation type="unfinished"></translation>
+        <translation>Брови</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="313"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Брови густіші; шкіра довкола не темніє.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="320"/>
         <source>Лицо</source>
-        <translation type="unfinished">Обличчя</translation>
+        <translation>Обличчя</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="337"/>
         <source>Румяна</source>
-        <translation type="unfinished"></translation>
+        <translation>Рум&apos;яна</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="338"/>
         <source>Цвет румян</source>
-        <translation type="unfinished"></translation>
+        <translation>Колір рум&apos;ян</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="347"/>
         <source>Лёгкий цвет на скулах.</source>
-        <translation type="unfinished"></translation>
+        <translation>Легкий колір на вилицях.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="352"/>
         <source>Контуринг</source>
-        <translation type="unfinished"></translation>
+        <translation>Контуринг</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="355"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
-        <translation type="unfinished"></translation>
+        <translation>М&apos;які тіні під вилицями, уздовж щелепи, на скронях і з боків носа: обличчя здається вужчим, а фон не змінюється.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="373"/>
         <source>Показать точки лица</source>
-        <translation type="unfinished"></translation>
+        <translation>Показати точки обличчя</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="375"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
-        <translation type="unfinished"></translation>
+        <translation>Точки, за якими лягає макіяж: видно, чи тримаються вони на обличчі в русі. Лише у вікні.</translation>
     </message>
 </context>
 <context>
@@ -1028,107 +1028,107 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
         <source>Оттенок кожи: в норме</source>
-        <translation type="unfinished"></translation>
+        <translation>Відтінок шкіри: у нормі</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в жёлтый и зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>у жовтий і зелений</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в пурпурный и красный</source>
-        <translation type="unfinished"></translation>
+        <translation>у пурпуровий і червоний</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
         <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Відтінок шкіри: зсувається %1 на %2° (на вектороскопі %3°)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>как снято</source>
-        <translation type="unfinished"></translation>
+        <translation>як знято</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>%1% к снятому</source>
-        <translation type="unfinished"></translation>
+        <translation>%1% до знятого</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
         <source>Насыщенность кожи: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Насиченість шкіри: %1</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
-        <translation type="unfinished"></translation>
+        <translation>шкіра насиченіша, ніж знята: перевірте «Температуру» й «Насиченість»</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
-        <translation type="unfinished"></translation>
+        <translation>шкіра блідіша, ніж знята: перевірте «Насиченість» і «Щільність»</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
         <source>Насыщенность кожи: %1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Насиченість шкіри: %1 — %2</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к пурпурному</source>
-        <translation type="unfinished"></translation>
+        <translation>Ближче до пурпурового</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к зелёному</source>
-        <translation type="unfinished"></translation>
+        <translation>Ближче до зеленого</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Исправит цвет кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Виправить колір шкіри</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Шаг к норме</source>
-        <translation type="unfinished"></translation>
+        <translation>Крок до норми</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок кожи (зона «Кожа»)</source>
-        <translation type="unfinished"></translation>
+        <translation>Відтінок шкіри (зона «Шкіра»)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Відтінок</translation>
+        <translation>Відтінок</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
         <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Зелена шкіра — норма, жовта — помітний відлив, червона — сильний відлив або пересвіт. Видно лише тут, в OBS не потрапляє.</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
         <source>Вектороскоп</source>
-        <translation type="unfinished"></translation>
+        <translation>Вектороскоп</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
         <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
-        <translation type="unfinished"></translation>
+        <translation>Збільшити середину: кольори вебкамери зазвичай неяскраві</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Обличчя не знайдено</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
         <source>Пересвет на лице: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересвіт на обличчі: %1%</translation>
     </message>
 </context>
 <context>
@@ -1154,120 +1154,120 @@
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <source>Импорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Імпорт стилю</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Стили (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Стилі (*.json)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Экспорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Експорт стилю</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>Экспорт в LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Експорт у LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="112"/>
         <source>Стили</source>
-        <translation type="unfinished">Стилі</translation>
+        <translation>Стилі</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="126"/>
         <source>Импорт…</source>
-        <translation type="unfinished"></translation>
+        <translation>Імпорт…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="139"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Лише обране</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="152"/>
         <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>В обраному поки нічого немає: позначте стиль зірочкою.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="162"/>
         <source>Выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Вимкнути стиль</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="165"/>
         <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
-        <translation type="unfinished"></translation>
+        <translation>Повернути значення, що були до стилю, разом із макіяжем, боке й текстурою. Правки поверх стилю зникнуть.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="173"/>
         <location filename="../gui/qml/StylesTab.qml" line="320"/>
         <source>Избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Обране</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="177"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Стандартні</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="181"/>
         <location filename="../gui/qml/StylesTab.qml" line="339"/>
         <source>Мои стили</source>
-        <translation type="unfinished"></translation>
+        <translation>Мої стилі</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="240"/>
         <source>Нажмите ещё раз, чтобы выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Натисніть ще раз, щоб вимкнути стиль</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="349"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
-        <translation type="unfinished"></translation>
+        <translation>Власних стилів поки немає: налаштуйте кадр і натисніть «Зберегти стиль…».</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="368"/>
         <source>Сохранить стиль…</source>
-        <translation type="unfinished"></translation>
+        <translation>Зберегти стиль…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="371"/>
         <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Стиль зберігає колір, зони й захист шкіри, макіяж, боке, зменшення шуму й текстуру. Експозиція і баланс білого лишаються налаштуванням камери.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="381"/>
         <source>Сбросить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Скинути стиль</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="413"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейменувати…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="424"/>
         <source>Экспортировать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Експортувати…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="430"/>
         <source>Экспортировать в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Експортувати в LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="441"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Видалити…</translation>
     </message>
 </context>
 <context>
@@ -1275,12 +1275,12 @@
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
         <source>Выберите картинку или видео для наложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Виберіть зображення чи відео для накладання</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
         <source>Картинки и видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Зображення й відео</translation>
     </message>
 </context>
 <context>
@@ -1288,97 +1288,97 @@
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>Убрать из избранного</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибрати з обраного</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>В избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>До обраного</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="108"/>
         <source>%1 — файл не найден</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — файл не знайдено</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="111"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
-        <translation type="unfinished"></translation>
+        <translation>Натисніть ще раз, щоб вимкнути текстуру</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="123"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибрати зі списку. Сам файл лишиться на місці.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="144"/>
         <source>Текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Текстури</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="152"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Лише обране</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="162"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Стандартні</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="177"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Без текстури</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="191"/>
         <source>Мои текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Мої текстури</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="216"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>В обраному поки нічого немає: позначте текстуру зірочкою.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="226"/>
         <source>Сейчас включена своя текстура стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Зараз увімкнено власну текстуру стилю</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="239"/>
         <source>Добавить файл…</source>
-        <translation type="unfinished"></translation>
+        <translation>Додати файл…</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="281"/>
         <source>Наложение</source>
-        <translation type="unfinished"></translation>
+        <translation>Накладання</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="299"/>
         <source>Интенсивность</source>
-        <translation type="unfinished"></translation>
+        <translation>Інтенсивність</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="302"/>
         <source>Масштаб</source>
-        <translation type="unfinished"></translation>
+        <translation>Масштаб</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Зациклить видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Зациклити відео</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="367"/>
         <source>Запустить с начала</source>
-        <translation type="unfinished"></translation>
+        <translation>Запустити спочатку</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="375"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Власне зображення чи відео лягає поверх кадру, як плівка: виберіть файл або перетягніть його у вікно. Зерно інструмента «Зерно» йде поверх текстури.</translation>
     </message>
 </context>
 <context>
@@ -1637,37 +1637,37 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Відеомонітор</translation>
+        <translation>Відеомонітор</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
         <source>Blackmagic Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера Blackmagic</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Виберіть камеру</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Від&apos;єднати камеру</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Підключити знову</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Прямий ефір SRT</translation>
     </message>
 </context>
 <context>
@@ -1688,77 +1688,77 @@
     <message>
         <location filename="../model/network_input_log.cpp" line="44"/>
         <source>Свой LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Свій LUT</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="68"/>
         <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
-        <translation type="unfinished"></translation>
+        <translation>Виберіть 3D LUT з Log вашої камери в Rec.709 і вкажіть його вихідну гаму.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="70"/>
         <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>На Apple Developer завантажте Apple Log Profile й імпортуйте LUT Apple Log → Rec.709. Може знадобитися вхід. LUT для Apple Log 2 сюди не підходить.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="74"/>
         <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
-        <translation type="unfinished"></translation>
+        <translation>На Apple Developer завантажте Apple Log 2 Profile й імпортуйте LUT Apple Log 2 → Rec.709 з відповідним вхідним колірним охопленням. Може знадобитися вхід. Це окремий профіль, не Apple Log.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="79"/>
         <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>На Samsung Developer виберіть Samsung Log to Rec709 3DLUT_v1.0.cube. Може знадобитися вхід. Файл Log to Linear 1DLUT не підходить.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="83"/>
         <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Розпакуйте офіційний пакет Xiaomi і виберіть Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl виводить ACES AP0 і для цього проявлення не підходить.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="87"/>
         <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для 8-бітного Log V2 у Filmic Pro 6.16.2 і новіших на iOS та Android: FiLMiC_deLog_V2b.cube з офіційного пакета.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="91"/>
         <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для Log V2 у Filmic Pro 6.16.1 і старіших на iOS: FiLMiC_deLog_V2_legacy.cube з офіційного пакета.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="95"/>
         <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для 10-бітного Log V3 на iOS: FiLMiC_deLog_V3.cube. Офіційний пакет не містить deLOG V3 для Android.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="99"/>
         <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варіанти Muted і Vibrant додають творчий вигляд.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="131"/>
         <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
-        <translation type="unfinished"></translation>
+        <translation>Для цього профілю виберіть файл %1 з офіційного пакета. Для іншого LUT виберіть «Свій LUT».</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="32"/>
         <source>Не удалось подключить Blackmagic Camera: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося підключити Blackmagic Camera: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="38"/>
         <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера підключилася, але надсилає не відеопотік MPEG-TS.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="40"/>
         <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера підключилася, але в її потоці немає відео H.264 чи HEVC.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="42"/>
         <source>Камера подключилась, но её видео не удаётся декодировать.</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера підключилася, але її відео не вдається декодувати.</translation>
     </message>
 </context>
 <context>
@@ -1846,37 +1846,37 @@
     <message>
         <location filename="../model/app_model_frame.cpp" line="89"/>
         <source>Смотрю на лицо…</source>
-        <translation type="unfinished"></translation>
+        <translation>Дивлюся на обличчя…</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="91"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
-        <translation type="unfinished"></translation>
+        <translation>Обличчя не знайдено: сядьте в кадр і натисніть ще раз.</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="93"/>
         <source>Поворот %1°, приближение %2×</source>
-        <translation type="unfinished"></translation>
+        <translation>Поворот %1°, наближення %2×</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="115"/>
         <source>Кадр сохранён: %1-*.png</source>
-        <translation type="unfinished"></translation>
+        <translation>Кадр збережено: %1-*.png</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="118"/>
         <source>Кадр не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Кадр не збережено: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_makeup.cpp" line="102"/>
         <source>Образ не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Образ не збережено: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="118"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT не встановлено. Завантажте його з офіційного джерела й імпортуйте .cube.</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
@@ -1884,165 +1884,165 @@
         <location filename="../model/app_model_styles.cpp" line="433"/>
         <location filename="../model/app_model_styles.cpp" line="438"/>
         <source>LUT не импортирован: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT не імпортовано: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="97"/>
         <source>%1 · анализ %2 мс</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · аналіз %2 мс</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Обличчя знайдено</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Обличчя не знайдено</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="101"/>
         <source> · сегментация: </source>
-        <translation type="unfinished"></translation>
+        <translation> · сегментація: </translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация %1 мс</source>
-        <translation type="unfinished"></translation>
+        <translation> · сегментація %1 мс</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="165"/>
         <source>Стиль не открылся: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Стиль не відкрився: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="226"/>
         <source>Файл текстуры этого стиля не найден.</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл текстури цього стилю не знайдено.</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="296"/>
         <location filename="../model/app_model_styles.cpp" line="304"/>
         <source>Стиль не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Стиль не збережено: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="322"/>
         <source>Не удалось переименовать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося перейменувати: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="349"/>
         <source>Не удалось удалить: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося видалити: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="365"/>
         <source>Не удалось импортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося імпортувати: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Стиль імпортовано, але частину його не взято: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="384"/>
         <location filename="../model/app_model_styles.cpp" line="468"/>
         <source>Не удалось экспортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося експортувати: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="38"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Без текстури</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="40"/>
         <source>Плёночное зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>Плівкове зерно</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="42"/>
         <source>Пыль</source>
-        <translation type="unfinished"></translation>
+        <translation>Пил</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="44"/>
         <source>Царапины</source>
-        <translation type="unfinished"></translation>
+        <translation>Подряпини</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="46"/>
         <source>Засветка плёнки</source>
-        <translation type="unfinished"></translation>
+        <translation>Засвітка плівки</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="48"/>
         <source>Свой файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Свій файл</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="50"/>
         <source>2K зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>2K зерно</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="52"/>
         <source>Лёгкая пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Легкий пил · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="54"/>
         <source>Плёночные царапины · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Плівкові подряпини · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="56"/>
         <source>Волоски и пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Волоски й пил · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Экран</source>
-        <translation type="unfinished"></translation>
+        <translation>Екран</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Перекрытие</source>
-        <translation type="unfinished"></translation>
+        <translation>Перекриття</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Мягкий свет</source>
-        <translation type="unfinished"></translation>
+        <translation>М&apos;яке світло</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Умножение</source>
-        <translation type="unfinished"></translation>
+        <translation>Множення</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Добавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Додавання</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="169"/>
         <location filename="../model/app_model_textures.cpp" line="178"/>
         <source>Для текстуры нужна картинка или видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для текстури потрібне зображення чи відео.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="237"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Зображення не відкрилося: файлу немає або формат не підходить.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="239"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
     </message>
 </context>
 <context>
@@ -2050,7 +2050,7 @@
     <message>
         <location filename="../model/network_controls.cpp" line="106"/>
         <source>Декодер · %1 бит</source>
-        <translation type="unfinished"></translation>
+        <translation>Декодер · %1 біт</translation>
     </message>
 </context>
 <context>
@@ -2058,62 +2058,62 @@
     <message>
         <location filename="../model/network_monitor.cpp" line="52"/>
         <source>Выберите Blackmagic Camera.</source>
-        <translation type="unfinished"></translation>
+        <translation>Виберіть Blackmagic Camera.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="54"/>
         <source>Подключаю Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>Підключаю Blackmagic Camera…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="56"/>
         <source>Ожидаю поток Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>Чекаю на потік Blackmagic Camera…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="58"/>
         <source>SRT подключён. Ожидаю видеокадры…</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT підключено. Чекаю на відеокадри…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="60"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Прямий ефір SRT</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="62"/>
         <source>Возвращаю прежний профиль камеры…</source>
-        <translation type="unfinished"></translation>
+        <translation>Повертаю попередній профіль камери…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="64"/>
         <source>Ошибка SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Помилка SRT</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="149"/>
         <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Шукаю Blackmagic Camera в локальній мережі. Відкрийте застосунок на iPhone і ввімкніть HTTP Server.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="310"/>
         <source>Соединение с камерой прервано.</source>
-        <translation type="unfinished"></translation>
+        <translation>З&apos;єднання з камерою перервано.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="323"/>
         <source>Не удалось открыть приёмник SRT: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося відкрити приймач SRT: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="383"/>
         <source>Камера не предоставила управление разрешением: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера не надала керування роздільністю: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="502"/>
         <source>Не удалось вернуть прежний профиль камеры: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося повернути попередній профіль камери: %1</translation>
     </message>
 </context>
 <context>
@@ -2121,17 +2121,17 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
         <source>Ответ камеры не читается как JSON: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Відповідь камери не читається як JSON: %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
         <source>В ответе камеры нет ожидаемого поля «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>У відповіді камери немає очікуваного поля «%1».</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
         <source>Ответ камеры не является объектом JSON.</source>
-        <translation type="unfinished"></translation>
+        <translation>Відповідь камери не є об&apos;єктом JSON.</translation>
     </message>
 </context>
 <context>
@@ -2139,32 +2139,32 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
         <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера повідомила статус «%1». Відкрийте налаштування ефіру на iPhone.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
         <source>Blackmagic Camera ответила HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera відповіла HTTP %1.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
         <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
-        <translation type="unfinished"></translation>
+        <translation>Камеру виявлено, але її мережева адреса недоступна.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
         <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Дозвольте Tavrilo доступ до локальної мережі в налаштуваннях macOS.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
         <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
-        <translation type="unfinished"></translation>
+        <translation>На камері вже запущено ефір. Зупиніть його, щоб відкрити монітор.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
         <source>Операция отменена.</source>
-        <translation type="unfinished"></translation>
+        <translation>Операцію скасовано.</translation>
     </message>
 </context>
 <context>
@@ -2172,22 +2172,22 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
         <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сертифікат камери не прийнято: він не той, що вона показала під час підключення.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
         <source>Камера не ответила за %1 с.</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера не відповіла за %1 с.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
         <source>Нет связи с камерой: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Немає зв&apos;язку з камерою: %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
         <source>Камера ответила не «true» и не «false».</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера відповіла не «true» і не «false».</translation>
     </message>
 </context>
 </TS>
