@@ -45,42 +45,42 @@
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
         <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen Sie auf dem iPhone Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Schalten Sie unter Network Access den HTTP Server ein. Verbinden Sie iPhone und Mac mit demselben WLAN und lassen Sie die App geöffnet.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic-Kamera</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera wählen</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera trennen</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut verbinden</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
         <source>Разрешение</source>
-        <translation type="unfinished">Auflösung</translation>
+        <translation>Auflösung</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
         <source>Частота</source>
-        <translation type="unfinished">Bildrate</translation>
+        <translation>Bildrate</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
         <source>Разрешение и частота появятся после подключения камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auflösung und Bildrate erscheinen, sobald die Kamera verbunden ist.</translation>
     </message>
 </context>
 <context>
@@ -88,12 +88,12 @@
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="305"/>
         <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Avahi-Dienst läuft nicht: Kameras im lokalen Netzwerk sind nicht sichtbar. Starten Sie avahi-daemon.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="309"/>
         <source>Не удалось начать поиск камер в локальной сети.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Suche nach Kameras im lokalen Netzwerk konnte nicht starten.</translation>
     </message>
 </context>
 <context>
@@ -158,27 +158,27 @@
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
         <source>Кинорежим нагружает Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Kinomodus belastet den Mac</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
         <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grafik und Neural Engine arbeiten ständig: Der Mac wird warm und der Akku leert sich schneller, ein MacBook Air ohne Lüfter kann nach einigen Minuten den Takt senken. Das Bild wird nicht verzögert. Überhitzt der Mac, drosselt sich der Kinomodus selbst, bei starker Überhitzung schaltet er sich ab. Beim allerersten Einschalten brauchen die Modelle für Tiefe und Bewegungsunschärfe einige Sekunden.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
         <source>Включить</source>
-        <translation type="unfinished"></translation>
+        <translation>Einschalten</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
         <source>Включить и больше не спрашивать</source>
-        <translation type="unfinished"></translation>
+        <translation>Einschalten, nicht mehr fragen</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
         <source>Отмена</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -186,72 +186,72 @@
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="32"/>
         <source>Кинорежим</source>
-        <translation type="unfinished"></translation>
+        <translation>Kinomodus</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="53"/>
         <source>Включить снова</source>
-        <translation type="unfinished"></translation>
+        <translation>Wieder einschalten</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="62"/>
         <source>Шумоподавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Rauschreduzierung</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="71"/>
         <source>выкл.</source>
-        <translation type="unfinished"></translation>
+        <translation>aus</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="93"/>
         <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorerst auf %1 begrenzt: Bei höherer Stärke kann Haut in Bewegung verschmieren.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="101"/>
         <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernt Rauschen in den Tiefen und Farbflecken, ohne das Bild zu verzögern. Bewegung verschmiert nicht.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="114"/>
         <source>Глубина резкости и бокэ</source>
-        <translation type="unfinished"></translation>
+        <translation>Schärfentiefe und Bokeh</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="124"/>
         <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bokeh ist die schöne Hintergrundunschärfe eines lichtstarken Objektivs: Sie bleiben scharf, Lichtpunkte und Reflexe dahinter verschwimmen zu weichen Kreisen. Die Blende bestimmt seine Stärke.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="140"/>
         <source>Диафрагма</source>
-        <translation type="unfinished"></translation>
+        <translation>Blende</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="183"/>
         <source>24 кадра</source>
-        <translation type="unfinished"></translation>
+        <translation>24 Bilder</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="201"/>
         <source>Затвор</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschluss</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="244"/>
         <source>Кинорамки</source>
-        <translation type="unfinished"></translation>
+        <translation>Kinobalken</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="251"/>
         <source>Без рамок</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Balken</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="259"/>
         <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schwarze Balken oben und unten wie im Kino. Sichtbar im Fenster, in OBS und im gespeicherten Bild.</translation>
     </message>
 </context>
 <context>
@@ -272,27 +272,27 @@
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="17"/>
         <source>Композиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildaufbau</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="28"/>
         <source>Выровнять и кадрировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausrichten und zuschneiden</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="36"/>
         <source>Сбросить</source>
-        <translation type="unfinished">Zurücksetzen</translation>
+        <translation>Zurücksetzen</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="46"/>
         <source>Авто: следить за лицом</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto: Gesicht folgen</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="56"/>
         <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt die Augen genau auf das obere Drittel, mit Luft über dem Kopf. Zoomt bis 1,5× heran, funktioniert daher besser mit fester Kamera. Ändert die Farbe nicht.</translation>
     </message>
 </context>
 <context>
@@ -308,102 +308,102 @@
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Закрыть проверку кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautprüfung schließen</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Проверить кожу</source>
-        <translation type="unfinished"></translation>
+        <translation>Haut prüfen</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="80"/>
         <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeigt, ob die Haut ins Grüne oder Rote abdriftet, und wie Sie ihre Farbe zurückholen.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="102"/>
         <source>Убрать акне</source>
-        <translation type="unfinished"></translation>
+        <translation>Akne entfernen</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="107"/>
         <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernt Pickel, Mitesser und überflüssige Rötungen der Haut. Poren bleiben, Lippen und Augen ändern sich nicht. Bei hoher Stärke können Sommersprossen und Bartstoppeln verschwinden, ein rotes Tattoo kann verblassen.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="112"/>
         <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pickel, Mitesser und Rötungen; Poren bleiben.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="125"/>
         <source>Защита кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautschutz</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="136"/>
         <source>Переход</source>
-        <translation type="unfinished"></translation>
+        <translation>Übergang</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="141"/>
         <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie weich der Hautschutz in die Haare am Gesicht übergeht: 0 — harte Kante, mehr — der Stil wirkt auf den Haaren allmählich.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="147"/>
         <source>Показать маску кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautmaske zeigen</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="169"/>
         <source>Тон кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautton</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="176"/>
         <source>Подтон</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterton</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="181"/>
         <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kühler (rosiger) oder wärmer (gelber) entlang der Hauttonlinie.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="188"/>
         <source>Ровность</source>
-        <translation type="unfinished"></translation>
+        <translation>Ebenmaß</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="193"/>
         <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleicht die Farbtöne des Gesichts einander an. Lippen und Augen behalten ihre eigenen.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="199"/>
         <source>Мы сделали ваш тон кожи ровнее</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihr Hautton ist jetzt ebenmäßiger</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="204"/>
         <source>От баланса</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgleichschutz</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="209"/>
         <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie stark die Haut Temperatur und Tönung des Bildes ignoriert: Bei starkem Farbstich wird sie nicht grau oder grün.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="214"/>
         <source>Насыщенность</source>
-        <translation type="unfinished">Sättigung</translation>
+        <translation>Sättigung</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie die Sättigung in der Zone „Haut“.</translation>
     </message>
 </context>
 <context>
@@ -411,17 +411,17 @@
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="36"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Videomonitor</translation>
+        <translation>Videomonitor</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="68"/>
         <source>До / после</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorher / Nachher</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="87"/>
         <source>Сохранить кадр</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild speichern</translation>
     </message>
 </context>
 <context>
@@ -429,52 +429,52 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="19"/>
         <source>Проявка Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Log-Entwicklung</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="26"/>
         <source>Профиль Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Log-Profil</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="52"/>
         <source>Входной LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingangs-LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="57"/>
         <source>Без входного LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Eingangs-LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="79"/>
         <source>Выход LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT-Ausgabe</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>Rec.709 · 2.4</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>sRGB</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="106"/>
         <source>Официальный источник</source>
-        <translation type="unfinished"></translation>
+        <translation>Offizielle Quelle</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="114"/>
         <source>Скачать пакет LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT-Paket laden</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="123"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Entwicklung wirkt vor der Farbkorrektur und wird getrennt vom Stil gespeichert. Wählen Sie dasselbe Log und denselben Farbraum wie die Quelle. Für fertiges Rec.709 nutzen Sie die Quelle „Blackmagic Camera — Rec.709“.</translation>
     </message>
 </context>
 <context>
@@ -482,48 +482,48 @@
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>Импорт LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT importieren</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="36"/>
         <source>LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="50"/>
         <source>Импорт LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT importieren…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="84"/>
         <location filename="../gui/qml/LutSection.qml" line="85"/>
         <source>Убрать LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT entfernen</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="94"/>
         <source>Этот LUT уже применяется на входе камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese LUT wird bereits am Kameraeingang angewendet.</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="104"/>
         <source>Сила</source>
-        <translation type="unfinished">Stärke</translation>
+        <translation>Stärke</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="129"/>
         <source>Экспортировать вид в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Farblook als LUT exportieren…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
         <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine .cube-Datei aus einem anderen Programm liegt über dem Bild. In die LUT geht nur die Farbe: Vignette, Leuchten, Korn, Haut und Make-up hängen von der Bildstelle und vom Gesicht ab und passen nicht in die Tabelle.</translation>
     </message>
 </context>
 <context>
@@ -574,98 +574,98 @@
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
         <source>Естественный</source>
-        <translation type="unfinished"></translation>
+        <translation>Natürlich</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
         <source>Дневной</source>
-        <translation type="unfinished"></translation>
+        <translation>Tag</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
         <source>Вечерний</source>
-        <translation type="unfinished"></translation>
+        <translation>Abend</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
         <source>Стрелки</source>
-        <translation type="unfinished"></translation>
+        <translation>Wing-Liner</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
         <source>Красные губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Rote Lippen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
         <source>Образы</source>
-        <translation type="unfinished"></translation>
+        <translation>Looks</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
         <source>Мои образы</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Looks</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
         <source>Удалить образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Look löschen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
         <source>Сохранить как образ…</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Look speichern…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
         <source>Отменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Rückgängig</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
         <source>Вернуть значения, которые были до образа</source>
-        <translation type="unfinished"></translation>
+        <translation>Werte von vor dem Look wiederherstellen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
         <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Look setzt einmalig die Regler unten, danach lässt sich alles anpassen.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
         <source>Сохранить как образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Look speichern</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
         <source>Переименовать образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Look umbenennen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
         <source>Удалить образ «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Look „%1“ löschen?</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
         <source>Удалить</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
         <source>Отмена</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -673,159 +673,159 @@
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="52"/>
         <source>В этом разделе что-то включено</source>
-        <translation type="unfinished"></translation>
+        <translation>In diesem Bereich ist etwas aktiv</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="158"/>
         <source>Макияж</source>
-        <translation type="unfinished">Make-up</translation>
+        <translation>Make-up</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Make-up wird ins Bild selbst gezeichnet und landet in OBS.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="185"/>
         <source>Губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Lippen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="202"/>
         <source>Цвет</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="203"/>
         <source>Цвет губ</source>
-        <translation type="unfinished"></translation>
+        <translation>Lippenfarbe</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <location filename="../gui/qml/MakeupTab.qml" line="310"/>
         <location filename="../gui/qml/MakeupTab.qml" line="344"/>
         <source>Сила</source>
-        <translation type="unfinished">Stärke</translation>
+        <translation>Stärke</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="213"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Farbe legt sich auf den Lippenton, Glanzlichter und Fältchen bleiben.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Растушёвка</source>
-        <translation type="unfinished"></translation>
+        <translation>Verblenden</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="222"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie weich der Lippenrand ist: 0 — klare Kontur, mehr — die Farbe läuft zum Rand sanft aus.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="229"/>
         <source>Глаза</source>
-        <translation type="unfinished"></translation>
+        <translation>Augen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Подводка</source>
-        <translation type="unfinished"></translation>
+        <translation>Eyeliner</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="249"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Linie am Wimpernkranz; geht nicht ins Auge.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="254"/>
         <source>Стрелка: длина</source>
-        <translation type="unfinished"></translation>
+        <translation>Wing: Länge</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="258"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Eyeliner läuft über den Augenwinkel hinaus in eine feine Spitze aus. Er wird mit der Stärke des Eyeliners gezeichnet: Erhöhen Sie zuerst „Eyeliner“.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="263"/>
         <source>Стрелка: подъём</source>
-        <translation type="unfinished"></translation>
+        <translation>Wing: Anstieg</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="268"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
-        <translation type="unfinished"></translation>
+        <translation>0 — die Spitze verlängert die Lidlinie, 100 — zum Ende der Braue.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Стрелка: ширина</source>
-        <translation type="unfinished"></translation>
+        <translation>Wing: Breite</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="278"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dicke dort, wo der Wing vom Lid abgeht; mit ihr wird auch der Eyeliner am äußeren Winkel dicker.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="283"/>
         <source>Ресницы</source>
-        <translation type="unfinished"></translation>
+        <translation>Wimpern</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="286"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die eigenen Wimpern werden dichter; die Haut ringsum wird nicht dunkler.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="293"/>
         <source>Брови</source>
-        <translation type="unfinished"></translation>
+        <translation>Brauen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="313"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dichtere Brauen; die Haut ringsum wird nicht dunkler.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="320"/>
         <source>Лицо</source>
-        <translation type="unfinished">Gesicht</translation>
+        <translation>Gesicht</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="337"/>
         <source>Румяна</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouge</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="338"/>
         <source>Цвет румян</source>
-        <translation type="unfinished"></translation>
+        <translation>Rougefarbe</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="347"/>
         <source>Лёгкий цвет на скулах.</source>
-        <translation type="unfinished"></translation>
+        <translation>Etwas Farbe auf den Wangenknochen.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="352"/>
         <source>Контуринг</source>
-        <translation type="unfinished"></translation>
+        <translation>Contouring</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="355"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiche Schatten unter den Wangenknochen, am Kiefer, an den Schläfen und seitlich der Nase: Das Gesicht wirkt schmaler, der Hintergrund bleibt gleich.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="373"/>
         <source>Показать точки лица</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesichtspunkte zeigen</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="375"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
-        <translation type="unfinished"></translation>
+        <translation>Punkte, an denen das Make-up sitzt: So sehen Sie, ob sie bei Bewegung am Gesicht bleiben. Nur im Fenster.</translation>
     </message>
 </context>
 <context>
@@ -1028,107 +1028,107 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
         <source>Оттенок кожи: в норме</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautfarbton: normal</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в жёлтый и зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>ins Gelbe und Grüne</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в пурпурный и красный</source>
-        <translation type="unfinished"></translation>
+        <translation>ins Magenta und Rote</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
         <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautfarbton: weicht %1 ab, um %2° (im Vektorskop %3°)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>как снято</source>
-        <translation type="unfinished"></translation>
+        <translation>wie aufgenommen</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>%1% к снятому</source>
-        <translation type="unfinished"></translation>
+        <translation>%1% zur Aufnahme</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
         <source>Насыщенность кожи: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautsättigung: %1</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
-        <translation type="unfinished"></translation>
+        <translation>Haut satter als aufgenommen: „Temperatur“ und „Sättigung“ prüfen</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
-        <translation type="unfinished"></translation>
+        <translation>Haut blasser als aufgenommen: „Sättigung“ und „Dichte“ prüfen</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
         <source>Насыщенность кожи: %1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Hautsättigung: %1 — %2</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к пурпурному</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr zu Magenta</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к зелёному</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr zu Grün</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Исправит цвет кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Korrigiert die Hautfarbe</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Шаг к норме</source>
-        <translation type="unfinished"></translation>
+        <translation>Schritt zur Norm</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок кожи (зона «Кожа»)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tönung (Zone „Haut“)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Tönung</translation>
+        <translation>Tönung</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
         <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grüne Haut ist normal, gelbe hat einen deutlichen Stich, rote einen starken Stich oder ist überbelichtet. Nur hier sichtbar, nicht in OBS.</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
         <source>Вектороскоп</source>
-        <translation type="unfinished"></translation>
+        <translation>Vektorskop</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
         <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitte vergrößern: Webcam-Farben sind meist blass</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gesicht gefunden</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
         <source>Пересвет на лице: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>Überbelichtung im Gesicht: %1%</translation>
     </message>
 </context>
 <context>
@@ -1154,120 +1154,120 @@
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <source>Импорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil importieren</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Стили (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Stile (*.json)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Экспорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil exportieren</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>Экспорт в LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Als LUT exportieren</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="112"/>
         <source>Стили</source>
-        <translation type="unfinished">Stile</translation>
+        <translation>Stile</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="126"/>
         <source>Импорт…</source>
-        <translation type="unfinished"></translation>
+        <translation>Importieren…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="139"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur Favoriten</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="152"/>
         <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch keine Favoriten: Markieren Sie einen Stil mit dem Stern.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="162"/>
         <source>Выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil ausschalten</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="165"/>
         <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
-        <translation type="unfinished"></translation>
+        <translation>Stellt die Werte von vor dem Stil wieder her, samt Make-up, Bokeh und Textur. Änderungen nach dem Stil gehen verloren.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="173"/>
         <location filename="../gui/qml/StylesTab.qml" line="320"/>
         <source>Избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favoriten</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="177"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="181"/>
         <location filename="../gui/qml/StylesTab.qml" line="339"/>
         <source>Мои стили</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Stile</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="240"/>
         <source>Нажмите ещё раз, чтобы выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut klicken, um den Stil auszuschalten</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="349"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch keine eigenen Stile: Stellen Sie das Bild ein und klicken Sie auf „Stil speichern…“.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="368"/>
         <source>Сохранить стиль…</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil speichern…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="371"/>
         <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Stil speichert Farbe, Zonen und Hautschutz, Make-up, Bokeh, Rauschreduzierung und Textur. Belichtung und Weißabgleich bleiben Einstellungen der Kamera.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="381"/>
         <source>Сбросить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil zurücksetzen</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="413"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="424"/>
         <source>Экспортировать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportieren…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="430"/>
         <source>Экспортировать в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Als LUT exportieren…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="441"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen…</translation>
     </message>
 </context>
 <context>
@@ -1275,12 +1275,12 @@
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
         <source>Выберите картинку или видео для наложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild oder Video zum Überlagern wählen</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
         <source>Картинки и видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder und Videos</translation>
     </message>
 </context>
 <context>
@@ -1288,97 +1288,97 @@
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>Убрать из избранного</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus Favoriten entfernen</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>В избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu Favoriten</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="108"/>
         <source>%1 — файл не найден</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — Datei nicht gefunden</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="111"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut klicken, um die Textur auszuschalten</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="123"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus der Liste entfernen. Die Datei selbst bleibt erhalten.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="144"/>
         <source>Текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Texturen</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="152"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur Favoriten</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="162"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="177"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Textur</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="191"/>
         <source>Мои текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Texturen</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="216"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch keine Favoriten: Markieren Sie eine Textur mit dem Stern.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="226"/>
         <source>Сейчас включена своя текстура стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerade ist die eigene Textur des Stils aktiv</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="239"/>
         <source>Добавить файл…</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei hinzufügen…</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="281"/>
         <source>Наложение</source>
-        <translation type="unfinished"></translation>
+        <translation>Mischmodus</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="299"/>
         <source>Интенсивность</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensität</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="302"/>
         <source>Масштаб</source>
-        <translation type="unfinished"></translation>
+        <translation>Skalierung</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Зациклить видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Video wiederholen</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="367"/>
         <source>Запустить с начала</source>
-        <translation type="unfinished"></translation>
+        <translation>Von vorn starten</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="375"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein eigenes Bild oder Video liegt wie Film über dem Kamerabild: Wählen Sie eine Datei oder ziehen Sie sie ins Fenster. Das Korn des Werkzeugs „Korn“ liegt über der Textur.</translation>
     </message>
 </context>
 <context>
@@ -1637,37 +1637,37 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Videomonitor</translation>
+        <translation>Videomonitor</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
         <source>Blackmagic Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic-Kamera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera wählen</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera trennen</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut verbinden</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT-Livestream</translation>
     </message>
 </context>
 <context>
@@ -1688,77 +1688,77 @@
     <message>
         <location filename="../model/network_input_log.cpp" line="44"/>
         <source>Свой LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene LUT</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="68"/>
         <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie eine 3D-LUT von Log Ihrer Kamera nach Rec.709 und geben Sie ihr Ausgabe-Gamma an.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="70"/>
         <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Laden Sie bei Apple Developer das Apple Log Profile und importieren Sie die LUT Apple Log → Rec.709. Eventuell ist eine Anmeldung nötig. Die LUT für Apple Log 2 passt hier nicht.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="74"/>
         <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
-        <translation type="unfinished"></translation>
+        <translation>Laden Sie bei Apple Developer das Apple Log 2 Profile und importieren Sie die LUT Apple Log 2 → Rec.709 mit passendem Eingangsfarbraum. Eventuell ist eine Anmeldung nötig. Das ist ein eigenes Profil, nicht Apple Log.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="79"/>
         <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie bei Samsung Developer Samsung Log to Rec709 3DLUT_v1.0.cube. Eventuell ist eine Anmeldung nötig. Die Datei Log to Linear 1DLUT passt nicht.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="83"/>
         <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Entpacken Sie das offizielle Xiaomi-Paket und wählen Sie Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl gibt ACES AP0 aus und passt nicht zu dieser Entwicklung.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="87"/>
         <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 8-Bit-Log V2 in Filmic Pro 6.16.2 und neuer unter iOS und Android: FiLMiC_deLog_V2b.cube aus dem offiziellen Paket.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="91"/>
         <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für Log V2 in Filmic Pro 6.16.1 und älter unter iOS: FiLMiC_deLog_V2_legacy.cube aus dem offiziellen Paket.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="95"/>
         <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 10-Bit-Log V3 unter iOS: FiLMiC_deLog_V3.cube. Das offizielle Paket enthält kein deLOG V3 für Android.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="99"/>
         <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für ProRes Log V3+ unter iOS: FiLMiC_deLogV3Plus_Neutral.cube. Die Varianten Muted und Vibrant fügen einen kreativen Look hinzu.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="131"/>
         <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie für dieses Profil die Datei %1 aus dem offiziellen Paket. Für eine andere LUT wählen Sie „Eigene LUT“.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="32"/>
         <source>Не удалось подключить Blackmagic Camera: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera ließ sich nicht verbinden: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="38"/>
         <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera ist verbunden, sendet aber keinen MPEG-TS-Videostream.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="40"/>
         <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera ist verbunden, aber ihr Stream enthält kein H.264- oder HEVC-Video.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="42"/>
         <source>Камера подключилась, но её видео не удаётся декодировать.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera ist verbunden, aber ihr Video lässt sich nicht dekodieren.</translation>
     </message>
 </context>
 <context>
@@ -1846,37 +1846,37 @@
     <message>
         <location filename="../model/app_model_frame.cpp" line="89"/>
         <source>Смотрю на лицо…</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche das Gesicht…</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="91"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gesicht gefunden: Setzen Sie sich ins Bild und klicken Sie erneut.</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="93"/>
         <source>Поворот %1°, приближение %2×</source>
-        <translation type="unfinished"></translation>
+        <translation>Drehung %1°, Zoom %2×</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="115"/>
         <source>Кадр сохранён: %1-*.png</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild gespeichert: %1-*.png</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="118"/>
         <source>Кадр не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild nicht gespeichert: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_makeup.cpp" line="102"/>
         <source>Образ не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Look nicht gespeichert: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="118"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine LUT installiert. Laden Sie sie von der offiziellen Quelle und importieren Sie die .cube-Datei.</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
@@ -1884,165 +1884,165 @@
         <location filename="../model/app_model_styles.cpp" line="433"/>
         <location filename="../model/app_model_styles.cpp" line="438"/>
         <source>LUT не импортирован: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT nicht importiert: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="97"/>
         <source>%1 · анализ %2 мс</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · Analyse %2 ms</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesicht gefunden</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gesicht gefunden</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="101"/>
         <source> · сегментация: </source>
-        <translation type="unfinished"></translation>
+        <translation> · Segmentierung: </translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация %1 мс</source>
-        <translation type="unfinished"></translation>
+        <translation> · Segmentierung %1 ms</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="165"/>
         <source>Стиль не открылся: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil ließ sich nicht öffnen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="226"/>
         <source>Файл текстуры этого стиля не найден.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Texturdatei dieses Stils wurde nicht gefunden.</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="296"/>
         <location filename="../model/app_model_styles.cpp" line="304"/>
         <source>Стиль не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil nicht gespeichert: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="322"/>
         <source>Не удалось переименовать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen fehlgeschlagen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="349"/>
         <source>Не удалось удалить: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen fehlgeschlagen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="365"/>
         <source>Не удалось импортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Import fehlgeschlagen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil importiert, aber nicht vollständig übernommen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="384"/>
         <location filename="../model/app_model_styles.cpp" line="468"/>
         <source>Не удалось экспортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Export fehlgeschlagen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="38"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Textur</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="40"/>
         <source>Плёночное зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>Filmkorn</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="42"/>
         <source>Пыль</source>
-        <translation type="unfinished"></translation>
+        <translation>Staub</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="44"/>
         <source>Царапины</source>
-        <translation type="unfinished"></translation>
+        <translation>Kratzer</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="46"/>
         <source>Засветка плёнки</source>
-        <translation type="unfinished"></translation>
+        <translation>Lichteinfall</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="48"/>
         <source>Свой файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene Datei</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="50"/>
         <source>2K зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>2K-Korn</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="52"/>
         <source>Лёгкая пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Leichter Staub · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="54"/>
         <source>Плёночные царапины · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Filmkratzer · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="56"/>
         <source>Волоски и пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Härchen und Staub · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Экран</source>
-        <translation type="unfinished"></translation>
+        <translation>Negativ multiplizieren</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Перекрытие</source>
-        <translation type="unfinished"></translation>
+        <translation>Ineinanderkopieren</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Мягкий свет</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiches Licht</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Умножение</source>
-        <translation type="unfinished"></translation>
+        <translation>Multiplizieren</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Добавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Addieren</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="169"/>
         <location filename="../model/app_model_textures.cpp" line="178"/>
         <source>Для текстуры нужна картинка или видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für eine Textur wird ein Bild oder Video benötigt.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="237"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="239"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
     </message>
 </context>
 <context>
@@ -2050,7 +2050,7 @@
     <message>
         <location filename="../model/network_controls.cpp" line="106"/>
         <source>Декодер · %1 бит</source>
-        <translation type="unfinished"></translation>
+        <translation>Decoder · %1 Bit</translation>
     </message>
 </context>
 <context>
@@ -2058,62 +2058,62 @@
     <message>
         <location filename="../model/network_monitor.cpp" line="52"/>
         <source>Выберите Blackmagic Camera.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie Blackmagic Camera.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="54"/>
         <source>Подключаю Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinde mit Blackmagic Camera…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="56"/>
         <source>Ожидаю поток Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>Warte auf den Stream von Blackmagic Camera…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="58"/>
         <source>SRT подключён. Ожидаю видеокадры…</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT verbunden. Warte auf Videobilder…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="60"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT-Livestream</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="62"/>
         <source>Возвращаю прежний профиль камеры…</source>
-        <translation type="unfinished"></translation>
+        <translation>Stelle das vorige Kameraprofil wieder her…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="64"/>
         <source>Ошибка SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT-Fehler</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="149"/>
         <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche Blackmagic Camera im lokalen Netzwerk. Öffnen Sie die App auf dem iPhone und schalten Sie HTTP Server ein.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="310"/>
         <source>Соединение с камерой прервано.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung zur Kamera wurde unterbrochen.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="323"/>
         <source>Не удалось открыть приёмник SRT: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT-Empfänger ließ sich nicht öffnen: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="383"/>
         <source>Камера не предоставила управление разрешением: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera bietet keine Steuerung der Auflösung: %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="502"/>
         <source>Не удалось вернуть прежний профиль камеры: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das vorige Kameraprofil ließ sich nicht wiederherstellen: %1</translation>
     </message>
 </context>
 <context>
@@ -2121,17 +2121,17 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
         <source>Ответ камеры не читается как JSON: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort der Kamera ist kein lesbares JSON: %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
         <source>В ответе камеры нет ожидаемого поля «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Antwort der Kamera fehlt das erwartete Feld „%1“.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
         <source>Ответ камеры не является объектом JSON.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort der Kamera ist kein JSON-Objekt.</translation>
     </message>
 </context>
 <context>
@@ -2139,32 +2139,32 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
         <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera meldet den Status „%1“. Öffnen Sie die Streaming-Einstellungen auf dem iPhone.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
         <source>Blackmagic Camera ответила HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera antwortete mit HTTP %1.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
         <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera wurde gefunden, aber ihre Netzwerkadresse ist nicht erreichbar.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
         <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erlauben Sie Tavrilo in den macOS-Einstellungen den Zugriff auf das lokale Netzwerk.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
         <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf der Kamera läuft bereits ein Stream. Beenden Sie ihn, um den Monitor zu öffnen.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
         <source>Операция отменена.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorgang abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -2172,22 +2172,22 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
         <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamerazertifikat abgelehnt: Es ist nicht dasselbe wie beim Verbinden.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
         <source>Камера не ответила за %1 с.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera antwortete nicht binnen %1 s.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
         <source>Нет связи с камерой: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung zur Kamera: %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
         <source>Камера ответила не «true» и не «false».</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kamera antwortete weder „true“ noch „false“.</translation>
     </message>
 </context>
 </TS>
