@@ -45,42 +45,42 @@
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
         <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur l&apos;iPhone, ouvrez Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Dans Network Access, activez HTTP Server. Connectez l&apos;iPhone et le Mac au même réseau Wi-Fi et laissez l&apos;application ouverte.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Caméra Blackmagic</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez une caméra</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnecter la caméra</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnecter</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
         <source>Разрешение</source>
-        <translation type="unfinished">Résolution</translation>
+        <translation>Résolution</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
         <source>Частота</source>
-        <translation type="unfinished">Cadence</translation>
+        <translation>Cadence</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
         <source>Разрешение и частота появятся после подключения камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>La résolution et la cadence apparaîtront une fois la caméra connectée.</translation>
     </message>
 </context>
 <context>
@@ -88,12 +88,12 @@
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="305"/>
         <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le service Avahi n&apos;est pas lancé : les caméras du réseau local sont invisibles. Lancez avahi-daemon.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_discovery.cpp" line="309"/>
         <source>Не удалось начать поиск камер в локальной сети.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lancer la recherche de caméras sur le réseau local.</translation>
     </message>
 </context>
 <context>
@@ -158,27 +158,27 @@
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
         <source>Кинорежим нагружает Mac</source>
-        <translation type="unfinished"></translation>
+        <translation>Le mode cinéma sollicite le Mac</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
         <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le GPU et le Neural Engine tournent en continu : le Mac chauffe et la batterie se vide plus vite, et un MacBook Air sans ventilateur peut baisser sa fréquence au bout de quelques minutes. L&apos;image n&apos;est pas retardée. Si le Mac surchauffe, le mode cinéma se réduit de lui-même, et se coupe en cas de forte surchauffe. À la toute première activation, les modèles de profondeur et de flou de bougé se préparent en quelques secondes.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
         <source>Включить</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
         <source>Включить и больше не спрашивать</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer sans plus demander</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
         <source>Отмена</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -186,72 +186,72 @@
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="32"/>
         <source>Кинорежим</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode cinéma</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="53"/>
         <source>Включить снова</source>
-        <translation type="unfinished"></translation>
+        <translation>Réactiver</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="62"/>
         <source>Шумоподавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduction du bruit</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="71"/>
         <source>выкл.</source>
-        <translation type="unfinished"></translation>
+        <translation>désact.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="93"/>
         <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
-        <translation type="unfinished"></translation>
+        <translation>Limité pour l&apos;instant à %1 : au-delà, la peau peut se brouiller en mouvement.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="101"/>
         <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprime le bruit dans les ombres et les taches colorées, sans retarder l&apos;image. Pas de traînées en mouvement.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="114"/>
         <source>Глубина резкости и бокэ</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur de champ et bokeh</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="124"/>
         <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le bokeh est un beau flou d&apos;arrière-plan, comme avec un objectif lumineux : vous restez net, et les lumières et reflets derrière vous se fondent en cercles doux. L&apos;ouverture en règle l&apos;intensité.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="140"/>
         <source>Диафрагма</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouverture</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="183"/>
         <source>24 кадра</source>
-        <translation type="unfinished"></translation>
+        <translation>24 images</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="201"/>
         <source>Затвор</source>
-        <translation type="unfinished"></translation>
+        <translation>Obturateur</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="244"/>
         <source>Кинорамки</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandes cinéma</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="251"/>
         <source>Без рамок</source>
-        <translation type="unfinished"></translation>
+        <translation>Sans bandes</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="259"/>
         <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bandes noires en haut et en bas, comme au cinéma. Visibles dans la fenêtre, dans OBS et sur les captures.</translation>
     </message>
 </context>
 <context>
@@ -272,27 +272,27 @@
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="17"/>
         <source>Композиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Composition</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="28"/>
         <source>Выровнять и кадрировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Redresser et recadrer</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="36"/>
         <source>Сбросить</source>
-        <translation type="unfinished">Réinitialiser</translation>
+        <translation>Réinitialiser</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="46"/>
         <source>Авто: следить за лицом</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto : suivre le visage</translation>
     </message>
     <message>
         <location filename="../gui/qml/CompositionSection.qml" line="56"/>
         <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Place les yeux pile sur le tiers supérieur, avec de la marge au-dessus de la tête. Zoome jusqu&apos;à 1,5×, donc marche mieux avec une caméra fixe. Ne change pas la couleur.</translation>
     </message>
 </context>
 <context>
@@ -308,102 +308,102 @@
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Закрыть проверку кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer la vérification</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
         <source>Проверить кожу</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier la peau</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="80"/>
         <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Indique si la peau vire au vert ou au rouge, et comment lui rendre sa couleur.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="102"/>
         <source>Убрать акне</source>
-        <translation type="unfinished"></translation>
+        <translation>Anti-acné</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="107"/>
         <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
-        <translation type="unfinished"></translation>
+        <translation>Efface boutons, points noirs et rougeurs superflues. Les pores restent, lèvres et yeux ne changent pas. À forte intensité, taches de rousseur et barbe naissante peuvent disparaître, et un tatouage rouge peut pâlir.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="112"/>
         <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>Boutons, points noirs et rougeurs ; les pores restent.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="125"/>
         <source>Защита кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Protection de la peau</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="136"/>
         <source>Переход</source>
-        <translation type="unfinished"></translation>
+        <translation>Transition</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="141"/>
         <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
-        <translation type="unfinished"></translation>
+        <translation>Douceur du passage de la protection de la peau aux cheveux autour du visage : 0 — limite nette, plus — le style gagne les cheveux peu à peu.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="147"/>
         <source>Показать маску кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le masque de peau</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="169"/>
         <source>Тон кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Teint</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="176"/>
         <source>Подтон</source>
-        <translation type="unfinished"></translation>
+        <translation>Sous-ton</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="181"/>
         <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus froid (plus rose) ou plus chaud (plus jaune) le long de la ligne chair.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="188"/>
         <source>Ровность</source>
-        <translation type="unfinished"></translation>
+        <translation>Uniformité</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="193"/>
         <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapproche les nuances du visage d&apos;une teinte commune. Lèvres et yeux gardent les leurs.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="199"/>
         <source>Мы сделали ваш тон кожи ровнее</source>
-        <translation type="unfinished"></translation>
+        <translation>Nous avons unifié votre teint</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="204"/>
         <source>От баланса</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorer la balance</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="209"/>
         <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans quelle mesure la peau ignore la Température et la Teinte de l&apos;image : en cas de forte dérive de couleur, elle ne devient ni grise ni verte.</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="214"/>
         <source>Насыщенность</source>
-        <translation type="unfinished">Saturation</translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme la saturation de la zone « Peau ».</translation>
     </message>
 </context>
 <context>
@@ -411,17 +411,17 @@
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="36"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Moniteur vidéo</translation>
+        <translation>Moniteur vidéo</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="68"/>
         <source>До / после</source>
-        <translation type="unfinished"></translation>
+        <translation>Avant / après</translation>
     </message>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="87"/>
         <source>Сохранить кадр</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer l&apos;image</translation>
     </message>
 </context>
 <context>
@@ -429,52 +429,52 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="19"/>
         <source>Проявка Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Développement Log</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="26"/>
         <source>Профиль Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil Log</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="52"/>
         <source>Входной LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT d&apos;entrée</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="57"/>
         <source>Без входного LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Sans LUT d&apos;entrée</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="79"/>
         <source>Выход LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie de la LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>Rec.709 · 2.4</source>
-        <translation type="unfinished"></translation>
+        <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="84"/>
         <source>sRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>sRGB</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="106"/>
         <source>Официальный источник</source>
-        <translation type="unfinished"></translation>
+        <translation>Source officielle</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="114"/>
         <source>Скачать пакет LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Télécharger les LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="123"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
-        <translation type="unfinished"></translation>
+        <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
     </message>
 </context>
 <context>
@@ -482,48 +482,48 @@
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>Импорт LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="24"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="36"/>
         <source>LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="50"/>
         <source>Импорт LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="84"/>
         <location filename="../gui/qml/LutSection.qml" line="85"/>
         <source>Убрать LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer la LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="94"/>
         <source>Этот LUT уже применяется на входе камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette LUT est déjà appliquée à l&apos;entrée de la caméra.</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="104"/>
         <source>Сила</source>
-        <translation type="unfinished">Intensité</translation>
+        <translation>Intensité</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="129"/>
         <source>Экспортировать вид в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le rendu en LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
         <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un fichier .cube d&apos;un autre programme se superpose à l&apos;image. Seule la couleur passe dans la LUT : vignette, lueur, grain, peau et maquillage dépendent de la place dans l&apos;image et du visage, la table ne peut pas les contenir.</translation>
     </message>
 </context>
 <context>
@@ -574,98 +574,98 @@
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
         <source>Естественный</source>
-        <translation type="unfinished"></translation>
+        <translation>Naturel</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
         <source>Дневной</source>
-        <translation type="unfinished"></translation>
+        <translation>Jour</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
         <source>Вечерний</source>
-        <translation type="unfinished"></translation>
+        <translation>Soirée</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
         <source>Стрелки</source>
-        <translation type="unfinished"></translation>
+        <translation>Œil de chat</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
         <source>Красные губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Lèvres rouges</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
         <source>Образы</source>
-        <translation type="unfinished"></translation>
+        <translation>Looks</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
         <source>Мои образы</source>
-        <translation type="unfinished"></translation>
+        <translation>Mes looks</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Renommer…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
         <source>Удалить образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
         <source>Сохранить как образ…</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme look…</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
         <source>Отменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
         <source>Вернуть значения, которые были до образа</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablir les valeurs d&apos;avant le look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
         <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un look règle une fois les curseurs ci-dessous ; ensuite, tout reste modifiable.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
         <source>Сохранить как образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer comme look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
         <source>Переименовать образ</source>
-        <translation type="unfinished"></translation>
+        <translation>Renommer le look</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
         <source>Удалить образ «%1»?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le look « %1 » ?</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
         <source>Удалить</source>
-        <translation type="unfinished">Supprimer</translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
         <source>Отмена</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -673,159 +673,159 @@
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="52"/>
         <source>В этом разделе что-то включено</source>
-        <translation type="unfinished"></translation>
+        <translation>Un réglage est actif dans cette section</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="158"/>
         <source>Макияж</source>
-        <translation type="unfinished">Maquillage</translation>
+        <translation>Maquillage</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le maquillage est dessiné dans l&apos;image même et arrive dans OBS.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="185"/>
         <source>Губы</source>
-        <translation type="unfinished"></translation>
+        <translation>Lèvres</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="202"/>
         <source>Цвет</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="203"/>
         <source>Цвет губ</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur des lèvres</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <location filename="../gui/qml/MakeupTab.qml" line="310"/>
         <location filename="../gui/qml/MakeupTab.qml" line="344"/>
         <source>Сила</source>
-        <translation type="unfinished">Intensité</translation>
+        <translation>Intensité</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="213"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
-        <translation type="unfinished"></translation>
+        <translation>La couleur se pose sur la teinte des lèvres ; reflets et plis restent.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Растушёвка</source>
-        <translation type="unfinished"></translation>
+        <translation>Estompage</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="222"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
-        <translation type="unfinished"></translation>
+        <translation>Douceur du bord des lèvres : 0 — contour net, plus — la couleur s&apos;estompe vers le bord.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="229"/>
         <source>Глаза</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeux</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Подводка</source>
-        <translation type="unfinished"></translation>
+        <translation>Eye-liner</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="249"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Trait au ras des cils ; n&apos;empiète pas sur l&apos;œil.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="254"/>
         <source>Стрелка: длина</source>
-        <translation type="unfinished"></translation>
+        <translation>Trait : longueur</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="258"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;eye-liner se prolonge au-delà du coin de l&apos;œil et finit en pointe. Il prend l&apos;intensité de l&apos;eye-liner : montez d&apos;abord « Eye-liner ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="263"/>
         <source>Стрелка: подъём</source>
-        <translation type="unfinished"></translation>
+        <translation>Trait : hauteur</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="268"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
-        <translation type="unfinished"></translation>
+        <translation>0 — la pointe prolonge la paupière, 100 — elle monte vers le bout du sourcil.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Стрелка: ширина</source>
-        <translation type="unfinished"></translation>
+        <translation>Trait : largeur</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="278"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
-        <translation type="unfinished"></translation>
+        <translation>Épaisseur là où le trait quitte la paupière ; l&apos;eye-liner s&apos;épaissit avec elle vers le coin externe.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="283"/>
         <source>Ресницы</source>
-        <translation type="unfinished"></translation>
+        <translation>Cils</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="286"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vos propres cils s&apos;épaississent ; la peau autour ne fonce pas.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="293"/>
         <source>Брови</source>
-        <translation type="unfinished"></translation>
+        <translation>Sourcils</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="313"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sourcils plus fournis ; la peau autour ne fonce pas.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="320"/>
         <source>Лицо</source>
-        <translation type="unfinished">Visage</translation>
+        <translation>Visage</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="337"/>
         <source>Румяна</source>
-        <translation type="unfinished"></translation>
+        <translation>Blush</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="338"/>
         <source>Цвет румян</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du blush</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="347"/>
         <source>Лёгкий цвет на скулах.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une touche de couleur sur les pommettes.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="352"/>
         <source>Контуринг</source>
-        <translation type="unfinished"></translation>
+        <translation>Contouring</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="355"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ombres douces sous les pommettes, le long de la mâchoire, sur les tempes et les côtés du nez : le visage paraît plus fin, le fond ne change pas.</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="373"/>
         <source>Показать точки лица</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les points du visage</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="375"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les points qui guident le maquillage : on voit s&apos;ils tiennent sur le visage en mouvement. Dans la fenêtre seulement.</translation>
     </message>
 </context>
 <context>
@@ -1028,107 +1028,107 @@
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
         <source>Оттенок кожи: в норме</source>
-        <translation type="unfinished"></translation>
+        <translation>Teinte de la peau : normale</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в жёлтый и зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>vers le jaune et le vert</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
         <source>в пурпурный и красный</source>
-        <translation type="unfinished"></translation>
+        <translation>vers le magenta et le rouge</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
         <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
-        <translation type="unfinished"></translation>
+        <translation>Teinte de la peau : dérive %1 de %2° (%3° sur le vectorscope)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>как снято</source>
-        <translation type="unfinished"></translation>
+        <translation>d&apos;origine</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
         <source>%1% к снятому</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 % par rapport à l&apos;origine</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
         <source>Насыщенность кожи: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation de la peau : %1</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
-        <translation type="unfinished"></translation>
+        <translation>peau plus saturée qu&apos;à l&apos;origine : vérifiez « Température » et « Saturation »</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
         <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
-        <translation type="unfinished"></translation>
+        <translation>peau plus pâle qu&apos;à l&apos;origine : vérifiez « Saturation » et « Densité »</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
         <source>Насыщенность кожи: %1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation de la peau : %1 — %2</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к пурпурному</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le magenta</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
         <source>Ближе к зелёному</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers le vert</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Исправит цвет кожи</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige la couleur de la peau</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
         <source>Шаг к норме</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas vers la normale</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок кожи (зона «Кожа»)</source>
-        <translation type="unfinished"></translation>
+        <translation>Teinte de la peau (zone « Peau »)</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Teinte</translation>
+        <translation>Teinte</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
         <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
-        <translation type="unfinished"></translation>
+        <translation>Peau verte : normale ; jaune : dérive nette ; rouge : forte dérive ou surexposition. Visible ici seulement, pas dans OBS.</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
         <source>Вектороскоп</source>
-        <translation type="unfinished"></translation>
+        <translation>Vectorscope</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
         <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandir le centre : les couleurs des webcams sont souvent ternes</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun visage trouvé</translation>
     </message>
     <message>
         <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
         <source>Пересвет на лице: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>Surexposition du visage : %1 %</translation>
     </message>
 </context>
 <context>
@@ -1154,120 +1154,120 @@
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <source>Импорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer un style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Стили (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Styles (*.json)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="91"/>
         <source>Экспорт стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>Экспорт в LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter en LUT</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="100"/>
         <source>LUT (*.cube)</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT (*.cube)</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="112"/>
         <source>Стили</source>
-        <translation type="unfinished">Styles</translation>
+        <translation>Styles</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="126"/>
         <source>Импорт…</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="139"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favoris seulement</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="152"/>
         <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun favori pour l&apos;instant : marquez un style d&apos;une étoile.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="162"/>
         <source>Выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactiver le style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="165"/>
         <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablit les valeurs d&apos;avant le style, avec le maquillage, le bokeh et la texture. Les retouches faites par-dessus le style seront perdues.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="173"/>
         <location filename="../gui/qml/StylesTab.qml" line="320"/>
         <source>Избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favoris</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="177"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="181"/>
         <location filename="../gui/qml/StylesTab.qml" line="339"/>
         <source>Мои стили</source>
-        <translation type="unfinished"></translation>
+        <translation>Mes styles</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="240"/>
         <source>Нажмите ещё раз, чтобы выключить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez à nouveau pour désactiver le style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="349"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun style à vous pour l&apos;instant : réglez l&apos;image et cliquez sur « Enregistrer le style… ».</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="368"/>
         <source>Сохранить стиль…</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le style…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="371"/>
         <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un style conserve la couleur, les zones et la protection de la peau, le maquillage, le bokeh, la réduction du bruit et la texture. L&apos;exposition et la balance des blancs restent des réglages de la caméra.</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="381"/>
         <source>Сбросить стиль</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser le style</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="413"/>
         <source>Переименовать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Renommer…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="424"/>
         <source>Экспортировать…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="430"/>
         <source>Экспортировать в LUT…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter en LUT…</translation>
     </message>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="441"/>
         <source>Удалить…</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer…</translation>
     </message>
 </context>
 <context>
@@ -1275,12 +1275,12 @@
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
         <source>Выберите картинку или видео для наложения</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez une image ou une vidéo à superposer</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
         <source>Картинки и видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Images et vidéos</translation>
     </message>
 </context>
 <context>
@@ -1288,97 +1288,97 @@
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>Убрать из избранного</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer des favoris</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="92"/>
         <source>В избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter aux favoris</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="108"/>
         <source>%1 — файл не найден</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — fichier introuvable</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="111"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez à nouveau pour désactiver la texture</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="123"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer de la liste. Le fichier lui-même reste en place.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="144"/>
         <source>Текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Textures</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="152"/>
         <source>Только избранное</source>
-        <translation type="unfinished"></translation>
+        <translation>Favoris seulement</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="162"/>
         <source>Стандартные</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="177"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Sans texture</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="191"/>
         <source>Мои текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Mes textures</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="216"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun favori pour l&apos;instant : marquez une texture d&apos;une étoile.</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="226"/>
         <source>Сейчас включена своя текстура стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>La texture propre au style est active</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="239"/>
         <source>Добавить файл…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un fichier…</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="281"/>
         <source>Наложение</source>
-        <translation type="unfinished"></translation>
+        <translation>Fusion</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="299"/>
         <source>Интенсивность</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="302"/>
         <source>Масштаб</source>
-        <translation type="unfinished"></translation>
+        <translation>Échelle</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Зациклить видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire en boucle</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="367"/>
         <source>Запустить с начала</source>
-        <translation type="unfinished"></translation>
+        <translation>Reprendre au début</translation>
     </message>
     <message>
         <location filename="../gui/qml/TextureSection.qml" line="375"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre propre image ou vidéo se pose par-dessus, comme une pellicule : choisissez un fichier ou glissez-le dans la fenêtre. Le grain de l&apos;outil « Grain » passe par-dessus la texture.</translation>
     </message>
 </context>
 <context>
@@ -1637,37 +1637,37 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
         <source>Видеомонитор</source>
-        <translation type="unfinished">Moniteur vidéo</translation>
+        <translation>Moniteur vidéo</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
         <source>Blackmagic Camera</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
         <source>Камера Blackmagic</source>
-        <translation type="unfinished"></translation>
+        <translation>Caméra Blackmagic</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
         <source>Выберите камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez une caméra</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Отключить камеру</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnecter la caméra</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
         <source>Повторить подключение</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnecter</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Direct SRT</translation>
     </message>
 </context>
 <context>
@@ -1688,77 +1688,77 @@
     <message>
         <location filename="../model/network_input_log.cpp" line="44"/>
         <source>Свой LUT</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT personnalisée</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="68"/>
         <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez une LUT 3D allant du Log de votre caméra vers Rec.709 et indiquez son gamma de sortie.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="70"/>
         <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur Apple Developer, téléchargez Apple Log Profile et importez la LUT Apple Log → Rec.709. Une connexion peut être requise. La LUT pour Apple Log 2 ne convient pas ici.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="74"/>
         <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur Apple Developer, téléchargez Apple Log 2 Profile et importez la LUT Apple Log 2 → Rec.709 avec le bon gamut d&apos;entrée. Une connexion peut être requise. C&apos;est un profil distinct, pas Apple Log.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="79"/>
         <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur Samsung Developer, choisissez Samsung Log to Rec709 3DLUT_v1.0.cube. Une connexion peut être requise. Le fichier Log to Linear 1DLUT ne convient pas.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="83"/>
         <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décompressez le pack officiel Xiaomi et choisissez Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl produit de l&apos;ACES AP0 et ne convient pas à ce développement.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="87"/>
         <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour le Log V2 8 bits de Filmic Pro 6.16.2 et ultérieur sur iOS et Android : FiLMiC_deLog_V2b.cube du pack officiel.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="91"/>
         <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour le Log V2 de Filmic Pro 6.16.1 et antérieur sur iOS : FiLMiC_deLog_V2_legacy.cube du pack officiel.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="95"/>
         <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour le Log V3 10 bits sur iOS : FiLMiC_deLog_V3.cube. Le pack officiel ne contient pas de deLOG V3 pour Android.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="99"/>
         <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour le ProRes Log V3+ sur iOS : FiLMiC_deLogV3Plus_Neutral.cube. Les variantes Muted et Vibrant ajoutent un rendu créatif.</translation>
     </message>
     <message>
         <location filename="../model/network_input_log.cpp" line="131"/>
         <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour ce profil, choisissez le fichier %1 du pack officiel. Pour une autre LUT, choisissez « LUT personnalisée ».</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="32"/>
         <source>Не удалось подключить Blackmagic Camera: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de connecter Blackmagic Camera : %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="38"/>
         <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
-        <translation type="unfinished"></translation>
+        <translation>La caméra est connectée, mais n&apos;envoie pas de flux vidéo MPEG-TS.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="40"/>
         <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
-        <translation type="unfinished"></translation>
+        <translation>La caméra est connectée, mais son flux ne contient pas de vidéo H.264 ou HEVC.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="42"/>
         <source>Камера подключилась, но её видео не удаётся декодировать.</source>
-        <translation type="unfinished"></translation>
+        <translation>La caméra est connectée, mais sa vidéo ne peut pas être décodée.</translation>
     </message>
 </context>
 <context>
@@ -1791,7 +1791,7 @@
     <message>
         <location filename="../model/app_model.cpp" line="419"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
-        <translation>Charge : graphique %1 ms par image, aucune image n&apos;est retardée</translation>
+        <translation>Charge : GPU %1 ms par image, aucune image n&apos;est retardée</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="425"/>
@@ -1811,7 +1811,7 @@
     <message>
         <location filename="../model/app_model.cpp" line="437"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
-        <translation>Le graphique ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
+        <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="600"/>
@@ -1846,37 +1846,37 @@
     <message>
         <location filename="../model/app_model_frame.cpp" line="89"/>
         <source>Смотрю на лицо…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse du visage…</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="91"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun visage trouvé : placez-vous dans le champ et cliquez à nouveau.</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="93"/>
         <source>Поворот %1°, приближение %2×</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotation %1°, zoom %2×</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="115"/>
         <source>Кадр сохранён: %1-*.png</source>
-        <translation type="unfinished"></translation>
+        <translation>Image enregistrée : %1-*.png</translation>
     </message>
     <message>
         <location filename="../model/app_model_frame.cpp" line="118"/>
         <source>Кадр не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Image non enregistrée : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_makeup.cpp" line="102"/>
         <source>Образ не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Look non enregistré : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="118"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT non installée. Téléchargez-la depuis la source officielle et importez le .cube.</translation>
     </message>
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
@@ -1884,165 +1884,165 @@
         <location filename="../model/app_model_styles.cpp" line="433"/>
         <location filename="../model/app_model_styles.cpp" line="438"/>
         <source>LUT не импортирован: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT non importée : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="97"/>
         <source>%1 · анализ %2 мс</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · analyse %2 ms</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Visage trouvé</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>Лицо не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun visage trouvé</translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="101"/>
         <source> · сегментация: </source>
-        <translation type="unfinished"></translation>
+        <translation> · segmentation : </translation>
     </message>
     <message>
         <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация %1 мс</source>
-        <translation type="unfinished"></translation>
+        <translation> · segmentation %1 ms</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="165"/>
         <source>Стиль не открылся: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir le style : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="226"/>
         <source>Файл текстуры этого стиля не найден.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de texture de ce style introuvable.</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="296"/>
         <location filename="../model/app_model_styles.cpp" line="304"/>
         <source>Стиль не сохранён: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Style non enregistré : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="322"/>
         <source>Не удалось переименовать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de renommer : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="349"/>
         <source>Не удалось удалить: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de supprimer : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="365"/>
         <source>Не удалось импортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;importer : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Style importé, mais en partie seulement : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_styles.cpp" line="384"/>
         <location filename="../model/app_model_styles.cpp" line="468"/>
         <source>Не удалось экспортировать: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;exporter : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="38"/>
         <source>Без текстуры</source>
-        <translation type="unfinished"></translation>
+        <translation>Sans texture</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="40"/>
         <source>Плёночное зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>Grain argentique</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="42"/>
         <source>Пыль</source>
-        <translation type="unfinished"></translation>
+        <translation>Poussière</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="44"/>
         <source>Царапины</source>
-        <translation type="unfinished"></translation>
+        <translation>Rayures</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="46"/>
         <source>Засветка плёнки</source>
-        <translation type="unfinished"></translation>
+        <translation>Fuite de lumière</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="48"/>
         <source>Свой файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre fichier</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="50"/>
         <source>2K зерно</source>
-        <translation type="unfinished"></translation>
+        <translation>Grain 2K</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="52"/>
         <source>Лёгкая пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Poussière légère · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="54"/>
         <source>Плёночные царапины · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Rayures de pellicule · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="56"/>
         <source>Волоски и пыль · KESTAN</source>
-        <translation type="unfinished"></translation>
+        <translation>Poils et poussière · KESTAN</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Экран</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Перекрытие</source>
-        <translation type="unfinished"></translation>
+        <translation>Incrustation</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Мягкий свет</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière tamisée</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Умножение</source>
-        <translation type="unfinished"></translation>
+        <translation>Produit</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="62"/>
         <source>Добавление</source>
-        <translation type="unfinished"></translation>
+        <translation>Addition</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="169"/>
         <location filename="../model/app_model_textures.cpp" line="178"/>
         <source>Для текстуры нужна картинка или видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>La texture demande une image ou une vidéo.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="237"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
     </message>
     <message>
         <location filename="../model/app_model_textures.cpp" line="239"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
     </message>
 </context>
 <context>
@@ -2050,7 +2050,7 @@
     <message>
         <location filename="../model/network_controls.cpp" line="106"/>
         <source>Декодер · %1 бит</source>
-        <translation type="unfinished"></translation>
+        <translation>Décodeur · %1 bits</translation>
     </message>
 </context>
 <context>
@@ -2058,62 +2058,62 @@
     <message>
         <location filename="../model/network_monitor.cpp" line="52"/>
         <source>Выберите Blackmagic Camera.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez Blackmagic Camera.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="54"/>
         <source>Подключаю Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion à Blackmagic Camera…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="56"/>
         <source>Ожидаю поток Blackmagic Camera…</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente du flux de Blackmagic Camera…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="58"/>
         <source>SRT подключён. Ожидаю видеокадры…</source>
-        <translation type="unfinished"></translation>
+        <translation>SRT connecté. En attente des images…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="60"/>
         <source>Прямой эфир SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Direct SRT</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="62"/>
         <source>Возвращаю прежний профиль камеры…</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauration du profil précédent de la caméra…</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="64"/>
         <source>Ошибка SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur SRT</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="149"/>
         <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche de Blackmagic Camera sur le réseau local. Ouvrez l&apos;application sur l&apos;iPhone et activez HTTP Server.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="310"/>
         <source>Соединение с камерой прервано.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion à la caméra interrompue.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="323"/>
         <source>Не удалось открыть приёмник SRT: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir le récepteur SRT : %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="383"/>
         <source>Камера не предоставила управление разрешением: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>La caméra ne permet pas de régler la résolution : %1</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="502"/>
         <source>Не удалось вернуть прежний профиль камеры: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de restaurer le profil précédent de la caméra : %1</translation>
     </message>
 </context>
 <context>
@@ -2121,17 +2121,17 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
         <source>Ответ камеры не читается как JSON: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Réponse de la caméra illisible en JSON : %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
         <source>В ответе камеры нет ожидаемого поля «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>La réponse de la caméra ne contient pas le champ attendu « %1 ».</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
         <source>Ответ камеры не является объектом JSON.</source>
-        <translation type="unfinished"></translation>
+        <translation>La réponse de la caméra n&apos;est pas un objet JSON.</translation>
     </message>
 </context>
 <context>
@@ -2139,32 +2139,32 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
         <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
-        <translation type="unfinished"></translation>
+        <translation>La caméra signale l&apos;état « %1 ». Ouvrez les réglages de diffusion sur l&apos;iPhone.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
         <source>Blackmagic Camera ответила HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera a répondu HTTP %1.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
         <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
-        <translation type="unfinished"></translation>
+        <translation>Caméra détectée, mais son adresse réseau est inaccessible.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
         <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation type="unfinished"></translation>
+        <translation>Autorisez Tavrilo à accéder au réseau local dans les réglages de macOS.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
         <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une diffusion est déjà en cours sur la caméra. Arrêtez-la pour ouvrir le moniteur.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
         <source>Операция отменена.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opération annulée.</translation>
     </message>
 </context>
 <context>
@@ -2172,22 +2172,22 @@
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
         <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
-        <translation type="unfinished"></translation>
+        <translation>Certificat de la caméra refusé : ce n&apos;est pas celui présenté à la connexion.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
         <source>Камера не ответила за %1 с.</source>
-        <translation type="unfinished"></translation>
+        <translation>La caméra n&apos;a pas répondu en %1 s.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
         <source>Нет связи с камерой: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de connexion avec la caméra : %1</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
         <source>Камера ответила не «true» и не «false».</source>
-        <translation type="unfinished"></translation>
+        <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
     </message>
 </context>
 </TS>
