@@ -1150,6 +1150,34 @@
     </message>
 </context>
 <context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Cinema 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Cinema 303+makeup</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Cinema Soft</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Fair Skin</translation>
+    </message>
+</context>
+<context>
     <name>StylesTab</name>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
@@ -1881,8 +1909,8 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="433"/>
-        <location filename="../model/app_model_styles.cpp" line="438"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT not imported: %1</translation>
     </message>
@@ -1912,44 +1940,44 @@
         <translation> · segmentation %1 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="165"/>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
         <source>Стиль не открылся: %1</source>
         <translation>The style did not open: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="226"/>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
         <source>Файл текстуры этого стиля не найден.</source>
         <translation>This style&apos;s texture file was not found.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="296"/>
-        <location filename="../model/app_model_styles.cpp" line="304"/>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
         <source>Стиль не сохранён: %1</source>
         <translation>Style not saved: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="322"/>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Could not rename: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="349"/>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
         <source>Не удалось удалить: %1</source>
         <translation>Could not delete: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="365"/>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Could not import: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Style imported, but part of it was left out: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="384"/>
-        <location filename="../model/app_model_styles.cpp" line="468"/>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Could not export: %1</translation>
     </message>

@@ -216,7 +216,7 @@
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="114"/>
         <source>Глубина резкости и бокэ</source>
-        <translation>Profundidad de campo y bokeh</translation>
+        <translation>Profundidad y bokeh</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="124"/>
@@ -1150,6 +1150,34 @@
     </message>
 </context>
 <context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Estándar</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Cine 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Cine 303+maquillaje</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Cine Suave</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Piel clara</translation>
+    </message>
+</context>
+<context>
     <name>StylesTab</name>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
@@ -1881,8 +1909,8 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="433"/>
-        <location filename="../model/app_model_styles.cpp" line="438"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
         <source>LUT не импортирован: %1</source>
         <translation>No se importó el LUT: %1</translation>
     </message>
@@ -1912,44 +1940,44 @@
         <translation> · segmentación %1 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="165"/>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
         <source>Стиль не открылся: %1</source>
         <translation>No se abrió el estilo: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="226"/>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
         <source>Файл текстуры этого стиля не найден.</source>
         <translation>No se encontró el archivo de textura de este estilo.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="296"/>
-        <location filename="../model/app_model_styles.cpp" line="304"/>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
         <source>Стиль не сохранён: %1</source>
         <translation>No se guardó el estilo: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="322"/>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
         <source>Не удалось переименовать: %1</source>
         <translation>No se pudo cambiar el nombre: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="349"/>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
         <source>Не удалось удалить: %1</source>
         <translation>No se pudo eliminar: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="365"/>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Не удалось импортировать: %1</source>
         <translation>No se pudo importar: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Estilo importado, pero una parte no se incorporó: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="384"/>
-        <location filename="../model/app_model_styles.cpp" line="468"/>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>No se pudo exportar: %1</translation>
     </message>

@@ -216,7 +216,7 @@
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="114"/>
         <source>Глубина резкости и бокэ</source>
-        <translation>Profondeur de champ et bokeh</translation>
+        <translation>Profondeur et bokeh</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaSection.qml" line="124"/>
@@ -388,7 +388,7 @@
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="204"/>
         <source>От баланса</source>
-        <translation>Ignorer la balance</translation>
+        <translation>Hors balance</translation>
     </message>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="209"/>
@@ -1150,6 +1150,34 @@
     </message>
 </context>
 <context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Cinéma 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Cinéma 303+maquillage</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Cinéma Doux</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Peau claire</translation>
+    </message>
+</context>
+<context>
     <name>StylesTab</name>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
@@ -1881,8 +1909,8 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="433"/>
-        <location filename="../model/app_model_styles.cpp" line="438"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT non importée : %1</translation>
     </message>
@@ -1912,44 +1940,44 @@
         <translation> · segmentation %1 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="165"/>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
         <source>Стиль не открылся: %1</source>
         <translation>Impossible d&apos;ouvrir le style : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="226"/>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
         <source>Файл текстуры этого стиля не найден.</source>
         <translation>Fichier de texture de ce style introuvable.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="296"/>
-        <location filename="../model/app_model_styles.cpp" line="304"/>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
         <source>Стиль не сохранён: %1</source>
         <translation>Style non enregistré : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="322"/>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Impossible de renommer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="349"/>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
         <source>Не удалось удалить: %1</source>
         <translation>Impossible de supprimer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="365"/>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Impossible d&apos;importer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Style importé, mais en partie seulement : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="384"/>
-        <location filename="../model/app_model_styles.cpp" line="468"/>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Impossible d&apos;exporter : %1</translation>
     </message>

@@ -1150,6 +1150,34 @@
     </message>
 </context>
 <context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Стандартний</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Кіно 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Кіно 303+макіяж</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Кіно М&apos;який</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Світла шкіра</translation>
+    </message>
+</context>
+<context>
     <name>StylesTab</name>
     <message>
         <location filename="../gui/qml/StylesTab.qml" line="85"/>
@@ -1881,8 +1909,8 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="433"/>
-        <location filename="../model/app_model_styles.cpp" line="438"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT не імпортовано: %1</translation>
     </message>
@@ -1912,44 +1940,44 @@
         <translation> · сегментація %1 мс</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="165"/>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
         <source>Стиль не открылся: %1</source>
         <translation>Стиль не відкрився: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="226"/>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
         <source>Файл текстуры этого стиля не найден.</source>
         <translation>Файл текстури цього стилю не знайдено.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="296"/>
-        <location filename="../model/app_model_styles.cpp" line="304"/>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
         <source>Стиль не сохранён: %1</source>
         <translation>Стиль не збережено: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="322"/>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Не вдалося перейменувати: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="349"/>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
         <source>Не удалось удалить: %1</source>
         <translation>Не вдалося видалити: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="365"/>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Не вдалося імпортувати: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Стиль імпортовано, але частину його не взято: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="384"/>
-        <location filename="../model/app_model_styles.cpp" line="468"/>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Не вдалося експортувати: %1</translation>
     </message>
