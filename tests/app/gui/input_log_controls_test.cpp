@@ -115,6 +115,13 @@ class InputLogControlsTest : public QObject {
         return true;
     }
 
+    // With TAVRILO_VIEW_SHOTS naming a folder, keeps a picture of the view as the test sees it.
+    void keepShot(const char* name) {
+        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
+        if (folder.isEmpty()) return;
+        window_->grabWindow().save(QString::fromUtf8(folder) + "/" + name + ".png");
+    }
+
     void clickImport() {
         QQuickItem* button = child(panel_, "importInputLUTButton");
         QVERIFY(button && button->isVisible());
@@ -166,6 +173,8 @@ private slots:
         QCOMPARE(defaults_->stringValue("blackmagic.inputLUT"), std::optional(stored.toStdString()));
         QVERIFY(child(panel_, "inputLUTGammaPicker")->isVisible());
 
+        keepShot("input_log_imported");
+
         // A file that is no 3D .cube says so and leaves the LUT, the folder and the keys as they were.
         panels_.answer = outside("flat.cube", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n");
         clickImport();
@@ -189,6 +198,7 @@ private slots:
         QVERIFY(model_->inputLUTFile().isEmpty());
         QVERIFY(folderNames(luts()).isEmpty());
         QVERIFY(!defaults_->stringValue("camera.inputLog.xiaomiLog.file"));
+        keepShot("input_log_refused");
 
         // The expected name, in any case, is taken and its title shown.
         panels_.answer = outside("mi-logto709_3dlut.cube", kCube);

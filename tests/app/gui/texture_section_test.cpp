@@ -131,6 +131,13 @@ class TextureSectionTest : public QObject {
         return section_;
     }
 
+    // With TAVRILO_VIEW_SHOTS naming a folder, keeps a picture of the view as the test sees it.
+    void keepShot(const char* name) {
+        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
+        if (folder.isEmpty()) return;
+        window_->grabWindow().save(QString::fromUtf8(folder) + "/" + name + ".png");
+    }
+
     void click(QQuickItem* item) {
         QVERIFY(item);
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(item));
@@ -255,6 +262,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(child(section_, "fileGrid")->isVisible(), kDeadlineMs);
         QVERIFY(tileTitled(section_, u8("old #1 paper"))->property("selected").toBool());
         QVERIFY(child(section_, "textureSettings")->isVisible());
+
+        keepShot("texture_section_file");
 
         // A cancel and a file of another kind leave the choice as it was; the second says why.
         for (const QString& answer : {QString(), QString::fromStdString(file("notes.txt").string())}) {
