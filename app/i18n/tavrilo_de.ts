@@ -427,52 +427,67 @@
 <context>
     <name>InputLogControls</name>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="19"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
         <source>Проявка Log</source>
         <translation>Log-Entwicklung</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="26"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
         <source>Профиль Log</source>
         <translation>Log-Profil</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="52"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
         <source>Входной LUT</source>
         <translation>Eingangs-LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="57"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
         <source>Без входного LUT</source>
         <translation>Ohne Eingangs-LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="79"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
         <source>Выход LUT</source>
         <translation>LUT-Ausgabe</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>Rec.709 · 2.4</source>
         <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>sRGB</source>
         <translation>sRGB</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="106"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
         <source>Официальный источник</source>
         <translation>Offizielle Quelle</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="114"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
         <source>Скачать пакет LUT</source>
         <translation>LUT-Paket laden</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="123"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Eingangs-LUT importieren…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Eingangs-LUT importieren</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
         <translation>Die Entwicklung wirkt vor der Farbkorrektur und wird getrennt vom Stil gespeichert. Wählen Sie dasselbe Log und denselben Farbraum wie die Quelle. Für fertiges Rec.709 nutzen Sie die Quelle „Blackmagic Camera — Rec.709“.</translation>
     </message>
@@ -671,159 +686,159 @@
 <context>
     <name>MakeupTab</name>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="52"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
         <source>В этом разделе что-то включено</source>
         <translation>In diesem Bereich ist etwas aktiv</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="158"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
         <source>Макияж</source>
         <translation>Make-up</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
         <translation>Das Make-up wird ins Bild selbst gezeichnet und landet in OBS.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="185"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
         <source>Губы</source>
         <translation>Lippen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="202"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Цвет</source>
         <translation>Farbe</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="203"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
         <source>Цвет губ</source>
         <translation>Lippenfarbe</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="310"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="344"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
         <source>Сила</source>
         <translation>Stärke</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="213"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
         <translation>Die Farbe legt sich auf den Lippenton, Glanzlichter und Fältchen bleiben.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
         <source>Растушёвка</source>
         <translation>Verblenden</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="222"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
         <translation>Wie weich der Lippenrand ist: 0 — klare Kontur, mehr — die Farbe läuft zum Rand sanft aus.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="229"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
         <source>Глаза</source>
         <translation>Augen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
         <source>Подводка</source>
         <translation>Eyeliner</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="249"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
         <translation>Linie am Wimpernkranz; geht nicht ins Auge.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="254"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
         <source>Стрелка: длина</source>
         <translation>Wing: Länge</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="258"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
         <translation>Der Eyeliner läuft über den Augenwinkel hinaus in eine feine Spitze aus. Er wird mit der Stärke des Eyeliners gezeichnet: Erhöhen Sie zuerst „Eyeliner“.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="263"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
         <source>Стрелка: подъём</source>
         <translation>Wing: Anstieg</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="268"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
         <translation>0 — die Spitze verlängert die Lidlinie, 100 — zum Ende der Braue.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
         <source>Стрелка: ширина</source>
         <translation>Wing: Breite</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="278"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
         <translation>Dicke dort, wo der Wing vom Lid abgeht; mit ihr wird auch der Eyeliner am äußeren Winkel dicker.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="283"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
         <source>Ресницы</source>
         <translation>Wimpern</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="286"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
         <translation>Die eigenen Wimpern werden dichter; die Haut ringsum wird nicht dunkler.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="293"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
         <source>Брови</source>
         <translation>Brauen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="313"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
         <translation>Dichtere Brauen; die Haut ringsum wird nicht dunkler.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="320"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
         <source>Лицо</source>
         <translation>Gesicht</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="337"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
         <source>Румяна</source>
         <translation>Rouge</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="338"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
         <source>Цвет румян</source>
         <translation>Rougefarbe</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="347"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
         <source>Лёгкий цвет на скулах.</source>
         <translation>Etwas Farbe auf den Wangenknochen.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="352"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
         <source>Контуринг</source>
         <translation>Contouring</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="355"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
         <translation>Weiche Schatten unter den Wangenknochen, am Kiefer, an den Schläfen und seitlich der Nase: Das Gesicht wirkt schmaler, der Hintergrund bleibt gleich.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="373"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
         <source>Показать точки лица</source>
         <translation>Gesichtspunkte zeigen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="375"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Punkte, an denen das Make-up sitzt: So sehen Sie, ob sie bei Bewegung am Gesicht bleiben. Nur im Fenster.</translation>
     </message>
@@ -1299,112 +1314,104 @@
     </message>
 </context>
 <context>
-    <name>TextureFileDialog</name>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
-        <source>Выберите картинку или видео для наложения</source>
-        <translation>Bild oder Video zum Überlagern wählen</translation>
-    </message>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
-        <source>Картинки и видео</source>
-        <translation>Bilder und Videos</translation>
-    </message>
-</context>
-<context>
     <name>TextureSection</name>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>Убрать из избранного</source>
         <translation>Aus Favoriten entfernen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>В избранное</source>
         <translation>Zu Favoriten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="108"/>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
         <source>%1 — файл не найден</source>
         <translation>%1 — Datei nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="111"/>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
         <translation>Erneut klicken, um die Textur auszuschalten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="123"/>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
         <translation>Aus der Liste entfernen. Die Datei selbst bleibt erhalten.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="144"/>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
         <source>Текстуры</source>
         <translation>Texturen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="152"/>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
         <source>Только избранное</source>
         <translation>Nur Favoriten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="162"/>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
         <source>Стандартные</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="177"/>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
         <source>Без текстуры</source>
         <translation>Ohne Textur</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="191"/>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
         <source>Мои текстуры</source>
         <translation>Meine Texturen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="216"/>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
         <translation>Noch keine Favoriten: Markieren Sie eine Textur mit dem Stern.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="226"/>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
         <source>Сейчас включена своя текстура стиля</source>
         <translation>Gerade ist die eigene Textur des Stils aktiv</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="239"/>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
         <source>Добавить файл…</source>
         <translation>Datei hinzufügen…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="281"/>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Bild oder Video zum Überlagern wählen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
         <source>Наложение</source>
         <translation>Mischmodus</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="299"/>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
         <source>Интенсивность</source>
         <translation>Intensität</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="302"/>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
         <source>Масштаб</source>
         <translation>Skalierung</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
         <source>Зациклить видео</source>
         <translation>Video wiederholen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="367"/>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Запустить с начала</source>
         <translation>Von vorn starten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="375"/>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
         <translation>Ein eigenes Bild oder Video liegt wie Film über dem Kamerabild: Wählen Sie eine Datei oder ziehen Sie sie ins Fenster. Das Korn des Werkzeugs „Korn“ liegt über der Textur.</translation>
     </message>
@@ -2057,18 +2064,23 @@
         <translation>Addieren</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="169"/>
-        <location filename="../model/app_model_textures.cpp" line="178"/>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>Für eine Textur wird ein Bild oder Video benötigt.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="237"/>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Bilder und Videos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
         <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="239"/>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
     </message>

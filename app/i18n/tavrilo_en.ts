@@ -427,52 +427,67 @@
 <context>
     <name>InputLogControls</name>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="19"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
         <source>Проявка Log</source>
         <translation>Log Conversion</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="26"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
         <source>Профиль Log</source>
         <translation>Log profile</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="52"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
         <source>Входной LUT</source>
         <translation>Input LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="57"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
         <source>Без входного LUT</source>
         <translation>No input LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="79"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
         <source>Выход LUT</source>
         <translation>LUT output</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>Rec.709 · 2.4</source>
         <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>sRGB</source>
         <translation>sRGB</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="106"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
         <source>Официальный источник</source>
         <translation>Official source</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="114"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
         <source>Скачать пакет LUT</source>
         <translation>Download LUT Pack</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="123"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Import Input LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Import Input LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
         <translation>The conversion is applied before grading and is saved separately from the style. Choose the same Log and colour gamut as the source. For ready-made Rec.709, use the “Blackmagic Camera — Rec.709” source.</translation>
     </message>
@@ -671,159 +686,159 @@
 <context>
     <name>MakeupTab</name>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="52"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
         <source>В этом разделе что-то включено</source>
         <translation>Something is on in this section</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="158"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
         <source>Макияж</source>
         <translation>Makeup</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
         <translation>Makeup is drawn into the frame itself and goes to OBS.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="185"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
         <source>Губы</source>
         <translation>Lips</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="202"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Цвет</source>
         <translation>Colour</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="203"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
         <source>Цвет губ</source>
         <translation>Lip colour</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="310"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="344"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
         <source>Сила</source>
         <translation>Strength</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="213"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
         <translation>The colour goes over the lips&apos; own shade, while highlights and creases remain.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
         <source>Растушёвка</source>
         <translation>Feather</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="222"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
         <translation>How soft the edge of the lips is: 0 is a crisp outline, higher lets the colour fade smoothly towards the edge.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="229"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
         <source>Глаза</source>
         <translation>Eyes</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
         <source>Подводка</source>
         <translation>Eyeliner</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="249"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
         <translation>A line along the lash roots; stays off the eye.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="254"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
         <source>Стрелка: длина</source>
         <translation>Wing: length</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="258"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
         <translation>The eyeliner continues past the corner of the eye and tapers to a sharp tip. It is drawn at the eyeliner&apos;s strength: raise “Eyeliner” first.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="263"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
         <source>Стрелка: подъём</source>
         <translation>Wing: lift</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="268"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
         <translation>0: the tip follows the line of the lid; 100: it points to the end of the brow.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
         <source>Стрелка: ширина</source>
         <translation>Wing: width</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="278"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
         <translation>The thickness where the wing leaves the lid; the eyeliner at the outer corner thickens with it.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="283"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
         <source>Ресницы</source>
         <translation>Lashes</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="286"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
         <translation>Your own lashes get thicker; the skin around them does not darken.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="293"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
         <source>Брови</source>
         <translation>Brows</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="313"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
         <translation>Thicker brows; the skin around them does not darken.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="320"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
         <source>Лицо</source>
         <translation>Face</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="337"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
         <source>Румяна</source>
         <translation>Blush</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="338"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
         <source>Цвет румян</source>
         <translation>Blush colour</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="347"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
         <source>Лёгкий цвет на скулах.</source>
         <translation>A light colour on the cheekbones.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="352"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
         <source>Контуринг</source>
         <translation>Contour</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="355"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
         <translation>Soft shadows under the cheekbones, along the jaw, at the temples and down the sides of the nose: the face looks slimmer, and the background does not change.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="373"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
         <source>Показать точки лица</source>
         <translation>Show face points</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="375"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>The points the makeup is placed by: shows whether they stay on the face in motion. Window only.</translation>
     </message>
@@ -1299,112 +1314,104 @@
     </message>
 </context>
 <context>
-    <name>TextureFileDialog</name>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
-        <source>Выберите картинку или видео для наложения</source>
-        <translation>Choose an image or video to overlay</translation>
-    </message>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
-        <source>Картинки и видео</source>
-        <translation>Images and videos</translation>
-    </message>
-</context>
-<context>
     <name>TextureSection</name>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>Убрать из избранного</source>
         <translation>Remove from Favourites</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>В избранное</source>
         <translation>Add to Favourites</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="108"/>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
         <source>%1 — файл не найден</source>
         <translation>%1 — file not found</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="111"/>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
         <translation>Click again to turn the texture off</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="123"/>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
         <translation>Remove from the list. The file itself stays where it is.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="144"/>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
         <source>Текстуры</source>
         <translation>Textures</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="152"/>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
         <source>Только избранное</source>
         <translation>Favourites only</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="162"/>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
         <source>Стандартные</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="177"/>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
         <source>Без текстуры</source>
         <translation>No texture</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="191"/>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
         <source>Мои текстуры</source>
         <translation>My Textures</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="216"/>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
         <translation>No favourites yet: mark a texture with a star.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="226"/>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
         <source>Сейчас включена своя текстура стиля</source>
         <translation>The style&apos;s own texture is on now</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="239"/>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
         <source>Добавить файл…</source>
         <translation>Add File…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="281"/>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Choose an image or video to overlay</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
         <source>Наложение</source>
         <translation>Blend</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="299"/>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
         <source>Интенсивность</source>
         <translation>Intensity</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="302"/>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
         <source>Масштаб</source>
         <translation>Scale</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
         <source>Зациклить видео</source>
         <translation>Loop video</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="367"/>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Запустить с начала</source>
         <translation>Play from Start</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="375"/>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
         <translation>Your own image or video lies over the frame like film: choose a file or drag it into the window. Grain from the “Grain” tool goes over the texture.</translation>
     </message>
@@ -2057,18 +2064,23 @@
         <translation>Add</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="169"/>
-        <location filename="../model/app_model_textures.cpp" line="178"/>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>A texture needs an image or video.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="237"/>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Images and videos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
         <translation>The image did not open: the file is missing or its format is not supported.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="239"/>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>The video did not open: the file is missing or has no video in it.</translation>
     </message>

@@ -427,52 +427,67 @@
 <context>
     <name>InputLogControls</name>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="19"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
         <source>Проявка Log</source>
         <translation>Revelado Log</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="26"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
         <source>Профиль Log</source>
         <translation>Perfil Log</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="52"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
         <source>Входной LUT</source>
         <translation>LUT de entrada</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="57"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
         <source>Без входного LUT</source>
         <translation>Sin LUT de entrada</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="79"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
         <source>Выход LUT</source>
         <translation>Salida del LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>Rec.709 · 2.4</source>
         <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>sRGB</source>
         <translation>sRGB</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="106"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
         <source>Официальный источник</source>
         <translation>Fuente oficial</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="114"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
         <source>Скачать пакет LUT</source>
         <translation>Descargar paquete LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="123"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Importar LUT de entrada…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Importar LUT de entrada</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
         <translation>El revelado se aplica antes de la corrección de color y se guarda aparte del estilo. Elija el mismo Log y la misma gama de color que la fuente. Para Rec.709 ya listo, use la fuente «Blackmagic Camera — Rec.709».</translation>
     </message>
@@ -671,159 +686,159 @@
 <context>
     <name>MakeupTab</name>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="52"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
         <source>В этом разделе что-то включено</source>
         <translation>Hay algo activado en esta sección</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="158"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
         <source>Макияж</source>
         <translation>Maquillaje</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
         <translation>El maquillaje se dibuja en el propio cuadro y llega a OBS.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="185"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
         <source>Губы</source>
         <translation>Labios</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="202"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Цвет</source>
         <translation>Color</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="203"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
         <source>Цвет губ</source>
         <translation>Color de labios</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="310"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="344"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
         <source>Сила</source>
         <translation>Intensidad</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="213"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
         <translation>El color se aplica sobre el tono de los labios; brillos y pliegues se mantienen.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
         <source>Растушёвка</source>
         <translation>Difuminado</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="222"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
         <translation>Suavidad del borde de los labios: 0, contorno nítido; más, el color se desvanece hacia el borde.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="229"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
         <source>Глаза</source>
         <translation>Ojos</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
         <source>Подводка</source>
         <translation>Delineador</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="249"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
         <translation>Línea en la raíz de las pestañas; no entra en el ojo.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="254"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
         <source>Стрелка: длина</source>
         <translation>Rabillo: largo</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="258"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
         <translation>El delineador sigue más allá de la esquina del ojo y acaba en punta. Usa la intensidad del delineador: primero suba «Delineador».</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="263"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
         <source>Стрелка: подъём</source>
         <translation>Rabillo: elevación</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="268"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
         <translation>0: la punta sigue la línea del párpado; 100: va hacia el final de la ceja.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
         <source>Стрелка: ширина</source>
         <translation>Rabillo: grosor</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="278"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
         <translation>Grosor donde el rabillo sale del párpado; con él también engrosa el delineador en la esquina exterior.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="283"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
         <source>Ресницы</source>
         <translation>Pestañas</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="286"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
         <translation>Sus propias pestañas se ven más densas; la piel de alrededor no se oscurece.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="293"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
         <source>Брови</source>
         <translation>Cejas</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="313"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
         <translation>Cejas más densas; la piel de alrededor no se oscurece.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="320"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
         <source>Лицо</source>
         <translation>Rostro</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="337"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
         <source>Румяна</source>
         <translation>Colorete</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="338"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
         <source>Цвет румян</source>
         <translation>Color del colorete</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="347"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
         <source>Лёгкий цвет на скулах.</source>
         <translation>Un toque de color en los pómulos.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="352"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
         <source>Контуринг</source>
         <translation>Contorno</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="355"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
         <translation>Sombras suaves bajo los pómulos, en la mandíbula, las sienes y los lados de la nariz: el rostro se ve más fino y el fondo no cambia.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="373"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
         <source>Показать точки лица</source>
         <translation>Mostrar puntos del rostro</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="375"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Puntos sobre los que se aplica el maquillaje: se ve si siguen al rostro en movimiento. Solo en la ventana.</translation>
     </message>
@@ -1299,112 +1314,104 @@
     </message>
 </context>
 <context>
-    <name>TextureFileDialog</name>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
-        <source>Выберите картинку или видео для наложения</source>
-        <translation>Elija una imagen o un vídeo para superponer</translation>
-    </message>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
-        <source>Картинки и видео</source>
-        <translation>Imágenes y vídeos</translation>
-    </message>
-</context>
-<context>
     <name>TextureSection</name>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>Убрать из избранного</source>
         <translation>Quitar de favoritos</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>В избранное</source>
         <translation>Añadir a favoritos</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="108"/>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
         <source>%1 — файл не найден</source>
         <translation>%1 — archivo no encontrado</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="111"/>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
         <translation>Pulse otra vez para desactivar la textura</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="123"/>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
         <translation>Quitar de la lista. El archivo seguirá en su sitio.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="144"/>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
         <source>Текстуры</source>
         <translation>Texturas</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="152"/>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
         <source>Только избранное</source>
         <translation>Solo favoritos</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="162"/>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
         <source>Стандартные</source>
         <translation>Predefinidas</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="177"/>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
         <source>Без текстуры</source>
         <translation>Sin textura</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="191"/>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
         <source>Мои текстуры</source>
         <translation>Mis texturas</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="216"/>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
         <translation>Aún no hay favoritos: marque una textura con la estrella.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="226"/>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
         <source>Сейчас включена своя текстура стиля</source>
         <translation>Ahora está activa la textura propia del estilo</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="239"/>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
         <source>Добавить файл…</source>
         <translation>Añadir archivo…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="281"/>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Elija una imagen o un vídeo para superponer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
         <source>Наложение</source>
         <translation>Fusión</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="299"/>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
         <source>Интенсивность</source>
         <translation>Intensidad</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="302"/>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
         <source>Масштаб</source>
         <translation>Escala</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
         <source>Зациклить видео</source>
         <translation>Vídeo en bucle</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="367"/>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Запустить с начала</source>
         <translation>Volver al inicio</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="375"/>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
         <translation>Una imagen o un vídeo propio se superpone al cuadro como una película: elija un archivo o arrástrelo a la ventana. El grano de la herramienta «Grano» va encima de la textura.</translation>
     </message>
@@ -2057,18 +2064,23 @@
         <translation>Sumar</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="169"/>
-        <location filename="../model/app_model_textures.cpp" line="178"/>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>La textura necesita una imagen o un vídeo.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="237"/>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Imágenes y vídeos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
         <translation>La imagen no se abrió: el archivo no existe o el formato no es válido.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="239"/>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>El vídeo no se abrió: el archivo no existe o no contiene vídeo.</translation>
     </message>

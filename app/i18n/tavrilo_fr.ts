@@ -427,52 +427,67 @@
 <context>
     <name>InputLogControls</name>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="19"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
         <source>Проявка Log</source>
         <translation>Développement Log</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="26"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
         <source>Профиль Log</source>
         <translation>Profil Log</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="52"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
         <source>Входной LUT</source>
         <translation>LUT d&apos;entrée</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="57"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
         <source>Без входного LUT</source>
         <translation>Sans LUT d&apos;entrée</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="79"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
         <source>Выход LUT</source>
         <translation>Sortie de la LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>Rec.709 · 2.4</source>
         <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>sRGB</source>
         <translation>sRGB</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="106"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
         <source>Официальный источник</source>
         <translation>Source officielle</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="114"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
         <source>Скачать пакет LUT</source>
         <translation>Télécharger les LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="123"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Importer une LUT d&apos;entrée…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Importer une LUT d&apos;entrée</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
         <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
     </message>
@@ -671,159 +686,159 @@
 <context>
     <name>MakeupTab</name>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="52"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
         <source>В этом разделе что-то включено</source>
         <translation>Un réglage est actif dans cette section</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="158"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
         <source>Макияж</source>
         <translation>Maquillage</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
         <translation>Le maquillage est dessiné dans l&apos;image même et arrive dans OBS.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="185"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
         <source>Губы</source>
         <translation>Lèvres</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="202"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Цвет</source>
         <translation>Couleur</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="203"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
         <source>Цвет губ</source>
         <translation>Couleur des lèvres</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="310"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="344"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
         <source>Сила</source>
         <translation>Intensité</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="213"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
         <translation>La couleur se pose sur la teinte des lèvres ; reflets et plis restent.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
         <source>Растушёвка</source>
         <translation>Estompage</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="222"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
         <translation>Douceur du bord des lèvres : 0 — contour net, plus — la couleur s&apos;estompe vers le bord.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="229"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
         <source>Глаза</source>
         <translation>Yeux</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
         <source>Подводка</source>
         <translation>Eye-liner</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="249"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
         <translation>Trait au ras des cils ; n&apos;empiète pas sur l&apos;œil.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="254"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
         <source>Стрелка: длина</source>
         <translation>Trait : longueur</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="258"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
         <translation>L&apos;eye-liner se prolonge au-delà du coin de l&apos;œil et finit en pointe. Il prend l&apos;intensité de l&apos;eye-liner : montez d&apos;abord « Eye-liner ».</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="263"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
         <source>Стрелка: подъём</source>
         <translation>Trait : hauteur</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="268"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
         <translation>0 — la pointe prolonge la paupière, 100 — elle monte vers le bout du sourcil.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
         <source>Стрелка: ширина</source>
         <translation>Trait : largeur</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="278"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
         <translation>Épaisseur là où le trait quitte la paupière ; l&apos;eye-liner s&apos;épaissit avec elle vers le coin externe.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="283"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
         <source>Ресницы</source>
         <translation>Cils</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="286"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
         <translation>Vos propres cils s&apos;épaississent ; la peau autour ne fonce pas.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="293"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
         <source>Брови</source>
         <translation>Sourcils</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="313"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
         <translation>Sourcils plus fournis ; la peau autour ne fonce pas.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="320"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
         <source>Лицо</source>
         <translation>Visage</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="337"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
         <source>Румяна</source>
         <translation>Blush</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="338"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
         <source>Цвет румян</source>
         <translation>Couleur du blush</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="347"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
         <source>Лёгкий цвет на скулах.</source>
         <translation>Une touche de couleur sur les pommettes.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="352"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
         <source>Контуринг</source>
         <translation>Contouring</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="355"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
         <translation>Ombres douces sous les pommettes, le long de la mâchoire, sur les tempes et les côtés du nez : le visage paraît plus fin, le fond ne change pas.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="373"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
         <source>Показать точки лица</source>
         <translation>Afficher les points du visage</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="375"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Les points qui guident le maquillage : on voit s&apos;ils tiennent sur le visage en mouvement. Dans la fenêtre seulement.</translation>
     </message>
@@ -1299,112 +1314,104 @@
     </message>
 </context>
 <context>
-    <name>TextureFileDialog</name>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
-        <source>Выберите картинку или видео для наложения</source>
-        <translation>Choisissez une image ou une vidéo à superposer</translation>
-    </message>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
-        <source>Картинки и видео</source>
-        <translation>Images et vidéos</translation>
-    </message>
-</context>
-<context>
     <name>TextureSection</name>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>Убрать из избранного</source>
         <translation>Retirer des favoris</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>В избранное</source>
         <translation>Ajouter aux favoris</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="108"/>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
         <source>%1 — файл не найден</source>
         <translation>%1 — fichier introuvable</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="111"/>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
         <translation>Cliquez à nouveau pour désactiver la texture</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="123"/>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
         <translation>Retirer de la liste. Le fichier lui-même reste en place.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="144"/>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
         <source>Текстуры</source>
         <translation>Textures</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="152"/>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
         <source>Только избранное</source>
         <translation>Favoris seulement</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="162"/>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
         <source>Стандартные</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="177"/>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
         <source>Без текстуры</source>
         <translation>Sans texture</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="191"/>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
         <source>Мои текстуры</source>
         <translation>Mes textures</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="216"/>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
         <translation>Aucun favori pour l&apos;instant : marquez une texture d&apos;une étoile.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="226"/>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
         <source>Сейчас включена своя текстура стиля</source>
         <translation>La texture propre au style est active</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="239"/>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
         <source>Добавить файл…</source>
         <translation>Ajouter un fichier…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="281"/>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Choisissez une image ou une vidéo à superposer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
         <source>Наложение</source>
         <translation>Fusion</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="299"/>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
         <source>Интенсивность</source>
         <translation>Intensité</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="302"/>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
         <source>Масштаб</source>
         <translation>Échelle</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
         <source>Зациклить видео</source>
         <translation>Lire en boucle</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="367"/>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Запустить с начала</source>
         <translation>Reprendre au début</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="375"/>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
         <translation>Votre propre image ou vidéo se pose par-dessus, comme une pellicule : choisissez un fichier ou glissez-le dans la fenêtre. Le grain de l&apos;outil « Grain » passe par-dessus la texture.</translation>
     </message>
@@ -2057,18 +2064,23 @@
         <translation>Addition</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="169"/>
-        <location filename="../model/app_model_textures.cpp" line="178"/>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>La texture demande une image ou une vidéo.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="237"/>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Images et vidéos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
         <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="239"/>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
     </message>

@@ -427,52 +427,67 @@
 <context>
     <name>InputLogControls</name>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="19"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
         <source>Проявка Log</source>
         <translation>Проявлення Log</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="26"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
         <source>Профиль Log</source>
         <translation>Профіль Log</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="52"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
         <source>Входной LUT</source>
         <translation>Вхідний LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="57"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
         <source>Без входного LUT</source>
         <translation>Без вхідного LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="79"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
         <source>Выход LUT</source>
         <translation>Вихід LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>Rec.709 · 2.4</source>
         <translation>Rec.709 · 2.4</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="84"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
         <source>sRGB</source>
         <translation>sRGB</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="106"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
         <source>Официальный источник</source>
         <translation>Офіційне джерело</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="114"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
         <source>Скачать пакет LUT</source>
         <translation>Завантажити пакет LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="123"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Імпорт вхідного LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Імпорт вхідного LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
         <translation>Проявлення застосовується до кольорокорекції і зберігається окремо від стилю. Виберіть той самий Log і колірне охоплення, що й у джерела. Для готового Rec.709 використовуйте джерело «Blackmagic Camera — Rec.709».</translation>
     </message>
@@ -671,159 +686,159 @@
 <context>
     <name>MakeupTab</name>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="52"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
         <source>В этом разделе что-то включено</source>
         <translation>У цьому розділі щось увімкнено</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="158"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
         <source>Макияж</source>
         <translation>Макіяж</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
         <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
         <translation>Макіяж малюється в сам кадр і потрапляє в OBS.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="185"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
         <source>Губы</source>
         <translation>Губи</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="202"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
         <source>Цвет</source>
         <translation>Колір</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="203"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
         <source>Цвет губ</source>
         <translation>Колір губ</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="310"/>
-        <location filename="../gui/qml/MakeupTab.qml" line="344"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
         <source>Сила</source>
         <translation>Сила</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="213"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
         <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
         <translation>Колір лягає на відтінок губ, а відблиски й складки лишаються.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
         <source>Растушёвка</source>
         <translation>Розтушовка</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="222"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
         <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
         <translation>Наскільки м&apos;який край губ: 0 — чіткий контур, більше — колір плавно сходить до краю.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="229"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
         <source>Глаза</source>
         <translation>Очі</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
         <source>Подводка</source>
         <translation>Підводка</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="249"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
         <source>Линия по корням ресниц; на глаз не заходит.</source>
         <translation>Лінія по корінцях вій; на око не заходить.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="254"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
         <source>Стрелка: длина</source>
         <translation>Стрілка: довжина</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="258"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
         <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
         <translation>Підводка продовжується за куточок ока й сходить у гострий кінчик. Малюється із силою підводки: спершу підніміть «Підводку».</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="263"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
         <source>Стрелка: подъём</source>
         <translation>Стрілка: підйом</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="268"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
         <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
         <translation>0 — кінчик іде продовженням повіки, 100 — до кінця брови.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
         <source>Стрелка: ширина</source>
         <translation>Стрілка: ширина</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="278"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
         <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
         <translation>Товщина там, де стрілка відходить від повіки; разом із нею потовщується підводка біля зовнішнього куточка.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="283"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
         <source>Ресницы</source>
         <translation>Вії</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="286"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
         <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
         <translation>Власні вії стають густішими; шкіра довкола не темніє.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="293"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
         <source>Брови</source>
         <translation>Брови</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="313"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
         <source>Брови гуще; кожа вокруг не темнеет.</source>
         <translation>Брови густіші; шкіра довкола не темніє.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="320"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
         <source>Лицо</source>
         <translation>Обличчя</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="337"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
         <source>Румяна</source>
         <translation>Рум&apos;яна</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="338"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
         <source>Цвет румян</source>
         <translation>Колір рум&apos;ян</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="347"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
         <source>Лёгкий цвет на скулах.</source>
         <translation>Легкий колір на вилицях.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="352"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
         <source>Контуринг</source>
         <translation>Контуринг</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="355"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
         <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
         <translation>М&apos;які тіні під вилицями, уздовж щелепи, на скронях і з боків носа: обличчя здається вужчим, а фон не змінюється.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="373"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
         <source>Показать точки лица</source>
         <translation>Показати точки обличчя</translation>
     </message>
     <message>
-        <location filename="../gui/qml/MakeupTab.qml" line="375"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Точки, за якими лягає макіяж: видно, чи тримаються вони на обличчі в русі. Лише у вікні.</translation>
     </message>
@@ -1299,112 +1314,104 @@
     </message>
 </context>
 <context>
-    <name>TextureFileDialog</name>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="9"/>
-        <source>Выберите картинку или видео для наложения</source>
-        <translation>Виберіть зображення чи відео для накладання</translation>
-    </message>
-    <message>
-        <location filename="../gui/qml/TextureFileDialog.qml" line="11"/>
-        <source>Картинки и видео</source>
-        <translation>Зображення й відео</translation>
-    </message>
-</context>
-<context>
     <name>TextureSection</name>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>Убрать из избранного</source>
         <translation>Прибрати з обраного</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="92"/>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
         <source>В избранное</source>
         <translation>До обраного</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="108"/>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
         <source>%1 — файл не найден</source>
         <translation>%1 — файл не знайдено</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="111"/>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
         <source>Нажмите ещё раз, чтобы выключить текстуру</source>
         <translation>Натисніть ще раз, щоб вимкнути текстуру</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="123"/>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
         <source>Убрать из списка. Сам файл останется на месте.</source>
         <translation>Прибрати зі списку. Сам файл лишиться на місці.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="144"/>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
         <source>Текстуры</source>
         <translation>Текстури</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="152"/>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
         <source>Только избранное</source>
         <translation>Лише обране</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="162"/>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
         <source>Стандартные</source>
         <translation>Стандартні</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="177"/>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
         <source>Без текстуры</source>
         <translation>Без текстури</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="191"/>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
         <source>Мои текстуры</source>
         <translation>Мої текстури</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="216"/>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
         <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
         <translation>В обраному поки нічого немає: позначте текстуру зірочкою.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="226"/>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
         <source>Сейчас включена своя текстура стиля</source>
         <translation>Зараз увімкнено власну текстуру стилю</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="239"/>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
         <source>Добавить файл…</source>
         <translation>Додати файл…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="281"/>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Виберіть зображення чи відео для накладання</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
         <source>Наложение</source>
         <translation>Накладання</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="299"/>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
         <source>Интенсивность</source>
         <translation>Інтенсивність</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="302"/>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
         <source>Масштаб</source>
         <translation>Масштаб</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
         <source>Зациклить видео</source>
         <translation>Зациклити відео</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="367"/>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
         <source>Запустить с начала</source>
         <translation>Запустити спочатку</translation>
     </message>
     <message>
-        <location filename="../gui/qml/TextureSection.qml" line="375"/>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
         <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
         <translation>Власне зображення чи відео лягає поверх кадру, як плівка: виберіть файл або перетягніть його у вікно. Зерно інструмента «Зерно» йде поверх текстури.</translation>
     </message>
@@ -2057,18 +2064,23 @@
         <translation>Додавання</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="169"/>
-        <location filename="../model/app_model_textures.cpp" line="178"/>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>Для текстури потрібне зображення чи відео.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="237"/>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Зображення й відео</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
         <translation>Зображення не відкрилося: файлу немає або формат не підходить.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="239"/>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
     </message>
