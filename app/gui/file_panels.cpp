@@ -1,6 +1,7 @@
 #include "app/gui/file_panels.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 
@@ -24,6 +25,12 @@ QString FilePanels::saveFile(const QString& title, const QString& name, const QS
     proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
     return QFileDialog::getSaveFileName(nullptr, title, QDir::home().filePath(proposed),
                                         filters.join(QStringLiteral(";;")));
+}
+
+QVariant FilePanels::chooseColor(const QColor& initial, const QString& title) const {
+    if (!hasWidgets()) return {};
+    const QColor chosen = QColorDialog::getColor(initial, nullptr, title);
+    return chosen.isValid() ? QVariant(chosen) : QVariant();
 }
 
 } // namespace tavrilo

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -38,6 +39,11 @@ void installTranslation(QGuiApplication& app, const tavrilo::platform::UserDefau
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(), QStringLiteral("tavrilo"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         QGuiApplication::installTranslator(translator);
+    // Qt's own texts (the file and colour dialogs' buttons) in the same language, Russian included.
+    auto* qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QGuiApplication::installTranslator(qtTexts);
 }
 
 // A debugging aid: with TAVRILO_SCREENSHOT naming a PNG file, saves the main window there a few

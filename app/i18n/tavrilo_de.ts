@@ -1,4 +1,2233 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="ru_RU">
+<context>
+    <name>ActionBar</name>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="49"/>
+        <source>Отменить изменения инструмента</source>
+        <translation>Änderungen des Werkzeugs verwerfen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="58"/>
+        <source>Сбросить</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="67"/>
+        <source>Сохранить как стиль</source>
+        <translation>Als Stil speichern</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="76"/>
+        <source>Применить</source>
+        <translation>Anwenden</translation>
+    </message>
+</context>
+<context>
+    <name>AppLanguage</name>
+    <message>
+        <location filename="../gui/app_language.cpp" line="35"/>
+        <source>Как в системе</source>
+        <translation>Systemsprache</translation>
+    </message>
+</context>
+<context>
+    <name>AppModel</name>
+    <message>
+        <location filename="../model/network_source.cpp" line="8"/>
+        <source>Сетевая камера пока недоступна.</source>
+        <translation>Die Netzwerkkamera ist noch nicht verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicCameraControls</name>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
+        <translation>Öffnen Sie auf dem iPhone Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Schalten Sie unter Network Access den HTTP Server ein. Verbinden Sie iPhone und Mac mit demselben WLAN und lassen Sie die App geöffnet.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
+        <source>Камера Blackmagic</source>
+        <translation>Blackmagic-Kamera</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
+        <source>Выберите камеру</source>
+        <translation>Kamera wählen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Отключить камеру</source>
+        <translation>Kamera trennen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Повторить подключение</source>
+        <translation>Erneut verbinden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
+        <source>Разрешение</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
+        <source>Частота</source>
+        <translation>Bildrate</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
+        <source>Разрешение и частота появятся после подключения камеры.</source>
+        <translation>Auflösung und Bildrate erscheinen, sobald die Kamera verbunden ist.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicDiscovery</name>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="305"/>
+        <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
+        <translation>Der Avahi-Dienst läuft nicht: Kameras im lokalen Netzwerk sind nicht sichtbar. Starten Sie avahi-daemon.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="309"/>
+        <source>Не удалось начать поиск камер в локальной сети.</source>
+        <translation>Die Suche nach Kameras im lokalen Netzwerk konnte nicht starten.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraFormatRow</name>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="18"/>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="25"/>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="28"/>
+        <source>%1 к/с</source>
+        <translation>%1 fps</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="44"/>
+        <source>Разрешение</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="67"/>
+        <source>Частота</source>
+        <translation>Bildrate</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="80"/>
+        <source>Сейчас частоту задаёт режим «24 кадра» на вкладке «Кино».</source>
+        <translation>Die Bildrate bestimmt gerade der Modus „24 Bilder“ im Tab „Kino“.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
+        <translation>4K hat 4-mal so viele Pixel wie 1080p. Mit allen Effekten kommt der Mac womöglich nicht mit.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraPicker</name>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="18"/>
+        <source>Blackmagic Camera — Log</source>
+        <translation>Blackmagic Camera — Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="21"/>
+        <source>Blackmagic Camera — Rec.709</source>
+        <translation>Blackmagic Camera — Rec.709</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="26"/>
+        <source>Камера iPhone</source>
+        <translation>iPhone-Kamera</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="39"/>
+        <source>Камера</source>
+        <translation>Kamera</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaConfirmation</name>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
+        <source>Кинорежим нагружает Mac</source>
+        <translation>Der Kinomodus belastet den Mac</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
+        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>Grafik und Neural Engine arbeiten ständig: Der Mac wird warm und der Akku leert sich schneller, ein MacBook Air ohne Lüfter kann nach einigen Minuten den Takt senken. Das Bild wird nicht verzögert. Überhitzt der Mac, drosselt sich der Kinomodus selbst, bei starker Überhitzung schaltet er sich ab. Beim allerersten Einschalten brauchen die Modelle für Tiefe und Bewegungsunschärfe einige Sekunden.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
+        <source>Включить</source>
+        <translation>Einschalten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
+        <source>Включить и больше не спрашивать</source>
+        <translation>Einschalten, nicht mehr fragen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
+        <source>Отмена</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaSection</name>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="32"/>
+        <source>Кинорежим</source>
+        <translation>Kinomodus</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="53"/>
+        <source>Включить снова</source>
+        <translation>Wieder einschalten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="62"/>
+        <source>Шумоподавление</source>
+        <translation>Rauschreduzierung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="71"/>
+        <source>выкл.</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="93"/>
+        <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
+        <translation>Vorerst auf %1 begrenzt: Bei höherer Stärke kann Haut in Bewegung verschmieren.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="101"/>
+        <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
+        <translation>Entfernt Rauschen in den Tiefen und Farbflecken, ohne das Bild zu verzögern. Bewegung verschmiert nicht.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="114"/>
+        <source>Глубина резкости и бокэ</source>
+        <translation>Schärfentiefe und Bokeh</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="124"/>
+        <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
+        <translation>Bokeh ist die schöne Hintergrundunschärfe eines lichtstarken Objektivs: Sie bleiben scharf, Lichtpunkte und Reflexe dahinter verschwimmen zu weichen Kreisen. Die Blende bestimmt seine Stärke.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="140"/>
+        <source>Диафрагма</source>
+        <translation>Blende</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="183"/>
+        <source>24 кадра</source>
+        <translation>24 Bilder</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="201"/>
+        <source>Затвор</source>
+        <translation>Verschluss</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="244"/>
+        <source>Кинорамки</source>
+        <translation>Kinobalken</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="251"/>
+        <source>Без рамок</source>
+        <translation>Ohne Balken</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="259"/>
+        <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
+        <translation>Schwarze Balken oben und unten wie im Kino. Sichtbar im Fenster, in OBS und im gespeicherten Bild.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareLabels</name>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="23"/>
+        <source>После</source>
+        <translation>Nachher</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="29"/>
+        <source>До</source>
+        <translation>Vorher</translation>
+    </message>
+</context>
+<context>
+    <name>CompositionSection</name>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="17"/>
+        <source>Композиция</source>
+        <translation>Bildaufbau</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="28"/>
+        <source>Выровнять и кадрировать</source>
+        <translation>Ausrichten und zuschneiden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="36"/>
+        <source>Сбросить</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="46"/>
+        <source>Авто: следить за лицом</source>
+        <translation>Auto: Gesicht folgen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="56"/>
+        <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
+        <translation>Setzt die Augen genau auf das obere Drittel, mit Luft über dem Kopf. Zoomt bis 1,5× heran, funktioniert daher besser mit fester Kamera. Ändert die Farbe nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionPanel</name>
+    <message>
+        <location filename="../gui/qml/CorrectionPanel.qml" line="72"/>
+        <source>Нажмите на инструмент выше, чтобы настроить его</source>
+        <translation>Klicken Sie oben auf ein Werkzeug, um es einzustellen</translation>
+    </message>
+</context>
+<context>
+    <name>FaceTab</name>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Закрыть проверку кожи</source>
+        <translation>Hautprüfung schließen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Проверить кожу</source>
+        <translation>Haut prüfen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="80"/>
+        <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
+        <translation>Zeigt, ob die Haut ins Grüne oder Rote abdriftet, und wie Sie ihre Farbe zurückholen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="102"/>
+        <source>Убрать акне</source>
+        <translation>Akne entfernen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="107"/>
+        <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
+        <translation>Entfernt Pickel, Mitesser und überflüssige Rötungen der Haut. Poren bleiben, Lippen und Augen ändern sich nicht. Bei hoher Stärke können Sommersprossen und Bartstoppeln verschwinden, ein rotes Tattoo kann verblassen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="112"/>
+        <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
+        <translation>Pickel, Mitesser und Rötungen; Poren bleiben.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="125"/>
+        <source>Защита кожи</source>
+        <translation>Hautschutz</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="136"/>
+        <source>Переход</source>
+        <translation>Übergang</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="141"/>
+        <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
+        <translation>Wie weich der Hautschutz in die Haare am Gesicht übergeht: 0 — harte Kante, mehr — der Stil wirkt auf den Haaren allmählich.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="147"/>
+        <source>Показать маску кожи</source>
+        <translation>Hautmaske zeigen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="169"/>
+        <source>Тон кожи</source>
+        <translation>Hautton</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="176"/>
+        <source>Подтон</source>
+        <translation>Unterton</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="181"/>
+        <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
+        <translation>Kühler (rosiger) oder wärmer (gelber) entlang der Hauttonlinie.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="188"/>
+        <source>Ровность</source>
+        <translation>Ebenmaß</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="193"/>
+        <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
+        <translation>Gleicht die Farbtöne des Gesichts einander an. Lippen und Augen behalten ihre eigenen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="199"/>
+        <source>Мы сделали ваш тон кожи ровнее</source>
+        <translation>Ihr Hautton ist jetzt ebenmäßiger</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="204"/>
+        <source>От баланса</source>
+        <translation>Abgleichschutz</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="209"/>
+        <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
+        <translation>Wie stark die Haut Temperatur und Tönung des Bildes ignoriert: Bei starkem Farbstich wird sie nicht grau oder grün.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="214"/>
+        <source>Насыщенность</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="219"/>
+        <source>То же, что насыщенность в зоне «Кожа».</source>
+        <translation>Wie die Sättigung in der Zone „Haut“.</translation>
+    </message>
+</context>
+<context>
+    <name>FrameTab</name>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="36"/>
+        <source>Видеомонитор</source>
+        <translation>Videomonitor</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <source>До / после</source>
+        <translation>Vorher / Nachher</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <source>Сохранить кадр</source>
+        <translation>Bild speichern</translation>
+    </message>
+</context>
+<context>
+    <name>InputLogControls</name>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
+        <source>Проявка Log</source>
+        <translation>Log-Entwicklung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
+        <source>Профиль Log</source>
+        <translation>Log-Profil</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
+        <source>Входной LUT</source>
+        <translation>Eingangs-LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
+        <source>Без входного LUT</source>
+        <translation>Ohne Eingangs-LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
+        <source>Выход LUT</source>
+        <translation>LUT-Ausgabe</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>Rec.709 · 2.4</source>
+        <translation>Rec.709 · 2.4</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>sRGB</source>
+        <translation>sRGB</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
+        <source>Официальный источник</source>
+        <translation>Offizielle Quelle</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
+        <source>Скачать пакет LUT</source>
+        <translation>LUT-Paket laden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Eingangs-LUT importieren…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Eingangs-LUT importieren</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
+        <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
+        <translation>Die Entwicklung wirkt vor der Farbkorrektur und wird getrennt vom Stil gespeichert. Wählen Sie dasselbe Log und denselben Farbraum wie die Quelle. Für fertiges Rec.709 nutzen Sie die Quelle „Blackmagic Camera — Rec.709“.</translation>
+    </message>
+</context>
+<context>
+    <name>LutSection</name>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>Импорт LUT</source>
+        <translation>LUT importieren</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="36"/>
+        <source>LUT</source>
+        <translation>LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="50"/>
+        <source>Импорт LUT…</source>
+        <translation>LUT importieren…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="84"/>
+        <location filename="../gui/qml/LutSection.qml" line="85"/>
+        <source>Убрать LUT</source>
+        <translation>LUT entfernen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="94"/>
+        <source>Этот LUT уже применяется на входе камеры.</source>
+        <translation>Diese LUT wird bereits am Kameraeingang angewendet.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="104"/>
+        <source>Сила</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="129"/>
+        <source>Экспортировать вид в LUT…</source>
+        <translation>Farblook als LUT exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="132"/>
+        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Eine .cube-Datei aus einem anderen Programm liegt über dem Bild. In die LUT geht nur die Farbe: Vignette, Leuchten, Korn, Haut und Make-up hängen von der Bildstelle und vom Gesicht ab und passen nicht in die Tabelle.</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="50"/>
+        <source>Tavrilo</source>
+        <translation>Tavrilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="92"/>
+        <source>Файл</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="97"/>
+        <source>Видеомонитор</source>
+        <translation>Videomonitor</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="104"/>
+        <source>Настройки…</source>
+        <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="109"/>
+        <source>Выход</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="116"/>
+        <source>Справка</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="120"/>
+        <source>Показать подсказки</source>
+        <translation>Tipps anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="292"/>
+        <source>Сохранить как стиль</source>
+        <translation>Als Stil speichern</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupLooksSection</name>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
+        <source>Естественный</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
+        <source>Дневной</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
+        <source>Вечерний</source>
+        <translation>Abend</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
+        <source>Стрелки</source>
+        <translation>Wing-Liner</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
+        <source>Красные губы</source>
+        <translation>Rote Lippen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
+        <source>Образы</source>
+        <translation>Looks</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
+        <source>Мои образы</source>
+        <translation>Meine Looks</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
+        <source>Переименовать…</source>
+        <translation>Umbenennen…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
+        <source>Удалить…</source>
+        <translation>Löschen…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
+        <source>Удалить образ</source>
+        <translation>Look löschen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
+        <source>Сохранить как образ…</source>
+        <translation>Als Look speichern…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
+        <source>Отменить</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
+        <source>Вернуть значения, которые были до образа</source>
+        <translation>Werte von vor dem Look wiederherstellen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
+        <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
+        <translation>Ein Look setzt einmalig die Regler unten, danach lässt sich alles anpassen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
+        <source>Сохранить как образ</source>
+        <translation>Als Look speichern</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
+        <source>Переименовать образ</source>
+        <translation>Look umbenennen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
+        <source>Удалить образ «%1»?</source>
+        <translation>Look „%1“ löschen?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
+        <source>Удалить</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
+        <source>Отмена</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupTab</name>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
+        <source>В этом разделе что-то включено</source>
+        <translation>In diesem Bereich ist etwas aktiv</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
+        <source>Макияж</source>
+        <translation>Make-up</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
+        <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
+        <translation>Das Make-up wird ins Bild selbst gezeichnet und landet in OBS.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
+        <source>Губы</source>
+        <translation>Lippen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <source>Цвет</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
+        <source>Цвет губ</source>
+        <translation>Lippenfarbe</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
+        <source>Сила</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
+        <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
+        <translation>Die Farbe legt sich auf den Lippenton, Glanzlichter und Fältchen bleiben.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
+        <source>Растушёвка</source>
+        <translation>Verblenden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
+        <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
+        <translation>Wie weich der Lippenrand ist: 0 — klare Kontur, mehr — die Farbe läuft zum Rand sanft aus.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
+        <source>Глаза</source>
+        <translation>Augen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
+        <source>Подводка</source>
+        <translation>Eyeliner</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
+        <source>Линия по корням ресниц; на глаз не заходит.</source>
+        <translation>Linie am Wimpernkranz; geht nicht ins Auge.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
+        <source>Стрелка: длина</source>
+        <translation>Wing: Länge</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
+        <translation>Der Eyeliner läuft über den Augenwinkel hinaus in eine feine Spitze aus. Er wird mit der Stärke des Eyeliners gezeichnet: Erhöhen Sie zuerst „Eyeliner“.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
+        <source>Стрелка: подъём</source>
+        <translation>Wing: Anstieg</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
+        <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
+        <translation>0 — die Spitze verlängert die Lidlinie, 100 — zum Ende der Braue.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
+        <source>Стрелка: ширина</source>
+        <translation>Wing: Breite</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
+        <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
+        <translation>Dicke dort, wo der Wing vom Lid abgeht; mit ihr wird auch der Eyeliner am äußeren Winkel dicker.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
+        <source>Ресницы</source>
+        <translation>Wimpern</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
+        <translation>Die eigenen Wimpern werden dichter; die Haut ringsum wird nicht dunkler.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
+        <source>Брови</source>
+        <translation>Brauen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <source>Брови гуще; кожа вокруг не темнеет.</source>
+        <translation>Dichtere Brauen; die Haut ringsum wird nicht dunkler.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
+        <source>Лицо</source>
+        <translation>Gesicht</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
+        <source>Румяна</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
+        <source>Цвет румян</source>
+        <translation>Rougefarbe</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
+        <source>Лёгкий цвет на скулах.</source>
+        <translation>Etwas Farbe auf den Wangenknochen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
+        <source>Контуринг</source>
+        <translation>Contouring</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
+        <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
+        <translation>Weiche Schatten unter den Wangenknochen, am Kiefer, an den Schläfen und seitlich der Nase: Das Gesicht wirkt schmaler, der Hintergrund bleibt gleich.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
+        <source>Показать точки лица</source>
+        <translation>Gesichtspunkte zeigen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
+        <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
+        <translation>Punkte, an denen das Make-up sitzt: So sehen Sie, ob sie bei Bewegung am Gesicht bleiben. Nur im Fenster.</translation>
+    </message>
+</context>
+<context>
+    <name>NameSheet</name>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="44"/>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="60"/>
+        <source>Отмена</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="66"/>
+        <source>Сохранить</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>OutputSection</name>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="22"/>
+        <source>Отдавать как камеру «Tavrilo» (PipeWire, V4L2)</source>
+        <translation>Als Kamera „Tavrilo“ bereitstellen (PipeWire, V4L2)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Программа получает кадры</source>
+        <translation>Ein Programm empfängt Bilder</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Ждёт, когда программа выберет камеру «Tavrilo»</source>
+        <translation>Wartet, bis ein Programm die Kamera „Tavrilo“ wählt</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Скрыть</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Как подключить</source>
+        <translation>So verbinden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="81"/>
+        <source>Цвет для OBS настраивается автоматически.</source>
+        <translation>Die Farbe für OBS wird automatisch eingestellt.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="104"/>
+        <source>Настроить OBS…</source>
+        <translation>OBS einrichten…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="112"/>
+        <source>1. В OBS: Источники → «+» → «Камера PipeWire» (PipeWire Camera Source), камера «Tavrilo». Где её нет — «Устройство захвата видео (V4L2)», устройство «Tavrilo».
+2. В Zoom, Meet, Discord и браузере выберите камеру «Tavrilo»: браузеры и портал камер видят её через PipeWire, остальные программы — через v4l2loopback.
+3. Устройство v4l2loopback: sudo apt install v4l2loopback-dkms, затем sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</source>
+        <translation>1. In OBS: Quellen → „+“ → „PipeWire-Kamera“ (PipeWire Camera Source), Kamera „Tavrilo“. Wo es sie nicht gibt: „Videoaufnahmegerät (V4L2)“, Gerät „Tavrilo“.
+2. In Zoom, Meet, Discord und im Browser die Kamera „Tavrilo“ wählen: Browser und das Kameraportal sehen sie über PipeWire, andere Programme über v4l2loopback.
+3. Das v4l2loopback-Gerät: sudo apt install v4l2loopback-dkms, dann sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="15"/>
+        <source>Настройки</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="37"/>
+        <source>Основное</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="41"/>
+        <source>О программе</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="63"/>
+        <source>Язык</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="85"/>
+        <source>Язык сменится после перезапуска приложения.</source>
+        <translation>Die Sprache wechselt nach einem Neustart der Anwendung.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="92"/>
+        <source>Перезапустить</source>
+        <translation>Neu starten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="127"/>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="142"/>
+        <source>Проверить обновления</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="159"/>
+        <source>Это последняя версия</source>
+        <translation>Dies ist die neueste Version</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="161"/>
+        <source>Не удалось проверить, нет связи с сайтом</source>
+        <translation>Prüfung fehlgeschlagen: keine Verbindung zur Website</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="164"/>
+        <source>Вышла версия %1</source>
+        <translation>Version %1 ist erschienen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="172"/>
+        <source>Скачать</source>
+        <translation>Laden</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="49"/>
+        <location filename="../gui/qml/Sidebar.qml" line="50"/>
+        <source>Настройки</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="63"/>
+        <source>Раздел</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="214"/>
+        <source>Переименовать стиль</source>
+        <translation>Stil umbenennen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="224"/>
+        <source>Удалить стиль «%1»?</source>
+        <translation>Stil „%1“ löschen?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="244"/>
+        <source>Файл стиля переместится в Корзину, оттуда его можно вернуть.</source>
+        <translation>Die Stildatei wandert in den Papierkorb und lässt sich von dort wiederherstellen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="261"/>
+        <source>Удалить</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="273"/>
+        <source>Отмена</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>SidebarTab</name>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="30"/>
+        <source>Кадр</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="32"/>
+        <source>Лицо</source>
+        <translation>Gesicht</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="34"/>
+        <source>Макияж</source>
+        <translation>Make-up</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="36"/>
+        <source>Кино</source>
+        <translation>Kino</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="38"/>
+        <source>Стили</source>
+        <translation>Stile</translation>
+    </message>
+</context>
+<context>
+    <name>SkinCheckCard</name>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
+        <source>Оттенок кожи: в норме</source>
+        <translation>Hautfarbton: normal</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в жёлтый и зелёный</source>
+        <translation>ins Gelbe und Grüne</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в пурпурный и красный</source>
+        <translation>ins Magenta und Rote</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
+        <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
+        <translation>Hautfarbton: weicht %1 ab, um %2° (im Vektorskop %3°)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>как снято</source>
+        <translation>wie aufgenommen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>%1% к снятому</source>
+        <translation>%1% zur Aufnahme</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
+        <source>Насыщенность кожи: %1</source>
+        <translation>Hautsättigung: %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
+        <translation>Haut satter als aufgenommen: „Temperatur“ und „Sättigung“ prüfen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
+        <translation>Haut blasser als aufgenommen: „Sättigung“ und „Dichte“ prüfen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
+        <source>Насыщенность кожи: %1 — %2</source>
+        <translation>Hautsättigung: %1 — %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к пурпурному</source>
+        <translation>Mehr zu Magenta</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к зелёному</source>
+        <translation>Mehr zu Grün</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Исправит цвет кожи</source>
+        <translation>Korrigiert die Hautfarbe</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Шаг к норме</source>
+        <translation>Schritt zur Norm</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок кожи (зона «Кожа»)</source>
+        <translation>Tönung (Zone „Haut“)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок</source>
+        <translation>Tönung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
+        <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
+        <translation>Grüne Haut ist normal, gelbe hat einen deutlichen Stich, rote einen starken Stich oder ist überbelichtet. Nur hier sichtbar, nicht in OBS.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
+        <source>Вектороскоп</source>
+        <translation>Vektorskop</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
+        <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
+        <translation>Mitte vergrößern: Webcam-Farben sind meist blass</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
+        <source>Лицо не найдено</source>
+        <translation>Kein Gesicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
+        <source>Пересвет на лице: %1%</source>
+        <translation>Überbelichtung im Gesicht: %1%</translation>
+    </message>
+</context>
+<context>
+    <name>SliderEditor</name>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="32"/>
+        <source>Характер ореола</source>
+        <translation>Art des Halos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Классический</source>
+        <translation>Klassisch</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Мягкий плёночный</source>
+        <translation>Weicher Film</translation>
+    </message>
+</context>
+<context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Kino 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Kino 303+Make-up</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Kino Weich</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Helle Haut</translation>
+    </message>
+</context>
+<context>
+    <name>StylesTab</name>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <source>Импорт стиля</source>
+        <translation>Stil importieren</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Стили (*.json)</source>
+        <translation>Stile (*.json)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Экспорт стиля</source>
+        <translation>Stil exportieren</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>Экспорт в LUT</source>
+        <translation>Als LUT exportieren</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="112"/>
+        <source>Стили</source>
+        <translation>Stile</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="126"/>
+        <source>Импорт…</source>
+        <translation>Importieren…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="139"/>
+        <source>Только избранное</source>
+        <translation>Nur Favoriten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="152"/>
+        <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
+        <translation>Noch keine Favoriten: Markieren Sie einen Stil mit dem Stern.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="162"/>
+        <source>Выключить стиль</source>
+        <translation>Stil ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="165"/>
+        <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
+        <translation>Stellt die Werte von vor dem Stil wieder her, samt Make-up, Bokeh und Textur. Änderungen nach dem Stil gehen verloren.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="173"/>
+        <location filename="../gui/qml/StylesTab.qml" line="320"/>
+        <source>Избранное</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="177"/>
+        <source>Стандартные</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="181"/>
+        <location filename="../gui/qml/StylesTab.qml" line="339"/>
+        <source>Мои стили</source>
+        <translation>Meine Stile</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="240"/>
+        <source>Нажмите ещё раз, чтобы выключить стиль</source>
+        <translation>Erneut klicken, um den Stil auszuschalten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="349"/>
+        <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
+        <translation>Noch keine eigenen Stile: Stellen Sie das Bild ein und klicken Sie auf „Stil speichern…“.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="368"/>
+        <source>Сохранить стиль…</source>
+        <translation>Stil speichern…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="371"/>
+        <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
+        <translation>Ein Stil speichert Farbe, Zonen und Hautschutz, Make-up, Bokeh, Rauschreduzierung und Textur. Belichtung und Weißabgleich bleiben Einstellungen der Kamera.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="381"/>
+        <source>Сбросить стиль</source>
+        <translation>Stil zurücksetzen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="413"/>
+        <source>Переименовать…</source>
+        <translation>Umbenennen…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="424"/>
+        <source>Экспортировать…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="430"/>
+        <source>Экспортировать в LUT…</source>
+        <translation>Als LUT exportieren…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="441"/>
+        <source>Удалить…</source>
+        <translation>Löschen…</translation>
+    </message>
+</context>
+<context>
+    <name>TextureSection</name>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>Убрать из избранного</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>В избранное</source>
+        <translation>Zu Favoriten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
+        <source>%1 — файл не найден</source>
+        <translation>%1 — Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
+        <source>Нажмите ещё раз, чтобы выключить текстуру</source>
+        <translation>Erneut klicken, um die Textur auszuschalten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
+        <source>Убрать из списка. Сам файл останется на месте.</source>
+        <translation>Aus der Liste entfernen. Die Datei selbst bleibt erhalten.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
+        <source>Текстуры</source>
+        <translation>Texturen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
+        <source>Только избранное</source>
+        <translation>Nur Favoriten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
+        <source>Стандартные</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
+        <source>Без текстуры</source>
+        <translation>Ohne Textur</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
+        <source>Мои текстуры</source>
+        <translation>Meine Texturen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
+        <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
+        <translation>Noch keine Favoriten: Markieren Sie eine Textur mit dem Stern.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
+        <source>Сейчас включена своя текстура стиля</source>
+        <translation>Gerade ist die eigene Textur des Stils aktiv</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
+        <source>Добавить файл…</source>
+        <translation>Datei hinzufügen…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Bild oder Video zum Überlagern wählen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
+        <source>Наложение</source>
+        <translation>Mischmodus</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
+        <source>Интенсивность</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
+        <source>Масштаб</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
+        <source>Зациклить видео</source>
+        <translation>Video wiederholen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <source>Запустить с начала</source>
+        <translation>Von vorn starten</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
+        <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
+        <translation>Ein eigenes Bild oder Video liegt wie Film über dem Kamerabild: Wählen Sie eine Datei oder ziehen Sie sie ins Fenster. Das Korn des Werkzeugs „Korn“ liegt über der Textur.</translation>
+    </message>
+</context>
+<context>
+    <name>ToningPanel</name>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="92"/>
+        <source>Сбросить тонирование «%1»</source>
+        <translation>Tonung „%1“ zurücksetzen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="103"/>
+        <source>Сила</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="117"/>
+        <source>Тени</source>
+        <translation>Tiefen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="127"/>
+        <source>Света</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="138"/>
+        <source>Баланс</source>
+        <translation>Balance</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCarousel</name>
+    <message>
+        <location filename="../gui/qml/ToolCarousel.qml" line="92"/>
+        <source>%1: не изменено</source>
+        <translation>%1: unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCatalogue</name>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="38"/>
+        <source>Красный</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="39"/>
+        <source>Оранжевый</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="40"/>
+        <source>Жёлтый</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="41"/>
+        <source>Зелёный</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="42"/>
+        <source>Бирюзовый</source>
+        <translation>Türkis</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="43"/>
+        <source>Синий</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="44"/>
+        <source>Фиолетовый</source>
+        <translation>Lila</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="45"/>
+        <source>Пурпурный</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="142"/>
+        <location filename="../model/tool_catalogue.cpp" line="224"/>
+        <source>Экспозиция</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="144"/>
+        <location filename="../model/tool_catalogue.cpp" line="227"/>
+        <source>Контраст</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="146"/>
+        <location filename="../model/tool_catalogue.cpp" line="230"/>
+        <source>Света</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="148"/>
+        <location filename="../model/tool_catalogue.cpp" line="233"/>
+        <source>Засветы</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="150"/>
+        <location filename="../model/tool_catalogue.cpp" line="236"/>
+        <source>Тени</source>
+        <translation>Tiefen</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="152"/>
+        <location filename="../model/tool_catalogue.cpp" line="239"/>
+        <source>Чёрные</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="154"/>
+        <source>Баланс белого</source>
+        <translation>Weißabgleich</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="156"/>
+        <location filename="../model/tool_catalogue.cpp" line="247"/>
+        <source>Насыщенность</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="158"/>
+        <location filename="../model/tool_catalogue.cpp" line="250"/>
+        <source>Плотность</source>
+        <translation>Dichte</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="160"/>
+        <source>Тонирование</source>
+        <translation>Tonung</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="164"/>
+        <source>Виньетка</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="166"/>
+        <location filename="../model/tool_catalogue.cpp" line="265"/>
+        <source>Резкость</source>
+        <translation>Schärfe</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="168"/>
+        <location filename="../model/tool_catalogue.cpp" line="268"/>
+        <source>Текстура</source>
+        <translation>Struktur</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="170"/>
+        <source>Свечение</source>
+        <translation>Leuchten</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="172"/>
+        <source>Ореол</source>
+        <translation>Halo</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="174"/>
+        <source>Зерно</source>
+        <translation>Korn</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="242"/>
+        <source>Температура</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="244"/>
+        <source>Оттенок</source>
+        <translation>Tönung</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="256"/>
+        <location filename="../model/tool_catalogue.cpp" line="271"/>
+        <location filename="../model/tool_catalogue.cpp" line="276"/>
+        <location filename="../model/tool_catalogue.cpp" line="281"/>
+        <source>Сила</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="258"/>
+        <location filename="../model/tool_catalogue.cpp" line="273"/>
+        <location filename="../model/tool_catalogue.cpp" line="278"/>
+        <location filename="../model/tool_catalogue.cpp" line="283"/>
+        <source>Размер</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="260"/>
+        <source>Округление</source>
+        <translation>Rundung</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="262"/>
+        <source>Овал</source>
+        <translation>Oval</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="303"/>
+        <source>Для стрима (крупнее, сжимается лучше)</source>
+        <translation>Für Streams (gröber, lässt sich besser komprimieren)</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="368"/>
+        <source>Весь кадр</source>
+        <translation>Ganzes Bild</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="370"/>
+        <source>Кожа</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="372"/>
+        <source>Кроме кожи</source>
+        <translation>Außer Haut</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="34"/>
+        <source>Вышла новая версия %1</source>
+        <translation>Neue Version %1 ist erschienen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="49"/>
+        <source>Скачать</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="55"/>
+        <source>Позже</source>
+        <translation>Später</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
+        <location filename="../model/update_checker.cpp" line="30"/>
+        <source>Вышла новая версия Tavrilo %1</source>
+        <translation>Tavrilo %1 ist erschienen</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorWindow</name>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
+        <source>Видеомонитор</source>
+        <translation>Videomonitor</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
+        <source>Blackmagic Camera</source>
+        <translation>Blackmagic Camera</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
+        <source>Камера Blackmagic</source>
+        <translation>Blackmagic-Kamera</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
+        <source>Выберите камеру</source>
+        <translation>Kamera wählen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Отключить камеру</source>
+        <translation>Kamera trennen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Повторить подключение</source>
+        <translation>Erneut verbinden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
+        <source>Прямой эфир SRT</source>
+        <translation>SRT-Livestream</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneSwitch</name>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="16"/>
+        <source>Зона</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="19"/>
+        <source>Кожа и всё, кроме кожи, — своя экспозиция, баланс белого и насыщенность. Вес зон в сумме 1: пиксель не получает обе правки сразу.</source>
+        <translation>Haut und alles außer Haut haben je eigene Belichtung, Weißabgleich und Sättigung. Die Gewichte der Zonen ergeben zusammen 1: Kein Pixel bekommt beide Änderungen zugleich.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo</name>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="44"/>
+        <source>Свой LUT</source>
+        <translation>Eigene LUT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="68"/>
+        <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
+        <translation>Wählen Sie eine 3D-LUT von Log Ihrer Kamera nach Rec.709 und geben Sie ihr Ausgabe-Gamma an.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="70"/>
+        <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
+        <translation>Laden Sie bei Apple Developer das Apple Log Profile und importieren Sie die LUT Apple Log → Rec.709. Eventuell ist eine Anmeldung nötig. Die LUT für Apple Log 2 passt hier nicht.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="74"/>
+        <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
+        <translation>Laden Sie bei Apple Developer das Apple Log 2 Profile und importieren Sie die LUT Apple Log 2 → Rec.709 mit passendem Eingangsfarbraum. Eventuell ist eine Anmeldung nötig. Das ist ein eigenes Profil, nicht Apple Log.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="79"/>
+        <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
+        <translation>Wählen Sie bei Samsung Developer Samsung Log to Rec709 3DLUT_v1.0.cube. Eventuell ist eine Anmeldung nötig. Die Datei Log to Linear 1DLUT passt nicht.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="83"/>
+        <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
+        <translation>Entpacken Sie das offizielle Xiaomi-Paket und wählen Sie Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl gibt ACES AP0 aus und passt nicht zu dieser Entwicklung.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="87"/>
+        <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
+        <translation>Für 8-Bit-Log V2 in Filmic Pro 6.16.2 und neuer unter iOS und Android: FiLMiC_deLog_V2b.cube aus dem offiziellen Paket.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="91"/>
+        <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
+        <translation>Für Log V2 in Filmic Pro 6.16.1 und älter unter iOS: FiLMiC_deLog_V2_legacy.cube aus dem offiziellen Paket.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="95"/>
+        <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
+        <translation>Für 10-Bit-Log V3 unter iOS: FiLMiC_deLog_V3.cube. Das offizielle Paket enthält kein deLOG V3 für Android.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="99"/>
+        <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
+        <translation>Für ProRes Log V3+ unter iOS: FiLMiC_deLogV3Plus_Neutral.cube. Die Varianten Muted und Vibrant fügen einen kreativen Look hinzu.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="131"/>
+        <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
+        <translation>Wählen Sie für dieses Profil die Datei %1 aus dem offiziellen Paket. Für eine andere LUT wählen Sie „Eigene LUT“.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="32"/>
+        <source>Не удалось подключить Blackmagic Camera: %1</source>
+        <translation>Blackmagic Camera ließ sich nicht verbinden: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="38"/>
+        <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
+        <translation>Die Kamera ist verbunden, sendet aber keinen MPEG-TS-Videostream.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="40"/>
+        <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
+        <translation>Die Kamera ist verbunden, aber ihr Stream enthält kein H.264- oder HEVC-Video.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="42"/>
+        <source>Камера подключилась, но её видео не удаётся декодировать.</source>
+        <translation>Die Kamera ist verbunden, aber ihr Video lässt sich nicht dekodieren.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::AppModel</name>
+    <message>
+        <location filename="../model/app_model.cpp" line="236"/>
+        <source>Не удалось запустить обработку: %1</source>
+        <translation>Verarbeitung konnte nicht starten: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="243"/>
+        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
+        <translation>Kein Zugriff auf die Kamera. Erlauben Sie ihn unter Systemeinstellungen → Datenschutz &amp; Sicherheit → Kamera.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="372"/>
+        <source>Настройки не сохраняются: %1</source>
+        <translation>Einstellungen werden nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="397"/>
+        <source>Ожидание кадров…</source>
+        <translation>Warte auf Bilder…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="403"/>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
+        <translation>%1 · %2 fps · GPU %3 ms · %4 ausgelassen</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="419"/>
+        <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
+        <translation>Last: Grafik %1 ms pro Bild, kein Bild wird aufgehalten</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="425"/>
+        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Kinomodus ist aus: Der Mac ist stark überhitzt. Schalten Sie ihn wieder ein, wenn er abgekühlt ist.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="427"/>
+        <source>Кинорежим ослаблен: Mac перегрет.</source>
+        <translation>Kinomodus ist gedrosselt: Der Mac ist überhitzt.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="429"/>
+        <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
+        <translation>Stromsparmodus ist an: Der Kinomodus leert den Akku schnell, besser ausschalten.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="437"/>
+        <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="600"/>
+        <source>тени</source>
+        <translation>Tiefen</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="601"/>
+        <source>света</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="608"/>
+        <source>%1 цв.</source>
+        <translation>%1 Farb.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="689"/>
+        <source>Камеры не найдены.</source>
+        <translation>Keine Kameras gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="774"/>
+        <source>Камера остановилась: %1</source>
+        <translation>Die Kamera hat angehalten: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="775"/>
+        <source>Камера не запустилась: %1</source>
+        <translation>Die Kamera ist nicht gestartet: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <source>Смотрю на лицо…</source>
+        <translation>Suche das Gesicht…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
+        <translation>Kein Gesicht gefunden: Setzen Sie sich ins Bild und klicken Sie erneut.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <source>Поворот %1°, приближение %2×</source>
+        <translation>Drehung %1°, Zoom %2×</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <source>Кадр сохранён: %1-*.png</source>
+        <translation>Bild gespeichert: %1-*.png</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <source>Кадр не сохранён: %1</source>
+        <translation>Bild nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_makeup.cpp" line="102"/>
+        <source>Образ не сохранён: %1</source>
+        <translation>Look nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="118"/>
+        <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
+        <translation>Keine LUT installiert. Laden Sie sie von der offiziellen Quelle und importieren Sie die .cube-Datei.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="159"/>
+        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <source>LUT не импортирован: %1</source>
+        <translation>LUT nicht importiert: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <source>%1 · анализ %2 мс</source>
+        <translation>%1 · Analyse %2 ms</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо найдено</source>
+        <translation>Gesicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо не найдено</source>
+        <translation>Kein Gesicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <source> · сегментация: </source>
+        <translation> · Segmentierung: </translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <source> · сегментация %1 мс</source>
+        <translation> · Segmentierung %1 ms</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
+        <source>Стиль не открылся: %1</source>
+        <translation>Stil ließ sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
+        <source>Файл текстуры этого стиля не найден.</source>
+        <translation>Die Texturdatei dieses Stils wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
+        <source>Стиль не сохранён: %1</source>
+        <translation>Stil nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <source>Не удалось переименовать: %1</source>
+        <translation>Umbenennen fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <source>Не удалось удалить: %1</source>
+        <translation>Löschen fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <source>Не удалось импортировать: %1</source>
+        <translation>Import fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <source>Стиль импортирован, но часть его не взята: %1</source>
+        <translation>Stil importiert, aber nicht vollständig übernommen: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <source>Не удалось экспортировать: %1</source>
+        <translation>Export fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <source>Без текстуры</source>
+        <translation>Ohne Textur</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <source>Плёночное зерно</source>
+        <translation>Filmkorn</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <source>Пыль</source>
+        <translation>Staub</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <source>Царапины</source>
+        <translation>Kratzer</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <source>Засветка плёнки</source>
+        <translation>Lichteinfall</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <source>Свой файл</source>
+        <translation>Eigene Datei</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <source>2K зерно</source>
+        <translation>2K-Korn</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <source>Лёгкая пыль · KESTAN</source>
+        <translation>Leichter Staub · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <source>Плёночные царапины · KESTAN</source>
+        <translation>Filmkratzer · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <source>Волоски и пыль · KESTAN</source>
+        <translation>Härchen und Staub · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Экран</source>
+        <translation>Negativ multiplizieren</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Перекрытие</source>
+        <translation>Ineinanderkopieren</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Мягкий свет</source>
+        <translation>Weiches Licht</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Умножение</source>
+        <translation>Multiplizieren</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Добавление</source>
+        <translation>Addieren</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <source>Для текстуры нужна картинка или видео.</source>
+        <translation>Für eine Textur wird ein Bild oder Video benötigt.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Bilder und Videos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::NetworkCameraControls</name>
+    <message>
+        <location filename="../model/network_controls.cpp" line="106"/>
+        <source>Декодер · %1 бит</source>
+        <translation>Decoder · %1 Bit</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::SRTMonitor</name>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="52"/>
+        <source>Выберите Blackmagic Camera.</source>
+        <translation>Wählen Sie Blackmagic Camera.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="54"/>
+        <source>Подключаю Blackmagic Camera…</source>
+        <translation>Verbinde mit Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="56"/>
+        <source>Ожидаю поток Blackmagic Camera…</source>
+        <translation>Warte auf den Stream von Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="58"/>
+        <source>SRT подключён. Ожидаю видеокадры…</source>
+        <translation>SRT verbunden. Warte auf Videobilder…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="60"/>
+        <source>Прямой эфир SRT</source>
+        <translation>SRT-Livestream</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="62"/>
+        <source>Возвращаю прежний профиль камеры…</source>
+        <translation>Stelle das vorige Kameraprofil wieder her…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="64"/>
+        <source>Ошибка SRT</source>
+        <translation>SRT-Fehler</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="149"/>
+        <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
+        <translation>Suche Blackmagic Camera im lokalen Netzwerk. Öffnen Sie die App auf dem iPhone und schalten Sie HTTP Server ein.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="310"/>
+        <source>Соединение с камерой прервано.</source>
+        <translation>Die Verbindung zur Kamera wurde unterbrochen.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="323"/>
+        <source>Не удалось открыть приёмник SRT: %1</source>
+        <translation>SRT-Empfänger ließ sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="383"/>
+        <source>Камера не предоставила управление разрешением: %1</source>
+        <translation>Die Kamera bietet keine Steuerung der Auflösung: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="502"/>
+        <source>Не удалось вернуть прежний профиль камеры: %1</source>
+        <translation>Das vorige Kameraprofil ließ sich nicht wiederherstellen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
+        <source>Ответ камеры не читается как JSON: %1</source>
+        <translation>Die Antwort der Kamera ist kein lesbares JSON: %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
+        <source>В ответе камеры нет ожидаемого поля «%1».</source>
+        <translation>In der Antwort der Kamera fehlt das erwartete Feld „%1“.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
+        <source>Ответ камеры не является объектом JSON.</source>
+        <translation>Die Antwort der Kamera ist kein JSON-Objekt.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicControlError</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
+        <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
+        <translation>Die Kamera meldet den Status „%1“. Öffnen Sie die Streaming-Einstellungen auf dem iPhone.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
+        <source>Blackmagic Camera ответила HTTP %1.</source>
+        <translation>Blackmagic Camera antwortete mit HTTP %1.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
+        <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
+        <translation>Die Kamera wurde gefunden, aber ihre Netzwerkadresse ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
+        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
+        <translation>Erlauben Sie Tavrilo in den macOS-Einstellungen den Zugriff auf das lokale Netzwerk.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
+        <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
+        <translation>Auf der Kamera läuft bereits ein Stream. Beenden Sie ihn, um den Monitor zu öffnen.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
+        <source>Операция отменена.</source>
+        <translation>Vorgang abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicStreamControl</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
+        <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
+        <translation>Kamerazertifikat abgelehnt: Es ist nicht dasselbe wie beim Verbinden.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Камера не ответила за %1 с.</source>
+        <translation>Die Kamera antwortete nicht binnen %1 s.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
+        <source>Нет связи с камерой: %1</source>
+        <translation>Keine Verbindung zur Kamera: %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
+        <source>Камера ответила не «true» и не «false».</source>
+        <translation>Die Kamera antwortete weder „true“ noch „false“.</translation>
+    </message>
+</context>
 </TS>

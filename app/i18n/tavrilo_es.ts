@@ -1,4 +1,2233 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="ru_RU">
+<context>
+    <name>ActionBar</name>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="49"/>
+        <source>Отменить изменения инструмента</source>
+        <translation>Descartar los cambios de la herramienta</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="58"/>
+        <source>Сбросить</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="67"/>
+        <source>Сохранить как стиль</source>
+        <translation>Guardar como estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="76"/>
+        <source>Применить</source>
+        <translation>Aplicar</translation>
+    </message>
+</context>
+<context>
+    <name>AppLanguage</name>
+    <message>
+        <location filename="../gui/app_language.cpp" line="35"/>
+        <source>Как в системе</source>
+        <translation>Idioma del sistema</translation>
+    </message>
+</context>
+<context>
+    <name>AppModel</name>
+    <message>
+        <location filename="../model/network_source.cpp" line="8"/>
+        <source>Сетевая камера пока недоступна.</source>
+        <translation>La cámara de red aún no está disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicCameraControls</name>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
+        <translation>En el iPhone, abra Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. En Network Access, active HTTP Server. Conecte el iPhone y el Mac a la misma red Wi-Fi y deje la aplicación abierta.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
+        <source>Камера Blackmagic</source>
+        <translation>Cámara Blackmagic</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
+        <source>Выберите камеру</source>
+        <translation>Elija una cámara</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Отключить камеру</source>
+        <translation>Desconectar cámara</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Повторить подключение</source>
+        <translation>Reintentar conexión</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
+        <source>Разрешение</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
+        <source>Частота</source>
+        <translation>Fotogramas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
+        <source>Разрешение и частота появятся после подключения камеры.</source>
+        <translation>La resolución y la frecuencia aparecerán al conectar la cámara.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicDiscovery</name>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="305"/>
+        <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
+        <translation>El servicio Avahi no está en marcha: no se ven las cámaras de la red local. Inicie avahi-daemon.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="309"/>
+        <source>Не удалось начать поиск камер в локальной сети.</source>
+        <translation>No se pudo iniciar la búsqueda de cámaras en la red local.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraFormatRow</name>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="18"/>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="25"/>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="28"/>
+        <source>%1 к/с</source>
+        <translation>%1 fps</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="44"/>
+        <source>Разрешение</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="67"/>
+        <source>Частота</source>
+        <translation>Fotogramas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="80"/>
+        <source>Сейчас частоту задаёт режим «24 кадра» на вкладке «Кино».</source>
+        <translation>Ahora la frecuencia la fija el modo «24 fotogramas» de la pestaña «Cine».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
+        <translation>4K tiene 4 veces más píxeles que 1080p. Con todos los efectos, el Mac puede no dar abasto.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraPicker</name>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="18"/>
+        <source>Blackmagic Camera — Log</source>
+        <translation>Blackmagic Camera — Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="21"/>
+        <source>Blackmagic Camera — Rec.709</source>
+        <translation>Blackmagic Camera — Rec.709</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="26"/>
+        <source>Камера iPhone</source>
+        <translation>Cámara del iPhone</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="39"/>
+        <source>Камера</source>
+        <translation>Cámara</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaConfirmation</name>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
+        <source>Кинорежим нагружает Mac</source>
+        <translation>El modo cine exige mucho al Mac</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
+        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>La gráfica y el motor neuronal trabajan sin parar: el Mac se calienta y la batería dura menos, y un MacBook Air sin ventilador puede bajar la frecuencia al cabo de unos minutos. La imagen no se retrasa. Si el Mac se calienta, el modo cine se reduce solo, y si se calienta mucho, se desactiva. La primera vez que se activa, los modelos de profundidad y de desenfoque de movimiento tardan unos segundos en prepararse.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
+        <source>Включить</source>
+        <translation>Activar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
+        <source>Включить и больше не спрашивать</source>
+        <translation>Activar y no volver a preguntar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
+        <source>Отмена</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaSection</name>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="32"/>
+        <source>Кинорежим</source>
+        <translation>Modo cine</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="53"/>
+        <source>Включить снова</source>
+        <translation>Reactivar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="62"/>
+        <source>Шумоподавление</source>
+        <translation>Reducción de ruido</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="71"/>
+        <source>выкл.</source>
+        <translation>desact.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="93"/>
+        <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
+        <translation>Limitado por ahora a %1: con más intensidad, la piel en movimiento puede emborronarse.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="101"/>
+        <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
+        <translation>Elimina el ruido en las sombras y las manchas de color sin retrasar la imagen. No emborrona el movimiento.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="114"/>
+        <source>Глубина резкости и бокэ</source>
+        <translation>Profundidad y bokeh</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="124"/>
+        <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
+        <translation>El bokeh es un bonito desenfoque del fondo, como el de un objetivo luminoso: usted sigue enfocado, y las luces y reflejos de detrás se funden en círculos suaves. El diafragma fija su intensidad.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="140"/>
+        <source>Диафрагма</source>
+        <translation>Diafragma</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="183"/>
+        <source>24 кадра</source>
+        <translation>24 fotogramas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="201"/>
+        <source>Затвор</source>
+        <translation>Obturador</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="244"/>
+        <source>Кинорамки</source>
+        <translation>Bandas de cine</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="251"/>
+        <source>Без рамок</source>
+        <translation>Sin bandas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="259"/>
+        <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
+        <translation>Bandas negras arriba y abajo, como en el cine. Se ven en la ventana, en OBS y en la captura.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareLabels</name>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="23"/>
+        <source>После</source>
+        <translation>Después</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="29"/>
+        <source>До</source>
+        <translation>Antes</translation>
+    </message>
+</context>
+<context>
+    <name>CompositionSection</name>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="17"/>
+        <source>Композиция</source>
+        <translation>Composición</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="28"/>
+        <source>Выровнять и кадрировать</source>
+        <translation>Enderezar y encuadrar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="36"/>
+        <source>Сбросить</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="46"/>
+        <source>Авто: следить за лицом</source>
+        <translation>Auto: seguir el rostro</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="56"/>
+        <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
+        <translation>Sitúa los ojos justo en el tercio superior, con aire sobre la cabeza. Amplía hasta 1,5×, así que funciona mejor con la cámara fija. No cambia el color.</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionPanel</name>
+    <message>
+        <location filename="../gui/qml/CorrectionPanel.qml" line="72"/>
+        <source>Нажмите на инструмент выше, чтобы настроить его</source>
+        <translation>Pulse una herramienta de arriba para ajustarla</translation>
+    </message>
+</context>
+<context>
+    <name>FaceTab</name>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Закрыть проверку кожи</source>
+        <translation>Cerrar revisión de piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Проверить кожу</source>
+        <translation>Revisar la piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="80"/>
+        <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
+        <translation>Muestra si la piel tira a verde o a rojo y sugiere cómo recuperar su color.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="102"/>
+        <source>Убрать акне</source>
+        <translation>Quitar acné</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="107"/>
+        <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
+        <translation>Elimina granos, puntos negros y rojeces de la piel. Los poros se mantienen; labios y ojos no cambian. Con mucha intensidad pueden desaparecer pecas y barba corta, y un tatuaje rojo puede palidecer.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="112"/>
+        <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
+        <translation>Granos, puntos negros y rojeces; los poros se mantienen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="125"/>
+        <source>Защита кожи</source>
+        <translation>Protección de piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="136"/>
+        <source>Переход</source>
+        <translation>Transición</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="141"/>
+        <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
+        <translation>Suavidad con que la protección de piel pasa al pelo junto a la cara: 0, borde nítido; más, el estilo aparece en el pelo poco a poco.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="147"/>
+        <source>Показать маску кожи</source>
+        <translation>Mostrar máscara de piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="169"/>
+        <source>Тон кожи</source>
+        <translation>Tono de piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="176"/>
+        <source>Подтон</source>
+        <translation>Subtono</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="181"/>
+        <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
+        <translation>Más frío (rosado) o más cálido (amarillento) sobre la línea de piel.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="188"/>
+        <source>Ровность</source>
+        <translation>Uniformidad</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="193"/>
+        <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
+        <translation>Acerca los distintos tonos del rostro a uno común. Labios y ojos conservan los suyos.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="199"/>
+        <source>Мы сделали ваш тон кожи ровнее</source>
+        <translation>Hemos igualado su tono de piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="204"/>
+        <source>От баланса</source>
+        <translation>Ignorar balance</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="209"/>
+        <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
+        <translation>Cuánto ignora la piel la Temperatura y el Matiz del cuadro: con un cambio de color fuerte, no se vuelve gris ni verde.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="214"/>
+        <source>Насыщенность</source>
+        <translation>Saturación</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="219"/>
+        <source>То же, что насыщенность в зоне «Кожа».</source>
+        <translation>Lo mismo que la saturación en la zona «Piel».</translation>
+    </message>
+</context>
+<context>
+    <name>FrameTab</name>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="36"/>
+        <source>Видеомонитор</source>
+        <translation>Monitor de vídeo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <source>До / после</source>
+        <translation>Antes / después</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <source>Сохранить кадр</source>
+        <translation>Guardar fotograma</translation>
+    </message>
+</context>
+<context>
+    <name>InputLogControls</name>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
+        <source>Проявка Log</source>
+        <translation>Revelado Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
+        <source>Профиль Log</source>
+        <translation>Perfil Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
+        <source>Входной LUT</source>
+        <translation>LUT de entrada</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
+        <source>Без входного LUT</source>
+        <translation>Sin LUT de entrada</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
+        <source>Выход LUT</source>
+        <translation>Salida del LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>Rec.709 · 2.4</source>
+        <translation>Rec.709 · 2.4</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>sRGB</source>
+        <translation>sRGB</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
+        <source>Официальный источник</source>
+        <translation>Fuente oficial</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
+        <source>Скачать пакет LUT</source>
+        <translation>Descargar paquete LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Importar LUT de entrada…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Importar LUT de entrada</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
+        <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
+        <translation>El revelado se aplica antes de la corrección de color y se guarda aparte del estilo. Elija el mismo Log y la misma gama de color que la fuente. Para Rec.709 ya listo, use la fuente «Blackmagic Camera — Rec.709».</translation>
+    </message>
+</context>
+<context>
+    <name>LutSection</name>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>Импорт LUT</source>
+        <translation>Importar LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="36"/>
+        <source>LUT</source>
+        <translation>LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="50"/>
+        <source>Импорт LUT…</source>
+        <translation>Importar LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="84"/>
+        <location filename="../gui/qml/LutSection.qml" line="85"/>
+        <source>Убрать LUT</source>
+        <translation>Quitar LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="94"/>
+        <source>Этот LUT уже применяется на входе камеры.</source>
+        <translation>Este LUT ya se aplica en la entrada de la cámara.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="104"/>
+        <source>Сила</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="129"/>
+        <source>Экспортировать вид в LUT…</source>
+        <translation>Exportar el aspecto a LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="132"/>
+        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Un archivo .cube de otro programa se aplica sobre el cuadro. En el LUT solo va el color: la viñeta, el brillo, el grano, la piel y el maquillaje dependen de la posición en el cuadro y del rostro, y no caben en la tabla.</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="50"/>
+        <source>Tavrilo</source>
+        <translation>Tavrilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="92"/>
+        <source>Файл</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="97"/>
+        <source>Видеомонитор</source>
+        <translation>Monitor de vídeo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="104"/>
+        <source>Настройки…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="109"/>
+        <source>Выход</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="116"/>
+        <source>Справка</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="120"/>
+        <source>Показать подсказки</source>
+        <translation>Mostrar consejos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="292"/>
+        <source>Сохранить как стиль</source>
+        <translation>Guardar como estilo</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupLooksSection</name>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
+        <source>Естественный</source>
+        <translation>Natural</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
+        <source>Дневной</source>
+        <translation>De día</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
+        <source>Вечерний</source>
+        <translation>De noche</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
+        <source>Стрелки</source>
+        <translation>Delineado</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
+        <source>Красные губы</source>
+        <translation>Labios rojos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
+        <source>Образы</source>
+        <translation>Looks</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
+        <source>Мои образы</source>
+        <translation>Mis looks</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
+        <source>Переименовать…</source>
+        <translation>Cambiar nombre…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
+        <source>Удалить…</source>
+        <translation>Eliminar…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
+        <source>Удалить образ</source>
+        <translation>Eliminar look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
+        <source>Сохранить как образ…</source>
+        <translation>Guardar como look…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
+        <source>Отменить</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
+        <source>Вернуть значения, которые были до образа</source>
+        <translation>Volver a los valores de antes del look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
+        <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
+        <translation>El look pone una vez los valores en los deslizadores de abajo; después todo se puede ajustar.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
+        <source>Сохранить как образ</source>
+        <translation>Guardar como look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
+        <source>Переименовать образ</source>
+        <translation>Cambiar nombre del look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
+        <source>Удалить образ «%1»?</source>
+        <translation>¿Eliminar el look «%1»?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
+        <source>Удалить</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
+        <source>Отмена</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupTab</name>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
+        <source>В этом разделе что-то включено</source>
+        <translation>Hay algo activado en esta sección</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
+        <source>Макияж</source>
+        <translation>Maquillaje</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
+        <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
+        <translation>El maquillaje se dibuja en el propio cuadro y llega a OBS.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
+        <source>Губы</source>
+        <translation>Labios</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <source>Цвет</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
+        <source>Цвет губ</source>
+        <translation>Color de labios</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
+        <source>Сила</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
+        <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
+        <translation>El color se aplica sobre el tono de los labios; brillos y pliegues se mantienen.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
+        <source>Растушёвка</source>
+        <translation>Difuminado</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
+        <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
+        <translation>Suavidad del borde de los labios: 0, contorno nítido; más, el color se desvanece hacia el borde.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
+        <source>Глаза</source>
+        <translation>Ojos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
+        <source>Подводка</source>
+        <translation>Delineador</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
+        <source>Линия по корням ресниц; на глаз не заходит.</source>
+        <translation>Línea en la raíz de las pestañas; no entra en el ojo.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
+        <source>Стрелка: длина</source>
+        <translation>Rabillo: largo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
+        <translation>El delineador sigue más allá de la esquina del ojo y acaba en punta. Usa la intensidad del delineador: primero suba «Delineador».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
+        <source>Стрелка: подъём</source>
+        <translation>Rabillo: elevación</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
+        <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
+        <translation>0: la punta sigue la línea del párpado; 100: va hacia el final de la ceja.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
+        <source>Стрелка: ширина</source>
+        <translation>Rabillo: grosor</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
+        <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
+        <translation>Grosor donde el rabillo sale del párpado; con él también engrosa el delineador en la esquina exterior.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
+        <source>Ресницы</source>
+        <translation>Pestañas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
+        <translation>Sus propias pestañas se ven más densas; la piel de alrededor no se oscurece.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
+        <source>Брови</source>
+        <translation>Cejas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <source>Брови гуще; кожа вокруг не темнеет.</source>
+        <translation>Cejas más densas; la piel de alrededor no se oscurece.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
+        <source>Лицо</source>
+        <translation>Rostro</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
+        <source>Румяна</source>
+        <translation>Colorete</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
+        <source>Цвет румян</source>
+        <translation>Color del colorete</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
+        <source>Лёгкий цвет на скулах.</source>
+        <translation>Un toque de color en los pómulos.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
+        <source>Контуринг</source>
+        <translation>Contorno</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
+        <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
+        <translation>Sombras suaves bajo los pómulos, en la mandíbula, las sienes y los lados de la nariz: el rostro se ve más fino y el fondo no cambia.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
+        <source>Показать точки лица</source>
+        <translation>Mostrar puntos del rostro</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
+        <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
+        <translation>Puntos sobre los que se aplica el maquillaje: se ve si siguen al rostro en movimiento. Solo en la ventana.</translation>
+    </message>
+</context>
+<context>
+    <name>NameSheet</name>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="44"/>
+        <source>Название</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="60"/>
+        <source>Отмена</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="66"/>
+        <source>Сохранить</source>
+        <translation>Guardar</translation>
+    </message>
+</context>
+<context>
+    <name>OutputSection</name>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="22"/>
+        <source>Отдавать как камеру «Tavrilo» (PipeWire, V4L2)</source>
+        <translation>Ofrecer como cámara «Tavrilo» (PipeWire, V4L2)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Программа получает кадры</source>
+        <translation>Un programa recibe fotogramas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Ждёт, когда программа выберет камеру «Tavrilo»</source>
+        <translation>Esperando a que un programa elija la cámara «Tavrilo»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Скрыть</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Как подключить</source>
+        <translation>Cómo conectar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="81"/>
+        <source>Цвет для OBS настраивается автоматически.</source>
+        <translation>El color para OBS se configura automáticamente.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="104"/>
+        <source>Настроить OBS…</source>
+        <translation>Configurar OBS…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="112"/>
+        <source>1. В OBS: Источники → «+» → «Камера PipeWire» (PipeWire Camera Source), камера «Tavrilo». Где её нет — «Устройство захвата видео (V4L2)», устройство «Tavrilo».
+2. В Zoom, Meet, Discord и браузере выберите камеру «Tavrilo»: браузеры и портал камер видят её через PipeWire, остальные программы — через v4l2loopback.
+3. Устройство v4l2loopback: sudo apt install v4l2loopback-dkms, затем sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</source>
+        <translation>1. En OBS: Fuentes → «+» → «Cámara PipeWire» (PipeWire Camera Source), cámara «Tavrilo». Donde no exista, «Dispositivo de captura de vídeo (V4L2)», dispositivo «Tavrilo».
+2. En Zoom, Meet, Discord y el navegador, elija la cámara «Tavrilo»: los navegadores y el portal de cámaras la ven por PipeWire; los demás programas, por v4l2loopback.
+3. El dispositivo v4l2loopback: sudo apt install v4l2loopback-dkms y después sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="15"/>
+        <source>Настройки</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="37"/>
+        <source>Основное</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="41"/>
+        <source>О программе</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="63"/>
+        <source>Язык</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="85"/>
+        <source>Язык сменится после перезапуска приложения.</source>
+        <translation>El idioma cambiará al reiniciar la aplicación.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="92"/>
+        <source>Перезапустить</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="127"/>
+        <source>Версия %1</source>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="142"/>
+        <source>Проверить обновления</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="159"/>
+        <source>Это последняя версия</source>
+        <translation>Es la última versión</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="161"/>
+        <source>Не удалось проверить, нет связи с сайтом</source>
+        <translation>No se pudo comprobar: no hay conexión con el sitio</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="164"/>
+        <source>Вышла версия %1</source>
+        <translation>Ya está la versión %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="172"/>
+        <source>Скачать</source>
+        <translation>Descargar</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="49"/>
+        <location filename="../gui/qml/Sidebar.qml" line="50"/>
+        <source>Настройки</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="63"/>
+        <source>Раздел</source>
+        <translation>Sección</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="214"/>
+        <source>Переименовать стиль</source>
+        <translation>Cambiar nombre del estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="224"/>
+        <source>Удалить стиль «%1»?</source>
+        <translation>¿Eliminar el estilo «%1»?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="244"/>
+        <source>Файл стиля переместится в Корзину, оттуда его можно вернуть.</source>
+        <translation>El archivo del estilo irá a la Papelera, desde donde se puede recuperar.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="261"/>
+        <source>Удалить</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="273"/>
+        <source>Отмена</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SidebarTab</name>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="30"/>
+        <source>Кадр</source>
+        <translation>Cuadro</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="32"/>
+        <source>Лицо</source>
+        <translation>Rostro</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="34"/>
+        <source>Макияж</source>
+        <translation>Maquillaje</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="36"/>
+        <source>Кино</source>
+        <translation>Cine</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="38"/>
+        <source>Стили</source>
+        <translation>Estilos</translation>
+    </message>
+</context>
+<context>
+    <name>SkinCheckCard</name>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
+        <source>Оттенок кожи: в норме</source>
+        <translation>Matiz de la piel: normal</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в жёлтый и зелёный</source>
+        <translation>hacia amarillo y verde</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в пурпурный и красный</source>
+        <translation>hacia magenta y rojo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
+        <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
+        <translation>Matiz de la piel: se desvía %2° %1 (%3° en el vectorscopio)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>как снято</source>
+        <translation>como en la toma</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>%1% к снятому</source>
+        <translation>%1% frente a la toma</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
+        <source>Насыщенность кожи: %1</source>
+        <translation>Saturación de la piel: %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
+        <translation>piel más saturada que en la toma: revise «Temperatura» y «Saturación»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
+        <translation>piel más pálida que en la toma: revise «Saturación» y «Densidad»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
+        <source>Насыщенность кожи: %1 — %2</source>
+        <translation>Saturación de la piel: %1 — %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к пурпурному</source>
+        <translation>Hacia magenta</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к зелёному</source>
+        <translation>Hacia verde</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Исправит цвет кожи</source>
+        <translation>Corrige el color de la piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Шаг к норме</source>
+        <translation>Acerca a lo normal</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок кожи (зона «Кожа»)</source>
+        <translation>Matiz de la piel (zona «Piel»)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок</source>
+        <translation>Matiz</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
+        <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
+        <translation>Piel verde: normal; amarilla: dominante notable; roja: dominante fuerte o sobreexposición. Solo se ve aquí, no llega a OBS.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
+        <source>Вектороскоп</source>
+        <translation>Vectorscopio</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
+        <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
+        <translation>Ampliar el centro: los colores de una webcam suelen ser apagados</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
+        <source>Лицо не найдено</source>
+        <translation>Rostro no encontrado</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
+        <source>Пересвет на лице: %1%</source>
+        <translation>Sobreexposición en el rostro: %1%</translation>
+    </message>
+</context>
+<context>
+    <name>SliderEditor</name>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="32"/>
+        <source>Характер ореола</source>
+        <translation>Carácter del halo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Классический</source>
+        <translation>Clásico</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Мягкий плёночный</source>
+        <translation>Película suave</translation>
+    </message>
+</context>
+<context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Estándar</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Cine 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Cine 303+maquillaje</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Cine Suave</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Piel clara</translation>
+    </message>
+</context>
+<context>
+    <name>StylesTab</name>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <source>Импорт стиля</source>
+        <translation>Importar estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Стили (*.json)</source>
+        <translation>Estilos (*.json)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Экспорт стиля</source>
+        <translation>Exportar estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>Экспорт в LUT</source>
+        <translation>Exportar a LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="112"/>
+        <source>Стили</source>
+        <translation>Estilos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="126"/>
+        <source>Импорт…</source>
+        <translation>Importar…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="139"/>
+        <source>Только избранное</source>
+        <translation>Solo favoritos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="152"/>
+        <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
+        <translation>Aún no hay favoritos: marque un estilo con la estrella.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="162"/>
+        <source>Выключить стиль</source>
+        <translation>Desactivar estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="165"/>
+        <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
+        <translation>Volver a los valores de antes del estilo, con el maquillaje, el bokeh y la textura. Se perderán los ajustes hechos sobre el estilo.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="173"/>
+        <location filename="../gui/qml/StylesTab.qml" line="320"/>
+        <source>Избранное</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="177"/>
+        <source>Стандартные</source>
+        <translation>Predefinidos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="181"/>
+        <location filename="../gui/qml/StylesTab.qml" line="339"/>
+        <source>Мои стили</source>
+        <translation>Mis estilos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="240"/>
+        <source>Нажмите ещё раз, чтобы выключить стиль</source>
+        <translation>Pulse otra vez para desactivar el estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="349"/>
+        <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
+        <translation>Aún no tiene estilos propios: ajuste el cuadro y pulse «Guardar estilo…».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="368"/>
+        <source>Сохранить стиль…</source>
+        <translation>Guardar estilo…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="371"/>
+        <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
+        <translation>Un estilo guarda el color, las zonas y la protección de piel, el maquillaje, el bokeh, la reducción de ruido y la textura. La exposición y el balance de blancos siguen siendo ajustes de la cámara.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="381"/>
+        <source>Сбросить стиль</source>
+        <translation>Restablecer estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="413"/>
+        <source>Переименовать…</source>
+        <translation>Cambiar nombre…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="424"/>
+        <source>Экспортировать…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="430"/>
+        <source>Экспортировать в LUT…</source>
+        <translation>Exportar a LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="441"/>
+        <source>Удалить…</source>
+        <translation>Eliminar…</translation>
+    </message>
+</context>
+<context>
+    <name>TextureSection</name>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>Убрать из избранного</source>
+        <translation>Quitar de favoritos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>В избранное</source>
+        <translation>Añadir a favoritos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
+        <source>%1 — файл не найден</source>
+        <translation>%1 — archivo no encontrado</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
+        <source>Нажмите ещё раз, чтобы выключить текстуру</source>
+        <translation>Pulse otra vez para desactivar la textura</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
+        <source>Убрать из списка. Сам файл останется на месте.</source>
+        <translation>Quitar de la lista. El archivo seguirá en su sitio.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
+        <source>Текстуры</source>
+        <translation>Texturas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
+        <source>Только избранное</source>
+        <translation>Solo favoritos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
+        <source>Стандартные</source>
+        <translation>Predefinidas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
+        <source>Без текстуры</source>
+        <translation>Sin textura</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
+        <source>Мои текстуры</source>
+        <translation>Mis texturas</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
+        <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
+        <translation>Aún no hay favoritos: marque una textura con la estrella.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
+        <source>Сейчас включена своя текстура стиля</source>
+        <translation>Ahora está activa la textura propia del estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
+        <source>Добавить файл…</source>
+        <translation>Añadir archivo…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Elija una imagen o un vídeo para superponer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
+        <source>Наложение</source>
+        <translation>Fusión</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
+        <source>Интенсивность</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
+        <source>Масштаб</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
+        <source>Зациклить видео</source>
+        <translation>Vídeo en bucle</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <source>Запустить с начала</source>
+        <translation>Volver al inicio</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
+        <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
+        <translation>Una imagen o un vídeo propio se superpone al cuadro como una película: elija un archivo o arrástrelo a la ventana. El grano de la herramienta «Grano» va encima de la textura.</translation>
+    </message>
+</context>
+<context>
+    <name>ToningPanel</name>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="92"/>
+        <source>Сбросить тонирование «%1»</source>
+        <translation>Restablecer el virado «%1»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="103"/>
+        <source>Сила</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="117"/>
+        <source>Тени</source>
+        <translation>Sombras</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="127"/>
+        <source>Света</source>
+        <translation>Luces</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="138"/>
+        <source>Баланс</source>
+        <translation>Balance</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCarousel</name>
+    <message>
+        <location filename="../gui/qml/ToolCarousel.qml" line="92"/>
+        <source>%1: не изменено</source>
+        <translation>%1: sin cambios</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCatalogue</name>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="38"/>
+        <source>Красный</source>
+        <translation>Rojo</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="39"/>
+        <source>Оранжевый</source>
+        <translation>Naranja</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="40"/>
+        <source>Жёлтый</source>
+        <translation>Amarillo</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="41"/>
+        <source>Зелёный</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="42"/>
+        <source>Бирюзовый</source>
+        <translation>Turquesa</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="43"/>
+        <source>Синий</source>
+        <translation>Azul</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="44"/>
+        <source>Фиолетовый</source>
+        <translation>Violeta</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="45"/>
+        <source>Пурпурный</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="142"/>
+        <location filename="../model/tool_catalogue.cpp" line="224"/>
+        <source>Экспозиция</source>
+        <translation>Exposición</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="144"/>
+        <location filename="../model/tool_catalogue.cpp" line="227"/>
+        <source>Контраст</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="146"/>
+        <location filename="../model/tool_catalogue.cpp" line="230"/>
+        <source>Света</source>
+        <translation>Luces</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="148"/>
+        <location filename="../model/tool_catalogue.cpp" line="233"/>
+        <source>Засветы</source>
+        <translation>Blancos</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="150"/>
+        <location filename="../model/tool_catalogue.cpp" line="236"/>
+        <source>Тени</source>
+        <translation>Sombras</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="152"/>
+        <location filename="../model/tool_catalogue.cpp" line="239"/>
+        <source>Чёрные</source>
+        <translation>Negros</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="154"/>
+        <source>Баланс белого</source>
+        <translation>Balance de blancos</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="156"/>
+        <location filename="../model/tool_catalogue.cpp" line="247"/>
+        <source>Насыщенность</source>
+        <translation>Saturación</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="158"/>
+        <location filename="../model/tool_catalogue.cpp" line="250"/>
+        <source>Плотность</source>
+        <translation>Densidad</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="160"/>
+        <source>Тонирование</source>
+        <translation>Virado</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="164"/>
+        <source>Виньетка</source>
+        <translation>Viñeta</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="166"/>
+        <location filename="../model/tool_catalogue.cpp" line="265"/>
+        <source>Резкость</source>
+        <translation>Nitidez</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="168"/>
+        <location filename="../model/tool_catalogue.cpp" line="268"/>
+        <source>Текстура</source>
+        <translation>Textura</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="170"/>
+        <source>Свечение</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="172"/>
+        <source>Ореол</source>
+        <translation>Halo</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="174"/>
+        <source>Зерно</source>
+        <translation>Grano</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="242"/>
+        <source>Температура</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="244"/>
+        <source>Оттенок</source>
+        <translation>Matiz</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="256"/>
+        <location filename="../model/tool_catalogue.cpp" line="271"/>
+        <location filename="../model/tool_catalogue.cpp" line="276"/>
+        <location filename="../model/tool_catalogue.cpp" line="281"/>
+        <source>Сила</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="258"/>
+        <location filename="../model/tool_catalogue.cpp" line="273"/>
+        <location filename="../model/tool_catalogue.cpp" line="278"/>
+        <location filename="../model/tool_catalogue.cpp" line="283"/>
+        <source>Размер</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="260"/>
+        <source>Округление</source>
+        <translation>Redondez</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="262"/>
+        <source>Овал</source>
+        <translation>Óvalo</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="303"/>
+        <source>Для стрима (крупнее, сжимается лучше)</source>
+        <translation>Para streaming (más grueso, se comprime mejor)</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="368"/>
+        <source>Весь кадр</source>
+        <translation>Todo el cuadro</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="370"/>
+        <source>Кожа</source>
+        <translation>Piel</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="372"/>
+        <source>Кроме кожи</source>
+        <translation>Salvo piel</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="34"/>
+        <source>Вышла новая версия %1</source>
+        <translation>Ya está la nueva versión %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="49"/>
+        <source>Скачать</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="55"/>
+        <source>Позже</source>
+        <translation>Más tarde</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
+        <location filename="../model/update_checker.cpp" line="30"/>
+        <source>Вышла новая версия Tavrilo %1</source>
+        <translation>Ya está Tavrilo %1</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorWindow</name>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
+        <source>Видеомонитор</source>
+        <translation>Monitor de vídeo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
+        <source>Blackmagic Camera</source>
+        <translation>Blackmagic Camera</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
+        <source>Камера Blackmagic</source>
+        <translation>Cámara Blackmagic</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
+        <source>Выберите камеру</source>
+        <translation>Elija una cámara</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Отключить камеру</source>
+        <translation>Desconectar cámara</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Повторить подключение</source>
+        <translation>Reintentar conexión</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
+        <source>Прямой эфир SRT</source>
+        <translation>Directo por SRT</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneSwitch</name>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="16"/>
+        <source>Зона</source>
+        <translation>Zona</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="19"/>
+        <source>Кожа и всё, кроме кожи, — своя экспозиция, баланс белого и насыщенность. Вес зон в сумме 1: пиксель не получает обе правки сразу.</source>
+        <translation>La piel y todo lo demás tienen cada uno su exposición, balance de blancos y saturación. Los pesos de las zonas suman 1: ningún píxel recibe los dos ajustes a la vez.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo</name>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="44"/>
+        <source>Свой LUT</source>
+        <translation>LUT propio</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="68"/>
+        <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
+        <translation>Elija un LUT 3D del Log de su cámara a Rec.709 e indique su gamma de salida.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="70"/>
+        <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
+        <translation>En Apple Developer, descargue Apple Log Profile e importe el LUT Apple Log → Rec.709. Puede que haya que iniciar sesión. El LUT para Apple Log 2 no sirve aquí.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="74"/>
+        <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
+        <translation>En Apple Developer, descargue Apple Log 2 Profile e importe el LUT Apple Log 2 → Rec.709 con la gama de color de entrada adecuada. Puede que haya que iniciar sesión. Es un perfil aparte, no Apple Log.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="79"/>
+        <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
+        <translation>En Samsung Developer, elija Samsung Log to Rec709 3DLUT_v1.0.cube. Puede que haya que iniciar sesión. El archivo Log to Linear 1DLUT no sirve.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="83"/>
+        <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
+        <translation>Descomprima el paquete oficial de Xiaomi y elija Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl da ACES AP0 y no sirve para este revelado.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="87"/>
+        <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
+        <translation>Para Log V2 de 8 bits en Filmic Pro 6.16.2 y posteriores en iOS y Android: FiLMiC_deLog_V2b.cube del paquete oficial.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="91"/>
+        <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
+        <translation>Para Log V2 en Filmic Pro 6.16.1 y anteriores en iOS: FiLMiC_deLog_V2_legacy.cube del paquete oficial.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="95"/>
+        <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
+        <translation>Para Log V3 de 10 bits en iOS: FiLMiC_deLog_V3.cube. El paquete oficial no incluye deLOG V3 para Android.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="99"/>
+        <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
+        <translation>Para ProRes Log V3+ en iOS: FiLMiC_deLogV3Plus_Neutral.cube. Las variantes Muted y Vibrant añaden un aspecto creativo.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="131"/>
+        <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
+        <translation>Para este perfil, elija el archivo %1 del paquete oficial. Para otro LUT, elija «LUT propio».</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="32"/>
+        <source>Не удалось подключить Blackmagic Camera: %1</source>
+        <translation>No se pudo conectar Blackmagic Camera: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="38"/>
+        <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
+        <translation>La cámara se conectó, pero no envía un flujo de vídeo MPEG-TS.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="40"/>
+        <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
+        <translation>La cámara se conectó, pero su flujo no tiene vídeo H.264 ni HEVC.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="42"/>
+        <source>Камера подключилась, но её видео не удаётся декодировать.</source>
+        <translation>La cámara se conectó, pero su vídeo no se puede decodificar.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::AppModel</name>
+    <message>
+        <location filename="../model/app_model.cpp" line="236"/>
+        <source>Не удалось запустить обработку: %1</source>
+        <translation>No se pudo iniciar el procesado: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="243"/>
+        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
+        <translation>No hay acceso a la cámara. Permítalo en Ajustes del Sistema → Privacidad y seguridad → Cámara.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="372"/>
+        <source>Настройки не сохраняются: %1</source>
+        <translation>Los ajustes no se guardan: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="397"/>
+        <source>Ожидание кадров…</source>
+        <translation>Esperando fotogramas…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="403"/>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
+        <translation>%1 · %2 fps · GPU %3 ms · %4 omitidos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="419"/>
+        <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
+        <translation>Carga: gráfica %1 ms por fotograma, ningún fotograma se retrasa</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="425"/>
+        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Modo cine desactivado: el Mac está muy caliente. Actívelo de nuevo cuando se enfríe.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="427"/>
+        <source>Кинорежим ослаблен: Mac перегрет.</source>
+        <translation>Modo cine reducido: el Mac está caliente.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="429"/>
+        <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
+        <translation>El modo de bajo consumo está activo: el modo cine gasta la batería rápido, mejor desactívelo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="437"/>
+        <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>La gráfica no da abasto: %1 ms por fotograma a %2 fps. Baje la resolución o la frecuencia, o desactive algunos efectos.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="600"/>
+        <source>тени</source>
+        <translation>sombras</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="601"/>
+        <source>света</source>
+        <translation>luces</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="608"/>
+        <source>%1 цв.</source>
+        <translation>%1 col.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="689"/>
+        <source>Камеры не найдены.</source>
+        <translation>No se encontraron cámaras.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="774"/>
+        <source>Камера остановилась: %1</source>
+        <translation>La cámara se detuvo: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="775"/>
+        <source>Камера не запустилась: %1</source>
+        <translation>La cámara no se inició: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <source>Смотрю на лицо…</source>
+        <translation>Buscando el rostro…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
+        <translation>Rostro no encontrado: colóquese en el cuadro y pulse otra vez.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <source>Поворот %1°, приближение %2×</source>
+        <translation>Giro %1°, zoom %2×</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <source>Кадр сохранён: %1-*.png</source>
+        <translation>Fotograma guardado: %1-*.png</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <source>Кадр не сохранён: %1</source>
+        <translation>No se guardó el fotograma: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_makeup.cpp" line="102"/>
+        <source>Образ не сохранён: %1</source>
+        <translation>No se guardó el look: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="118"/>
+        <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
+        <translation>No hay LUT instalado. Descárguelo de la fuente oficial e importe el .cube.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="159"/>
+        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <source>LUT не импортирован: %1</source>
+        <translation>No se importó el LUT: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <source>%1 · анализ %2 мс</source>
+        <translation>%1 · análisis %2 ms</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо найдено</source>
+        <translation>Rostro encontrado</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо не найдено</source>
+        <translation>Rostro no encontrado</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <source> · сегментация: </source>
+        <translation> · segmentación: </translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <source> · сегментация %1 мс</source>
+        <translation> · segmentación %1 ms</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
+        <source>Стиль не открылся: %1</source>
+        <translation>No se abrió el estilo: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
+        <source>Файл текстуры этого стиля не найден.</source>
+        <translation>No se encontró el archivo de textura de este estilo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
+        <source>Стиль не сохранён: %1</source>
+        <translation>No se guardó el estilo: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <source>Не удалось переименовать: %1</source>
+        <translation>No se pudo cambiar el nombre: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <source>Не удалось удалить: %1</source>
+        <translation>No se pudo eliminar: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <source>Не удалось импортировать: %1</source>
+        <translation>No se pudo importar: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <source>Стиль импортирован, но часть его не взята: %1</source>
+        <translation>Estilo importado, pero una parte no se incorporó: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <source>Не удалось экспортировать: %1</source>
+        <translation>No se pudo exportar: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <source>Без текстуры</source>
+        <translation>Sin textura</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <source>Плёночное зерно</source>
+        <translation>Grano de película</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <source>Пыль</source>
+        <translation>Polvo</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <source>Царапины</source>
+        <translation>Arañazos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <source>Засветка плёнки</source>
+        <translation>Fuga de luz</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <source>Свой файл</source>
+        <translation>Archivo propio</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <source>2K зерно</source>
+        <translation>Grano 2K</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <source>Лёгкая пыль · KESTAN</source>
+        <translation>Polvo ligero · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <source>Плёночные царапины · KESTAN</source>
+        <translation>Arañazos de película · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <source>Волоски и пыль · KESTAN</source>
+        <translation>Pelos y polvo · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Экран</source>
+        <translation>Trama</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Перекрытие</source>
+        <translation>Superponer</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Мягкий свет</source>
+        <translation>Luz suave</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Умножение</source>
+        <translation>Multiplicar</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Добавление</source>
+        <translation>Sumar</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <source>Для текстуры нужна картинка или видео.</source>
+        <translation>La textura necesita una imagen o un vídeo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Imágenes y vídeos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>La imagen no se abrió: el archivo no existe o el formato no es válido.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>El vídeo no se abrió: el archivo no existe o no contiene vídeo.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::NetworkCameraControls</name>
+    <message>
+        <location filename="../model/network_controls.cpp" line="106"/>
+        <source>Декодер · %1 бит</source>
+        <translation>Decodificador · %1 bits</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::SRTMonitor</name>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="52"/>
+        <source>Выберите Blackmagic Camera.</source>
+        <translation>Elija Blackmagic Camera.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="54"/>
+        <source>Подключаю Blackmagic Camera…</source>
+        <translation>Conectando Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="56"/>
+        <source>Ожидаю поток Blackmagic Camera…</source>
+        <translation>Esperando el flujo de Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="58"/>
+        <source>SRT подключён. Ожидаю видеокадры…</source>
+        <translation>SRT conectado. Esperando fotogramas de vídeo…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="60"/>
+        <source>Прямой эфир SRT</source>
+        <translation>Directo por SRT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="62"/>
+        <source>Возвращаю прежний профиль камеры…</source>
+        <translation>Restaurando el perfil anterior de la cámara…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="64"/>
+        <source>Ошибка SRT</source>
+        <translation>Error de SRT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="149"/>
+        <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
+        <translation>Buscando Blackmagic Camera en la red local. Abra la aplicación en el iPhone y active HTTP Server.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="310"/>
+        <source>Соединение с камерой прервано.</source>
+        <translation>Se perdió la conexión con la cámara.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="323"/>
+        <source>Не удалось открыть приёмник SRT: %1</source>
+        <translation>No se pudo abrir el receptor SRT: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="383"/>
+        <source>Камера не предоставила управление разрешением: %1</source>
+        <translation>La cámara no permitió controlar la resolución: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="502"/>
+        <source>Не удалось вернуть прежний профиль камеры: %1</source>
+        <translation>No se pudo restaurar el perfil anterior de la cámara: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
+        <source>Ответ камеры не читается как JSON: %1</source>
+        <translation>La respuesta de la cámara no se puede leer como JSON: %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
+        <source>В ответе камеры нет ожидаемого поля «%1».</source>
+        <translation>En la respuesta de la cámara falta el campo esperado «%1».</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
+        <source>Ответ камеры не является объектом JSON.</source>
+        <translation>La respuesta de la cámara no es un objeto JSON.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicControlError</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
+        <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
+        <translation>La cámara indicó el estado «%1». Abra los ajustes de emisión en el iPhone.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
+        <source>Blackmagic Camera ответила HTTP %1.</source>
+        <translation>Blackmagic Camera respondió HTTP %1.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
+        <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
+        <translation>Se encontró la cámara, pero su dirección de red no está disponible.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
+        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
+        <translation>Permita a Tavrilo acceder a la red local en los ajustes de macOS.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
+        <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
+        <translation>La cámara ya está emitiendo. Detenga la emisión para abrir el monitor.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
+        <source>Операция отменена.</source>
+        <translation>Operación cancelada.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicStreamControl</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
+        <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
+        <translation>No se aceptó el certificado de la cámara: no es el que mostró al conectarse.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Камера не ответила за %1 с.</source>
+        <translation>La cámara no respondió en %1 s.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
+        <source>Нет связи с камерой: %1</source>
+        <translation>Sin conexión con la cámara: %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
+        <source>Камера ответила не «true» и не «false».</source>
+        <translation>La cámara no respondió «true» ni «false».</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,2233 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="ru_RU">
+<context>
+    <name>ActionBar</name>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="49"/>
+        <source>Отменить изменения инструмента</source>
+        <translation>Annuler les modifications de l&apos;outil</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="58"/>
+        <source>Сбросить</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="67"/>
+        <source>Сохранить как стиль</source>
+        <translation>Enregistrer comme style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="76"/>
+        <source>Применить</source>
+        <translation>Appliquer</translation>
+    </message>
+</context>
+<context>
+    <name>AppLanguage</name>
+    <message>
+        <location filename="../gui/app_language.cpp" line="35"/>
+        <source>Как в системе</source>
+        <translation>Langue du système</translation>
+    </message>
+</context>
+<context>
+    <name>AppModel</name>
+    <message>
+        <location filename="../model/network_source.cpp" line="8"/>
+        <source>Сетевая камера пока недоступна.</source>
+        <translation>La caméra réseau n&apos;est pas encore disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicCameraControls</name>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
+        <translation>Sur l&apos;iPhone, ouvrez Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Dans Network Access, activez HTTP Server. Connectez l&apos;iPhone et le Mac au même réseau Wi-Fi et laissez l&apos;application ouverte.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
+        <source>Камера Blackmagic</source>
+        <translation>Caméra Blackmagic</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
+        <source>Выберите камеру</source>
+        <translation>Choisissez une caméra</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Отключить камеру</source>
+        <translation>Déconnecter la caméra</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Повторить подключение</source>
+        <translation>Reconnecter</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
+        <source>Разрешение</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
+        <source>Частота</source>
+        <translation>Cadence</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
+        <source>Разрешение и частота появятся после подключения камеры.</source>
+        <translation>La résolution et la cadence apparaîtront une fois la caméra connectée.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicDiscovery</name>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="305"/>
+        <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
+        <translation>Le service Avahi n&apos;est pas lancé : les caméras du réseau local sont invisibles. Lancez avahi-daemon.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="309"/>
+        <source>Не удалось начать поиск камер в локальной сети.</source>
+        <translation>Impossible de lancer la recherche de caméras sur le réseau local.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraFormatRow</name>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="18"/>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="25"/>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="28"/>
+        <source>%1 к/с</source>
+        <translation>%1 i/s</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="44"/>
+        <source>Разрешение</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="67"/>
+        <source>Частота</source>
+        <translation>Cadence</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="80"/>
+        <source>Сейчас частоту задаёт режим «24 кадра» на вкладке «Кино».</source>
+        <translation>La cadence est fixée par le mode « 24 images » de l&apos;onglet « Cinéma ».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
+        <translation>La 4K compte 4 fois plus de pixels que le 1080p. Avec tous les effets, le Mac peut ne pas suivre.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraPicker</name>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="18"/>
+        <source>Blackmagic Camera — Log</source>
+        <translation>Blackmagic Camera — Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="21"/>
+        <source>Blackmagic Camera — Rec.709</source>
+        <translation>Blackmagic Camera — Rec.709</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="26"/>
+        <source>Камера iPhone</source>
+        <translation>Caméra de l&apos;iPhone</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="39"/>
+        <source>Камера</source>
+        <translation>Caméra</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaConfirmation</name>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
+        <source>Кинорежим нагружает Mac</source>
+        <translation>Le mode cinéma sollicite le Mac</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
+        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>Le GPU et le Neural Engine tournent en continu : le Mac chauffe et la batterie se vide plus vite, et un MacBook Air sans ventilateur peut baisser sa fréquence au bout de quelques minutes. L&apos;image n&apos;est pas retardée. Si le Mac surchauffe, le mode cinéma se réduit de lui-même, et se coupe en cas de forte surchauffe. À la toute première activation, les modèles de profondeur et de flou de bougé se préparent en quelques secondes.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
+        <source>Включить</source>
+        <translation>Activer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
+        <source>Включить и больше не спрашивать</source>
+        <translation>Activer sans plus demander</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
+        <source>Отмена</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaSection</name>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="32"/>
+        <source>Кинорежим</source>
+        <translation>Mode cinéma</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="53"/>
+        <source>Включить снова</source>
+        <translation>Réactiver</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="62"/>
+        <source>Шумоподавление</source>
+        <translation>Réduction du bruit</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="71"/>
+        <source>выкл.</source>
+        <translation>désact.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="93"/>
+        <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
+        <translation>Limité pour l&apos;instant à %1 : au-delà, la peau peut se brouiller en mouvement.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="101"/>
+        <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
+        <translation>Supprime le bruit dans les ombres et les taches colorées, sans retarder l&apos;image. Pas de traînées en mouvement.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="114"/>
+        <source>Глубина резкости и бокэ</source>
+        <translation>Profondeur et bokeh</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="124"/>
+        <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
+        <translation>Le bokeh est un beau flou d&apos;arrière-plan, comme avec un objectif lumineux : vous restez net, et les lumières et reflets derrière vous se fondent en cercles doux. L&apos;ouverture en règle l&apos;intensité.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="140"/>
+        <source>Диафрагма</source>
+        <translation>Ouverture</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="183"/>
+        <source>24 кадра</source>
+        <translation>24 images</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="201"/>
+        <source>Затвор</source>
+        <translation>Obturateur</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="244"/>
+        <source>Кинорамки</source>
+        <translation>Bandes cinéma</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="251"/>
+        <source>Без рамок</source>
+        <translation>Sans bandes</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="259"/>
+        <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
+        <translation>Bandes noires en haut et en bas, comme au cinéma. Visibles dans la fenêtre, dans OBS et sur les captures.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareLabels</name>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="23"/>
+        <source>После</source>
+        <translation>Après</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="29"/>
+        <source>До</source>
+        <translation>Avant</translation>
+    </message>
+</context>
+<context>
+    <name>CompositionSection</name>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="17"/>
+        <source>Композиция</source>
+        <translation>Composition</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="28"/>
+        <source>Выровнять и кадрировать</source>
+        <translation>Redresser et recadrer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="36"/>
+        <source>Сбросить</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="46"/>
+        <source>Авто: следить за лицом</source>
+        <translation>Auto : suivre le visage</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="56"/>
+        <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
+        <translation>Place les yeux pile sur le tiers supérieur, avec de la marge au-dessus de la tête. Zoome jusqu&apos;à 1,5×, donc marche mieux avec une caméra fixe. Ne change pas la couleur.</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionPanel</name>
+    <message>
+        <location filename="../gui/qml/CorrectionPanel.qml" line="72"/>
+        <source>Нажмите на инструмент выше, чтобы настроить его</source>
+        <translation>Cliquez sur un outil ci-dessus pour le régler</translation>
+    </message>
+</context>
+<context>
+    <name>FaceTab</name>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Закрыть проверку кожи</source>
+        <translation>Fermer la vérification</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Проверить кожу</source>
+        <translation>Vérifier la peau</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="80"/>
+        <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
+        <translation>Indique si la peau vire au vert ou au rouge, et comment lui rendre sa couleur.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="102"/>
+        <source>Убрать акне</source>
+        <translation>Anti-acné</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="107"/>
+        <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
+        <translation>Efface boutons, points noirs et rougeurs superflues. Les pores restent, lèvres et yeux ne changent pas. À forte intensité, taches de rousseur et barbe naissante peuvent disparaître, et un tatouage rouge peut pâlir.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="112"/>
+        <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
+        <translation>Boutons, points noirs et rougeurs ; les pores restent.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="125"/>
+        <source>Защита кожи</source>
+        <translation>Protection de la peau</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="136"/>
+        <source>Переход</source>
+        <translation>Transition</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="141"/>
+        <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
+        <translation>Douceur du passage de la protection de la peau aux cheveux autour du visage : 0 — limite nette, plus — le style gagne les cheveux peu à peu.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="147"/>
+        <source>Показать маску кожи</source>
+        <translation>Afficher le masque de peau</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="169"/>
+        <source>Тон кожи</source>
+        <translation>Teint</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="176"/>
+        <source>Подтон</source>
+        <translation>Sous-ton</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="181"/>
+        <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
+        <translation>Plus froid (plus rose) ou plus chaud (plus jaune) le long de la ligne chair.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="188"/>
+        <source>Ровность</source>
+        <translation>Uniformité</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="193"/>
+        <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
+        <translation>Rapproche les nuances du visage d&apos;une teinte commune. Lèvres et yeux gardent les leurs.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="199"/>
+        <source>Мы сделали ваш тон кожи ровнее</source>
+        <translation>Nous avons unifié votre teint</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="204"/>
+        <source>От баланса</source>
+        <translation>Hors balance</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="209"/>
+        <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
+        <translation>Dans quelle mesure la peau ignore la Température et la Teinte de l&apos;image : en cas de forte dérive de couleur, elle ne devient ni grise ni verte.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="214"/>
+        <source>Насыщенность</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="219"/>
+        <source>То же, что насыщенность в зоне «Кожа».</source>
+        <translation>Comme la saturation de la zone « Peau ».</translation>
+    </message>
+</context>
+<context>
+    <name>FrameTab</name>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="36"/>
+        <source>Видеомонитор</source>
+        <translation>Moniteur vidéo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <source>До / после</source>
+        <translation>Avant / après</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <source>Сохранить кадр</source>
+        <translation>Enregistrer l&apos;image</translation>
+    </message>
+</context>
+<context>
+    <name>InputLogControls</name>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
+        <source>Проявка Log</source>
+        <translation>Développement Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
+        <source>Профиль Log</source>
+        <translation>Profil Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
+        <source>Входной LUT</source>
+        <translation>LUT d&apos;entrée</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
+        <source>Без входного LUT</source>
+        <translation>Sans LUT d&apos;entrée</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
+        <source>Выход LUT</source>
+        <translation>Sortie de la LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>Rec.709 · 2.4</source>
+        <translation>Rec.709 · 2.4</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>sRGB</source>
+        <translation>sRGB</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
+        <source>Официальный источник</source>
+        <translation>Source officielle</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
+        <source>Скачать пакет LUT</source>
+        <translation>Télécharger les LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Importer une LUT d&apos;entrée…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Importer une LUT d&apos;entrée</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
+        <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
+        <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
+    </message>
+</context>
+<context>
+    <name>LutSection</name>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>Импорт LUT</source>
+        <translation>Importer une LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="36"/>
+        <source>LUT</source>
+        <translation>LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="50"/>
+        <source>Импорт LUT…</source>
+        <translation>Importer une LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="84"/>
+        <location filename="../gui/qml/LutSection.qml" line="85"/>
+        <source>Убрать LUT</source>
+        <translation>Retirer la LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="94"/>
+        <source>Этот LUT уже применяется на входе камеры.</source>
+        <translation>Cette LUT est déjà appliquée à l&apos;entrée de la caméra.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="104"/>
+        <source>Сила</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="129"/>
+        <source>Экспортировать вид в LUT…</source>
+        <translation>Exporter le rendu en LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="132"/>
+        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Un fichier .cube d&apos;un autre programme se superpose à l&apos;image. Seule la couleur passe dans la LUT : vignette, lueur, grain, peau et maquillage dépendent de la place dans l&apos;image et du visage, la table ne peut pas les contenir.</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="50"/>
+        <source>Tavrilo</source>
+        <translation>Tavrilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="92"/>
+        <source>Файл</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="97"/>
+        <source>Видеомонитор</source>
+        <translation>Moniteur vidéo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="104"/>
+        <source>Настройки…</source>
+        <translation>Réglages…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="109"/>
+        <source>Выход</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="116"/>
+        <source>Справка</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="120"/>
+        <source>Показать подсказки</source>
+        <translation>Afficher les conseils</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="292"/>
+        <source>Сохранить как стиль</source>
+        <translation>Enregistrer comme style</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupLooksSection</name>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
+        <source>Естественный</source>
+        <translation>Naturel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
+        <source>Дневной</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
+        <source>Вечерний</source>
+        <translation>Soirée</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
+        <source>Стрелки</source>
+        <translation>Œil de chat</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
+        <source>Красные губы</source>
+        <translation>Lèvres rouges</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
+        <source>Образы</source>
+        <translation>Looks</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
+        <source>Мои образы</source>
+        <translation>Mes looks</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
+        <source>Переименовать…</source>
+        <translation>Renommer…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
+        <source>Удалить…</source>
+        <translation>Supprimer…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
+        <source>Удалить образ</source>
+        <translation>Supprimer le look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
+        <source>Сохранить как образ…</source>
+        <translation>Enregistrer comme look…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
+        <source>Отменить</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
+        <source>Вернуть значения, которые были до образа</source>
+        <translation>Rétablir les valeurs d&apos;avant le look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
+        <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
+        <translation>Un look règle une fois les curseurs ci-dessous ; ensuite, tout reste modifiable.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
+        <source>Сохранить как образ</source>
+        <translation>Enregistrer comme look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
+        <source>Переименовать образ</source>
+        <translation>Renommer le look</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
+        <source>Удалить образ «%1»?</source>
+        <translation>Supprimer le look « %1 » ?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
+        <source>Удалить</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
+        <source>Отмена</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupTab</name>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
+        <source>В этом разделе что-то включено</source>
+        <translation>Un réglage est actif dans cette section</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
+        <source>Макияж</source>
+        <translation>Maquillage</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
+        <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
+        <translation>Le maquillage est dessiné dans l&apos;image même et arrive dans OBS.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
+        <source>Губы</source>
+        <translation>Lèvres</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <source>Цвет</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
+        <source>Цвет губ</source>
+        <translation>Couleur des lèvres</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
+        <source>Сила</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
+        <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
+        <translation>La couleur se pose sur la teinte des lèvres ; reflets et plis restent.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
+        <source>Растушёвка</source>
+        <translation>Estompage</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
+        <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
+        <translation>Douceur du bord des lèvres : 0 — contour net, plus — la couleur s&apos;estompe vers le bord.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
+        <source>Глаза</source>
+        <translation>Yeux</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
+        <source>Подводка</source>
+        <translation>Eye-liner</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
+        <source>Линия по корням ресниц; на глаз не заходит.</source>
+        <translation>Trait au ras des cils ; n&apos;empiète pas sur l&apos;œil.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
+        <source>Стрелка: длина</source>
+        <translation>Trait : longueur</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
+        <translation>L&apos;eye-liner se prolonge au-delà du coin de l&apos;œil et finit en pointe. Il prend l&apos;intensité de l&apos;eye-liner : montez d&apos;abord « Eye-liner ».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
+        <source>Стрелка: подъём</source>
+        <translation>Trait : hauteur</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
+        <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
+        <translation>0 — la pointe prolonge la paupière, 100 — elle monte vers le bout du sourcil.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
+        <source>Стрелка: ширина</source>
+        <translation>Trait : largeur</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
+        <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
+        <translation>Épaisseur là où le trait quitte la paupière ; l&apos;eye-liner s&apos;épaissit avec elle vers le coin externe.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
+        <source>Ресницы</source>
+        <translation>Cils</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
+        <translation>Vos propres cils s&apos;épaississent ; la peau autour ne fonce pas.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
+        <source>Брови</source>
+        <translation>Sourcils</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <source>Брови гуще; кожа вокруг не темнеет.</source>
+        <translation>Sourcils plus fournis ; la peau autour ne fonce pas.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
+        <source>Лицо</source>
+        <translation>Visage</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
+        <source>Румяна</source>
+        <translation>Blush</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
+        <source>Цвет румян</source>
+        <translation>Couleur du blush</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
+        <source>Лёгкий цвет на скулах.</source>
+        <translation>Une touche de couleur sur les pommettes.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
+        <source>Контуринг</source>
+        <translation>Contouring</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
+        <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
+        <translation>Ombres douces sous les pommettes, le long de la mâchoire, sur les tempes et les côtés du nez : le visage paraît plus fin, le fond ne change pas.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
+        <source>Показать точки лица</source>
+        <translation>Afficher les points du visage</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
+        <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
+        <translation>Les points qui guident le maquillage : on voit s&apos;ils tiennent sur le visage en mouvement. Dans la fenêtre seulement.</translation>
+    </message>
+</context>
+<context>
+    <name>NameSheet</name>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="44"/>
+        <source>Название</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="60"/>
+        <source>Отмена</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="66"/>
+        <source>Сохранить</source>
+        <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>OutputSection</name>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="22"/>
+        <source>Отдавать как камеру «Tavrilo» (PipeWire, V4L2)</source>
+        <translation>Proposer comme caméra « Tavrilo » (PipeWire, V4L2)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Программа получает кадры</source>
+        <translation>Un programme reçoit les images</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Ждёт, когда программа выберет камеру «Tavrilo»</source>
+        <translation>En attente qu&apos;un programme choisisse la caméra « Tavrilo »</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Скрыть</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Как подключить</source>
+        <translation>Comment connecter</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="81"/>
+        <source>Цвет для OBS настраивается автоматически.</source>
+        <translation>La couleur pour OBS est réglée automatiquement.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="104"/>
+        <source>Настроить OBS…</source>
+        <translation>Configurer OBS…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="112"/>
+        <source>1. В OBS: Источники → «+» → «Камера PipeWire» (PipeWire Camera Source), камера «Tavrilo». Где её нет — «Устройство захвата видео (V4L2)», устройство «Tavrilo».
+2. В Zoom, Meet, Discord и браузере выберите камеру «Tavrilo»: браузеры и портал камер видят её через PipeWire, остальные программы — через v4l2loopback.
+3. Устройство v4l2loopback: sudo apt install v4l2loopback-dkms, затем sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</source>
+        <translation>1. Dans OBS : Sources → « + » → « Caméra PipeWire » (PipeWire Camera Source), caméra « Tavrilo ». À défaut, « Périphérique de capture vidéo (V4L2) », périphérique « Tavrilo ».
+2. Dans Zoom, Meet, Discord et le navigateur, choisissez la caméra « Tavrilo » : les navigateurs et le portail des caméras la voient par PipeWire, les autres programmes par v4l2loopback.
+3. Le périphérique v4l2loopback : sudo apt install v4l2loopback-dkms, puis sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="15"/>
+        <source>Настройки</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="37"/>
+        <source>Основное</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="41"/>
+        <source>О программе</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="63"/>
+        <source>Язык</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="85"/>
+        <source>Язык сменится после перезапуска приложения.</source>
+        <translation>La langue changera au redémarrage de l&apos;application.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="92"/>
+        <source>Перезапустить</source>
+        <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="127"/>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="142"/>
+        <source>Проверить обновления</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="159"/>
+        <source>Это последняя версия</source>
+        <translation>C&apos;est la dernière version</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="161"/>
+        <source>Не удалось проверить, нет связи с сайтом</source>
+        <translation>Vérification impossible : le site est injoignable</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="164"/>
+        <source>Вышла версия %1</source>
+        <translation>La version %1 est sortie</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="172"/>
+        <source>Скачать</source>
+        <translation>Télécharger</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="49"/>
+        <location filename="../gui/qml/Sidebar.qml" line="50"/>
+        <source>Настройки</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="63"/>
+        <source>Раздел</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="214"/>
+        <source>Переименовать стиль</source>
+        <translation>Renommer le style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="224"/>
+        <source>Удалить стиль «%1»?</source>
+        <translation>Supprimer le style « %1 » ?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="244"/>
+        <source>Файл стиля переместится в Корзину, оттуда его можно вернуть.</source>
+        <translation>Le fichier du style ira dans la Corbeille, d&apos;où il peut être restauré.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="261"/>
+        <source>Удалить</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="273"/>
+        <source>Отмена</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>SidebarTab</name>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="30"/>
+        <source>Кадр</source>
+        <translation>Cadre</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="32"/>
+        <source>Лицо</source>
+        <translation>Visage</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="34"/>
+        <source>Макияж</source>
+        <translation>Maquillage</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="36"/>
+        <source>Кино</source>
+        <translation>Cinéma</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="38"/>
+        <source>Стили</source>
+        <translation>Styles</translation>
+    </message>
+</context>
+<context>
+    <name>SkinCheckCard</name>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
+        <source>Оттенок кожи: в норме</source>
+        <translation>Teinte de la peau : normale</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в жёлтый и зелёный</source>
+        <translation>vers le jaune et le vert</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в пурпурный и красный</source>
+        <translation>vers le magenta et le rouge</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
+        <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
+        <translation>Teinte de la peau : dérive %1 de %2° (%3° sur le vectorscope)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>как снято</source>
+        <translation>d&apos;origine</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>%1% к снятому</source>
+        <translation>%1 % par rapport à l&apos;origine</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
+        <source>Насыщенность кожи: %1</source>
+        <translation>Saturation de la peau : %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
+        <translation>peau plus saturée qu&apos;à l&apos;origine : vérifiez « Température » et « Saturation »</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
+        <translation>peau plus pâle qu&apos;à l&apos;origine : vérifiez « Saturation » et « Densité »</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
+        <source>Насыщенность кожи: %1 — %2</source>
+        <translation>Saturation de la peau : %1 — %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к пурпурному</source>
+        <translation>Vers le magenta</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к зелёному</source>
+        <translation>Vers le vert</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Исправит цвет кожи</source>
+        <translation>Corrige la couleur de la peau</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Шаг к норме</source>
+        <translation>Pas vers la normale</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок кожи (зона «Кожа»)</source>
+        <translation>Teinte de la peau (zone « Peau »)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
+        <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
+        <translation>Peau verte : normale ; jaune : dérive nette ; rouge : forte dérive ou surexposition. Visible ici seulement, pas dans OBS.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
+        <source>Вектороскоп</source>
+        <translation>Vectorscope</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
+        <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
+        <translation>Agrandir le centre : les couleurs des webcams sont souvent ternes</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
+        <source>Лицо не найдено</source>
+        <translation>Aucun visage trouvé</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
+        <source>Пересвет на лице: %1%</source>
+        <translation>Surexposition du visage : %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>SliderEditor</name>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="32"/>
+        <source>Характер ореола</source>
+        <translation>Caractère du halo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Классический</source>
+        <translation>Classique</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Мягкий плёночный</source>
+        <translation>Film doux</translation>
+    </message>
+</context>
+<context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Cinéma 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Cinéma 303+maquillage</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Cinéma Doux</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Peau claire</translation>
+    </message>
+</context>
+<context>
+    <name>StylesTab</name>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <source>Импорт стиля</source>
+        <translation>Importer un style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Стили (*.json)</source>
+        <translation>Styles (*.json)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Экспорт стиля</source>
+        <translation>Exporter le style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>Экспорт в LUT</source>
+        <translation>Exporter en LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="112"/>
+        <source>Стили</source>
+        <translation>Styles</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="126"/>
+        <source>Импорт…</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="139"/>
+        <source>Только избранное</source>
+        <translation>Favoris seulement</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="152"/>
+        <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
+        <translation>Aucun favori pour l&apos;instant : marquez un style d&apos;une étoile.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="162"/>
+        <source>Выключить стиль</source>
+        <translation>Désactiver le style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="165"/>
+        <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
+        <translation>Rétablit les valeurs d&apos;avant le style, avec le maquillage, le bokeh et la texture. Les retouches faites par-dessus le style seront perdues.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="173"/>
+        <location filename="../gui/qml/StylesTab.qml" line="320"/>
+        <source>Избранное</source>
+        <translation>Favoris</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="177"/>
+        <source>Стандартные</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="181"/>
+        <location filename="../gui/qml/StylesTab.qml" line="339"/>
+        <source>Мои стили</source>
+        <translation>Mes styles</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="240"/>
+        <source>Нажмите ещё раз, чтобы выключить стиль</source>
+        <translation>Cliquez à nouveau pour désactiver le style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="349"/>
+        <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
+        <translation>Aucun style à vous pour l&apos;instant : réglez l&apos;image et cliquez sur « Enregistrer le style… ».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="368"/>
+        <source>Сохранить стиль…</source>
+        <translation>Enregistrer le style…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="371"/>
+        <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
+        <translation>Un style conserve la couleur, les zones et la protection de la peau, le maquillage, le bokeh, la réduction du bruit et la texture. L&apos;exposition et la balance des blancs restent des réglages de la caméra.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="381"/>
+        <source>Сбросить стиль</source>
+        <translation>Réinitialiser le style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="413"/>
+        <source>Переименовать…</source>
+        <translation>Renommer…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="424"/>
+        <source>Экспортировать…</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="430"/>
+        <source>Экспортировать в LUT…</source>
+        <translation>Exporter en LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="441"/>
+        <source>Удалить…</source>
+        <translation>Supprimer…</translation>
+    </message>
+</context>
+<context>
+    <name>TextureSection</name>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>Убрать из избранного</source>
+        <translation>Retirer des favoris</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>В избранное</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
+        <source>%1 — файл не найден</source>
+        <translation>%1 — fichier introuvable</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
+        <source>Нажмите ещё раз, чтобы выключить текстуру</source>
+        <translation>Cliquez à nouveau pour désactiver la texture</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
+        <source>Убрать из списка. Сам файл останется на месте.</source>
+        <translation>Retirer de la liste. Le fichier lui-même reste en place.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
+        <source>Текстуры</source>
+        <translation>Textures</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
+        <source>Только избранное</source>
+        <translation>Favoris seulement</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
+        <source>Стандартные</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
+        <source>Без текстуры</source>
+        <translation>Sans texture</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
+        <source>Мои текстуры</source>
+        <translation>Mes textures</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
+        <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
+        <translation>Aucun favori pour l&apos;instant : marquez une texture d&apos;une étoile.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
+        <source>Сейчас включена своя текстура стиля</source>
+        <translation>La texture propre au style est active</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
+        <source>Добавить файл…</source>
+        <translation>Ajouter un fichier…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Choisissez une image ou une vidéo à superposer</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
+        <source>Наложение</source>
+        <translation>Fusion</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
+        <source>Интенсивность</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
+        <source>Масштаб</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
+        <source>Зациклить видео</source>
+        <translation>Lire en boucle</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <source>Запустить с начала</source>
+        <translation>Reprendre au début</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
+        <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
+        <translation>Votre propre image ou vidéo se pose par-dessus, comme une pellicule : choisissez un fichier ou glissez-le dans la fenêtre. Le grain de l&apos;outil « Grain » passe par-dessus la texture.</translation>
+    </message>
+</context>
+<context>
+    <name>ToningPanel</name>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="92"/>
+        <source>Сбросить тонирование «%1»</source>
+        <translation>Réinitialiser le virage « %1 »</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="103"/>
+        <source>Сила</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="117"/>
+        <source>Тени</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="127"/>
+        <source>Света</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="138"/>
+        <source>Баланс</source>
+        <translation>Équilibre</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCarousel</name>
+    <message>
+        <location filename="../gui/qml/ToolCarousel.qml" line="92"/>
+        <source>%1: не изменено</source>
+        <translation>%1 : inchangé</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCatalogue</name>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="38"/>
+        <source>Красный</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="39"/>
+        <source>Оранжевый</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="40"/>
+        <source>Жёлтый</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="41"/>
+        <source>Зелёный</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="42"/>
+        <source>Бирюзовый</source>
+        <translation>Turquoise</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="43"/>
+        <source>Синий</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="44"/>
+        <source>Фиолетовый</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="45"/>
+        <source>Пурпурный</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="142"/>
+        <location filename="../model/tool_catalogue.cpp" line="224"/>
+        <source>Экспозиция</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="144"/>
+        <location filename="../model/tool_catalogue.cpp" line="227"/>
+        <source>Контраст</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="146"/>
+        <location filename="../model/tool_catalogue.cpp" line="230"/>
+        <source>Света</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="148"/>
+        <location filename="../model/tool_catalogue.cpp" line="233"/>
+        <source>Засветы</source>
+        <translation>Blancs</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="150"/>
+        <location filename="../model/tool_catalogue.cpp" line="236"/>
+        <source>Тени</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="152"/>
+        <location filename="../model/tool_catalogue.cpp" line="239"/>
+        <source>Чёрные</source>
+        <translation>Noirs</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="154"/>
+        <source>Баланс белого</source>
+        <translation>Balance des blancs</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="156"/>
+        <location filename="../model/tool_catalogue.cpp" line="247"/>
+        <source>Насыщенность</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="158"/>
+        <location filename="../model/tool_catalogue.cpp" line="250"/>
+        <source>Плотность</source>
+        <translation>Densité</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="160"/>
+        <source>Тонирование</source>
+        <translation>Virage</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="164"/>
+        <source>Виньетка</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="166"/>
+        <location filename="../model/tool_catalogue.cpp" line="265"/>
+        <source>Резкость</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="168"/>
+        <location filename="../model/tool_catalogue.cpp" line="268"/>
+        <source>Текстура</source>
+        <translation>Texture</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="170"/>
+        <source>Свечение</source>
+        <translation>Lueur</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="172"/>
+        <source>Ореол</source>
+        <translation>Halo</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="174"/>
+        <source>Зерно</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="242"/>
+        <source>Температура</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="244"/>
+        <source>Оттенок</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="256"/>
+        <location filename="../model/tool_catalogue.cpp" line="271"/>
+        <location filename="../model/tool_catalogue.cpp" line="276"/>
+        <location filename="../model/tool_catalogue.cpp" line="281"/>
+        <source>Сила</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="258"/>
+        <location filename="../model/tool_catalogue.cpp" line="273"/>
+        <location filename="../model/tool_catalogue.cpp" line="278"/>
+        <location filename="../model/tool_catalogue.cpp" line="283"/>
+        <source>Размер</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="260"/>
+        <source>Округление</source>
+        <translation>Arrondi</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="262"/>
+        <source>Овал</source>
+        <translation>Ovale</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="303"/>
+        <source>Для стрима (крупнее, сжимается лучше)</source>
+        <translation>Pour le streaming (plus gros, se compresse mieux)</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="368"/>
+        <source>Весь кадр</source>
+        <translation>Image entière</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="370"/>
+        <source>Кожа</source>
+        <translation>Peau</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="372"/>
+        <source>Кроме кожи</source>
+        <translation>Hors peau</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="34"/>
+        <source>Вышла новая версия %1</source>
+        <translation>La nouvelle version %1 est sortie</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="49"/>
+        <source>Скачать</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="55"/>
+        <source>Позже</source>
+        <translation>Plus tard</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
+        <location filename="../model/update_checker.cpp" line="30"/>
+        <source>Вышла новая версия Tavrilo %1</source>
+        <translation>Tavrilo %1 est sorti</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorWindow</name>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
+        <source>Видеомонитор</source>
+        <translation>Moniteur vidéo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
+        <source>Blackmagic Camera</source>
+        <translation>Blackmagic Camera</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
+        <source>Камера Blackmagic</source>
+        <translation>Caméra Blackmagic</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
+        <source>Выберите камеру</source>
+        <translation>Choisissez une caméra</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Отключить камеру</source>
+        <translation>Déconnecter la caméra</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Повторить подключение</source>
+        <translation>Reconnecter</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
+        <source>Прямой эфир SRT</source>
+        <translation>Direct SRT</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneSwitch</name>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="16"/>
+        <source>Зона</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="19"/>
+        <source>Кожа и всё, кроме кожи, — своя экспозиция, баланс белого и насыщенность. Вес зон в сумме 1: пиксель не получает обе правки сразу.</source>
+        <translation>La peau et tout le reste ont chacun leur exposition, leur balance des blancs et leur saturation. Les poids des zones font 1 au total : aucun pixel ne reçoit les deux réglages à la fois.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo</name>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="44"/>
+        <source>Свой LUT</source>
+        <translation>LUT personnalisée</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="68"/>
+        <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
+        <translation>Choisissez une LUT 3D allant du Log de votre caméra vers Rec.709 et indiquez son gamma de sortie.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="70"/>
+        <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
+        <translation>Sur Apple Developer, téléchargez Apple Log Profile et importez la LUT Apple Log → Rec.709. Une connexion peut être requise. La LUT pour Apple Log 2 ne convient pas ici.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="74"/>
+        <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
+        <translation>Sur Apple Developer, téléchargez Apple Log 2 Profile et importez la LUT Apple Log 2 → Rec.709 avec le bon gamut d&apos;entrée. Une connexion peut être requise. C&apos;est un profil distinct, pas Apple Log.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="79"/>
+        <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
+        <translation>Sur Samsung Developer, choisissez Samsung Log to Rec709 3DLUT_v1.0.cube. Une connexion peut être requise. Le fichier Log to Linear 1DLUT ne convient pas.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="83"/>
+        <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
+        <translation>Décompressez le pack officiel Xiaomi et choisissez Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl produit de l&apos;ACES AP0 et ne convient pas à ce développement.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="87"/>
+        <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
+        <translation>Pour le Log V2 8 bits de Filmic Pro 6.16.2 et ultérieur sur iOS et Android : FiLMiC_deLog_V2b.cube du pack officiel.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="91"/>
+        <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
+        <translation>Pour le Log V2 de Filmic Pro 6.16.1 et antérieur sur iOS : FiLMiC_deLog_V2_legacy.cube du pack officiel.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="95"/>
+        <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
+        <translation>Pour le Log V3 10 bits sur iOS : FiLMiC_deLog_V3.cube. Le pack officiel ne contient pas de deLOG V3 pour Android.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="99"/>
+        <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
+        <translation>Pour le ProRes Log V3+ sur iOS : FiLMiC_deLogV3Plus_Neutral.cube. Les variantes Muted et Vibrant ajoutent un rendu créatif.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="131"/>
+        <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
+        <translation>Pour ce profil, choisissez le fichier %1 du pack officiel. Pour une autre LUT, choisissez « LUT personnalisée ».</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="32"/>
+        <source>Не удалось подключить Blackmagic Camera: %1</source>
+        <translation>Impossible de connecter Blackmagic Camera : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="38"/>
+        <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
+        <translation>La caméra est connectée, mais n&apos;envoie pas de flux vidéo MPEG-TS.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="40"/>
+        <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
+        <translation>La caméra est connectée, mais son flux ne contient pas de vidéo H.264 ou HEVC.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="42"/>
+        <source>Камера подключилась, но её видео не удаётся декодировать.</source>
+        <translation>La caméra est connectée, mais sa vidéo ne peut pas être décodée.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::AppModel</name>
+    <message>
+        <location filename="../model/app_model.cpp" line="236"/>
+        <source>Не удалось запустить обработку: %1</source>
+        <translation>Impossible de démarrer le traitement : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="243"/>
+        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
+        <translation>Pas d&apos;accès à la caméra. Autorisez-le dans Réglages Système → Confidentialité et sécurité → Caméra.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="372"/>
+        <source>Настройки не сохраняются: %1</source>
+        <translation>Les réglages ne sont pas enregistrés : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="397"/>
+        <source>Ожидание кадров…</source>
+        <translation>En attente d&apos;images…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="403"/>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
+        <translation>%1 · %2 i/s · GPU %3 ms · %4 sautées</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="419"/>
+        <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
+        <translation>Charge : GPU %1 ms par image, aucune image n&apos;est retardée</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="425"/>
+        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Mode cinéma désactivé : le Mac est très chaud. Réactivez-le quand il aura refroidi.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="427"/>
+        <source>Кинорежим ослаблен: Mac перегрет.</source>
+        <translation>Mode cinéma réduit : le Mac est chaud.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="429"/>
+        <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
+        <translation>Le mode économie d&apos;énergie est actif : le mode cinéma vide vite la batterie, mieux vaut le désactiver.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="437"/>
+        <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="600"/>
+        <source>тени</source>
+        <translation>ombres</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="601"/>
+        <source>света</source>
+        <translation>hautes lumières</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="608"/>
+        <source>%1 цв.</source>
+        <translation>%1 coul.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="689"/>
+        <source>Камеры не найдены.</source>
+        <translation>Aucune caméra trouvée.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="774"/>
+        <source>Камера остановилась: %1</source>
+        <translation>La caméra s&apos;est arrêtée : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="775"/>
+        <source>Камера не запустилась: %1</source>
+        <translation>La caméra n&apos;a pas démarré : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <source>Смотрю на лицо…</source>
+        <translation>Analyse du visage…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
+        <translation>Aucun visage trouvé : placez-vous dans le champ et cliquez à nouveau.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <source>Поворот %1°, приближение %2×</source>
+        <translation>Rotation %1°, zoom %2×</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <source>Кадр сохранён: %1-*.png</source>
+        <translation>Image enregistrée : %1-*.png</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <source>Кадр не сохранён: %1</source>
+        <translation>Image non enregistrée : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_makeup.cpp" line="102"/>
+        <source>Образ не сохранён: %1</source>
+        <translation>Look non enregistré : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="118"/>
+        <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
+        <translation>LUT non installée. Téléchargez-la depuis la source officielle et importez le .cube.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="159"/>
+        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <source>LUT не импортирован: %1</source>
+        <translation>LUT non importée : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <source>%1 · анализ %2 мс</source>
+        <translation>%1 · analyse %2 ms</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо найдено</source>
+        <translation>Visage trouvé</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо не найдено</source>
+        <translation>Aucun visage trouvé</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <source> · сегментация: </source>
+        <translation> · segmentation : </translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <source> · сегментация %1 мс</source>
+        <translation> · segmentation %1 ms</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
+        <source>Стиль не открылся: %1</source>
+        <translation>Impossible d&apos;ouvrir le style : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
+        <source>Файл текстуры этого стиля не найден.</source>
+        <translation>Fichier de texture de ce style introuvable.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
+        <source>Стиль не сохранён: %1</source>
+        <translation>Style non enregistré : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <source>Не удалось переименовать: %1</source>
+        <translation>Impossible de renommer : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <source>Не удалось удалить: %1</source>
+        <translation>Impossible de supprimer : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <source>Не удалось импортировать: %1</source>
+        <translation>Impossible d&apos;importer : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <source>Стиль импортирован, но часть его не взята: %1</source>
+        <translation>Style importé, mais en partie seulement : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <source>Не удалось экспортировать: %1</source>
+        <translation>Impossible d&apos;exporter : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <source>Без текстуры</source>
+        <translation>Sans texture</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <source>Плёночное зерно</source>
+        <translation>Grain argentique</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <source>Пыль</source>
+        <translation>Poussière</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <source>Царапины</source>
+        <translation>Rayures</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <source>Засветка плёнки</source>
+        <translation>Fuite de lumière</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <source>Свой файл</source>
+        <translation>Votre fichier</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <source>2K зерно</source>
+        <translation>Grain 2K</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <source>Лёгкая пыль · KESTAN</source>
+        <translation>Poussière légère · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <source>Плёночные царапины · KESTAN</source>
+        <translation>Rayures de pellicule · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <source>Волоски и пыль · KESTAN</source>
+        <translation>Poils et poussière · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Экран</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Перекрытие</source>
+        <translation>Incrustation</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Мягкий свет</source>
+        <translation>Lumière tamisée</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Умножение</source>
+        <translation>Produit</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Добавление</source>
+        <translation>Addition</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <source>Для текстуры нужна картинка или видео.</source>
+        <translation>La texture demande une image ou une vidéo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Images et vidéos</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::NetworkCameraControls</name>
+    <message>
+        <location filename="../model/network_controls.cpp" line="106"/>
+        <source>Декодер · %1 бит</source>
+        <translation>Décodeur · %1 bits</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::SRTMonitor</name>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="52"/>
+        <source>Выберите Blackmagic Camera.</source>
+        <translation>Choisissez Blackmagic Camera.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="54"/>
+        <source>Подключаю Blackmagic Camera…</source>
+        <translation>Connexion à Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="56"/>
+        <source>Ожидаю поток Blackmagic Camera…</source>
+        <translation>En attente du flux de Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="58"/>
+        <source>SRT подключён. Ожидаю видеокадры…</source>
+        <translation>SRT connecté. En attente des images…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="60"/>
+        <source>Прямой эфир SRT</source>
+        <translation>Direct SRT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="62"/>
+        <source>Возвращаю прежний профиль камеры…</source>
+        <translation>Restauration du profil précédent de la caméra…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="64"/>
+        <source>Ошибка SRT</source>
+        <translation>Erreur SRT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="149"/>
+        <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
+        <translation>Recherche de Blackmagic Camera sur le réseau local. Ouvrez l&apos;application sur l&apos;iPhone et activez HTTP Server.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="310"/>
+        <source>Соединение с камерой прервано.</source>
+        <translation>Connexion à la caméra interrompue.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="323"/>
+        <source>Не удалось открыть приёмник SRT: %1</source>
+        <translation>Impossible d&apos;ouvrir le récepteur SRT : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="383"/>
+        <source>Камера не предоставила управление разрешением: %1</source>
+        <translation>La caméra ne permet pas de régler la résolution : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="502"/>
+        <source>Не удалось вернуть прежний профиль камеры: %1</source>
+        <translation>Impossible de restaurer le profil précédent de la caméra : %1</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
+        <source>Ответ камеры не читается как JSON: %1</source>
+        <translation>Réponse de la caméra illisible en JSON : %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
+        <source>В ответе камеры нет ожидаемого поля «%1».</source>
+        <translation>La réponse de la caméra ne contient pas le champ attendu « %1 ».</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
+        <source>Ответ камеры не является объектом JSON.</source>
+        <translation>La réponse de la caméra n&apos;est pas un objet JSON.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicControlError</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
+        <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
+        <translation>La caméra signale l&apos;état « %1 ». Ouvrez les réglages de diffusion sur l&apos;iPhone.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
+        <source>Blackmagic Camera ответила HTTP %1.</source>
+        <translation>Blackmagic Camera a répondu HTTP %1.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
+        <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
+        <translation>Caméra détectée, mais son adresse réseau est inaccessible.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
+        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
+        <translation>Autorisez Tavrilo à accéder au réseau local dans les réglages de macOS.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
+        <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
+        <translation>Une diffusion est déjà en cours sur la caméra. Arrêtez-la pour ouvrir le moniteur.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
+        <source>Операция отменена.</source>
+        <translation>Opération annulée.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicStreamControl</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
+        <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
+        <translation>Certificat de la caméra refusé : ce n&apos;est pas celui présenté à la connexion.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Камера не ответила за %1 с.</source>
+        <translation>La caméra n&apos;a pas répondu en %1 s.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
+        <source>Нет связи с камерой: %1</source>
+        <translation>Pas de connexion avec la caméra : %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
+        <source>Камера ответила не «true» и не «false».</source>
+        <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
+    </message>
+</context>
 </TS>

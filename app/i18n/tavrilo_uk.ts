@@ -1,4 +1,2233 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="uk_UA" sourcelanguage="ru_RU">
+<context>
+    <name>ActionBar</name>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="49"/>
+        <source>Отменить изменения инструмента</source>
+        <translation>Скасувати зміни інструмента</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="58"/>
+        <source>Сбросить</source>
+        <translation>Скинути</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="67"/>
+        <source>Сохранить как стиль</source>
+        <translation>Зберегти як стиль</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ActionBar.qml" line="76"/>
+        <source>Применить</source>
+        <translation>Застосувати</translation>
+    </message>
+</context>
+<context>
+    <name>AppLanguage</name>
+    <message>
+        <location filename="../gui/app_language.cpp" line="35"/>
+        <source>Как в системе</source>
+        <translation>Як у системі</translation>
+    </message>
+</context>
+<context>
+    <name>AppModel</name>
+    <message>
+        <location filename="../model/network_source.cpp" line="8"/>
+        <source>Сетевая камера пока недоступна.</source>
+        <translation>Мережева камера поки недоступна.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicCameraControls</name>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
+        <translation>На iPhone відкрийте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. У Network Access увімкніть HTTP Server. Підключіть iPhone і Mac до однієї мережі Wi-Fi і залиште застосунок відкритим.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
+        <source>Камера Blackmagic</source>
+        <translation>Камера Blackmagic</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
+        <source>Выберите камеру</source>
+        <translation>Виберіть камеру</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Отключить камеру</source>
+        <translation>Від&apos;єднати камеру</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
+        <source>Повторить подключение</source>
+        <translation>Підключити знову</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="69"/>
+        <source>Разрешение</source>
+        <translation>Роздільність</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="79"/>
+        <source>Частота</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="94"/>
+        <source>Разрешение и частота появятся после подключения камеры.</source>
+        <translation>Роздільність і частота з&apos;являться після підключення камери.</translation>
+    </message>
+</context>
+<context>
+    <name>BlackmagicDiscovery</name>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="305"/>
+        <source>Служба Avahi не запущена: камеры в локальной сети не видны. Запустите avahi-daemon.</source>
+        <translation>Служба Avahi не запущена: камер у локальній мережі не видно. Запустіть avahi-daemon.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_discovery.cpp" line="309"/>
+        <source>Не удалось начать поиск камер в локальной сети.</source>
+        <translation>Не вдалося почати пошук камер у локальній мережі.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraFormatRow</name>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="18"/>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="25"/>
+        <source>Авто</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="28"/>
+        <source>%1 к/с</source>
+        <translation>%1 к/с</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="44"/>
+        <source>Разрешение</source>
+        <translation>Роздільність</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="67"/>
+        <source>Частота</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="80"/>
+        <source>Сейчас частоту задаёт режим «24 кадра» на вкладке «Кино».</source>
+        <translation>Зараз частоту задає режим «24 кадри» на вкладці «Кіно».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
+        <translation>4K — у 4 рази більше пікселів, ніж 1080p. З усіма ефектами Mac може не встигати.</translation>
+    </message>
+</context>
+<context>
+    <name>CameraPicker</name>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="18"/>
+        <source>Blackmagic Camera — Log</source>
+        <translation>Blackmagic Camera — Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="21"/>
+        <source>Blackmagic Camera — Rec.709</source>
+        <translation>Blackmagic Camera — Rec.709</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="26"/>
+        <source>Камера iPhone</source>
+        <translation>Камера iPhone</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CameraPicker.qml" line="39"/>
+        <source>Камера</source>
+        <translation>Камера</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaConfirmation</name>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
+        <source>Кинорежим нагружает Mac</source>
+        <translation>Кінорежим навантажує Mac</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
+        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>Відеокарта й нейроядро працюють постійно: Mac гріється і батарея сідає швидше, а MacBook Air без вентилятора за кілька хвилин може знизити частоту. Зображення не затримується. Якщо Mac перегріється, кінорежим сам послабиться, а за сильного перегріву вимкнеться. Під час найпершого ввімкнення моделі глибини й розмиття руху готуються кілька секунд.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
+        <source>Включить</source>
+        <translation>Увімкнути</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="58"/>
+        <source>Включить и больше не спрашивать</source>
+        <translation>Увімкнути й більше не питати</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaConfirmation.qml" line="67"/>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>CinemaSection</name>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="32"/>
+        <source>Кинорежим</source>
+        <translation>Кінорежим</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="53"/>
+        <source>Включить снова</source>
+        <translation>Увімкнути знову</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="62"/>
+        <source>Шумоподавление</source>
+        <translation>Зменшення шуму</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="71"/>
+        <source>выкл.</source>
+        <translation>вимк.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="93"/>
+        <source>Пока ограничено значением %1: при большей силе кожа на движении может смазываться.</source>
+        <translation>Поки обмежено значенням %1: за більшої сили шкіра в русі може змазуватися.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="101"/>
+        <source>Убирает шум в тенях и цветные пятна; кадр не задерживает. Движение не размазывает.</source>
+        <translation>Прибирає шум у тінях і кольорові плями; кадр не затримує. Рух не розмазує.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="114"/>
+        <source>Глубина резкости и бокэ</source>
+        <translation>Глибина різкості й боке</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="124"/>
+        <source>Бокэ — красивое размытие фона, как у светосильного объектива: вы остаётесь в резкости, а огоньки и блики позади расплываются мягкими кругами. Диафрагма задаёт его силу.</source>
+        <translation>Боке — гарне розмиття фону, як у світлосильного об&apos;єктива: ви лишаєтеся в різкості, а вогники й відблиски позаду розпливаються м&apos;якими колами. Діафрагма задає його силу.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="140"/>
+        <source>Диафрагма</source>
+        <translation>Діафрагма</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="183"/>
+        <source>24 кадра</source>
+        <translation>24 кадри</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="201"/>
+        <source>Затвор</source>
+        <translation>Затвор</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="244"/>
+        <source>Кинорамки</source>
+        <translation>Кінорамки</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="251"/>
+        <source>Без рамок</source>
+        <translation>Без рамок</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CinemaSection.qml" line="259"/>
+        <source>Чёрные полосы сверху и снизу, как в кино. Видны в окне, в OBS и на снимке.</source>
+        <translation>Чорні смуги згори й знизу, як у кіно. Видно у вікні, в OBS і на знімку.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareLabels</name>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="23"/>
+        <source>После</source>
+        <translation>Після</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompareLabels.qml" line="29"/>
+        <source>До</source>
+        <translation>До</translation>
+    </message>
+</context>
+<context>
+    <name>CompositionSection</name>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="17"/>
+        <source>Композиция</source>
+        <translation>Композиція</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="28"/>
+        <source>Выровнять и кадрировать</source>
+        <translation>Вирівняти й кадрувати</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="36"/>
+        <source>Сбросить</source>
+        <translation>Скинути</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="46"/>
+        <source>Авто: следить за лицом</source>
+        <translation>Авто: стежити за обличчям</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/CompositionSection.qml" line="56"/>
+        <source>Ставит глаза ровно на верхнюю треть, с запасом над головой. Приближает до 1,5×, поэтому лучше работает с неподвижной камеры. Цвет не меняет.</source>
+        <translation>Ставить очі точно на верхню третину, із запасом над головою. Наближає до 1,5×, тому краще працює з нерухомої камери. Колір не змінює.</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionPanel</name>
+    <message>
+        <location filename="../gui/qml/CorrectionPanel.qml" line="72"/>
+        <source>Нажмите на инструмент выше, чтобы настроить его</source>
+        <translation>Натисніть на інструмент вище, щоб налаштувати його</translation>
+    </message>
+</context>
+<context>
+    <name>FaceTab</name>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Закрыть проверку кожи</source>
+        <translation>Закрити перевірку шкіри</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="58"/>
+        <source>Проверить кожу</source>
+        <translation>Перевірити шкіру</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="80"/>
+        <source>Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.</source>
+        <translation>Покаже, чи не пішла шкіра в зелений або в червоний, і підкаже, як повернути її колір.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="102"/>
+        <source>Убрать акне</source>
+        <translation>Прибрати акне</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="107"/>
+        <source>Убирает прыщи, тёмные точки и лишние покраснения на коже. Поры остаются, губы и глаза не меняются. При большой силе могут уйти веснушки и щетина, красная татуировка может поблёкнуть.</source>
+        <translation>Прибирає прищі, темні цятки й зайві почервоніння на шкірі. Пори лишаються, губи й очі не змінюються. За великої сили можуть зникнути веснянки й щетина, червоне тату може зблякнути.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="112"/>
+        <source>Прыщи, тёмные точки и покраснения; поры остаются.</source>
+        <translation>Прищі, темні цятки й почервоніння; пори лишаються.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="125"/>
+        <source>Защита кожи</source>
+        <translation>Захист шкіри</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="136"/>
+        <source>Переход</source>
+        <translation>Перехід</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="141"/>
+        <source>Как плавно защита кожи уходит в волосы у лица: 0 — резкая граница, больше — стиль на волосах нарастает постепенно.</source>
+        <translation>Наскільки плавно захист шкіри переходить у волосся біля обличчя: 0 — різка межа, більше — стиль на волоссі наростає поступово.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="147"/>
+        <source>Показать маску кожи</source>
+        <translation>Показати маску шкіри</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="169"/>
+        <source>Тон кожи</source>
+        <translation>Тон шкіри</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="176"/>
+        <source>Подтон</source>
+        <translation>Підтон</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="181"/>
+        <source>Холоднее (розовее) или теплее (желтее) по линии кожи.</source>
+        <translation>Холодніше (рожевіше) чи тепліше (жовтіше) уздовж лінії шкіри.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="188"/>
+        <source>Ровность</source>
+        <translation>Рівність</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="193"/>
+        <source>Собирает разные оттенки лица к общему. Губы и глаза сохраняют свои.</source>
+        <translation>Зводить різні відтінки обличчя до спільного. Губи й очі зберігають свої.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="199"/>
+        <source>Мы сделали ваш тон кожи ровнее</source>
+        <translation>Ми зробили ваш тон шкіри рівнішим</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="204"/>
+        <source>От баланса</source>
+        <translation>Від балансу</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="209"/>
+        <source>Сколько кожа игнорирует Температуру и Оттенок кадра: при сильном цветовом сдвиге она не становится серой или зелёной.</source>
+        <translation>Наскільки шкіра ігнорує Температуру й Відтінок кадру: за сильного колірного зсуву вона не стає сірою чи зеленою.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="214"/>
+        <source>Насыщенность</source>
+        <translation>Насиченість</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FaceTab.qml" line="219"/>
+        <source>То же, что насыщенность в зоне «Кожа».</source>
+        <translation>Те саме, що насиченість у зоні «Шкіра».</translation>
+    </message>
+</context>
+<context>
+    <name>FrameTab</name>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="36"/>
+        <source>Видеомонитор</source>
+        <translation>Відеомонітор</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <source>До / после</source>
+        <translation>До / після</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <source>Сохранить кадр</source>
+        <translation>Зберегти кадр</translation>
+    </message>
+</context>
+<context>
+    <name>InputLogControls</name>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="21"/>
+        <source>Проявка Log</source>
+        <translation>Проявлення Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="28"/>
+        <source>Профиль Log</source>
+        <translation>Профіль Log</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="54"/>
+        <source>Входной LUT</source>
+        <translation>Вхідний LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="59"/>
+        <source>Без входного LUT</source>
+        <translation>Без вхідного LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="81"/>
+        <source>Выход LUT</source>
+        <translation>Вихід LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>Rec.709 · 2.4</source>
+        <translation>Rec.709 · 2.4</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="86"/>
+        <source>sRGB</source>
+        <translation>sRGB</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="108"/>
+        <source>Официальный источник</source>
+        <translation>Офіційне джерело</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="116"/>
+        <source>Скачать пакет LUT</source>
+        <translation>Завантажити пакет LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="126"/>
+        <source>Импорт входного LUT…</source>
+        <translation>Імпорт вхідного LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>Импорт входного LUT</source>
+        <translation>Імпорт вхідного LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="128"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
+        <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
+        <translation>Проявлення застосовується до кольорокорекції і зберігається окремо від стилю. Виберіть той самий Log і колірне охоплення, що й у джерела. Для готового Rec.709 використовуйте джерело «Blackmagic Camera — Rec.709».</translation>
+    </message>
+</context>
+<context>
+    <name>LutSection</name>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>Импорт LUT</source>
+        <translation>Імпорт LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="24"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="36"/>
+        <source>LUT</source>
+        <translation>LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="50"/>
+        <source>Импорт LUT…</source>
+        <translation>Імпорт LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="84"/>
+        <location filename="../gui/qml/LutSection.qml" line="85"/>
+        <source>Убрать LUT</source>
+        <translation>Прибрати LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="94"/>
+        <source>Этот LUT уже применяется на входе камеры.</source>
+        <translation>Цей LUT уже застосовується на вході камери.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="104"/>
+        <source>Сила</source>
+        <translation>Сила</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="129"/>
+        <source>Экспортировать вид в LUT…</source>
+        <translation>Експортувати вигляд у LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/LutSection.qml" line="132"/>
+        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Файл .cube з іншої програми лягає поверх кадру. У LUT потрапляє лише колір: віньєтка, світіння, зерно, шкіра й макіяж залежать від місця в кадрі та обличчя, їх у таблицю не записати.</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="50"/>
+        <source>Tavrilo</source>
+        <translation>Tavrilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="92"/>
+        <source>Файл</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="97"/>
+        <source>Видеомонитор</source>
+        <translation>Відеомонітор</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="104"/>
+        <source>Настройки…</source>
+        <translation>Налаштування…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="109"/>
+        <source>Выход</source>
+        <translation>Вихід</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="116"/>
+        <source>Справка</source>
+        <translation>Довідка</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="120"/>
+        <source>Показать подсказки</source>
+        <translation>Показати підказки</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Main.qml" line="292"/>
+        <source>Сохранить как стиль</source>
+        <translation>Зберегти як стиль</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupLooksSection</name>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="28"/>
+        <source>Естественный</source>
+        <translation>Природний</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="30"/>
+        <source>Дневной</source>
+        <translation>Денний</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="32"/>
+        <source>Вечерний</source>
+        <translation>Вечірній</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="34"/>
+        <source>Стрелки</source>
+        <translation>Стрілки</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="36"/>
+        <source>Красные губы</source>
+        <translation>Червоні губи</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="69"/>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="77"/>
+        <source>Образы</source>
+        <translation>Образи</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="111"/>
+        <source>Мои образы</source>
+        <translation>Мої образи</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="140"/>
+        <source>Переименовать…</source>
+        <translation>Перейменувати…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="148"/>
+        <source>Удалить…</source>
+        <translation>Видалити…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="160"/>
+        <source>Удалить образ</source>
+        <translation>Видалити образ</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="174"/>
+        <source>Сохранить как образ…</source>
+        <translation>Зберегти як образ…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="184"/>
+        <source>Отменить</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="186"/>
+        <source>Вернуть значения, которые были до образа</source>
+        <translation>Повернути значення, що були до образу</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="195"/>
+        <source>Образ один раз записывает значения в ползунки ниже, дальше всё можно править.</source>
+        <translation>Образ один раз записує значення в повзунки нижче, далі все можна правити.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="216"/>
+        <source>Сохранить как образ</source>
+        <translation>Зберегти як образ</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="226"/>
+        <source>Переименовать образ</source>
+        <translation>Перейменувати образ</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="236"/>
+        <source>Удалить образ «%1»?</source>
+        <translation>Видалити образ «%1»?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="263"/>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupLooksSection.qml" line="274"/>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>MakeupTab</name>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="54"/>
+        <source>В этом разделе что-то включено</source>
+        <translation>У цьому розділі щось увімкнено</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="118"/>
+        <source>Макияж</source>
+        <translation>Макіяж</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="122"/>
+        <source>Макияж рисуется в сам кадр и попадает в OBS.</source>
+        <translation>Макіяж малюється в сам кадр і потрапляє в OBS.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="145"/>
+        <source>Губы</source>
+        <translation>Губи</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="162"/>
+        <source>Цвет</source>
+        <translation>Колір</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="163"/>
+        <source>Цвет губ</source>
+        <translation>Колір губ</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="169"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="270"/>
+        <location filename="../gui/qml/MakeupTab.qml" line="304"/>
+        <source>Сила</source>
+        <translation>Сила</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="173"/>
+        <source>Цвет ложится на оттенок губ, а блики и складки остаются.</source>
+        <translation>Колір лягає на відтінок губ, а відблиски й складки лишаються.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="178"/>
+        <source>Растушёвка</source>
+        <translation>Розтушовка</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="182"/>
+        <source>Насколько мягкий край у губ: 0 — чёткий контур, больше — цвет плавно сходит к краю.</source>
+        <translation>Наскільки м&apos;який край губ: 0 — чіткий контур, більше — колір плавно сходить до краю.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="189"/>
+        <source>Глаза</source>
+        <translation>Очі</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="206"/>
+        <source>Подводка</source>
+        <translation>Підводка</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="209"/>
+        <source>Линия по корням ресниц; на глаз не заходит.</source>
+        <translation>Лінія по корінцях вій; на око не заходить.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="214"/>
+        <source>Стрелка: длина</source>
+        <translation>Стрілка: довжина</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="218"/>
+        <source>Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».</source>
+        <translation>Підводка продовжується за куточок ока й сходить у гострий кінчик. Малюється із силою підводки: спершу підніміть «Підводку».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="223"/>
+        <source>Стрелка: подъём</source>
+        <translation>Стрілка: підйом</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="228"/>
+        <source>0 — кончик идёт по продолжению века, 100 — к концу брови.</source>
+        <translation>0 — кінчик іде продовженням повіки, 100 — до кінця брови.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="233"/>
+        <source>Стрелка: ширина</source>
+        <translation>Стрілка: ширина</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="238"/>
+        <source>Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.</source>
+        <translation>Товщина там, де стрілка відходить від повіки; разом із нею потовщується підводка біля зовнішнього куточка.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="243"/>
+        <source>Ресницы</source>
+        <translation>Вії</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="246"/>
+        <source>Свои ресницы становятся гуще; кожа вокруг не темнеет.</source>
+        <translation>Власні вії стають густішими; шкіра довкола не темніє.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="253"/>
+        <source>Брови</source>
+        <translation>Брови</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="273"/>
+        <source>Брови гуще; кожа вокруг не темнеет.</source>
+        <translation>Брови густіші; шкіра довкола не темніє.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="280"/>
+        <source>Лицо</source>
+        <translation>Обличчя</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="297"/>
+        <source>Румяна</source>
+        <translation>Рум&apos;яна</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="298"/>
+        <source>Цвет румян</source>
+        <translation>Колір рум&apos;ян</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="307"/>
+        <source>Лёгкий цвет на скулах.</source>
+        <translation>Легкий колір на вилицях.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="312"/>
+        <source>Контуринг</source>
+        <translation>Контуринг</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="315"/>
+        <source>Мягкие тени под скулами, вдоль челюсти, на висках и по бокам носа: лицо выглядит уже, а фон не меняется.</source>
+        <translation>М&apos;які тіні під вилицями, уздовж щелепи, на скронях і з боків носа: обличчя здається вужчим, а фон не змінюється.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="333"/>
+        <source>Показать точки лица</source>
+        <translation>Показати точки обличчя</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/MakeupTab.qml" line="335"/>
+        <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
+        <translation>Точки, за якими лягає макіяж: видно, чи тримаються вони на обличчі в русі. Лише у вікні.</translation>
+    </message>
+</context>
+<context>
+    <name>NameSheet</name>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="44"/>
+        <source>Название</source>
+        <translation>Назва</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="60"/>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/NameSheet.qml" line="66"/>
+        <source>Сохранить</source>
+        <translation>Зберегти</translation>
+    </message>
+</context>
+<context>
+    <name>OutputSection</name>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="22"/>
+        <source>Отдавать как камеру «Tavrilo» (PipeWire, V4L2)</source>
+        <translation>Віддавати як камеру «Tavrilo» (PipeWire, V4L2)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Программа получает кадры</source>
+        <translation>Програма отримує кадри</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="60"/>
+        <source>Ждёт, когда программа выберет камеру «Tavrilo»</source>
+        <translation>Чекає, коли програма вибере камеру «Tavrilo»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Скрыть</source>
+        <translation>Сховати</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="73"/>
+        <source>Как подключить</source>
+        <translation>Як підключити</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="81"/>
+        <source>Цвет для OBS настраивается автоматически.</source>
+        <translation>Колір для OBS налаштовується автоматично.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="104"/>
+        <source>Настроить OBS…</source>
+        <translation>Налаштувати OBS…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/OutputSection.qml" line="112"/>
+        <source>1. В OBS: Источники → «+» → «Камера PipeWire» (PipeWire Camera Source), камера «Tavrilo». Где её нет — «Устройство захвата видео (V4L2)», устройство «Tavrilo».
+2. В Zoom, Meet, Discord и браузере выберите камеру «Tavrilo»: браузеры и портал камер видят её через PipeWire, остальные программы — через v4l2loopback.
+3. Устройство v4l2loopback: sudo apt install v4l2loopback-dkms, затем sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</source>
+        <translation>1. В OBS: Джерела → «+» → «Камера PipeWire» (PipeWire Camera Source), камера «Tavrilo». Де її немає — «Пристрій захоплення відео (V4L2)», пристрій «Tavrilo».
+2. У Zoom, Meet, Discord і браузері виберіть камеру «Tavrilo»: браузери й портал камер бачать її через PipeWire, інші програми — через v4l2loopback.
+3. Пристрій v4l2loopback: sudo apt install v4l2loopback-dkms, потім sudo modprobe v4l2loopback card_label=Tavrilo exclusive_caps=1.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="15"/>
+        <source>Настройки</source>
+        <translation>Налаштування</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="37"/>
+        <source>Основное</source>
+        <translation>Основне</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="41"/>
+        <source>О программе</source>
+        <translation>Про програму</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="63"/>
+        <source>Язык</source>
+        <translation>Мова</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="85"/>
+        <source>Язык сменится после перезапуска приложения.</source>
+        <translation>Мова зміниться після перезапуску застосунку.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="92"/>
+        <source>Перезапустить</source>
+        <translation>Перезапустити</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="127"/>
+        <source>Версия %1</source>
+        <translation>Версія %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="142"/>
+        <source>Проверить обновления</source>
+        <translation>Перевірити оновлення</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="159"/>
+        <source>Это последняя версия</source>
+        <translation>Це остання версія</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="161"/>
+        <source>Не удалось проверить, нет связи с сайтом</source>
+        <translation>Не вдалося перевірити, немає зв&apos;язку із сайтом</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="164"/>
+        <source>Вышла версия %1</source>
+        <translation>Вийшла версія %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SettingsWindow.qml" line="172"/>
+        <source>Скачать</source>
+        <translation>Завантажити</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="49"/>
+        <location filename="../gui/qml/Sidebar.qml" line="50"/>
+        <source>Настройки</source>
+        <translation>Налаштування</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="63"/>
+        <source>Раздел</source>
+        <translation>Розділ</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="214"/>
+        <source>Переименовать стиль</source>
+        <translation>Перейменувати стиль</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="224"/>
+        <source>Удалить стиль «%1»?</source>
+        <translation>Видалити стиль «%1»?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="244"/>
+        <source>Файл стиля переместится в Корзину, оттуда его можно вернуть.</source>
+        <translation>Файл стилю переміститься в Кошик, звідти його можна повернути.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="261"/>
+        <source>Удалить</source>
+        <translation>Видалити</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/Sidebar.qml" line="273"/>
+        <source>Отмена</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>SidebarTab</name>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="30"/>
+        <source>Кадр</source>
+        <translation>Кадр</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="32"/>
+        <source>Лицо</source>
+        <translation>Обличчя</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="34"/>
+        <source>Макияж</source>
+        <translation>Макіяж</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="36"/>
+        <source>Кино</source>
+        <translation>Кіно</translation>
+    </message>
+    <message>
+        <location filename="../gui/sidebar_tab.cpp" line="38"/>
+        <source>Стили</source>
+        <translation>Стилі</translation>
+    </message>
+</context>
+<context>
+    <name>SkinCheckCard</name>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="20"/>
+        <source>Оттенок кожи: в норме</source>
+        <translation>Відтінок шкіри: у нормі</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в жёлтый и зелёный</source>
+        <translation>у жовтий і зелений</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="21"/>
+        <source>в пурпурный и красный</source>
+        <translation>у пурпуровий і червоний</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="23"/>
+        <source>Оттенок кожи: уходит %1 на %2° (на вектороскопе %3°)</source>
+        <translation>Відтінок шкіри: зсувається %1 на %2° (на вектороскопі %3°)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>как снято</source>
+        <translation>як знято</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="28"/>
+        <source>%1% к снятому</source>
+        <translation>%1% до знятого</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="30"/>
+        <source>Насыщенность кожи: %1</source>
+        <translation>Насиченість шкіри: %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа насыщеннее, чем снята: проверьте «Температуру» и «Насыщенность»</source>
+        <translation>шкіра насиченіша, ніж знята: перевірте «Температуру» й «Насиченість»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="31"/>
+        <source>кожа бледнее, чем снята: проверьте «Насыщенность» и «Плотность»</source>
+        <translation>шкіра блідіша, ніж знята: перевірте «Насиченість» і «Щільність»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="32"/>
+        <source>Насыщенность кожи: %1 — %2</source>
+        <translation>Насиченість шкіри: %1 — %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к пурпурному</source>
+        <translation>Ближче до пурпурового</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="37"/>
+        <source>Ближе к зелёному</source>
+        <translation>Ближче до зеленого</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Исправит цвет кожи</source>
+        <translation>Виправить колір шкіри</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="41"/>
+        <source>Шаг к норме</source>
+        <translation>Крок до норми</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок кожи (зона «Кожа»)</source>
+        <translation>Відтінок шкіри (зона «Шкіра»)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="42"/>
+        <source>Оттенок</source>
+        <translation>Відтінок</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="97"/>
+        <source>Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.</source>
+        <translation>Зелена шкіра — норма, жовта — помітний відлив, червона — сильний відлив або пересвіт. Видно лише тут, в OBS не потрапляє.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="108"/>
+        <source>Вектороскоп</source>
+        <translation>Вектороскоп</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="126"/>
+        <source>Увеличить середину: цвета веб-камеры обычно неяркие</source>
+        <translation>Збільшити середину: кольори вебкамери зазвичай неяскраві</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="134"/>
+        <source>Лицо не найдено</source>
+        <translation>Обличчя не знайдено</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SkinCheckCard.qml" line="155"/>
+        <source>Пересвет на лице: %1%</source>
+        <translation>Пересвіт на обличчі: %1%</translation>
+    </message>
+</context>
+<context>
+    <name>SliderEditor</name>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="32"/>
+        <source>Характер ореола</source>
+        <translation>Характер ореолу</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Классический</source>
+        <translation>Класичний</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/SliderEditor.qml" line="38"/>
+        <source>Мягкий плёночный</source>
+        <translation>М&apos;який плівковий</translation>
+    </message>
+</context>
+<context>
+    <name>StandardStyle</name>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Стандартный</source>
+        <translation>Стандартний</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="32"/>
+        <source>Кино 303</source>
+        <translation>Кіно 303</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино 303+макияж</source>
+        <translation>Кіно 303+макіяж</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="33"/>
+        <source>Кино Мягкий</source>
+        <translation>Кіно М&apos;який</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="34"/>
+        <source>Белая кожа</source>
+        <translation>Світла шкіра</translation>
+    </message>
+</context>
+<context>
+    <name>StylesTab</name>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <source>Импорт стиля</source>
+        <translation>Імпорт стилю</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Стили (*.json)</source>
+        <translation>Стилі (*.json)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <source>Экспорт стиля</source>
+        <translation>Експорт стилю</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>Экспорт в LUT</source>
+        <translation>Експорт у LUT</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <source>LUT (*.cube)</source>
+        <translation>LUT (*.cube)</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="112"/>
+        <source>Стили</source>
+        <translation>Стилі</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="126"/>
+        <source>Импорт…</source>
+        <translation>Імпорт…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="139"/>
+        <source>Только избранное</source>
+        <translation>Лише обране</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="152"/>
+        <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
+        <translation>В обраному поки нічого немає: позначте стиль зірочкою.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="162"/>
+        <source>Выключить стиль</source>
+        <translation>Вимкнути стиль</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="165"/>
+        <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
+        <translation>Повернути значення, що були до стилю, разом із макіяжем, боке й текстурою. Правки поверх стилю зникнуть.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="173"/>
+        <location filename="../gui/qml/StylesTab.qml" line="320"/>
+        <source>Избранное</source>
+        <translation>Обране</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="177"/>
+        <source>Стандартные</source>
+        <translation>Стандартні</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="181"/>
+        <location filename="../gui/qml/StylesTab.qml" line="339"/>
+        <source>Мои стили</source>
+        <translation>Мої стилі</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="240"/>
+        <source>Нажмите ещё раз, чтобы выключить стиль</source>
+        <translation>Натисніть ще раз, щоб вимкнути стиль</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="349"/>
+        <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
+        <translation>Власних стилів поки немає: налаштуйте кадр і натисніть «Зберегти стиль…».</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="368"/>
+        <source>Сохранить стиль…</source>
+        <translation>Зберегти стиль…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="371"/>
+        <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
+        <translation>Стиль зберігає колір, зони й захист шкіри, макіяж, боке, зменшення шуму й текстуру. Експозиція і баланс білого лишаються налаштуванням камери.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="381"/>
+        <source>Сбросить стиль</source>
+        <translation>Скинути стиль</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="413"/>
+        <source>Переименовать…</source>
+        <translation>Перейменувати…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="424"/>
+        <source>Экспортировать…</source>
+        <translation>Експортувати…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="430"/>
+        <source>Экспортировать в LUT…</source>
+        <translation>Експортувати в LUT…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/StylesTab.qml" line="441"/>
+        <source>Удалить…</source>
+        <translation>Видалити…</translation>
+    </message>
+</context>
+<context>
+    <name>TextureSection</name>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>Убрать из избранного</source>
+        <translation>Прибрати з обраного</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="94"/>
+        <source>В избранное</source>
+        <translation>До обраного</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="110"/>
+        <source>%1 — файл не найден</source>
+        <translation>%1 — файл не знайдено</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="113"/>
+        <source>Нажмите ещё раз, чтобы выключить текстуру</source>
+        <translation>Натисніть ще раз, щоб вимкнути текстуру</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="125"/>
+        <source>Убрать из списка. Сам файл останется на месте.</source>
+        <translation>Прибрати зі списку. Сам файл лишиться на місці.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="146"/>
+        <source>Текстуры</source>
+        <translation>Текстури</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="154"/>
+        <source>Только избранное</source>
+        <translation>Лише обране</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="164"/>
+        <source>Стандартные</source>
+        <translation>Стандартні</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="179"/>
+        <source>Без текстуры</source>
+        <translation>Без текстури</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="193"/>
+        <source>Мои текстуры</source>
+        <translation>Мої текстури</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="218"/>
+        <source>В избранном пока ничего нет: отметьте текстуру звёздочкой.</source>
+        <translation>В обраному поки нічого немає: позначте текстуру зірочкою.</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="228"/>
+        <source>Сейчас включена своя текстура стиля</source>
+        <translation>Зараз увімкнено власну текстуру стилю</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="241"/>
+        <source>Добавить файл…</source>
+        <translation>Додати файл…</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="243"/>
+        <source>Выберите картинку или видео для наложения</source>
+        <translation>Виберіть зображення чи відео для накладання</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="270"/>
+        <source>Наложение</source>
+        <translation>Накладання</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="288"/>
+        <source>Интенсивность</source>
+        <translation>Інтенсивність</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="291"/>
+        <source>Масштаб</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="345"/>
+        <source>Зациклить видео</source>
+        <translation>Зациклити відео</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="356"/>
+        <source>Запустить с начала</source>
+        <translation>Запустити спочатку</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/TextureSection.qml" line="364"/>
+        <source>Своя картинка или видео ложится поверх кадра, как плёнка: выберите файл или перетащите его в окно. Зерно инструмента «Зерно» идёт поверх текстуры.</source>
+        <translation>Власне зображення чи відео лягає поверх кадру, як плівка: виберіть файл або перетягніть його у вікно. Зерно інструмента «Зерно» йде поверх текстури.</translation>
+    </message>
+</context>
+<context>
+    <name>ToningPanel</name>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="92"/>
+        <source>Сбросить тонирование «%1»</source>
+        <translation>Скинути тонування «%1»</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="103"/>
+        <source>Сила</source>
+        <translation>Сила</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="117"/>
+        <source>Тени</source>
+        <translation>Тіні</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="127"/>
+        <source>Света</source>
+        <translation>Світла</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ToningPanel.qml" line="138"/>
+        <source>Баланс</source>
+        <translation>Баланс</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCarousel</name>
+    <message>
+        <location filename="../gui/qml/ToolCarousel.qml" line="92"/>
+        <source>%1: не изменено</source>
+        <translation>%1: не змінено</translation>
+    </message>
+</context>
+<context>
+    <name>ToolCatalogue</name>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="38"/>
+        <source>Красный</source>
+        <translation>Червоний</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="39"/>
+        <source>Оранжевый</source>
+        <translation>Помаранчевий</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="40"/>
+        <source>Жёлтый</source>
+        <translation>Жовтий</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="41"/>
+        <source>Зелёный</source>
+        <translation>Зелений</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="42"/>
+        <source>Бирюзовый</source>
+        <translation>Бірюзовий</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="43"/>
+        <source>Синий</source>
+        <translation>Синій</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="44"/>
+        <source>Фиолетовый</source>
+        <translation>Фіолетовий</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="45"/>
+        <source>Пурпурный</source>
+        <translation>Пурпуровий</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="142"/>
+        <location filename="../model/tool_catalogue.cpp" line="224"/>
+        <source>Экспозиция</source>
+        <translation>Експозиція</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="144"/>
+        <location filename="../model/tool_catalogue.cpp" line="227"/>
+        <source>Контраст</source>
+        <translation>Контраст</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="146"/>
+        <location filename="../model/tool_catalogue.cpp" line="230"/>
+        <source>Света</source>
+        <translation>Світла</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="148"/>
+        <location filename="../model/tool_catalogue.cpp" line="233"/>
+        <source>Засветы</source>
+        <translation>Пересвіти</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="150"/>
+        <location filename="../model/tool_catalogue.cpp" line="236"/>
+        <source>Тени</source>
+        <translation>Тіні</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="152"/>
+        <location filename="../model/tool_catalogue.cpp" line="239"/>
+        <source>Чёрные</source>
+        <translation>Чорні</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="154"/>
+        <source>Баланс белого</source>
+        <translation>Баланс білого</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="156"/>
+        <location filename="../model/tool_catalogue.cpp" line="247"/>
+        <source>Насыщенность</source>
+        <translation>Насиченість</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="158"/>
+        <location filename="../model/tool_catalogue.cpp" line="250"/>
+        <source>Плотность</source>
+        <translation>Щільність</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="160"/>
+        <source>Тонирование</source>
+        <translation>Тонування</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="164"/>
+        <source>Виньетка</source>
+        <translation>Віньєтка</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="166"/>
+        <location filename="../model/tool_catalogue.cpp" line="265"/>
+        <source>Резкость</source>
+        <translation>Різкість</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="168"/>
+        <location filename="../model/tool_catalogue.cpp" line="268"/>
+        <source>Текстура</source>
+        <translation>Текстура</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="170"/>
+        <source>Свечение</source>
+        <translation>Світіння</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="172"/>
+        <source>Ореол</source>
+        <translation>Ореол</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="174"/>
+        <source>Зерно</source>
+        <translation>Зерно</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="242"/>
+        <source>Температура</source>
+        <translation>Температура</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="244"/>
+        <source>Оттенок</source>
+        <translation>Відтінок</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="256"/>
+        <location filename="../model/tool_catalogue.cpp" line="271"/>
+        <location filename="../model/tool_catalogue.cpp" line="276"/>
+        <location filename="../model/tool_catalogue.cpp" line="281"/>
+        <source>Сила</source>
+        <translation>Сила</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="258"/>
+        <location filename="../model/tool_catalogue.cpp" line="273"/>
+        <location filename="../model/tool_catalogue.cpp" line="278"/>
+        <location filename="../model/tool_catalogue.cpp" line="283"/>
+        <source>Размер</source>
+        <translation>Розмір</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="260"/>
+        <source>Округление</source>
+        <translation>Округлення</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="262"/>
+        <source>Овал</source>
+        <translation>Овал</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="303"/>
+        <source>Для стрима (крупнее, сжимается лучше)</source>
+        <translation>Для стриму (більше, краще стискається)</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="368"/>
+        <source>Весь кадр</source>
+        <translation>Весь кадр</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="370"/>
+        <source>Кожа</source>
+        <translation>Шкіра</translation>
+    </message>
+    <message>
+        <location filename="../model/tool_catalogue.cpp" line="372"/>
+        <source>Кроме кожи</source>
+        <translation>Крім шкіри</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="34"/>
+        <source>Вышла новая версия %1</source>
+        <translation>Вийшла нова версія %1</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="49"/>
+        <source>Скачать</source>
+        <translation>Завантажити</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/UpdateBanner.qml" line="55"/>
+        <source>Позже</source>
+        <translation>Пізніше</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
+        <location filename="../model/update_checker.cpp" line="30"/>
+        <source>Вышла новая версия Tavrilo %1</source>
+        <translation>Вийшла нова версія Tavrilo %1</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorWindow</name>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
+        <source>Видеомонитор</source>
+        <translation>Відеомонітор</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
+        <source>Blackmagic Camera</source>
+        <translation>Blackmagic Camera</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
+        <source>Камера Blackmagic</source>
+        <translation>Камера Blackmagic</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
+        <source>Выберите камеру</source>
+        <translation>Виберіть камеру</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Отключить камеру</source>
+        <translation>Від&apos;єднати камеру</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <source>Повторить подключение</source>
+        <translation>Підключити знову</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
+        <source>Прямой эфир SRT</source>
+        <translation>Прямий ефір SRT</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneSwitch</name>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="16"/>
+        <source>Зона</source>
+        <translation>Зона</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ZoneSwitch.qml" line="19"/>
+        <source>Кожа и всё, кроме кожи, — своя экспозиция, баланс белого и насыщенность. Вес зон в сумме 1: пиксель не получает обе правки сразу.</source>
+        <translation>Шкіра і все, крім шкіри, — своя експозиція, баланс білого й насиченість. Вага зон у сумі 1: піксель не отримує обидві правки одразу.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo</name>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="44"/>
+        <source>Свой LUT</source>
+        <translation>Свій LUT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="68"/>
+        <source>Выберите 3D LUT из Log вашей камеры в Rec.709 и укажите его выходную гамму.</source>
+        <translation>Виберіть 3D LUT з Log вашої камери в Rec.709 і вкажіть його вихідну гаму.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="70"/>
+        <source>На Apple Developer скачайте Apple Log Profile и импортируйте LUT Apple Log → Rec.709. Может потребоваться вход. LUT для Apple Log 2 сюда не подходит.</source>
+        <translation>На Apple Developer завантажте Apple Log Profile й імпортуйте LUT Apple Log → Rec.709. Може знадобитися вхід. LUT для Apple Log 2 сюди не підходить.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="74"/>
+        <source>На Apple Developer скачайте Apple Log 2 Profile и импортируйте LUT Apple Log 2 → Rec.709 с подходящим входным цветовым охватом. Может потребоваться вход. Это отдельный профиль, не Apple Log.</source>
+        <translation>На Apple Developer завантажте Apple Log 2 Profile й імпортуйте LUT Apple Log 2 → Rec.709 з відповідним вхідним колірним охопленням. Може знадобитися вхід. Це окремий профіль, не Apple Log.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="79"/>
+        <source>На Samsung Developer выберите Samsung Log to Rec709 3DLUT_v1.0.cube. Может потребоваться вход. Файл Log to Linear 1DLUT не подходит.</source>
+        <translation>На Samsung Developer виберіть Samsung Log to Rec709 3DLUT_v1.0.cube. Може знадобитися вхід. Файл Log to Linear 1DLUT не підходить.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="83"/>
+        <source>Распакуйте официальный пакет Xiaomi и выберите Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl выводит ACES AP0 и для этой проявки не подходит.</source>
+        <translation>Розпакуйте офіційний пакет Xiaomi і виберіть Mi-LogTo709_3DLUT.cube. Mi-Log_to_ACES_AP0.dctl виводить ACES AP0 і для цього проявлення не підходить.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="87"/>
+        <source>Для 8-битного Log V2 в Filmic Pro 6.16.2 и новее на iOS и Android: FiLMiC_deLog_V2b.cube из официального пакета.</source>
+        <translation>Для 8-бітного Log V2 у Filmic Pro 6.16.2 і новіших на iOS та Android: FiLMiC_deLog_V2b.cube з офіційного пакета.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="91"/>
+        <source>Для Log V2 в Filmic Pro 6.16.1 и старее на iOS: FiLMiC_deLog_V2_legacy.cube из официального пакета.</source>
+        <translation>Для Log V2 у Filmic Pro 6.16.1 і старіших на iOS: FiLMiC_deLog_V2_legacy.cube з офіційного пакета.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="95"/>
+        <source>Для 10-битного Log V3 на iOS: FiLMiC_deLog_V3.cube. Официальный пакет не содержит deLOG V3 для Android.</source>
+        <translation>Для 10-бітного Log V3 на iOS: FiLMiC_deLog_V3.cube. Офіційний пакет не містить deLOG V3 для Android.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="99"/>
+        <source>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варианты Muted и Vibrant добавляют творческий вид.</source>
+        <translation>Для ProRes Log V3+ на iOS: FiLMiC_deLogV3Plus_Neutral.cube. Варіанти Muted і Vibrant додають творчий вигляд.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_input_log.cpp" line="131"/>
+        <source>Для этого профиля выберите файл %1 из официального пакета. Для другого LUT выберите «Свой LUT».</source>
+        <translation>Для цього профілю виберіть файл %1 з офіційного пакета. Для іншого LUT виберіть «Свій LUT».</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="32"/>
+        <source>Не удалось подключить Blackmagic Camera: %1</source>
+        <translation>Не вдалося підключити Blackmagic Camera: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="38"/>
+        <source>Камера подключилась, но присылает не видеопоток MPEG-TS.</source>
+        <translation>Камера підключилася, але надсилає не відеопотік MPEG-TS.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="40"/>
+        <source>Камера подключилась, но в её потоке нет видео H.264 или HEVC.</source>
+        <translation>Камера підключилася, але в її потоці немає відео H.264 чи HEVC.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="42"/>
+        <source>Камера подключилась, но её видео не удаётся декодировать.</source>
+        <translation>Камера підключилася, але її відео не вдається декодувати.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::AppModel</name>
+    <message>
+        <location filename="../model/app_model.cpp" line="236"/>
+        <source>Не удалось запустить обработку: %1</source>
+        <translation>Не вдалося запустити обробку: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="243"/>
+        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
+        <translation>Немає доступу до камери. Дозвольте його в Системних налаштуваннях → Конфіденційність і безпека → Камера.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="372"/>
+        <source>Настройки не сохраняются: %1</source>
+        <translation>Налаштування не зберігаються: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="397"/>
+        <source>Ожидание кадров…</source>
+        <translation>Очікування кадрів…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="403"/>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
+        <translation>%1 · %2 к/с · GPU %3 мс · пропущено %4</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="419"/>
+        <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
+        <translation>Навантаження: відеокарта %1 мс на кадр, кадр не затримується</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="425"/>
+        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Кінорежим вимкнено: Mac дуже перегрітий. Увімкніть знову, коли він охолоне.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="427"/>
+        <source>Кинорежим ослаблен: Mac перегрет.</source>
+        <translation>Кінорежим послаблено: Mac перегрітий.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="429"/>
+        <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
+        <translation>Увімкнено режим енергозбереження: кінорежим швидко витрачає батарею, краще вимкнути його.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="437"/>
+        <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>Відеокарта не встигає: %1 мс на кадр при %2 к/с. Зменште роздільність чи частоту або вимкніть частину ефектів.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="600"/>
+        <source>тени</source>
+        <translation>тіні</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="601"/>
+        <source>света</source>
+        <translation>світла</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="608"/>
+        <source>%1 цв.</source>
+        <translation>%1 кол.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="689"/>
+        <source>Камеры не найдены.</source>
+        <translation>Камер не знайдено.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="774"/>
+        <source>Камера остановилась: %1</source>
+        <translation>Камера зупинилася: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="775"/>
+        <source>Камера не запустилась: %1</source>
+        <translation>Камера не запустилася: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <source>Смотрю на лицо…</source>
+        <translation>Дивлюся на обличчя…</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
+        <translation>Обличчя не знайдено: сядьте в кадр і натисніть ще раз.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <source>Поворот %1°, приближение %2×</source>
+        <translation>Поворот %1°, наближення %2×</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <source>Кадр сохранён: %1-*.png</source>
+        <translation>Кадр збережено: %1-*.png</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <source>Кадр не сохранён: %1</source>
+        <translation>Кадр не збережено: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_makeup.cpp" line="102"/>
+        <source>Образ не сохранён: %1</source>
+        <translation>Образ не збережено: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="118"/>
+        <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
+        <translation>LUT не встановлено. Завантажте його з офіційного джерела й імпортуйте .cube.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_network.cpp" line="159"/>
+        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_styles.cpp" line="444"/>
+        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <source>LUT не импортирован: %1</source>
+        <translation>LUT не імпортовано: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <source>%1 · анализ %2 мс</source>
+        <translation>%1 · аналіз %2 мс</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо найдено</source>
+        <translation>Обличчя знайдено</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <source>Лицо не найдено</source>
+        <translation>Обличчя не знайдено</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <source> · сегментация: </source>
+        <translation> · сегментація: </translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <source> · сегментация %1 мс</source>
+        <translation> · сегментація %1 мс</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="176"/>
+        <source>Стиль не открылся: %1</source>
+        <translation>Стиль не відкрився: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="237"/>
+        <source>Файл текстуры этого стиля не найден.</source>
+        <translation>Файл текстури цього стилю не знайдено.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="307"/>
+        <location filename="../model/app_model_styles.cpp" line="315"/>
+        <source>Стиль не сохранён: %1</source>
+        <translation>Стиль не збережено: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <source>Не удалось переименовать: %1</source>
+        <translation>Не вдалося перейменувати: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <source>Не удалось удалить: %1</source>
+        <translation>Не вдалося видалити: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <source>Не удалось импортировать: %1</source>
+        <translation>Не вдалося імпортувати: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <source>Стиль импортирован, но часть его не взята: %1</source>
+        <translation>Стиль імпортовано, але частину його не взято: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_styles.cpp" line="395"/>
+        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <source>Не удалось экспортировать: %1</source>
+        <translation>Не вдалося експортувати: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <source>Без текстуры</source>
+        <translation>Без текстури</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <source>Плёночное зерно</source>
+        <translation>Плівкове зерно</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <source>Пыль</source>
+        <translation>Пил</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <source>Царапины</source>
+        <translation>Подряпини</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <source>Засветка плёнки</source>
+        <translation>Засвітка плівки</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <source>Свой файл</source>
+        <translation>Свій файл</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <source>2K зерно</source>
+        <translation>2K зерно</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <source>Лёгкая пыль · KESTAN</source>
+        <translation>Легкий пил · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <source>Плёночные царапины · KESTAN</source>
+        <translation>Плівкові подряпини · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <source>Волоски и пыль · KESTAN</source>
+        <translation>Волоски й пил · KESTAN</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Экран</source>
+        <translation>Екран</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Перекрытие</source>
+        <translation>Перекриття</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Мягкий свет</source>
+        <translation>М&apos;яке світло</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Умножение</source>
+        <translation>Множення</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <source>Добавление</source>
+        <translation>Додавання</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="171"/>
+        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <source>Для текстуры нужна картинка или видео.</source>
+        <translation>Для текстури потрібне зображення чи відео.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <source>Картинки и видео</source>
+        <translation>Зображення й відео</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="251"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>Зображення не відкрилося: файлу немає або формат не підходить.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_textures.cpp" line="253"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::NetworkCameraControls</name>
+    <message>
+        <location filename="../model/network_controls.cpp" line="106"/>
+        <source>Декодер · %1 бит</source>
+        <translation>Декодер · %1 біт</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::SRTMonitor</name>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="52"/>
+        <source>Выберите Blackmagic Camera.</source>
+        <translation>Виберіть Blackmagic Camera.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="54"/>
+        <source>Подключаю Blackmagic Camera…</source>
+        <translation>Підключаю Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="56"/>
+        <source>Ожидаю поток Blackmagic Camera…</source>
+        <translation>Чекаю на потік Blackmagic Camera…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="58"/>
+        <source>SRT подключён. Ожидаю видеокадры…</source>
+        <translation>SRT підключено. Чекаю на відеокадри…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="60"/>
+        <source>Прямой эфир SRT</source>
+        <translation>Прямий ефір SRT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="62"/>
+        <source>Возвращаю прежний профиль камеры…</source>
+        <translation>Повертаю попередній профіль камери…</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="64"/>
+        <source>Ошибка SRT</source>
+        <translation>Помилка SRT</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="149"/>
+        <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
+        <translation>Шукаю Blackmagic Camera в локальній мережі. Відкрийте застосунок на iPhone і ввімкніть HTTP Server.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="310"/>
+        <source>Соединение с камерой прервано.</source>
+        <translation>З&apos;єднання з камерою перервано.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="323"/>
+        <source>Не удалось открыть приёмник SRT: %1</source>
+        <translation>Не вдалося відкрити приймач SRT: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="383"/>
+        <source>Камера не предоставила управление разрешением: %1</source>
+        <translation>Камера не надала керування роздільністю: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="502"/>
+        <source>Не удалось вернуть прежний профиль камеры: %1</source>
+        <translation>Не вдалося повернути попередній профіль камери: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
+        <source>Ответ камеры не читается как JSON: %1</source>
+        <translation>Відповідь камери не читається як JSON: %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="43"/>
+        <source>В ответе камеры нет ожидаемого поля «%1».</source>
+        <translation>У відповіді камери немає очікуваного поля «%1».</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="51"/>
+        <source>Ответ камеры не является объектом JSON.</source>
+        <translation>Відповідь камери не є об&apos;єктом JSON.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicControlError</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="82"/>
+        <source>Камера сообщила статус «%1». Откройте настройки эфира на iPhone.</source>
+        <translation>Камера повідомила статус «%1». Відкрийте налаштування ефіру на iPhone.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="84"/>
+        <source>Blackmagic Camera ответила HTTP %1.</source>
+        <translation>Blackmagic Camera відповіла HTTP %1.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="86"/>
+        <source>Камера обнаружена, но её сетевой адрес недоступен.</source>
+        <translation>Камеру виявлено, але її мережева адреса недоступна.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
+        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
+        <translation>Дозвольте Tavrilo доступ до локальної мережі в налаштуваннях macOS.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="90"/>
+        <source>На камере уже запущен эфир. Остановите его, чтобы открыть монитор.</source>
+        <translation>На камері вже запущено ефір. Зупиніть його, щоб відкрити монітор.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="95"/>
+        <source>Операция отменена.</source>
+        <translation>Операцію скасовано.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrilo::network::BlackmagicStreamControl</name>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
+        <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
+        <translation>Сертифікат камери не прийнято: він не той, що вона показала під час підключення.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Камера не ответила за %1 с.</source>
+        <translation>Камера не відповіла за %1 с.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
+        <source>Нет связи с камерой: %1</source>
+        <translation>Немає зв&apos;язку з камерою: %1</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
+        <source>Камера ответила не «true» и не «false».</source>
+        <translation>Камера відповіла не «true» і не «false».</translation>
+    </message>
+</context>
 </TS>

@@ -432,6 +432,7 @@ public:
     // "favorite".
     Q_PROPERTY(QVariantList visibleTextures READ visibleTextureList NOTIFY storedSettingsChanged)
     Q_PROPERTY(QStringList textureBlendTitles READ textureBlendTitles CONSTANT)
+    Q_PROPERTY(QString textureFileFilter READ textureFileFilter CONSTANT)
     std::vector<app::TextureItem> visibleTextures() const;
     QVariantList visibleTextureList() const;
     static QString textureSourceTitle(app::TextureSource source);
@@ -445,7 +446,10 @@ public:
     // A picture or video as the texture, added to my textures; anything else is refused with the
     // error message.
     bool useTextureFile(const std::filesystem::path& file);
-    Q_INVOKABLE bool useTextureFile(const QUrl& url);
+    // `file` is a path or a file: URL.
+    Q_INVOKABLE bool useTextureFile(const QString& file);
+    // The open panel's filter: every extension the engine opens as a picture or a video.
+    QString textureFileFilter() const;
     void removeFromMyTextures(const app::TextureItem& item);
     Q_INVOKABLE void removeTextureItem(const QString& id);
     Q_INVOKABLE void toggleFavoriteTexture(const QString& id);

@@ -8,6 +8,7 @@
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QUrl>
@@ -25,6 +26,13 @@ constexpr int kTextureScreen = 0; // TextureBlend: screen
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+// The standard styles' Russian names, shown in the interface's language; the files keep them as
+// they are.
+[[maybe_unused]] constexpr const char* kStandardStyleNames[] = {
+    QT_TRANSLATE_NOOP("StandardStyle", "Стандартный"), QT_TRANSLATE_NOOP("StandardStyle", "Кино 303"),
+    QT_TRANSLATE_NOOP("StandardStyle", "Кино 303+макияж"), QT_TRANSLATE_NOOP("StandardStyle", "Кино Мягкий"),
+    QT_TRANSLATE_NOOP("StandardStyle", "Белая кожа")};
+
 std::string notUtf8(const fs::path& file) { return "\u201c" + file.string() + "\u201d is not UTF-8 text."; }
 
 } // namespace
@@ -39,6 +47,9 @@ fs::path AppModel::localPath(const QString& file) {
 QVariantMap AppModel::styleEntry(const app::SavedStyle& style) {
     return {{QStringLiteral("url"), text(style.url.string())},
             {QStringLiteral("name"), text(style.name)},
+            {QStringLiteral("title"), style.isStandard
+                                          ? QCoreApplication::translate("StandardStyle", style.name.c_str())
+                                          : text(style.name)},
             {QStringLiteral("isStandard"), style.isStandard},
             {QStringLiteral("preferenceID"), text(style.preferenceID())}};
 }

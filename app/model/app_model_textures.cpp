@@ -164,12 +164,26 @@ void AppModel::setTexture(TextureSource source, const std::optional<fs::path>& f
     emit storedSettingsChanged();
 }
 
-bool AppModel::useTextureFile(const QUrl& url) {
-    if (!url.isLocalFile()) {
+bool AppModel::useTextureFile(const QString& file) {
+    // A dropped address of another kind than file: is no file to read.
+    const QUrl url(file);
+    if (!url.scheme().isEmpty() && !url.isLocalFile()) {
         setErrorMessage(tr("Для текстуры нужна картинка или видео."));
         return false;
     }
-    return useTextureFile(fs::path(url.toLocalFile().toStdString()));
+    return useTextureFile(localPath(file));
+}
+
+QString AppModel::textureFileFilter() const {
+    QStringList patterns;
+    const auto add = [&patterns](const auto& extensions) {
+        for (std::string_view extension : extensions)
+            patterns << QStringLiteral("*.") +
+                            QString::fromLatin1(extension.data(), qsizetype(extension.size()));
+    };
+    add(QLTextureLayer::kPictureExtensions);
+    add(QLTextureLayer::kMovieExtensions);
+    return tr("Картинки и видео") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 bool AppModel::useTextureFile(const fs::path& file) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 namespace gpu = tavrilo::gpu;
@@ -29,7 +30,7 @@ std::string lowerExtension(const fs::path& file) {
     return extension;
 }
 
-bool hasExtension(const fs::path& file, std::initializer_list<std::string_view> list) {
+bool hasExtension(const fs::path& file, std::span<const std::string_view> list) {
     const std::string extension = lowerExtension(file);
     return std::find(list.begin(), list.end(), extension) != list.end();
 }
@@ -87,15 +88,9 @@ QLTextureLayer::~QLTextureLayer() {
     decoder_.join();
 }
 
-bool QLTextureLayer::isMovieFile(const fs::path& file) {
-    return hasExtension(file, {"mov", "mp4", "m4v", "mkv", "webm", "avi", "mpg", "mpeg", "ogv", "3gp", "ts",
-                               "mts", "m2ts", "wmv", "flv"});
-}
+bool QLTextureLayer::isMovieFile(const fs::path& file) { return hasExtension(file, kMovieExtensions); }
 
-bool QLTextureLayer::isPictureFile(const fs::path& file) {
-    return hasExtension(file, {"png", "jpg", "jpeg", "jpe", "heic", "heif", "avif", "tif", "tiff", "bmp",
-                               "gif", "webp", "tga", "exr", "ppm", "pgm", "jxl"});
-}
+bool QLTextureLayer::isPictureFile(const fs::path& file) { return hasExtension(file, kPictureExtensions); }
 
 void QLTextureLayer::setSource(std::int64_t source, const std::optional<fs::path>& file) {
     std::uint64_t generation = 0;

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
 
     static constexpr const char* kPictureNotice = "Картинка не открылась: файла нет или формат не подходит.";
     static constexpr const char* kVideoNotice = "Видео не открылось: файла нет или в нём нет видео.";
+
+    // The extensions, in lower case, that the layer opens as a movie or as a picture.
+    static constexpr std::array<std::string_view, 15> kMovieExtensions{"mov", "mp4", "m4v",  "mkv", "webm",
+                                                                       "avi", "mpg", "mpeg", "ogv", "3gp",
+                                                                       "ts",  "mts", "m2ts", "wmv", "flv"};
+    static constexpr std::array<std::string_view, 17> kPictureExtensions{
+        "png", "jpg", "jpeg", "jpe", "heic", "heif", "avif", "tif", "tiff",
+        "bmp", "gif", "webp", "tga", "exr",  "ppm",  "pgm",  "jxl"};
 
     // By file extension, case-insensitive: a movie, or a picture the layer opens.
     static bool isMovieFile(const std::filesystem::path& file);

@@ -9,6 +9,8 @@ ColumnLayout {
     id: panel
 
     required property AppModel model
+    // The open panel; tests put their own in place.
+    property var panels: FilePanels
 
     objectName: "inputLogControls"
     spacing: 8
@@ -115,6 +117,17 @@ ColumnLayout {
             font.pixelSize: 11
             linkColor: panel.palette.highlight
             onLinkActivated: link => Qt.openUrlExternally(link)
+        }
+    }
+
+    // The desktop's panels show no message of their own: the profile's guidance stands above.
+    Button {
+        objectName: "importInputLUTButton"
+        text: qsTr("Импорт входного LUT…")
+        onClicked: {
+            const file = panel.panels.openFile(qsTr("Импорт входного LUT"), [qsTr("LUT (*.cube)")]);
+            if (file)
+                panel.model.importInputLUT(file);
         }
     }
 

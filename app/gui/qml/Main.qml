@@ -232,7 +232,7 @@ ApplicationWindow {
                             const file = url.toString();
                             if (window.model.openDroppedFile(file))
                                 taken = true;
-                            else if (typeof window.model.useTextureFile === "function" && window.model.useTextureFile(url)) {
+                            else if (typeof window.model.useTextureFile === "function" && window.model.useTextureFile(file)) {
                                 window.preferences.sidebarTab = "cinema";
                                 taken = true;
                             }

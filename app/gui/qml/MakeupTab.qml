@@ -10,6 +10,8 @@ ColumnLayout {
 
     required property AppModel model
     required property ViewPreferences preferences
+    // The colour panel; tests put their own in place.
+    property var panels: FilePanels
 
     property bool lipsOpen: preferences.flag("makeupSectionLips", true)
     property bool eyesOpen: preferences.flag("makeupSectionEyes", false)
@@ -64,7 +66,7 @@ ColumnLayout {
         }
     }
 
-    // A colour row: the title, then a swatch that opens R, G, B sliders.
+    // A colour row: the title, then a swatch that opens the desktop's colour panel.
     component ColorRow: RowLayout {
         id: row
 
@@ -82,7 +84,6 @@ ColumnLayout {
             Layout.fillWidth: true
         }
         Button {
-            id: well
             objectName: "colorWell"
             Accessible.name: row.label
             implicitWidth: 44
@@ -92,51 +93,10 @@ ColumnLayout {
                 color: row.value
                 border.color: tab.palette.mid
             }
-            onClicked: picker.open()
-
-            Popup {
-                id: picker
-                objectName: "colorPicker"
-                y: well.height + 4
-                x: well.width - width
-                padding: 10
-
-                ColumnLayout {
-                    spacing: 4
-                    Repeater {
-                        model: [{
-                                "name": "R",
-                                "part": "r"
-                            }, {
-                                "name": "G",
-                                "part": "g"
-                            }, {
-                                "name": "B",
-                                "part": "b"
-                            }]
-                        delegate: RowLayout {
-                            required property var modelData
-                            Label {
-                                text: modelData.name
-                            }
-                            Slider {
-                                from: 0
-                                to: 1
-                                value: row.value[modelData.part]
-                                onMoved: {
-                                    const c = row.value;
-                                    const parts = {
-                                        "r": c.r,
-                                        "g": c.g,
-                                        "b": c.b
-                                    };
-                                    parts[modelData.part] = value;
-                                    row.edited(Qt.rgba(parts.r, parts.g, parts.b, 1));
-                                }
-                            }
-                        }
-                    }
-                }
+            onClicked: {
+                const chosen = tab.panels.chooseColor(row.value, row.label);
+                if (chosen !== undefined)
+                    row.edited(chosen);
             }
         }
     }

@@ -67,12 +67,23 @@ Item {
                 model: sidebar.preferences.sidebarTabs
 
                 delegate: TabButton {
+                    id: tabButton
                     required property var modelData
                     objectName: "tab_" + modelData.id
-                    // Five titles share 246 points: the longest fits only with narrow padding.
+                    // Five titles share 246 points: the longest fits only with narrow padding, and
+                    // a long translation shrinks its letters a little rather than losing its end.
                     leftPadding: 1
                     rightPadding: 1
                     text: modelData.title
+                    contentItem: Text {
+                        text: tabButton.text
+                        font: tabButton.font
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 8
+                        color: tabButton.palette.buttonText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     onClicked: sidebar.preferences.sidebarTab = modelData.id
                 }
             }

@@ -235,9 +235,9 @@ ColumnLayout {
                                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                                 hoverEnabled: true
                                 Accessible.role: Accessible.Button
-                                Accessible.name: row.modelData.name
+                                Accessible.name: row.modelData.title
                                 Accessible.selected: row.applied
-                                onContainsMouseChanged: tab.hover(area, containsMouse, row.applied ? qsTr("Нажмите ещё раз, чтобы выключить стиль") : row.modelData.name)
+                                onContainsMouseChanged: tab.hover(area, containsMouse, row.applied ? qsTr("Нажмите ещё раз, чтобы выключить стиль") : row.modelData.title)
                                 onClicked: mouse => {
                                     if (mouse.button === Qt.RightButton)
                                         styleMenu.openFor(row.modelData);
@@ -282,7 +282,7 @@ ColumnLayout {
                                 anchors.right: mark.visible ? mark.left : star.left
                                 anchors.rightMargin: 9
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: row.modelData.name
+                                text: row.modelData.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1

@@ -11,6 +11,8 @@ ColumnLayout {
     id: section
 
     required property AppModel model
+    // The open panel; tests put their own in place.
+    property var panels: FilePanels
     readonly property var builtinItems: model.visibleTextures.filter(item => !item.isFile)
     readonly property var fileItems: model.visibleTextures.filter(item => item.isFile)
     readonly property bool styleTexture: model.textureSource === 5 && model.textureFile.length > 0 && !model.myTextureFiles.includes(model.textureFile)
@@ -237,23 +239,10 @@ ColumnLayout {
     Button {
         objectName: "addFileButton"
         text: qsTr("Добавить файл…")
-        onClicked: fileDialog.active = true
-    }
-
-    // The open panel, made when first asked for.
-    Loader {
-        id: fileDialog
-        active: false
-        source: "TextureFileDialog.qml"
-        onLoaded: item.open()
-        Connections {
-            target: fileDialog.item
-            function onPicked(url) {
-                section.model.useTextureFile(url);
-            }
-            function onClosed() {
-                fileDialog.active = false;
-            }
+        onClicked: {
+            const file = section.panels.openFile(qsTr("Выберите картинку или видео для наложения"), [section.model.textureFileFilter]);
+            if (file)
+                section.model.useTextureFile(file);
         }
     }
 

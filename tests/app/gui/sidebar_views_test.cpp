@@ -127,6 +127,21 @@ void writeUserStyle(const QString& folder, const char* file, const char* name) {
               R"(", "params": {}})");
 }
 
+// The colour panel, answered by the test: each call is recorded and gets `answer` (none: a cancel).
+class ScriptedColours : public QObject {
+    Q_OBJECT
+public:
+    QVariant answer;
+    QList<QColor> initial;
+    QStringList titles;
+
+    Q_INVOKABLE QVariant chooseColor(const QColor& from, const QString& title) {
+        initial << from;
+        titles << title;
+        return answer;
+    }
+};
+
 } // namespace
 
 class SidebarViewsTest : public QObject {
@@ -855,6 +870,40 @@ private slots:
         QVERIFY(!child(sidebar_, "makeupSections")->isVisible());
         QVERIFY(child(sidebar_, "makeupLooksSection")->isVisible());
         QVERIFY(child(sidebar_, "facePointsSwitch")->isVisible());
+    }
+
+    // A colour well opens the colour panel from its colour and writes what it answers; a cancel
+    // keeps the colour.
+    void makeupColourWellsUseTheColourPanel() {
+        defaults_->set("sidebarTab", "makeup");
+        defaults_->set("makeupSectionFace", true);
+        makeModel();
+        model_->setMakeupEnabled(true);
+        QVERIFY(showSidebar());
+        ScriptedColours colours;
+        child(sidebar_, "makeupTab")
+            ->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&colours)));
+        const QColor lips = model_->lipsColor();
+        auto clickWell = [&](const char* row) {
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {},
+                              centreOf(child(child(sidebar_, row), "colorWell")));
+        };
+        clickWell("lipsColorRow");
+        QCOMPARE(colours.initial, QList<QColor>{lips});
+        QCOMPARE(colours.titles, QStringList{QString::fromUtf8("Цвет губ")});
+        QCOMPARE(model_->lipsColor(), lips);
+
+        colours.answer = QColor(51, 102, 204);
+        clickWell("blushColorRow");
+        QCOMPARE(colours.titles.back(), QString::fromUtf8("Цвет румян"));
+        QCOMPARE(model_->blushColor(), QColor(51, 102, 204));
+        QCOMPARE(model_->lipsColor(), lips);
+        QTRY_COMPARE_WITH_TIMEOUT(child(child(sidebar_, "blushColorRow"), "colorWell")
+                                      ->property("background")
+                                      .value<QQuickItem*>()
+                                      ->property("color")
+                                      .value<QColor>(),
+                                  QColor(51, 102, 204), test::kDeadlineMs);
     }
 };
 

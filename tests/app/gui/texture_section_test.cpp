@@ -1,5 +1,6 @@
 // The texture section as the user drives it: the real view over the application model with an engine
-// (stand-in kernels), on one in-memory store and a folder of its own.
+// (stand-in kernels), on one in-memory store and a folder of its own. The desktop's open panel is
+// replaced by answers the test gives.
 #include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
 #include "tests/app/gui/view_test_support.h"
@@ -50,6 +51,21 @@ QQuickItem* tileTitled(QQuickItem* root, const QString& title) {
     return found;
 }
 
+// The open panel, answered by the test: each call is recorded and gets `answer`.
+class ScriptedPanels : public QObject {
+    Q_OBJECT
+public:
+    QString answer;
+    QStringList filters;
+    int opened = 0;
+
+    Q_INVOKABLE QString openFile(const QString&, const QStringList& offered) {
+        ++opened;
+        filters = offered;
+        return answer;
+    }
+};
+
 } // namespace
 
 class TextureSectionTest : public QObject {
@@ -61,6 +77,7 @@ class TextureSectionTest : public QObject {
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<QQuickWindow> window_;
     QQuickItem* section_ = nullptr;
+    ScriptedPanels panels_;
 
     fs::path root() const { return fs::path(folder_->path().toStdString()); }
 
@@ -110,7 +127,15 @@ class TextureSectionTest : public QObject {
         window_->resize(240, 1200);
         window_->show();
         if (!QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs)) return nullptr;
+        section_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
         return section_;
+    }
+
+    // With TAVRILO_VIEW_SHOTS naming a folder, keeps a picture of the view as the test sees it.
+    void keepShot(const char* name) {
+        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
+        if (folder.isEmpty()) return;
+        window_->grabWindow().save(QString::fromUtf8(folder) + "/" + name + ".png");
     }
 
     void click(QQuickItem* item) {
@@ -135,6 +160,9 @@ private slots:
         defaults_ = std::make_shared<platform::UserDefaults>();
     }
     void cleanup() {
+        panels_.answer.clear();
+        panels_.filters.clear();
+        panels_.opened = 0;
         window_.reset();
         section_ = nullptr;
         model_.reset();
@@ -176,9 +204,9 @@ private slots:
     void myTexturesHaveTheirOwnGridWithRemoveAndStar() {
         QVERIFY(show());
         const fs::path paper = file("old paper.png");
-        QVERIFY(model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(paper.string()))));
         QVERIFY(
-            model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(file("gone.mov").string()))));
+            model_->useTextureFile(QUrl::fromLocalFile(QString::fromStdString(paper.string())).toString()));
+        QVERIFY(model_->useTextureFile(QString::fromStdString(file("gone.mov").string())));
         fs::remove(root() / "gone.mov");
         model_->selectTexture(0); // redraws the list: the vanished file shows as missing
         QQuickItem* grid = child(section_, "fileGrid");
@@ -207,6 +235,47 @@ private slots:
         QVERIFY(!model_->myTextureFiles().contains(QString::fromStdString(paper.string())));
         QVERIFY(fs::exists(paper));
         QTRY_VERIFY_WITH_TIMEOUT(child(section_, "noFavoritesText")->isVisible(), kDeadlineMs);
+    }
+
+    void addingAFileTakesThePanelsChoiceAndACancelChangesNothing() {
+        QVERIFY(show());
+        QQuickItem* add = child(section_, "addFileButton");
+        click(add);
+        QCOMPARE(panels_.opened, 1);
+        QCOMPARE(model_->textureSource(), 0);
+        QVERIFY(model_->myTextureFiles().isEmpty());
+        QVERIFY(model_->errorMessage().isEmpty());
+        // The panel offers what the engine opens, pictures and videos alike.
+        QCOMPARE(panels_.filters.size(), 1);
+        for (const char* pattern :
+             {"(*.png ", " *.jpg ", " *.heic ", " *.jxl ", " *.mov ", " *.m2ts ", " *.flv)"})
+            QVERIFY2(panels_.filters.front().contains(QLatin1String(pattern)), pattern);
+        QVERIFY(panels_.filters.front().startsWith(u8("Картинки и видео (")));
+
+        // The panel answers with a path, which may hold what an address would take apart.
+        const QString paper = QString::fromStdString(file("old #1 paper.png").string());
+        panels_.answer = paper;
+        click(add);
+        QCOMPARE(model_->textureSource(), 5);
+        QCOMPARE(model_->textureFile(), paper);
+        QCOMPARE(model_->myTextureFiles(), QStringList{paper});
+        QTRY_VERIFY_WITH_TIMEOUT(child(section_, "fileGrid")->isVisible(), kDeadlineMs);
+        QVERIFY(tileTitled(section_, u8("old #1 paper"))->property("selected").toBool());
+        QVERIFY(child(section_, "textureSettings")->isVisible());
+
+        keepShot("texture_section_file");
+
+        // A cancel and a file of another kind leave the choice as it was; the second says why.
+        for (const QString& answer : {QString(), QString::fromStdString(file("notes.txt").string())}) {
+            panels_.answer = answer;
+            click(add);
+            QCOMPARE(model_->textureFile(), paper);
+            QCOMPARE(model_->myTextureFiles(), QStringList{paper});
+        }
+        QCOMPARE(model_->errorMessage(), u8("Для текстуры нужна картинка или видео."));
+        // A dropped web address is no file.
+        QVERIFY(!model_->useTextureFile(QStringLiteral("https://example.invalid/grain.png")));
+        QCOMPARE(model_->myTextureFiles(), QStringList{paper});
     }
 
     void theBlendPickerAndSlidersWriteTheModel() {

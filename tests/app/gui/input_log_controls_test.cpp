@@ -1,0 +1,215 @@
+// The input-Log panel's import button as the user drives it: the real panel over the application model
+// with an engine (stand-in kernels) on a folder of its own. The desktop's open panel is replaced by
+// answers the test gives.
+#include "app/gui/qml_types.h"
+#include "app/model/app_model.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/publish/frame_server.h"
+#include "platform/video/capture_fake.h"
+#include "tests/app/gui/view_test_support.h"
+#include "tests/backends/gpu/engine_test_support.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tavrilo;
+using namespace tavrilo::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+const char* kCube = "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+
+// The open panel, answered by the test: each call is recorded and gets `answer`.
+class ScriptedPanels : public QObject {
+    Q_OBJECT
+public:
+    QString answer;
+    QStringList filters;
+    int opened = 0;
+
+    Q_INVOKABLE QString openFile(const QString&, const QStringList& offered) {
+        ++opened;
+        filters = offered;
+        return answer;
+    }
+};
+
+// The files of the LUT folder, by name.
+QStringList folderNames(const fs::path& folder) {
+    QStringList names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        names << QString::fromStdString(entry.path().filename().string());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class InputLogControlsTest : public QObject {
+    Q_OBJECT
+
+    QQmlEngine engine_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<QQuickWindow> window_;
+    QQuickItem* panel_ = nullptr;
+    ScriptedPanels panels_;
+
+    fs::path root() const { return fs::path(folder_->path().toStdString()); }
+    fs::path luts() const { return root() / "Styles" / "LUTs"; }
+
+    QString outside(const char* name, const char* text) const {
+        std::ofstream(root() / name) << text;
+        return QString::fromStdString((root() / name).string());
+    }
+
+    bool show() {
+        AppModel::Options options;
+        options.defaults = defaults_;
+        options.stylesDirectory = root() / "Styles";
+        options.makeupLooksFile = root() / "looks.json";
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.deviceFolder.clear();
+        options.statusIntervalMilliseconds = 3600 * 1000;
+        options.makeEngine = [this](QLError* error) {
+            QLCameraEngine::Options engine;
+            engine.kernels = test::kStandInKernels;
+            engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+            engine.defaults = defaults_;
+            engine.thermalState = [] { return 0; };
+            engine.lowPowerMode = [] { return false; };
+            engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+            test::withoutModels(engine);
+            return QLCameraEngine::createWithError(engine, error);
+        };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/InputLogControls.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
+        if (!object) {
+            qWarning() << component.errors();
+            return false;
+        }
+        window_ = std::make_unique<QQuickWindow>();
+        panel_ = qobject_cast<QQuickItem*>(object);
+        panel_->setParent(window_.get());
+        panel_->setParentItem(window_->contentItem());
+        panel_->setWidth(280);
+        window_->resize(280, 700);
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs)) return false;
+        panel_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
+        return true;
+    }
+
+    // With TAVRILO_VIEW_SHOTS naming a folder, keeps a picture of the view as the test sees it.
+    void keepShot(const char* name) {
+        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
+        if (folder.isEmpty()) return;
+        window_->grabWindow().save(QString::fromUtf8(folder) + "/" + name + ".png");
+    }
+
+    void clickImport() {
+        QQuickItem* button = child(panel_, "importInputLUTButton");
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
+    }
+
+    QString pickerText() { return child(panel_, "inputLUTPicker")->property("currentText").toString(); }
+
+private slots:
+    void initTestCase() {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        registerQmlTypes();
+    }
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        defaults_ = std::make_shared<platform::UserDefaults>();
+        panels_.answer.clear();
+        panels_.filters.clear();
+        panels_.opened = 0;
+    }
+    void cleanup() {
+        window_.reset();
+        panel_ = nullptr;
+        model_.reset();
+        folder_.reset();
+    }
+
+    void importingStoresTheLUTAndLoadsItAtTheInput() {
+        QVERIFY(show());
+        // A cancel changes nothing.
+        clickImport();
+        QCOMPARE(panels_.opened, 1);
+        QCOMPARE(panels_.filters, QStringList{u8("LUT (*.cube)")});
+        QVERIFY(model_->inputLUTFile().isEmpty());
+        QVERIFY(model_->errorMessage().isEmpty());
+        QCOMPARE(pickerText(), u8("Без входного LUT"));
+
+        panels_.answer = outside("Мой Log.cube", kCube);
+        clickImport();
+        QVERIFY2(!model_->inputLUTFile().isEmpty(), qPrintable(model_->errorMessage()));
+        const QString stored = model_->inputLUTFile();
+        QVERIFY(model_->errorMessage().isEmpty());
+        QVERIFY(model_->inputLUTNotice().isEmpty());
+        // Stored in the LUT folder, offered, chosen, and kept for the custom profile under both keys.
+        QCOMPARE(folderNames(luts()), QStringList{stored});
+        QTRY_COMPARE_WITH_TIMEOUT(pickerText(), u8("Мой Log"), kDeadlineMs);
+        QCOMPARE(defaults_->stringValue("camera.inputLog.custom.file"), std::optional(stored.toStdString()));
+        QCOMPARE(defaults_->doubleValue("camera.inputLog.custom.gamma"), std::optional(2.4));
+        QCOMPARE(defaults_->stringValue("blackmagic.inputLUT"), std::optional(stored.toStdString()));
+        QVERIFY(child(panel_, "inputLUTGammaPicker")->isVisible());
+
+        keepShot("input_log_imported");
+
+        // A file that is no 3D .cube says so and leaves the LUT, the folder and the keys as they were.
+        panels_.answer = outside("flat.cube", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n");
+        clickImport();
+        QVERIFY2(model_->errorMessage().startsWith(u8("LUT не импортирован: ")),
+                 qPrintable(model_->errorMessage()));
+        QCOMPARE(model_->inputLUTFile(), stored);
+        QCOMPARE(folderNames(luts()), QStringList{stored});
+        QCOMPARE(defaults_->stringValue("camera.inputLog.custom.file"), std::optional(stored.toStdString()));
+        QCOMPARE(pickerText(), u8("Мой Log"));
+    }
+
+    void aProfileWithItsOwnFileRefusesAnother() {
+        QVERIFY(show());
+        model_->setInputLogProfile(QStringLiteral("xiaomiLog"));
+        QTRY_VERIFY_WITH_TIMEOUT(child(panel_, "inputLUTNotice")->isVisible(), kDeadlineMs);
+        panels_.answer = outside("Other.cube", kCube);
+        clickImport();
+        QCOMPARE(model_->errorMessage(),
+                 u8("Для этого профиля выберите файл Mi-LogTo709_3DLUT.cube из официального пакета. "
+                    "Для другого LUT выберите «Свой LUT»."));
+        QVERIFY(model_->inputLUTFile().isEmpty());
+        QVERIFY(folderNames(luts()).isEmpty());
+        QVERIFY(!defaults_->stringValue("camera.inputLog.xiaomiLog.file"));
+        keepShot("input_log_refused");
+
+        // The expected name, in any case, is taken and its title shown.
+        panels_.answer = outside("mi-logto709_3dlut.cube", kCube);
+        clickImport();
+        QVERIFY2(!model_->inputLUTFile().isEmpty(), qPrintable(model_->errorMessage()));
+        QTRY_VERIFY_WITH_TIMEOUT(child(panel_, "inputLUTTitle")->isVisible(), kDeadlineMs);
+        QVERIFY(!child(panel_, "inputLUTNotice")->isVisible());
+        QCOMPARE(defaults_->stringValue("camera.inputLog.xiaomiLog.file"),
+                 std::optional(model_->inputLUTFile().toStdString()));
+    }
+};
+
+QTEST_MAIN(InputLogControlsTest)
+#include "input_log_controls_test.moc"
