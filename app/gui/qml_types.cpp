@@ -143,6 +143,8 @@ void registerQmlTypes() {
                                                    QStringLiteral("provided by the application model"));
     qmlRegisterSingletonType<FilePanels>("Tavrilo", 1, 0, "FilePanels",
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new FilePanels; });
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/tavrilo/qml/VideoMonitor.qml")), "Tavrilo", 1, 0,
+                             "VideoMonitor");
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterType<VectorscopeView>("Tavrilo", 1, 0, "VectorscopeView");

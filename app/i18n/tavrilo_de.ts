@@ -25,6 +25,24 @@
     </message>
 </context>
 <context>
+    <name>AdaptStyleBanner</name>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="36"/>
+        <source>Адаптировать настройки под вашу камеру и свет?</source>
+        <translation>Einstellungen an Ihre Kamera und Ihr Licht anpassen?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="42"/>
+        <source>Нет</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="47"/>
+        <source>Адаптировать</source>
+        <translation>Anpassen</translation>
+    </message>
+</context>
+<context>
     <name>AppLanguage</name>
     <message>
         <location filename="../gui/app_language.cpp" line="35"/>
@@ -414,14 +432,52 @@
         <translation>Videomonitor</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <location filename="../gui/qml/FrameTab.qml" line="55"/>
         <source>До / после</source>
         <translation>Vorher / Nachher</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <location filename="../gui/qml/FrameTab.qml" line="74"/>
         <source>Сохранить кадр</source>
         <translation>Bild speichern</translation>
+    </message>
+</context>
+<context>
+    <name>GuideBanner</name>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="18"/>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="21"/>
+        <source>Проверить кожу</source>
+        <translation>Haut prüfen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="24"/>
+        <source>Открыть проверку</source>
+        <translation>Prüfung öffnen</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="27"/>
+        <source>Сохранить стиль</source>
+        <translation>Stil speichern</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="70"/>
+        <source>Шаг %1 из %2</source>
+        <translation>Schritt %1 von %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="91"/>
+        <source>Понятно</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="102"/>
+        <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
+        <translation>Tipps ausblenden. Über das Menü „Hilfe“ lassen sie sich wieder anzeigen.</translation>
     </message>
 </context>
 <context>
@@ -554,7 +610,7 @@
         <translation>Datei</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="97"/>
+        <location filename="../gui/qml/Main.qml" line="96"/>
         <source>Видеомонитор</source>
         <translation>Videomonitor</translation>
     </message>
@@ -579,7 +635,7 @@
         <translation>Tipps anzeigen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="292"/>
+        <location filename="../gui/qml/Main.qml" line="301"/>
         <source>Сохранить как стиль</source>
         <translation>Als Stil speichern</translation>
     </message>
@@ -1799,82 +1855,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="236"/>
+        <location filename="../model/app_model.cpp" line="235"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Verarbeitung konnte nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="243"/>
+        <location filename="../model/app_model.cpp" line="242"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Kein Zugriff auf die Kamera. Erlauben Sie ihn unter Systemeinstellungen → Datenschutz &amp; Sicherheit → Kamera.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="372"/>
+        <location filename="../model/app_model.cpp" line="371"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Einstellungen werden nicht gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="397"/>
+        <location filename="../model/app_model.cpp" line="396"/>
         <source>Ожидание кадров…</source>
         <translation>Warte auf Bilder…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="403"/>
+        <location filename="../model/app_model.cpp" line="402"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 fps · GPU %3 ms · %4 ausgelassen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="419"/>
+        <location filename="../model/app_model.cpp" line="418"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Last: Grafik %1 ms pro Bild, kein Bild wird aufgehalten</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="425"/>
+        <location filename="../model/app_model.cpp" line="424"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Kinomodus ist aus: Der Mac ist stark überhitzt. Schalten Sie ihn wieder ein, wenn er abgekühlt ist.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="427"/>
+        <location filename="../model/app_model.cpp" line="426"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Kinomodus ist gedrosselt: Der Mac ist überhitzt.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="429"/>
+        <location filename="../model/app_model.cpp" line="428"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Stromsparmodus ist an: Der Kinomodus leert den Akku schnell, besser ausschalten.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="437"/>
+        <location filename="../model/app_model.cpp" line="436"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>тени</source>
         <translation>Tiefen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="601"/>
+        <location filename="../model/app_model.cpp" line="600"/>
         <source>света</source>
         <translation>Lichter</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="608"/>
+        <location filename="../model/app_model.cpp" line="607"/>
         <source>%1 цв.</source>
         <translation>%1 Farb.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="689"/>
+        <location filename="../model/app_model.cpp" line="688"/>
         <source>Камеры не найдены.</source>
         <translation>Keine Kameras gefunden.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера остановилась: %1</source>
         <translation>Die Kamera hat angehalten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="775"/>
+        <location filename="../model/app_model.cpp" line="774"/>
         <source>Камера не запустилась: %1</source>
         <translation>Die Kamera ist nicht gestartet: %1</translation>
     </message>
@@ -1916,33 +1972,33 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="444"/>
-        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <location filename="../model/app_model_styles.cpp" line="445"/>
+        <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT nicht importiert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · Analyse %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо найдено</source>
         <translation>Gesicht gefunden</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо не найдено</source>
         <translation>Kein Gesicht gefunden</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <location filename="../model/app_model_skin.cpp" line="102"/>
         <source> · сегментация: </source>
         <translation> · Segmentierung: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <location filename="../model/app_model_skin.cpp" line="104"/>
         <source> · сегментация %1 мс</source>
         <translation> · Segmentierung %1 ms</translation>
     </message>
@@ -1963,28 +2019,28 @@
         <translation>Stil nicht gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <location filename="../model/app_model_styles.cpp" line="334"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Umbenennen fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <location filename="../model/app_model_styles.cpp" line="361"/>
         <source>Не удалось удалить: %1</source>
         <translation>Löschen fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="377"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Import fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <location filename="../model/app_model_styles.cpp" line="388"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Stil importiert, aber nicht vollständig übernommen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="395"/>
-        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <location filename="../model/app_model_styles.cpp" line="396"/>
+        <location filename="../model/app_model_styles.cpp" line="480"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Export fehlgeschlagen: %1</translation>
     </message>
@@ -2083,6 +2139,26 @@
         <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="16"/>
+        <source>Нажмите «Авто»: кадр выправится сам.</source>
+        <translation>Drücken Sie „Auto“: Das Bild korrigiert sich von selbst.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="18"/>
+        <source>Включите проверку кожи и посмотрите на вектороскоп: кожа должна лежать у линии.</source>
+        <translation>Schalten Sie die Hautprüfung ein und sehen Sie auf das Vektorskop: Die Haut sollte an der Linie liegen.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="20"/>
+        <source>Если есть подсказка, нажимайте «Ближе к зелёному» или «Ближе к пурпурному», пока кожа не станет зелёной в проверке.</source>
+        <translation>Wenn ein Hinweis erscheint, drücken Sie „Mehr zu Grün“ oder „Mehr zu Magenta“, bis die Haut in der Prüfung grün wird.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="23"/>
+        <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
+        <translation>Gefällt es Ihnen? Speichern Sie den Stil, um mit einem Klick dorthin zurückzukehren.</translation>
     </message>
 </context>
 <context>

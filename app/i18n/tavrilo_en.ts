@@ -25,6 +25,24 @@
     </message>
 </context>
 <context>
+    <name>AdaptStyleBanner</name>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="36"/>
+        <source>Адаптировать настройки под вашу камеру и свет?</source>
+        <translation>Adapt the settings to your camera and light?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="42"/>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="47"/>
+        <source>Адаптировать</source>
+        <translation>Adapt</translation>
+    </message>
+</context>
+<context>
     <name>AppLanguage</name>
     <message>
         <location filename="../gui/app_language.cpp" line="35"/>
@@ -414,14 +432,52 @@
         <translation>Video Monitor</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <location filename="../gui/qml/FrameTab.qml" line="55"/>
         <source>До / после</source>
         <translation>Before / after</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <location filename="../gui/qml/FrameTab.qml" line="74"/>
         <source>Сохранить кадр</source>
         <translation>Save Frame</translation>
+    </message>
+</context>
+<context>
+    <name>GuideBanner</name>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="18"/>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="21"/>
+        <source>Проверить кожу</source>
+        <translation>Check Skin</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="24"/>
+        <source>Открыть проверку</source>
+        <translation>Open Skin Check</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="27"/>
+        <source>Сохранить стиль</source>
+        <translation>Save Style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="70"/>
+        <source>Шаг %1 из %2</source>
+        <translation>Step %1 of %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="91"/>
+        <source>Понятно</source>
+        <translation>Got It</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="102"/>
+        <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
+        <translation>Hide the tips. You can bring them back from the Help menu.</translation>
     </message>
 </context>
 <context>
@@ -554,7 +610,7 @@
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="97"/>
+        <location filename="../gui/qml/Main.qml" line="96"/>
         <source>Видеомонитор</source>
         <translation>Video Monitor</translation>
     </message>
@@ -579,7 +635,7 @@
         <translation>Show Tips</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="292"/>
+        <location filename="../gui/qml/Main.qml" line="301"/>
         <source>Сохранить как стиль</source>
         <translation>Save as Style</translation>
     </message>
@@ -1799,82 +1855,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="236"/>
+        <location filename="../model/app_model.cpp" line="235"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Could not start processing: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="243"/>
+        <location filename="../model/app_model.cpp" line="242"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>No access to the camera. Allow it in System Settings → Privacy &amp; Security → Camera.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="372"/>
+        <location filename="../model/app_model.cpp" line="371"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Settings are not being saved: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="397"/>
+        <location filename="../model/app_model.cpp" line="396"/>
         <source>Ожидание кадров…</source>
         <translation>Waiting for frames…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="403"/>
+        <location filename="../model/app_model.cpp" line="402"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 fps · GPU %3 ms · %4 dropped</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="419"/>
+        <location filename="../model/app_model.cpp" line="418"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Load: graphics %1 ms per frame, no frame is held up</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="425"/>
+        <location filename="../model/app_model.cpp" line="424"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Cinema mode is off: the Mac is very hot. Turn it on again once it has cooled down.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="427"/>
+        <location filename="../model/app_model.cpp" line="426"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Cinema mode is reduced: the Mac is hot.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="429"/>
+        <location filename="../model/app_model.cpp" line="428"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Low power mode is on: cinema mode drains the battery fast, better turn it off.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="437"/>
+        <location filename="../model/app_model.cpp" line="436"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>The graphics cannot keep up: %1 ms per frame at %2 fps. Lower the resolution or frame rate, or turn some effects off.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>тени</source>
         <translation>shadows</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="601"/>
+        <location filename="../model/app_model.cpp" line="600"/>
         <source>света</source>
         <translation>highlights</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="608"/>
+        <location filename="../model/app_model.cpp" line="607"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="689"/>
+        <location filename="../model/app_model.cpp" line="688"/>
         <source>Камеры не найдены.</source>
         <translation>No cameras found.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера остановилась: %1</source>
         <translation>The camera stopped: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="775"/>
+        <location filename="../model/app_model.cpp" line="774"/>
         <source>Камера не запустилась: %1</source>
         <translation>The camera did not start: %1</translation>
     </message>
@@ -1916,33 +1972,33 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="444"/>
-        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <location filename="../model/app_model_styles.cpp" line="445"/>
+        <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT not imported: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · analysis %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо найдено</source>
         <translation>Face found</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо не найдено</source>
         <translation>No face found</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <location filename="../model/app_model_skin.cpp" line="102"/>
         <source> · сегментация: </source>
         <translation> · segmentation: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <location filename="../model/app_model_skin.cpp" line="104"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentation %1 ms</translation>
     </message>
@@ -1963,28 +2019,28 @@
         <translation>Style not saved: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <location filename="../model/app_model_styles.cpp" line="334"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Could not rename: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <location filename="../model/app_model_styles.cpp" line="361"/>
         <source>Не удалось удалить: %1</source>
         <translation>Could not delete: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="377"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Could not import: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <location filename="../model/app_model_styles.cpp" line="388"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Style imported, but part of it was left out: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="395"/>
-        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <location filename="../model/app_model_styles.cpp" line="396"/>
+        <location filename="../model/app_model_styles.cpp" line="480"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Could not export: %1</translation>
     </message>
@@ -2083,6 +2139,26 @@
         <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>The video did not open: the file is missing or has no video in it.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="16"/>
+        <source>Нажмите «Авто»: кадр выправится сам.</source>
+        <translation>Press “Auto”: the picture corrects itself.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="18"/>
+        <source>Включите проверку кожи и посмотрите на вектороскоп: кожа должна лежать у линии.</source>
+        <translation>Turn on the skin check and look at the vectorscope: the skin should lie along the line.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="20"/>
+        <source>Если есть подсказка, нажимайте «Ближе к зелёному» или «Ближе к пурпурному», пока кожа не станет зелёной в проверке.</source>
+        <translation>If there is a hint, press “Towards green” or “Towards magenta” until the skin turns green in the check.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="23"/>
+        <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
+        <translation>Like it? Save the style to come back to it with one click.</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,24 @@
     </message>
 </context>
 <context>
+    <name>AdaptStyleBanner</name>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="36"/>
+        <source>Адаптировать настройки под вашу камеру и свет?</source>
+        <translation>¿Adaptar los ajustes a tu cámara y tu luz?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="42"/>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="47"/>
+        <source>Адаптировать</source>
+        <translation>Adaptar</translation>
+    </message>
+</context>
+<context>
     <name>AppLanguage</name>
     <message>
         <location filename="../gui/app_language.cpp" line="35"/>
@@ -414,14 +432,52 @@
         <translation>Monitor de vídeo</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <location filename="../gui/qml/FrameTab.qml" line="55"/>
         <source>До / после</source>
         <translation>Antes / después</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <location filename="../gui/qml/FrameTab.qml" line="74"/>
         <source>Сохранить кадр</source>
         <translation>Guardar fotograma</translation>
+    </message>
+</context>
+<context>
+    <name>GuideBanner</name>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="18"/>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="21"/>
+        <source>Проверить кожу</source>
+        <translation>Revisar la piel</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="24"/>
+        <source>Открыть проверку</source>
+        <translation>Abrir la revisión</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="27"/>
+        <source>Сохранить стиль</source>
+        <translation>Guardar estilo</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="70"/>
+        <source>Шаг %1 из %2</source>
+        <translation>Paso %1 de %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="91"/>
+        <source>Понятно</source>
+        <translation>Entendido</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="102"/>
+        <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
+        <translation>Ocultar los consejos. Puedes recuperarlos en el menú «Ayuda».</translation>
     </message>
 </context>
 <context>
@@ -554,7 +610,7 @@
         <translation>Archivo</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="97"/>
+        <location filename="../gui/qml/Main.qml" line="96"/>
         <source>Видеомонитор</source>
         <translation>Monitor de vídeo</translation>
     </message>
@@ -579,7 +635,7 @@
         <translation>Mostrar consejos</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="292"/>
+        <location filename="../gui/qml/Main.qml" line="301"/>
         <source>Сохранить как стиль</source>
         <translation>Guardar como estilo</translation>
     </message>
@@ -1799,82 +1855,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="236"/>
+        <location filename="../model/app_model.cpp" line="235"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>No se pudo iniciar el procesado: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="243"/>
+        <location filename="../model/app_model.cpp" line="242"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>No hay acceso a la cámara. Permítalo en Ajustes del Sistema → Privacidad y seguridad → Cámara.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="372"/>
+        <location filename="../model/app_model.cpp" line="371"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Los ajustes no se guardan: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="397"/>
+        <location filename="../model/app_model.cpp" line="396"/>
         <source>Ожидание кадров…</source>
         <translation>Esperando fotogramas…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="403"/>
+        <location filename="../model/app_model.cpp" line="402"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 fps · GPU %3 ms · %4 omitidos</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="419"/>
+        <location filename="../model/app_model.cpp" line="418"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Carga: gráfica %1 ms por fotograma, ningún fotograma se retrasa</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="425"/>
+        <location filename="../model/app_model.cpp" line="424"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Modo cine desactivado: el Mac está muy caliente. Actívelo de nuevo cuando se enfríe.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="427"/>
+        <location filename="../model/app_model.cpp" line="426"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Modo cine reducido: el Mac está caliente.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="429"/>
+        <location filename="../model/app_model.cpp" line="428"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>El modo de bajo consumo está activo: el modo cine gasta la batería rápido, mejor desactívelo.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="437"/>
+        <location filename="../model/app_model.cpp" line="436"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>La gráfica no da abasto: %1 ms por fotograma a %2 fps. Baje la resolución o la frecuencia, o desactive algunos efectos.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>тени</source>
         <translation>sombras</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="601"/>
+        <location filename="../model/app_model.cpp" line="600"/>
         <source>света</source>
         <translation>luces</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="608"/>
+        <location filename="../model/app_model.cpp" line="607"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="689"/>
+        <location filename="../model/app_model.cpp" line="688"/>
         <source>Камеры не найдены.</source>
         <translation>No se encontraron cámaras.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера остановилась: %1</source>
         <translation>La cámara se detuvo: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="775"/>
+        <location filename="../model/app_model.cpp" line="774"/>
         <source>Камера не запустилась: %1</source>
         <translation>La cámara no se inició: %1</translation>
     </message>
@@ -1916,33 +1972,33 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="444"/>
-        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <location filename="../model/app_model_styles.cpp" line="445"/>
+        <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>No se importó el LUT: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · análisis %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо найдено</source>
         <translation>Rostro encontrado</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо не найдено</source>
         <translation>Rostro no encontrado</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <location filename="../model/app_model_skin.cpp" line="102"/>
         <source> · сегментация: </source>
         <translation> · segmentación: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <location filename="../model/app_model_skin.cpp" line="104"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentación %1 ms</translation>
     </message>
@@ -1963,28 +2019,28 @@
         <translation>No se guardó el estilo: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <location filename="../model/app_model_styles.cpp" line="334"/>
         <source>Не удалось переименовать: %1</source>
         <translation>No se pudo cambiar el nombre: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <location filename="../model/app_model_styles.cpp" line="361"/>
         <source>Не удалось удалить: %1</source>
         <translation>No se pudo eliminar: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="377"/>
         <source>Не удалось импортировать: %1</source>
         <translation>No se pudo importar: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <location filename="../model/app_model_styles.cpp" line="388"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Estilo importado, pero una parte no se incorporó: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="395"/>
-        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <location filename="../model/app_model_styles.cpp" line="396"/>
+        <location filename="../model/app_model_styles.cpp" line="480"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>No se pudo exportar: %1</translation>
     </message>
@@ -2083,6 +2139,26 @@
         <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>El vídeo no se abrió: el archivo no existe o no contiene vídeo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="16"/>
+        <source>Нажмите «Авто»: кадр выправится сам.</source>
+        <translation>Pulsa «Auto»: la imagen se corrige sola.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="18"/>
+        <source>Включите проверку кожи и посмотрите на вектороскоп: кожа должна лежать у линии.</source>
+        <translation>Activa la revisión de piel y mira el vectorscopio: la piel debe quedar junto a la línea.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="20"/>
+        <source>Если есть подсказка, нажимайте «Ближе к зелёному» или «Ближе к пурпурному», пока кожа не станет зелёной в проверке.</source>
+        <translation>Si hay una sugerencia, pulsa «Hacia verde» o «Hacia magenta» hasta que la piel se vea verde en la revisión.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="23"/>
+        <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
+        <translation>¿Te gusta? Guarda el estilo para volver a él con un solo clic.</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,24 @@
     </message>
 </context>
 <context>
+    <name>AdaptStyleBanner</name>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="36"/>
+        <source>Адаптировать настройки под вашу камеру и свет?</source>
+        <translation>Adapter les réglages à votre caméra et à votre lumière ?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="42"/>
+        <source>Нет</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="47"/>
+        <source>Адаптировать</source>
+        <translation>Adapter</translation>
+    </message>
+</context>
+<context>
     <name>AppLanguage</name>
     <message>
         <location filename="../gui/app_language.cpp" line="35"/>
@@ -414,14 +432,52 @@
         <translation>Moniteur vidéo</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <location filename="../gui/qml/FrameTab.qml" line="55"/>
         <source>До / после</source>
         <translation>Avant / après</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <location filename="../gui/qml/FrameTab.qml" line="74"/>
         <source>Сохранить кадр</source>
         <translation>Enregistrer l&apos;image</translation>
+    </message>
+</context>
+<context>
+    <name>GuideBanner</name>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="18"/>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="21"/>
+        <source>Проверить кожу</source>
+        <translation>Vérifier la peau</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="24"/>
+        <source>Открыть проверку</source>
+        <translation>Ouvrir la vérification</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="27"/>
+        <source>Сохранить стиль</source>
+        <translation>Enregistrer le style</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="70"/>
+        <source>Шаг %1 из %2</source>
+        <translation>Étape %1 sur %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="91"/>
+        <source>Понятно</source>
+        <translation>Compris</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="102"/>
+        <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
+        <translation>Masquer les conseils. Vous pouvez les rétablir depuis le menu « Aide ».</translation>
     </message>
 </context>
 <context>
@@ -554,7 +610,7 @@
         <translation>Fichier</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="97"/>
+        <location filename="../gui/qml/Main.qml" line="96"/>
         <source>Видеомонитор</source>
         <translation>Moniteur vidéo</translation>
     </message>
@@ -579,7 +635,7 @@
         <translation>Afficher les conseils</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="292"/>
+        <location filename="../gui/qml/Main.qml" line="301"/>
         <source>Сохранить как стиль</source>
         <translation>Enregistrer comme style</translation>
     </message>
@@ -1799,82 +1855,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="236"/>
+        <location filename="../model/app_model.cpp" line="235"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Impossible de démarrer le traitement : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="243"/>
+        <location filename="../model/app_model.cpp" line="242"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Pas d&apos;accès à la caméra. Autorisez-le dans Réglages Système → Confidentialité et sécurité → Caméra.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="372"/>
+        <location filename="../model/app_model.cpp" line="371"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Les réglages ne sont pas enregistrés : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="397"/>
+        <location filename="../model/app_model.cpp" line="396"/>
         <source>Ожидание кадров…</source>
         <translation>En attente d&apos;images…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="403"/>
+        <location filename="../model/app_model.cpp" line="402"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 i/s · GPU %3 ms · %4 sautées</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="419"/>
+        <location filename="../model/app_model.cpp" line="418"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Charge : GPU %1 ms par image, aucune image n&apos;est retardée</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="425"/>
+        <location filename="../model/app_model.cpp" line="424"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Mode cinéma désactivé : le Mac est très chaud. Réactivez-le quand il aura refroidi.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="427"/>
+        <location filename="../model/app_model.cpp" line="426"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Mode cinéma réduit : le Mac est chaud.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="429"/>
+        <location filename="../model/app_model.cpp" line="428"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Le mode économie d&apos;énergie est actif : le mode cinéma vide vite la batterie, mieux vaut le désactiver.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="437"/>
+        <location filename="../model/app_model.cpp" line="436"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>тени</source>
         <translation>ombres</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="601"/>
+        <location filename="../model/app_model.cpp" line="600"/>
         <source>света</source>
         <translation>hautes lumières</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="608"/>
+        <location filename="../model/app_model.cpp" line="607"/>
         <source>%1 цв.</source>
         <translation>%1 coul.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="689"/>
+        <location filename="../model/app_model.cpp" line="688"/>
         <source>Камеры не найдены.</source>
         <translation>Aucune caméra trouvée.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера остановилась: %1</source>
         <translation>La caméra s&apos;est arrêtée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="775"/>
+        <location filename="../model/app_model.cpp" line="774"/>
         <source>Камера не запустилась: %1</source>
         <translation>La caméra n&apos;a pas démarré : %1</translation>
     </message>
@@ -1916,33 +1972,33 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="444"/>
-        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <location filename="../model/app_model_styles.cpp" line="445"/>
+        <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT non importée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · analyse %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо найдено</source>
         <translation>Visage trouvé</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо не найдено</source>
         <translation>Aucun visage trouvé</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <location filename="../model/app_model_skin.cpp" line="102"/>
         <source> · сегментация: </source>
         <translation> · segmentation : </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <location filename="../model/app_model_skin.cpp" line="104"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentation %1 ms</translation>
     </message>
@@ -1963,28 +2019,28 @@
         <translation>Style non enregistré : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <location filename="../model/app_model_styles.cpp" line="334"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Impossible de renommer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <location filename="../model/app_model_styles.cpp" line="361"/>
         <source>Не удалось удалить: %1</source>
         <translation>Impossible de supprimer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="377"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Impossible d&apos;importer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <location filename="../model/app_model_styles.cpp" line="388"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Style importé, mais en partie seulement : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="395"/>
-        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <location filename="../model/app_model_styles.cpp" line="396"/>
+        <location filename="../model/app_model_styles.cpp" line="480"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Impossible d&apos;exporter : %1</translation>
     </message>
@@ -2083,6 +2139,26 @@
         <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="16"/>
+        <source>Нажмите «Авто»: кадр выправится сам.</source>
+        <translation>Appuyez sur « Auto » : l’image se corrige toute seule.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="18"/>
+        <source>Включите проверку кожи и посмотрите на вектороскоп: кожа должна лежать у линии.</source>
+        <translation>Activez la vérification de la peau et regardez le vectorscope : la peau doit se trouver près de la ligne.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="20"/>
+        <source>Если есть подсказка, нажимайте «Ближе к зелёному» или «Ближе к пурпурному», пока кожа не станет зелёной в проверке.</source>
+        <translation>S’il y a une suggestion, appuyez sur « Vers le vert » ou « Vers le magenta » jusqu’à ce que la peau devienne verte dans la vérification.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="23"/>
+        <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
+        <translation>Ça vous plaît ? Enregistrez le style pour y revenir d’un seul clic.</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,24 @@
     </message>
 </context>
 <context>
+    <name>AdaptStyleBanner</name>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="36"/>
+        <source>Адаптировать настройки под вашу камеру и свет?</source>
+        <translation>Адаптувати налаштування під вашу камеру та світло?</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="42"/>
+        <source>Нет</source>
+        <translation>Ні</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AdaptStyleBanner.qml" line="47"/>
+        <source>Адаптировать</source>
+        <translation>Адаптувати</translation>
+    </message>
+</context>
+<context>
     <name>AppLanguage</name>
     <message>
         <location filename="../gui/app_language.cpp" line="35"/>
@@ -414,14 +432,52 @@
         <translation>Відеомонітор</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="68"/>
+        <location filename="../gui/qml/FrameTab.qml" line="55"/>
         <source>До / после</source>
         <translation>До / після</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="87"/>
+        <location filename="../gui/qml/FrameTab.qml" line="74"/>
         <source>Сохранить кадр</source>
         <translation>Зберегти кадр</translation>
+    </message>
+</context>
+<context>
+    <name>GuideBanner</name>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="18"/>
+        <source>Авто</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="21"/>
+        <source>Проверить кожу</source>
+        <translation>Перевірити шкіру</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="24"/>
+        <source>Открыть проверку</source>
+        <translation>Відкрити перевірку</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="27"/>
+        <source>Сохранить стиль</source>
+        <translation>Зберегти стиль</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="70"/>
+        <source>Шаг %1 из %2</source>
+        <translation>Крок %1 з %2</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="91"/>
+        <source>Понятно</source>
+        <translation>Зрозуміло</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/GuideBanner.qml" line="102"/>
+        <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
+        <translation>Сховати підказки. Повернути їх можна в меню «Довідка».</translation>
     </message>
 </context>
 <context>
@@ -554,7 +610,7 @@
         <translation>Файл</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="97"/>
+        <location filename="../gui/qml/Main.qml" line="96"/>
         <source>Видеомонитор</source>
         <translation>Відеомонітор</translation>
     </message>
@@ -579,7 +635,7 @@
         <translation>Показати підказки</translation>
     </message>
     <message>
-        <location filename="../gui/qml/Main.qml" line="292"/>
+        <location filename="../gui/qml/Main.qml" line="301"/>
         <source>Сохранить как стиль</source>
         <translation>Зберегти як стиль</translation>
     </message>
@@ -1799,82 +1855,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="236"/>
+        <location filename="../model/app_model.cpp" line="235"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Не вдалося запустити обробку: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="243"/>
+        <location filename="../model/app_model.cpp" line="242"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Немає доступу до камери. Дозвольте його в Системних налаштуваннях → Конфіденційність і безпека → Камера.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="372"/>
+        <location filename="../model/app_model.cpp" line="371"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Налаштування не зберігаються: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="397"/>
+        <location filename="../model/app_model.cpp" line="396"/>
         <source>Ожидание кадров…</source>
         <translation>Очікування кадрів…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="403"/>
+        <location filename="../model/app_model.cpp" line="402"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 к/с · GPU %3 мс · пропущено %4</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="419"/>
+        <location filename="../model/app_model.cpp" line="418"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Навантаження: відеокарта %1 мс на кадр, кадр не затримується</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="425"/>
+        <location filename="../model/app_model.cpp" line="424"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Кінорежим вимкнено: Mac дуже перегрітий. Увімкніть знову, коли він охолоне.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="427"/>
+        <location filename="../model/app_model.cpp" line="426"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Кінорежим послаблено: Mac перегрітий.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="429"/>
+        <location filename="../model/app_model.cpp" line="428"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Увімкнено режим енергозбереження: кінорежим швидко витрачає батарею, краще вимкнути його.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="437"/>
+        <location filename="../model/app_model.cpp" line="436"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Відеокарта не встигає: %1 мс на кадр при %2 к/с. Зменште роздільність чи частоту або вимкніть частину ефектів.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>тени</source>
         <translation>тіні</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="601"/>
+        <location filename="../model/app_model.cpp" line="600"/>
         <source>света</source>
         <translation>світла</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="608"/>
+        <location filename="../model/app_model.cpp" line="607"/>
         <source>%1 цв.</source>
         <translation>%1 кол.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="689"/>
+        <location filename="../model/app_model.cpp" line="688"/>
         <source>Камеры не найдены.</source>
         <translation>Камер не знайдено.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера остановилась: %1</source>
         <translation>Камера зупинилася: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="775"/>
+        <location filename="../model/app_model.cpp" line="774"/>
         <source>Камера не запустилась: %1</source>
         <translation>Камера не запустилася: %1</translation>
     </message>
@@ -1916,33 +1972,33 @@
     <message>
         <location filename="../model/app_model_network.cpp" line="159"/>
         <location filename="../model/app_model_network.cpp" line="164"/>
-        <location filename="../model/app_model_styles.cpp" line="444"/>
-        <location filename="../model/app_model_styles.cpp" line="449"/>
+        <location filename="../model/app_model_styles.cpp" line="445"/>
+        <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT не імпортовано: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="97"/>
+        <location filename="../model/app_model_skin.cpp" line="98"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · аналіз %2 мс</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо найдено</source>
         <translation>Обличчя знайдено</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>Лицо не найдено</source>
         <translation>Обличчя не знайдено</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="101"/>
+        <location filename="../model/app_model_skin.cpp" line="102"/>
         <source> · сегментация: </source>
         <translation> · сегментація: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="103"/>
+        <location filename="../model/app_model_skin.cpp" line="104"/>
         <source> · сегментация %1 мс</source>
         <translation> · сегментація %1 мс</translation>
     </message>
@@ -1963,28 +2019,28 @@
         <translation>Стиль не збережено: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="333"/>
+        <location filename="../model/app_model_styles.cpp" line="334"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Не вдалося перейменувати: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="360"/>
+        <location filename="../model/app_model_styles.cpp" line="361"/>
         <source>Не удалось удалить: %1</source>
         <translation>Не вдалося видалити: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="376"/>
+        <location filename="../model/app_model_styles.cpp" line="377"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Не вдалося імпортувати: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="387"/>
+        <location filename="../model/app_model_styles.cpp" line="388"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Стиль імпортовано, але частину його не взято: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="395"/>
-        <location filename="../model/app_model_styles.cpp" line="479"/>
+        <location filename="../model/app_model_styles.cpp" line="396"/>
+        <location filename="../model/app_model_styles.cpp" line="480"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Не вдалося експортувати: %1</translation>
     </message>
@@ -2083,6 +2139,26 @@
         <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="16"/>
+        <source>Нажмите «Авто»: кадр выправится сам.</source>
+        <translation>Натисніть «Авто»: кадр виправиться сам.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="18"/>
+        <source>Включите проверку кожи и посмотрите на вектороскоп: кожа должна лежать у линии.</source>
+        <translation>Увімкніть перевірку шкіри й подивіться на вектороскоп: шкіра має лежати біля лінії.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="20"/>
+        <source>Если есть подсказка, нажимайте «Ближе к зелёному» или «Ближе к пурпурному», пока кожа не станет зелёной в проверке.</source>
+        <translation>Якщо є підказка, натискайте «Ближче до зеленого» або «Ближче до пурпурового», доки шкіра не стане зеленою в перевірці.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_guide.cpp" line="23"/>
+        <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
+        <translation>Подобається? Збережіть стиль, щоб повернутися до нього одним натисканням.</translation>
     </message>
 </context>
 <context>

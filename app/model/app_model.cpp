@@ -186,8 +186,7 @@ void AppModel::applyStoredLook() {
 void AppModel::readStoredSettings() {
     const auto& d = *defaults_;
     if (!storedFlag(d, "guideClosed")) {
-        const std::int64_t step = storedInteger(d, "guideStep");
-        if (step >= 0 && step <= 3) guideStep_ = int(step);
+        guideStep_ = guideStepFromRawValue(storedInteger(d, "guideStep"));
     }
     makeupEnabled_ = storedFlag(d, "makeupEnabled");
     lipsStrength_ = storedNumber(d, "lipsStrength", 40);

@@ -72,8 +72,8 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(
         bool vectorscopeZoomed READ vectorscopeZoomed WRITE setVectorscopeZoomed NOTIFY viewSwitchesChanged)
     Q_PROPERTY(bool isSavingStyle READ isSavingStyle WRITE setIsSavingStyle NOTIFY viewSwitchesChanged)
-    Q_PROPERTY(bool asksToAdaptStyle READ asksToAdaptStyle NOTIFY viewSwitchesChanged)
-    Q_PROPERTY(int guideStep READ guideStep NOTIFY viewSwitchesChanged)
+    Q_PROPERTY(
+        bool asksToAdaptStyle READ asksToAdaptStyle WRITE setAsksToAdaptStyle NOTIFY viewSwitchesChanged)
 
     // The output LUT of the look as the engine reports it; empty for none.
     Q_PROPERTY(QString lutFile READ lutFile NOTIFY lutChanged)
@@ -238,8 +238,6 @@ public:
     const QTimer* scopeTimer() const { return scopeTimer_; }
     static constexpr int kScopeIntervalMilliseconds = 100;
     bool asksToAdaptStyle() const { return asksToAdaptStyle_; }
-    // -1 while the guide is closed.
-    int guideStep() const { return guideStep_.value_or(-1); }
 
     QString lutFile() const { return lutFile_; }
     QString lutNotice() const { return lutNotice_; }
@@ -551,7 +549,6 @@ private:
     void refreshSkinStatus();
     bool isSavingStyle_ = false;
     bool asksToAdaptStyle_ = false;
-    std::optional<int> guideStep_;
     QString lutFile_;
     QString lutNotice_;
 
@@ -592,6 +589,41 @@ private:
     bool onlyFavoriteTextures_ = false;
     QStringList myTextureFiles_;
 
+    // ---- first-run guide (app_model_guide.cpp) ----
+    Q_PROPERTY(int guideStep READ guideStep NOTIFY guideStepChanged)
+    Q_PROPERTY(QString guideText READ guideText NOTIFY guideStepChanged)
+
+public:
+    // The four steps in the order they are shown; the raw values are what "guideStep" stores.
+    // `auto_` is the automatic correction step (`auto` is a keyword).
+    enum class GuideStep { auto_ = 0, check = 1, fix = 2, save = 3 };
+    Q_ENUM(GuideStep)
+    static constexpr int kGuideStepCount = 4;
+    // No step for a raw value outside 0..3.
+    static std::optional<GuideStep> guideStepFromRawValue(std::int64_t rawValue);
+    // The step's hint, translated.
+    static QString guideStepText(GuideStep step);
+
+    // Nothing while the guide is closed.
+    std::optional<GuideStep> currentGuideStep() const { return guideStep_; }
+    // The raw value of the shown step; -1 while the guide is closed.
+    int guideStep() const { return guideStep_ ? int(*guideStep_) : -1; }
+    QString guideText() const { return guideStep_ ? guideStepText(*guideStep_) : QString(); }
+    // Moves the guide on from `step`, closing it after the last; a step that is not the one shown
+    // changes nothing, so the guide only goes forward one step per finished action.
+    Q_INVOKABLE void finishGuideStep(AppModel::GuideStep step);
+    // Shows the guide again from its first step.
+    Q_INVOKABLE void restartGuide();
+    // Closes the guide until it is restarted, across launches too.
+    Q_INVOKABLE void closeGuide();
+
+signals:
+    void guideStepChanged();
+
+private:
+    void setGuideStep(std::optional<GuideStep> step);
+    std::optional<GuideStep> guideStep_;
+    // ---- end of first-run guide ----
     // ---- automatic framing and snapshots ----
     Q_PROPERTY(
         bool compositionAuto READ compositionAuto WRITE setCompositionAuto NOTIFY compositionAutoChanged)

@@ -23,6 +23,7 @@ QVariant LiveStatus::skinCheckValue() const {
 void AppModel::setSkinCheckEnabled(bool on) {
     skinCheckEnabled_ = on;
     if (engine_) engine_->setSkinCheckEnabled(on);
+    if (on) finishGuideStep(GuideStep::check);
     if (!on && live_.skinCheck_) {
         live_.skinCheck_.reset();
         emit live_.skinCheckChanged();
@@ -107,8 +108,11 @@ void AppModel::refreshSkinStatus() {
 void AppModel::receiveSkinCheck(std::shared_ptr<const QLSkinCheck> result) {
     // A result that arrives after the check was switched off is dropped.
     if (!skinCheckEnabled_) return;
+    // Skin in both target zones is what the guide's fix step asks for.
+    const bool onTarget = result && result->hueZone() == 0 && result->chromaZone() == 0;
     live_.skinCheck_ = std::move(result);
     emit live_.skinCheckChanged();
+    if (onTarget) finishGuideStep(GuideStep::fix);
 }
 
 } // namespace tavrilo

@@ -320,6 +320,7 @@ void AppModel::saveStyle(const QString& name) {
     for (const app::SavedStyle& style : styles_)
         if (style.url == saved.value) applied = style;
     setAppliedStyle(applied);
+    finishGuideStep(GuideStep::save);
 }
 
 void AppModel::renameStyle(const QVariant& entry, const QString& name) {

@@ -34,20 +34,7 @@ ColumnLayout {
         objectName: "videoMonitorButton"
         visible: tab.model.networkControls !== null
         text: qsTr("Видеомонитор")
-        onClicked: {
-            if (!monitorWindow.item)
-                monitorWindow.active = true;
-            monitorWindow.item.show();
-            monitorWindow.item.raise();
-            monitorWindow.item.requestActivate();
-        }
-        Loader {
-            id: monitorWindow
-            active: false
-            sourceComponent: VideoMonitorWindow {
-                controls: tab.model.networkControls
-            }
-        }
+        onClicked: VideoMonitor.open(tab.model.networkControls)
     }
 
     // The network camera chooses its format in its own controls.

@@ -91,11 +91,11 @@ ApplicationWindow {
         Menu {
             title: qsTr("Файл")
 
-            // The video monitor's window is not part of the application yet.
             MenuItem {
                 objectName: "videoMonitorItem"
                 text: qsTr("Видеомонитор")
-                enabled: false
+                enabled: window.model.networkControls !== null
+                onTriggered: VideoMonitor.open(window.model.networkControls)
             }
             MenuSeparator {
             }
@@ -118,8 +118,7 @@ ApplicationWindow {
             MenuItem {
                 objectName: "restartGuideItem"
                 text: qsTr("Показать подсказки")
-                // The guide is not part of the application yet.
-                enabled: false
+                onTriggered: window.model.restartGuide()
             }
         }
     }
@@ -148,6 +147,16 @@ ApplicationWindow {
                 UpdateBanner {
                     Layout.fillWidth: true
                     updates: window.model.updates
+                }
+                GuideBanner {
+                    Layout.fillWidth: true
+                    model: window.model
+                    preferences: window.preferences
+                }
+                AdaptStyleBanner {
+                    Layout.fillWidth: true
+                    model: window.model
+                    preferences: window.preferences
                 }
             }
 

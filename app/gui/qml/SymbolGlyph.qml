@@ -67,6 +67,10 @@ Text {
             return "\u2605";
         case "trash":
             return "\u2715";
+        case "lightbulb.fill":
+            return "\u2736";
+        case "wand.and.stars":
+            return "\u2747";
         }
         return "";
     }

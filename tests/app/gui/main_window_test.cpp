@@ -59,6 +59,8 @@ class MainWindowTest : public QObject {
         preferences_.reset();
         model_.reset();
         defaults_ = std::make_shared<platform::UserDefaults>();
+        // The layout is measured without banners; the guide would show on a first launch.
+        defaults_->set("guideClosed", true);
         AppModel::Options options;
         options.defaults = defaults_;
         options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();
@@ -80,6 +82,10 @@ class MainWindowTest : public QObject {
         preferences_ = std::make_unique<ViewPreferences>(defaults_);
         engine_ = std::make_unique<QQmlEngine>();
         QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
+        if (!component.isReady()) {
+            qWarning() << component.errorString(); // creating a broken component crashes
+            return false;
+        }
         QObject* object = component.createWithInitialProperties(
             {{QStringLiteral("model"), QVariant::fromValue(model_.get())},
              {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});

@@ -80,6 +80,7 @@ private slots:
         server_->answerFeed(feed("1.2"));
         defaults_ = std::make_shared<platform::UserDefaults>();
         defaults_->set("QLUpdateURL", server_->url().toStdString());
+        defaults_->set("guideClosed", true); // the update banner alone
         AppModel::Options options;
         options.defaults = defaults_;
         options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();

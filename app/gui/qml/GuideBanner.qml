@@ -1,0 +1,109 @@
+// The bar above the preview that walks a new user through four first steps: the step's number and
+// hint, a button that does the step, "Понятно" to move on and a cross that hides the guide until it
+// is restarted from the help menu. Shown only while the guide is open.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrilo
+
+Rectangle {
+    id: banner
+
+    required property AppModel model
+    required property ViewPreferences preferences
+
+    readonly property int step: banner.model.guideStep
+    // One button per step: its title, whether it is drawn prominent, and what it does.
+    readonly property var actions: [{
+            "title": qsTr("Авто"),
+            "prominent": true
+        }, {
+            "title": qsTr("Проверить кожу"),
+            "prominent": true
+        }, {
+            "title": qsTr("Открыть проверку"),
+            "prominent": false
+        }, {
+            "title": qsTr("Сохранить стиль"),
+            "prominent": true
+        }]
+
+    function runAction(step) {
+        switch (step) {
+        case 0:
+            // Automatic correction is not part of the application yet: the button takes the user
+            // to the frame tab, where it will be.
+            banner.preferences.sidebarTab = "frame";
+            break;
+        case 1:
+        case 2:
+            banner.preferences.sidebarTab = "face";
+            banner.model.skinCheckEnabled = true;
+            break;
+        case 3:
+            banner.model.isSavingStyle = true;
+            break;
+        }
+    }
+
+    objectName: "guideBanner"
+    visible: banner.step >= 0
+    implicitHeight: visible ? row.implicitHeight + 16 : 0
+    color: Qt.rgba(palette.highlight.r, palette.highlight.g, palette.highlight.b, 0.18)
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 10
+
+        SymbolGlyph {
+            name: "lightbulb.fill"
+            color: "#ffcc00"
+            font.pixelSize: 18
+        }
+        Label {
+            objectName: "guideCounter"
+            text: qsTr("Шаг %1 из %2").arg(banner.step + 1).arg(4)
+            font.weight: Font.DemiBold
+            font.pointSize: Math.max(1, Qt.application.font.pointSize - 1)
+            opacity: 0.7
+        }
+        Label {
+            objectName: "guideText"
+            Layout.fillWidth: true
+            text: banner.model.guideText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+        }
+        Button {
+            objectName: "guideActionButton"
+            readonly property var stepAction: banner.step >= 0 ? banner.actions[banner.step] : null
+            text: stepAction ? stepAction.title : ""
+            highlighted: stepAction ? stepAction.prominent : false
+            onClicked: banner.runAction(banner.step)
+        }
+        Button {
+            objectName: "guideDoneButton"
+            text: qsTr("Понятно")
+            onClicked: banner.model.finishGuideStep(banner.step)
+        }
+        ToolButton {
+            objectName: "guideCloseButton"
+            flat: true
+            opacity: 0.7
+            contentItem: SymbolGlyph {
+                name: "xmark"
+                color: banner.palette.windowText
+            }
+            readonly property string helpText: qsTr("Скрыть подсказки. Вернуть их можно в меню «Справка».")
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: helpText
+            onClicked: banner.model.closeGuide()
+        }
+    }
+}
