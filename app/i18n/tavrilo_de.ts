@@ -1955,82 +1955,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="237"/>
+        <location filename="../model/app_model.cpp" line="236"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Verarbeitung konnte nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="244"/>
+        <location filename="../model/app_model.cpp" line="243"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Kein Zugriff auf die Kamera. Erlauben Sie ihn unter Systemeinstellungen → Datenschutz &amp; Sicherheit → Kamera.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="373"/>
+        <location filename="../model/app_model.cpp" line="372"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Einstellungen werden nicht gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="398"/>
+        <location filename="../model/app_model.cpp" line="397"/>
         <source>Ожидание кадров…</source>
         <translation>Warte auf Bilder…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="404"/>
+        <location filename="../model/app_model.cpp" line="403"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 fps · GPU %3 ms · %4 ausgelassen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="420"/>
+        <location filename="../model/app_model.cpp" line="419"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Last: Grafik %1 ms pro Bild, kein Bild wird aufgehalten</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="426"/>
+        <location filename="../model/app_model.cpp" line="425"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Kinomodus ist aus: Der Mac ist stark überhitzt. Schalten Sie ihn wieder ein, wenn er abgekühlt ist.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="428"/>
+        <location filename="../model/app_model.cpp" line="427"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Kinomodus ist gedrosselt: Der Mac ist überhitzt.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="430"/>
+        <location filename="../model/app_model.cpp" line="429"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Stromsparmodus ist an: Der Kinomodus leert den Akku schnell, besser ausschalten.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="438"/>
+        <location filename="../model/app_model.cpp" line="437"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>Tiefen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>Lichter</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 Farb.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>Keine Kameras gefunden.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>Die Kamera hat angehalten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>Die Kamera ist nicht gestartet: %1</translation>
     </message>

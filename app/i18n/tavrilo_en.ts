@@ -1955,82 +1955,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="237"/>
+        <location filename="../model/app_model.cpp" line="236"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Could not start processing: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="244"/>
+        <location filename="../model/app_model.cpp" line="243"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>No access to the camera. Allow it in System Settings → Privacy &amp; Security → Camera.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="373"/>
+        <location filename="../model/app_model.cpp" line="372"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Settings are not being saved: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="398"/>
+        <location filename="../model/app_model.cpp" line="397"/>
         <source>Ожидание кадров…</source>
         <translation>Waiting for frames…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="404"/>
+        <location filename="../model/app_model.cpp" line="403"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 fps · GPU %3 ms · %4 dropped</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="420"/>
+        <location filename="../model/app_model.cpp" line="419"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Load: graphics %1 ms per frame, no frame is held up</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="426"/>
+        <location filename="../model/app_model.cpp" line="425"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Cinema mode is off: the Mac is very hot. Turn it on again once it has cooled down.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="428"/>
+        <location filename="../model/app_model.cpp" line="427"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Cinema mode is reduced: the Mac is hot.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="430"/>
+        <location filename="../model/app_model.cpp" line="429"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Low power mode is on: cinema mode drains the battery fast, better turn it off.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="438"/>
+        <location filename="../model/app_model.cpp" line="437"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>The graphics cannot keep up: %1 ms per frame at %2 fps. Lower the resolution or frame rate, or turn some effects off.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>shadows</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>highlights</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>No cameras found.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>The camera stopped: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>The camera did not start: %1</translation>
     </message>

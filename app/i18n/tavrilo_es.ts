@@ -1955,82 +1955,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="237"/>
+        <location filename="../model/app_model.cpp" line="236"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>No se pudo iniciar el procesado: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="244"/>
+        <location filename="../model/app_model.cpp" line="243"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>No hay acceso a la cámara. Permítalo en Ajustes del Sistema → Privacidad y seguridad → Cámara.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="373"/>
+        <location filename="../model/app_model.cpp" line="372"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Los ajustes no se guardan: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="398"/>
+        <location filename="../model/app_model.cpp" line="397"/>
         <source>Ожидание кадров…</source>
         <translation>Esperando fotogramas…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="404"/>
+        <location filename="../model/app_model.cpp" line="403"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 fps · GPU %3 ms · %4 omitidos</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="420"/>
+        <location filename="../model/app_model.cpp" line="419"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Carga: gráfica %1 ms por fotograma, ningún fotograma se retrasa</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="426"/>
+        <location filename="../model/app_model.cpp" line="425"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Modo cine desactivado: el Mac está muy caliente. Actívelo de nuevo cuando se enfríe.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="428"/>
+        <location filename="../model/app_model.cpp" line="427"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Modo cine reducido: el Mac está caliente.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="430"/>
+        <location filename="../model/app_model.cpp" line="429"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>El modo de bajo consumo está activo: el modo cine gasta la batería rápido, mejor desactívelo.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="438"/>
+        <location filename="../model/app_model.cpp" line="437"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>La gráfica no da abasto: %1 ms por fotograma a %2 fps. Baje la resolución o la frecuencia, o desactive algunos efectos.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>sombras</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>luces</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>No se encontraron cámaras.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>La cámara se detuvo: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>La cámara no se inició: %1</translation>
     </message>

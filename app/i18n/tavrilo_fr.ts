@@ -1955,82 +1955,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="237"/>
+        <location filename="../model/app_model.cpp" line="236"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Impossible de démarrer le traitement : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="244"/>
+        <location filename="../model/app_model.cpp" line="243"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Pas d&apos;accès à la caméra. Autorisez-le dans Réglages Système → Confidentialité et sécurité → Caméra.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="373"/>
+        <location filename="../model/app_model.cpp" line="372"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Les réglages ne sont pas enregistrés : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="398"/>
+        <location filename="../model/app_model.cpp" line="397"/>
         <source>Ожидание кадров…</source>
         <translation>En attente d&apos;images…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="404"/>
+        <location filename="../model/app_model.cpp" line="403"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 i/s · GPU %3 ms · %4 sautées</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="420"/>
+        <location filename="../model/app_model.cpp" line="419"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Charge : GPU %1 ms par image, aucune image n&apos;est retardée</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="426"/>
+        <location filename="../model/app_model.cpp" line="425"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Mode cinéma désactivé : le Mac est très chaud. Réactivez-le quand il aura refroidi.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="428"/>
+        <location filename="../model/app_model.cpp" line="427"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Mode cinéma réduit : le Mac est chaud.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="430"/>
+        <location filename="../model/app_model.cpp" line="429"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Le mode économie d&apos;énergie est actif : le mode cinéma vide vite la batterie, mieux vaut le désactiver.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="438"/>
+        <location filename="../model/app_model.cpp" line="437"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>ombres</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>hautes lumières</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 coul.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>Aucune caméra trouvée.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>La caméra s&apos;est arrêtée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>La caméra n&apos;a pas démarré : %1</translation>
     </message>

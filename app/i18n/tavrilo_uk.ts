@@ -1955,82 +1955,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="237"/>
+        <location filename="../model/app_model.cpp" line="236"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Не вдалося запустити обробку: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="244"/>
+        <location filename="../model/app_model.cpp" line="243"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Немає доступу до камери. Дозвольте його в Системних налаштуваннях → Конфіденційність і безпека → Камера.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="373"/>
+        <location filename="../model/app_model.cpp" line="372"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Налаштування не зберігаються: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="398"/>
+        <location filename="../model/app_model.cpp" line="397"/>
         <source>Ожидание кадров…</source>
         <translation>Очікування кадрів…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="404"/>
+        <location filename="../model/app_model.cpp" line="403"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 к/с · GPU %3 мс · пропущено %4</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="420"/>
+        <location filename="../model/app_model.cpp" line="419"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Навантаження: відеокарта %1 мс на кадр, кадр не затримується</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="426"/>
+        <location filename="../model/app_model.cpp" line="425"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Кінорежим вимкнено: Mac дуже перегрітий. Увімкніть знову, коли він охолоне.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="428"/>
+        <location filename="../model/app_model.cpp" line="427"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Кінорежим послаблено: Mac перегрітий.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="430"/>
+        <location filename="../model/app_model.cpp" line="429"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Увімкнено режим енергозбереження: кінорежим швидко витрачає батарею, краще вимкнути його.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="438"/>
+        <location filename="../model/app_model.cpp" line="437"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Відеокарта не встигає: %1 мс на кадр при %2 к/с. Зменште роздільність чи частоту або вимкніть частину ефектів.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>тіні</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>світла</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 кол.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>Камер не знайдено.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>Камера зупинилася: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>Камера не запустилася: %1</translation>
     </message>

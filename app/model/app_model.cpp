@@ -233,8 +233,7 @@ void AppModel::createEngine() {
     QLError error;
     engine_ = options_.makeEngine(&error);
     if (!engine_) {
-        setErrorMessage(
-            tr("Не удалось запустить обработку: %1").arg(engineText(error.description)));
+        setErrorMessage(tr("Не удалось запустить обработку: %1").arg(engineText(error.description)));
         return;
     }
     engine_->setLutDirectory(library_.lutDirectory().string());

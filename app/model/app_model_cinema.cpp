@@ -44,7 +44,8 @@ void AppModel::resumeCinemaMode() {
 void AppModel::pollCinemaStatus() {
     if (!engine_) return;
     live_.set(&LiveStatus::depthStatus_, engineText(engine_->depthStatus()), &LiveStatus::depthStatusChanged);
-    live_.set(&LiveStatus::motionStatus_, engineText(engine_->motionStatus()), &LiveStatus::motionStatusChanged);
+    live_.set(&LiveStatus::motionStatus_, engineText(engine_->motionStatus()),
+              &LiveStatus::motionStatusChanged);
 }
 
 } // namespace tavrilo

@@ -122,8 +122,6 @@ QString engineText(const std::string& text) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString engineText(const std::optional<std::string>& text) {
-    return text ? engineText(*text) : QString();
-}
+QString engineText(const std::optional<std::string>& text) { return text ? engineText(*text) : QString(); }
 
 } // namespace tavrilo

@@ -76,7 +76,7 @@ class EngineTextsTest : public QObject {
         return *model_;
     }
 
-    // Polls the model until `line` of the live read-outs satisfies `done`.
+    // Polls the model until `done` holds.
     template <class Done> bool polledUntil(Done done) {
         for (int waited = 0; waited < kDeadlineMs; waited += 50) {
             model_->refreshStatus();
@@ -87,20 +87,21 @@ class EngineTextsTest : public QObject {
     }
 
 private slots:
-    void cleanup() {
-        model_.reset();
-    }
+    void cleanup() { model_.reset(); }
 
     // Without a catalogue every text comes out as the engine wrote it: fixed sentences, filled
     // templates (parts with "%" and "«»" of their own included), names and foreign messages.
     void russianStaysAsTheEngineWroteIt_data() {
         QTest::addColumn<QString>("text");
         for (const char* text :
-             {"64×36 · 420v · матрица BT.709 · кривая не указана", "64×36 · 420v · матрица BT.601 · кривая Log → LUT → sRGB",
-              "Глубина 12 мс · 30 раз в секунду", "Глубина недоступна: Модель сегментации человека не найдена в приложении",
-              "24 кадра · затвор 180° · размытие сила 50", "LUT «50% «тёплый»» не читается: line 3: bad value",
-              "PNG не записался", "Камера не найдена", "permission denied", "",
-              "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: /dev/video9"})
+             {"64×36 · 420v · матрица BT.709 · кривая не указана",
+              "64×36 · 420v · матрица BT.601 · кривая Log → LUT → sRGB", "Глубина 12 мс · 30 раз в секунду",
+              "Глубина недоступна: Модель сегментации человека не найдена в приложении",
+              "24 кадра · затвор 180° · размытие сила 50",
+              "LUT «50% «тёплый»» не читается: line 3: bad value", "PNG не записался", "Камера не найдена",
+              "permission denied", "",
+              "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
+              "/dev/video9"})
             QTest::newRow(text) << u8(text);
     }
     void russianStaysAsTheEngineWroteIt() {
@@ -121,10 +122,13 @@ private slots:
         const std::pair<const char*, const char*> lines[] = {
             {"LUT «Тёплый 50%1» не найден", "LUT “Тёплый 50%1” not found"},
             {"Глубина недоступна: ошибка", "Depth unavailable: error"},
-            {"24 кадра без размытия: the kernel did not build", "24 fps without blur: the kernel did not build"},
+            {"24 кадра без размытия: the kernel did not build",
+             "24 fps without blur: the kernel did not build"},
             {"24 кадра · затвор 180° · размытие сила 50", "24 fps · shutter 180° · blur strength 50"},
-            {"PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: /dev/video9",
-             "PipeWire is not available: the “Tavrilo” camera will appear once it starts\nV4L2 camera “Tavrilo”: "
+            {"PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
+             "/dev/video9",
+             "PipeWire is not available: the “Tavrilo” camera will appear once it starts\nV4L2 camera "
+             "“Tavrilo”: "
              "/dev/video9"},
             {"permission denied", "permission denied"},
         };
@@ -149,8 +153,9 @@ private slots:
         // Depth of field without person segmentation, 24 fps: the cinema tab's lines.
         model.setDepthOfFieldEnabled(true);
         model.setCinema24Enabled(true);
-        QVERIFY2(polledUntil([&] { return model.live()->depthStatus().startsWith(u8("Depth unavailable: ")); }),
-                 qPrintable(model.live()->depthStatus()));
+        QVERIFY2(
+            polledUntil([&] { return model.live()->depthStatus().startsWith(u8("Depth unavailable: ")); }),
+            qPrintable(model.live()->depthStatus()));
         const QString depth = model.live()->depthStatus();
         QVERIFY2(!hasCyrillic(depth), qPrintable(depth));
         const QString motion = model.live()->motionStatus();
