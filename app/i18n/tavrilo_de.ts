@@ -322,6 +322,169 @@
     </message>
 </context>
 <context>
+    <name>Engine</name>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="17"/>
+        <source>Нет устройства Metal</source>
+        <translation>Kein Metal-Gerät</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="18"/>
+        <source>Камера не найдена</source>
+        <translation>Kamera nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="19"/>
+        <source>Кинорежим готовится…</source>
+        <translation>Kinomodus wird vorbereitet…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="20"/>
+        <source>ошибка</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="21"/>
+        <source>Эта камера не снимает 24 кадра в секунду</source>
+        <translation>Diese Kamera nimmt keine 24 Bilder pro Sekunde auf</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="22"/>
+        <source>Размытие движения готовится…</source>
+        <translation>Bewegungsunschärfe wird vorbereitet…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="23"/>
+        <source>Размытие движения недоступно на этом Mac</source>
+        <translation>Bewegungsunschärfe ist auf diesem Mac nicht verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="24"/>
+        <source>Не удалось выделить кадры для размытия движения</source>
+        <translation>Bilder für die Bewegungsunschärfe konnten nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="25"/>
+        <source>Некорректное имя входного LUT</source>
+        <translation>Ungültiger Name der Eingangs-LUT</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="26"/>
+        <source>Входной LUT не найден</source>
+        <translation>Eingangs-LUT nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="27"/>
+        <source>Не удалось загрузить входной LUT</source>
+        <translation>Eingangs-LUT konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="28"/>
+        <source>не указана</source>
+        <translation>nicht angegeben</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="29"/>
+        <source>PNG не записался</source>
+        <translation>PNG wurde nicht geschrieben</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="30"/>
+        <source>Модель точек лица не найдена в приложении</source>
+        <translation>Das Modell der Gesichtspunkte fehlt in der Anwendung</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="31"/>
+        <source>Модель сегментации не найдена в приложении</source>
+        <translation>Das Segmentierungsmodell fehlt in der Anwendung</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="32"/>
+        <source>Модель сегментации человека не найдена в приложении</source>
+        <translation>Das Modell der Personensegmentierung fehlt in der Anwendung</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="33"/>
+        <source>нет анализа кадра</source>
+        <translation>keine Bildanalyse</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="34"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="35"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="42"/>
+        <source>%1×%2 · %3 · матрица %4 · кривая %5</source>
+        <translation>%1×%2 · %3 · Matrix %4 · Kurve %5</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="43"/>
+        <source>Глубина %1 мс · %2 раз в секунду</source>
+        <translation>Tiefe %1 ms · %2-mal pro Sekunde</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="44"/>
+        <source>Глубина недоступна: %1</source>
+        <translation>Tiefe nicht verfügbar: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="45"/>
+        <source>24 кадра без размытия: %1</source>
+        <translation>24 Bilder ohne Unschärfe: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="46"/>
+        <source>24 кадра · затвор %1° · размытие сила %2</source>
+        <translation>24 Bilder · Verschluss %1° · Unschärfe Stärke %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="47"/>
+        <source>LUT «%1» не читается: %2</source>
+        <translation>LUT „%1“ ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="48"/>
+        <source>LUT «%1» не найден</source>
+        <translation>LUT „%1“ nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="49"/>
+        <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
+        <translation>PipeWire ist nicht verfügbar: Die Kamera „%1“ erscheint, sobald es startet</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="50"/>
+        <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
+        <translation>Kein v4l2loopback-Gerät: Programme, die nur V4L2-Kameras lesen, sehen „%1“ nicht</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="52"/>
+        <source>Устройство %1 не открывается: %2</source>
+        <translation>Gerät %1 lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="53"/>
+        <source>Камера V4L2 «%1»: %2</source>
+        <translation>V4L2-Kamera „%1“: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="54"/>
+        <source>Устройство %1 не принимает кадры %2×%3 YUYV</source>
+        <translation>Gerät %1 nimmt keine Bilder %2×%3 YUYV an</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="55"/>
+        <source>Устройство %1 перестало принимать кадры: %2</source>
+        <translation>Gerät %1 nimmt keine Bilder mehr an: %2</translation>
+    </message>
+</context>
+<context>
     <name>FaceTab</name>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
@@ -1905,57 +2068,57 @@
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="597"/>
         <source>тени</source>
         <translation>Tiefen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>света</source>
         <translation>Lichter</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="605"/>
         <source>%1 цв.</source>
         <translation>%1 Farb.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="686"/>
         <source>Камеры не найдены.</source>
         <translation>Keine Kameras gefunden.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="771"/>
         <source>Камера остановилась: %1</source>
         <translation>Die Kamera hat angehalten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера не запустилась: %1</source>
         <translation>Die Kamera ist nicht gestartet: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <location filename="../model/app_model_frame.cpp" line="90"/>
         <source>Смотрю на лицо…</source>
         <translation>Suche das Gesicht…</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <location filename="../model/app_model_frame.cpp" line="92"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
         <translation>Kein Gesicht gefunden: Setzen Sie sich ins Bild und klicken Sie erneut.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <location filename="../model/app_model_frame.cpp" line="94"/>
         <source>Поворот %1°, приближение %2×</source>
         <translation>Drehung %1°, Zoom %2×</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <location filename="../model/app_model_frame.cpp" line="116"/>
         <source>Кадр сохранён: %1-*.png</source>
         <translation>Bild gespeichert: %1-*.png</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <location filename="../model/app_model_frame.cpp" line="119"/>
         <source>Кадр не сохранён: %1</source>
         <translation>Bild nicht gespeichert: %1</translation>
     </message>
@@ -1965,40 +2128,40 @@
         <translation>Look nicht gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="118"/>
+        <location filename="../model/app_model_network.cpp" line="119"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
         <translation>Keine LUT installiert. Laden Sie sie von der offiziellen Quelle und importieren Sie die .cube-Datei.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="159"/>
-        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_network.cpp" line="160"/>
+        <location filename="../model/app_model_network.cpp" line="165"/>
         <location filename="../model/app_model_styles.cpp" line="445"/>
         <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT nicht importiert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · Analyse %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо найдено</source>
         <translation>Gesicht gefunden</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо не найдено</source>
         <translation>Kein Gesicht gefunden</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="102"/>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация: </source>
         <translation> · Segmentierung: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="104"/>
+        <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · Segmentierung %1 ms</translation>
     </message>
@@ -2045,100 +2208,90 @@
         <translation>Export fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <location filename="../model/app_model_textures.cpp" line="39"/>
         <source>Без текстуры</source>
         <translation>Ohne Textur</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <location filename="../model/app_model_textures.cpp" line="41"/>
         <source>Плёночное зерно</source>
         <translation>Filmkorn</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <location filename="../model/app_model_textures.cpp" line="43"/>
         <source>Пыль</source>
         <translation>Staub</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <location filename="../model/app_model_textures.cpp" line="45"/>
         <source>Царапины</source>
         <translation>Kratzer</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <location filename="../model/app_model_textures.cpp" line="47"/>
         <source>Засветка плёнки</source>
         <translation>Lichteinfall</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <location filename="../model/app_model_textures.cpp" line="49"/>
         <source>Свой файл</source>
         <translation>Eigene Datei</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <location filename="../model/app_model_textures.cpp" line="51"/>
         <source>2K зерно</source>
         <translation>2K-Korn</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <location filename="../model/app_model_textures.cpp" line="53"/>
         <source>Лёгкая пыль · KESTAN</source>
         <translation>Leichter Staub · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <location filename="../model/app_model_textures.cpp" line="55"/>
         <source>Плёночные царапины · KESTAN</source>
         <translation>Filmkratzer · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <location filename="../model/app_model_textures.cpp" line="57"/>
         <source>Волоски и пыль · KESTAN</source>
         <translation>Härchen und Staub · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Экран</source>
         <translation>Negativ multiplizieren</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Перекрытие</source>
         <translation>Ineinanderkopieren</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Мягкий свет</source>
         <translation>Weiches Licht</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Умножение</source>
         <translation>Multiplizieren</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Добавление</source>
         <translation>Addieren</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="171"/>
-        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <location filename="../model/app_model_textures.cpp" line="172"/>
+        <location filename="../model/app_model_textures.cpp" line="193"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>Für eine Textur wird ein Bild oder Video benötigt.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <location filename="../model/app_model_textures.cpp" line="187"/>
         <source>Картинки и видео</source>
         <translation>Bilder und Videos</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="251"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="253"/>
-        <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="16"/>

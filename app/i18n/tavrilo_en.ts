@@ -322,6 +322,169 @@
     </message>
 </context>
 <context>
+    <name>Engine</name>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="17"/>
+        <source>Нет устройства Metal</source>
+        <translation>No Metal device</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="18"/>
+        <source>Камера не найдена</source>
+        <translation>Camera not found</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="19"/>
+        <source>Кинорежим готовится…</source>
+        <translation>Cinema mode is getting ready…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="20"/>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="21"/>
+        <source>Эта камера не снимает 24 кадра в секунду</source>
+        <translation>This camera does not shoot 24 frames per second</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="22"/>
+        <source>Размытие движения готовится…</source>
+        <translation>Motion blur is getting ready…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="23"/>
+        <source>Размытие движения недоступно на этом Mac</source>
+        <translation>Motion blur is not available on this Mac</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="24"/>
+        <source>Не удалось выделить кадры для размытия движения</source>
+        <translation>Could not allocate frames for motion blur</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="25"/>
+        <source>Некорректное имя входного LUT</source>
+        <translation>Invalid input LUT name</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="26"/>
+        <source>Входной LUT не найден</source>
+        <translation>Input LUT not found</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="27"/>
+        <source>Не удалось загрузить входной LUT</source>
+        <translation>Could not load the input LUT</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="28"/>
+        <source>не указана</source>
+        <translation>not specified</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="29"/>
+        <source>PNG не записался</source>
+        <translation>The PNG was not written</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="30"/>
+        <source>Модель точек лица не найдена в приложении</source>
+        <translation>The face points model is missing from the application</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="31"/>
+        <source>Модель сегментации не найдена в приложении</source>
+        <translation>The segmentation model is missing from the application</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="32"/>
+        <source>Модель сегментации человека не найдена в приложении</source>
+        <translation>The person segmentation model is missing from the application</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="33"/>
+        <source>нет анализа кадра</source>
+        <translation>no frame analysis</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="34"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>The image did not open: the file is missing or its format is not supported.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="35"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>The video did not open: the file is missing or has no video in it.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="42"/>
+        <source>%1×%2 · %3 · матрица %4 · кривая %5</source>
+        <translation>%1×%2 · %3 · matrix %4 · curve %5</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="43"/>
+        <source>Глубина %1 мс · %2 раз в секунду</source>
+        <translation>Depth %1 ms · %2 times per second</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="44"/>
+        <source>Глубина недоступна: %1</source>
+        <translation>Depth unavailable: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="45"/>
+        <source>24 кадра без размытия: %1</source>
+        <translation>24 fps without blur: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="46"/>
+        <source>24 кадра · затвор %1° · размытие сила %2</source>
+        <translation>24 fps · shutter %1° · blur strength %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="47"/>
+        <source>LUT «%1» не читается: %2</source>
+        <translation>LUT “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="48"/>
+        <source>LUT «%1» не найден</source>
+        <translation>LUT “%1” not found</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="49"/>
+        <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
+        <translation>PipeWire is not available: the “%1” camera will appear once it starts</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="50"/>
+        <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
+        <translation>No v4l2loopback device: programs that read only V4L2 cameras will not see “%1”</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="52"/>
+        <source>Устройство %1 не открывается: %2</source>
+        <translation>Device %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="53"/>
+        <source>Камера V4L2 «%1»: %2</source>
+        <translation>V4L2 camera “%1”: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="54"/>
+        <source>Устройство %1 не принимает кадры %2×%3 YUYV</source>
+        <translation>Device %1 does not accept %2×%3 YUYV frames</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="55"/>
+        <source>Устройство %1 перестало принимать кадры: %2</source>
+        <translation>Device %1 stopped accepting frames: %2</translation>
+    </message>
+</context>
+<context>
     <name>FaceTab</name>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
@@ -1905,57 +2068,57 @@
         <translation>The graphics cannot keep up: %1 ms per frame at %2 fps. Lower the resolution or frame rate, or turn some effects off.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="597"/>
         <source>тени</source>
         <translation>shadows</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>света</source>
         <translation>highlights</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="605"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="686"/>
         <source>Камеры не найдены.</source>
         <translation>No cameras found.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="771"/>
         <source>Камера остановилась: %1</source>
         <translation>The camera stopped: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера не запустилась: %1</source>
         <translation>The camera did not start: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <location filename="../model/app_model_frame.cpp" line="90"/>
         <source>Смотрю на лицо…</source>
         <translation>Looking at the face…</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <location filename="../model/app_model_frame.cpp" line="92"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
         <translation>No face found: sit in the frame and click again.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <location filename="../model/app_model_frame.cpp" line="94"/>
         <source>Поворот %1°, приближение %2×</source>
         <translation>Rotation %1°, zoom %2×</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <location filename="../model/app_model_frame.cpp" line="116"/>
         <source>Кадр сохранён: %1-*.png</source>
         <translation>Frame saved: %1-*.png</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <location filename="../model/app_model_frame.cpp" line="119"/>
         <source>Кадр не сохранён: %1</source>
         <translation>Frame not saved: %1</translation>
     </message>
@@ -1965,40 +2128,40 @@
         <translation>Look not saved: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="118"/>
+        <location filename="../model/app_model_network.cpp" line="119"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
         <translation>The LUT is not installed. Download it from the official source and import the .cube.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="159"/>
-        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_network.cpp" line="160"/>
+        <location filename="../model/app_model_network.cpp" line="165"/>
         <location filename="../model/app_model_styles.cpp" line="445"/>
         <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT not imported: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · analysis %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо найдено</source>
         <translation>Face found</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо не найдено</source>
         <translation>No face found</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="102"/>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация: </source>
         <translation> · segmentation: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="104"/>
+        <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentation %1 ms</translation>
     </message>
@@ -2045,100 +2208,90 @@
         <translation>Could not export: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <location filename="../model/app_model_textures.cpp" line="39"/>
         <source>Без текстуры</source>
         <translation>No texture</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <location filename="../model/app_model_textures.cpp" line="41"/>
         <source>Плёночное зерно</source>
         <translation>Film grain</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <location filename="../model/app_model_textures.cpp" line="43"/>
         <source>Пыль</source>
         <translation>Dust</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <location filename="../model/app_model_textures.cpp" line="45"/>
         <source>Царапины</source>
         <translation>Scratches</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <location filename="../model/app_model_textures.cpp" line="47"/>
         <source>Засветка плёнки</source>
         <translation>Light leak</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <location filename="../model/app_model_textures.cpp" line="49"/>
         <source>Свой файл</source>
         <translation>Custom file</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <location filename="../model/app_model_textures.cpp" line="51"/>
         <source>2K зерно</source>
         <translation>2K grain</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <location filename="../model/app_model_textures.cpp" line="53"/>
         <source>Лёгкая пыль · KESTAN</source>
         <translation>Light dust · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <location filename="../model/app_model_textures.cpp" line="55"/>
         <source>Плёночные царапины · KESTAN</source>
         <translation>Film scratches · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <location filename="../model/app_model_textures.cpp" line="57"/>
         <source>Волоски и пыль · KESTAN</source>
         <translation>Hairs and dust · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Экран</source>
         <translation>Screen</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Перекрытие</source>
         <translation>Overlay</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Мягкий свет</source>
         <translation>Soft light</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Умножение</source>
         <translation>Multiply</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Добавление</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="171"/>
-        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <location filename="../model/app_model_textures.cpp" line="172"/>
+        <location filename="../model/app_model_textures.cpp" line="193"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>A texture needs an image or video.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <location filename="../model/app_model_textures.cpp" line="187"/>
         <source>Картинки и видео</source>
         <translation>Images and videos</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="251"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>The image did not open: the file is missing or its format is not supported.</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="253"/>
-        <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation>The video did not open: the file is missing or has no video in it.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="16"/>

@@ -322,6 +322,169 @@
     </message>
 </context>
 <context>
+    <name>Engine</name>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="17"/>
+        <source>Нет устройства Metal</source>
+        <translation>No hay dispositivo Metal</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="18"/>
+        <source>Камера не найдена</source>
+        <translation>Cámara no encontrada</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="19"/>
+        <source>Кинорежим готовится…</source>
+        <translation>Preparando el modo cine…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="20"/>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="21"/>
+        <source>Эта камера не снимает 24 кадра в секунду</source>
+        <translation>Esta cámara no graba 24 fotogramas por segundo</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="22"/>
+        <source>Размытие движения готовится…</source>
+        <translation>Preparando el desenfoque de movimiento…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="23"/>
+        <source>Размытие движения недоступно на этом Mac</source>
+        <translation>El desenfoque de movimiento no está disponible en este Mac</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="24"/>
+        <source>Не удалось выделить кадры для размытия движения</source>
+        <translation>No se pudieron reservar fotogramas para el desenfoque de movimiento</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="25"/>
+        <source>Некорректное имя входного LUT</source>
+        <translation>Nombre de LUT de entrada no válido</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="26"/>
+        <source>Входной LUT не найден</source>
+        <translation>No se encontró el LUT de entrada</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="27"/>
+        <source>Не удалось загрузить входной LUT</source>
+        <translation>No se pudo cargar el LUT de entrada</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="28"/>
+        <source>не указана</source>
+        <translation>sin indicar</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="29"/>
+        <source>PNG не записался</source>
+        <translation>No se escribió el PNG</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="30"/>
+        <source>Модель точек лица не найдена в приложении</source>
+        <translation>No se encontró en la aplicación el modelo de puntos faciales</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="31"/>
+        <source>Модель сегментации не найдена в приложении</source>
+        <translation>No se encontró en la aplicación el modelo de segmentación</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="32"/>
+        <source>Модель сегментации человека не найдена в приложении</source>
+        <translation>No se encontró en la aplicación el modelo de segmentación de personas</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="33"/>
+        <source>нет анализа кадра</source>
+        <translation>sin análisis del fotograma</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="34"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>La imagen no se abrió: el archivo no existe o el formato no es válido.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="35"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>El vídeo no se abrió: el archivo no existe o no contiene vídeo.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="42"/>
+        <source>%1×%2 · %3 · матрица %4 · кривая %5</source>
+        <translation>%1×%2 · %3 · matriz %4 · curva %5</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="43"/>
+        <source>Глубина %1 мс · %2 раз в секунду</source>
+        <translation>Profundidad %1 ms · %2 veces por segundo</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="44"/>
+        <source>Глубина недоступна: %1</source>
+        <translation>Profundidad no disponible: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="45"/>
+        <source>24 кадра без размытия: %1</source>
+        <translation>24 fotogramas sin desenfoque: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="46"/>
+        <source>24 кадра · затвор %1° · размытие сила %2</source>
+        <translation>24 fotogramas · obturador %1° · intensidad del desenfoque %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="47"/>
+        <source>LUT «%1» не читается: %2</source>
+        <translation>El LUT «%1» no se puede leer: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="48"/>
+        <source>LUT «%1» не найден</source>
+        <translation>No se encontró el LUT «%1»</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="49"/>
+        <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
+        <translation>PipeWire no está disponible: la cámara «%1» aparecerá cuando se inicie</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="50"/>
+        <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
+        <translation>No hay dispositivo v4l2loopback: los programas que solo leen cámaras V4L2 no verán «%1»</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="52"/>
+        <source>Устройство %1 не открывается: %2</source>
+        <translation>El dispositivo %1 no se abre: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="53"/>
+        <source>Камера V4L2 «%1»: %2</source>
+        <translation>Cámara V4L2 «%1»: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="54"/>
+        <source>Устройство %1 не принимает кадры %2×%3 YUYV</source>
+        <translation>El dispositivo %1 no acepta fotogramas %2×%3 YUYV</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="55"/>
+        <source>Устройство %1 перестало принимать кадры: %2</source>
+        <translation>El dispositivo %1 dejó de aceptar fotogramas: %2</translation>
+    </message>
+</context>
+<context>
     <name>FaceTab</name>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
@@ -1905,57 +2068,57 @@
         <translation>La gráfica no da abasto: %1 ms por fotograma a %2 fps. Baje la resolución o la frecuencia, o desactive algunos efectos.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="597"/>
         <source>тени</source>
         <translation>sombras</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>света</source>
         <translation>luces</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="605"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="686"/>
         <source>Камеры не найдены.</source>
         <translation>No se encontraron cámaras.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="771"/>
         <source>Камера остановилась: %1</source>
         <translation>La cámara se detuvo: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера не запустилась: %1</source>
         <translation>La cámara no se inició: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <location filename="../model/app_model_frame.cpp" line="90"/>
         <source>Смотрю на лицо…</source>
         <translation>Buscando el rostro…</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <location filename="../model/app_model_frame.cpp" line="92"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
         <translation>Rostro no encontrado: colóquese en el cuadro y pulse otra vez.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <location filename="../model/app_model_frame.cpp" line="94"/>
         <source>Поворот %1°, приближение %2×</source>
         <translation>Giro %1°, zoom %2×</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <location filename="../model/app_model_frame.cpp" line="116"/>
         <source>Кадр сохранён: %1-*.png</source>
         <translation>Fotograma guardado: %1-*.png</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <location filename="../model/app_model_frame.cpp" line="119"/>
         <source>Кадр не сохранён: %1</source>
         <translation>No se guardó el fotograma: %1</translation>
     </message>
@@ -1965,40 +2128,40 @@
         <translation>No se guardó el look: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="118"/>
+        <location filename="../model/app_model_network.cpp" line="119"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
         <translation>No hay LUT instalado. Descárguelo de la fuente oficial e importe el .cube.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="159"/>
-        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_network.cpp" line="160"/>
+        <location filename="../model/app_model_network.cpp" line="165"/>
         <location filename="../model/app_model_styles.cpp" line="445"/>
         <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>No se importó el LUT: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · análisis %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо найдено</source>
         <translation>Rostro encontrado</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо не найдено</source>
         <translation>Rostro no encontrado</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="102"/>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация: </source>
         <translation> · segmentación: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="104"/>
+        <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentación %1 ms</translation>
     </message>
@@ -2045,100 +2208,90 @@
         <translation>No se pudo exportar: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <location filename="../model/app_model_textures.cpp" line="39"/>
         <source>Без текстуры</source>
         <translation>Sin textura</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <location filename="../model/app_model_textures.cpp" line="41"/>
         <source>Плёночное зерно</source>
         <translation>Grano de película</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <location filename="../model/app_model_textures.cpp" line="43"/>
         <source>Пыль</source>
         <translation>Polvo</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <location filename="../model/app_model_textures.cpp" line="45"/>
         <source>Царапины</source>
         <translation>Arañazos</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <location filename="../model/app_model_textures.cpp" line="47"/>
         <source>Засветка плёнки</source>
         <translation>Fuga de luz</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <location filename="../model/app_model_textures.cpp" line="49"/>
         <source>Свой файл</source>
         <translation>Archivo propio</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <location filename="../model/app_model_textures.cpp" line="51"/>
         <source>2K зерно</source>
         <translation>Grano 2K</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <location filename="../model/app_model_textures.cpp" line="53"/>
         <source>Лёгкая пыль · KESTAN</source>
         <translation>Polvo ligero · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <location filename="../model/app_model_textures.cpp" line="55"/>
         <source>Плёночные царапины · KESTAN</source>
         <translation>Arañazos de película · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <location filename="../model/app_model_textures.cpp" line="57"/>
         <source>Волоски и пыль · KESTAN</source>
         <translation>Pelos y polvo · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Экран</source>
         <translation>Trama</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Перекрытие</source>
         <translation>Superponer</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Мягкий свет</source>
         <translation>Luz suave</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Умножение</source>
         <translation>Multiplicar</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Добавление</source>
         <translation>Sumar</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="171"/>
-        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <location filename="../model/app_model_textures.cpp" line="172"/>
+        <location filename="../model/app_model_textures.cpp" line="193"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>La textura necesita una imagen o un vídeo.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <location filename="../model/app_model_textures.cpp" line="187"/>
         <source>Картинки и видео</source>
         <translation>Imágenes y vídeos</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="251"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>La imagen no se abrió: el archivo no existe o el formato no es válido.</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="253"/>
-        <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation>El vídeo no se abrió: el archivo no existe o no contiene vídeo.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="16"/>

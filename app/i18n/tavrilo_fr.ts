@@ -322,6 +322,169 @@
     </message>
 </context>
 <context>
+    <name>Engine</name>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="17"/>
+        <source>Нет устройства Metal</source>
+        <translation>Aucun périphérique Metal</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="18"/>
+        <source>Камера не найдена</source>
+        <translation>Caméra introuvable</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="19"/>
+        <source>Кинорежим готовится…</source>
+        <translation>Préparation du mode cinéma…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="20"/>
+        <source>ошибка</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="21"/>
+        <source>Эта камера не снимает 24 кадра в секунду</source>
+        <translation>Cette caméra ne filme pas à 24 images par seconde</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="22"/>
+        <source>Размытие движения готовится…</source>
+        <translation>Préparation du flou de mouvement…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="23"/>
+        <source>Размытие движения недоступно на этом Mac</source>
+        <translation>Le flou de mouvement n&apos;est pas disponible sur ce Mac</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="24"/>
+        <source>Не удалось выделить кадры для размытия движения</source>
+        <translation>Impossible de réserver des images pour le flou de mouvement</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="25"/>
+        <source>Некорректное имя входного LUT</source>
+        <translation>Nom de LUT d&apos;entrée incorrect</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="26"/>
+        <source>Входной LUT не найден</source>
+        <translation>LUT d&apos;entrée introuvable</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="27"/>
+        <source>Не удалось загрузить входной LUT</source>
+        <translation>Impossible de charger la LUT d&apos;entrée</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="28"/>
+        <source>не указана</source>
+        <translation>non indiquée</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="29"/>
+        <source>PNG не записался</source>
+        <translation>Le PNG n&apos;a pas été écrit</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="30"/>
+        <source>Модель точек лица не найдена в приложении</source>
+        <translation>Le modèle des points du visage est absent de l&apos;application</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="31"/>
+        <source>Модель сегментации не найдена в приложении</source>
+        <translation>Le modèle de segmentation est absent de l&apos;application</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="32"/>
+        <source>Модель сегментации человека не найдена в приложении</source>
+        <translation>Le modèle de segmentation des personnes est absent de l&apos;application</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="33"/>
+        <source>нет анализа кадра</source>
+        <translation>aucune analyse de l&apos;image</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="34"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="35"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="42"/>
+        <source>%1×%2 · %3 · матрица %4 · кривая %5</source>
+        <translation>%1×%2 · %3 · matrice %4 · courbe %5</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="43"/>
+        <source>Глубина %1 мс · %2 раз в секунду</source>
+        <translation>Profondeur %1 ms · %2 fois par seconde</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="44"/>
+        <source>Глубина недоступна: %1</source>
+        <translation>Profondeur indisponible : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="45"/>
+        <source>24 кадра без размытия: %1</source>
+        <translation>24 images sans flou : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="46"/>
+        <source>24 кадра · затвор %1° · размытие сила %2</source>
+        <translation>24 images · obturateur %1° · force du flou %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="47"/>
+        <source>LUT «%1» не читается: %2</source>
+        <translation>La LUT « %1 » est illisible : %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="48"/>
+        <source>LUT «%1» не найден</source>
+        <translation>LUT « %1 » introuvable</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="49"/>
+        <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
+        <translation>PipeWire est indisponible : la caméra « %1 » apparaîtra quand il démarrera</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="50"/>
+        <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
+        <translation>Aucun périphérique v4l2loopback : les programmes qui ne lisent que les caméras V4L2 ne verront pas « %1 »</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="52"/>
+        <source>Устройство %1 не открывается: %2</source>
+        <translation>Le périphérique %1 ne s&apos;ouvre pas : %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="53"/>
+        <source>Камера V4L2 «%1»: %2</source>
+        <translation>Caméra V4L2 « %1 » : %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="54"/>
+        <source>Устройство %1 не принимает кадры %2×%3 YUYV</source>
+        <translation>Le périphérique %1 n&apos;accepte pas les images %2×%3 YUYV</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="55"/>
+        <source>Устройство %1 перестало принимать кадры: %2</source>
+        <translation>Le périphérique %1 n&apos;accepte plus les images : %2</translation>
+    </message>
+</context>
+<context>
     <name>FaceTab</name>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
@@ -1905,57 +2068,57 @@
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="597"/>
         <source>тени</source>
         <translation>ombres</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>света</source>
         <translation>hautes lumières</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="605"/>
         <source>%1 цв.</source>
         <translation>%1 coul.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="686"/>
         <source>Камеры не найдены.</source>
         <translation>Aucune caméra trouvée.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="771"/>
         <source>Камера остановилась: %1</source>
         <translation>La caméra s&apos;est arrêtée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера не запустилась: %1</source>
         <translation>La caméra n&apos;a pas démarré : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <location filename="../model/app_model_frame.cpp" line="90"/>
         <source>Смотрю на лицо…</source>
         <translation>Analyse du visage…</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <location filename="../model/app_model_frame.cpp" line="92"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
         <translation>Aucun visage trouvé : placez-vous dans le champ et cliquez à nouveau.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <location filename="../model/app_model_frame.cpp" line="94"/>
         <source>Поворот %1°, приближение %2×</source>
         <translation>Rotation %1°, zoom %2×</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <location filename="../model/app_model_frame.cpp" line="116"/>
         <source>Кадр сохранён: %1-*.png</source>
         <translation>Image enregistrée : %1-*.png</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <location filename="../model/app_model_frame.cpp" line="119"/>
         <source>Кадр не сохранён: %1</source>
         <translation>Image non enregistrée : %1</translation>
     </message>
@@ -1965,40 +2128,40 @@
         <translation>Look non enregistré : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="118"/>
+        <location filename="../model/app_model_network.cpp" line="119"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
         <translation>LUT non installée. Téléchargez-la depuis la source officielle et importez le .cube.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="159"/>
-        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_network.cpp" line="160"/>
+        <location filename="../model/app_model_network.cpp" line="165"/>
         <location filename="../model/app_model_styles.cpp" line="445"/>
         <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT non importée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · analyse %2 ms</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо найдено</source>
         <translation>Visage trouvé</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо не найдено</source>
         <translation>Aucun visage trouvé</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="102"/>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация: </source>
         <translation> · segmentation : </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="104"/>
+        <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentation %1 ms</translation>
     </message>
@@ -2045,100 +2208,90 @@
         <translation>Impossible d&apos;exporter : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <location filename="../model/app_model_textures.cpp" line="39"/>
         <source>Без текстуры</source>
         <translation>Sans texture</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <location filename="../model/app_model_textures.cpp" line="41"/>
         <source>Плёночное зерно</source>
         <translation>Grain argentique</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <location filename="../model/app_model_textures.cpp" line="43"/>
         <source>Пыль</source>
         <translation>Poussière</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <location filename="../model/app_model_textures.cpp" line="45"/>
         <source>Царапины</source>
         <translation>Rayures</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <location filename="../model/app_model_textures.cpp" line="47"/>
         <source>Засветка плёнки</source>
         <translation>Fuite de lumière</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <location filename="../model/app_model_textures.cpp" line="49"/>
         <source>Свой файл</source>
         <translation>Votre fichier</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <location filename="../model/app_model_textures.cpp" line="51"/>
         <source>2K зерно</source>
         <translation>Grain 2K</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <location filename="../model/app_model_textures.cpp" line="53"/>
         <source>Лёгкая пыль · KESTAN</source>
         <translation>Poussière légère · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <location filename="../model/app_model_textures.cpp" line="55"/>
         <source>Плёночные царапины · KESTAN</source>
         <translation>Rayures de pellicule · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <location filename="../model/app_model_textures.cpp" line="57"/>
         <source>Волоски и пыль · KESTAN</source>
         <translation>Poils et poussière · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Экран</source>
         <translation>Écran</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Перекрытие</source>
         <translation>Incrustation</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Мягкий свет</source>
         <translation>Lumière tamisée</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Умножение</source>
         <translation>Produit</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Добавление</source>
         <translation>Addition</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="171"/>
-        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <location filename="../model/app_model_textures.cpp" line="172"/>
+        <location filename="../model/app_model_textures.cpp" line="193"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>La texture demande une image ou une vidéo.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <location filename="../model/app_model_textures.cpp" line="187"/>
         <source>Картинки и видео</source>
         <translation>Images et vidéos</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="251"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="253"/>
-        <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="16"/>

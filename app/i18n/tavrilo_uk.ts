@@ -322,6 +322,169 @@
     </message>
 </context>
 <context>
+    <name>Engine</name>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="17"/>
+        <source>Нет устройства Metal</source>
+        <translation>Немає пристрою Metal</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="18"/>
+        <source>Камера не найдена</source>
+        <translation>Камеру не знайдено</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="19"/>
+        <source>Кинорежим готовится…</source>
+        <translation>Кінорежим готується…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="20"/>
+        <source>ошибка</source>
+        <translation>помилка</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="21"/>
+        <source>Эта камера не снимает 24 кадра в секунду</source>
+        <translation>Ця камера не знімає 24 кадри на секунду</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="22"/>
+        <source>Размытие движения готовится…</source>
+        <translation>Розмиття руху готується…</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="23"/>
+        <source>Размытие движения недоступно на этом Mac</source>
+        <translation>Розмиття руху недоступне на цьому Mac</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="24"/>
+        <source>Не удалось выделить кадры для размытия движения</source>
+        <translation>Не вдалося виділити кадри для розмиття руху</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="25"/>
+        <source>Некорректное имя входного LUT</source>
+        <translation>Некоректна назва вхідного LUT</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="26"/>
+        <source>Входной LUT не найден</source>
+        <translation>Вхідний LUT не знайдено</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="27"/>
+        <source>Не удалось загрузить входной LUT</source>
+        <translation>Не вдалося завантажити вхідний LUT</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="28"/>
+        <source>не указана</source>
+        <translation>не вказана</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="29"/>
+        <source>PNG не записался</source>
+        <translation>PNG не записався</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="30"/>
+        <source>Модель точек лица не найдена в приложении</source>
+        <translation>Модель точок обличчя не знайдено в застосунку</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="31"/>
+        <source>Модель сегментации не найдена в приложении</source>
+        <translation>Модель сегментації не знайдено в застосунку</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="32"/>
+        <source>Модель сегментации человека не найдена в приложении</source>
+        <translation>Модель сегментації людини не знайдено в застосунку</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="33"/>
+        <source>нет анализа кадра</source>
+        <translation>немає аналізу кадру</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="34"/>
+        <source>Картинка не открылась: файла нет или формат не подходит.</source>
+        <translation>Зображення не відкрилося: файлу немає або формат не підходить.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="35"/>
+        <source>Видео не открылось: файла нет или в нём нет видео.</source>
+        <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="42"/>
+        <source>%1×%2 · %3 · матрица %4 · кривая %5</source>
+        <translation>%1×%2 · %3 · матриця %4 · крива %5</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="43"/>
+        <source>Глубина %1 мс · %2 раз в секунду</source>
+        <translation>Глибина %1 мс · %2 разів на секунду</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="44"/>
+        <source>Глубина недоступна: %1</source>
+        <translation>Глибина недоступна: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="45"/>
+        <source>24 кадра без размытия: %1</source>
+        <translation>24 кадри без розмиття: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="46"/>
+        <source>24 кадра · затвор %1° · размытие сила %2</source>
+        <translation>24 кадри · затвор %1° · сила розмиття %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="47"/>
+        <source>LUT «%1» не читается: %2</source>
+        <translation>LUT «%1» не читається: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="48"/>
+        <source>LUT «%1» не найден</source>
+        <translation>LUT «%1» не знайдено</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="49"/>
+        <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
+        <translation>PipeWire недоступний: камера «%1» з&apos;явиться, коли він запуститься</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="50"/>
+        <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
+        <translation>Немає пристрою v4l2loopback: програми, які читають лише V4L2-камери, не побачать «%1»</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="52"/>
+        <source>Устройство %1 не открывается: %2</source>
+        <translation>Пристрій %1 не відкривається: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="53"/>
+        <source>Камера V4L2 «%1»: %2</source>
+        <translation>Камера V4L2 «%1»: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="54"/>
+        <source>Устройство %1 не принимает кадры %2×%3 YUYV</source>
+        <translation>Пристрій %1 не приймає кадри %2×%3 YUYV</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="55"/>
+        <source>Устройство %1 перестало принимать кадры: %2</source>
+        <translation>Пристрій %1 перестав приймати кадри: %2</translation>
+    </message>
+</context>
+<context>
     <name>FaceTab</name>
     <message>
         <location filename="../gui/qml/FaceTab.qml" line="58"/>
@@ -1905,57 +2068,57 @@
         <translation>Відеокарта не встигає: %1 мс на кадр при %2 к/с. Зменште роздільність чи частоту або вимкніть частину ефектів.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="597"/>
         <source>тени</source>
         <translation>тіні</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>света</source>
         <translation>світла</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="607"/>
+        <location filename="../model/app_model.cpp" line="605"/>
         <source>%1 цв.</source>
         <translation>%1 кол.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="688"/>
+        <location filename="../model/app_model.cpp" line="686"/>
         <source>Камеры не найдены.</source>
         <translation>Камер не знайдено.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="771"/>
         <source>Камера остановилась: %1</source>
         <translation>Камера зупинилася: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера не запустилась: %1</source>
         <translation>Камера не запустилася: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="89"/>
+        <location filename="../model/app_model_frame.cpp" line="90"/>
         <source>Смотрю на лицо…</source>
         <translation>Дивлюся на обличчя…</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="91"/>
+        <location filename="../model/app_model_frame.cpp" line="92"/>
         <source>Лицо не найдено: сядьте в кадр и нажмите ещё раз.</source>
         <translation>Обличчя не знайдено: сядьте в кадр і натисніть ще раз.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="93"/>
+        <location filename="../model/app_model_frame.cpp" line="94"/>
         <source>Поворот %1°, приближение %2×</source>
         <translation>Поворот %1°, наближення %2×</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="115"/>
+        <location filename="../model/app_model_frame.cpp" line="116"/>
         <source>Кадр сохранён: %1-*.png</source>
         <translation>Кадр збережено: %1-*.png</translation>
     </message>
     <message>
-        <location filename="../model/app_model_frame.cpp" line="118"/>
+        <location filename="../model/app_model_frame.cpp" line="119"/>
         <source>Кадр не сохранён: %1</source>
         <translation>Кадр не збережено: %1</translation>
     </message>
@@ -1965,40 +2128,40 @@
         <translation>Образ не збережено: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="118"/>
+        <location filename="../model/app_model_network.cpp" line="119"/>
         <source>LUT не установлен. Скачайте его из официального источника и импортируйте .cube.</source>
         <translation>LUT не встановлено. Завантажте його з офіційного джерела й імпортуйте .cube.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="159"/>
-        <location filename="../model/app_model_network.cpp" line="164"/>
+        <location filename="../model/app_model_network.cpp" line="160"/>
+        <location filename="../model/app_model_network.cpp" line="165"/>
         <location filename="../model/app_model_styles.cpp" line="445"/>
         <location filename="../model/app_model_styles.cpp" line="450"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT не імпортовано: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="98"/>
+        <location filename="../model/app_model_skin.cpp" line="99"/>
         <source>%1 · анализ %2 мс</source>
         <translation>%1 · аналіз %2 мс</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо найдено</source>
         <translation>Обличчя знайдено</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="99"/>
+        <location filename="../model/app_model_skin.cpp" line="100"/>
         <source>Лицо не найдено</source>
         <translation>Обличчя не знайдено</translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="102"/>
+        <location filename="../model/app_model_skin.cpp" line="103"/>
         <source> · сегментация: </source>
         <translation> · сегментація: </translation>
     </message>
     <message>
-        <location filename="../model/app_model_skin.cpp" line="104"/>
+        <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · сегментація %1 мс</translation>
     </message>
@@ -2045,100 +2208,90 @@
         <translation>Не вдалося експортувати: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="38"/>
+        <location filename="../model/app_model_textures.cpp" line="39"/>
         <source>Без текстуры</source>
         <translation>Без текстури</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="40"/>
+        <location filename="../model/app_model_textures.cpp" line="41"/>
         <source>Плёночное зерно</source>
         <translation>Плівкове зерно</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="42"/>
+        <location filename="../model/app_model_textures.cpp" line="43"/>
         <source>Пыль</source>
         <translation>Пил</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="44"/>
+        <location filename="../model/app_model_textures.cpp" line="45"/>
         <source>Царапины</source>
         <translation>Подряпини</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="46"/>
+        <location filename="../model/app_model_textures.cpp" line="47"/>
         <source>Засветка плёнки</source>
         <translation>Засвітка плівки</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="48"/>
+        <location filename="../model/app_model_textures.cpp" line="49"/>
         <source>Свой файл</source>
         <translation>Свій файл</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="50"/>
+        <location filename="../model/app_model_textures.cpp" line="51"/>
         <source>2K зерно</source>
         <translation>2K зерно</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="52"/>
+        <location filename="../model/app_model_textures.cpp" line="53"/>
         <source>Лёгкая пыль · KESTAN</source>
         <translation>Легкий пил · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="54"/>
+        <location filename="../model/app_model_textures.cpp" line="55"/>
         <source>Плёночные царапины · KESTAN</source>
         <translation>Плівкові подряпини · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="56"/>
+        <location filename="../model/app_model_textures.cpp" line="57"/>
         <source>Волоски и пыль · KESTAN</source>
         <translation>Волоски й пил · KESTAN</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Экран</source>
         <translation>Екран</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Перекрытие</source>
         <translation>Перекриття</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Мягкий свет</source>
         <translation>М&apos;яке світло</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Умножение</source>
         <translation>Множення</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="62"/>
+        <location filename="../model/app_model_textures.cpp" line="63"/>
         <source>Добавление</source>
         <translation>Додавання</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="171"/>
-        <location filename="../model/app_model_textures.cpp" line="192"/>
+        <location filename="../model/app_model_textures.cpp" line="172"/>
+        <location filename="../model/app_model_textures.cpp" line="193"/>
         <source>Для текстуры нужна картинка или видео.</source>
         <translation>Для текстури потрібне зображення чи відео.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_textures.cpp" line="186"/>
+        <location filename="../model/app_model_textures.cpp" line="187"/>
         <source>Картинки и видео</source>
         <translation>Зображення й відео</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="251"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Зображення не відкрилося: файлу немає або формат не підходить.</translation>
-    </message>
-    <message>
-        <location filename="../model/app_model_textures.cpp" line="253"/>
-        <source>Видео не открылось: файла нет или в нём нет видео.</source>
-        <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
     </message>
     <message>
         <location filename="../model/app_model_guide.cpp" line="16"/>

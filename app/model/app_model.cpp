@@ -1,4 +1,5 @@
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 
 #include "platform/files/files.h"
 #include "platform/log/log.h"
@@ -231,8 +232,7 @@ void AppModel::createEngine() {
     QLError error;
     engine_ = options_.makeEngine(&error);
     if (!engine_) {
-        setErrorMessage(
-            tr("Не удалось запустить обработку: %1").arg(QString::fromStdString(error.description)));
+        setErrorMessage(tr("Не удалось запустить обработку: %1").arg(engineText(error.description)));
         return;
     }
     engine_->setLutDirectory(library_.lutDirectory().string());
@@ -400,7 +400,7 @@ void AppModel::refreshStatus() {
     const double gpu = engine_->gpuMilliseconds();
     live_.set(&LiveStatus::status_,
               tr("%1 · %2 к/с · GPU %3 мс · пропущено %4")
-                  .arg(QString::fromStdString(engine_->formatDescription()))
+                  .arg(engineText(engine_->formatDescription()))
                   .arg(rate, 0, 'f', 0)
                   .arg(gpu, 0, 'f', 2)
                   .arg(engine_->droppedFrames()),
@@ -408,7 +408,7 @@ void AppModel::refreshStatus() {
     live_.set(&LiveStatus::syphonConnected_, engine_->syphonHasClients(),
               &LiveStatus::syphonConnectedChanged);
     const std::string outputs = engine_->outputStatus();
-    live_.set(&LiveStatus::outputNotice_, outputs.empty() ? QString() : QString::fromStdString(outputs),
+    live_.set(&LiveStatus::outputNotice_, outputs.empty() ? QString() : engineText(outputs),
               &LiveStatus::outputNoticeChanged);
 
     const bool cinemaActive = denoiseStrength_ > 0 || depthOfFieldEnabled_ || cinema24Enabled_;
@@ -458,7 +458,7 @@ void AppModel::setValue(double value, const QString& key) {
     notifyValuesChanged();
     if (engine_) {
         if (const auto refused = engine_->setSetting(keyText(key), roundedForEngine(value))) {
-            setErrorMessage(QString::fromStdString(*refused));
+            setErrorMessage(engineText(*refused));
             return;
         }
     }
@@ -474,11 +474,9 @@ void AppModel::refreshValues() {
     if (!engine_) return;
     for (const QString& key : StyleKeys::all() + StyleKeys::correction())
         if (const auto answer = engine_->valueForSetting(keyText(key))) values_[key] = double(*answer);
-    const auto text = [](const std::optional<std::string>& value) {
-        return value ? QString::fromStdString(*value) : QString();
-    };
-    lutFile_ = text(engine_->lutFile());
-    lutNotice_ = text(engine_->lutNotice());
+    const std::optional<std::string> file = engine_->lutFile();
+    lutFile_ = file ? QString::fromStdString(*file) : QString();
+    lutNotice_ = engineText(engine_->lutNotice());
     emit lutChanged();
     const QString lutAmount = QStringLiteral("lut.amount");
     if (const auto answer = engine_->valueForSetting(keyText(lutAmount)))
@@ -769,7 +767,7 @@ void AppModel::startSelectedCamera() {
 }
 
 QString AppModel::cameraFailureText(const QLCameraFailure& failure) {
-    const QString reason = QString::fromStdString(failure.reason);
+    const QString reason = engineText(failure.reason);
     return failure.started ? tr("Камера остановилась: %1").arg(reason)
                            : tr("Камера не запустилась: %1").arg(reason);
 }

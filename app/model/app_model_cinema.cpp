@@ -2,6 +2,7 @@
 // resumption after a thermal suspension and the panel's status lines. The settings themselves are
 // stored and forwarded with the others.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 
 namespace tavrilo {
 
@@ -42,12 +43,9 @@ void AppModel::resumeCinemaMode() {
 
 void AppModel::pollCinemaStatus() {
     if (!engine_) return;
-    // The engine writes its lines in the interface's source language, numbers filled in.
-    auto text = [](const std::optional<std::string>& line) {
-        return line ? QString::fromStdString(*line) : QString();
-    };
-    live_.set(&LiveStatus::depthStatus_, text(engine_->depthStatus()), &LiveStatus::depthStatusChanged);
-    live_.set(&LiveStatus::motionStatus_, text(engine_->motionStatus()), &LiveStatus::motionStatusChanged);
+    live_.set(&LiveStatus::depthStatus_, engineText(engine_->depthStatus()), &LiveStatus::depthStatusChanged);
+    live_.set(&LiveStatus::motionStatus_, engineText(engine_->motionStatus()),
+              &LiveStatus::motionStatusChanged);
 }
 
 } // namespace tavrilo

@@ -1,5 +1,6 @@
 // Automatic framing (the per-camera record, the status read-outs) and snapshots.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 #include "platform/files/files.h"
 
 #include <QMetaObject>
@@ -115,7 +116,7 @@ void AppModel::saveSnapshot() {
                     self->snapshotMessage_ = tr("Кадр сохранён: %1-*.png").arg(QString::fromStdString(*base));
                     emit self->snapshotMessageChanged();
                 } else {
-                    self->setErrorMessage(tr("Кадр не сохранён: %1").arg(QString::fromStdString(error)));
+                    self->setErrorMessage(tr("Кадр не сохранён: %1").arg(engineText(error)));
                 }
             },
             Qt::QueuedConnection);

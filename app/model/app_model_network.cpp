@@ -1,4 +1,5 @@
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 #include "app/model/network_input_log.h"
 #include "app/model/network_monitor.h"
 #include "engine/style/ql_style_file.h"
@@ -127,7 +128,7 @@ void AppModel::setInputLUT(const QString& file, const QVariant& gamma) {
     if (auto refused = engine_->setInputLUTFile(file.toStdString(), sent)) {
         engine_->setInputLUTFile({}, sent);
         inputLUTFile_.clear();
-        inputLUTNotice_ = QString::fromStdString(*refused);
+        inputLUTNotice_ = engineText(*refused);
         setErrorMessage(*inputLUTNotice_);
         emit inputLUTChanged();
         return;

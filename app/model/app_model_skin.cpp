@@ -1,5 +1,6 @@
 // The skin check's switches, its results and the vectorscope picture on the live status.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 
 #include <QTimer>
 
@@ -99,7 +100,7 @@ void AppModel::refreshSkinStatus() {
                        .arg(engine_->faceDetected() ? tr("Лицо найдено") : tr("Лицо не найдено"))
                        .arg(engine_->perceptionMilliseconds(), 0, 'f', 0);
     if (const auto failure = engine_->segmenterFailure())
-        text += tr(" · сегментация: ") + QString::fromStdString(*failure);
+        text += tr(" · сегментация: ") + engineText(*failure);
     else if (const double ms = engine_->segmenterMilliseconds(); ms > 0)
         text += tr(" · сегментация %1 мс").arg(ms, 0, 'f', 1);
     live_.set(&LiveStatus::skinStatus_, text, &LiveStatus::skinStatusChanged);

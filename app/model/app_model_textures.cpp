@@ -1,6 +1,7 @@
 // The film-texture choice of the model: which texture the engine lays over the picture, its blend,
 // my texture files and the favourite textures.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 
 #include <QFileInfo>
 #include <QVariantMap>
@@ -246,14 +247,7 @@ void AppModel::pushTexture() {
 
 void AppModel::refreshTextureStatus() {
     const std::optional<std::string> notice = engine_->textureNotice();
-    QString text;
-    if (notice == QLTextureLayer::kPictureNotice)
-        text = tr("Картинка не открылась: файла нет или формат не подходит.");
-    else if (notice == QLTextureLayer::kVideoNotice)
-        text = tr("Видео не открылось: файла нет или в нём нет видео.");
-    else if (notice)
-        text = QString::fromStdString(*notice);
-    live_.set(&LiveStatus::textureNotice_, text, &LiveStatus::textureNoticeChanged);
+    live_.set(&LiveStatus::textureNotice_, engineText(notice), &LiveStatus::textureNoticeChanged);
     live_.set(&LiveStatus::textureIsVideo_, engine_->textureIsVideo(), &LiveStatus::textureIsVideoChanged);
 }
 

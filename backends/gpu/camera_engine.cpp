@@ -333,6 +333,8 @@ std::shared_ptr<QLDepth> QLCameraEngine::depth() const {
     return depth_;
 }
 
+// The application translates the depth and motion lines by their templates (app/model/engine_texts.cpp):
+// change both together.
 std::optional<std::string> QLCameraEngine::depthStatus() const {
     std::shared_ptr<QLDepth> depth;
     {
@@ -797,6 +799,7 @@ void QLCameraEngine::loadLUT() {
         if (wanted.empty()) return;
     }
     // Reading, parsing and the texture happen without the settings lock, so frames keep flowing.
+    // The application translates the notices by their templates (app/model/engine_texts.cpp).
     std::optional<std::string> notice;
     std::shared_ptr<gpu::Texture> texture;
     std::int32_t size = 0;

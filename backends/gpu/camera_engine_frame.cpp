@@ -379,7 +379,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         }
     }
 
-    // 17. Format text, rebuilt only when what it shows changes.
+    // 17. Format text, rebuilt only when what it shows changes. The application translates it by its
+    // template (app/model/engine_texts.cpp): change both.
     char formatText[256];
     {
         const char* curve = inputLutApplies              ? "Log → LUT → sRGB"

@@ -95,6 +95,7 @@ struct PipeWireFrameServer::Impl {
         statusText = std::move(text);
     }
 
+    // The application translates it by its template (app/model/engine_texts.cpp).
     std::string missingText() const {
         return "PipeWire недоступен: камера «" + name + "» появится, когда он запустится";
     }

@@ -71,6 +71,7 @@ private:
     int frameRate_ = 30, rateSet_ = 0; // estimated from the frames' times; told to the device
     double lastTime_ = -1, lastScan_ = -1e9, meanInterval_ = 0;
     std::vector<std::uint8_t> yuyv_; // converted frame, reused
+    // The application translates it by its templates (app/model/engine_texts.cpp).
     std::string status_;
 };
 

@@ -1,0 +1,127 @@
+#include "app/model/engine_texts.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavrilo {
+
+namespace {
+
+constexpr const char* kContext = "Engine";
+
+// The engine's fixed sentences, listed here so the translation tools find them.
+[[maybe_unused]] constexpr const char* kSentences[] = {
+    QT_TRANSLATE_NOOP("Engine", "Нет устройства Metal"),
+    QT_TRANSLATE_NOOP("Engine", "Камера не найдена"),
+    QT_TRANSLATE_NOOP("Engine", "Кинорежим готовится…"),
+    QT_TRANSLATE_NOOP("Engine", "ошибка"),
+    QT_TRANSLATE_NOOP("Engine", "Эта камера не снимает 24 кадра в секунду"),
+    QT_TRANSLATE_NOOP("Engine", "Размытие движения готовится…"),
+    QT_TRANSLATE_NOOP("Engine", "Размытие движения недоступно на этом Mac"),
+    QT_TRANSLATE_NOOP("Engine", "Не удалось выделить кадры для размытия движения"),
+    QT_TRANSLATE_NOOP("Engine", "Некорректное имя входного LUT"),
+    QT_TRANSLATE_NOOP("Engine", "Входной LUT не найден"),
+    QT_TRANSLATE_NOOP("Engine", "Не удалось загрузить входной LUT"),
+    QT_TRANSLATE_NOOP("Engine", "не указана"),
+    QT_TRANSLATE_NOOP("Engine", "PNG не записался"),
+    QT_TRANSLATE_NOOP("Engine", "Модель точек лица не найдена в приложении"),
+    QT_TRANSLATE_NOOP("Engine", "Модель сегментации не найдена в приложении"),
+    QT_TRANSLATE_NOOP("Engine", "Модель сегментации человека не найдена в приложении"),
+    QT_TRANSLATE_NOOP("Engine", "нет анализа кадра"),
+    QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: файла нет или формат не подходит."),
+    QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео."),
+};
+
+// The templates the engine fills, mirrored from its code with %1, %2… for the parts in their order.
+// A part that is itself a fixed sentence (a failure's reason) is translated too.
+constexpr const char* kTemplates[] = {
+    // The preview's format text: size, pixel format, matrix, curve.
+    QT_TRANSLATE_NOOP("Engine", "%1×%2 · %3 · матрица %4 · кривая %5"),
+    QT_TRANSLATE_NOOP("Engine", "Глубина %1 мс · %2 раз в секунду"),
+    QT_TRANSLATE_NOOP("Engine", "Глубина недоступна: %1"),
+    QT_TRANSLATE_NOOP("Engine", "24 кадра без размытия: %1"),
+    QT_TRANSLATE_NOOP("Engine", "24 кадра · затвор %1° · размытие сила %2"),
+    QT_TRANSLATE_NOOP("Engine", "LUT «%1» не читается: %2"),
+    QT_TRANSLATE_NOOP("Engine", "LUT «%1» не найден"),
+    QT_TRANSLATE_NOOP("Engine", "PipeWire недоступен: камера «%1» появится, когда он запустится"),
+    QT_TRANSLATE_NOOP("Engine", "Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, "
+                                "«%1» не увидят"),
+    QT_TRANSLATE_NOOP("Engine", "Устройство %1 не открывается: %2"),
+    QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"),
+    QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
+    QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
+};
+
+struct Template {
+    const char* source;
+    QRegularExpression pattern; // the template with each %N as a group
+    int parts = 0;
+};
+
+const QRegularExpression& placeholder() {
+    static const QRegularExpression pattern(QStringLiteral("%(\\d)"));
+    return pattern;
+}
+
+const std::vector<Template>& templates() {
+    static const std::vector<Template> all = [] {
+        std::vector<Template> list;
+        for (const char* source : kTemplates) {
+            const QString text = QString::fromUtf8(source);
+            QString pattern = QStringLiteral("^");
+            qsizetype from = 0;
+            int parts = 0;
+            for (auto match = placeholder().globalMatch(text); match.hasNext();) {
+                const QRegularExpressionMatch part = match.next();
+                pattern += QRegularExpression::escape(text.mid(from, part.capturedStart() - from));
+                pattern += QStringLiteral("(.*?)");
+                from = part.capturedEnd();
+                ++parts;
+            }
+            pattern += QRegularExpression::escape(text.mid(from)) + QStringLiteral("$");
+            list.push_back({source, QRegularExpression(pattern), parts});
+        }
+        return list;
+    }();
+    return all;
+}
+
+QString sentence(const QString& text) {
+    return QCoreApplication::translate(kContext, text.toUtf8().constData());
+}
+
+QString line(const QString& text) {
+    for (const Template& known : templates()) {
+        const QRegularExpressionMatch match = known.pattern.match(text);
+        if (!match.hasMatch()) continue;
+        // One pass, so a part that holds a "%2" of its own stays as it is.
+        const QString translated = QCoreApplication::translate(kContext, known.source);
+        QString result;
+        qsizetype from = 0;
+        for (auto slot = placeholder().globalMatch(translated); slot.hasNext();) {
+            const QRegularExpressionMatch at = slot.next();
+            result += translated.mid(from, at.capturedStart() - from);
+            const int part = at.captured(1).toInt();
+            result += part >= 1 && part <= known.parts ? sentence(match.captured(part)) : at.captured();
+            from = at.capturedEnd();
+        }
+        return result + translated.mid(from);
+    }
+    return sentence(text);
+}
+
+} // namespace
+
+QString engineText(const std::string& text) {
+    QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    for (QString& each : lines)
+        each = line(each);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString engineText(const std::optional<std::string>& text) { return text ? engineText(*text) : QString(); }
+
+} // namespace tavrilo

@@ -1,0 +1,167 @@
+// The engine's own lines in the interface's language: in English over the real model and engine
+// (the preview's format text, the depth and 24 fps lines, a camera that is not there), and unchanged
+// in Russian, the language the engine writes in.
+#include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/video/capture_fake.h"
+#include "tests/backends/gpu/engine_test_support.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+#include <utility>
+
+using namespace tavrilo;
+
+namespace {
+
+constexpr int kDeadlineMs = 30000;
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+bool hasCyrillic(const QString& text) {
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return cyrillic.match(text).hasMatch();
+}
+
+platform::FakeCaptureDevice streamingCamera() {
+    platform::FakeCaptureDevice device;
+    device.info.uniqueID = "usb-1";
+    device.info.name = "Integrated Camera";
+    platform::CaptureFormat format;
+    format.width = 64;
+    format.height = 36;
+    format.mediaSubtype = platform::kPixelFormat420v;
+    format.frameRateRanges.push_back({30, 30});
+    device.info.formats = {format};
+    return device;
+}
+
+} // namespace
+
+class EngineTextsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppModel> model_;
+
+    AppModel& makeModel() {
+        auto defaults = std::make_shared<platform::UserDefaults>();
+        defaults->set("depthWarningAccepted", true);
+        AppModel::Options options;
+        options.defaults = defaults;
+        options.stylesDirectory = folder_.filePath("styles").toStdString();
+        options.resourcesDirectory = folder_.filePath("resources").toStdString();
+        options.makeupLooksFile = folder_.filePath("looks.json").toStdString();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.deviceFolder.clear();
+        options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
+        options.makeEngine = [](QLError* error) {
+            QLCameraEngine::Options engine;
+            engine.kernels = test::kStandInKernels;
+            engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(
+                std::vector<platform::FakeCaptureDevice>{streamingCamera()});
+            engine.defaults = std::make_shared<platform::UserDefaults>();
+            engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+            engine.thermalState = [] { return 0; };
+            engine.lowPowerMode = [] { return false; };
+            test::withoutModels(engine);
+            return QLCameraEngine::createWithError(engine, error);
+        };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        return *model_;
+    }
+
+    // Polls the model until `done` holds.
+    template <class Done> bool polledUntil(Done done) {
+        for (int waited = 0; waited < kDeadlineMs; waited += 50) {
+            model_->refreshStatus();
+            if (done()) return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+private slots:
+    void cleanup() { model_.reset(); }
+
+    // Without a catalogue every text comes out as the engine wrote it: fixed sentences, filled
+    // templates (parts with "%" and "«»" of their own included), names and foreign messages.
+    void russianStaysAsTheEngineWroteIt_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text :
+             {"64×36 · 420v · матрица BT.709 · кривая не указана",
+              "64×36 · 420v · матрица BT.601 · кривая Log → LUT → sRGB", "Глубина 12 мс · 30 раз в секунду",
+              "Глубина недоступна: Модель сегментации человека не найдена в приложении",
+              "24 кадра · затвор 180° · размытие сила 50",
+              "LUT «50% «тёплый»» не читается: line 3: bad value", "PNG не записался", "Камера не найдена",
+              "permission denied", "",
+              "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
+              "/dev/video9"})
+            QTest::newRow(text) << u8(text);
+    }
+    void russianStaysAsTheEngineWroteIt() {
+        QFETCH(QString, text);
+        QCOMPARE(engineText(text.toStdString()), text);
+    }
+
+    void englishOverTheEngine() {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/tavrilo_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        struct Uninstall {
+            QTranslator* translator;
+            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
+        } uninstall{&english};
+
+        // Parts that are names or numbers pass through; a fixed part is translated with its line.
+        const std::pair<const char*, const char*> lines[] = {
+            {"LUT «Тёплый 50%1» не найден", "LUT “Тёплый 50%1” not found"},
+            {"Глубина недоступна: ошибка", "Depth unavailable: error"},
+            {"24 кадра без размытия: the kernel did not build",
+             "24 fps without blur: the kernel did not build"},
+            {"24 кадра · затвор 180° · размытие сила 50", "24 fps · shutter 180° · blur strength 50"},
+            {"PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
+             "/dev/video9",
+             "PipeWire is not available: the “Tavrilo” camera will appear once it starts\nV4L2 camera "
+             "“Tavrilo”: "
+             "/dev/video9"},
+            {"permission denied", "permission denied"},
+        };
+        for (const auto& [russian, english] : lines)
+            QCOMPARE(engineText(std::string(russian)), u8(english));
+        QCOMPARE(engineText(std::optional<std::string>()), QString());
+
+        AppModel& model = makeModel();
+        model.onAppear();
+        // A camera that is not there.
+        model.setSelectedCameraID(QStringLiteral("usb-9"));
+        QCOMPARE(model.errorMessage(), u8("The camera did not start: Camera not found"));
+
+        model.setSelectedCameraID(QStringLiteral("usb-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(model.engine()->framesPerSecond() > 0, kDeadlineMs);
+        model.refreshStatus();
+        const QString status = model.live()->status();
+        QVERIFY2(status.startsWith(u8("64×36 · ")) && status.contains(u8(" · matrix ")) &&
+                     status.contains(u8(" · curve ")) && !hasCyrillic(status),
+                 qPrintable(status));
+
+        // Depth of field without person segmentation, 24 fps: the cinema tab's lines.
+        model.setDepthOfFieldEnabled(true);
+        model.setCinema24Enabled(true);
+        QVERIFY2(
+            polledUntil([&] { return model.live()->depthStatus().startsWith(u8("Depth unavailable: ")); }),
+            qPrintable(model.live()->depthStatus()));
+        const QString depth = model.live()->depthStatus();
+        QVERIFY2(!hasCyrillic(depth), qPrintable(depth));
+        const QString motion = model.live()->motionStatus();
+        QVERIFY2(!motion.isEmpty() && !hasCyrillic(motion), qPrintable(motion));
+    }
+};
+
+QTEST_MAIN(EngineTextsTest)
+#include "engine_texts_test.moc"
