@@ -1849,32 +1849,32 @@
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="601"/>
         <source>тени</source>
         <translation>Tiefen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="601"/>
+        <location filename="../model/app_model.cpp" line="602"/>
         <source>света</source>
         <translation>Lichter</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="608"/>
+        <location filename="../model/app_model.cpp" line="609"/>
         <source>%1 цв.</source>
         <translation>%1 Farb.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="689"/>
+        <location filename="../model/app_model.cpp" line="690"/>
         <source>Камеры не найдены.</source>
         <translation>Keine Kameras gefunden.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="775"/>
         <source>Камера остановилась: %1</source>
         <translation>Die Kamera hat angehalten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="775"/>
+        <location filename="../model/app_model.cpp" line="776"/>
         <source>Камера не запустилась: %1</source>
         <translation>Die Kamera ist nicht gestartet: %1</translation>
     </message>
@@ -2083,6 +2083,21 @@
         <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="11"/>
+        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
+        <translation>Last: Gesichtspunkte %1 ms pro Bild auf der Neural Engine; ein Bild wartet höchstens 20 ms auf sie</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="22"/>
+        <source>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без сглаживания %5 px)</source>
+        <translation>MediaPipe %1 fps, %2 ms pro Bild (Modell %3 ms) · Zittern von Lidern und Brauen %4 px (ungeglättet %5 px)</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="30"/>
+        <source>Лицо не найдено · %1 кадр/с</source>
+        <translation>Kein Gesicht gefunden · %1 fps</translation>
     </message>
 </context>
 <context>

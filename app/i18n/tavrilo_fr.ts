@@ -1849,32 +1849,32 @@
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="600"/>
+        <location filename="../model/app_model.cpp" line="601"/>
         <source>тени</source>
         <translation>ombres</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="601"/>
+        <location filename="../model/app_model.cpp" line="602"/>
         <source>света</source>
         <translation>hautes lumières</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="608"/>
+        <location filename="../model/app_model.cpp" line="609"/>
         <source>%1 цв.</source>
         <translation>%1 coul.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="689"/>
+        <location filename="../model/app_model.cpp" line="690"/>
         <source>Камеры не найдены.</source>
         <translation>Aucune caméra trouvée.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="774"/>
+        <location filename="../model/app_model.cpp" line="775"/>
         <source>Камера остановилась: %1</source>
         <translation>La caméra s&apos;est arrêtée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="775"/>
+        <location filename="../model/app_model.cpp" line="776"/>
         <source>Камера не запустилась: %1</source>
         <translation>La caméra n&apos;a pas démarré : %1</translation>
     </message>
@@ -2083,6 +2083,21 @@
         <location filename="../model/app_model_textures.cpp" line="253"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="11"/>
+        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
+        <translation>Charge : points du visage %1 ms par image sur le Neural Engine ; une image les attend 20 ms au plus</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="22"/>
+        <source>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без сглаживания %5 px)</source>
+        <translation>MediaPipe %1 i/s, %2 ms par image (modèle %3 ms) · tremblement des paupières et des sourcils %4 px (sans lissage %5 px)</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="30"/>
+        <source>Лицо не найдено · %1 кадр/с</source>
+        <translation>Aucun visage trouvé · %1 i/s</translation>
     </message>
 </context>
 <context>
