@@ -2068,32 +2068,32 @@
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="597"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>Tiefen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="598"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>Lichter</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="605"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 Farb.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="686"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>Keine Kameras gefunden.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="771"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>Die Kamera hat angehalten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="772"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>Die Kamera ist nicht gestartet: %1</translation>
     </message>
@@ -2312,6 +2312,21 @@
         <location filename="../model/app_model_guide.cpp" line="23"/>
         <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
         <translation>Gefällt es Ihnen? Speichern Sie den Stil, um mit einem Klick dorthin zurückzukehren.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="11"/>
+        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
+        <translation>Last: Gesichtspunkte %1 ms pro Bild auf der Neural Engine; ein Bild wartet höchstens 20 ms auf sie</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="22"/>
+        <source>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без сглаживания %5 px)</source>
+        <translation>MediaPipe %1 fps, %2 ms pro Bild (Modell %3 ms) · Zittern von Lidern und Brauen %4 px (ungeglättet %5 px)</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="30"/>
+        <source>Лицо не найдено · %1 кадр/с</source>
+        <translation>Kein Gesicht gefunden · %1 fps</translation>
     </message>
 </context>
 <context>

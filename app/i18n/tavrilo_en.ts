@@ -2068,32 +2068,32 @@
         <translation>The graphics cannot keep up: %1 ms per frame at %2 fps. Lower the resolution or frame rate, or turn some effects off.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="597"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>shadows</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="598"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>highlights</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="605"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="686"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>No cameras found.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="771"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>The camera stopped: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="772"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>The camera did not start: %1</translation>
     </message>
@@ -2312,6 +2312,21 @@
         <location filename="../model/app_model_guide.cpp" line="23"/>
         <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
         <translation>Like it? Save the style to come back to it with one click.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="11"/>
+        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
+        <translation>Load: face points %1 ms per frame on the Neural Engine; a frame waits for them at most 20 ms</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="22"/>
+        <source>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без сглаживания %5 px)</source>
+        <translation>MediaPipe %1 fps, %2 ms per frame (model %3 ms) · lid and brow jitter %4 px (unsmoothed %5 px)</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="30"/>
+        <source>Лицо не найдено · %1 кадр/с</source>
+        <translation>No face found · %1 fps</translation>
     </message>
 </context>
 <context>

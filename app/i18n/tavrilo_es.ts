@@ -2068,32 +2068,32 @@
         <translation>La gráfica no da abasto: %1 ms por fotograma a %2 fps. Baje la resolución o la frecuencia, o desactive algunos efectos.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="597"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>sombras</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="598"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>luces</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="605"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 col.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="686"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>No se encontraron cámaras.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="771"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>La cámara se detuvo: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="772"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>La cámara no se inició: %1</translation>
     </message>
@@ -2312,6 +2312,21 @@
         <location filename="../model/app_model_guide.cpp" line="23"/>
         <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
         <translation>¿Te gusta? Guarda el estilo para volver a él con un solo clic.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="11"/>
+        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
+        <translation>Carga: puntos del rostro %1 ms por fotograma en el motor neuronal; un fotograma los espera 20 ms como máximo</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="22"/>
+        <source>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без сглаживания %5 px)</source>
+        <translation>MediaPipe %1 fps, %2 ms por fotograma (modelo %3 ms) · temblor de párpados y cejas %4 px (sin suavizar %5 px)</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="30"/>
+        <source>Лицо не найдено · %1 кадр/с</source>
+        <translation>Rostro no encontrado · %1 fps</translation>
     </message>
 </context>
 <context>

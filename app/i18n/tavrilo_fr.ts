@@ -2068,32 +2068,32 @@
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="597"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>ombres</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="598"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>hautes lumières</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="605"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 coul.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="686"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>Aucune caméra trouvée.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="771"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>La caméra s&apos;est arrêtée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="772"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>La caméra n&apos;a pas démarré : %1</translation>
     </message>
@@ -2312,6 +2312,21 @@
         <location filename="../model/app_model_guide.cpp" line="23"/>
         <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
         <translation>Ça vous plaît ? Enregistrez le style pour y revenir d’un seul clic.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="11"/>
+        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
+        <translation>Charge : points du visage %1 ms par image sur le Neural Engine ; une image les attend 20 ms au plus</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="22"/>
+        <source>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без сглаживания %5 px)</source>
+        <translation>MediaPipe %1 i/s, %2 ms par image (modèle %3 ms) · tremblement des paupières et des sourcils %4 px (sans lissage %5 px)</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="30"/>
+        <source>Лицо не найдено · %1 кадр/с</source>
+        <translation>Aucun visage trouvé · %1 i/s</translation>
     </message>
 </context>
 <context>

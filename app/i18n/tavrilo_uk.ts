@@ -2068,32 +2068,32 @@
         <translation>Відеокарта не встигає: %1 мс на кадр при %2 к/с. Зменште роздільність чи частоту або вимкніть частину ефектів.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="597"/>
+        <location filename="../model/app_model.cpp" line="598"/>
         <source>тени</source>
         <translation>тіні</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="598"/>
+        <location filename="../model/app_model.cpp" line="599"/>
         <source>света</source>
         <translation>світла</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="605"/>
+        <location filename="../model/app_model.cpp" line="606"/>
         <source>%1 цв.</source>
         <translation>%1 кол.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="686"/>
+        <location filename="../model/app_model.cpp" line="687"/>
         <source>Камеры не найдены.</source>
         <translation>Камер не знайдено.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="771"/>
+        <location filename="../model/app_model.cpp" line="772"/>
         <source>Камера остановилась: %1</source>
         <translation>Камера зупинилася: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="772"/>
+        <location filename="../model/app_model.cpp" line="773"/>
         <source>Камера не запустилась: %1</source>
         <translation>Камера не запустилася: %1</translation>
     </message>
@@ -2312,6 +2312,21 @@
         <location filename="../model/app_model_guide.cpp" line="23"/>
         <source>Нравится? Сохраните стиль, чтобы вернуться к нему одним нажатием.</source>
         <translation>Подобається? Збережіть стиль, щоб повернутися до нього одним натисканням.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="11"/>
+        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
+        <translation>Навантаження: точки обличчя %1 мс на кадр — нейроядро; кадр чекає на них не довше 20 мс</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="22"/>
+        <source>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · дрожание век и бровей %4 px (без сглаживания %5 px)</source>
+        <translation>MediaPipe %1 кадр/с, %2 мс на кадр (модель %3 мс) · тремтіння повік і брів %4 px (без згладжування %5 px)</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_face_status.cpp" line="30"/>
+        <source>Лицо не найдено · %1 кадр/с</source>
+        <translation>Обличчя не знайдено · %1 кадр/с</translation>
     </message>
 </context>
 <context>

@@ -440,6 +440,7 @@ void AppModel::refreshStatus() {
                   : QString(),
               &LiveStatus::formatNoticeChanged);
     refreshSkinCheck();
+    refreshFaceStatus();
     refreshSkinStatus();
     // Depth and motion status, framing, texture and face read-outs join with their features.
 }

@@ -547,6 +547,8 @@ private:
     void clearVectorscope();
     // The face tab's live line of the skin analysis; part of the status poll.
     void refreshSkinStatus();
+    // Face status: the makeup tab's face-point load and tracker lines; part of the status poll.
+    void refreshFaceStatus();
     bool isSavingStyle_ = false;
     bool asksToAdaptStyle_ = false;
     QString lutFile_;

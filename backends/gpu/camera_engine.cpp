@@ -315,6 +315,28 @@ double QLCameraEngine::frameAspect() const {
     return size.height > 0 ? double(size.width) / size.height : 0.0;
 }
 
+std::shared_ptr<qlet::perception::FaceSource> QLCameraEngine::currentFaceTracking() const {
+    std::lock_guard guard(objectLock_);
+    return faceTracking_;
+}
+
+qlet::perception::FaceFigures QLCameraEngine::faceFigures() const {
+    const auto tracker = currentFaceTracking();
+    return tracker ? tracker->figures() : qlet::perception::FaceFigures{};
+}
+
+double QLCameraEngine::facePointsMilliseconds() const { return faceFigures().milliseconds; }
+double QLCameraEngine::facePointsRate() const { return faceFigures().framesPerSecond; }
+bool QLCameraEngine::facePointsFound() const { return faceFigures().faceFound; }
+double QLCameraEngine::faceMeshMilliseconds() const { return faceFigures().meshMilliseconds; }
+double QLCameraEngine::faceMeshFilteredStep() const { return faceFigures().meshFilteredStep; }
+double QLCameraEngine::faceMeshRawStep() const { return faceFigures().meshRawStep; }
+
+std::optional<std::string> QLCameraEngine::faceMeshFailure() const {
+    const auto tracker = currentFaceTracking();
+    return tracker ? tracker->meshFailure() : std::nullopt;
+}
+
 void QLCameraEngine::setDepthOfFieldEnabled(bool enabled) {
     std::lock_guard guard(objectLock_);
     depthOfFieldEnabled_ = enabled;

@@ -287,6 +287,17 @@ public:
     double facePointsVisibility() const;
     // Width over height of the last frame the face tracker analysed; 0 without one.
     double frameAspect() const;
+    // The face tracker's figures for the status poll: analysis time per frame (ms), analyses per
+    // second, whether the last analysis found a face, face-mesh time (ms), the mean frame-to-frame
+    // step of the filtered and of the raw lid, brow and iris points (pixels), and why the face models
+    // are not available. Zeros, false and nothing while no feature keeps a tracker.
+    double facePointsMilliseconds() const;
+    double facePointsRate() const;
+    bool facePointsFound() const;
+    double faceMeshMilliseconds() const;
+    double faceMeshFilteredStep() const;
+    double faceMeshRawStep() const;
+    std::optional<std::string> faceMeshFailure() const;
 
     // ---- skin check and vectorscope ----
     using SkinCheckCompletion = std::function<void(std::shared_ptr<const QLSkinCheck>)>;
@@ -358,6 +369,10 @@ private:
     std::shared_ptr<tavrilo::gpu::Texture> previewTextureFor(const tavrilo::gpu::Texture& output);
     std::shared_ptr<tavrilo::gpu::Texture> syphonLinearFrame(int width, int height);
     void updateFormatDescription(const std::string& text);
+    // The face tracker's figures; zeros without a tracker.
+    qlet::perception::FaceFigures faceFigures() const;
+    // The face tracker as it is now; null while no feature keeps one.
+    std::shared_ptr<qlet::perception::FaceSource> currentFaceTracking() const;
     // The points of outlines [from, to) of the tracked face at the newest frame's time.
     std::vector<QLFacePoint> facePointsFrom(int from, int to) const;
 

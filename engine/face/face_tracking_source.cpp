@@ -39,4 +39,15 @@ perception::FrameSize FaceTrackingSource::frameSize() const {
 
 std::optional<std::string> FaceTrackingSource::meshFailure() const { return tracking_.meshFailure(); }
 
+perception::FaceFigures FaceTrackingSource::figures() const {
+    perception::FaceFigures figures;
+    figures.milliseconds = tracking_.milliseconds();
+    figures.framesPerSecond = tracking_.framesPerSecond();
+    figures.faceFound = tracking_.faceFound();
+    figures.meshMilliseconds = tracking_.meshMilliseconds();
+    figures.meshFilteredStep = tracking_.meshFilteredStep();
+    figures.meshRawStep = tracking_.meshRawStep();
+    return figures;
+}
+
 } // namespace qlet::face

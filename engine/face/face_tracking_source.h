@@ -19,6 +19,7 @@ public:
     std::optional<perception::TrackedFace> pointsAtTime(double time) const override;
     perception::FrameSize frameSize() const override;
     std::optional<std::string> meshFailure() const override;
+    perception::FaceFigures figures() const override;
 
     // The tracker itself, for its figures.
     QLFaceTracking& tracking() { return tracking_; }

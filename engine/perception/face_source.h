@@ -41,8 +41,20 @@ struct FrameSize {
     int height = 0;
 };
 
+// What the tracker measured of its latest analyses, for the status read-outs.
+struct FaceFigures {
+    double milliseconds = 0;     // the last analysis
+    double framesPerSecond = 0;  // analyses per second
+    bool faceFound = false;      // the last analysis gave landmarks
+    double meshMilliseconds = 0; // the last face-mesh run
+    // Running means of the frame-to-frame step of the lid, brow and iris points, filtered and raw,
+    // in pixels: how much the points tremble.
+    double meshFilteredStep = 0;
+    double meshRawStep = 0;
+};
+
 // A face tracker as the engine uses it. Called from the frame loop's queue; `pointsAtTime`,
-// `frameSize` and `meshFailure` also from the read-outs' threads.
+// `frameSize`, `meshFailure` and `figures` also from the read-outs' threads.
 class FaceSource {
 public:
     virtual ~FaceSource() = default;
@@ -57,6 +69,8 @@ public:
     virtual FrameSize frameSize() const = 0;
     // Why the face-mesh model is not available, or nothing.
     virtual std::optional<std::string> meshFailure() const = 0;
+    // A source that measures nothing reports zeros.
+    virtual FaceFigures figures() const { return {}; }
 };
 
 } // namespace qlet::perception

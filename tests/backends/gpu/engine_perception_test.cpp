@@ -129,6 +129,41 @@ TEST_F(EnginePerception, FacePointsReachTheOverlayAccessors) {
     EXPECT_EQ(engine->frameAspect(), 0.0);
 }
 
+TEST_F(EnginePerception, FaceTrackerFiguresFollowTheAnalysedFrames) {
+    auto engine = make(false, faces, false);
+    ASSERT_TRUE(engine);
+    auto expectFigures = [&](double ms, double rate, bool found, double mesh, double filtered, double raw) {
+        EXPECT_EQ(engine->facePointsMilliseconds(), ms);
+        EXPECT_EQ(engine->facePointsRate(), rate);
+        EXPECT_EQ(engine->facePointsFound(), found);
+        EXPECT_EQ(engine->faceMeshMilliseconds(), mesh);
+        EXPECT_EQ(engine->faceMeshFilteredStep(), filtered);
+        EXPECT_EQ(engine->faceMeshRawStep(), raw);
+    };
+    faces->measureNext({7.5, 28.0, true, 4.25, 0.125, 0.5});
+    faces->setMeshFailure("facemesh.onnx: truncated");
+    runFrame(*engine); // no feature needs faces: no tracker, nothing measured
+    expectFigures(0, 0, false, 0, 0, 0);
+    EXPECT_EQ(engine->faceMeshFailure(), std::nullopt);
+
+    engine->setMakeupEnabled(true);
+    runFrame(*engine);
+    expectFigures(7.5, 28.0, true, 4.25, 0.125, 0.5);
+    EXPECT_EQ(engine->faceMeshFailure(), "facemesh.onnx: truncated");
+
+    // New figures show only once a frame has been analysed.
+    faces->measureNext({3.0, 30.0, false, 0.0, 0.0, 0.0});
+    faces->setMeshFailure(std::nullopt);
+    expectFigures(7.5, 28.0, true, 4.25, 0.125, 0.5);
+    EXPECT_EQ(engine->faceMeshFailure(), std::nullopt);
+    runFrame(*engine);
+    expectFigures(3.0, 30.0, false, 0, 0, 0);
+
+    engine->setMakeupEnabled(false);
+    runFrame(*engine); // the tracker is dropped with the last feature that needed it
+    expectFigures(0, 0, false, 0, 0, 0);
+}
+
 TEST_F(EnginePerception, WithoutModelsTheFrameLoopRunsAndTheStatusSaysWhy) {
     auto engine = make(false, nullptr, false);
     ASSERT_TRUE(engine);

@@ -1,5 +1,7 @@
 #include "engine/face/ql_face_tracking.h"
 
+#include "engine/face/face_tracking_source.h"
+
 #include "core/face/face_log.h"
 
 #include "face_test_support.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <future>
@@ -309,6 +312,48 @@ TEST_F(FaceTrackingTest, ResetForgetsTheFace) {
     analyse(*tracking, float2(100, 100), 0.2);
     EXPECT_EQ(models.detector->runs, detections + 1);
     EXPECT_FLOAT_EQ(tracking->pointsAtTime(0.2)->visibility, 0.0f);
+}
+
+TEST_F(FaceTrackingTest, TheFaceSourceReportsWhatTheTrackerMeasured) {
+    folder.addModelFiles();
+    QLFaceTracking::Options options;
+    options.loadModel = fakeLoader(models, squareMesh());
+    options.modelsFolder = folder.path();
+    FaceTrackingSource source(std::move(options));
+    auto offer = [&source](std::optional<float2> corner, double time) {
+        source.offerFrame(squareFrame(corner), fullRange709(), time, 10.0);
+        source.tracking().waitUntilIdle();
+    };
+    const qlet::perception::FaceFigures none = source.figures();
+    EXPECT_EQ(none.milliseconds, 0.0);
+    EXPECT_FALSE(none.faceFound);
+
+    // 3 pixels a frame for 30 frames: 29 steps into a running mean over 30, 3 · (1 − (29/30)^29).
+    for (int n = 0; n < 30; ++n)
+        offer(float2(40.0f + 3.0f * float(n), 90.0f), n / 30.0);
+    const qlet::perception::FaceFigures moving = source.figures();
+    EXPECT_TRUE(moving.faceFound);
+    EXPECT_GT(moving.milliseconds, 0.0);
+    EXPECT_GT(moving.meshMilliseconds, 0.0);
+    EXPECT_LE(moving.meshMilliseconds, moving.milliseconds);
+    EXPECT_NEAR(moving.meshRawStep, 1.877, 0.3);
+    EXPECT_GT(moving.meshFilteredStep, 0.0);
+
+    // Held still for 30 frames the raw points do not move: the mean decays by (29/30)^30.
+    for (int n = 30; n < 60; ++n)
+        offer(float2(127.0f, 90.0f), n / 30.0);
+    EXPECT_NEAR(source.figures().meshRawStep, moving.meshRawStep * std::pow(29.0 / 30.0, 30), 0.05);
+
+    // The rate needs a window of at least a second of analyses.
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 60; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1200); ++n)
+        offer(float2(127.0f, 90.0f), n / 30.0);
+    offer(float2(127.0f, 90.0f), 100.0);
+    EXPECT_GT(source.figures().framesPerSecond, 0.0);
+
+    offer(std::nullopt, 101.0);
+    EXPECT_FALSE(source.figures().faceFound);
+    EXPECT_FALSE(source.meshFailure().has_value());
 }
 
 TEST(FaceTrackingModels, MissingModelsMeanNoFaceAndSaySo) {

@@ -125,7 +125,8 @@ inline qlet::perception::TrackedFace trackedFace(float cx, float cy, float rx, f
     return face;
 }
 
-// A face source that always sees the same face (or none) and answers at once.
+// A face source that always sees the same face (or none) and answers at once. Its figures are the
+// ones last given to measureNext(), taken when a frame is analysed; its failure is set directly.
 class FixedFaceSource : public qlet::perception::FaceSource {
 public:
     explicit FixedFaceSource(std::optional<qlet::perception::TrackedFace> face) : face_(std::move(face)) {}
@@ -135,13 +136,29 @@ public:
         lastWait.store(wait);
         std::lock_guard guard(lock_);
         size_ = {buffer->width(), buffer->height()};
+        figures_ = next_;
     }
     std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return face_; }
     qlet::perception::FrameSize frameSize() const override {
         std::lock_guard guard(lock_);
         return size_;
     }
-    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+    std::optional<std::string> meshFailure() const override {
+        std::lock_guard guard(lock_);
+        return failure_;
+    }
+    qlet::perception::FaceFigures figures() const override {
+        std::lock_guard guard(lock_);
+        return figures_;
+    }
+    void measureNext(const qlet::perception::FaceFigures& figures) {
+        std::lock_guard guard(lock_);
+        next_ = figures;
+    }
+    void setMeshFailure(std::optional<std::string> failure) {
+        std::lock_guard guard(lock_);
+        failure_ = std::move(failure);
+    }
 
     std::atomic<int> offers{0};
     std::atomic<double> lastWait{0};
@@ -150,6 +167,8 @@ private:
     std::optional<qlet::perception::TrackedFace> face_;
     mutable std::mutex lock_;
     qlet::perception::FrameSize size_;
+    qlet::perception::FaceFigures figures_, next_;
+    std::optional<std::string> failure_;
 };
 
 } // namespace tavrilo::test
