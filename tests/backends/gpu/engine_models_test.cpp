@@ -40,16 +40,15 @@ constexpr int kBarStep = 8, kBarRow = 4, kBarLength = kBarStep * (kClipFrames + 
 struct Window {
     double x, y, width; // picture pixels; the height is 9/16 of the width
     const char* name;
-    int firstFrame, lastFrame; // the frames checked: the hold without its first and last 12 frames
+    int held; // the frame the tests hold, well inside the hold
 
     double scale() const { return kW / width; }
     qls::float2 frame(double px, double py) const {
         return qls::float2(float((px - x) * scale()), float((py - y) * scale()));
     }
-    bool holds(int frame) const { return frame >= firstFrame && frame <= lastFrame; }
 };
-const Window kWide{0, 0, 512, "wide", 12, 32};
-const Window kClose{150, 30, 320, "close", 87, 107};
+const Window kWide{0, 0, 512, "wide", 22};
+const Window kClose{150, 30, 320, "close", 97};
 
 // Measured on the picture by eye, enlarged eight times over a 10-pixel grid: the face from the
 // hairline over the forehead to the chin and from ear to ear, with a margin of a few pixels; the
@@ -175,9 +174,10 @@ protected:
         return false;
     }
 
-    // Starts the engine on a paced camera held at clip frame `frame` of the window, and waits until
-    // the frame is shown and the tracker has found the face on it.
-    void startHeldAt(int frame, const Window& window) {
+    // Starts the engine on a paced camera held at the window's held frame, and waits until the frame
+    // is shown and the tracker has found the face on it.
+    void startHeldAt(const Window& window) {
+        const int frame = window.held;
         auto camera = std::make_shared<test::PacedClip>(clip, kW, kH);
         camera->holdAt(frame);
         ASSERT_NO_FATAL_FAILURE(start(camera));
@@ -213,7 +213,7 @@ TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
         const Window* window;
         int frame;
     };
-    const Stop stops[] = {{&kWide, 22}, {&kClose, 97}, {&kWide, kClipFrames + 22}};
+    const Stop stops[] = {{&kWide, kWide.held}, {&kClose, kClose.held}, {&kWide, kClipFrames + kWide.held}};
     camera->holdAt(stops[0].frame);
     ASSERT_NO_FATAL_FAILURE(start(camera));
 
@@ -375,7 +375,7 @@ TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
 // skin keeps its saturation exactly, and the vectorscope counts skin pixels under the person mask.
 TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
     // Held on the wide window, so every face sample and mask comes from the frame being judged.
-    ASSERT_NO_FATAL_FAILURE(startHeldAt(22, kWide));
+    ASSERT_NO_FATAL_FAILURE(startHeldAt(kWide));
     engine->setSkinCheckEnabled(true);
     // Asked again until the face samples of a fitted skin model exist.
     std::shared_ptr<const QLSkinCheck> check;
@@ -434,14 +434,13 @@ TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
 // leaves the forehead and the wall as they were. The clip holds a frame of the close window, so the
 // makeup is drawn from points the tracker found on the frame it is drawn on.
 TEST_F(EngineModels, LipstickLandsOnTheLipsOnly) {
-    constexpr int kHeld = 97;
-    ASSERT_NO_FATAL_FAILURE(startHeldAt(kHeld, kClose));
+    ASSERT_NO_FATAL_FAILURE(startHeldAt(kClose));
     const qls::float2 lip = kClose.frame(kLowerLipX, kLowerLipY);
     const qls::float2 forehead = kClose.frame(kForeheadX, kForeheadY);
     const qls::float2 wall = kClose.frame(kWallX, kWallY);
     const std::array<std::array<double, 3>, 3> before = {meanColour(lip), meanColour(forehead),
                                                          meanColour(wall)};
-    ASSERT_EQ(shownFrame(), kHeld);
+    ASSERT_EQ(shownFrame(), kClose.held);
 
     engine->setLipsColor(QLColor{0.1, 0.2, 0.9, 1.0});
     engine->setLipsStrength(100);
@@ -452,7 +451,7 @@ TEST_F(EngineModels, LipstickLandsOnTheLipsOnly) {
         return after[0][0] > before[0][0] + 25 && after[0][2] < before[0][2] - 25;
     })) << "the lip's blue "
         << before[0][0] << " → " << after[0][0] << ", red " << before[0][2] << " → " << after[0][2];
-    ASSERT_EQ(shownFrame(), kHeld);
+    ASSERT_EQ(shownFrame(), kClose.held);
     EXPECT_TRUE(trackedOn(kClose));
     for (std::size_t i : {1u, 2u})
         for (std::size_t c = 0; c < 3; ++c)
