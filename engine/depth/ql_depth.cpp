@@ -90,20 +90,26 @@ void QLDepth::estimate() {
     const std::optional<qlet::pipeline::FaceBox> face = perception->faceBox();
     const qlet::pipeline::Plane<float> disparity = qlet::depth::standInDisparity(mask, face);
     if (disparity.values.empty()) return; // no person mask yet: the previous map stays
+    auto newMap = [&] {
+        auto descriptor =
+            gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, disparity.width, disparity.height);
+        descriptor.usage = gpu::usageShaderRead;
+        descriptor.storageMode = gpu::StorageMode::shared;
+        return device_->newTexture(descriptor);
+    };
     if (!maps_[0] || maps_[0]->width() != disparity.width || maps_[0]->height() != disparity.height) {
-        for (auto& texture : maps_) {
-            auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, disparity.width,
-                                                                disparity.height);
-            descriptor.usage = gpu::usageShaderRead;
-            descriptor.storageMode = gpu::StorageMode::shared;
-            texture = device_->newTexture(descriptor);
-        }
+        for (auto& texture : maps_)
+            texture = newMap();
     }
     halves_.resize(disparity.values.size());
     for (std::size_t i = 0; i < halves_.size(); ++i)
         halves_[i] = gpu::floatToHalf(disparity.values[i]);
     mapIndex_ = (mapIndex_ + 1) % 2;
-    const std::shared_ptr<gpu::Texture>& map = maps_[std::size_t(mapIndex_)];
+    std::shared_ptr<gpu::Texture>& map = maps_[std::size_t(mapIndex_)];
+    // A frame still in flight may hold the map published two estimates ago (a busy machine delays its
+    // commands): it gets a fresh texture rather than being rewritten under that frame. Once
+    // unpublished, nothing new can take the old one, so a single owner here means nobody reads it.
+    if (map && map.use_count() > 1) map = newMap();
     if (!map || !map->replaceRegion(gpu::Region{0, 0, 0, disparity.width, disparity.height, 1}, 0,
                                     halves_.data(), std::size_t(disparity.width) * 2)) {
         platform::log(LogLevel::Warning, "depth", "Depth: unexpected output");

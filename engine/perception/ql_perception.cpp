@@ -281,7 +281,13 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
     std::shared_ptr<gpu::Texture> figure;
     {
         std::lock_guard guard(mutex_);
-        figure = figures_[std::size_t(figureIndex_)];
+        std::shared_ptr<gpu::Texture>& slot = figures_[std::size_t(figureIndex_)];
+        // A frame still in flight may hold the figure published two analyses ago (a busy machine
+        // delays its commands): it gets a fresh texture rather than being rewritten under that frame.
+        // Once unpublished, nothing new can take the old one, so a single owner means nobody reads it.
+        if (slot && slot.use_count() > 1)
+            slot = sharedTexture(*device_, gpu::PixelFormat::r8Unorm, width, height);
+        figure = slot;
     }
     if (figure)
         figure->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, 0, mask.data(), std::size_t(width));

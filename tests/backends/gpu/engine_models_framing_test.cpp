@@ -1,12 +1,13 @@
-// Automatic framing with the installed face models on the file camera: the astronaut portrait of
-// Debian's python3-skimage slides across a 1280 × 720 clip and stops, and the framing follows her
-// face until her eyes sit in the middle on the upper third line. Skipped when the models or the
-// picture are absent.
+// Automatic framing with the installed face models: the astronaut portrait of Debian's
+// python3-skimage slides across a 1280 × 720 clip and stops, and the framing follows her face until
+// her eyes sit in the middle on the upper third line. The camera holds a frame early in the slide and
+// then one after it, so the framing is judged on the frame the tracker has seen however busy the
+// machine is. Skipped when the models or the picture are absent.
 #include "backends/gpu/camera_engine.h"
 #include "engine_test_support.h"
+#include "paced_clip.h"
 #include "platform/files/files.h"
 #include "platform/publish/frame_server.h"
-#include "platform/video/capture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,11 @@ protected:
 
 TEST_F(EngineModelsFraming, FollowsTheFaceAcrossAndPutsTheEyesOnTheUpperThird) {
     QLCameraEngine::Options options;
-    options.captureSystem = std::make_shared<platform::FileCaptureSystem>(clip);
+    // Frame 20 has the face at x 90 + 0.44 × 720 ≈ 407 of 1280, left of the middle; frame 300 is in the
+    // hold.
+    auto camera = std::make_shared<test::PacedClip>(clip, 1280, 720);
+    camera->holdAt(20);
+    options.captureSystem = camera;
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.defaults = std::make_shared<platform::UserDefaults>();
     options.thermalState = [] { return 0; };
@@ -76,11 +81,13 @@ TEST_F(EngineModelsFraming, FollowsTheFaceAcrossAndPutsTheEyesOnTheUpperThird) {
     ASSERT_EQ(cameras.size(), 1u);
     ASSERT_TRUE(engine->startCameraWithID(cameras[0].uniqueID(), &error)) << error.description;
 
+    ASSERT_TRUE(test::eventually([&] { return camera->delivered() == 20; }));
     ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; })) << "no face";
     // Early in the slide the face is left of the middle, so the window is too.
     ASSERT_TRUE(test::eventually([&] { return engine->compositionValues()[1] > 1.2; }));
     const double early = engine->compositionValues()[2];
     EXPECT_LT(early, 0.5);
+    camera->holdAt(300);
 
     // The face stops at x 540 + 0.44 × 720 ≈ 855 of 1280: the window's centre follows it to the right
     // and settles with the eyes' midpoint (the mean of the two 16-point eye outlines, after the

@@ -6,10 +6,11 @@
 // 0-44 hold the window (0, 0, 512 × 288), frames 45-74 pan and zoom to (150, 30, 320 × 180), frames
 // 75-119 hold there. A white bar 8 × (n + 1) pixels long on a black strip along the top rows numbers
 // frame n, so the test knows which frame the engine shows. The models run beside the frames and lag
-// them by as much as the machine is busy, so the face test plays the clip on a camera that stops on
-// the frame it checks (repeating it) until the tracker has caught up.
+// them by as much as the machine is busy, so the tests that check what they found play the clip on
+// a camera that stops on the frame it checks (repeating it) until the models have caught up.
 #include "backends/gpu/camera_engine.h"
 #include "engine_test_support.h"
+#include "paced_clip.h"
 #include "platform/files/files.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_file.h"
@@ -20,11 +21,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <map>
+#include <optional>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 using namespace tavrilo;
@@ -40,16 +40,15 @@ constexpr int kBarStep = 8, kBarRow = 4, kBarLength = kBarStep * (kClipFrames + 
 struct Window {
     double x, y, width; // picture pixels; the height is 9/16 of the width
     const char* name;
-    int firstFrame, lastFrame; // the frames checked: the hold without its first and last 12 frames
+    int held; // the frame the tests hold, well inside the hold
 
     double scale() const { return kW / width; }
     qls::float2 frame(double px, double py) const {
         return qls::float2(float((px - x) * scale()), float((py - y) * scale()));
     }
-    bool holds(int frame) const { return frame >= firstFrame && frame <= lastFrame; }
 };
-const Window kWide{0, 0, 512, "wide", 12, 32};
-const Window kClose{150, 30, 320, "close", 87, 107};
+const Window kWide{0, 0, 512, "wide", 22};
+const Window kClose{150, 30, 320, "close", 97};
 
 // Measured on the picture by eye, enlarged eight times over a 10-pixel grid: the face from the
 // hairline over the forehead to the chin and from ear to ear, with a margin of a few pixels; the
@@ -67,124 +66,6 @@ std::string ramp(double from, double to) {
     const std::string a = std::to_string(from), b = std::to_string(to);
     return "if(lt(on,45)," + a + ",if(lt(on,75)," + a + "+(" + b + "-" + a + ")*(on-45)/30," + b + "))";
 }
-
-// The clip as a camera at 30 frames a second, looping, that stops on a frame the test names and
-// repeats it until the test names a later one. Frames are counted from the first, over the loops.
-class PacedClip : public platform::CaptureSystem {
-public:
-    explicit PacedClip(std::filesystem::path clip) : clip_(std::move(clip)) {}
-
-    // Plays on until frame `frame` has been delivered, then repeats it.
-    void holdAt(int frame) { state_->holdAt.store(frame); }
-
-    std::vector<platform::CaptureDeviceInfo> devices() override {
-        platform::CaptureDeviceInfo device;
-        device.uniqueID = "paced";
-        device.name = "paced clip";
-        device.isFile = true; // never mirrored
-        platform::CaptureFormat format;
-        format.width = kW;
-        format.height = kH;
-        format.mediaSubtype = format.pixelFormat = platform::kPixelFormat420v;
-        format.frameRateRanges = {{30, 30}};
-        device.formats = {format};
-        return {device};
-    }
-    platform::CaptureSessionResult openSession(const std::string& uniqueID) override {
-        if (uniqueID != "paced") return {nullptr, "no camera " + uniqueID};
-        return {
-            std::make_unique<platform::CaptureSession>(devices()[0], std::make_unique<Source>(clip_, state_)),
-            {}};
-    }
-
-private:
-    struct State {
-        std::atomic<int> holdAt{0};
-    };
-
-    class Source : public platform::CaptureSource {
-    public:
-        Source(std::filesystem::path clip, std::shared_ptr<State> state)
-            : clip_(std::move(clip)), state_(std::move(state)) {}
-        ~Source() override { end(); }
-
-        bool begin(const platform::CaptureFormat&, double, std::string& error) override {
-            end();
-            // FFmpeg decodes the clip, over and over, as the frames are read; closing the pipe ends it
-            // (quietly: a broken pipe is how it is told to stop).
-            const std::string command = "ffmpeg -hide_banner -loglevel fatal -nostdin -stream_loop -1 -i '" +
-                                        clip_.string() + "' -f rawvideo -pix_fmt nv12 -";
-            decoder_ = ::popen(command.c_str(), "r");
-            if (!decoder_) {
-                error = "cannot run " + command;
-                return false;
-            }
-            pool_ = std::make_unique<platform::PixelBufferPool>(platform::kPixelFormat420v, kW, kH);
-            delivered_ = -1;
-            held_.reset();
-            due_ = now();
-            return true;
-        }
-
-        Next next(std::chrono::milliseconds timeout) override {
-            if (!decoder_) return {nullptr, 0, "the paced clip is not running"};
-            const double wait = std::min(due_ - now(), std::chrono::duration<double>(timeout).count());
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            if (now() < due_) return {};
-            due_ = std::max(due_ + kInterval, now());
-
-            platform::PixelBufferResult made = pool_->makeBuffer();
-            if (!made) return {nullptr, 0, made.error};
-            platform::PixelBuffer& buffer = *made.buffer;
-            buffer.setColorAttachments({platform::kMatrixBt709, platform::kTransferBt709,
-                                        platform::kColorPrimariesBt709, platform::ColorRange::video});
-            const bool advance = !held_ || delivered_ < state_->holdAt.load();
-            for (int plane = 0; plane < 2; ++plane) {
-                const std::size_t row = kW;
-                const int rows = plane == 0 ? kH : kH / 2;
-                for (int y = 0; y < rows; ++y) {
-                    std::uint8_t* to = buffer.planeData(plane) + buffer.bytesPerRow(plane) * std::size_t(y);
-                    if (advance) {
-                        if (std::fread(to, 1, row, decoder_) != row)
-                            return {nullptr, 0, "the paced clip ended"};
-                    } else {
-                        std::memcpy(to, held_->planeData(plane) + held_->bytesPerRow(plane) * std::size_t(y),
-                                    row);
-                    }
-                }
-            }
-            if (advance) {
-                ++delivered_;
-                held_ = made.buffer;
-            }
-            return {std::move(made.buffer), now(), {}};
-        }
-
-        void end() override {
-            held_.reset();
-            pool_.reset();
-            if (decoder_) ::pclose(decoder_);
-            decoder_ = nullptr;
-        }
-
-    private:
-        static constexpr double kInterval = 1.0 / 30;
-        static double now() {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        }
-
-        std::filesystem::path clip_;
-        std::shared_ptr<State> state_;
-        std::FILE* decoder_ = nullptr;
-        std::unique_ptr<platform::PixelBufferPool> pool_;
-        std::shared_ptr<platform::PixelBuffer> held_; // the last frame read
-        int delivered_ = -1;
-        double due_ = 0;
-    };
-
-    std::filesystem::path clip_;
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 class EngineModels : public ::testing::Test {
 protected:
@@ -283,6 +164,30 @@ protected:
         return sum;
     }
 
+    // Whether the tracked face points lie on the face in the window: some point within 4 picture
+    // pixels of the left pupil, with the face clearly visible.
+    bool trackedOn(const Window& window) const {
+        if (engine->facePointsVisibility() <= 0.5) return false;
+        const qls::float2 pupil = window.frame(kLeftPupilX, kLeftPupilY);
+        for (const QLFacePoint& p : engine->facePoints())
+            if (std::hypot(p.x * kW - pupil.x, p.y * kH - pupil.y) < 4 * window.scale()) return true;
+        return false;
+    }
+
+    // Starts the engine on a paced camera held at the window's held frame, and waits until the frame
+    // is shown and the tracker has found the face on it.
+    void startHeldAt(const Window& window) {
+        const int frame = window.held;
+        auto camera = std::make_shared<test::PacedClip>(clip, kW, kH);
+        camera->holdAt(frame);
+        ASSERT_NO_FATAL_FAILURE(start(camera));
+        ASSERT_TRUE(test::eventually([&] { return shownFrame() == frame; }))
+            << "shows frame " << shownFrame() << ": "
+            << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+        ASSERT_TRUE(test::eventually([&] { return trackedOn(window); }))
+            << "no face on the held frame: visibility " << engine->facePointsVisibility();
+    }
+
     // The skin byte of the mask texture (256 × 256 over the frame) at a frame point.
     int maskSkin(qls::float2 at) const {
         auto mask = engine->perception()->personMask();
@@ -301,14 +206,14 @@ protected:
 } // namespace
 
 TEST_F(EngineModels, TheFaceIsTrackedThroughThePanAndZoomAndSkinEditsStayOnIt) {
-    auto camera = std::make_shared<PacedClip>(clip);
+    auto camera = std::make_shared<test::PacedClip>(clip, kW, kH);
     // Frames well inside the holds: the wide one, the close one after the pan and zoom, and the wide
     // one again after the clip loops (a cut back to the whole picture).
     struct Stop {
         const Window* window;
         int frame;
     };
-    const Stop stops[] = {{&kWide, 22}, {&kClose, 97}, {&kWide, kClipFrames + 22}};
+    const Stop stops[] = {{&kWide, kWide.held}, {&kClose, kClose.held}, {&kWide, kClipFrames + kWide.held}};
     camera->holdAt(stops[0].frame);
     ASSERT_NO_FATAL_FAILURE(start(camera));
 
@@ -462,13 +367,15 @@ TEST_F(EngineModels, DepthOfFieldBlursTheBackgroundAndKeepsTheFaceSharp) {
     const double faceAfter = detail(blurred, kWide.frame(190, 90), kWide.frame(260, 140));
     EXPECT_LT(flagAfter, 0.5 * flagBefore) << flagBefore << " → " << flagAfter;
     EXPECT_GT(faceAfter, 0.8 * faceBefore) << faceBefore << " → " << faceAfter;
-    EXPECT_GT(engine->cinemaGpuMilliseconds(), 0.0);
+    // The cinema passes' time is published once a second.
+    EXPECT_TRUE(test::eventually([&] { return engine->cinemaGpuMilliseconds() > 0.0; }));
 }
 
 // The skin check on the real face with the unchanged look: the output is the camera colour, so the
 // skin keeps its saturation exactly, and the vectorscope counts skin pixels under the person mask.
 TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
-    ASSERT_NO_FATAL_FAILURE(start());
+    // Held on the wide window, so every face sample and mask comes from the frame being judged.
+    ASSERT_NO_FATAL_FAILURE(startHeldAt(kWide));
     engine->setSkinCheckEnabled(true);
     // Asked again until the face samples of a fitted skin model exist.
     std::shared_ptr<const QLSkinCheck> check;
@@ -524,31 +431,28 @@ TEST_F(EngineModels, TheSkinCheckJudgesTheFaceAndTheScopeCountsItsSkin) {
 }
 
 // Makeup drawn by the frame loop on the tracked face: a blue lipstick turns the lower lip blue and
-// leaves the forehead and the wall as they were.
+// leaves the forehead and the wall as they were. The clip holds a frame of the close window, so the
+// makeup is drawn from points the tracker found on the frame it is drawn on.
 TEST_F(EngineModels, LipstickLandsOnTheLipsOnly) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; }))
-        << "no face: " << engine->cameraFailure().value_or(QLCameraFailure{}).reason;
+    ASSERT_NO_FATAL_FAILURE(startHeldAt(kClose));
     const qls::float2 lip = kClose.frame(kLowerLipX, kLowerLipY);
     const qls::float2 forehead = kClose.frame(kForeheadX, kForeheadY);
     const qls::float2 wall = kClose.frame(kWallX, kWallY);
-    auto read = [&](std::array<std::array<double, 3>, 3>& out) {
-        return test::eventually([&] {
-            if (!kClose.holds(shownFrame())) return false;
-            out = {meanColour(lip), meanColour(forehead), meanColour(wall)};
-            return kClose.holds(shownFrame());
-        });
-    };
-    std::array<std::array<double, 3>, 3> before{}, after{};
-    ASSERT_TRUE(read(before));
+    const std::array<std::array<double, 3>, 3> before = {meanColour(lip), meanColour(forehead),
+                                                         meanColour(wall)};
+    ASSERT_EQ(shownFrame(), kClose.held);
+
     engine->setLipsColor(QLColor{0.1, 0.2, 0.9, 1.0});
     engine->setLipsStrength(100);
     engine->setMakeupEnabled(true);
-    // Out of the hold, so the frames in flight are past when it shows again.
-    ASSERT_TRUE(test::eventually([&] { return !kClose.holds(shownFrame()); }));
-    ASSERT_TRUE(read(after));
-    EXPECT_GT(after[0][0], before[0][0] + 25) << "the lip's blue";
-    EXPECT_LT(after[0][2], before[0][2] - 25) << "the lip's red";
+    std::array<std::array<double, 3>, 3> after{};
+    EXPECT_TRUE(test::eventually([&] {
+        after = {meanColour(lip), meanColour(forehead), meanColour(wall)};
+        return after[0][0] > before[0][0] + 25 && after[0][2] < before[0][2] - 25;
+    })) << "the lip's blue "
+        << before[0][0] << " → " << after[0][0] << ", red " << before[0][2] << " → " << after[0][2];
+    ASSERT_EQ(shownFrame(), kClose.held);
+    EXPECT_TRUE(trackedOn(kClose));
     for (std::size_t i : {1u, 2u})
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_NEAR(after[i][c], before[i][c], 3)

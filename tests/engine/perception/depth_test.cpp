@@ -58,6 +58,22 @@ protected:
         options.clock = [this] { return clock.load(); };
         return std::make_shared<QLPerception>(gpu::Device::create(), options);
     }
+    // The perception's person mask from the frame.
+    static void analyse(QLPerception& p, const std::shared_ptr<platform::PixelBuffer>& buffer) {
+        qls::CameraFrameParams params{};
+        params.ycbcrRange = qls::float4(0, 1, 0.5f, 1);
+        params.kr = 0.2126f;
+        params.kb = 0.0722f;
+        p.offerFrame(buffer, params, qls::PipelineUniforms{}, nullptr, nullptr);
+        p.waitForIdle();
+    }
+    static std::vector<std::uint16_t> bytesOf(gpu::Texture& map) {
+        std::vector<std::uint16_t> halves(std::size_t(map.width() * map.height()));
+        EXPECT_TRUE(map.getBytes(halves.data(), std::size_t(map.width()) * 2,
+                                 gpu::Region{0, 0, 0, map.width(), map.height(), 1}, 0));
+        return halves;
+    }
+
     std::shared_ptr<test::BrightPersonModel::Control> control =
         std::make_shared<test::BrightPersonModel::Control>();
     std::atomic<double> clock{10};
@@ -66,12 +82,7 @@ protected:
 TEST_F(Depth, EstimatesFromThePersonMaskAtItsInterval) {
     auto p = perception(true);
     auto buffer = test::personFrame(128, 128, 32, 32, 96, 128);
-    qls::CameraFrameParams params{};
-    params.ycbcrRange = qls::float4(0, 1, 0.5f, 1);
-    params.kr = 0.2126f;
-    params.kb = 0.0722f;
-    p->offerFrame(buffer, params, qls::PipelineUniforms{}, nullptr, nullptr);
-    p->waitForIdle();
+    analyse(*p, buffer);
     auto device = gpu::Device::create();
     QLDepth depth(device, p, [this] { return clock.load(); });
     depth.offerFrame(buffer); // not started: nothing
@@ -88,9 +99,7 @@ TEST_F(Depth, EstimatesFromThePersonMaskAtItsInterval) {
     auto map = depth.latestDisparity(&focus);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->pixelFormat(), gpu::PixelFormat::r16Float);
-    std::vector<std::uint16_t> halves(std::size_t(map->width() * map->height()));
-    ASSERT_TRUE(map->getBytes(halves.data(), std::size_t(map->width()) * 2,
-                              gpu::Region{0, 0, 0, map->width(), map->height(), 1}, 0));
+    const std::vector<std::uint16_t> halves = bytesOf(*map);
     const float person = gpu::halfToFloat(halves[std::size_t(200 * map->width() + 128)]);
     const float background = gpu::halfToFloat(halves[std::size_t(200 * map->width() + 10)]);
     EXPECT_GT(person, background);
@@ -107,6 +116,35 @@ TEST_F(Depth, EstimatesFromThePersonMaskAtItsInterval) {
     depth.offerFrame(buffer);
     depth.waitForIdle();
     EXPECT_TRUE(depth.latestDisparity(nullptr));
+}
+
+// A frame in flight holds the map it was given while later estimates go on; on a busy machine it may
+// still hold it when the estimate after next comes, which must not write into it.
+TEST_F(Depth, AMapAFrameStillHoldsIsNeverRewritten) {
+    auto p = perception(true);
+    analyse(*p, test::personFrame(128, 128, 32, 32, 96, 128));
+    QLDepth depth(gpu::Device::create(), p, [this] { return clock.load(); });
+    depth.start();
+    depth.waitForIdle();
+    ASSERT_EQ(depth.state(), QLDepth::kReady);
+    auto estimate = [&] {
+        clock = clock + 1.0;
+        depth.offerFrame(test::personFrame(128, 128, 0, 0, 8, 8));
+        depth.waitForIdle();
+    };
+    estimate();
+    const std::shared_ptr<gpu::Texture> held = depth.latestDisparity(nullptr);
+    ASSERT_TRUE(held);
+    const std::vector<std::uint16_t> before = bytesOf(*held);
+
+    // The person moves to the left edge; two more estimates.
+    analyse(*p, test::personFrame(128, 128, 0, 32, 40, 128));
+    estimate();
+    estimate();
+    const std::shared_ptr<gpu::Texture> newest = depth.latestDisparity(nullptr);
+    ASSERT_TRUE(newest);
+    EXPECT_TRUE(bytesOf(*newest) != before) << "the newest map does not show the person moved";
+    EXPECT_TRUE(bytesOf(*held) == before) << "the held map was rewritten";
 }
 
 TEST_F(Depth, WithoutPersonSegmentationDepthFailsWithTheReason) {

@@ -247,6 +247,31 @@ TEST_F(Perception, TheMaskRingAlternatesSoAFrameInFlightKeepsItsTexture) {
     EXPECT_EQ(seen[0], seen[3]);
 }
 
+// The figure (the person mask for depth of field) is written beside the frames: a frame in flight may
+// still hold it two analyses later, and it must not be written into then.
+TEST_F(Perception, AFigureAFrameStillHoldsIsNeverRewritten) {
+    auto p = makeWithPerson();
+    auto bytesOf = [](const gpu::Texture& figure) {
+        std::vector<std::uint8_t> bytes(std::size_t(figure.width() * figure.height()));
+        EXPECT_TRUE(figure.getBytes(bytes.data(), std::size_t(figure.width()),
+                                    gpu::Region{0, 0, 0, figure.width(), figure.height(), 1}, 0));
+        return bytes;
+    };
+    analyse(*p, test::personFrame(64, 64, 16, 16, 48, 64));
+    const std::shared_ptr<gpu::Texture> held = p->figureMask();
+    ASSERT_TRUE(held);
+    const std::vector<std::uint8_t> before = bytesOf(*held);
+    // The person moves to the left edge; two more analyses.
+    for (int i = 0; i < 2; ++i) {
+        clock = clock + 1.0;
+        analyse(*p, test::personFrame(64, 64, 0, 16, 8, 64));
+    }
+    const std::shared_ptr<gpu::Texture> newest = p->figureMask();
+    ASSERT_TRUE(newest);
+    EXPECT_TRUE(bytesOf(*newest) != before) << "the newest figure does not show the person moved";
+    EXPECT_TRUE(bytesOf(*held) == before) << "the held figure was rewritten";
+}
+
 // The rows by hand: the person in the right half of the frame makes the skin map 1 over columns
 // 128..255 of every row (column 191.5, row 127.5, sum 128 x 256). With the person moved to the left
 // half, the person mask smooths halfway to byte 128 everywhere, and the skin map halfway towards
