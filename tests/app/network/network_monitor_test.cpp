@@ -39,14 +39,6 @@ template <class Done> bool waitFor(Done done, int milliseconds = kDeadlineMs) {
     return processEventsUntil(done, milliseconds);
 }
 
-std::string loopbackAddress() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(4444);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return std::string(reinterpret_cast<const char*>(&a), sizeof a);
-}
-
 const BlackmagicCamera kCamera{"iPhone Test", {"iPhone Test", "_http._tcp", "local", 1, 0}};
 
 struct Fixture {
