@@ -33,6 +33,15 @@ inline platform::FakeCaptureDevice streamingCamera(const std::vector<double>& ra
     return device;
 }
 
+// A new temporary folder and an empty in-memory store, as each test function starts with; false when
+// the folder cannot be made.
+inline bool freshStore(std::unique_ptr<QTemporaryDir>& folder,
+                       std::shared_ptr<platform::UserDefaults>& defaults) {
+    folder = std::make_unique<QTemporaryDir>();
+    defaults = std::make_shared<platform::UserDefaults>();
+    return folder->isValid();
+}
+
 // The model's options with its styles, resources and looks in `folder`, camera access granted and
 // no device folder to watch; no engine.
 inline AppModel::Options modelOptions(const QTemporaryDir& folder,

@@ -101,9 +101,7 @@ private slots:
     }
 
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
+        QVERIFY(freshStore(folder_, defaults_));
         thermal_.store(0);
     }
 

@@ -101,11 +101,7 @@ private slots:
         registerQmlTypes();
     }
 
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
-    }
+    void init() { QVERIFY(freshStore(folder_, defaults_)); }
 
     void cleanup() {
         window_.reset();

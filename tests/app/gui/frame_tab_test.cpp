@@ -78,11 +78,7 @@ private slots:
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         registerQmlTypes();
     }
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
-    }
+    void init() { QVERIFY(freshStore(folder_, defaults_)); }
     void cleanup() {
         window_.reset();
         tab_ = nullptr;

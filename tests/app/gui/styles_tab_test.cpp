@@ -138,10 +138,8 @@ private slots:
     }
 
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        QVERIFY(freshStore(folder_, defaults_));
         qputenv("XDG_DATA_HOME", folder_->filePath("data").toUtf8());
-        defaults_ = std::make_shared<platform::UserDefaults>();
         writeFile(resourcesFolder() + "/Styles/Standard.json", styleText("", R"({"saturation": 20})"));
         writeFile(resourcesFolder() + "/Styles/Kino303.json", styleText("", R"({"contrast": 15})"));
         panels_.answer.clear();

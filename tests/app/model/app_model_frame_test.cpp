@@ -68,11 +68,7 @@ class AppModelFrameTest : public QObject {
     }
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
-    }
+    void init() { QVERIFY(test::freshStore(folder_, defaults_)); }
     void cleanup() {
         model_.reset();
         folder_.reset();
