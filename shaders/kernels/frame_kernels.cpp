@@ -22,17 +22,7 @@ using namespace qls;
 using tavrilo::gpu::Arguments;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perThread;
-using tavrilo::gpu::Sampler;
-using tavrilo::gpu::SamplerAddressMode;
-using tavrilo::gpu::SamplerFilter;
-using tavrilo::gpu::SamplerMipFilter;
-using tavrilo::gpu::Texture;
 using tavrilo::gpu::ThreadPosition;
-
-// Normalised coordinates, linear filtering, clamp to edge: how every texture is sampled unless said.
-constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
-// The texture layer repeats and is read at the overlay's mipmap level.
-constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, SamplerAddressMode::repeat};
 
 // One thread's pixel of an output of the given size.
 struct Pixel {
@@ -53,8 +43,6 @@ inline bool pixelOf(const Texture& output, ThreadPosition p, Pixel& pixel) {
     pixel.framePosition = pixel.centre / pixel.size;
     return true;
 }
-
-inline float3 rgbOf(float4 v) { return float3(v.x, v.y, v.z); }
 
 inline float3 ditherNoise(int x, int y, uint frame) {
     return float3(hashNoise(uint(x), uint(y), frame, 0u), hashNoise(uint(x), uint(y), frame, 1u),

@@ -1,6 +1,6 @@
 // What the two builds of the frame kernels share: the scalar reference kernels (one pixel per
 // thread, frame_kernels.cpp), the lane kernels (frame_kernels_lanes.cpp) and the few per-pixel
-// steps the lane kernels leave to the reference.
+// steps the lane kernels leave to the reference. The glow kernels' two builds sample as they do.
 #ifndef QLET_SHADERS_KERNELS_FRAME_KERNELS_INTERNAL_H
 #define QLET_SHADERS_KERNELS_FRAME_KERNELS_INTERNAL_H
 
@@ -13,7 +13,20 @@
 namespace qlet::kernels {
 
 using tavrilo::gpu::Arguments;
+using tavrilo::gpu::Sampler;
+using tavrilo::gpu::SamplerAddressMode;
+using tavrilo::gpu::SamplerFilter;
+using tavrilo::gpu::SamplerMipFilter;
+using tavrilo::gpu::Texture;
 using tavrilo::gpu::Tile;
+
+// Normalised coordinates, linear filtering, clamp to edge: how every texture is sampled unless said.
+inline constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none,
+                                 SamplerAddressMode::clampToEdge};
+// The texture layer repeats and is read at the overlay's mipmap level.
+inline constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, SamplerAddressMode::repeat};
+
+inline qls::float3 rgbOf(qls::float4 v) { return qls::float3(v.x, v.y, v.z); }
 
 inline constexpr qls::float3 kSkinMaskMagenta = qls::float3(1.0f, 0.15f, 0.8f);
 inline constexpr float kSkinMaskMix = 0.6f;

@@ -54,16 +54,8 @@ using namespace qls;
 using namespace qls::HWY_NAMESPACE;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::RowSegment;
-using tavrilo::gpu::Sampler;
-using tavrilo::gpu::SamplerAddressMode;
-using tavrilo::gpu::SamplerFilter;
-using tavrilo::gpu::SamplerMipFilter;
-using tavrilo::gpu::Texture;
 using tavrilo::gpu::TextureLevel;
 using tavrilo::gpu::TextureType;
-
-constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
-constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, SamplerAddressMode::repeat};
 
 // Pixels per chunk; rows of floats hold a chunk and the widest vector past its end.
 constexpr int kChunk = 256;

@@ -1,5 +1,7 @@
 #include "shaders/kernels/glow_kernels.h"
 
+#include "shaders/kernels/frame_kernels_internal.h"
+
 #include "qls_color.h"
 #include "qls_denoise.h"
 #include "qls_frame.h"
@@ -15,24 +17,14 @@ namespace qlet::kernels {
 namespace {
 
 using namespace qls;
-using tavrilo::gpu::Arguments;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perThread;
 using tavrilo::gpu::PixelFormat;
-using tavrilo::gpu::Sampler;
-using tavrilo::gpu::SamplerAddressMode;
-using tavrilo::gpu::SamplerFilter;
-using tavrilo::gpu::SamplerMipFilter;
-using tavrilo::gpu::Texture;
 using tavrilo::gpu::TextureLevel;
 using tavrilo::gpu::ThreadPosition;
-using tavrilo::gpu::Tile;
 
-constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
 constexpr int kGlowScale = 4;
 constexpr int kInputLut = 13;
-
-inline float3 rgbOf(float4 v) { return float3(v.x, v.y, v.z); }
 
 // ---- the camera pixel, as the grade kernel decodes it ----
 
@@ -85,26 +77,40 @@ inline float personAt(const Arguments& a, int index, int x, int y, float2 size) 
     return a.texture(index).sample(kLinear, centreOf(x, y) / size).y;
 }
 
-void glowPrefilterCamera(const Arguments& a, ThreadPosition p) {
+// The three forms of a prefilter whose value is `source` of the pixel after stages 3 and 4 (which the
+// staged frame has been through already).
+template <bool Dense, float3 (*source)(float3)>
+void sourcePrefilterCamera(const Arguments& a, ThreadPosition p) {
     const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
     const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    prefilter<true>(a, p, 2, [&](int x, int y, float2 size) {
+    prefilter<Dense>(a, p, 2, [&](int x, int y, float2 size) {
         const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
-        return glowSource(stagesThreeFour(linear, centreOf(x, y), size, u));
+        return source(stagesThreeFour(linear, centreOf(x, y), size, u));
     });
 }
 
-void glowPrefilterStaged(const Arguments& a, ThreadPosition p) {
-    prefilter<true>(a, p, 1,
-                    [&](int x, int y, float2) { return glowSource(rgbOf(a.texture(0).read(x, y))); });
+template <bool Dense, float3 (*source)(float3)>
+void sourcePrefilterStaged(const Arguments& a, ThreadPosition p) {
+    prefilter<Dense>(a, p, 1, [&](int x, int y, float2) { return source(rgbOf(a.texture(0).read(x, y))); });
 }
 
-void glowPrefilterImage(const Arguments& a, ThreadPosition p) {
+template <bool Dense, float3 (*source)(float3)>
+void sourcePrefilterImage(const Arguments& a, ThreadPosition p) {
     const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
-    prefilter<true>(a, p, 1, [&](int x, int y, float2 size) {
+    prefilter<Dense>(a, p, 1, [&](int x, int y, float2 size) {
         const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
-        return glowSource(stagesThreeFour(linear, centreOf(x, y), size, u));
+        return source(stagesThreeFour(linear, centreOf(x, y), size, u));
     });
+}
+
+void glowPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    sourcePrefilterCamera<true, glowSource>(a, p);
+}
+void glowPrefilterStaged(const Arguments& a, ThreadPosition p) {
+    sourcePrefilterStaged<true, glowSource>(a, p);
+}
+void glowPrefilterImage(const Arguments& a, ThreadPosition p) {
+    sourcePrefilterImage<true, glowSource>(a, p);
 }
 
 void protectionPrefilterCamera(const Arguments& a, ThreadPosition p) {
@@ -161,25 +167,13 @@ void cleanPrefilterImage(const Arguments& a, ThreadPosition p) {
 }
 
 void recoveryPrefilterCamera(const Arguments& a, ThreadPosition p) {
-    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
-    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
-        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
-        return recoverySource(stagesThreeFour(linear, centreOf(x, y), size, u));
-    });
+    sourcePrefilterCamera<false, recoverySource>(a, p);
 }
-
 void recoveryPrefilterStaged(const Arguments& a, ThreadPosition p) {
-    prefilter<false>(a, p, 1,
-                     [&](int x, int y, float2) { return recoverySource(rgbOf(a.texture(0).read(x, y))); });
+    sourcePrefilterStaged<false, recoverySource>(a, p);
 }
-
 void recoveryPrefilterImage(const Arguments& a, ThreadPosition p) {
-    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
-    prefilter<false>(a, p, 1, [&](int x, int y, float2 size) {
-        const float3 linear = srgbDecode(rgbOf(a.texture(0).read(x, y)));
-        return recoverySource(stagesThreeFour(linear, centreOf(x, y), size, u));
-    });
+    sourcePrefilterImage<false, recoverySource>(a, p);
 }
 
 // In luma code units, as the camera gives them: the grade kernel compares the luma plane with it.

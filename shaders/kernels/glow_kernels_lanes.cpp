@@ -12,6 +12,7 @@
 
 #include <hwy/highway.h>
 
+#include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/glow_kernels.h"
 
 #include "qls_color.h"
@@ -85,16 +86,8 @@ void DenoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Til
 
 using namespace qls;
 using namespace qls::HWY_NAMESPACE;
-using tavrilo::gpu::Arguments;
 using tavrilo::gpu::RowSegment;
-using tavrilo::gpu::Sampler;
-using tavrilo::gpu::SamplerAddressMode;
-using tavrilo::gpu::SamplerFilter;
-using tavrilo::gpu::SamplerMipFilter;
-using tavrilo::gpu::Texture;
-using tavrilo::gpu::Tile;
 
-constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
 constexpr int kGlowScale = 4;
 // Points of one row of a row segment: at most four per working pixel of a 256-wide threadgroup, and
 // room past the end for the widest vectors.

@@ -8,7 +8,7 @@
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,27 +23,6 @@
 
 using namespace tavrilo;
 using namespace tavrilo::test;
-
-namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
-// A camera that streams 64 × 36 frames; `rates` decide whether it films at 24.
-platform::FakeCaptureDevice streamingCamera(std::vector<double> rates) {
-    platform::FakeCaptureDevice device;
-    device.info.uniqueID = "usb-1";
-    device.info.name = "Integrated Camera";
-    platform::CaptureFormat format;
-    format.width = 64;
-    format.height = 36;
-    format.mediaSubtype = platform::kPixelFormat420v;
-    for (double rate : rates)
-        format.frameRateRanges.push_back({rate, rate});
-    device.info.formats = {format};
-    return device;
-}
-
-} // namespace
 
 class CinemaSectionTest : public QObject {
     Q_OBJECT
@@ -60,23 +39,11 @@ class CinemaSectionTest : public QObject {
     QObject* confirmation_ = nullptr;
 
     AppModel& makeModel() {
-        AppModel::Options options;
-        options.defaults = defaults_;
-        options.stylesDirectory = folder_->filePath("styles").toStdString();
-        options.resourcesDirectory = folder_->filePath("resources").toStdString();
-        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.deviceFolder.clear();
+        AppModel::Options options = modelOptions(*folder_, defaults_);
         if (captures_)
             options.makeEngine = [this](QLError* error) {
-                QLCameraEngine::Options engine;
-                engine.kernels = test::kStandInKernels;
-                engine.captureSystem = captures_;
-                engine.defaults = defaults_;
-                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                QLCameraEngine::Options engine = standInEngineOptions(captures_, defaults_);
                 engine.thermalState = [this] { return thermal_.load(); };
-                engine.lowPowerMode = [] { return false; };
-                test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
@@ -90,47 +57,24 @@ class CinemaSectionTest : public QObject {
         preferences_ = std::make_unique<ViewPreferences>(defaults_);
         preferences_->setSidebarTab(QStringLiteral("cinema"));
         window_ = std::make_unique<QQuickWindow>();
-        window_->resize(600, 900); // the confirmation is wider than the sidebar
-        const QVariantMap properties{
-            {"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))},
-            {"preferences", QVariant::fromValue(static_cast<QObject*>(preferences_.get()))}};
-        QQmlComponent sidebar(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/Sidebar.qml")));
-        if (!sidebar.isReady()) {
-            qWarning() << sidebar.errors();
-            return false;
-        }
-        root_ = qobject_cast<QQuickItem*>(sidebar.createWithInitialProperties(properties));
-        if (!root_) {
-            qWarning() << sidebar.errors();
-            return false;
-        }
-        root_->setParent(window_.get());
-        root_->setParentItem(window_->contentItem());
+        root_ = qobject_cast<QQuickItem*>(createView(
+            engine_, "qrc:/tavrilo/qml/Sidebar.qml",
+            {{"model", objectValue(model_.get())}, {"preferences", objectValue(preferences_.get())}}));
+        if (!root_) return false;
         root_->setSize(QSize(270, 900));
-        QQmlComponent alert(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/CinemaConfirmation.qml")));
-        if (!alert.isReady()) {
-            qWarning() << alert.errors();
-            return false;
-        }
-        confirmation_ = alert.createWithInitialProperties(
-            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
-        if (!confirmation_) {
-            qWarning() << alert.errors();
-            return false;
-        }
+        confirmation_ = createView(engine_, "qrc:/tavrilo/qml/CinemaConfirmation.qml",
+                                   {{"model", objectValue(model_.get())}});
+        if (!confirmation_) return false;
         confirmation_->setParent(window_.get());
         confirmation_->setProperty("parent", QVariant::fromValue(window_->contentItem()));
-        window_->show();
-        return QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs);
+        return showInWindow(root_, *window_, QSize(600, 900)); // the confirmation is wider than the sidebar
     }
 
     QQuickItem* item(const char* name) { return child(root_, name); }
     QString text(const char* name) { return item(name)->property("text").toString(); }
-    bool shown(const char* name) { return item(name) && item(name)->isVisible(); }
+    bool shown(const char* name) { return isShown(root_, name); }
 
-    void click(const char* name) {
-        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(item(name)));
-    }
+    void click(const char* name) { clickOn(*window_, item(name)); }
 
     // A button of the confirmation, which lives in the window's overlay.
     void answer(const char* button) {
@@ -139,7 +83,7 @@ class CinemaSectionTest : public QObject {
             top = top->parentItem();
         QQuickItem* target = child(top, button);
         QVERIFY(target);
-        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(target));
+        clickOn(*window_, target);
         QTRY_VERIFY_WITH_TIMEOUT(!confirmation_->property("visible").toBool(), test::kDeadlineMs);
     }
 
@@ -157,9 +101,7 @@ private slots:
     }
 
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
+        QVERIFY(freshStore(folder_, defaults_));
         thermal_.store(0);
     }
 

@@ -10,7 +10,7 @@
 #include "platform/video/capture_fake.h"
 #include "platform/video/capture_file.h"
 #include "tests/app/gui/view_test_support.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -29,8 +29,6 @@ using namespace tavrilo;
 using namespace tavrilo::test;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 std::shared_ptr<const QLSkinCheck> skinCheck(float hueOffset, float ratio, float clipped, int hueZone,
                                              int chromaZone, std::optional<int> hint = {},
@@ -64,29 +62,15 @@ class FaceTabTest : public QObject {
     // With `camera`, the engine plays that file with the real kernels and models; without, an engine
     // over no camera with stand-in kernels; `withEngine` false: no engine at all.
     AppModel& makeModel(bool withEngine = true, std::filesystem::path camera = {}) {
-        AppModel::Options options;
-        options.defaults = defaults_;
-        options.stylesDirectory = folder_->filePath("styles").toStdString();
-        options.resourcesDirectory = folder_->filePath("resources").toStdString();
-        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.deviceFolder.clear();
+        AppModel::Options options = modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 100;
         if (withEngine)
             options.makeEngine = [this, camera](QLError* error) {
-                QLCameraEngine::Options engine;
-                engine.defaults = defaults_;
-                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
-                engine.thermalState = [] { return 0; };
-                engine.lowPowerMode = [] { return false; };
-                if (camera.empty()) {
-                    engine.kernels = test::kStandInKernels;
-                    engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
-                    test::withoutModels(engine);
-                } else {
-                    engine.captureSystem = std::make_shared<platform::FileCaptureSystem>(camera);
-                }
-                return QLCameraEngine::createWithError(engine, error);
+                return QLCameraEngine::createWithError(
+                    camera.empty()
+                        ? standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(), defaults_)
+                        : engineOptions(std::make_shared<platform::FileCaptureSystem>(camera), defaults_),
+                    error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
         return *model_;
@@ -94,37 +78,22 @@ class FaceTabTest : public QObject {
 
     QQuickItem* showTab() {
         if (!model_) makeModel();
-        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/FaceTab.qml")));
-        QObject* object = component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
-        if (!object) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
         window_ = std::make_unique<QQuickWindow>();
-        tab_ = qobject_cast<QQuickItem*>(object);
-        tab_->setParent(window_.get());
-        tab_->setParentItem(window_->contentItem());
+        tab_ = qobject_cast<QQuickItem*>(
+            createView(engine_, "qrc:/tavrilo/qml/FaceTab.qml", {{"model", objectValue(model_.get())}}));
+        if (!tab_) return nullptr;
         tab_->setWidth(300);
-        window_->resize(300, 1000);
-        window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs)) return nullptr;
-        return tab_;
+        return showInWindow(tab_, *window_, QSize(300, 1000)) ? tab_ : nullptr;
     }
 
     QQuickItem* item(const char* name) { return child(tab_, name); }
-    bool shown(const char* name) {
-        QQuickItem* found = item(name);
-        return found && found->isVisible();
-    }
+    bool shown(const char* name) { return isShown(tab_, name); }
     QString text(const char* name) { return item(name)->property("text").toString(); }
     QString rowText(const char* row) { return child(item(row), "rowText")->property("text").toString(); }
     QColor dotColour(const char* row) {
         return child(item(row), "zoneDot")->property("color").value<QColor>();
     }
-    void click(const char* name) {
-        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(item(name)));
-    }
+    void click(const char* name) { clickOn(*window_, item(name)); }
 
 private slots:
     void initTestCase() {
@@ -132,11 +101,7 @@ private slots:
         registerQmlTypes();
     }
 
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
-    }
+    void init() { QVERIFY(freshStore(folder_, defaults_)); }
 
     void cleanup() {
         window_.reset();

@@ -5,7 +5,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,25 +22,6 @@
 using namespace tavrilo;
 using namespace tavrilo::test;
 
-namespace {
-
-platform::FakeCaptureDevice streamingCamera() {
-    platform::FakeCaptureDevice device;
-    device.info.uniqueID = "usb-1";
-    device.info.name = "Integrated Camera";
-    platform::CaptureFormat format;
-    format.width = 64;
-    format.height = 36;
-    format.mediaSubtype = platform::kPixelFormat420v;
-    format.frameRateRanges.push_back({30, 30});
-    device.info.formats = {format};
-    return device;
-}
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
-} // namespace
-
 class FrameTabTest : public QObject {
     Q_OBJECT
 
@@ -53,53 +34,32 @@ class FrameTabTest : public QObject {
 
     // The model, with an engine whose camera streams once selected, and the tab over it.
     bool show(bool withEngine) {
-        AppModel::Options options;
-        options.defaults = defaults_;
-        options.stylesDirectory = folder_->filePath("styles").toStdString();
-        options.resourcesDirectory = folder_->filePath("resources").toStdString();
-        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.deviceFolder.clear();
+        AppModel::Options options = modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
         if (withEngine)
             options.makeEngine = [](QLError* error) {
-                QLCameraEngine::Options engine;
-                engine.kernels = kStandInKernels;
-                engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(
-                    std::vector<platform::FakeCaptureDevice>{streamingCamera()});
-                engine.defaults = std::make_shared<platform::UserDefaults>();
-                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
-                engine.thermalState = [] { return 0; };
-                engine.lowPowerMode = [] { return false; };
-                withoutModels(engine);
-                return QLCameraEngine::createWithError(engine, error);
+                return QLCameraEngine::createWithError(
+                    standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(
+                                             std::vector<platform::FakeCaptureDevice>{streamingCamera()}),
+                                         std::make_shared<platform::UserDefaults>()),
+                    error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
         if (withEngine) {
             model_->onAppear();
             model_->setSelectedCameraID(QStringLiteral("usb-1"));
         }
-        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/FrameTab.qml")));
-        QObject* object = component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
-        if (!object) {
-            qWarning() << component.errors();
-            return false;
-        }
         window_ = std::make_unique<QQuickWindow>();
-        tab_ = qobject_cast<QQuickItem*>(object);
-        tab_->setParent(window_.get());
-        tab_->setParentItem(window_->contentItem());
+        tab_ = qobject_cast<QQuickItem*>(
+            createView(engine_, "qrc:/tavrilo/qml/FrameTab.qml", {{"model", objectValue(model_.get())}}));
+        if (!tab_) return false;
         tab_->setWidth(270);
-        window_->resize(270, 900);
-        window_->show();
-        return QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs);
+        return showInWindow(tab_, *window_, QSize(270, 900));
     }
 
     void click(const char* name) {
-        QQuickItem* item = child(tab_, name);
-        QVERIFY(item && item->isVisible());
-        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(item));
+        QVERIFY(shown(name));
+        clickOn(*window_, child(tab_, name));
     }
 
     // Polls the model once frames have moved the engine's framing on.
@@ -111,21 +71,14 @@ class FrameTabTest : public QObject {
         model_->refreshStatus();
     }
 
-    bool shown(const char* name) {
-        QQuickItem* item = child(tab_, name);
-        return item && item->isVisible();
-    }
+    bool shown(const char* name) { return isShown(tab_, name); }
 
 private slots:
     void initTestCase() {
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         registerQmlTypes();
     }
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
-    }
+    void init() { QVERIFY(freshStore(folder_, defaults_)); }
     void cleanup() {
         window_.reset();
         tab_ = nullptr;

@@ -25,16 +25,9 @@
 using namespace tavrilo;
 using namespace tavrilo::test;
 using namespace tavrilo::network;
+using tavrilo::network::fixtures::loopbackAddress;
 
 namespace {
-
-std::string loopbackAddress() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(4444);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return std::string(reinterpret_cast<const char*>(&a), sizeof a);
-}
 
 std::uint16_t freeUdpPort() {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);

@@ -7,7 +7,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +25,6 @@ using namespace tavrilo;
 using namespace tavrilo::test;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 // The panels the tab opens, answered by the test: each call is recorded and gets `answer`.
 class ScriptedPanels : public QObject {
@@ -87,48 +85,25 @@ class StylesTabTest : public QObject {
     QString resourcesFolder() const { return folder_->filePath("resources"); }
 
     bool show() {
-        AppModel::Options options;
-        options.defaults = defaults_;
-        options.stylesDirectory = stylesFolder().toStdString();
-        options.resourcesDirectory = resourcesFolder().toStdString();
-        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.deviceFolder.clear();
+        AppModel::Options options = modelOptions(*folder_, defaults_);
         options.makeEngine = [this](QLError* error) {
-            QLCameraEngine::Options engine;
-            engine.kernels = test::kStandInKernels;
-            engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
-            engine.defaults = defaults_;
-            engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
-            engine.thermalState = [] { return 0; };
-            engine.lowPowerMode = [] { return false; };
-            test::withoutModels(engine);
-            return QLCameraEngine::createWithError(engine, error);
+            return QLCameraEngine::createWithError(
+                standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(), defaults_), error);
         };
         model_ = std::make_unique<AppModel>(std::move(options));
         defaults_->set("sidebarTab", "styles");
         preferences_ = std::make_unique<ViewPreferences>(defaults_);
-        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/Sidebar.qml")));
-        QObject* object = component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))},
-             {"preferences", QVariant::fromValue(static_cast<QObject*>(preferences_.get()))}});
-        if (!object) {
-            qWarning() << component.errors();
-            return false;
-        }
         window_ = std::make_unique<QQuickWindow>();
-        sidebar_ = qobject_cast<QQuickItem*>(object);
-        sidebar_->setParent(window_.get());
-        sidebar_->setParentItem(window_->contentItem());
+        sidebar_ = qobject_cast<QQuickItem*>(createView(
+            engine_, "qrc:/tavrilo/qml/Sidebar.qml",
+            {{"model", objectValue(model_.get())}, {"preferences", objectValue(preferences_.get())}}));
+        if (!sidebar_) return false;
         sidebar_->setSize(QSize(270, 1400));
-        window_->resize(270, 1400);
-        window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs)) return false;
+        if (!showInWindow(sidebar_, *window_, QSize(270, 1400))) return false;
         tab_ = child(sidebar_, "stylesTab");
         if (!tab_) return false;
-        tab_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
-        child(tab_, "lutSection")
-            ->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
+        tab_->setProperty("panels", objectValue(&panels_));
+        child(tab_, "lutSection")->setProperty("panels", objectValue(&panels_));
         return true;
     }
 
@@ -154,10 +129,7 @@ class StylesTabTest : public QObject {
         QTest::mouseClick(window_.get(), button, {}, centreOf(item));
     }
 
-    bool shows(const char* name) {
-        QQuickItem* item = child(tab_, name);
-        return item && item->isVisible();
-    }
+    bool shows(const char* name) { return isShown(tab_, name); }
 
 private slots:
     void initTestCase() {
@@ -166,10 +138,8 @@ private slots:
     }
 
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        QVERIFY(freshStore(folder_, defaults_));
         qputenv("XDG_DATA_HOME", folder_->filePath("data").toUtf8());
-        defaults_ = std::make_shared<platform::UserDefaults>();
         writeFile(resourcesFolder() + "/Styles/Standard.json", styleText("", R"({"saturation": 20})"));
         writeFile(resourcesFolder() + "/Styles/Kino303.json", styleText("", R"({"contrast": 15})"));
         panels_.answer.clear();

@@ -1,11 +1,16 @@
-// Finding and pointing at items of a view under test.
+// Making, showing, finding and pointing at items of a view under test.
 #pragma once
 
 #include <QList>
 #include <QPoint>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRectF>
 #include <QString>
+#include <QTest>
+#include <QVariantMap>
 #include <QtDebug>
 
 namespace tavrilo::test {
@@ -40,6 +45,37 @@ inline QPoint centreOf(QQuickItem* item) {
 
 inline QRectF sceneRect(QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The object the QML file at `url` makes with these initial properties, or null with the errors as
+// warnings.
+inline QObject* createView(QQmlEngine& engine, const char* url, const QVariantMap& properties) {
+    QQmlComponent component(&engine, QUrl(QString::fromUtf8(url)));
+    QObject* object = component.createWithInitialProperties(properties);
+    if (!object) qWarning() << component.errors();
+    return object;
+}
+
+// Puts `view` into `window`, which it then belongs to, shows the window at `size` and waits until
+// it is exposed.
+inline bool showInWindow(QQuickItem* view, QQuickWindow& window, QSize size) {
+    view->setParent(&window);
+    view->setParentItem(window.contentItem());
+    window.resize(size);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window, kDeadlineMs);
+}
+
+inline QVariant objectValue(QObject* object) { return QVariant::fromValue(object); }
+
+// Whether an item of that name is there and visible.
+inline bool isShown(QQuickItem* root, const char* name) {
+    QQuickItem* item = child(root, name);
+    return item && item->isVisible();
+}
+
+inline void clickOn(QQuickWindow& window, QQuickItem* item) {
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item));
 }
 
 } // namespace tavrilo::test

@@ -4,7 +4,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,23 +15,9 @@
 #include <memory>
 
 using namespace tavrilo;
+using test::u8;
 
 namespace {
-
-platform::FakeCaptureDevice streamingCamera() {
-    platform::FakeCaptureDevice device;
-    device.info.uniqueID = "usb-1";
-    device.info.name = "Integrated Camera";
-    platform::CaptureFormat format;
-    format.width = 64;
-    format.height = 36;
-    format.mediaSubtype = platform::kPixelFormat420v;
-    format.frameRateRanges.push_back({30, 30});
-    device.info.formats = {format};
-    return device;
-}
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kDeadlineMs = 30000;
 
@@ -45,26 +31,16 @@ class AppModelFrameTest : public QObject {
     std::unique_ptr<AppModel> model_;
 
     AppModel& makeModel(bool withEngine = true) {
-        AppModel::Options options;
-        options.defaults = defaults_;
-        options.stylesDirectory = folder_->filePath("styles").toStdString();
-        options.resourcesDirectory = folder_->filePath("resources").toStdString();
-        options.makeupLooksFile = folder_->filePath("looks.json").toStdString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.deviceFolder.clear();
+        AppModel::Options options = test::modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
         if (withEngine)
             options.makeEngine = [](QLError* error) {
-                QLCameraEngine::Options engine;
-                engine.kernels = test::kStandInKernels;
-                engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(
-                    std::vector<platform::FakeCaptureDevice>{streamingCamera()});
-                engine.defaults = std::make_shared<platform::UserDefaults>();
-                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
-                engine.thermalState = [] { return 0; };
-                engine.lowPowerMode = [] { return false; };
-                test::withoutModels(engine);
-                return QLCameraEngine::createWithError(engine, error);
+                return QLCameraEngine::createWithError(
+                    test::standInEngineOptions(
+                        std::make_shared<platform::FakeCaptureSystem>(
+                            std::vector<platform::FakeCaptureDevice>{test::streamingCamera()}),
+                        std::make_shared<platform::UserDefaults>()),
+                    error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
         return *model_;
@@ -92,11 +68,7 @@ class AppModelFrameTest : public QObject {
     }
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        defaults_ = std::make_shared<platform::UserDefaults>();
-    }
+    void init() { QVERIFY(test::freshStore(folder_, defaults_)); }
     void cleanup() {
         model_.reset();
         folder_.reset();

@@ -6,7 +6,7 @@
 #include "app/model/tool_catalogue.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -86,15 +86,11 @@ struct Fixture {
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
         options.makeEngine = [this](QLError* error) {
-            QLCameraEngine::Options engineOptions;
-            if (!realKernels) engineOptions.kernels = test::kStandInKernels;
-            engineOptions.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
-            engineOptions.defaults = defaults;
-            engineOptions.lowPowerMode = [] { return false; };
-            engineOptions.thermalState = [] { return 0; };
-            engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
-            test::withoutModels(engineOptions);
-            return QLCameraEngine::createWithError(engineOptions, error);
+            QLCameraEngine::Options engine =
+                test::engineOptions(std::make_shared<platform::FakeCaptureSystem>(), defaults);
+            if (!realKernels) engine.kernels = test::kStandInKernels;
+            test::withoutModels(engine);
+            return QLCameraEngine::createWithError(engine, error);
         };
         model = std::make_unique<AppModel>(std::move(options));
         return *model;

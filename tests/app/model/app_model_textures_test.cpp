@@ -1,7 +1,7 @@
 // The film-texture choice of the application model over an in-memory store, a style folder of its
 // own and a real engine (stand-in kernels) whose textures folder is the test's.
 #include "app/model/app_model.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,14 +34,8 @@ struct Fixture {
         options.statusIntervalMilliseconds = 3600 * 1000;
         if (withEngine)
             options.makeEngine = [this](QLError* error) {
-                QLCameraEngine::Options engine;
-                engine.kernels = test::kStandInKernels;
-                engine.defaults = defaults;
-                engine.thermalState = [] { return 0; };
-                engine.lowPowerMode = [] { return false; };
-                engine.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                QLCameraEngine::Options engine = test::standInEngineOptions(nullptr, defaults);
                 engine.texturesFolder = root() / "Textures";
-                test::withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
             };
         model = std::make_unique<AppModel>(std::move(options));

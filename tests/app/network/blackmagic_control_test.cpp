@@ -6,10 +6,10 @@
 #include "app/network/pending_restore.h"
 
 #include "fake_camera.h"
+#include "qt_test_application.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,20 +26,7 @@ using Kind = BlackmagicControlError::Kind;
 
 namespace {
 
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "blackmagic_control_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> application_;
-};
-const auto* qt = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* qt = addQtApplication("blackmagic_control_test");
 
 // One certificate for most tests: making one takes a moment.
 const Identity& identity() {

@@ -4,10 +4,10 @@
 #include "app/network/blackmagic_discovery.h"
 #include "app/network/blackmagic_route.h"
 
+#include "qt_test_application.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <arpa/inet.h>
@@ -16,31 +16,11 @@
 #include <cstring>
 
 using namespace tavrilo::network;
+using namespace tavrilo::network::fixtures;
 
 namespace {
 
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "blackmagic_discovery_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> application_;
-};
-const auto* qt = ::testing::AddGlobalTestEnvironment(new QtApplication);
-
-template <class Done> bool processEventsUntil(Done done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
+const auto* qt = addQtApplication("blackmagic_discovery_test");
 
 std::string ipv4Bytes(const char* text, std::uint16_t port = 80) {
     sockaddr_in a{};

@@ -19,7 +19,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/types.h>
 
 class QSslServer;
@@ -89,5 +92,14 @@ private:
 
 // Whether the ffmpeg command can call an SRT listener.
 bool ffmpegHasSRT();
+
+// 127.0.0.1:4444 as discovery gives a camera's address: the bytes of a sockaddr_in.
+inline std::string loopbackAddress() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(4444);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return std::string(reinterpret_cast<const char*>(&a), sizeof a);
+}
 
 } // namespace tavrilo::network::fixtures

@@ -7,6 +7,7 @@
 #include "platform/defaults/user_defaults.h"
 
 #include "fake_camera.h"
+#include "qt_test_application.h"
 #include "test_streams.h"
 
 #include <gtest/gtest.h>
@@ -29,38 +30,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "network_monitor_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> application_;
-};
-const auto* qt = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* qt = addQtApplication("network_monitor_test");
 
 // Reached only when what is awaited never happens.
 constexpr int kDeadlineMs = 60000;
 
 template <class Done> bool waitFor(Done done, int milliseconds = kDeadlineMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-std::string loopbackAddress() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(4444);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return std::string(reinterpret_cast<const char*>(&a), sizeof a);
+    return processEventsUntil(done, milliseconds);
 }
 
 const BlackmagicCamera kCamera{"iPhone Test", {"iPhone Test", "_http._tcp", "local", 1, 0}};
