@@ -374,6 +374,11 @@ struct DenoiseScratch {
         if (columns[index].size() < std::size_t(n)) columns[index].resize(std::size_t(n));
         return columns[index].data();
     }
+    std::vector<std::int32_t> bins;
+    std::int32_t* binRow(int n) {
+        if (bins.size() < std::size_t(n)) bins.resize(std::size_t(n));
+        return bins.data();
+    }
 };
 DenoiseScratch& denoiseScratch() {
     thread_local DenoiseScratch s;
@@ -478,6 +483,9 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
     float* magnitude = s.column(2, width);
     float* outR = rows.row(32, std::size_t(t.n));
     float* outG = rows.row(33, std::size_t(t.n));
+    float* meanMagnitude = rows.row(34, std::size_t(t.n));
+    float* spread = rows.row(35, std::size_t(t.n));
+    std::int32_t* bins = s.binRow(t.n);
     for (int y = t.y0; y < t.y1; ++y) {
         const int top = y - t.y0;
         std::fill(differenceR, differenceR + width, 0.0f);
@@ -517,40 +525,29 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
                 if (middle) lumaBlock[j] += lb[j];
             }
         }
+        ChromaDenoiseRow row{differenceR,
+                             differenceG,
+                             magnitude,
+                             lumaDifference,
+                             lumaMagnitude,
+                             lumaBlock,
+                             {s.now.at(top + 1, 0), s.now.at(top + 2, 0), s.now.at(top + 3, 0)},
+                             {s.now.at(top + 1, 1), s.now.at(top + 2, 1), s.now.at(top + 3, 1)},
+                             s.before.at(top + 2, 0),
+                             s.before.at(top + 2, 1),
+                             u.sigmaLuma,
+                             u.sigmaChroma,
+                             u.keepMax,
+                             t.n,
+                             outR,
+                             outG,
+                             bins,
+                             meanMagnitude,
+                             spread};
+        lanes::denoiseChromaRow(row);
         for (int i = 0; i < t.n; ++i) {
-            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
-            for (int k = 0; k < 5; ++k) {
-                sumR += differenceR[i + k];
-                sumG += differenceG[i + k];
-                sumAbs += magnitude[i + k];
-            }
-            // The 4x4 luma block from (2x - 1, 2y - 1); its middle 2x2 is the pixel's own.
-            const int j = 2 * i;
-            const float lumaSum =
-                lumaDifference[j] + lumaDifference[j + 1] + lumaDifference[j + 2] + lumaDifference[j + 3];
-            const float lumaSumAbs =
-                lumaMagnitude[j] + lumaMagnitude[j + 1] + lumaMagnitude[j + 2] + lumaMagnitude[j + 3];
-            const float block = lumaBlock[j + 1] + lumaBlock[j + 2];
-            const int bin = denoiseBin(block / 4.0f);
-            // Colour moves with brightness.
-            const float motion = max(
-                denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, u.sigmaChroma[bin]),
-                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, u.sigmaLuma[bin]));
-            const float keep = denoiseKeep(motion, u.keepMax);
-            const float hereR = s.now.at(top + 2, 0)[i + 2];
-            const float hereG = s.now.at(top + 2, 1)[i + 2];
-            outR[i] = hereR + (s.before.at(top + 2, 0)[i + 2] - hereR) * keep;
-            outG[i] = hereG + (s.before.at(top + 2, 1)[i + 2] - hereG) * keep;
-            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
-            float aroundR = 0.0f, aroundG = 0.0f;
-            for (int dy = 1; dy <= 3; ++dy) {
-                const float* r = s.now.at(top + dy, 0) + i;
-                const float* g = s.now.at(top + dy, 1) + i;
-                aroundR += dy == 2 ? r[1] + r[3] : r[1] + r[2] + r[3];
-                aroundG += dy == 2 ? g[1] + g[3] : g[1] + g[2] + g[3];
-            }
-            const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
-            counters.count(1, bin, denoiseSpatialBucket(spread));
+            counters.count(0, bins[i], denoiseBucket(meanMagnitude[i]));
+            counters.count(1, bins[i], denoiseSpatialBucket(spread[i]));
         }
         writeResult(result, t.x0, y, t.n, outR, outG, rows);
     }
@@ -616,6 +613,43 @@ void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
     perThread<&kernels::recoveryPrefilterCamera>(a, t);
 }
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { kernels::denoiseChromaBlur(a, t); }
+
+void denoiseChromaRow(const ChromaDenoiseRow& r) {
+    for (int i = 0; i < r.n; ++i) {
+        float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
+        for (int k = 0; k < 5; ++k) {
+            sumR += r.sumR[i + k];
+            sumG += r.sumG[i + k];
+            sumAbs += r.magnitude[i + k];
+        }
+        // The 4x4 luma block from (2x - 1, 2y - 1); its middle 2x2 is the pixel's own.
+        const int j = 2 * i;
+        const float lumaSum = r.lumaSum[j] + r.lumaSum[j + 1] + r.lumaSum[j + 2] + r.lumaSum[j + 3];
+        const float lumaSumAbs =
+            r.lumaMagnitude[j] + r.lumaMagnitude[j + 1] + r.lumaMagnitude[j + 2] + r.lumaMagnitude[j + 3];
+        const float block = r.lumaBlock[j + 1] + r.lumaBlock[j + 2];
+        const int bin = denoiseBin(block / 4.0f);
+        // Colour moves with brightness.
+        const float motion =
+            max(denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, r.sigmaChroma[bin]),
+                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, r.sigmaLuma[bin]));
+        const float keep = denoiseKeep(motion, r.keepMax);
+        const float hereR = r.nowR[1][i + 2];
+        const float hereG = r.nowG[1][i + 2];
+        r.outR[i] = hereR + (r.beforeR[i + 2] - hereR) * keep;
+        r.outG[i] = hereG + (r.beforeG[i + 2] - hereG) * keep;
+        r.bin[i] = bin;
+        r.meanMagnitude[i] = sumAbs / 25.0f;
+        float aroundR = 0.0f, aroundG = 0.0f;
+        for (int dy = 0; dy < 3; ++dy) {
+            const float* pr = r.nowR[dy] + i;
+            const float* pg = r.nowG[dy] + i;
+            aroundR += dy == 1 ? pr[1] + pr[3] : pr[1] + pr[2] + pr[3];
+            aroundG += dy == 1 ? pg[1] + pg[3] : pg[1] + pg[2] + pg[3];
+        }
+        r.spread[i] = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
+    }
+}
 } // namespace scalar
 
 namespace {

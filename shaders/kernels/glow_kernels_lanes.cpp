@@ -429,6 +429,111 @@ void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* con
     }
 }
 
+// ---- temporal noise reduction of chroma, one row ----
+
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+
+void DenoiseChromaRow(const ChromaDenoiseRow& r) { scalar::denoiseChromaRow(r); }
+
+#else
+
+// The reference's sums in the reference's order, as many pixels at a time as the vectors hold; the
+// luma columns of pixel i are 2i .. 2i + 3, split into even and odd ones.
+void DenoiseChromaRow(const ChromaDenoiseRow& r) {
+    const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype(d)> di;
+    const int step = int(hn::Lanes(d));
+    const auto zero = hn::Zero(d);
+    const auto one = hn::Set(d, 1.0f);
+    const auto twentyFifth = hn::Set(d, 25.0f);
+    const auto sixteenth = hn::Set(d, 16.0f);
+    const auto eighth = hn::Set(d, 8.0f);
+    const auto half = hn::Set(d, 0.5f);
+    auto smooth = [&](float e0, float e1, decltype(zero) v) {
+        const auto t = hn::Min(hn::Max(hn::Div(hn::Sub(v, hn::Set(d, e0)), hn::Set(d, e1 - e0)), zero), one);
+        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d, 3.0f), hn::Add(t, t)));
+    };
+    auto motion = [&](decltype(zero) mean, decltype(zero) meanAbs, decltype(zero) sigma) {
+        return hn::Max(smooth(0.6f, 1.2f, hn::Div(hn::Abs(mean), sigma)),
+                       smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma))));
+    };
+    auto fourColumns = [&](const float* p) {
+        hn::Vec<decltype(d)> e0, o0, e1, o1;
+        hn::LoadInterleaved2(d, p, e0, o0);
+        hn::LoadInterleaved2(d, p + 2, e1, o1);
+        return hn::Add(hn::Add(hn::Add(e0, o0), e1), o1);
+    };
+    auto around = [&](const float* const rows[3], int i) {
+        auto sum = hn::Add(hn::Add(hn::LoadU(d, rows[0] + i + 1), hn::LoadU(d, rows[0] + i + 2)),
+                           hn::LoadU(d, rows[0] + i + 3));
+        sum = hn::Add(sum, hn::Add(hn::LoadU(d, rows[1] + i + 1), hn::LoadU(d, rows[1] + i + 3)));
+        return hn::Add(sum, hn::Add(hn::Add(hn::LoadU(d, rows[2] + i + 1), hn::LoadU(d, rows[2] + i + 2)),
+                                    hn::LoadU(d, rows[2] + i + 3)));
+    };
+    int i = 0;
+    for (; i + step <= r.n; i += step) {
+        auto sumR = hn::LoadU(d, r.sumR + i);
+        auto sumG = hn::LoadU(d, r.sumG + i);
+        auto sumAbs = hn::LoadU(d, r.magnitude + i);
+        for (int k = 1; k < 5; ++k) {
+            sumR = hn::Add(sumR, hn::LoadU(d, r.sumR + i + k));
+            sumG = hn::Add(sumG, hn::LoadU(d, r.sumG + i + k));
+            sumAbs = hn::Add(sumAbs, hn::LoadU(d, r.magnitude + i + k));
+        }
+        const int j = 2 * i;
+        const auto lumaSum = fourColumns(r.lumaSum + j);
+        const auto lumaSumAbs = fourColumns(r.lumaMagnitude + j);
+        hn::Vec<decltype(d)> e0, o0, e1, o1;
+        hn::LoadInterleaved2(d, r.lumaBlock + j, e0, o0);
+        hn::LoadInterleaved2(d, r.lumaBlock + j + 2, e1, o1);
+        const auto block = hn::Add(o0, e1);
+        const auto bin = hn::ConvertTo(
+            di, hn::Min(hn::Max(hn::Mul(hn::Div(block, hn::Set(d, 4.0f)), eighth), zero), hn::Set(d, 7.0f)));
+        const auto meanAbs = hn::Div(sumAbs, twentyFifth);
+        const auto moving =
+            hn::Max(motion(hn::Max(hn::Abs(hn::Div(sumR, twentyFifth)), hn::Abs(hn::Div(sumG, twentyFifth))),
+                           meanAbs, hn::GatherIndex(d, r.sigmaChroma, bin)),
+                    motion(hn::Div(lumaSum, sixteenth), hn::Div(lumaSumAbs, sixteenth),
+                           hn::GatherIndex(d, r.sigmaLuma, bin)));
+        const auto keep = hn::Mul(hn::Set(d, r.keepMax), hn::Sub(one, moving));
+        const auto hereR = hn::LoadU(d, r.nowR[1] + i + 2);
+        const auto hereG = hn::LoadU(d, r.nowG[1] + i + 2);
+        hn::StoreU(hn::Add(hereR, hn::Mul(hn::Sub(hn::LoadU(d, r.beforeR + i + 2), hereR), keep)), d,
+                   r.outR + i);
+        hn::StoreU(hn::Add(hereG, hn::Mul(hn::Sub(hn::LoadU(d, r.beforeG + i + 2), hereG), keep)), d,
+                   r.outG + i);
+        hn::StoreU(bin, di, r.bin + i);
+        hn::StoreU(meanAbs, d, r.meanMagnitude + i);
+        const auto spreadR = hn::Abs(hn::Sub(hereR, hn::Div(around(r.nowR, i), eighth)));
+        const auto spreadG = hn::Abs(hn::Sub(hereG, hn::Div(around(r.nowG, i), eighth)));
+        hn::StoreU(hn::Mul(half, hn::Add(spreadR, spreadG)), d, r.spread + i);
+    }
+    if (i == r.n) return;
+    // The last few pixels through the reference, every input moved along to them.
+    ChromaDenoiseRow rest = r;
+    rest.sumR += i;
+    rest.sumG += i;
+    rest.magnitude += i;
+    rest.lumaSum += 2 * i;
+    rest.lumaMagnitude += 2 * i;
+    rest.lumaBlock += 2 * i;
+    for (int k = 0; k < 3; ++k) {
+        rest.nowR[k] += i;
+        rest.nowG[k] += i;
+    }
+    rest.beforeR += i;
+    rest.beforeG += i;
+    rest.n = r.n - i;
+    rest.outR += i;
+    rest.outG += i;
+    rest.bin += i;
+    rest.meanMagnitude += i;
+    rest.spread += i;
+    scalar::denoiseChromaRow(rest);
+}
+
+#endif
+
 } // namespace qlet::kernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -445,6 +550,7 @@ HWY_EXPORT(CleanPrefilterCamera);
 HWY_EXPORT(RecoveryPrefilterCamera);
 HWY_EXPORT(DenoiseChromaBlur);
 HWY_EXPORT(DenoiseLumaRow);
+HWY_EXPORT(DenoiseChromaRow);
 
 namespace lanes {
 using tavrilo::gpu::Arguments;
@@ -468,6 +574,8 @@ void denoiseLumaRow(const float* sums, const float* magnitudes, const float* con
     HWY_DYNAMIC_DISPATCH(DenoiseLumaRow)
     (sums, magnitudes, now, before, sigmaTable, keepMax, n, out, meanMagnitude, spread);
 }
+
+void denoiseChromaRow(const ChromaDenoiseRow& r) { HWY_DYNAMIC_DISPATCH(DenoiseChromaRow)(r); }
 
 void blurFirstTap(float* out, const float* centre, float w, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(BlurFirstTap)(out, centre, w, count);
