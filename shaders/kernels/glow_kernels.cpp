@@ -306,6 +306,12 @@ struct Counters {
     void count(int histogram, int bin, int bucket) {
         ++c[histogram * 512 + bin * kDenoiseHistogram + bucket];
     }
+    void count(const std::int32_t* temporal, const std::int32_t* spatial, int n) {
+        for (int i = 0; i < n; ++i) {
+            ++c[temporal[i]];
+            ++c[spatial[i]];
+        }
+    }
     // Each non-zero counter goes to the device with one atomic add.
     void flush(const Arguments& a, int temporal, int spatial) const {
         for (int e = 0; e < kLocalCounters; ++e) {
@@ -374,10 +380,10 @@ struct DenoiseScratch {
         if (columns[index].size() < std::size_t(n)) columns[index].resize(std::size_t(n));
         return columns[index].data();
     }
-    std::vector<std::int32_t> bins;
-    std::int32_t* binRow(int n) {
-        if (bins.size() < std::size_t(n)) bins.resize(std::size_t(n));
-        return bins.data();
+    std::vector<std::int32_t> counterRows[2];
+    std::int32_t* binRow(int index, int n) {
+        if (counterRows[index].size() < std::size_t(n)) counterRows[index].resize(std::size_t(n));
+        return counterRows[index].data();
     }
 };
 DenoiseScratch& denoiseScratch() {
@@ -421,6 +427,8 @@ void denoiseLuma(const Arguments& a, const Tile& tile) {
     float* difference = s.column(0, width);
     float* magnitude = s.column(1, width);
     float* out = rows.row(14, std::size_t(t.n));
+    std::int32_t* temporal = s.binRow(0, t.n);
+    std::int32_t* spatial = s.binRow(1, t.n);
     for (int y = t.y0; y < t.y1; ++y) {
         const int top = y - t.y0; // band row of y - 2
         // Column sums of the 5x5 neighbourhood's differences.
@@ -437,15 +445,9 @@ void denoiseLuma(const Arguments& a, const Tile& tile) {
         }
         const float* around[3] = {s.now.at(top + 1, 0), s.now.at(top + 2, 0), s.now.at(top + 3, 0)};
         const float* was = s.before.at(top + 2, 0);
-        float* meanMagnitude = rows.row(15, std::size_t(t.n));
-        float* spread = rows.row(16, std::size_t(t.n));
-        lanes::denoiseLumaRow(difference, magnitude, around, was, u.sigmaLuma, u.keepMax, t.n, out,
-                              meanMagnitude, spread);
-        for (int i = 0; i < t.n; ++i) {
-            const int bin = denoiseBin(was[i + 2]);
-            counters.count(0, bin, denoiseBucket(meanMagnitude[i]));
-            counters.count(1, bin, denoiseSpatialBucket(spread[i]));
-        }
+        lanes::denoiseLumaRow(difference, magnitude, around, was, u.sigmaLuma, u.keepMax, t.n, out, temporal,
+                              spatial);
+        counters.count(temporal, spatial, t.n);
         writeResult(result, t.x0, y, t.n, out, nullptr, rows);
     }
     counters.flush(a, kTemporalLuma, kSpatialLuma);
@@ -483,9 +485,8 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
     float* magnitude = s.column(2, width);
     float* outR = rows.row(32, std::size_t(t.n));
     float* outG = rows.row(33, std::size_t(t.n));
-    float* meanMagnitude = rows.row(34, std::size_t(t.n));
-    float* spread = rows.row(35, std::size_t(t.n));
-    std::int32_t* bins = s.binRow(t.n);
+    std::int32_t* temporal = s.binRow(0, t.n);
+    std::int32_t* spatial = s.binRow(1, t.n);
     for (int y = t.y0; y < t.y1; ++y) {
         const int top = y - t.y0;
         std::fill(differenceR, differenceR + width, 0.0f);
@@ -541,14 +542,10 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
                              t.n,
                              outR,
                              outG,
-                             bins,
-                             meanMagnitude,
-                             spread};
+                             temporal,
+                             spatial};
         lanes::denoiseChromaRow(row);
-        for (int i = 0; i < t.n; ++i) {
-            counters.count(0, bins[i], denoiseBucket(meanMagnitude[i]));
-            counters.count(1, bins[i], denoiseSpatialBucket(spread[i]));
-        }
+        counters.count(temporal, spatial, t.n);
         writeResult(result, t.x0, y, t.n, outR, outG, rows);
     }
     counters.flush(a, kTemporalChroma, kSpatialChroma);
@@ -638,8 +635,7 @@ void denoiseChromaRow(const ChromaDenoiseRow& r) {
         const float hereG = r.nowG[1][i + 2];
         r.outR[i] = hereR + (r.beforeR[i + 2] - hereR) * keep;
         r.outG[i] = hereG + (r.beforeG[i + 2] - hereG) * keep;
-        r.bin[i] = bin;
-        r.meanMagnitude[i] = sumAbs / 25.0f;
+        r.temporal[i] = bin * kDenoiseHistogram + denoiseBucket(sumAbs / 25.0f);
         float aroundR = 0.0f, aroundG = 0.0f;
         for (int dy = 0; dy < 3; ++dy) {
             const float* pr = r.nowR[dy] + i;
@@ -647,7 +643,8 @@ void denoiseChromaRow(const ChromaDenoiseRow& r) {
             aroundR += dy == 1 ? pr[1] + pr[3] : pr[1] + pr[2] + pr[3];
             aroundG += dy == 1 ? pg[1] + pg[3] : pg[1] + pg[2] + pg[3];
         }
-        r.spread[i] = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
+        const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
+        r.spatial[i] = 512 + bin * kDenoiseHistogram + denoiseSpatialBucket(spread);
     }
 }
 } // namespace scalar

@@ -41,9 +41,8 @@ struct ChromaDenoiseRow {
     int n;
     float* outR;
     float* outG;
-    std::int32_t* bin;    // brightness bin
-    float* meanMagnitude; // what the temporal histogram counts
-    float* spread;        // what the spatial one counts
+    std::int32_t* temporal; // the local counter the pixel adds to: temporal histogram
+    std::int32_t* spatial;  // and spatial one
 };
 
 // The table entries of these kernels, for the frame kernels' table.
@@ -68,10 +67,11 @@ void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Til
 
 // One row of luma noise reduction: see denoiseLuma. sums and magnitudes are the column sums of the 5x5
 // differences, n + 4 of them; now holds the rows above, at and below, before the row at, each with two
-// texels of margin; sigmaTable the eight sigmas by brightness bin.
+// texels of margin; sigmaTable the eight sigmas by brightness bin. temporal and spatial receive the
+// local counter each pixel adds to.
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
-                    float* meanMagnitude, float* spread);
+                    std::int32_t* temporal, std::int32_t* spatial);
 void denoiseChromaRow(const ChromaDenoiseRow& r);
 
 // Row primitives in SIMD lanes, dispatched to the best instruction set the machine has.

@@ -365,12 +365,27 @@ void DenoiseChromaBlur(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow
 
 // ---- temporal noise reduction of luma, one row ----
 
+// The local counters of the temporal and spatial histograms a vector of pixels adds to, found as
+// denoiseBucket and denoiseSpatialBucket find them.
+template <class D, class VI, class V>
+HWY_INLINE void storeCounters(D d, VI bin, V meanAbs, V spread, std::int32_t* temporal,
+                              std::int32_t* spatial) {
+    const hn::RebindToSigned<D> di;
+    const auto zero = hn::Zero(d);
+    const auto last = hn::Set(d, 63.0f);
+    const auto row = hn::ShiftLeft<6>(bin);
+    const auto t = hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(meanAbs, hn::Set(d, 1020.0f)), zero), last));
+    const auto s = hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(spread, hn::Set(d, 4080.0f)), zero), last));
+    hn::StoreU(hn::Add(row, t), di, temporal);
+    hn::StoreU(hn::Add(hn::Add(row, hn::Set(di, 512)), s), di, spatial);
+}
+
 // The new luma of pixels [0, n) of a row from the column sums of the 5x5 differences (sums[0..n+3],
 // magnitudes likewise, column j standing for pixel j - 2), the pixel now and before; also the
 // quantities the statistics count: the mean magnitude and the distance from the 8 neighbours' mean.
 void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
-                    float* meanMagnitude, float* spread) {
+                    std::int32_t* temporal, std::int32_t* spatial) {
     const hn::ScalableTag<float> d;
     const hn::RebindToSigned<decltype(d)> di;
     const int step = int(hn::Lanes(d));
@@ -399,12 +414,12 @@ void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* con
         const auto change = smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma)));
         const auto keep = hn::Mul(hn::Set(d, keepMax), hn::Sub(one, hn::Max(shift, change)));
         hn::StoreU(hn::Add(here, hn::Mul(hn::Sub(was, here), keep)), d, out + i);
-        hn::StoreU(meanAbs, d, meanMagnitude + i);
         auto around = hn::Add(hn::LoadU(d, now[1] + i + 1), hn::LoadU(d, now[1] + i + 3));
         for (int r = 0; r < 3; r += 2)
             for (int k = 1; k <= 3; ++k)
                 around = hn::Add(around, hn::LoadU(d, now[r] + i + k));
-        hn::StoreU(hn::Abs(hn::Sub(here, hn::Div(around, hn::Set(d, 8.0f)))), d, spread + i);
+        const auto spread = hn::Abs(hn::Sub(here, hn::Div(around, hn::Set(d, 8.0f))));
+        storeCounters(d, bin, meanAbs, spread, temporal + i, spatial + i);
     }
     for (; i < n; ++i) {
         float sum = 0.0f, sumAbs = 0.0f;
@@ -422,10 +437,12 @@ void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* con
         const float motion = std::max(smoothstep(0.6f, 1.2f, std::abs(sum / 25.0f) / sigma),
                                       smoothstep(1.35f, 1.8f, (sumAbs / 25.0f) / (0.8f * sigma)));
         out[i] = here + (was - here) * (keepMax * (1.0f - motion));
-        meanMagnitude[i] = sumAbs / 25.0f;
         const float around = now[1][i + 1] + now[1][i + 3] + now[0][i + 1] + now[0][i + 2] + now[0][i + 3] +
                              now[2][i + 1] + now[2][i + 2] + now[2][i + 3];
-        spread[i] = std::abs(here - around / 8.0f);
+        const int bin = qls::denoiseBin(was);
+        temporal[i] = bin * qls::kDenoiseHistogram + qls::denoiseBucket(sumAbs / 25.0f);
+        spatial[i] =
+            512 + bin * qls::kDenoiseHistogram + qls::denoiseSpatialBucket(std::abs(here - around / 8.0f));
     }
 }
 
@@ -502,11 +519,10 @@ void DenoiseChromaRow(const ChromaDenoiseRow& r) {
                    r.outR + i);
         hn::StoreU(hn::Add(hereG, hn::Mul(hn::Sub(hn::LoadU(d, r.beforeG + i + 2), hereG), keep)), d,
                    r.outG + i);
-        hn::StoreU(bin, di, r.bin + i);
-        hn::StoreU(meanAbs, d, r.meanMagnitude + i);
         const auto spreadR = hn::Abs(hn::Sub(hereR, hn::Div(around(r.nowR, i), eighth)));
         const auto spreadG = hn::Abs(hn::Sub(hereG, hn::Div(around(r.nowG, i), eighth)));
-        hn::StoreU(hn::Mul(half, hn::Add(spreadR, spreadG)), d, r.spread + i);
+        storeCounters(d, bin, meanAbs, hn::Mul(half, hn::Add(spreadR, spreadG)), r.temporal + i,
+                      r.spatial + i);
     }
     if (i == r.n) return;
     // The last few pixels through the reference, every input moved along to them.
@@ -526,9 +542,8 @@ void DenoiseChromaRow(const ChromaDenoiseRow& r) {
     rest.n = r.n - i;
     rest.outR += i;
     rest.outG += i;
-    rest.bin += i;
-    rest.meanMagnitude += i;
-    rest.spread += i;
+    rest.temporal += i;
+    rest.spatial += i;
     scalar::denoiseChromaRow(rest);
 }
 
@@ -570,9 +585,9 @@ void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(DenoiseChromaBlur)(a, t); }
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
-                    float* meanMagnitude, float* spread) {
+                    std::int32_t* temporal, std::int32_t* spatial) {
     HWY_DYNAMIC_DISPATCH(DenoiseLumaRow)
-    (sums, magnitudes, now, before, sigmaTable, keepMax, n, out, meanMagnitude, spread);
+    (sums, magnitudes, now, before, sigmaTable, keepMax, n, out, temporal, spatial);
 }
 
 void denoiseChromaRow(const ChromaDenoiseRow& r) { HWY_DYNAMIC_DISPATCH(DenoiseChromaRow)(r); }
