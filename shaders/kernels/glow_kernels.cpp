@@ -432,17 +432,13 @@ void denoiseLuma(const Arguments& a, const Tile& tile) {
     for (int y = t.y0; y < t.y1; ++y) {
         const int top = y - t.y0; // band row of y - 2
         // Column sums of the 5x5 neighbourhood's differences.
-        std::fill(difference, difference + width, 0.0f);
-        std::fill(magnitude, magnitude + width, 0.0f);
-        for (int r = top; r < top + 5; ++r) {
-            const float* now = s.now.at(r, 0);
-            const float* before = s.before.at(r, 0);
-            for (int j = 0; j < width; ++j) {
-                const float d = now[j] - before[j];
-                difference[j] += d;
-                magnitude[j] += abs(d);
-            }
+        const float* now[5];
+        const float* before[5];
+        for (int r = 0; r < 5; ++r) {
+            now[r] = s.now.at(top + r, 0);
+            before[r] = s.before.at(top + r, 0);
         }
+        lanes::denoiseColumns(now, before, 5, width, difference, magnitude, nullptr);
         const float* around[3] = {s.now.at(top + 1, 0), s.now.at(top + 2, 0), s.now.at(top + 3, 0)};
         const float* was = s.before.at(top + 2, 0);
         lanes::denoiseLumaRow(difference, magnitude, around, was, u.sigmaLuma, u.keepMax, t.n, out, temporal,
@@ -489,22 +485,14 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
     std::int32_t* spatial = s.binRow(1, t.n);
     for (int y = t.y0; y < t.y1; ++y) {
         const int top = y - t.y0;
-        std::fill(differenceR, differenceR + width, 0.0f);
-        std::fill(differenceG, differenceG + width, 0.0f);
-        std::fill(magnitude, magnitude + width, 0.0f);
-        for (int r = top; r < top + 5; ++r) {
-            const float* nowR = s.now.at(r, 0);
-            const float* nowG = s.now.at(r, 1);
-            const float* beforeR = s.before.at(r, 0);
-            const float* beforeG = s.before.at(r, 1);
-            for (int j = 0; j < width; ++j) {
-                const float dr = nowR[j] - beforeR[j];
-                const float dg = nowG[j] - beforeG[j];
-                differenceR[j] += dr;
-                differenceG[j] += dg;
-                magnitude[j] += 0.5f * (abs(dr) + abs(dg));
-            }
+        const float *nowR[5], *nowG[5], *beforeR[5], *beforeG[5];
+        for (int r = 0; r < 5; ++r) {
+            nowR[r] = s.now.at(top + r, 0);
+            nowG[r] = s.now.at(top + r, 1);
+            beforeR[r] = s.before.at(top + r, 0);
+            beforeG[r] = s.before.at(top + r, 1);
         }
+        lanes::denoiseChromaColumns(nowR, nowG, beforeR, beforeG, width, differenceR, differenceG, magnitude);
         // Column sums of the luma block rows 2y - 1 .. 2y + 2: differences, magnitudes, and the
         // previous luma of the middle two rows (the pixel's own 2x2 block).
         const int lumaTop = 2 * top; // band row of luma row 2y - 1
@@ -512,20 +500,13 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
         float* lumaDifference = s.column(3, lumaWidth);
         float* lumaMagnitude = s.column(4, lumaWidth);
         float* lumaBlock = s.column(5, lumaWidth);
-        std::fill(lumaDifference, lumaDifference + lumaWidth, 0.0f);
-        std::fill(lumaMagnitude, lumaMagnitude + lumaWidth, 0.0f);
-        std::fill(lumaBlock, lumaBlock + lumaWidth, 0.0f);
+        const float *lumaRowsNow[5], *lumaRowsBefore[5];
         for (int dy = 0; dy < 4; ++dy) {
-            const float* ln = s.lumaNow.at(lumaTop + dy, 0);
-            const float* lb = s.lumaBefore.at(lumaTop + dy, 0);
-            const bool middle = dy == 1 || dy == 2;
-            for (int j = 0; j < lumaWidth; ++j) {
-                const float d = ln[j] - lb[j];
-                lumaDifference[j] += d;
-                lumaMagnitude[j] += abs(d);
-                if (middle) lumaBlock[j] += lb[j];
-            }
+            lumaRowsNow[dy] = s.lumaNow.at(lumaTop + dy, 0);
+            lumaRowsBefore[dy] = s.lumaBefore.at(lumaTop + dy, 0);
         }
+        lanes::denoiseColumns(lumaRowsNow, lumaRowsBefore, 4, lumaWidth, lumaDifference, lumaMagnitude,
+                              lumaBlock);
         ChromaDenoiseRow row{differenceR,
                              differenceG,
                              magnitude,

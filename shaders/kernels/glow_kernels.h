@@ -73,6 +73,14 @@ void denoiseLumaRow(const float* sums, const float* magnitudes, const float* con
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
                     std::int32_t* temporal, std::int32_t* spatial);
 void denoiseChromaRow(const ChromaDenoiseRow& r);
+// Column sums of `rows` rows of frame differences (now - before) and of their magnitudes, width
+// columns; block, if not null, receives the sums of the previous rows 1 and 2.
+void denoiseColumns(const float* const now[5], const float* const before[5], int rows, int width, float* sums,
+                    float* magnitudes, float* block);
+// The same over five rows of both chroma channels, the magnitude being the mean of the two.
+void denoiseChromaColumns(const float* const nowR[5], const float* const nowG[5],
+                          const float* const beforeR[5], const float* const beforeG[5], int width,
+                          float* sumsR, float* sumsG, float* magnitudes);
 
 // Row primitives in SIMD lanes, dispatched to the best instruction set the machine has.
 // out[i] = w * centre[i].

@@ -363,6 +363,82 @@ void DenoiseChromaBlur(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow
 
 #endif
 
+// ---- column sums of frame differences ----
+
+// Per column j of `rows` rows: sums[j] the differences now - before, magnitudes[j] their magnitudes,
+// and block[j], when asked for, the previous values of rows 1 and 2. Added row by row from zero, as
+// the reference adds them, so every instruction set gives the same sums.
+void DenoiseColumns(const float* const now[5], const float* const before[5], int rows, int width, float* sums,
+                    float* magnitudes, float* block) {
+    const hn::ScalableTag<float> d;
+    const int step = int(hn::Lanes(d));
+    int j = 0;
+    for (; j + step <= width; j += step) {
+        auto sum = hn::Zero(d);
+        auto magnitude = hn::Zero(d);
+        for (int r = 0; r < rows; ++r) {
+            const auto difference = hn::Sub(hn::LoadU(d, now[r] + j), hn::LoadU(d, before[r] + j));
+            sum = hn::Add(sum, difference);
+            magnitude = hn::Add(magnitude, hn::Abs(difference));
+        }
+        hn::StoreU(sum, d, sums + j);
+        hn::StoreU(magnitude, d, magnitudes + j);
+        if (block)
+            hn::StoreU(
+                hn::Add(hn::Add(hn::Zero(d), hn::LoadU(d, before[1] + j)), hn::LoadU(d, before[2] + j)), d,
+                block + j);
+    }
+    for (; j < width; ++j) {
+        float sum = 0.0f, magnitude = 0.0f;
+        for (int r = 0; r < rows; ++r) {
+            const float difference = now[r][j] - before[r][j];
+            sum += difference;
+            magnitude += std::abs(difference);
+        }
+        sums[j] = sum;
+        magnitudes[j] = magnitude;
+        if (block) block[j] = (0.0f + before[1][j]) + before[2][j];
+    }
+}
+
+// The same for the two chroma channels over five rows: the mean of the two magnitudes.
+void DenoiseChromaColumns(const float* const nowR[5], const float* const nowG[5],
+                          const float* const beforeR[5], const float* const beforeG[5], int width,
+                          float* sumsR, float* sumsG, float* magnitudes) {
+    const hn::ScalableTag<float> d;
+    const int step = int(hn::Lanes(d));
+    const auto half = hn::Set(d, 0.5f);
+    int j = 0;
+    for (; j + step <= width; j += step) {
+        auto sumR = hn::Zero(d);
+        auto sumG = hn::Zero(d);
+        auto magnitude = hn::Zero(d);
+        for (int r = 0; r < 5; ++r) {
+            const auto dr = hn::Sub(hn::LoadU(d, nowR[r] + j), hn::LoadU(d, beforeR[r] + j));
+            const auto dg = hn::Sub(hn::LoadU(d, nowG[r] + j), hn::LoadU(d, beforeG[r] + j));
+            sumR = hn::Add(sumR, dr);
+            sumG = hn::Add(sumG, dg);
+            magnitude = hn::Add(magnitude, hn::Mul(half, hn::Add(hn::Abs(dr), hn::Abs(dg))));
+        }
+        hn::StoreU(sumR, d, sumsR + j);
+        hn::StoreU(sumG, d, sumsG + j);
+        hn::StoreU(magnitude, d, magnitudes + j);
+    }
+    for (; j < width; ++j) {
+        float sumR = 0.0f, sumG = 0.0f, magnitude = 0.0f;
+        for (int r = 0; r < 5; ++r) {
+            const float dr = nowR[r][j] - beforeR[r][j];
+            const float dg = nowG[r][j] - beforeG[r][j];
+            sumR += dr;
+            sumG += dg;
+            magnitude += 0.5f * (std::abs(dr) + std::abs(dg));
+        }
+        sumsR[j] = sumR;
+        sumsG[j] = sumG;
+        magnitudes[j] = magnitude;
+    }
+}
+
 // ---- temporal noise reduction of luma, one row ----
 
 // The local counters of the temporal and spatial histograms a vector of pixels adds to, found as
@@ -566,6 +642,8 @@ HWY_EXPORT(RecoveryPrefilterCamera);
 HWY_EXPORT(DenoiseChromaBlur);
 HWY_EXPORT(DenoiseLumaRow);
 HWY_EXPORT(DenoiseChromaRow);
+HWY_EXPORT(DenoiseColumns);
+HWY_EXPORT(DenoiseChromaColumns);
 
 namespace lanes {
 using tavrilo::gpu::Arguments;
@@ -591,6 +669,15 @@ void denoiseLumaRow(const float* sums, const float* magnitudes, const float* con
 }
 
 void denoiseChromaRow(const ChromaDenoiseRow& r) { HWY_DYNAMIC_DISPATCH(DenoiseChromaRow)(r); }
+void denoiseColumns(const float* const now[5], const float* const before[5], int rows, int width, float* sums,
+                    float* magnitudes, float* block) {
+    HWY_DYNAMIC_DISPATCH(DenoiseColumns)(now, before, rows, width, sums, magnitudes, block);
+}
+void denoiseChromaColumns(const float* const nowR[5], const float* const nowG[5],
+                          const float* const beforeR[5], const float* const beforeG[5], int width,
+                          float* sumsR, float* sumsG, float* magnitudes) {
+    HWY_DYNAMIC_DISPATCH(DenoiseChromaColumns)(nowR, nowG, beforeR, beforeG, width, sumsR, sumsG, magnitudes);
+}
 
 void blurFirstTap(float* out, const float* centre, float w, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(BlurFirstTap)(out, centre, w, count);
