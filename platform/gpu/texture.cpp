@@ -254,8 +254,10 @@ template <PixelFormat F>
 void writeRowTexels(const TextureLevel& l, int x, int y, int count, const float* const planes[4]) {
     if (unsigned(y) >= unsigned(l.height)) return;
     std::byte* row = l.data + std::size_t(y) * l.rowBytes;
-    for (int i = 0; i < count; ++i) {
-        if (unsigned(x + i) >= unsigned(l.width)) continue;
+    // Texels outside the level are dropped: only the run inside is written.
+    const int first = std::clamp(-x, 0, count);
+    const int last = std::clamp(l.width - x, first, count);
+    for (int i = first; i < last; ++i) {
         const float4 v(planes[0] ? planes[0][i] : 0.0f, planes[1] ? planes[1][i] : 0.0f,
                        planes[2] ? planes[2][i] : 0.0f, planes[3] ? planes[3][i] : 1.0f);
         Format<F>::store(row + std::size_t(x + i) * Format<F>::size, v);
