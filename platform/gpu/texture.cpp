@@ -227,21 +227,37 @@ template <PixelFormat F> void writeTexel(const TextureLevel& l, float4 v, int x,
 template <PixelFormat F>
 void readRowTexels(const TextureLevel& l, int x, int y, int count, float* const planes[4]) {
     const std::byte* row = l.data + std::size_t(clampIndex(y, l.height)) * l.rowBytes;
-    for (int i = 0; i < count; ++i) {
-        const float4 v = Format<F>::load(row + std::size_t(clampIndex(x + i, l.width)) * Format<F>::size);
-        if (planes[0]) planes[0][i] = v.x;
-        if (planes[1]) planes[1][i] = v.y;
-        if (planes[2]) planes[2][i] = v.z;
-        if (planes[3]) planes[3][i] = v.w;
+    auto clamped = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const float4 v = Format<F>::load(row + std::size_t(clampIndex(x + i, l.width)) * Format<F>::size);
+            if (planes[0]) planes[0][i] = v.x;
+            if (planes[1]) planes[1][i] = v.y;
+            if (planes[2]) planes[2][i] = v.z;
+            if (planes[3]) planes[3][i] = v.w;
+        }
+    };
+    // The texels inside the level one plane at a time, without clamping, so the compiler can use
+    // vectors; only the margins past the ends are clamped.
+    const int first = std::clamp(-x, 0, count);
+    const int last = std::clamp(l.width - x, first, count);
+    clamped(0, first);
+    for (int c = 0; c < 4; ++c) {
+        float* plane = planes[c];
+        if (!plane) continue;
+        for (int i = first; i < last; ++i)
+            plane[i] = Format<F>::load(row + std::size_t(x + i) * Format<F>::size)[c];
     }
+    clamped(last, count);
 }
 
 template <PixelFormat F>
 void writeRowTexels(const TextureLevel& l, int x, int y, int count, const float* const planes[4]) {
     if (unsigned(y) >= unsigned(l.height)) return;
     std::byte* row = l.data + std::size_t(y) * l.rowBytes;
-    for (int i = 0; i < count; ++i) {
-        if (unsigned(x + i) >= unsigned(l.width)) continue;
+    // Texels outside the level are dropped: only the run inside is written.
+    const int first = std::clamp(-x, 0, count);
+    const int last = std::clamp(l.width - x, first, count);
+    for (int i = first; i < last; ++i) {
         const float4 v(planes[0] ? planes[0][i] : 0.0f, planes[1] ? planes[1][i] : 0.0f,
                        planes[2] ? planes[2][i] : 0.0f, planes[3] ? planes[3][i] : 1.0f);
         Format<F>::store(row + std::size_t(x + i) * Format<F>::size, v);

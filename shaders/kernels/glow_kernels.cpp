@@ -300,6 +300,12 @@ struct Counters {
     void count(int histogram, int bin, int bucket) {
         ++c[histogram * 512 + bin * kDenoiseHistogram + bucket];
     }
+    void count(const std::int32_t* temporal, const std::int32_t* spatial, int n) {
+        for (int i = 0; i < n; ++i) {
+            ++c[temporal[i]];
+            ++c[spatial[i]];
+        }
+    }
     // Each non-zero counter goes to the device with one atomic add.
     void flush(const Arguments& a, int temporal, int spatial) const {
         for (int e = 0; e < kLocalCounters; ++e) {
@@ -368,6 +374,11 @@ struct DenoiseScratch {
         if (columns[index].size() < std::size_t(n)) columns[index].resize(std::size_t(n));
         return columns[index].data();
     }
+    std::vector<std::int32_t> counterRows[2];
+    std::int32_t* binRow(int index, int n) {
+        if (counterRows[index].size() < std::size_t(n)) counterRows[index].resize(std::size_t(n));
+        return counterRows[index].data();
+    }
 };
 DenoiseScratch& denoiseScratch() {
     thread_local DenoiseScratch s;
@@ -410,31 +421,23 @@ void denoiseLuma(const Arguments& a, const Tile& tile) {
     float* difference = s.column(0, width);
     float* magnitude = s.column(1, width);
     float* out = rows.row(14, std::size_t(t.n));
+    std::int32_t* temporal = s.binRow(0, t.n);
+    std::int32_t* spatial = s.binRow(1, t.n);
     for (int y = t.y0; y < t.y1; ++y) {
         const int top = y - t.y0; // band row of y - 2
         // Column sums of the 5x5 neighbourhood's differences.
-        std::fill(difference, difference + width, 0.0f);
-        std::fill(magnitude, magnitude + width, 0.0f);
-        for (int r = top; r < top + 5; ++r) {
-            const float* now = s.now.at(r, 0);
-            const float* before = s.before.at(r, 0);
-            for (int j = 0; j < width; ++j) {
-                const float d = now[j] - before[j];
-                difference[j] += d;
-                magnitude[j] += abs(d);
-            }
+        const float* now[5];
+        const float* before[5];
+        for (int r = 0; r < 5; ++r) {
+            now[r] = s.now.at(top + r, 0);
+            before[r] = s.before.at(top + r, 0);
         }
+        lanes::denoiseColumns(now, before, 5, width, difference, magnitude, nullptr);
         const float* around[3] = {s.now.at(top + 1, 0), s.now.at(top + 2, 0), s.now.at(top + 3, 0)};
         const float* was = s.before.at(top + 2, 0);
-        float* meanMagnitude = rows.row(15, std::size_t(t.n));
-        float* spread = rows.row(16, std::size_t(t.n));
-        lanes::denoiseLumaRow(difference, magnitude, around, was, u.sigmaLuma, u.keepMax, t.n, out,
-                              meanMagnitude, spread);
-        for (int i = 0; i < t.n; ++i) {
-            const int bin = denoiseBin(was[i + 2]);
-            counters.count(0, bin, denoiseBucket(meanMagnitude[i]));
-            counters.count(1, bin, denoiseSpatialBucket(spread[i]));
-        }
+        lanes::denoiseLumaRow(difference, magnitude, around, was, u.sigmaLuma, u.keepMax, t.n, out, temporal,
+                              spatial);
+        counters.count(temporal, spatial, t.n);
         writeResult(result, t.x0, y, t.n, out, nullptr, rows);
     }
     counters.flush(a, kTemporalLuma, kSpatialLuma);
@@ -472,24 +475,18 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
     float* magnitude = s.column(2, width);
     float* outR = rows.row(32, std::size_t(t.n));
     float* outG = rows.row(33, std::size_t(t.n));
+    std::int32_t* temporal = s.binRow(0, t.n);
+    std::int32_t* spatial = s.binRow(1, t.n);
     for (int y = t.y0; y < t.y1; ++y) {
         const int top = y - t.y0;
-        std::fill(differenceR, differenceR + width, 0.0f);
-        std::fill(differenceG, differenceG + width, 0.0f);
-        std::fill(magnitude, magnitude + width, 0.0f);
-        for (int r = top; r < top + 5; ++r) {
-            const float* nowR = s.now.at(r, 0);
-            const float* nowG = s.now.at(r, 1);
-            const float* beforeR = s.before.at(r, 0);
-            const float* beforeG = s.before.at(r, 1);
-            for (int j = 0; j < width; ++j) {
-                const float dr = nowR[j] - beforeR[j];
-                const float dg = nowG[j] - beforeG[j];
-                differenceR[j] += dr;
-                differenceG[j] += dg;
-                magnitude[j] += 0.5f * (abs(dr) + abs(dg));
-            }
+        const float *nowR[5], *nowG[5], *beforeR[5], *beforeG[5];
+        for (int r = 0; r < 5; ++r) {
+            nowR[r] = s.now.at(top + r, 0);
+            nowG[r] = s.now.at(top + r, 1);
+            beforeR[r] = s.before.at(top + r, 0);
+            beforeG[r] = s.before.at(top + r, 1);
         }
+        lanes::denoiseChromaColumns(nowR, nowG, beforeR, beforeG, width, differenceR, differenceG, magnitude);
         // Column sums of the luma block rows 2y - 1 .. 2y + 2: differences, magnitudes, and the
         // previous luma of the middle two rows (the pixel's own 2x2 block).
         const int lumaTop = 2 * top; // band row of luma row 2y - 1
@@ -497,55 +494,33 @@ void denoiseChroma(const Arguments& a, const Tile& tile) {
         float* lumaDifference = s.column(3, lumaWidth);
         float* lumaMagnitude = s.column(4, lumaWidth);
         float* lumaBlock = s.column(5, lumaWidth);
-        std::fill(lumaDifference, lumaDifference + lumaWidth, 0.0f);
-        std::fill(lumaMagnitude, lumaMagnitude + lumaWidth, 0.0f);
-        std::fill(lumaBlock, lumaBlock + lumaWidth, 0.0f);
+        const float *lumaRowsNow[5], *lumaRowsBefore[5];
         for (int dy = 0; dy < 4; ++dy) {
-            const float* ln = s.lumaNow.at(lumaTop + dy, 0);
-            const float* lb = s.lumaBefore.at(lumaTop + dy, 0);
-            const bool middle = dy == 1 || dy == 2;
-            for (int j = 0; j < lumaWidth; ++j) {
-                const float d = ln[j] - lb[j];
-                lumaDifference[j] += d;
-                lumaMagnitude[j] += abs(d);
-                if (middle) lumaBlock[j] += lb[j];
-            }
+            lumaRowsNow[dy] = s.lumaNow.at(lumaTop + dy, 0);
+            lumaRowsBefore[dy] = s.lumaBefore.at(lumaTop + dy, 0);
         }
-        for (int i = 0; i < t.n; ++i) {
-            float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
-            for (int k = 0; k < 5; ++k) {
-                sumR += differenceR[i + k];
-                sumG += differenceG[i + k];
-                sumAbs += magnitude[i + k];
-            }
-            // The 4x4 luma block from (2x - 1, 2y - 1); its middle 2x2 is the pixel's own.
-            const int j = 2 * i;
-            const float lumaSum =
-                lumaDifference[j] + lumaDifference[j + 1] + lumaDifference[j + 2] + lumaDifference[j + 3];
-            const float lumaSumAbs =
-                lumaMagnitude[j] + lumaMagnitude[j + 1] + lumaMagnitude[j + 2] + lumaMagnitude[j + 3];
-            const float block = lumaBlock[j + 1] + lumaBlock[j + 2];
-            const int bin = denoiseBin(block / 4.0f);
-            // Colour moves with brightness.
-            const float motion = max(
-                denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, u.sigmaChroma[bin]),
-                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, u.sigmaLuma[bin]));
-            const float keep = denoiseKeep(motion, u.keepMax);
-            const float hereR = s.now.at(top + 2, 0)[i + 2];
-            const float hereG = s.now.at(top + 2, 1)[i + 2];
-            outR[i] = hereR + (s.before.at(top + 2, 0)[i + 2] - hereR) * keep;
-            outG[i] = hereG + (s.before.at(top + 2, 1)[i + 2] - hereG) * keep;
-            counters.count(0, bin, denoiseBucket(sumAbs / 25.0f));
-            float aroundR = 0.0f, aroundG = 0.0f;
-            for (int dy = 1; dy <= 3; ++dy) {
-                const float* r = s.now.at(top + dy, 0) + i;
-                const float* g = s.now.at(top + dy, 1) + i;
-                aroundR += dy == 2 ? r[1] + r[3] : r[1] + r[2] + r[3];
-                aroundG += dy == 2 ? g[1] + g[3] : g[1] + g[2] + g[3];
-            }
-            const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
-            counters.count(1, bin, denoiseSpatialBucket(spread));
-        }
+        lanes::denoiseColumns(lumaRowsNow, lumaRowsBefore, 4, lumaWidth, lumaDifference, lumaMagnitude,
+                              lumaBlock);
+        ChromaDenoiseRow row{differenceR,
+                             differenceG,
+                             magnitude,
+                             lumaDifference,
+                             lumaMagnitude,
+                             lumaBlock,
+                             {s.now.at(top + 1, 0), s.now.at(top + 2, 0), s.now.at(top + 3, 0)},
+                             {s.now.at(top + 1, 1), s.now.at(top + 2, 1), s.now.at(top + 3, 1)},
+                             s.before.at(top + 2, 0),
+                             s.before.at(top + 2, 1),
+                             u.sigmaLuma,
+                             u.sigmaChroma,
+                             u.keepMax,
+                             t.n,
+                             outR,
+                             outG,
+                             temporal,
+                             spatial};
+        lanes::denoiseChromaRow(row);
+        counters.count(temporal, spatial, t.n);
         writeResult(result, t.x0, y, t.n, outR, outG, rows);
     }
     counters.flush(a, kTemporalChroma, kSpatialChroma);
@@ -610,6 +585,43 @@ void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
     perThread<&kernels::recoveryPrefilterCamera>(a, t);
 }
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { kernels::denoiseChromaBlur(a, t); }
+
+void denoiseChromaRow(const ChromaDenoiseRow& r) {
+    for (int i = 0; i < r.n; ++i) {
+        float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;
+        for (int k = 0; k < 5; ++k) {
+            sumR += r.sumR[i + k];
+            sumG += r.sumG[i + k];
+            sumAbs += r.magnitude[i + k];
+        }
+        // The 4x4 luma block from (2x - 1, 2y - 1); its middle 2x2 is the pixel's own.
+        const int j = 2 * i;
+        const float lumaSum = r.lumaSum[j] + r.lumaSum[j + 1] + r.lumaSum[j + 2] + r.lumaSum[j + 3];
+        const float lumaSumAbs =
+            r.lumaMagnitude[j] + r.lumaMagnitude[j + 1] + r.lumaMagnitude[j + 2] + r.lumaMagnitude[j + 3];
+        const float block = r.lumaBlock[j + 1] + r.lumaBlock[j + 2];
+        const int bin = denoiseBin(block / 4.0f);
+        // Colour moves with brightness.
+        const float motion =
+            max(denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, r.sigmaChroma[bin]),
+                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, r.sigmaLuma[bin]));
+        const float keep = denoiseKeep(motion, r.keepMax);
+        const float hereR = r.nowR[1][i + 2];
+        const float hereG = r.nowG[1][i + 2];
+        r.outR[i] = hereR + (r.beforeR[i + 2] - hereR) * keep;
+        r.outG[i] = hereG + (r.beforeG[i + 2] - hereG) * keep;
+        r.temporal[i] = bin * kDenoiseHistogram + denoiseBucket(sumAbs / 25.0f);
+        float aroundR = 0.0f, aroundG = 0.0f;
+        for (int dy = 0; dy < 3; ++dy) {
+            const float* pr = r.nowR[dy] + i;
+            const float* pg = r.nowG[dy] + i;
+            aroundR += dy == 1 ? pr[1] + pr[3] : pr[1] + pr[2] + pr[3];
+            aroundG += dy == 1 ? pg[1] + pg[3] : pg[1] + pg[2] + pg[3];
+        }
+        const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
+        r.spatial[i] = 512 + bin * kDenoiseHistogram + denoiseSpatialBucket(spread);
+    }
+}
 } // namespace scalar
 
 namespace {

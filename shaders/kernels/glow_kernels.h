@@ -23,6 +23,28 @@ static_assert(sizeof(BlurParams) == 12, "BlurParams is a 12-byte block");
 // Counters a denoise threadgroup keeps: the plane's temporal and spatial histograms.
 inline constexpr int kLocalCounters = 1024;
 
+// One row of chroma noise reduction (see denoiseChroma): its inputs, n pixels, and its outputs.
+struct ChromaDenoiseRow {
+    const float* sumR;      // column sums of the 5x5 Cb differences, n + 4 of them
+    const float* sumG;      // of the Cr differences
+    const float* magnitude; // of the mean absolute differences
+    const float* lumaSum;   // column sums of the 4x4 luma differences, 2n + 2, from luma texel 2x - 1
+    const float* lumaMagnitude;
+    const float* lumaBlock; // column sums of the previous luma of the pixel's own two rows
+    const float* nowR[3];   // the rows above, at and below, each with two texels of margin
+    const float* nowG[3];
+    const float* beforeR; // the row at, before, with two texels of margin
+    const float* beforeG;
+    const float* sigmaLuma;
+    const float* sigmaChroma;
+    float keepMax;
+    int n;
+    float* outR;
+    float* outG;
+    std::int32_t* temporal; // the local counter the pixel adds to: temporal histogram
+    std::int32_t* spatial;  // and spatial one
+};
+
 // The table entries of these kernels, for the frame kernels' table.
 std::span<const tavrilo::gpu::KernelDescriptor> glowKernelTable();
 
@@ -33,6 +55,7 @@ void protectionPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::
 void cleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 void recoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void denoiseChromaRow(const ChromaDenoiseRow& r);
 } // namespace scalar
 
 namespace lanes {
@@ -44,10 +67,20 @@ void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Til
 
 // One row of luma noise reduction: see denoiseLuma. sums and magnitudes are the column sums of the 5x5
 // differences, n + 4 of them; now holds the rows above, at and below, before the row at, each with two
-// texels of margin; sigmaTable the eight sigmas by brightness bin.
+// texels of margin; sigmaTable the eight sigmas by brightness bin. temporal and spatial receive the
+// local counter each pixel adds to.
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
-                    float* meanMagnitude, float* spread);
+                    std::int32_t* temporal, std::int32_t* spatial);
+void denoiseChromaRow(const ChromaDenoiseRow& r);
+// Column sums of `rows` rows of frame differences (now - before) and of their magnitudes, width
+// columns; block, if not null, receives the sums of the previous rows 1 and 2.
+void denoiseColumns(const float* const now[5], const float* const before[5], int rows, int width, float* sums,
+                    float* magnitudes, float* block);
+// The same over five rows of both chroma channels, the magnitude being the mean of the two.
+void denoiseChromaColumns(const float* const nowR[5], const float* const nowG[5],
+                          const float* const beforeR[5], const float* const beforeG[5], int width,
+                          float* sumsR, float* sumsG, float* magnitudes);
 
 // Row primitives in SIMD lanes, dispatched to the best instruction set the machine has.
 // out[i] = w * centre[i].

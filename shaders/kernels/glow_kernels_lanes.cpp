@@ -356,14 +356,105 @@ void DenoiseChromaBlur(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow
 
 #endif
 
+// ---- column sums of frame differences ----
+
+// Per column j of `rows` rows: sums[j] the differences now - before, magnitudes[j] their magnitudes,
+// and block[j], when asked for, the previous values of rows 1 and 2. Added row by row from zero, as
+// the reference adds them, so every instruction set gives the same sums.
+void DenoiseColumns(const float* const now[5], const float* const before[5], int rows, int width, float* sums,
+                    float* magnitudes, float* block) {
+    const hn::ScalableTag<float> d;
+    const int step = int(hn::Lanes(d));
+    int j = 0;
+    for (; j + step <= width; j += step) {
+        auto sum = hn::Zero(d);
+        auto magnitude = hn::Zero(d);
+        for (int r = 0; r < rows; ++r) {
+            const auto difference = hn::Sub(hn::LoadU(d, now[r] + j), hn::LoadU(d, before[r] + j));
+            sum = hn::Add(sum, difference);
+            magnitude = hn::Add(magnitude, hn::Abs(difference));
+        }
+        hn::StoreU(sum, d, sums + j);
+        hn::StoreU(magnitude, d, magnitudes + j);
+        if (block)
+            hn::StoreU(
+                hn::Add(hn::Add(hn::Zero(d), hn::LoadU(d, before[1] + j)), hn::LoadU(d, before[2] + j)), d,
+                block + j);
+    }
+    for (; j < width; ++j) {
+        float sum = 0.0f, magnitude = 0.0f;
+        for (int r = 0; r < rows; ++r) {
+            const float difference = now[r][j] - before[r][j];
+            sum += difference;
+            magnitude += std::abs(difference);
+        }
+        sums[j] = sum;
+        magnitudes[j] = magnitude;
+        if (block) block[j] = (0.0f + before[1][j]) + before[2][j];
+    }
+}
+
+// The same for the two chroma channels over five rows: the mean of the two magnitudes.
+void DenoiseChromaColumns(const float* const nowR[5], const float* const nowG[5],
+                          const float* const beforeR[5], const float* const beforeG[5], int width,
+                          float* sumsR, float* sumsG, float* magnitudes) {
+    const hn::ScalableTag<float> d;
+    const int step = int(hn::Lanes(d));
+    const auto half = hn::Set(d, 0.5f);
+    int j = 0;
+    for (; j + step <= width; j += step) {
+        auto sumR = hn::Zero(d);
+        auto sumG = hn::Zero(d);
+        auto magnitude = hn::Zero(d);
+        for (int r = 0; r < 5; ++r) {
+            const auto dr = hn::Sub(hn::LoadU(d, nowR[r] + j), hn::LoadU(d, beforeR[r] + j));
+            const auto dg = hn::Sub(hn::LoadU(d, nowG[r] + j), hn::LoadU(d, beforeG[r] + j));
+            sumR = hn::Add(sumR, dr);
+            sumG = hn::Add(sumG, dg);
+            magnitude = hn::Add(magnitude, hn::Mul(half, hn::Add(hn::Abs(dr), hn::Abs(dg))));
+        }
+        hn::StoreU(sumR, d, sumsR + j);
+        hn::StoreU(sumG, d, sumsG + j);
+        hn::StoreU(magnitude, d, magnitudes + j);
+    }
+    for (; j < width; ++j) {
+        float sumR = 0.0f, sumG = 0.0f, magnitude = 0.0f;
+        for (int r = 0; r < 5; ++r) {
+            const float dr = nowR[r][j] - beforeR[r][j];
+            const float dg = nowG[r][j] - beforeG[r][j];
+            sumR += dr;
+            sumG += dg;
+            magnitude += 0.5f * (std::abs(dr) + std::abs(dg));
+        }
+        sumsR[j] = sumR;
+        sumsG[j] = sumG;
+        magnitudes[j] = magnitude;
+    }
+}
+
 // ---- temporal noise reduction of luma, one row ----
+
+// The local counters of the temporal and spatial histograms a vector of pixels adds to, found as
+// denoiseBucket and denoiseSpatialBucket find them.
+template <class D, class VI, class V>
+HWY_INLINE void storeCounters(D d, VI bin, V meanAbs, V spread, std::int32_t* temporal,
+                              std::int32_t* spatial) {
+    const hn::RebindToSigned<D> di;
+    const auto zero = hn::Zero(d);
+    const auto last = hn::Set(d, 63.0f);
+    const auto row = hn::ShiftLeft<6>(bin);
+    const auto t = hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(meanAbs, hn::Set(d, 1020.0f)), zero), last));
+    const auto s = hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(spread, hn::Set(d, 4080.0f)), zero), last));
+    hn::StoreU(hn::Add(row, t), di, temporal);
+    hn::StoreU(hn::Add(hn::Add(row, hn::Set(di, 512)), s), di, spatial);
+}
 
 // The new luma of pixels [0, n) of a row from the column sums of the 5x5 differences (sums[0..n+3],
 // magnitudes likewise, column j standing for pixel j - 2), the pixel now and before; also the
 // quantities the statistics count: the mean magnitude and the distance from the 8 neighbours' mean.
 void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
-                    float* meanMagnitude, float* spread) {
+                    std::int32_t* temporal, std::int32_t* spatial) {
     const hn::ScalableTag<float> d;
     const hn::RebindToSigned<decltype(d)> di;
     const int step = int(hn::Lanes(d));
@@ -392,12 +483,12 @@ void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* con
         const auto change = smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma)));
         const auto keep = hn::Mul(hn::Set(d, keepMax), hn::Sub(one, hn::Max(shift, change)));
         hn::StoreU(hn::Add(here, hn::Mul(hn::Sub(was, here), keep)), d, out + i);
-        hn::StoreU(meanAbs, d, meanMagnitude + i);
         auto around = hn::Add(hn::LoadU(d, now[1] + i + 1), hn::LoadU(d, now[1] + i + 3));
         for (int r = 0; r < 3; r += 2)
             for (int k = 1; k <= 3; ++k)
                 around = hn::Add(around, hn::LoadU(d, now[r] + i + k));
-        hn::StoreU(hn::Abs(hn::Sub(here, hn::Div(around, hn::Set(d, 8.0f)))), d, spread + i);
+        const auto spread = hn::Abs(hn::Sub(here, hn::Div(around, hn::Set(d, 8.0f))));
+        storeCounters(d, bin, meanAbs, spread, temporal + i, spatial + i);
     }
     for (; i < n; ++i) {
         float sum = 0.0f, sumAbs = 0.0f;
@@ -415,12 +506,117 @@ void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* con
         const float motion = std::max(smoothstep(0.6f, 1.2f, std::abs(sum / 25.0f) / sigma),
                                       smoothstep(1.35f, 1.8f, (sumAbs / 25.0f) / (0.8f * sigma)));
         out[i] = here + (was - here) * (keepMax * (1.0f - motion));
-        meanMagnitude[i] = sumAbs / 25.0f;
         const float around = now[1][i + 1] + now[1][i + 3] + now[0][i + 1] + now[0][i + 2] + now[0][i + 3] +
                              now[2][i + 1] + now[2][i + 2] + now[2][i + 3];
-        spread[i] = std::abs(here - around / 8.0f);
+        const int bin = qls::denoiseBin(was);
+        temporal[i] = bin * qls::kDenoiseHistogram + qls::denoiseBucket(sumAbs / 25.0f);
+        spatial[i] =
+            512 + bin * qls::kDenoiseHistogram + qls::denoiseSpatialBucket(std::abs(here - around / 8.0f));
     }
 }
+
+// ---- temporal noise reduction of chroma, one row ----
+
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+
+void DenoiseChromaRow(const ChromaDenoiseRow& r) { scalar::denoiseChromaRow(r); }
+
+#else
+
+// The reference's sums in the reference's order, as many pixels at a time as the vectors hold; the
+// luma columns of pixel i are 2i .. 2i + 3, split into even and odd ones.
+void DenoiseChromaRow(const ChromaDenoiseRow& r) {
+    const hn::ScalableTag<float> d;
+    const hn::RebindToSigned<decltype(d)> di;
+    const int step = int(hn::Lanes(d));
+    const auto zero = hn::Zero(d);
+    const auto one = hn::Set(d, 1.0f);
+    const auto twentyFifth = hn::Set(d, 25.0f);
+    const auto sixteenth = hn::Set(d, 16.0f);
+    const auto eighth = hn::Set(d, 8.0f);
+    const auto half = hn::Set(d, 0.5f);
+    auto smooth = [&](float e0, float e1, decltype(zero) v) {
+        const auto t = hn::Min(hn::Max(hn::Div(hn::Sub(v, hn::Set(d, e0)), hn::Set(d, e1 - e0)), zero), one);
+        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d, 3.0f), hn::Add(t, t)));
+    };
+    auto motion = [&](decltype(zero) mean, decltype(zero) meanAbs, decltype(zero) sigma) {
+        return hn::Max(smooth(0.6f, 1.2f, hn::Div(hn::Abs(mean), sigma)),
+                       smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma))));
+    };
+    auto fourColumns = [&](const float* p) {
+        hn::Vec<decltype(d)> e0, o0, e1, o1;
+        hn::LoadInterleaved2(d, p, e0, o0);
+        hn::LoadInterleaved2(d, p + 2, e1, o1);
+        return hn::Add(hn::Add(hn::Add(e0, o0), e1), o1);
+    };
+    auto around = [&](const float* const rows[3], int i) {
+        auto sum = hn::Add(hn::Add(hn::LoadU(d, rows[0] + i + 1), hn::LoadU(d, rows[0] + i + 2)),
+                           hn::LoadU(d, rows[0] + i + 3));
+        sum = hn::Add(sum, hn::Add(hn::LoadU(d, rows[1] + i + 1), hn::LoadU(d, rows[1] + i + 3)));
+        return hn::Add(sum, hn::Add(hn::Add(hn::LoadU(d, rows[2] + i + 1), hn::LoadU(d, rows[2] + i + 2)),
+                                    hn::LoadU(d, rows[2] + i + 3)));
+    };
+    int i = 0;
+    for (; i + step <= r.n; i += step) {
+        auto sumR = hn::LoadU(d, r.sumR + i);
+        auto sumG = hn::LoadU(d, r.sumG + i);
+        auto sumAbs = hn::LoadU(d, r.magnitude + i);
+        for (int k = 1; k < 5; ++k) {
+            sumR = hn::Add(sumR, hn::LoadU(d, r.sumR + i + k));
+            sumG = hn::Add(sumG, hn::LoadU(d, r.sumG + i + k));
+            sumAbs = hn::Add(sumAbs, hn::LoadU(d, r.magnitude + i + k));
+        }
+        const int j = 2 * i;
+        const auto lumaSum = fourColumns(r.lumaSum + j);
+        const auto lumaSumAbs = fourColumns(r.lumaMagnitude + j);
+        hn::Vec<decltype(d)> e0, o0, e1, o1;
+        hn::LoadInterleaved2(d, r.lumaBlock + j, e0, o0);
+        hn::LoadInterleaved2(d, r.lumaBlock + j + 2, e1, o1);
+        const auto block = hn::Add(o0, e1);
+        const auto bin = hn::ConvertTo(
+            di, hn::Min(hn::Max(hn::Mul(hn::Div(block, hn::Set(d, 4.0f)), eighth), zero), hn::Set(d, 7.0f)));
+        const auto meanAbs = hn::Div(sumAbs, twentyFifth);
+        const auto moving =
+            hn::Max(motion(hn::Max(hn::Abs(hn::Div(sumR, twentyFifth)), hn::Abs(hn::Div(sumG, twentyFifth))),
+                           meanAbs, hn::GatherIndex(d, r.sigmaChroma, bin)),
+                    motion(hn::Div(lumaSum, sixteenth), hn::Div(lumaSumAbs, sixteenth),
+                           hn::GatherIndex(d, r.sigmaLuma, bin)));
+        const auto keep = hn::Mul(hn::Set(d, r.keepMax), hn::Sub(one, moving));
+        const auto hereR = hn::LoadU(d, r.nowR[1] + i + 2);
+        const auto hereG = hn::LoadU(d, r.nowG[1] + i + 2);
+        hn::StoreU(hn::Add(hereR, hn::Mul(hn::Sub(hn::LoadU(d, r.beforeR + i + 2), hereR), keep)), d,
+                   r.outR + i);
+        hn::StoreU(hn::Add(hereG, hn::Mul(hn::Sub(hn::LoadU(d, r.beforeG + i + 2), hereG), keep)), d,
+                   r.outG + i);
+        const auto spreadR = hn::Abs(hn::Sub(hereR, hn::Div(around(r.nowR, i), eighth)));
+        const auto spreadG = hn::Abs(hn::Sub(hereG, hn::Div(around(r.nowG, i), eighth)));
+        storeCounters(d, bin, meanAbs, hn::Mul(half, hn::Add(spreadR, spreadG)), r.temporal + i,
+                      r.spatial + i);
+    }
+    if (i == r.n) return;
+    // The last few pixels through the reference, every input moved along to them.
+    ChromaDenoiseRow rest = r;
+    rest.sumR += i;
+    rest.sumG += i;
+    rest.magnitude += i;
+    rest.lumaSum += 2 * i;
+    rest.lumaMagnitude += 2 * i;
+    rest.lumaBlock += 2 * i;
+    for (int k = 0; k < 3; ++k) {
+        rest.nowR[k] += i;
+        rest.nowG[k] += i;
+    }
+    rest.beforeR += i;
+    rest.beforeG += i;
+    rest.n = r.n - i;
+    rest.outR += i;
+    rest.outG += i;
+    rest.temporal += i;
+    rest.spatial += i;
+    scalar::denoiseChromaRow(rest);
+}
+
+#endif
 
 } // namespace qlet::kernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -438,6 +634,9 @@ HWY_EXPORT(CleanPrefilterCamera);
 HWY_EXPORT(RecoveryPrefilterCamera);
 HWY_EXPORT(DenoiseChromaBlur);
 HWY_EXPORT(DenoiseLumaRow);
+HWY_EXPORT(DenoiseChromaRow);
+HWY_EXPORT(DenoiseColumns);
+HWY_EXPORT(DenoiseChromaColumns);
 
 namespace lanes {
 using tavrilo::gpu::Arguments;
@@ -457,9 +656,20 @@ void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(DenoiseChromaBlur)(a, t); }
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
-                    float* meanMagnitude, float* spread) {
+                    std::int32_t* temporal, std::int32_t* spatial) {
     HWY_DYNAMIC_DISPATCH(DenoiseLumaRow)
-    (sums, magnitudes, now, before, sigmaTable, keepMax, n, out, meanMagnitude, spread);
+    (sums, magnitudes, now, before, sigmaTable, keepMax, n, out, temporal, spatial);
+}
+
+void denoiseChromaRow(const ChromaDenoiseRow& r) { HWY_DYNAMIC_DISPATCH(DenoiseChromaRow)(r); }
+void denoiseColumns(const float* const now[5], const float* const before[5], int rows, int width, float* sums,
+                    float* magnitudes, float* block) {
+    HWY_DYNAMIC_DISPATCH(DenoiseColumns)(now, before, rows, width, sums, magnitudes, block);
+}
+void denoiseChromaColumns(const float* const nowR[5], const float* const nowG[5],
+                          const float* const beforeR[5], const float* const beforeG[5], int width,
+                          float* sumsR, float* sumsG, float* magnitudes) {
+    HWY_DYNAMIC_DISPATCH(DenoiseChromaColumns)(nowR, nowG, beforeR, beforeG, width, sumsR, sumsG, magnitudes);
 }
 
 void blurFirstTap(float* out, const float* centre, float w, std::size_t count) {

@@ -433,4 +433,33 @@ TEST_F(LanesAgainstReference, TheChromaBlurGivesTheReferencesValues) {
         target, gpu::Size3{37, 21, 1}, 2e-6f);
 }
 
+TEST_F(LanesAgainstReference, ChromaNoiseReductionGivesTheReferencesValues) {
+    // 37 columns: whole vectors and a remainder on every instruction set. Narrow code ranges put the
+    // differences near the sigmas, so the pixels keep different shares of the past.
+    auto chromaNow = randomPlane(gpu::PixelFormat::rg8Unorm, 37, 21, 2, 6, 120, 140);
+    auto chromaBefore = randomPlane(gpu::PixelFormat::rg8Unorm, 37, 21, 2, 7, 120, 140);
+    auto lumaNow = randomPlane(gpu::PixelFormat::r8Unorm, 74, 42, 1, 8, 110, 150);
+    auto lumaBefore = randomPlane(gpu::PixelFormat::r8Unorm, 74, 42, 1, 9, 110, 150);
+    auto target = texture(gpu::PixelFormat::rg32Float, 37, 21);
+    auto stats = device->newBuffer(sizeof(std::uint32_t) * qls::kDenoiseStatsSize);
+    qls::DenoiseUniforms u{};
+    u.keepMax = 0.51f;
+    for (int b = 0; b < qls::kDenoiseBins; ++b) {
+        u.sigmaLuma[b] = 0.04f + 0.003f * float(b);
+        u.sigmaChroma[b] = 0.018f + 0.002f * float(b);
+    }
+    compare(
+        "denoiseChroma",
+        [&](gpu::ComputeCommandEncoder& e) {
+            e.setTexture(chromaNow, 0);
+            e.setTexture(chromaBefore, 1);
+            e.setTexture(target, 2);
+            e.setTexture(lumaNow, 3);
+            e.setTexture(lumaBefore, 4);
+            e.setBytes(&u, sizeof u, 0);
+            e.setBuffer(stats, 0, 1);
+        },
+        target, gpu::Size3{37, 21, 1}, 2e-6f);
+}
+
 } // namespace
