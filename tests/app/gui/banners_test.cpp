@@ -174,10 +174,8 @@ class BannersTest : public QObject {
     }
 
     void screenshot(const QString& name) {
-        const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
-        if (folder.isEmpty()) return;
         settle();
-        window_->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        test::saveViewPicture(*window_, name);
     }
 
 private slots:

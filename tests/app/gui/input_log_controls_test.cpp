@@ -96,30 +96,14 @@ class InputLogControlsTest : public QObject {
             return QLCameraEngine::createWithError(engine, error);
         };
         model_ = std::make_unique<AppModel>(std::move(options));
-        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/InputLogControls.qml")));
-        QObject* object = component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
-        if (!object) {
-            qWarning() << component.errors();
-            return false;
-        }
+        panel_ = qobject_cast<QQuickItem*>(
+            createView(engine_, "qrc:/tavrilo/qml/InputLogControls.qml", {{"model", objectValue(model_.get())}}));
+        if (!panel_) return false;
         window_ = std::make_unique<QQuickWindow>();
-        panel_ = qobject_cast<QQuickItem*>(object);
-        panel_->setParent(window_.get());
-        panel_->setParentItem(window_->contentItem());
         panel_->setWidth(280);
-        window_->resize(280, 700);
-        window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs)) return false;
+        if (!showInWindow(panel_, *window_, QSize(280, 700))) return false;
         panel_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
         return true;
-    }
-
-    // With TAVRILO_VIEW_SHOTS naming a folder, keeps a picture of the view as the test sees it.
-    void keepShot(const char* name) {
-        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
-        if (folder.isEmpty()) return;
-        window_->grabWindow().save(QString::fromUtf8(folder) + "/" + name + ".png");
     }
 
     void clickImport() {
@@ -173,7 +157,7 @@ private slots:
         QCOMPARE(defaults_->stringValue("blackmagic.inputLUT"), std::optional(stored.toStdString()));
         QVERIFY(child(panel_, "inputLUTGammaPicker")->isVisible());
 
-        keepShot("input_log_imported");
+        saveViewPicture(*window_, QStringLiteral("input_log_imported"));
 
         // A file that is no 3D .cube says so and leaves the LUT, the folder and the keys as they were.
         panels_.answer = outside("flat.cube", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n");
@@ -198,7 +182,7 @@ private slots:
         QVERIFY(model_->inputLUTFile().isEmpty());
         QVERIFY(folderNames(luts()).isEmpty());
         QVERIFY(!defaults_->stringValue("camera.inputLog.xiaomiLog.file"));
-        keepShot("input_log_refused");
+        saveViewPicture(*window_, QStringLiteral("input_log_refused"));
 
         // The expected name, in any case, is taken and its title shown.
         panels_.answer = outside("mi-logto709_3dlut.cube", kCube);

@@ -1,5 +1,5 @@
 // The network camera's section of the frame tab over the real application model and network source,
-// with the fake camera on 127.0.0.1 streaming over SRT. Set TAVRILO_VIEW_SHOTS to a folder to keep
+// with the fake camera on 127.0.0.1 streaming over SRT. Set TAVRILO_VIEW_SCREENSHOTS to a folder to keep
 // pictures of the section as the test sees it.
 #include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
@@ -79,11 +79,7 @@ class NetworkControlsTest : public QObject {
     }
     QString text(const char* name) { return item(name)->property("text").toString(); }
     bool shown(const char* name) { return item(name) && item(name)->isVisible(); }
-    void keepShot(const char* name) {
-        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
-        if (folder.isEmpty()) return;
-        window_->grabWindow().save(QString::fromUtf8(folder) + "/" + name + ".png");
-    }
+    void keepShot(const char* name) { saveViewPicture(*window_, QString::fromUtf8(name)); }
 
 private slots:
     void initTestCase() {
@@ -238,8 +234,8 @@ private slots:
             coloured += c.saturation() > 100 && c.value() > 60;
         }
         QVERIFY2(coloured > 10, qPrintable(QString::number(coloured)));
-        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
-        if (!folder.isEmpty()) shot.save(QString::fromUtf8(folder) + "/video_monitor_streaming.png");
+        if (const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS"); !folder.isEmpty())
+            shot.save(folder + QStringLiteral("/video_monitor_streaming.png"));
 
         // Closing the window closes the source, which the engine does not use, and puts the camera back.
         monitorWindow->close();

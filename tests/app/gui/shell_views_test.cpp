@@ -60,13 +60,6 @@ class ShellViewsTest : public QObject {
         QVERIFY(finished.wait(kDeadlineMs));
     }
 
-    void screenshot(QQuickWindow* window, const QString& name) {
-        const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
-        if (folder.isEmpty()) return;
-        QCoreApplication::processEvents();
-        window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-
 private slots:
     void initTestCase() {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -124,7 +117,7 @@ private slots:
         QCOMPARE(item("updateTitle")->property("text").toString(), QStringLiteral("Вышла новая версия 1.2"));
         QVERIFY(item("updateNotes")->property("text").toString().startsWith(QStringLiteral("Быстрее")));
         QTRY_VERIFY_WITH_TIMEOUT(item("banners")->height() > 0, kDeadlineMs);
-        screenshot(window_.get(), QStringLiteral("update-banner"));
+        test::saveViewPicture(*window_, QStringLiteral("update-banner"));
 
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, test::centreOf(item("downloadButton")));
         QCOMPARE(opened_, QList<QUrl>{QUrl("https://example.org/get")});
@@ -156,7 +149,7 @@ private slots:
         QCOMPARE(defaults_->stringValue("appLanguage").value_or("?"), std::string("de"));
         QCOMPARE(defaults_->arrayValue("AppleLanguages").value_or(nullptr), nlohmann::json::array({"de"}));
         QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), kDeadlineMs);
-        screenshot(settings, QStringLiteral("settings-general"));
+        test::saveViewPicture(*settings, QStringLiteral("settings-general"));
 
         choose(QString()); // back to the language this run started with
         QCOMPARE(defaults_->stringValue("appLanguage").value_or("?"), std::string());
@@ -189,7 +182,7 @@ private slots:
         QVERIFY(check->isEnabled());
         QQuickItem* download = child(settings->contentItem(), "aboutDownloadButton");
         QVERIFY(download->isVisible());
-        screenshot(settings, QStringLiteral("settings-about"));
+        test::saveViewPicture(*settings, QStringLiteral("settings-about"));
 
         server_->answer(200, "<html>maintenance</html>");
         runCheck();

@@ -108,34 +108,14 @@ class TextureSectionTest : public QObject {
             return QLCameraEngine::createWithError(engine, error);
         };
         model_ = std::make_unique<AppModel>(std::move(options));
-        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/tavrilo/qml/TextureSection.qml")));
-        if (component.isError()) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        QObject* object = component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(static_cast<QObject*>(model_.get()))}});
-        if (!object) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
+        section_ = qobject_cast<QQuickItem*>(
+            createView(engine_, "qrc:/tavrilo/qml/TextureSection.qml", {{"model", objectValue(model_.get())}}));
+        if (!section_) return nullptr;
         window_ = std::make_unique<QQuickWindow>();
-        section_ = qobject_cast<QQuickItem*>(object);
-        section_->setParent(window_.get());
-        section_->setParentItem(window_->contentItem());
         section_->setWidth(240);
-        window_->resize(240, 1200);
-        window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs)) return nullptr;
+        if (!showInWindow(section_, *window_, QSize(240, 1200))) return nullptr;
         section_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
         return section_;
-    }
-
-    // With TAVRILO_VIEW_SHOTS naming a folder, keeps a picture of the view as the test sees it.
-    void keepShot(const char* name) {
-        const QByteArray folder = qgetenv("TAVRILO_VIEW_SHOTS");
-        if (folder.isEmpty()) return;
-        window_->grabWindow().save(QString::fromUtf8(folder) + "/" + name + ".png");
     }
 
     void click(QQuickItem* item) {
@@ -263,7 +243,7 @@ private slots:
         QVERIFY(tileTitled(section_, u8("old #1 paper"))->property("selected").toBool());
         QVERIFY(child(section_, "textureSettings")->isVisible());
 
-        keepShot("texture_section_file");
+        saveViewPicture(*window_, QStringLiteral("texture_section_file"));
 
         // A cancel and a file of another kind leave the choice as it was; the second says why.
         for (const QString& answer : {QString(), QString::fromStdString(file("notes.txt").string())}) {

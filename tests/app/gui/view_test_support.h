@@ -1,6 +1,7 @@
 // Making, showing, finding and pointing at items of a view under test.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPoint>
 #include <QQmlComponent>
@@ -67,6 +68,15 @@ inline bool showInWindow(QQuickItem* view, QQuickWindow& window, QSize size) {
 }
 
 inline QVariant objectValue(QObject* object) { return QVariant::fromValue(object); }
+
+// With TAVRILO_VIEW_SCREENSHOTS naming a folder, saves the window there as <name>.png, so the views
+// can be looked at as the tests see them.
+inline void saveViewPicture(QQuickWindow& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QCoreApplication::processEvents();
+    window.grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 // Whether an item of that name is there and visible.
 inline bool isShown(QQuickItem* root, const char* name) {
