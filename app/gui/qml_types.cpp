@@ -3,13 +3,15 @@
 #include "app/gui/face_points_overlay.h"
 #include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
-#include "app/gui/vectorscope_view.h"
 #include "app/gui/srt_display_view.h"
+#include "app/gui/vectorscope_view.h"
+#include "app/gui/video_frame_view.h"
 #include "app/gui/view_math.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "app/model/setting_value_source.h"
 #include "app/model/tool_catalogue.h"
+#include "app/model/video_monitor.h"
 
 #include <QQmlEngine>
 
@@ -149,6 +151,11 @@ void registerQmlTypes() {
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterType<VectorscopeView>("Tavrilo", 1, 0, "VectorscopeView");
     qmlRegisterType<SRTDisplayView>("Tavrilo", 1, 0, "SRTDisplayView");
+    // The file side's monitor: "VideoMonitor" is the window's singleton in QML.
+    qmlRegisterType<VideoMonitor>("Tavrilo", 1, 0, "VideoFileMonitor");
+    qmlRegisterUncreatableType<VideoPlayer>("Tavrilo", 1, 0, "VideoPlayer",
+                                            QStringLiteral("the video monitor's player"));
+    qmlRegisterType<VideoFrameView>("Tavrilo", 1, 0, "VideoFrameView");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
     qmlRegisterUncreatableType<NetworkCameraControls>("Tavrilo", 1, 0, "NetworkCameraControls",

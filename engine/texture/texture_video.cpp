@@ -33,6 +33,7 @@ struct TextureVideo::Media {
     double timeBase = 0;
     std::int64_t startTime = 0;
     double frameDuration = 1.0 / 24.0;
+    double duration = 0;
     bool draining = false;
 
     ~Media() {
@@ -99,6 +100,10 @@ bool TextureVideo::open(const std::filesystem::path& file, std::string& error) {
             break;
         }
     }
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        m.duration = double(stream->duration) * m.timeBase;
+    else if (m.format->duration != AV_NOPTS_VALUE && m.format->duration > 0)
+        m.duration = double(m.format->duration) / AV_TIME_BASE;
     return true;
 }
 
@@ -154,10 +159,16 @@ bool TextureVideo::convert(std::uint8_t* pixels, std::size_t bytesPerRow, int wi
     return true;
 }
 
-bool TextureVideo::rewind() {
+bool TextureVideo::rewind() { return seek(0); }
+
+double TextureVideo::duration() const { return media_ ? media_->duration : 0; }
+
+bool TextureVideo::seek(double time) {
     if (!media_) return false;
     Media& m = *media_;
-    if (av_seek_frame(m.format, m.stream, m.startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
+    const std::int64_t stamp =
+        m.startTime + (m.timeBase > 0 ? std::int64_t(std::max(0.0, time) / m.timeBase) : 0);
+    if (av_seek_frame(m.format, m.stream, stamp, AVSEEK_FLAG_BACKWARD) < 0 &&
         avformat_seek_file(m.format, -1, INT64_MIN, 0, INT64_MAX, 0) < 0)
         return false;
     avcodec_flush_buffers(m.decoder);

@@ -33,6 +33,11 @@ public:
     bool convert(std::uint8_t* pixels, std::size_t bytesPerRow, int width, int height);
     // Back to the first frame.
     bool rewind();
+    // To the key frame at or before `time` (seconds from the start of the stream); the frames up to
+    // `time` are then decoded as usual.
+    bool seek(double time);
+    // The stream's length in seconds, 0 when the file does not say.
+    double duration() const;
 
 private:
     struct Media;

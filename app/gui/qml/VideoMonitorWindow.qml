@@ -1,6 +1,6 @@
-// The video monitor: the network camera's stream as the camera sends it, without the grading of
-// the main window. Opening it starts discovery; closing it closes the network source unless the
-// frame engine takes its pictures.
+// The video monitor: the network camera's stream as the camera sends it, or a video file, without
+// the grading of the main window. It opens on the network side, which starts discovery; leaving
+// that side closes the network source unless the frame engine takes its pictures.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,43 +20,56 @@ Window {
     minimumHeight: 340
     color: palette.window
 
-    onVisibleChanged: visible ? controls.browse() : controls.closeUnlessUsed()
+    // True while the network side is chosen; each opening starts there.
+    property bool showLive: true
+
+    onVisibleChanged: {
+        if (visible && !showLive)
+            showLive = true;
+        else if (visible)
+            controls.browse();
+        else if (showLive)
+            controls.closeUnlessUsed();
+    }
+    onShowLiveChanged: {
+        if (visible)
+            showLive ? controls.browse() : controls.closeUnlessUsed();
+    }
+
+    VideoFileMonitor {
+        id: fileMonitor
+        objectName: "videoFileMonitor"
+    }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
         RowLayout {
-            Layout.fillWidth: true
-            Layout.margins: 12
+            objectName: "videoSourcePicker"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.margins: 8
+            spacing: 0
+            Accessible.name: qsTr("Источник видео")
 
-            Label {
-                objectName: "monitorCameraLabel"
-                visible: !pickerColumn.visible
-                text: (monitorWindow.controls.activeCameraName.length > 0 ? monitorWindow.controls.activeCameraName : qsTr("Blackmagic Camera"))
-            }
-            RowLayout {
-                id: pickerColumn
-                visible: monitorWindow.controls.activeCameraName.length === 0 && monitorWindow.controls.showsCameraPicker
-                Label {
-                    text: qsTr("Камера Blackmagic")
-                }
-                ComboBox {
-                    objectName: "monitorCameraPicker"
-                    model: [qsTr("Выберите камеру")].concat(monitorWindow.controls.cameraNames)
-                    onActivated: index => monitorWindow.controls.chooseCamera(index - 1)
-                }
-            }
-            Item {
-                Layout.fillWidth: true
+            ButtonGroup {
+                id: sourceGroup
             }
             Button {
-                objectName: "monitorConnectionButton"
-                highlighted: true
-                visible: monitorWindow.controls.hasActiveCamera || monitorWindow.controls.canRetry
-                enabled: !monitorWindow.controls.disconnecting
-                text: monitorWindow.controls.hasActiveCamera ? qsTr("Отключить камеру") : qsTr("Повторить подключение")
-                onClicked: monitorWindow.controls.hasActiveCamera ? monitorWindow.controls.disconnectCamera() : monitorWindow.controls.retryConnection()
+                objectName: "liveSourceButton"
+                text: qsTr("Blackmagic Camera · SRT")
+                checkable: true
+                checked: monitorWindow.showLive
+                ButtonGroup.group: sourceGroup
+                onClicked: monitorWindow.showLive = true
+            }
+            Button {
+                objectName: "fileSourceButton"
+                text: qsTr("Видеофайл")
+                checkable: true
+                checked: !monitorWindow.showLive
+                ButtonGroup.group: sourceGroup
+                onClicked: monitorWindow.showLive = false
             }
         }
 
@@ -66,62 +79,121 @@ Window {
             color: palette.mid
         }
 
-        Item {
+        Loader {
+            objectName: "videoFileSideLoader"
             Layout.fillWidth: true
             Layout.fillHeight: true
-
-            SRTDisplayView {
-                objectName: "monitorPicture"
-                anchors.fill: parent
-                controls: monitorWindow.controls
-            }
-            Label {
-                objectName: "monitorOverlay"
-                anchors.fill: parent
-                anchors.margins: 24
-                visible: !monitorWindow.controls.showing
-                text: monitorWindow.controls.notice
-                color: Qt.rgba(1, 1, 1, 0.85)
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.Wrap
+            active: !monitorWindow.showLive && monitorWindow.visible
+            visible: active
+            sourceComponent: VideoFileSide {
+                monitor: fileMonitor
             }
         }
 
-        Rectangle {
+        ColumnLayout {
+            objectName: "liveSide"
+            visible: monitorWindow.showLive
             Layout.fillWidth: true
-            implicitHeight: 1
-            color: palette.mid
-            visible: bottomBar.visible
-        }
+            Layout.fillHeight: true
+            spacing: 0
 
-        RowLayout {
-            id: bottomBar
-            objectName: "monitorBottomBar"
-            Layout.fillWidth: true
-            Layout.margins: 9
-            visible: monitorWindow.controls.showing || monitorWindow.controls.formatCaption.length > 0
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 12
 
-            Label {
-                text: monitorWindow.controls.showing ? qsTr("Прямой эфир SRT") : ""
-                font.pixelSize: 11
-                color: palette.placeholderText
+                Label {
+                    objectName: "monitorCameraLabel"
+                    visible: !pickerColumn.visible
+                    text: (monitorWindow.controls.activeCameraName.length > 0 ? monitorWindow.controls.activeCameraName : qsTr("Blackmagic Camera"))
+                }
+                RowLayout {
+                    id: pickerColumn
+                    visible: monitorWindow.controls.activeCameraName.length === 0 && monitorWindow.controls.showsCameraPicker
+                    Label {
+                        text: qsTr("Камера Blackmagic")
+                    }
+                    ComboBox {
+                        objectName: "monitorCameraPicker"
+                        model: [qsTr("Выберите камеру")].concat(monitorWindow.controls.cameraNames)
+                        onActivated: index => monitorWindow.controls.chooseCamera(index - 1)
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                Button {
+                    objectName: "monitorConnectionButton"
+                    highlighted: true
+                    visible: monitorWindow.controls.hasActiveCamera || monitorWindow.controls.canRetry
+                    enabled: !monitorWindow.controls.disconnecting
+                    text: monitorWindow.controls.hasActiveCamera ? qsTr("Отключить камеру") : qsTr("Повторить подключение")
+                    onClicked: monitorWindow.controls.hasActiveCamera ? monitorWindow.controls.disconnectCamera() : monitorWindow.controls.retryConnection()
+                }
             }
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: palette.mid
+            }
+
             Item {
                 Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                SRTDisplayView {
+                    objectName: "monitorPicture"
+                    anchors.fill: parent
+                    controls: monitorWindow.controls
+                }
+                Label {
+                    objectName: "monitorOverlay"
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    visible: !monitorWindow.controls.showing
+                    text: monitorWindow.controls.notice
+                    color: Qt.rgba(1, 1, 1, 0.85)
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.Wrap
+                }
             }
-            Label {
-                objectName: "monitorFormat"
-                text: monitorWindow.controls.formatCaption
-                font.pixelSize: 11
-                color: palette.placeholderText
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: palette.mid
+                visible: bottomBar.visible
             }
-            Label {
-                objectName: "monitorDecoderDepth"
-                visible: text.length > 0
-                text: monitorWindow.controls.decoderDepthText
-                font.pixelSize: 11
-                color: palette.placeholderText
+
+            RowLayout {
+                id: bottomBar
+                objectName: "monitorBottomBar"
+                Layout.fillWidth: true
+                Layout.margins: 9
+                visible: monitorWindow.controls.showing || monitorWindow.controls.formatCaption.length > 0
+
+                Label {
+                    text: monitorWindow.controls.showing ? qsTr("Прямой эфир SRT") : ""
+                    font.pixelSize: 11
+                    color: palette.placeholderText
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                Label {
+                    objectName: "monitorFormat"
+                    text: monitorWindow.controls.formatCaption
+                    font.pixelSize: 11
+                    color: palette.placeholderText
+                }
+                Label {
+                    objectName: "monitorDecoderDepth"
+                    visible: text.length > 0
+                    text: monitorWindow.controls.decoderDepthText
+                    font.pixelSize: 11
+                    color: palette.placeholderText
+                }
             }
         }
     }

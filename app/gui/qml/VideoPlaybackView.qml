@@ -1,0 +1,99 @@
+// The file player's picture with its controls floating over it: a frame back, play and pause, a frame
+// forward, the position with seeking, and full screen for the window that holds it.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Tavrilo
+
+Item {
+    id: view
+
+    required property VideoPlayer player
+
+    function timeText(seconds) {
+        const whole = Math.max(0, Math.floor(seconds));
+        const s = whole % 60;
+        return Math.floor(whole / 60) + ":" + (s < 10 ? "0" : "") + s;
+    }
+
+    VideoFrameView {
+        objectName: "videoFrame"
+        anchors.fill: parent
+        player: view.player
+    }
+
+    Rectangle {
+        objectName: "playbackControls"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        implicitHeight: controlsRow.implicitHeight + 8
+        radius: 8
+        color: Qt.rgba(0.12, 0.12, 0.12, 0.78)
+
+        RowLayout {
+            id: controlsRow
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 4
+
+            ToolButton {
+                objectName: "stepBackwardButton"
+                text: "|\u25C0"
+                Accessible.name: qsTr("Кадр назад")
+                palette.buttonText: "white"
+                onClicked: view.player.stepBackward()
+            }
+            ToolButton {
+                objectName: "playPauseButton"
+                text: view.player.playing ? "\u275A\u275A" : "\u25B6"
+                Accessible.name: view.player.playing ? qsTr("Пауза") : qsTr("Воспроизвести")
+                palette.buttonText: "white"
+                onClicked: view.player.playing ? view.player.pause() : view.player.play()
+            }
+            ToolButton {
+                objectName: "stepForwardButton"
+                text: "\u25B6|"
+                Accessible.name: qsTr("Кадр вперёд")
+                palette.buttonText: "white"
+                onClicked: view.player.stepForward()
+            }
+            Label {
+                text: view.timeText(view.player.position)
+                color: "white"
+                font.pixelSize: 11
+            }
+            Slider {
+                id: positionSlider
+                objectName: "positionSlider"
+                Layout.fillWidth: true
+                from: 0
+                to: Math.max(view.player.duration, 0.001)
+                enabled: view.player.duration > 0
+                Accessible.name: qsTr("Позиция")
+                // Follows the player except while the user holds it.
+                Binding on value  {
+                    when: !positionSlider.pressed
+                    value: view.player.position
+                }
+                onMoved: view.player.seek(positionSlider.value)
+            }
+            Label {
+                text: view.timeText(view.player.duration)
+                color: "white"
+                font.pixelSize: 11
+            }
+            ToolButton {
+                objectName: "fullScreenButton"
+                readonly property bool fullScreen: view.Window.window && view.Window.window.visibility === Window.FullScreen
+                text: fullScreen ? "\u2199" : "\u2197"
+                Accessible.name: fullScreen ? qsTr("Выйти из полноэкранного режима") : qsTr("Во весь экран")
+                palette.buttonText: "white"
+                onClicked: view.Window.window.visibility = fullScreen ? Window.Windowed : Window.FullScreen
+            }
+        }
+    }
+}

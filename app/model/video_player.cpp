@@ -1,0 +1,293 @@
+#include "app/model/video_player.h"
+
+#include "engine/texture/texture_video.h"
+#include "platform/log/log.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tavrilo {
+
+VideoPlayer::VideoPlayer(QObject* parent) : QObject(parent) {
+    worker_ = std::thread([this] { run(); });
+}
+
+VideoPlayer::~VideoPlayer() {
+    {
+        std::lock_guard lock(mutex_);
+        commands_.quit = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+quint64 VideoPlayer::replaceCurrentItem(const QString& path) {
+    const quint64 item = path.isEmpty() ? 0 : nextItem_++;
+    {
+        std::lock_guard lock(mutex_);
+        commands_.openItem = item;
+        commands_.openPath = path.toStdString();
+        commands_.play = false;
+        commands_.seekTo.reset();
+        commands_.step = 0;
+    }
+    wake_.notify_all();
+    const bool itemChange = item_ != item;
+    item_ = item;
+    status_ = ItemStatus::unknown;
+    frame_ = QImage();
+    position_ = 0;
+    if (duration_ != 0) {
+        duration_ = 0;
+        emit durationChanged();
+    }
+    if (playing_) {
+        playing_ = false;
+        emit playingChanged();
+    }
+    emit frameChanged();
+    if (itemChange) emit itemChanged();
+    return item;
+}
+
+void VideoPlayer::play() {
+    if (!item_) return;
+    {
+        std::lock_guard lock(mutex_);
+        commands_.play = true;
+        commands_.playSerial = ++playSerial_;
+    }
+    wake_.notify_all();
+    if (!playing_) {
+        playing_ = true;
+        emit playingChanged();
+    }
+}
+
+void VideoPlayer::pause() {
+    {
+        std::lock_guard lock(mutex_);
+        commands_.play = false;
+        commands_.playSerial = ++playSerial_;
+    }
+    wake_.notify_all();
+    if (playing_) {
+        playing_ = false;
+        emit playingChanged();
+    }
+}
+
+void VideoPlayer::seek(double seconds) {
+    if (!item_) return;
+    {
+        std::lock_guard lock(mutex_);
+        commands_.seekTo = seconds; // only the newest counts while the slider moves
+    }
+    wake_.notify_all();
+}
+
+void VideoPlayer::stepForward() {
+    if (!item_) return;
+    pause();
+    {
+        std::lock_guard lock(mutex_);
+        commands_.step = 1;
+    }
+    wake_.notify_all();
+}
+
+void VideoPlayer::stepBackward() {
+    if (!item_) return;
+    pause();
+    {
+        std::lock_guard lock(mutex_);
+        commands_.step = -1;
+    }
+    wake_.notify_all();
+}
+
+void VideoPlayer::run() {
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock lock(mutex_);
+    // Playback is paced from the frame shown when it (re)started: a frame stamped t is due at the
+    // start's wall time plus t minus that frame's stamp.
+    std::optional<Clock::time_point> anchor;
+    double anchorTime = 0;
+    const auto interrupted = [this] {
+        return commands_.quit || commands_.openPath || commands_.seekTo || commands_.step != 0 ||
+               !commands_.play;
+    };
+    for (;;) {
+        if (commands_.quit) return;
+        if (commands_.openPath) {
+            const std::string path = std::move(*commands_.openPath);
+            commands_.openPath.reset();
+            const quint64 item = commands_.openItem;
+            lock.unlock();
+            openOnWorker(item, path);
+            lock.lock();
+            anchor.reset();
+            continue;
+        }
+        if (!video_) {
+            commands_.seekTo.reset();
+            commands_.step = 0;
+            wake_.wait(lock);
+            continue;
+        }
+        if (commands_.seekTo) {
+            const double target = *commands_.seekTo;
+            commands_.seekTo.reset();
+            lock.unlock();
+            seekOnWorker(target);
+            lock.lock();
+            anchor.reset();
+            continue;
+        }
+        if (commands_.step != 0) {
+            const int step = commands_.step;
+            commands_.step = 0;
+            lock.unlock();
+            double time = 0;
+            if (step < 0)
+                seekOnWorker(shownTime_ - video_->frameDuration());
+            else if (!atEnd_ && decodeFrame(time))
+                showFrame(time);
+            else
+                atEnd_ = true;
+            lock.lock();
+            anchor.reset();
+            continue;
+        }
+        if (commands_.play) {
+            lock.unlock();
+            if (atEnd_) seekOnWorker(0); // play again from the start, once
+            double time = 0;
+            const bool decoded = !atEnd_ && decodeFrame(time);
+            lock.lock();
+            if (!decoded) {
+                atEnd_ = true;
+                commands_.play = false;
+                const quint64 serial = commands_.playSerial;
+                lock.unlock();
+                postStopped(serial);
+                lock.lock();
+                continue;
+            }
+            if (!anchor) {
+                anchor = Clock::now();
+                anchorTime = shownTime_;
+            }
+            const auto due = *anchor + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(0.0, time - anchorTime)));
+            wake_.wait_until(lock, due, interrupted);
+            // A pause or a step shows the frame already made; a seek, a new file or the end drop it.
+            if (commands_.quit || commands_.openPath || commands_.seekTo) continue;
+            lock.unlock();
+            showFrame(time);
+            lock.lock();
+            continue;
+        }
+        anchor.reset();
+        wake_.wait(lock);
+    }
+}
+
+void VideoPlayer::openOnWorker(quint64 item, const std::string& path) {
+    video_.reset();
+    atEnd_ = false;
+    shownTime_ = 0;
+    workerItem_ = item;
+    if (path.empty()) return;
+    auto video = std::make_unique<qlet::engine::TextureVideo>();
+    std::string error;
+    ItemStatus status = ItemStatus::failed;
+    double duration = 0, time = 0;
+    if (video->open(path, error)) {
+        video_ = std::move(video);
+        if (decodeFrame(time)) {
+            status = ItemStatus::readyToPlay;
+            duration = video_->duration();
+        } else {
+            video_.reset();
+            error = path + ": no picture decodes";
+        }
+    }
+    if (status == ItemStatus::failed) platform::log(platform::LogLevel::Warning, "video monitor", error);
+    QMetaObject::invokeMethod(
+        this,
+        [this, item, status, duration] {
+            if (item == item_) {
+                status_ = status;
+                duration_ = duration;
+                emit durationChanged();
+            }
+            emit itemStatusChanged(item, status);
+        },
+        Qt::QueuedConnection);
+    // The first picture stands still until play().
+    if (status == ItemStatus::readyToPlay) showFrame(time);
+}
+
+bool VideoPlayer::decodeFrame(double& time) { return video_->decode(time) && convertCurrent(); }
+
+bool VideoPlayer::convertCurrent() {
+    const QSize size(video_->width(), video_->height());
+    QImage* target = nullptr;
+    for (QImage& picture : pictures_)
+        if (&picture != shown_ && picture.size() == size && picture.isDetached()) target = &picture;
+    if (!target) {
+        // Both still held by the main thread (or of another size): a new one; the old stays theirs.
+        target = shown_ == &pictures_[0] ? &pictures_[1] : &pictures_[0];
+        *target = QImage(size, QImage::Format_RGBA8888_Premultiplied);
+    }
+    if (!video_->convert(target->bits(), std::size_t(target->bytesPerLine()), size.width(), size.height()))
+        return false;
+    converted_ = target;
+    return true;
+}
+
+void VideoPlayer::showFrame(double time) {
+    shown_ = converted_;
+    shownTime_ = time;
+    QMetaObject::invokeMethod(
+        this,
+        [this, item = workerItem_, image = *converted_, time] {
+            if (item != item_) return; // a picture of a replaced file
+            frame_ = image;
+            position_ = time;
+            emit frameChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void VideoPlayer::seekOnWorker(double target) {
+    const double frame = video_->frameDuration();
+    const double duration = video_->duration();
+    target = std::max(0.0, duration > frame ? std::min(target, duration - frame) : target);
+    if (!video_->seek(target)) return;
+    atEnd_ = false;
+    // From the key frame up to the first frame that is not more than half a frame early.
+    double time = 0;
+    for (;;) {
+        if (!video_->decode(time)) {
+            atEnd_ = true;
+            return;
+        }
+        if (time >= target - frame / 2) break;
+    }
+    if (convertCurrent()) showFrame(time);
+}
+
+void VideoPlayer::postStopped(quint64 serial) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (serial != playSerial_ || !playing_) return;
+            playing_ = false;
+            emit playingChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace tavrilo
