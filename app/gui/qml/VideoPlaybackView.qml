@@ -11,6 +11,18 @@ Item {
 
     required property VideoPlayer player
 
+    // White on the dark bar, hover and press as a faint light, so the glyph stays readable.
+    component ControlButton: ToolButton {
+        id: button
+        palette.buttonText: "white"
+        background: Rectangle {
+            implicitWidth: 28
+            implicitHeight: 28
+            radius: 4
+            color: button.down ? Qt.rgba(1, 1, 1, 0.25) : button.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+        }
+    }
+
     function timeText(seconds) {
         const whole = Math.max(0, Math.floor(seconds));
         const s = whole % 60;
@@ -40,25 +52,22 @@ Item {
             anchors.rightMargin: 8
             spacing: 4
 
-            ToolButton {
+            ControlButton {
                 objectName: "stepBackwardButton"
                 text: "|\u25C0"
                 Accessible.name: qsTr("Кадр назад")
-                palette.buttonText: "white"
                 onClicked: view.player.stepBackward()
             }
-            ToolButton {
+            ControlButton {
                 objectName: "playPauseButton"
                 text: view.player.playing ? "\u275A\u275A" : "\u25B6"
                 Accessible.name: view.player.playing ? qsTr("Пауза") : qsTr("Воспроизвести")
-                palette.buttonText: "white"
                 onClicked: view.player.playing ? view.player.pause() : view.player.play()
             }
-            ToolButton {
+            ControlButton {
                 objectName: "stepForwardButton"
                 text: "\u25B6|"
                 Accessible.name: qsTr("Кадр вперёд")
-                palette.buttonText: "white"
                 onClicked: view.player.stepForward()
             }
             Label {
@@ -86,12 +95,11 @@ Item {
                 color: "white"
                 font.pixelSize: 11
             }
-            ToolButton {
+            ControlButton {
                 objectName: "fullScreenButton"
                 readonly property bool fullScreen: view.Window.window && view.Window.window.visibility === Window.FullScreen
                 text: fullScreen ? "\u2199" : "\u2197"
                 Accessible.name: fullScreen ? qsTr("Выйти из полноэкранного режима") : qsTr("Во весь экран")
-                palette.buttonText: "white"
                 onClicked: view.Window.window.visibility = fullScreen ? Window.Windowed : Window.FullScreen
             }
         }

@@ -306,8 +306,10 @@ private slots:
         SRTMonitor::Options networkOptions;
         networkOptions.restoreFile = clip("camera-restore.json").toStdString();
         networkOptions.listenPort = 0;
-        networkOptions.browse = [](network::BlackmagicDiscovery::Cameras,
-                                   network::BlackmagicDiscovery::StateChanged state) {
+        int browsing = 0; // how often discovery started
+        networkOptions.browse = [&browsing](network::BlackmagicDiscovery::Cameras,
+                                            network::BlackmagicDiscovery::StateChanged state) {
+            ++browsing;
             state(network::BlackmagicDiscovery::State::browsing);
         };
         networkOptions.resolve = [](const network::BlackmagicEndpoint&,
@@ -332,6 +334,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get(), kDeadlineMs));
         QQuickItem* root = window->contentItem();
         QVERIFY(isShown(root, "liveSide"));
+        QVERIFY(QTest::qWaitFor([&] { return browsing == 1; }, kDeadlineMs));
 
         clickOn(*window, child(root, "fileSourceButton"));
         QVERIFY(QTest::qWaitFor([&] { return isShown(root, "videoFileSide"); }, kDeadlineMs));
@@ -349,6 +352,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get(), kDeadlineMs));
         QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(panels.opened, 1);
+        QVERIFY(isShown(root, "openingSpinner"));
         QVERIFY(panels.filters.join(' ').contains(QStringLiteral("*.mp4")));
         QVERIFY(!panels.filters.join(' ').contains(QStringLiteral("*.*")));
         QVERIFY(settled(*monitor));
@@ -403,8 +407,10 @@ private slots:
         saveViewPicture(*window, QStringLiteral("video-monitor-file-error"));
 
         // Away to the network side and back: the file is closed, the side empty again.
+        QCOMPARE(browsing, 1);
         clickOn(*window, child(root, "liveSourceButton"));
         QVERIFY(QTest::qWaitFor([&] { return isShown(root, "liveSide"); }, kDeadlineMs));
+        QVERIFY(QTest::qWaitFor([&] { return browsing == 2; }, kDeadlineMs));
         QCOMPARE(monitor->fileName(), QString());
         QCOMPARE(monitor->errorMessage(), QString());
         clickOn(*window, child(root, "fileSourceButton"));
