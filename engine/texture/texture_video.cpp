@@ -35,6 +35,9 @@ struct TextureVideo::Media {
     double frameDuration = 1.0 / 24.0;
     double duration = 0;
     bool draining = false;
+    // The matrix and range the scaler was last told: a frame names its own (AVColorSpace, AVColorRange).
+    int scalerMatrix = -1;
+    int scalerRange = -1;
 
     ~Media() {
         sws_freeContext(scaler);
@@ -138,9 +141,26 @@ bool TextureVideo::convert(std::uint8_t* pixels, std::size_t bytesPerRow, int wi
     if (!media_) return false;
     Media& m = *media_;
     const AVFrame& f = *m.frame;
-    m.scaler = sws_getCachedContext(m.scaler, f.width, f.height, AVPixelFormat(f.format), width, height,
-                                    AV_PIX_FMT_RGBA, SWS_AREA, nullptr, nullptr, nullptr);
-    if (!m.scaler) return false;
+    SwsContext* scaler = sws_getCachedContext(m.scaler, f.width, f.height, AVPixelFormat(f.format), width,
+                                              height, AV_PIX_FMT_RGBA, SWS_AREA, nullptr, nullptr, nullptr);
+    if (!scaler) return false;
+    if (scaler != m.scaler) m.scalerMatrix = m.scalerRange = -1;
+    m.scaler = scaler;
+    // Y'CbCr by the matrix and range the stream names (HD video is BT.709), not the scaler's BT.601
+    // video-range default; an unnamed matrix keeps that default.
+    if (f.colorspace != m.scalerMatrix || f.color_range != m.scalerRange) {
+        int *inverse = nullptr, *table = nullptr;
+        int sourceFull = 0, destinationFull = 0, brightness = 0, contrast = 0, saturation = 0;
+        if (sws_getColorspaceDetails(scaler, &inverse, &sourceFull, &table, &destinationFull, &brightness,
+                                     &contrast, &saturation) >= 0) {
+            if (f.color_range == AVCOL_RANGE_JPEG) sourceFull = 1;
+            if (f.color_range == AVCOL_RANGE_MPEG) sourceFull = 0;
+            sws_setColorspaceDetails(scaler, sws_getCoefficients(f.colorspace), sourceFull, table,
+                                     destinationFull, brightness, contrast, saturation);
+        }
+        m.scalerMatrix = f.colorspace;
+        m.scalerRange = f.color_range;
+    }
     std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     const int strides[4] = {int(bytesPerRow), 0, 0, 0};
     if (sws_scale(m.scaler, f.data, f.linesize, 0, f.height, planes, strides) <= 0) return false;

@@ -129,6 +129,12 @@ private slots:
         QVERIFY(run(input + QStringLiteral("-c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le "
                                            "-profile:v main10 -g 4 -tag:v hvc1 '%1'")
                                 .arg(clip("main10.mp4"))));
+        // Y'CbCr by the HD matrix, and said so in the stream: the colours come back only when the
+        // player decodes with the matrix the stream names.
+        QVERIFY(run(input + QStringLiteral("-vf scale=out_color_matrix=bt709:out_range=tv -colorspace bt709 "
+                                           "-color_primaries bt709 -color_trc bt709 -c:v libx264 -pix_fmt yuv420p "
+                                           "-g 4 -qp 0 '%1'")
+                                .arg(clip("bt709.mp4"))));
         // The same stream under the other HEVC sample description, which has no caption.
         QVERIFY(
             run(input +
@@ -255,6 +261,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("H.264 8 bits") << "h264.mp4";
         QTest::newRow("HEVC 10 bits") << "main10.mp4";
+        QTest::newRow("H.264 by the HD matrix") << "bt709.mp4";
     }
     void framesKeepTheirColourAndStepOneAtATime() {
         QFETCH(QString, file);
