@@ -129,6 +129,10 @@ private slots:
         QVERIFY(run(input + QStringLiteral("-c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le "
                                            "-profile:v main10 -g 4 -tag:v hvc1 '%1'")
                                 .arg(clip("main10.mp4"))));
+        // A transport stream keeps its parameter sets in the stream, not in a configuration record.
+        QVERIFY(run(input + QStringLiteral("-c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le "
+                                           "-profile:v main10 -g 4 '%1'")
+                                .arg(clip("main10.ts"))));
         // Y'CbCr by the HD matrix, and said so in the stream: the colours come back only when the
         // player decodes with the matrix the stream names.
         QVERIFY(run(input + QStringLiteral("-vf scale=out_color_matrix=bt709:out_range=tv -colorspace bt709 "
@@ -163,6 +167,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("H.264") << "h264.mp4" << u8("H.264 · 8 бит");
         QTest::newRow("HEVC Main 10") << "main10.mp4" << u8("HEVC Main 10 · 10 бит");
+        QTest::newRow("HEVC Main 10 in a transport stream") << "main10.ts" << u8("HEVC Main 10 · 10 бит");
         QTest::newRow("HEVC without a usable description") << "hev1.mp4" << QString();
     }
     void opensAndPlaysWithTheStreamsCaption() {
