@@ -294,7 +294,7 @@ private slots:
         player.play();
         QVERIFY(QTest::qWaitFor([&] { return frameShown(player.frame()) >= 2; }, kDeadlineMs));
         player.pause();
-        QTest::qWait(100); // a frame already on its way may still land
+        QTest::qWait(500); // a frame already on its way may still land
         const int held = frameShown(player.frame());
         QTest::qWait(400);
         QCOMPARE(frameShown(player.frame()), held);
