@@ -244,6 +244,98 @@ TEST_F(EngineAuto, WithoutFramesTheSummarySaysSoAndThereAreNoVariants) {
     EXPECT_FALSE(variants);
 }
 
+// Variants of a made-up result, after a collection that sampled one 64 × 36 frame (grid 64 × 36).
+class EngineVariants : public EngineAuto {
+protected:
+    void SetUp() override {
+        EngineAuto::SetUp();
+        auto delivery = std::make_shared<Delivery>();
+        collect(delivery);
+        const auto frame = uniformFrame(64, 36, qls::float3(0.2f, 0.2f, 0.2f));
+        engine->autoQueue().sync([&] {
+            engine->collectAutoFrame(frame, cameraParams(), engine->uniforms(), nullptr);
+            engine->finishCollection();
+        });
+        ASSERT_EQ(delivery->count(), 1);
+        full = delivery->frames.front();
+        ASSERT_EQ(full.size(), 64u * 36u);
+    }
+
+    static qls::CameraFrameParams cameraParams() {
+        qls::CameraFrameParams params{};
+        params.ycbcrRange = cs::ycbcrRangeParameters(8, cs::YCbCrRange::Full);
+        params.kr = qls::kBt709Kr;
+        params.kb = qls::kBt709Kb;
+        params.transfer = qls::kTransferSrgb;
+        return params;
+    }
+
+    std::shared_ptr<const QLAutoVariants> variants(const qlet::analysis::AutoResult& result,
+                                                   const std::map<std::string, std::int64_t>& values,
+                                                   const qlet::analysis::AutoFrames& frames) {
+        std::shared_ptr<const QLAutoVariants> made;
+        engine->autoQueue().sync([&] { made = engine->variantsFor(result, values, frames); });
+        return made;
+    }
+
+    qlet::analysis::AutoFrame full;
+};
+
+struct VariantCase {
+    const char* name;
+    std::int32_t axis;
+    std::map<std::string, std::int64_t> values;
+    std::int64_t sceneTemperature;
+    const char* key;
+    std::vector<std::int64_t> expected;
+};
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineVariantSteps : public EngineVariants, public ::testing::WithParamInterface<VariantCase> {};
+
+TEST_P(EngineVariantSteps, StepAroundTheProposalWithinTheSliderRange) {
+    const VariantCase& c = GetParam();
+    ASSERT_FALSE(engine->setSetting("temperature", c.sceneTemperature));
+    qlet::analysis::AutoResult result;
+    result.variantAxis = c.axis;
+    const auto made = variants(result, c.values, {full, full, full});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->key, c.key);
+    EXPECT_EQ(made->values, c.expected);
+    // The variants are previews only: the live scene is as it was.
+    EXPECT_EQ(engine->valueForSetting("temperature"), c.sceneTemperature);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, EngineVariantSteps,
+    ::testing::Values(
+        VariantCase{"tint_near_the_top", 1, {{"tint", 96}, {"temperature", 5}}, 0, "tint", {88, 96, 100}},
+        VariantCase{
+            "temperature_near_the_bottom", 0, {{"temperature", -95}}, 0, "temperature", {-100, -95, -85}},
+        // No proposed temperature: around the scene's own.
+        VariantCase{"scene_temperature", 0, {{"exposure", 20}}, 30, "temperature", {20, 30, 40}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineVariants, PreviewsShowTheMiddleFrameAtTheLastGridAndBlackWhereSamplesRunOut) {
+    qlet::analysis::AutoResult result;
+    // Frames without samples: black.
+    auto made = variants(result, {}, {{}, {}, {}});
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->images.size(), 3u);
+    for (const auto& image : made->images) {
+        EXPECT_EQ(image.width, 64);
+        EXPECT_EQ(image.height, 36);
+        EXPECT_EQ(image.bytes, std::vector<std::uint8_t>(64u * 36u * 3u, 0));
+    }
+    // A middle frame of half the grid: the top half drawn, the bottom half black.
+    const qlet::analysis::AutoFrame half(full.begin(), full.begin() + 64 * 18);
+    made = variants(result, {}, {{}, half, {}});
+    const auto& bytes = made->images[1].bytes;
+    EXPECT_GT(bytes[(17 * 64 + 63) * 3], 60);
+    EXPECT_EQ(bytes[(18 * 64) * 3], 0);
+    EXPECT_TRUE(std::all_of(bytes.begin() + 18 * 64 * 3, bytes.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
 TEST(EngineAutoLifetime, AnEngineEndingWhileACollectionRunsNeverCallsItsCompletion) {
     auto mainQueue = std::make_shared<ManualMainQueue>();
     auto token = std::make_shared<int>(0);
