@@ -336,6 +336,62 @@ TEST_F(EngineVariants, PreviewsShowTheMiddleFrameAtTheLastGridAndBlackWhereSampl
     EXPECT_TRUE(std::all_of(bytes.begin() + 18 * 64 * 3, bytes.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
+FakeCaptureDevice fakeCamera(const std::string& id, int width, int height) {
+    FakeCaptureDevice device;
+    device.info.uniqueID = id;
+    device.info.name = id;
+    CaptureFormat format;
+    format.width = width;
+    format.height = height;
+    format.mediaSubtype = format.pixelFormat = kPixelFormat420v;
+    format.frameRateRanges = {{30, 30}};
+    device.info.formats = {format};
+    return device;
+}
+
+TEST(EngineAutoCamera, ACameraSwitchedDuringACollectionFeedsItFromBothAndItEndsOnce) {
+    auto mainQueue = std::make_shared<ManualMainQueue>();
+    QLCameraEngine::Options options;
+    options.kernels = test::kStandInKernels;
+    options.captureSystem = std::make_shared<FakeCaptureSystem>(
+        std::vector<FakeCaptureDevice>{fakeCamera("wide", 640, 360), fakeCamera("narrow", 400, 224)});
+    options.defaults = std::make_shared<UserDefaults>();
+    options.thermalState = [] { return 0; };
+    options.lowPowerMode = [] { return false; };
+    options.mainQueue = mainQueue;
+    test::withoutModels(options);
+    QLError error;
+    std::shared_ptr<QLCameraEngine> engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    engine->setSyphonEnabled(false);
+    ASSERT_TRUE(engine->startCameraWithID("wide", &error)) << error.description;
+    ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() > 0; }));
+
+    std::mutex lock;
+    std::vector<std::size_t> sizes;
+    int calls = 0;
+    engine->collectFramesThen([&](const qlet::analysis::AutoFrames& frames) {
+        std::lock_guard guard(lock);
+        ++calls;
+        for (const auto& frame : frames)
+            sizes.push_back(frame.size());
+    });
+    const std::uint32_t before = engine->framesStarted();
+    ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() > before + 2; }));
+    ASSERT_TRUE(engine->startCameraWithID("narrow", &error)) << error.description;
+    ASSERT_TRUE(test::eventually([&] {
+        std::lock_guard guard(lock);
+        return calls > 0;
+    }));
+    engine->autoQueue().sync([] {});
+    std::lock_guard guard(lock);
+    EXPECT_EQ(calls, 1);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_LE(sizes.size(), 20u);
+    for (const std::size_t size : sizes)
+        EXPECT_TRUE(size == 320u * 180u || size == 400u * 224u) << size; // step 2, or every pixel
+}
+
 TEST(EngineAutoLifetime, AnEngineEndingWhileACollectionRunsNeverCallsItsCompletion) {
     auto mainQueue = std::make_shared<ManualMainQueue>();
     auto token = std::make_shared<int>(0);
