@@ -1,6 +1,8 @@
 // Automatic correction's cost on the collection queue: sampling one 1920 × 1080 frame onto its
-// 274 × 154 grid, and the solver over a full collection of 20 such frames (a face, a grey wall under
-// a warm light, a saturated jacket and a gradient of other colours).
+// 274 × 154 grid, the solver over a full collection of 20 such frames (a face, a grey wall under a
+// warm light, a saturated jacket and a gradient of other colours), and one variant's preview of a
+// frame with a graded look.
+#include "core/analysis/auto_preview.h"
 #include "core/analysis/auto_sampling.h"
 #include "core/analysis/auto_solver.h"
 #include "core/colorscience/colorscience.h"
@@ -48,6 +50,19 @@ void BM_SolveAuto1080pCollection(benchmark::State& state) {
     state.counters["samples"] = double(frames.size() * frames.front().size());
 }
 BENCHMARK(BM_SolveAuto1080pCollection)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewOfOneFrame(benchmark::State& state) {
+    const analysis::AutoFrames frames = collection();
+    style::Style look;
+    look.contrast = 20;
+    look.saturation = 15;
+    look.vignette.amount = 30;
+    qls::PipelineUniforms uniforms = pipeline::buildUniforms(look, {10, 20, -5});
+    skin::applySkinModel(uniforms, skin::genericSkinModel());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analysis::renderAutoFrame(frames[10], 274, 154, uniforms));
+}
+BENCHMARK(BM_PreviewOfOneFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SampleFrame1080p(benchmark::State& state) {
     constexpr int W = 1920, H = 1080;
