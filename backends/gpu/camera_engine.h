@@ -321,6 +321,7 @@ public:
     std::vector<std::uint32_t> scopeCounts() const;
     // The picture of the last counts, or nothing before any.
     std::optional<QLVectorscopeImage> vectorscopeImage() const;
+
     // ---- automatic correction and style transfer ----
     using FramesCompletion = std::function<void(const qlet::analysis::AutoFrames& frames)>;
     // Takes up to 20 frames within 3 seconds from the frame loop, samples each on a coarse grid on the
@@ -335,7 +336,8 @@ public:
     void runAutoWithCompletion(AutoCompletion completion);
     // A solve's proposals by setting key, and in `summary` (when given) one line saying what they change.
     static std::map<std::string, std::int64_t> autoValuesForResult(const qlet::analysis::AutoResult& result,
-                                                                   std::size_t frameCount, std::string* summary);
+                                                                   std::size_t frameCount,
+                                                                   std::string* summary);
     // Three previews of the middle frame along the result's variant axis, on the live look and scene
     // with `values` applied; automatic-correction queue only (it reads the grid of the last frame).
     std::shared_ptr<const QLAutoVariants> variantsFor(const qlet::analysis::AutoResult& result,
@@ -348,6 +350,7 @@ public:
                           const std::shared_ptr<const qlet::lut::CubeLut>& inputLut);
     // Ends the running collection and delivers its frames; automatic-correction queue only.
     void finishCollection();
+    // The queue the collections, the solves and the previews run on, in order ("Quillet.auto").
     tavrilo::platform::SerialQueue& autoQueue() const { return *autoQueue_; }
 
     // ---- automatic framing ----
