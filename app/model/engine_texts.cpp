@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tavrilo {
@@ -33,6 +34,22 @@ constexpr const char* kContext = "Engine";
     QT_TRANSLATE_NOOP("Engine", "нет анализа кадра"),
     QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: файла нет или формат не подходит."),
     QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео."),
+    // Automatic correction: its summary's fixed parts, the muted channels, the variants' captions.
+    QT_TRANSLATE_NOOP("Engine", "нет кадров с камеры"),
+    QT_TRANSLATE_NOOP("Engine", "баланс белого не менял: мало нейтральных цветов"),
+    QT_TRANSLATE_NOOP("Engine", "красный"),
+    QT_TRANSLATE_NOOP("Engine", "оранжевый"),
+    QT_TRANSLATE_NOOP("Engine", "жёлтый"),
+    QT_TRANSLATE_NOOP("Engine", "зелёный"),
+    QT_TRANSLATE_NOOP("Engine", "бирюзовый"),
+    QT_TRANSLATE_NOOP("Engine", "синий"),
+    QT_TRANSLATE_NOOP("Engine", "фиолетовый"),
+    QT_TRANSLATE_NOOP("Engine", "пурпурный"),
+    QT_TRANSLATE_NOOP("Engine", "Холоднее"),
+    QT_TRANSLATE_NOOP("Engine", "Авто"),
+    QT_TRANSLATE_NOOP("Engine", "Теплее"),
+    QT_TRANSLATE_NOOP("Engine", "Зеленее"),
+    QT_TRANSLATE_NOOP("Engine", "Пурпурнее"),
 };
 
 // The templates the engine fills, mirrored from its code with %1, %2… for the parts in their order.
@@ -53,6 +70,28 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
+    // Parts of automatic correction's summary; a line with the skin's or the face's note comes first,
+    // so the shorter template does not take the note as its last part.
+    QT_TRANSLATE_NOOP("Engine", "баланс белого %1 / %2 (оттенок — по коже)"),
+    QT_TRANSLATE_NOOP("Engine", "баланс белого %1 / %2"),
+    QT_TRANSLATE_NOOP("Engine", "оттенок %1 по коже; температуру не менял: мало нейтральных цветов"),
+    QT_TRANSLATE_NOOP("Engine", "экспозиция %1 ст. (по лицу)"),
+    QT_TRANSLATE_NOOP("Engine", "экспозиция %1 ст."),
+    QT_TRANSLATE_NOOP("Engine", "света %1"),
+    QT_TRANSLATE_NOOP("Engine", "тени %1"),
+    QT_TRANSLATE_NOOP("Engine", "контраст %1"),
+};
+
+// Lines made of a lead and a list: the one part is the list's items joined by the separator, and each
+// item is a line of its own (a fixed sentence or a filled template).
+struct ListTemplate {
+    const char* source;
+    const char* separator;
+};
+constexpr ListTemplate kLists[] = {
+    // Automatic correction's summary: what changed, part by part.
+    {QT_TRANSLATE_NOOP("Engine", "Авто: %1"), " · "},
+    {QT_TRANSLATE_NOOP("Engine", "приглушены: %1"), ", "},
 };
 
 struct Template {
@@ -93,7 +132,33 @@ QString sentence(const QString& text) {
     return QCoreApplication::translate(kContext, text.toUtf8().constData());
 }
 
+QString line(const QString& text);
+
+// `translated` with its "%1" replaced once by `part`.
+QString filled(const QString& translated, const QString& part) {
+    const qsizetype at = translated.indexOf(QStringLiteral("%1"));
+    return at < 0 ? translated : translated.left(at) + part + translated.mid(at + 2);
+}
+
+std::optional<QString> listLine(const QString& text) {
+    for (const ListTemplate& list : kLists) {
+        const QString source = QString::fromUtf8(list.source);
+        const qsizetype at = source.indexOf(QStringLiteral("%1"));
+        const QString lead = source.left(at);
+        const QString tail = source.mid(at + 2);
+        if (text.size() < lead.size() + tail.size() || !text.startsWith(lead) || !text.endsWith(tail))
+            continue;
+        const QString separator = QString::fromUtf8(list.separator);
+        QStringList items = text.mid(lead.size(), text.size() - lead.size() - tail.size()).split(separator);
+        for (QString& item : items)
+            item = line(item);
+        return filled(QCoreApplication::translate(kContext, list.source), items.join(separator));
+    }
+    return std::nullopt;
+}
+
 QString line(const QString& text) {
+    if (std::optional<QString> list = listLine(text)) return *list;
     for (const Template& known : templates()) {
         const QRegularExpressionMatch match = known.pattern.match(text);
         if (!match.hasMatch()) continue;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -93,20 +94,72 @@ private slots:
     // templates (parts with "%" and "«»" of their own included), names and foreign messages.
     void russianStaysAsTheEngineWroteIt_data() {
         QTest::addColumn<QString>("text");
-        for (const char* text :
-             {"64×36 · 420v · матрица BT.709 · кривая не указана",
-              "64×36 · 420v · матрица BT.601 · кривая Log → LUT → sRGB", "Глубина 12 мс · 30 раз в секунду",
-              "Глубина недоступна: Модель сегментации человека не найдена в приложении",
-              "24 кадра · затвор 180° · размытие сила 50",
-              "LUT «50% «тёплый»» не читается: line 3: bad value", "PNG не записался", "Камера не найдена",
-              "permission denied", "",
-              "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
-              "/dev/video9"})
+        for (
+            const char* text :
+            {"64×36 · 420v · матрица BT.709 · кривая не указана",
+             "64×36 · 420v · матрица BT.601 · кривая Log → LUT → sRGB", "Глубина 12 мс · 30 раз в секунду",
+             "Глубина недоступна: Модель сегментации человека не найдена в приложении",
+             "24 кадра · затвор 180° · размытие сила 50", "LUT «50% «тёплый»» не читается: line 3: bad value",
+             "PNG не записался", "Камера не найдена", "permission denied", "",
+             "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
+             "/dev/video9",
+             "Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 · "
+             "приглушены: красный, синий"})
             QTest::newRow(text) << u8(text);
     }
     void russianStaysAsTheEngineWroteIt() {
         QFETCH(QString, text);
         QCOMPARE(engineText(text.toStdString()), text);
+    }
+
+    // Automatic correction's summary is translated part by part, and the channels it mutes one by one,
+    // while a template that has " · " of its own stays one line. A small catalogue of its own, so the
+    // test does not wait for the shipped translations.
+    void summaryPartByPart() {
+        class Catalogue : public QTranslator {
+        public:
+            QString translate(const char* context, const char* source, const char*, int) const override {
+                static const std::map<QString, QString> english = {
+                    {u8("Авто: %1"), u8("Auto: %1")},
+                    {u8("баланс белого %1 / %2 (оттенок — по коже)"),
+                     u8("white balance %1 / %2 (tint by the skin)")},
+                    {u8("баланс белого %1 / %2"), u8("white balance %1 / %2")},
+                    {u8("экспозиция %1 ст. (по лицу)"), u8("exposure %1 stops (by the face)")},
+                    {u8("экспозиция %1 ст."), u8("exposure %1 stops")},
+                    {u8("света %1"), u8("highlights %1")},
+                    {u8("приглушены: %1"), u8("muted: %1")},
+                    {u8("красный"), u8("red")},
+                    {u8("синий"), u8("blue")},
+                    {u8("нет кадров с камеры"), u8("no camera frames")},
+                    {u8("Авто"), u8("Auto")},
+                    {u8("24 кадра · затвор %1° · размытие сила %2"), u8("24 fps · shutter %1° · blur %2")},
+                };
+                if (QByteArray(context) != "Engine") return {};
+                const auto found = english.find(QString::fromUtf8(source));
+                return found == english.end() ? QString() : found->second;
+            }
+            bool isEmpty() const override { return false; }
+        } catalogue;
+        QCoreApplication::installTranslator(&catalogue);
+        struct Uninstall {
+            QTranslator* translator;
+            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
+        } uninstall{&catalogue};
+
+        const std::pair<const char*, const char*> lines[] = {
+            {"Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 · "
+             "приглушены: красный, синий",
+             "Auto: white balance +12 / -3 (tint by the skin) · exposure +0.7 stops (by the face) · "
+             "highlights -20 · "
+             "muted: red, blue"},
+            {"Авто: баланс белого +0 / +0 · экспозиция -1.5 ст.",
+             "Auto: white balance +0 / +0 · exposure -1.5 stops"},
+            {"Авто: нет кадров с камеры", "Auto: no camera frames"},
+            {"Авто", "Auto"},
+            {"24 кадра · затвор 180° · размытие сила 50", "24 fps · shutter 180° · blur 50"},
+        };
+        for (const auto& [russian, english] : lines)
+            QCOMPARE(engineText(std::string(russian)), u8(english));
     }
 
     void englishOverTheEngine() {

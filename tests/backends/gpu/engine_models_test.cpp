@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -457,4 +458,42 @@ TEST_F(EngineModels, LipstickLandsOnTheLipsOnly) {
         for (std::size_t c = 0; c < 3; ++c)
             EXPECT_NEAR(after[i][c], before[i][c], 3)
                 << (i == 1 ? "the forehead" : "the wall") << " channel " << c;
+}
+
+TEST_F(EngineModels, AutomaticCorrectionSamplesTheFaceAsSkinAndJudgesExposureByIt) {
+    ASSERT_NO_FATAL_FAILURE(startHeldAt(kClose));
+    const qls::float2 cheek = kClose.frame(kCheekX, kCheekY);
+    const qls::float2 wall = kClose.frame(kWallX, kWallY);
+    ASSERT_TRUE(test::eventually([&] { return maskSkin(cheek) >= 128; })) << "skin " << maskSkin(cheek);
+
+    std::mutex lock;
+    std::optional<qlet::analysis::AutoFrames> collected;
+    engine->collectFramesThen([&](const qlet::analysis::AutoFrames& frames) {
+        std::lock_guard guard(lock);
+        collected = frames;
+    });
+    ASSERT_TRUE(test::eventually([&] {
+        std::lock_guard guard(lock);
+        return collected.has_value();
+    }));
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(collected->empty());
+    // 1280 × 720: every fifth pixel from the second, 256 × 144 samples; the skin weight around a frame
+    // point is the mean over 3 × 3 samples.
+    const auto skinAround = [](const qlet::analysis::AutoFrame& frame, qls::float2 at) {
+        const int column = (int(at.x) - 2) / 5, row = (int(at.y) - 2) / 5;
+        double sum = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                sum += frame[std::size_t((row + dy) * 256 + column + dx)].skin;
+        return sum / 9;
+    };
+    for (const qlet::analysis::AutoFrame& frame : *collected) {
+        ASSERT_EQ(frame.size(), 256u * 144u);
+        EXPECT_GE(skinAround(frame, cheek), 0.5);
+        EXPECT_LT(skinAround(frame, wall), 0.3);
+    }
+    const qlet::analysis::AutoResult result = qlet::analysis::solveAuto(*collected);
+    EXPECT_TRUE(result.exposureByFace);
+    EXPECT_TRUE(result.exposure);
 }
