@@ -246,8 +246,8 @@ TransferResult solveTransfer(std::span<const ReferenceSample> reference, const A
     for (const AutoFrame& frame : frames)
         total += frame.size();
     const std::size_t stride = std::max<std::size_t>(1, total / kCameraSampleTarget);
-    const qls::float3x3 balance = colorscience::toShaderMatrix(colorscience::whiteBalanceMatrix(
-        {float(correction.temperature), float(correction.tint)}));
+    const qls::float3x3 balance = colorscience::toShaderMatrix(
+        colorscience::whiteBalanceMatrix({float(correction.temperature), float(correction.tint)}));
     const float gain = std::exp2(2.0f * float(correction.exposure) / 100.0f);
     std::vector<CameraSample> camera;
     camera.reserve(total / stride + 1);
@@ -287,9 +287,8 @@ TransferResult solveTransfer(std::span<const ReferenceSample> reference, const A
     const ColorStats refColor = colorStats(ref);
     const double camChroma = colorStats(renderLook(camera, look)).median;
     if (refColor.median > 0.0 && camChroma > 0.0)
-        look.saturation =
-            nint(std::clamp((refColor.median / camChroma - 1.0) * 100.0, double(-kSaturationLimit),
-                            double(kSaturationLimit)));
+        look.saturation = nint(std::clamp((refColor.median / camChroma - 1.0) * 100.0,
+                                          double(-kSaturationLimit), double(kSaturationLimit)));
 
     // Density: lightness falls faster with chroma as density rises.
     if (refColor.median > 0.0 && colorStats(renderLook(camera, look)).median > 0.0) {
@@ -329,7 +328,8 @@ TransferResult solveTransfer(std::span<const ReferenceSample> reference, const A
             hue = nint(angleOf(da, db)) % 360;
         };
         zone(refTints.shadows, camTints.shadows, look.toning.shadowsHue, look.toning.shadowsAmount);
-        zone(refTints.highlights, camTints.highlights, look.toning.highlightsHue, look.toning.highlightsAmount);
+        zone(refTints.highlights, camTints.highlights, look.toning.highlightsHue,
+             look.toning.highlightsAmount);
     }
 
     // HSL, on the look with everything above.
@@ -340,13 +340,14 @@ TransferResult solveTransfer(std::span<const ReferenceSample> reference, const A
         const ChannelStats& c = camChannels[std::size_t(k)];
         style::HslAdjustment& hsl = look.hsl[std::size_t(k)];
         if (r.share >= 0.02 && c.share >= 0.02) {
-            const double diff = std::remainder(angleOf(r.sumCos, r.sumSin) - angleOf(c.sumCos, c.sumSin), 360.0);
+            const double diff =
+                std::remainder(angleOf(r.sumCos, r.sumSin) - angleOf(c.sumCos, c.sumSin), 360.0);
             const double unit = diff >= 0.0 ? double(pipeline::hslHueShiftDegrees(k, 100))
                                             : -double(pipeline::hslHueShiftDegrees(k, -100));
             hsl.hue = nint(std::clamp(diff / unit * 100.0, double(-kHslLimit), double(kHslLimit)));
             if (c.meanChroma > 0.0)
-                hsl.saturation = nint(
-                    std::clamp((r.meanChroma / c.meanChroma - 1.0) * 100.0, double(-kHslLimit), double(kHslLimit)));
+                hsl.saturation = nint(std::clamp((r.meanChroma / c.meanChroma - 1.0) * 100.0,
+                                                 double(-kHslLimit), double(kHslLimit)));
             result.matched.push_back(style::HslChannel(k));
         } else if (r.share < 0.005 && c.share >= 0.02) {
             hsl.saturation = kMutedSaturation;

@@ -18,7 +18,8 @@ using qlet::style::HslChannel;
 
 qls::float3 fromLch(double L, double chroma, double hueDegrees) {
     const double h = hueDegrees * std::numbers::pi / 180.0;
-    return qls::oklabToLinear(qls::float3(float(L), float(chroma * std::cos(h)), float(chroma * std::sin(h))));
+    return qls::oklabToLinear(
+        qls::float3(float(L), float(chroma * std::cos(h)), float(chroma * std::sin(h))));
 }
 
 Pixel pixelLc(double L, double chroma) {
@@ -40,7 +41,8 @@ struct Patch {
 std::vector<ReferenceSample> referenceOf(std::initializer_list<Patch> patches, bool face = false) {
     std::vector<ReferenceSample> samples;
     for (const Patch& p : patches)
-        samples.insert(samples.end(), std::size_t(p.count), ReferenceSample{fromLch(p.L, p.chroma, p.hue), face});
+        samples.insert(samples.end(), std::size_t(p.count),
+                       ReferenceSample{fromLch(p.L, p.chroma, p.hue), face});
     return samples;
 }
 
@@ -180,7 +182,8 @@ TEST_P(ChannelOfHue, TakesTheNearestCentreAndTheUpperFromTheMidpoint) {
 INSTANTIATE_TEST_SUITE_P(Borders, ChannelOfHue,
                          ::testing::Values(HueCase{0.0, HslChannel::Red}, HueCase{29.0, HslChannel::Red},
                                            HueCase{40.99, HslChannel::Red}, HueCase{41.0, HslChannel::Orange},
-                                           HueCase{81.5, HslChannel::Yellow}, HueCase{229.5, HslChannel::Blue},
+                                           HueCase{81.5, HslChannel::Yellow},
+                                           HueCase{229.5, HslChannel::Blue},
                                            HueCase{358.49, HslChannel::Magenta},
                                            HueCase{358.5, HslChannel::Red}, HueCase{10.0, HslChannel::Red}));
 
@@ -199,10 +202,13 @@ TEST(StyleTransferSolve, NoReferenceOrNoCameraSamplesGiveNoValues) {
 // A reference more colourful than the camera, its lightness falling as chroma rises (as dense film
 // colour does): saturation goes up and density moves the camera's slope to the reference's.
 TEST(StyleTransferSolve, SaturationAndDensityMoveTowardsTheReference) {
-    const AutoFrames frames = framesOf({{0.55, 0.06, 30, 40}, {0.6, 0.08, 150, 40}, {0.5, 0.1, 260, 40},
-                                        {0.65, 0.05, 100, 40}, {0.5, 0.0, 0, 40}});
-    std::vector<ReferenceSample> reference =
-        referenceOf({{0.68, 0.05, 30, 40}, {0.6, 0.085, 150, 40}, {0.52, 0.11, 260, 40}, {0.44, 0.14, 100, 40}});
+    const AutoFrames frames = framesOf({{0.55, 0.06, 30, 40},
+                                        {0.6, 0.08, 150, 40},
+                                        {0.5, 0.1, 260, 40},
+                                        {0.65, 0.05, 100, 40},
+                                        {0.5, 0.0, 0, 40}});
+    std::vector<ReferenceSample> reference = referenceOf(
+        {{0.68, 0.05, 30, 40}, {0.6, 0.085, 150, 40}, {0.52, 0.11, 260, 40}, {0.44, 0.14, 100, 40}});
     addGreys(reference, 40);
     const TransferResult r = solveTransfer(reference, frames, {});
 
@@ -243,8 +249,8 @@ TEST_P(ToningFromTint, GivesTheTintsAngleAndSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tints, ToningFromTint,
-                         ::testing::Values(ToningCase{90.4, 0.02, 90, 50},  // amount 0.02 / 0.04
-                                           ToningCase{359.6, 0.02, 0, 50}, // rounds to 360: written 0
+                         ::testing::Values(ToningCase{90.4, 0.02, 90, 50},     // amount 0.02 / 0.04
+                                           ToningCase{359.6, 0.02, 0, 50},     // rounds to 360: written 0
                                            ToningCase{40.0, 0.045, 40, 100})); // capped at 100
 
 TEST(StyleTransferSolve, ToningNeedsTwoPercentNeutralsAndOnePercentZoneWeight) {
@@ -265,8 +271,8 @@ TEST(StyleTransferSolve, ToningNeedsTwoPercentNeutralsAndOnePercentZoneWeight) {
 
 // The camera shows red, green and blue; the reference has a redder red and a bluer blue and no green.
 TEST(StyleTransferSolve, MatchesSharedChannelsAndMutesWhatTheReferenceLacks) {
-    const AutoFrames frames = framesOf({{0.55, 0.12, 35, 30}, {0.6, 0.12, 142, 30}, {0.45, 0.12, 250, 30},
-                                        {0.5, 0.0, 0, 30}});
+    const AutoFrames frames =
+        framesOf({{0.55, 0.12, 35, 30}, {0.6, 0.12, 142, 30}, {0.45, 0.12, 250, 30}, {0.5, 0.0, 0, 30}});
     std::vector<ReferenceSample> reference =
         referenceOf({{0.55, 0.15, 22, 30}, {0.45, 0.09, 270, 30}, {0.5, 0.0, 0, 30}});
     const TransferResult r = solveTransfer(reference, frames, {});
@@ -301,8 +307,8 @@ TEST(StyleTransferSolve, BlackAndWhiteReferenceKeepsSaturationAndMutesTheCameras
 // A face's colour counts for the tone, never for colour: recolouring the face at the same lightness
 // changes nothing, while making it brighter changes the tone.
 TEST(StyleTransferSolve, FaceCountsForTonePercentilesOnly) {
-    const AutoFrames frames = framesOf({{0.5, 0.08, 30, 40}, {0.6, 0.08, 150, 40}, {0.3, 0.0, 0, 40},
-                                        {0.8, 0.0, 0, 40}});
+    const AutoFrames frames =
+        framesOf({{0.5, 0.08, 30, 40}, {0.6, 0.08, 150, 40}, {0.3, 0.0, 0, 40}, {0.8, 0.0, 0, 40}});
     const auto withFace = [](Patch face, bool marked) {
         std::vector<ReferenceSample> r = referenceOf({{0.55, 0.1, 32, 60}, {0.65, 0.06, 150, 60}});
         addGreys(r, 60);
@@ -332,13 +338,21 @@ struct SummaryCase {
 
 class TransferSummaryCases : public ::testing::TestWithParam<SummaryCase> {};
 
-TEST_P(TransferSummaryCases, ReadsLineByLine) { EXPECT_EQ(transferSummary(GetParam().result), GetParam().text); }
+TEST_P(TransferSummaryCases, ReadsLineByLine) {
+    EXPECT_EQ(transferSummary(GetParam().result), GetParam().text);
+}
 
 TransferResult resultWith(bool toning, std::vector<HslChannel> matched, std::vector<HslChannel> muted) {
     TransferResult r;
-    r.values = {{"contrast", 12},         {"highlights", -8},   {"shadows", 0},
-                {"blacks", -4},           {"saturation", 15},   {"density", -60},
-                {"toning.shadowsHue", 0}, {"toning.shadowsAmount", 35}, {"toning.highlightsHue", 215},
+    r.values = {{"contrast", 12},
+                {"highlights", -8},
+                {"shadows", 0},
+                {"blacks", -4},
+                {"saturation", 15},
+                {"density", -60},
+                {"toning.shadowsHue", 0},
+                {"toning.shadowsAmount", 35},
+                {"toning.highlightsHue", 215},
                 {"toning.highlightsAmount", 7}};
     r.toningFound = toning;
     r.matched = std::move(matched);
@@ -348,17 +362,17 @@ TransferResult resultWith(bool toning, std::vector<HslChannel> matched, std::vec
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TransferSummaryCases,
-    ::testing::Values(
-        SummaryCase{resultWith(false, {}, {}), "тон: контраст +12, света -8, тени +0, чёрные -4\n"
-                                               "насыщенность +15, плотность -60\n"
-                                               "тонирование не найдено"},
-        // The titles joined in the lists' order, which the solver fills in channel order.
-        SummaryCase{resultWith(true, {HslChannel::Red, HslChannel::Cyan, HslChannel::Magenta},
-                               {HslChannel::Orange, HslChannel::Purple}),
-                    "тон: контраст +12, света -8, тени +0, чёрные -4\n"
-                    "насыщенность +15, плотность -60\n"
-                    "тонирование: тени 0°/35, света 215°/7\n"
-                    "HSL по референсу: красный, бирюзовый, пурпурный\n"
-                    "приглушены (нет в референсе): оранжевый, фиолетовый"}));
+    ::testing::Values(SummaryCase{resultWith(false, {}, {}),
+                                  "тон: контраст +12, света -8, тени +0, чёрные -4\n"
+                                  "насыщенность +15, плотность -60\n"
+                                  "тонирование не найдено"},
+                      // The titles joined in the lists' order, which the solver fills in channel order.
+                      SummaryCase{resultWith(true, {HslChannel::Red, HslChannel::Cyan, HslChannel::Magenta},
+                                             {HslChannel::Orange, HslChannel::Purple}),
+                                  "тон: контраст +12, света -8, тени +0, чёрные -4\n"
+                                  "насыщенность +15, плотность -60\n"
+                                  "тонирование: тени 0°/35, света 215°/7\n"
+                                  "HSL по референсу: красный, бирюзовый, пурпурный\n"
+                                  "приглушены (нет в референсе): оранжевый, фиолетовый"}));
 
 } // namespace
