@@ -218,6 +218,9 @@ QLCameraEngine::~QLCameraEngine() {
     // it are dropped, the session being stopped.
     if (captureQueue_) captureQueue_->sync([] {});
     captureQueue_.reset();
+    // Collections and solves read the settings and the perception object; a collection's timer not yet
+    // due is dropped.
+    autoQueue_.reset();
     queue_.reset();
     {
         // The analyses' queues join before the perception object they read goes.

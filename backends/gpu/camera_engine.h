@@ -9,8 +9,12 @@
 #include "backends/gpu/dof_passes.h"
 #include "backends/gpu/motion_blur.h"
 #include "backends/gpu/pipelines.h"
+#include "backends/gpu/ql_auto_variants.h"
 #include "backends/gpu/ql_skin_check.h"
 #include "backends/gpu/thermal_budget.h"
+#include "core/analysis/auto_frames.h"
+#include "core/analysis/auto_sampling.h"
+#include "core/analysis/auto_solver.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/composition.h"
 #include "core/style/style.h"
@@ -322,6 +326,33 @@ public:
     // The picture of the last counts, or nothing before any.
     std::optional<QLVectorscopeImage> vectorscopeImage() const;
     // ---- automatic correction and style transfer ----
+    using FramesCompletion = std::function<void(const qlet::analysis::AutoFrames& frames)>;
+    // Takes up to 20 frames within 3 seconds from the frame loop, samples each on a coarse grid on the
+    // automatic-correction queue ("Quillet.auto") and calls `completion` there once with them (there
+    // may be none). A request made while a collection runs is dropped and its completion never runs.
+    void collectFramesThen(FramesCompletion completion);
+    using AutoCompletion = std::function<void(std::map<std::string, std::int64_t> values, std::string summary,
+                                              std::shared_ptr<const QLAutoVariants> variants)>;
+    // Collects frames, solves them and renders the variants on the automatic-correction queue; the
+    // completion runs once on `mainQueue` (on that queue without one), with no variants when no frame
+    // came. Dropped like collectFramesThen while a collection runs. Nothing is applied.
+    void runAutoWithCompletion(AutoCompletion completion);
+    // A solve's proposals by setting key, and in `summary` (when given) one line saying what they change.
+    static std::map<std::string, std::int64_t> autoValuesForResult(const qlet::analysis::AutoResult& result,
+                                                                   std::size_t frameCount, std::string* summary);
+    // Three previews of the middle frame along the result's variant axis, on the live look and scene
+    // with `values` applied; automatic-correction queue only (it reads the grid of the last frame).
+    std::shared_ptr<const QLAutoVariants> variantsFor(const qlet::analysis::AutoResult& result,
+                                                      const std::map<std::string, std::int64_t>& values,
+                                                      const qlet::analysis::AutoFrames& frames);
+    // Samples one frame handed over by the frame loop into the running collection; ignored when none
+    // runs. Automatic-correction queue only (public for tests).
+    void collectAutoFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
+                          const qls::CameraFrameParams& params, const qls::PipelineUniforms& uniforms,
+                          const std::shared_ptr<const qlet::lut::CubeLut>& inputLut);
+    // Ends the running collection and delivers its frames; automatic-correction queue only.
+    void finishCollection();
+    tavrilo::platform::SerialQueue& autoQueue() const { return *autoQueue_; }
     // Style transfer: values (every tone, saturation, density, toning and HSL key), the summary and the
     // reference's thumbnail (base64 JPEG; none when it does not encode), or only an error sentence.
     using TransferCompletion = std::function<void(
@@ -334,6 +365,7 @@ public:
     void transferStyleFromImageAtURL(const std::filesystem::path& file, TransferCompletion completion);
     // Marks the live look as made from a reference with this thumbnail, or by hand with none.
     void setStyleReferenceThumbnail(std::optional<std::string> thumbnailBase64);
+
     // ---- automatic framing ----
     // While the continuous mode is on or a one-shot framing measures, the frame loop tracks faces.
     bool compositionNeedsFace() const;
@@ -512,6 +544,25 @@ private:
                                  const qlet::pipeline::CompositionView& view) const;
 
     std::shared_ptr<Private> private_;
+
+    // Automatic correction's collection. The flag and the count are shared with the frame loop, which
+    // checks the flag first; the rest belongs to autoQueue_.
+    void startCollection(FramesCompletion completion, const std::shared_ptr<tavrilo::gpu::Texture>& mask);
+    // Capture queue: hands the frame to a running collection that still takes frames.
+    void offerAutoFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
+                        const qls::CameraFrameParams& params, const qls::PipelineUniforms& uniforms,
+                        const std::shared_ptr<const qlet::lut::CubeLut>& inputLut);
+    std::atomic<bool> autoCollecting_{false};
+    std::atomic<std::uint64_t> autoFramesTaken_{0};
+    qlet::analysis::AutoFrames autoFrames_;
+    qlet::analysis::AutoMask autoMask_; // the person mask's skin channel at the start
+    std::uint64_t autoGridWidth_ = 0;   // grid of the frame sampled last
+    std::uint64_t autoGridHeight_ = 0;
+    FramesCompletion framesCompletion_;
+    std::uint64_t autoCollection_ = 0; // counts starts, so a timer ends only its own collection
+    // Its items call into the engine: the destructor lets it drain before what they read goes.
+    std::unique_ptr<tavrilo::platform::SerialQueue> autoQueue_ =
+        std::make_unique<tavrilo::platform::SerialQueue>("Quillet.auto");
 
     struct SkinCheckInputs;
     SkinCheckInputs skinCheckInputs() const;

@@ -357,6 +357,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const bool dofRuns = disparity != nullptr && dofAperture > 0;
     if (dofRuns) params.dither = 1;
 
+    // 15. Automatic correction's frames: the buffer and copies of the parameters go to its queue.
+    offerAutoFrame(buffer, params, uniforms, inputLut);
+
     // 16. Texture overlay: the layer plays while the amount is above 0; its texture is kept alive by
     // the command buffer that reads it.
     qls::TextureOverlay overlay{};

@@ -99,6 +99,8 @@ bool inside(const std::vector<qls::float2>& polygon, float x, float y) {
     return in;
 }
 
+} // namespace
+
 float readPlane(const std::uint8_t* row, int column, int components, int component, bool sixteenBit) {
     const std::size_t index = std::size_t(column) * std::size_t(components) + std::size_t(component);
     if (sixteenBit) {
@@ -108,8 +110,6 @@ float readPlane(const std::uint8_t* row, int column, int components, int compone
     }
     return float(row[index]) / 255.0f;
 }
-
-} // namespace
 
 std::vector<qls::float2> convexHull(std::vector<qls::float2> points) {
     if (points.size() < 3) return points;

@@ -59,6 +59,9 @@ struct CameraPlanes {
     bool sixteenBit = false;
 };
 
+// One code of a plane row, 0..1: component `component` of the `components`-wide element at `column`.
+float readPlane(const std::uint8_t* row, int column, int components, int component, bool sixteenBit);
+
 // The face's skin: an outline whose hull is the area, and holes (eyes, brows, lips) left out.
 struct FaceRegions {
     std::vector<qls::float2> outline;

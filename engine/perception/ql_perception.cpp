@@ -29,18 +29,6 @@ std::shared_ptr<gpu::Texture> sharedTexture(const gpu::Device& device, gpu::Pixe
     return device.newTexture(descriptor);
 }
 
-qlet::skin::CameraPlanes planesOf(const platform::PixelBuffer& buffer) {
-    qlet::skin::CameraPlanes planes;
-    planes.luma = buffer.planeData(0);
-    planes.lumaBytesPerRow = buffer.bytesPerRow(0);
-    planes.chroma = buffer.planeData(1);
-    planes.chromaBytesPerRow = buffer.bytesPerRow(1);
-    planes.width = buffer.width();
-    planes.height = buffer.height();
-    planes.sixteenBit = buffer.bytesPerElement(0) == 2;
-    return planes;
-}
-
 // The face box in shares of the frame: the bounding box of the face oval.
 std::optional<qlet::pipeline::FaceBox> faceBoxOf(const qlet::perception::TrackedFace& face, int width,
                                                  int height) {
@@ -58,6 +46,18 @@ std::optional<qlet::pipeline::FaceBox> faceBoxOf(const qlet::perception::Tracked
 }
 
 } // namespace
+
+qlet::skin::CameraPlanes cameraPlanesOf(const platform::PixelBuffer& buffer) {
+    qlet::skin::CameraPlanes planes;
+    planes.luma = buffer.planeData(0);
+    planes.lumaBytesPerRow = buffer.bytesPerRow(0);
+    planes.chroma = buffer.planeData(1);
+    planes.chromaBytesPerRow = buffer.bytesPerRow(1);
+    planes.width = buffer.width();
+    planes.height = buffer.height();
+    planes.sixteenBit = buffer.bytesPerElement(0) == 2;
+    return planes;
+}
 
 struct QLPerception::Analysis {
     std::shared_ptr<platform::PixelBuffer> buffer;
@@ -197,7 +197,7 @@ void QLPerception::analyze(const Analysis& a) {
     std::optional<qlet::skin::SkinModel> model;
     if (face && !face->skinArea.empty()) {
         qlet::skin::FaceRegions regions{face->skinArea, face->skinHoles};
-        std::vector<qls::float3> colours = qlet::skin::sampleFace(regions, planesOf(buffer), a.params,
+        std::vector<qls::float3> colours = qlet::skin::sampleFace(regions, cameraPlanesOf(buffer), a.params,
                                                                   a.uniforms, a.inputLut.get(), samples);
         model = qlet::skin::estimateSkinModel(std::move(colours));
     }
@@ -223,7 +223,7 @@ bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls:
     height = model.inputHeight();
     // The whole frame scaled to the network's input (the aspect is not kept), nearest sample, as
     // encoded R'G'B' 0..1.
-    const qlet::skin::CameraPlanes planes = planesOf(buffer);
+    const qlet::skin::CameraPlanes planes = cameraPlanesOf(buffer);
     personInput_.resize(std::size_t(width) * std::size_t(height) * 3);
     const int chromaWidth = buffer.planeWidth(1);
     const int chromaHeight = buffer.planeHeight(1);

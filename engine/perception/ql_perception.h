@@ -32,6 +32,9 @@
 #include <string>
 #include <vector>
 
+// The two planes of a bi-planar Y'CbCr 4:2:0 buffer as the CPU samplers read them.
+qlet::skin::CameraPlanes cameraPlanesOf(const tavrilo::platform::PixelBuffer& buffer);
+
 class QLPerception {
 public:
     using ModelLoader = std::function<std::unique_ptr<qlet::neural::NeuralModel>(std::string& error)>;

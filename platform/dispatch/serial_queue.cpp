@@ -1,8 +1,11 @@
 #include "platform/dispatch/serial_queue.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <semaphore>
 #include <thread>
@@ -14,6 +17,8 @@ struct SerialQueue::State {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> items;
+    // Delayed items by due time; equal times keep their submission order.
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> delayed;
     bool stopping = false;
     std::thread thread;
 };
@@ -27,8 +32,19 @@ template <class State> void runLoop(std::shared_ptr<State> state) {
     currentQueue = state.get();
     std::unique_lock lock(state->mutex);
     for (;;) {
-        state->wake.wait(lock, [&] { return state->stopping || !state->items.empty(); });
-        if (state->items.empty()) break; // stopping and drained
+        const auto now = std::chrono::steady_clock::now();
+        while (!state->delayed.empty() && state->delayed.begin()->first <= now) {
+            state->items.push_back(std::move(state->delayed.begin()->second));
+            state->delayed.erase(state->delayed.begin());
+        }
+        if (state->items.empty()) {
+            if (state->stopping) break; // drained
+            if (state->delayed.empty())
+                state->wake.wait(lock);
+            else
+                state->wake.wait_until(lock, state->delayed.begin()->first);
+            continue;
+        }
         std::function<void()> work = std::move(state->items.front());
         state->items.pop_front();
         lock.unlock();
@@ -36,6 +52,11 @@ template <class State> void runLoop(std::shared_ptr<State> state) {
         work = nullptr; // release captures before taking the lock again
         lock.lock();
     }
+    // Delayed items never due let go of their captures here, outside the lock.
+    auto dropped = std::move(state->delayed);
+    state->delayed.clear();
+    lock.unlock();
+    dropped.clear();
     currentQueue = nullptr;
 }
 
@@ -67,6 +88,17 @@ void SerialQueue::async(std::function<void()> work) {
     {
         const std::lock_guard lock(state_->mutex);
         state_->items.push_back(std::move(work));
+    }
+    state_->wake.notify_one();
+}
+
+void SerialQueue::asyncAfter(double seconds, std::function<void()> work) {
+    const auto due =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(seconds, 0.0)));
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->delayed.emplace(due, std::move(work));
     }
     state_->wake.notify_one();
 }

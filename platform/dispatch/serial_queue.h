@@ -14,7 +14,8 @@ public:
     explicit SerialQueue(std::string label);
 
     // Drains, then joins: every item submitted before the destructor started, and every item those
-    // items submit while the queue drains, runs before the destructor returns. When the last owner
+    // items submit while the queue drains, runs before the destructor returns; delayed items not due
+    // by the time the queue has drained are dropped without running. When the last owner
     // lets go of the queue from inside one of its own items, the thread cannot join itself; it then
     // finishes the remaining items and ends on its own.
     ~SerialQueue();
@@ -25,6 +26,10 @@ public:
     const std::string& label() const;
 
     void async(std::function<void()> work);
+
+    // Queues `work` behind whatever is queued once `seconds` have passed on a monotonic clock. Items
+    // that fall due together run in the order of their due times, then of submission.
+    void asyncAfter(double seconds, std::function<void()> work);
 
     // Runs `work` on the queue's thread and returns after it has run; an exception it throws is
     // rethrown here. Called from the queue's own thread, runs `work` at once instead of deadlocking.

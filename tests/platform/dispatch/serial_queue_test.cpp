@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <semaphore>
 #include <stdexcept>
 #include <thread>
@@ -124,6 +125,53 @@ TEST(SerialQueue, LastOwnerReleasedOnTheQueueItselfFinishesTheRest) {
 
     EXPECT_TRUE(finished.try_acquire_for(std::chrono::seconds(10)));
     EXPECT_TRUE(destroyedOnQueue.load());
+}
+
+TEST(SerialQueue, DelayedWorkRunsOnTheQueueByDueTimeAndNeverEarly) {
+    using Clock = std::chrono::steady_clock;
+    SerialQueue queue("delayed");
+    std::mutex lock;
+    std::vector<std::pair<int, Clock::duration>> ran;
+    std::counting_semaphore<2> done{0};
+    const Clock::time_point start = Clock::now();
+    const auto record = [&](int which) {
+        return [&, which] {
+            EXPECT_TRUE(queue.isCurrent());
+            std::lock_guard guard(lock);
+            ran.emplace_back(which, Clock::now() - start);
+            done.release();
+        };
+    };
+    queue.asyncAfter(1.0, record(1)); // submitted first, due last
+    queue.asyncAfter(0.1, record(2));
+    bool plainRan = false;
+    queue.sync([&] { plainRan = true; }); // the delayed items do not hold up other work
+    EXPECT_TRUE(plainRan);
+
+    ASSERT_TRUE(done.try_acquire_for(std::chrono::seconds(30)));
+    ASSERT_TRUE(done.try_acquire_for(std::chrono::seconds(30)));
+    std::lock_guard guard(lock);
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0].first, 2);
+    EXPECT_EQ(ran[1].first, 1);
+    EXPECT_GE(ran[0].second, std::chrono::milliseconds(100));
+    EXPECT_GE(ran[1].second, std::chrono::seconds(1));
+}
+
+TEST(SerialQueue, DelayedWorkNotDueWhenTheQueueEndsIsDroppedWithItsCaptures) {
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    std::atomic<bool> delayedRan{false};
+    std::atomic<bool> queuedRan{false};
+    {
+        SerialQueue queue("dropped");
+        queue.asyncAfter(3600.0, [&, token] { delayedRan = true; });
+        queue.async([&] { queuedRan = true; });
+        token.reset();
+    }
+    EXPECT_TRUE(queuedRan.load());
+    EXPECT_FALSE(delayedRan.load());
+    EXPECT_TRUE(watch.expired());
 }
 
 } // namespace

@@ -1,0 +1,281 @@
+// Automatic correction in the engine: the frame collection beside the frame loop (how many frames,
+// when it ends, what a second request or a late frame does), the proposed values, the variants and
+// their previews, and an engine that ends while a collection runs.
+#include "backends/gpu/camera_engine.h"
+#include "core/colorscience/colorscience.h"
+#include "platform/video/capture_fake.h"
+#include "qls_color.h"
+#include "tests/backends/gpu/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <semaphore>
+#include <thread>
+
+using namespace tavrilo;
+using namespace tavrilo::platform;
+namespace cs = qlet::colorscience;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A full-range BT.709 frame with the sRGB curve, every pixel the linear colour `rgb`.
+std::shared_ptr<PixelBuffer> uniformFrame(int width, int height, qls::float3 rgb) {
+    auto made = PixelBuffer::make(kPixelFormat420f, width, height);
+    EXPECT_TRUE(made.buffer) << made.error;
+    ColorAttachments colour;
+    colour.matrix = kMatrixBt709;
+    colour.transfer = kTransferSrgb;
+    colour.primaries = kColorPrimariesBt709;
+    colour.range = ColorRange::full;
+    made.buffer->setColorAttachments(colour);
+    const qls::float3 ycc = qls::rgbToYcbcr709(qls::srgbEncode(rgb));
+    const auto code = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    for (int y = 0; y < height; ++y)
+        std::fill_n(made.buffer->planeData(0) + made.buffer->bytesPerRow(0) * std::size_t(y), width,
+                    code(ycc.x));
+    for (int y = 0; y < (height + 1) / 2; ++y)
+        for (int x = 0; x < (width + 1) / 2; ++x) {
+            std::uint8_t* cbcr =
+                made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y) + 2 * x;
+            cbcr[0] = code(ycc.y + 128.0f / 255.0f);
+            cbcr[1] = code(ycc.z + 128.0f / 255.0f);
+        }
+    return made.buffer;
+}
+
+cs::Vec3 vec(qls::float3 c) { return {c.x, c.y, c.z}; }
+
+double chroma(const cs::Vec3& c) {
+    const qls::float3 lab = qls::linearToOklab(qls::float3(float(c[0]), float(c[1]), float(c[2])));
+    return std::hypot(double(lab.y), double(lab.z));
+}
+
+// A grey card of linear 0.2 under a light that the sliders (40, -25) would take back to grey.
+qls::float3 castGrey() {
+    const cs::Vec3 c = cs::inverse(cs::whiteBalanceMatrix({40.0f, -25.0f})) * cs::Vec3{0.2, 0.2, 0.2};
+    return qls::float3(float(c[0]), float(c[1]), float(c[2]));
+}
+
+class EngineAuto : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLCameraEngine::Options options;
+        options.kernels = test::kStandInKernels;
+        options.captureSystem = std::make_shared<FakeCaptureSystem>();
+        options.defaults = std::make_shared<UserDefaults>();
+        options.thermalState = [] { return 0; };
+        options.lowPowerMode = [] { return false; };
+        options.mainQueue = mainQueue;
+        test::withoutModels(options);
+        QLError error;
+        engine = QLCameraEngine::createWithError(options, &error);
+        ASSERT_TRUE(engine) << error.description;
+        engine->setSyphonEnabled(false);
+    }
+
+    void runFrame(const std::shared_ptr<PixelBuffer>& buffer) {
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(buffer, time += 1.0 / 30); });
+        ASSERT_TRUE(test::eventually([&] { return engine->framesFinished() == engine->framesStarted(); }));
+    }
+
+    // Starts a collection and waits until it runs; its frames land in `frames` and `calls` counts
+    // its deliveries.
+    struct Delivery {
+        std::mutex lock;
+        qlet::analysis::AutoFrames frames;
+        int calls = 0;
+        Clock::time_point at;
+        int count() {
+            std::lock_guard guard(lock);
+            return calls;
+        }
+    };
+    void collect(const std::shared_ptr<Delivery>& delivery) {
+        engine->collectFramesThen([delivery](const qlet::analysis::AutoFrames& frames) {
+            std::lock_guard guard(delivery->lock);
+            delivery->frames = frames;
+            ++delivery->calls;
+            delivery->at = Clock::now();
+        });
+        engine->autoQueue().sync([] {});
+    }
+
+    std::shared_ptr<ManualMainQueue> mainQueue = std::make_shared<ManualMainQueue>();
+    std::shared_ptr<QLCameraEngine> engine;
+    double time = 0;
+};
+
+TEST_F(EngineAuto, TwentyFramesEndTheCollectionAndLaterFramesAreNotTaken) {
+    auto delivery = std::make_shared<Delivery>();
+    collect(delivery);
+    // The collection's queue is held while the frames come, so its timer cannot end it first.
+    std::binary_semaphore gate{0};
+    engine->autoQueue().async([&] { gate.acquire(); });
+    const auto frame = uniformFrame(64, 36, qls::float3(0.2f, 0.2f, 0.2f));
+    for (int i = 0; i < 25; ++i)
+        runFrame(frame);
+    gate.release();
+    ASSERT_TRUE(test::eventually([&] { return delivery->count() == 1; }));
+    engine->autoQueue().sync([] {});
+    std::lock_guard guard(delivery->lock);
+    ASSERT_EQ(delivery->frames.size(), 20u);
+    for (const auto& f : delivery->frames)
+        EXPECT_EQ(f.size(), 64u * 36u); // narrower than 512: every pixel
+}
+
+TEST_F(EngineAuto, TwoFramesEndAtTheTimerAndASecondRequestIsDropped) {
+    auto first = std::make_shared<Delivery>();
+    auto second = std::make_shared<Delivery>();
+    const Clock::time_point start = Clock::now();
+    collect(first);
+    collect(second);
+    const auto frame = uniformFrame(64, 36, qls::float3(0.2f, 0.2f, 0.2f));
+    runFrame(frame);
+    runFrame(frame);
+    ASSERT_TRUE(test::eventually([&] { return first->count() == 1; }));
+    engine->autoQueue().sync([] {});
+    EXPECT_EQ(first->frames.size(), 2u);
+    EXPECT_GE(first->at - start, std::chrono::seconds(3));
+    EXPECT_EQ(second->count(), 0);
+}
+
+TEST_F(EngineAuto, AnEarlierCollectionsTimerNeverEndsALaterOne) {
+    auto first = std::make_shared<Delivery>();
+    collect(first);
+    const auto frame = uniformFrame(64, 36, qls::float3(0.2f, 0.2f, 0.2f));
+    std::binary_semaphore gate{0};
+    engine->autoQueue().async([&] { gate.acquire(); });
+    for (int i = 0; i < 20; ++i)
+        runFrame(frame);
+    gate.release();
+    ASSERT_TRUE(test::eventually([&] { return first->count() == 1; }));
+    // Well after the first started, so its timer falls due inside the second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto second = std::make_shared<Delivery>();
+    const Clock::time_point start = Clock::now();
+    collect(second);
+    runFrame(frame);
+    // A frame whose sampling starts after its collection ended changes nothing.
+    engine->autoQueue().sync([&] { engine->collectAutoFrame(frame, {}, {}, nullptr); });
+    ASSERT_TRUE(test::eventually([&] { return second->count() == 1; }));
+    EXPECT_GE(second->at - start, std::chrono::seconds(3));
+    std::lock_guard guard(second->lock);
+    EXPECT_EQ(second->frames.size(), 2u); // one from the frame loop, one handed in directly
+    engine->autoQueue().sync([&] { engine->collectAutoFrame(frame, {}, {}, nullptr); });
+    EXPECT_EQ(second->calls, 1);
+}
+
+TEST_F(EngineAuto, RunAutoOnATintedGreyCardProposesAWhiteBalanceTowardGreyOnceOnTheMainQueue) {
+    int calls = 0;
+    std::map<std::string, std::int64_t> values;
+    std::string summary;
+    std::shared_ptr<const QLAutoVariants> variants;
+    engine->runAutoWithCompletion(
+        [&](std::map<std::string, std::int64_t> v, std::string s, std::shared_ptr<const QLAutoVariants> x) {
+            ++calls;
+            values = std::move(v);
+            summary = std::move(s);
+            variants = std::move(x);
+        });
+    engine->autoQueue().sync([] {});
+    const qls::float3 cast = castGrey();
+    const auto frame = uniformFrame(640, 360, cast);
+    for (int i = 0; i < 20; ++i)
+        runFrame(frame);
+    ASSERT_TRUE(test::eventually([&] { return mainQueue->pendingCount() == 1; }));
+    EXPECT_EQ(calls, 0); // nothing off the main queue
+    mainQueue->runPending();
+    ASSERT_EQ(calls, 1);
+    ASSERT_TRUE(values.count("temperature") && values.count("tint")) << summary;
+    // Four fifths of (40, -25), give or take what the 8-bit codes move the card's colour.
+    EXPECT_NEAR(double(values["temperature"]), 32.0, 3.0);
+    EXPECT_NEAR(double(values["tint"]), -20.0, 3.0);
+    const cs::Vec3 corrected =
+        cs::whiteBalanceMatrix({float(values["temperature"]), float(values["tint"])}) * vec(cast);
+    EXPECT_LT(chroma(corrected), 0.35 * chroma(vec(cast)));
+    EXPECT_EQ(summary.rfind("Авто: баланс белого +", 0), 0u) << summary;
+
+    ASSERT_TRUE(variants);
+    EXPECT_EQ(variants->key, "temperature");
+    EXPECT_EQ(variants->values, (std::vector<std::int64_t>{values["temperature"] - 10, values["temperature"],
+                                                           values["temperature"] + 10}));
+    EXPECT_EQ(variants->titles, (std::vector<std::string>{"Холоднее", "Авто", "Теплее"}));
+    ASSERT_EQ(variants->images.size(), 3u);
+    for (const auto& image : variants->images) {
+        EXPECT_EQ(image.width, 320); // 640 wide: step 2
+        EXPECT_EQ(image.height, 180);
+        EXPECT_EQ(image.bytes.size(), 320u * 180u * 3u);
+    }
+    // The middle preview is near grey; the warmer one redder than the colder one.
+    const auto pixel = [&](int variant) {
+        const auto& bytes = variants->images[std::size_t(variant)].bytes;
+        const std::size_t centre = (90u * 320u + 160u) * 3u;
+        return std::array<int, 3>{bytes[centre], bytes[centre + 1], bytes[centre + 2]};
+    };
+    const auto middle = pixel(1);
+    EXPECT_LE(std::abs(middle[0] - middle[2]), 6);
+    EXPECT_GT(pixel(2)[0] - pixel(2)[2], pixel(0)[0] - pixel(0)[2]);
+    mainQueue->runPending();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EngineAuto, WithoutFramesTheSummarySaysSoAndThereAreNoVariants) {
+    int calls = 0;
+    std::map<std::string, std::int64_t> values{{"x", 1}};
+    std::string summary;
+    std::shared_ptr<const QLAutoVariants> variants = std::make_shared<QLAutoVariants>();
+    engine->runAutoWithCompletion(
+        [&](std::map<std::string, std::int64_t> v, std::string s, std::shared_ptr<const QLAutoVariants> x) {
+            ++calls;
+            values = std::move(v);
+            summary = std::move(s);
+            variants = std::move(x);
+        });
+    ASSERT_TRUE(test::eventually([&] {
+        mainQueue->runPending();
+        return calls == 1;
+    }));
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(summary, "Авто: нет кадров с камеры");
+    EXPECT_FALSE(variants);
+}
+
+TEST(EngineAutoLifetime, AnEngineEndingWhileACollectionRunsNeverCallsItsCompletion) {
+    auto mainQueue = std::make_shared<ManualMainQueue>();
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    std::atomic<int> calls{0};
+    {
+        QLCameraEngine::Options options;
+        options.kernels = test::kStandInKernels;
+        options.captureSystem = std::make_shared<FakeCaptureSystem>();
+        options.defaults = std::make_shared<UserDefaults>();
+        options.thermalState = [] { return 0; };
+        options.lowPowerMode = [] { return false; };
+        options.mainQueue = mainQueue;
+        test::withoutModels(options);
+        QLError error;
+        std::shared_ptr<QLCameraEngine> engine = QLCameraEngine::createWithError(options, &error);
+        ASSERT_TRUE(engine) << error.description;
+        engine->setSyphonEnabled(false);
+        engine->runAutoWithCompletion([&, token](std::map<std::string, std::int64_t>, std::string,
+                                                 std::shared_ptr<const QLAutoVariants>) { ++calls; });
+        token.reset();
+        const auto frame = uniformFrame(64, 36, qls::float3(0.2f, 0.2f, 0.2f));
+        engine->autoQueue().sync([] {});
+        // Frames in flight towards the collection when the engine goes.
+        for (int i = 0; i < 3; ++i)
+            engine->captureQueue()->async(
+                [engine = engine.get(), frame, i] { engine->processCameraPixels(frame, 1.0 + i / 30.0); });
+    }
+    // The pending timer went with the engine's queue, and with it the completion.
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(mainQueue->runPending(), 0u);
+    EXPECT_EQ(calls.load(), 0);
+}
+
+} // namespace
