@@ -37,6 +37,11 @@ constexpr const char* kContext = "Engine";
     // Automatic correction: its summary's fixed parts, the muted channels, the variants' captions.
     QT_TRANSLATE_NOOP("Engine", "нет кадров с камеры"),
     QT_TRANSLATE_NOOP("Engine", "баланс белого не менял: мало нейтральных цветов"),
+    // Style transfer.
+    QT_TRANSLATE_NOOP("Engine", "Картинка не открылась"),
+    QT_TRANSLATE_NOOP("Engine", "Нет кадров с камеры"),
+    QT_TRANSLATE_NOOP("Engine", "тонирование не найдено"),
+    // The HSL channels in the analyses' summaries.
     QT_TRANSLATE_NOOP("Engine", "красный"),
     QT_TRANSLATE_NOOP("Engine", "оранжевый"),
     QT_TRANSLATE_NOOP("Engine", "жёлтый"),
@@ -70,6 +75,11 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
+    // The lines of style transfer's summary: signed slider values, hues in degrees and amounts, lists
+    // of channel names joined by ", ".
+    QT_TRANSLATE_NOOP("Engine", "тон: контраст %1, света %2, тени %3, чёрные %4"),
+    QT_TRANSLATE_NOOP("Engine", "насыщенность %1, плотность %2"),
+    QT_TRANSLATE_NOOP("Engine", "тонирование: тени %1°/%2, света %3°/%4"),
     // Parts of automatic correction's summary; a line with the skin's or the face's note comes first,
     // so the shorter template does not take the note as its last part.
     QT_TRANSLATE_NOOP("Engine", "баланс белого %1 / %2 (оттенок — по коже)"),
@@ -92,6 +102,9 @@ constexpr ListTemplate kLists[] = {
     // Automatic correction's summary: what changed, part by part.
     {QT_TRANSLATE_NOOP("Engine", "Авто: %1"), " · "},
     {QT_TRANSLATE_NOOP("Engine", "приглушены: %1"), ", "},
+    // Style transfer's summary: the matched and the muted channels.
+    {QT_TRANSLATE_NOOP("Engine", "HSL по референсу: %1"), ", "},
+    {QT_TRANSLATE_NOOP("Engine", "приглушены (нет в референсе): %1"), ", "},
 };
 
 struct Template {
@@ -169,8 +182,8 @@ QString line(const QString& text) {
         for (auto slot = placeholder().globalMatch(translated); slot.hasNext();) {
             const QRegularExpressionMatch at = slot.next();
             result += translated.mid(from, at.capturedStart() - from);
-            const int part = at.captured(1).toInt();
-            result += part >= 1 && part <= known.parts ? sentence(match.captured(part)) : at.captured();
+            const int index = at.captured(1).toInt();
+            result += index >= 1 && index <= known.parts ? sentence(match.captured(index)) : at.captured();
             from = at.capturedEnd();
         }
         return result + translated.mid(from);

@@ -42,6 +42,21 @@ platform::FakeCaptureDevice streamingCamera() {
     return device;
 }
 
+// A catalogue in memory for texts the shipped ones may not hold yet.
+class MapTranslator : public QTranslator {
+public:
+    explicit MapTranslator(std::map<QString, QString> texts) : texts_(std::move(texts)) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QLatin1String(context) != QLatin1String("Engine")) return {};
+        const auto found = texts_.find(QString::fromUtf8(source));
+        return found == texts_.end() ? QString() : found->second;
+    }
+
+private:
+    std::map<QString, QString> texts_;
+};
+
 } // namespace
 
 class EngineTextsTest : public QObject {
@@ -116,33 +131,24 @@ private slots:
     // while a template that has " · " of its own stays one line. A small catalogue of its own, so the
     // test does not wait for the shipped translations.
     void summaryPartByPart() {
-        class Catalogue : public QTranslator {
-        public:
-            QString translate(const char* context, const char* source, const char*, int) const override {
-                static const std::map<QString, QString> english = {
-                    {u8("Авто: %1"), u8("Auto: %1")},
-                    {u8("баланс белого %1 / %2 (оттенок — по коже)"),
-                     u8("white balance %1 / %2 (tint by the skin)")},
-                    {u8("баланс белого %1 / %2"), u8("white balance %1 / %2")},
-                    {u8("экспозиция %1 ст. (по лицу)"), u8("exposure %1 stops (by the face)")},
-                    {u8("экспозиция %1 ст."), u8("exposure %1 stops")},
-                    {u8("света %1"), u8("highlights %1")},
-                    {u8("приглушены: %1"), u8("muted: %1")},
-                    {u8("красный"), u8("red")},
-                    {u8("синий"), u8("blue")},
-                    {u8("нет кадров с камеры"), u8("no camera frames")},
-                    {u8("Авто"), u8("Auto")},
-                    {u8("24 кадра · затвор %1° · размытие сила %2"), u8("24 fps · shutter %1° · blur %2")},
-                };
-                if (QByteArray(context) != "Engine") return {};
-                const auto found = english.find(QString::fromUtf8(source));
-                return found == english.end() ? QString() : found->second;
-            }
-            bool isEmpty() const override { return false; }
-        } catalogue;
+        MapTranslator catalogue({
+            {u8("Авто: %1"), u8("Auto: %1")},
+            {u8("баланс белого %1 / %2 (оттенок — по коже)"),
+             u8("white balance %1 / %2 (tint by the skin)")},
+            {u8("баланс белого %1 / %2"), u8("white balance %1 / %2")},
+            {u8("экспозиция %1 ст. (по лицу)"), u8("exposure %1 stops (by the face)")},
+            {u8("экспозиция %1 ст."), u8("exposure %1 stops")},
+            {u8("света %1"), u8("highlights %1")},
+            {u8("приглушены: %1"), u8("muted: %1")},
+            {u8("красный"), u8("red")},
+            {u8("синий"), u8("blue")},
+            {u8("нет кадров с камеры"), u8("no camera frames")},
+            {u8("Авто"), u8("Auto")},
+            {u8("24 кадра · затвор %1° · размытие сила %2"), u8("24 fps · shutter %1° · blur %2")},
+        });
         QCoreApplication::installTranslator(&catalogue);
         struct Uninstall {
-            QTranslator* translator;
+            MapTranslator* translator;
             ~Uninstall() { QCoreApplication::removeTranslator(translator); }
         } uninstall{&catalogue};
 
@@ -160,6 +166,44 @@ private slots:
         };
         for (const auto& [russian, english] : lines)
             QCOMPARE(engineText(std::string(russian)), u8(english));
+    }
+
+    // Style transfer's summary: every line by its template, a list of channel names item by item, and
+    // a part that only looks like a list (no known item) as it is.
+    void transferSummaryLineByLine() {
+        MapTranslator english({
+            {u8("тон: контраст %1, света %2, тени %3, чёрные %4"),
+             u8("tone: contrast %1, highlights %2, shadows %3, blacks %4")},
+            {u8("насыщенность %1, плотность %2"), u8("saturation %1, density %2")},
+            {u8("тонирование: тени %1°/%2, света %3°/%4"), u8("toning: shadows %1°/%2, highlights %3°/%4")},
+            {u8("тонирование не найдено"), u8("no toning found")},
+            {u8("HSL по референсу: %1"), u8("HSL from the reference: %1")},
+            {u8("приглушены (нет в референсе): %1"), u8("muted (not in the reference): %1")},
+            {u8("красный"), u8("red")},
+            {u8("бирюзовый"), u8("aqua")},
+            {u8("синий"), u8("blue")},
+            {u8("Картинка не открылась"), u8("The picture did not open")},
+        });
+        QCoreApplication::installTranslator(&english);
+        struct Uninstall {
+            MapTranslator* translator;
+            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
+        } uninstall{&english};
+
+        const std::pair<const char*, const char*> texts[] = {
+            {"тон: контраст +12, света -8, тени +0, чёрные -4\nнасыщенность +15, плотность -60\n"
+             "тонирование: тени 0°/35, света 215°/7\nHSL по референсу: красный, бирюзовый, синий\n"
+             "приглушены (нет в референсе): синий",
+             "tone: contrast +12, highlights -8, shadows +0, blacks -4\nsaturation +15, density -60\n"
+             "toning: shadows 0°/35, highlights 215°/7\nHSL from the reference: red, aqua, blue\n"
+             "muted (not in the reference): blue"},
+            {"тонирование не найдено", "no toning found"},
+            {"Картинка не открылась", "The picture did not open"},
+            // An item without a translation stays as it is beside the ones that have one.
+            {"HSL по референсу: красный, пурпурный", "HSL from the reference: red, пурпурный"},
+        };
+        for (const auto& [russian, translated] : texts)
+            QCOMPARE(engineText(std::string(russian)), u8(translated));
     }
 
     void englishOverTheEngine() {
