@@ -33,6 +33,19 @@ constexpr const char* kContext = "Engine";
     QT_TRANSLATE_NOOP("Engine", "нет анализа кадра"),
     QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: файла нет или формат не подходит."),
     QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео."),
+    // Style transfer.
+    QT_TRANSLATE_NOOP("Engine", "Картинка не открылась"),
+    QT_TRANSLATE_NOOP("Engine", "Нет кадров с камеры"),
+    QT_TRANSLATE_NOOP("Engine", "тонирование не найдено"),
+    // The HSL channels in the analyses' summaries.
+    QT_TRANSLATE_NOOP("Engine", "красный"),
+    QT_TRANSLATE_NOOP("Engine", "оранжевый"),
+    QT_TRANSLATE_NOOP("Engine", "жёлтый"),
+    QT_TRANSLATE_NOOP("Engine", "зелёный"),
+    QT_TRANSLATE_NOOP("Engine", "бирюзовый"),
+    QT_TRANSLATE_NOOP("Engine", "синий"),
+    QT_TRANSLATE_NOOP("Engine", "фиолетовый"),
+    QT_TRANSLATE_NOOP("Engine", "пурпурный"),
 };
 
 // The templates the engine fills, mirrored from its code with %1, %2… for the parts in their order.
@@ -53,6 +66,13 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
+    // The lines of style transfer's summary: signed slider values, hues in degrees and amounts, lists
+    // of channel names joined by ", ".
+    QT_TRANSLATE_NOOP("Engine", "тон: контраст %1, света %2, тени %3, чёрные %4"),
+    QT_TRANSLATE_NOOP("Engine", "насыщенность %1, плотность %2"),
+    QT_TRANSLATE_NOOP("Engine", "тонирование: тени %1°/%2, света %3°/%4"),
+    QT_TRANSLATE_NOOP("Engine", "HSL по референсу: %1"),
+    QT_TRANSLATE_NOOP("Engine", "приглушены (нет в референсе): %1"),
 };
 
 struct Template {
@@ -93,6 +113,17 @@ QString sentence(const QString& text) {
     return QCoreApplication::translate(kContext, text.toUtf8().constData());
 }
 
+// A filled part: a fixed sentence, or a list of them joined by ", " (channel names) taken item by item.
+QString part(const QString& text) {
+    const QString whole = sentence(text);
+    const QString separator = QStringLiteral(", ");
+    if (whole != text || !text.contains(separator)) return whole;
+    QStringList items = text.split(separator);
+    for (QString& item : items)
+        item = sentence(item);
+    return items.join(separator);
+}
+
 QString line(const QString& text) {
     for (const Template& known : templates()) {
         const QRegularExpressionMatch match = known.pattern.match(text);
@@ -104,8 +135,8 @@ QString line(const QString& text) {
         for (auto slot = placeholder().globalMatch(translated); slot.hasNext();) {
             const QRegularExpressionMatch at = slot.next();
             result += translated.mid(from, at.capturedStart() - from);
-            const int part = at.captured(1).toInt();
-            result += part >= 1 && part <= known.parts ? sentence(match.captured(part)) : at.captured();
+            const int index = at.captured(1).toInt();
+            result += index >= 1 && index <= known.parts ? part(match.captured(index)) : at.captured();
             from = at.capturedEnd();
         }
         return result + translated.mid(from);

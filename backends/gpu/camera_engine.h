@@ -112,6 +112,10 @@ public:
         // models in resourcesFolder()/models, logging when "QLFaceLog" is set. A maker that gives null
         // tracks no face.
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
+        // Loads the face detector that keeps faces out of a style-transfer reference's colours, once
+        // per request; null: "blazeface.onnx" in resourcesFolder()/models. A loader that gives null
+        // finds no faces.
+        QLPerception::ModelLoader loadFaceDetector;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.
         std::filesystem::path texturesFolder;
         // Where the completions of the skin check and of snapshots go; null: the skin check's run on
@@ -350,6 +354,18 @@ public:
     void finishCollection();
     tavrilo::platform::SerialQueue& autoQueue() const { return *autoQueue_; }
 
+    // Style transfer: values (every tone, saturation, density, toning and HSL key), the summary and the
+    // reference's thumbnail (base64 JPEG; none when it does not encode), or only an error sentence.
+    using TransferCompletion = std::function<void(
+        std::optional<std::map<std::string, std::int64_t>> values, std::optional<std::string> summary,
+        std::optional<std::string> thumbnail, std::optional<std::string> error)>;
+    // Reads the picture (PNG or JPEG) on the shared worker pool, then collects frames (collectFramesThen)
+    // and solves them on the automatic-correction queue with the scene correction live now. The
+    // completion runs once on `mainQueue` (on the solving thread without one); a request made while a
+    // collection runs is dropped with it. Nothing is applied.
+    void transferStyleFromImageAtURL(const std::filesystem::path& file, TransferCompletion completion);
+    // Marks the live look as made from a reference with this thumbnail, or by hand with none.
+    void setStyleReferenceThumbnail(std::optional<std::string> thumbnailBase64);
     // ---- automatic framing ----
     // While the continuous mode is on or a one-shot framing measures, the frame loop tracks faces.
     bool compositionNeedsFace() const;

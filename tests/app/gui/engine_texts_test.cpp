@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -40,6 +41,21 @@ platform::FakeCaptureDevice streamingCamera() {
     device.info.formats = {format};
     return device;
 }
+
+// A catalogue in memory for texts the shipped ones may not hold yet.
+class MapTranslator : public QTranslator {
+public:
+    explicit MapTranslator(std::map<QString, QString> texts) : texts_(std::move(texts)) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QLatin1String(context) != QLatin1String("Engine")) return {};
+        const auto found = texts_.find(QString::fromUtf8(source));
+        return found == texts_.end() ? QString() : found->second;
+    }
+
+private:
+    std::map<QString, QString> texts_;
+};
 
 } // namespace
 
@@ -107,6 +123,44 @@ private slots:
     void russianStaysAsTheEngineWroteIt() {
         QFETCH(QString, text);
         QCOMPARE(engineText(text.toStdString()), text);
+    }
+
+    // Style transfer's summary: every line by its template, a list of channel names item by item, and
+    // a part that only looks like a list (no known item) as it is.
+    void transferSummaryLineByLine() {
+        MapTranslator english({
+            {u8("тон: контраст %1, света %2, тени %3, чёрные %4"),
+             u8("tone: contrast %1, highlights %2, shadows %3, blacks %4")},
+            {u8("насыщенность %1, плотность %2"), u8("saturation %1, density %2")},
+            {u8("тонирование: тени %1°/%2, света %3°/%4"), u8("toning: shadows %1°/%2, highlights %3°/%4")},
+            {u8("тонирование не найдено"), u8("no toning found")},
+            {u8("HSL по референсу: %1"), u8("HSL from the reference: %1")},
+            {u8("приглушены (нет в референсе): %1"), u8("muted (not in the reference): %1")},
+            {u8("красный"), u8("red")},
+            {u8("бирюзовый"), u8("aqua")},
+            {u8("синий"), u8("blue")},
+            {u8("Картинка не открылась"), u8("The picture did not open")},
+        });
+        QCoreApplication::installTranslator(&english);
+        struct Uninstall {
+            MapTranslator* translator;
+            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
+        } uninstall{&english};
+
+        const std::pair<const char*, const char*> texts[] = {
+            {"тон: контраст +12, света -8, тени +0, чёрные -4\nнасыщенность +15, плотность -60\n"
+             "тонирование: тени 0°/35, света 215°/7\nHSL по референсу: красный, бирюзовый, синий\n"
+             "приглушены (нет в референсе): синий",
+             "tone: contrast +12, highlights -8, shadows +0, blacks -4\nsaturation +15, density -60\n"
+             "toning: shadows 0°/35, highlights 215°/7\nHSL from the reference: red, aqua, blue\n"
+             "muted (not in the reference): blue"},
+            {"тонирование не найдено", "no toning found"},
+            {"Картинка не открылась", "The picture did not open"},
+            // An item without a translation stays as it is beside the ones that have one.
+            {"HSL по референсу: красный, пурпурный", "HSL from the reference: red, пурпурный"},
+        };
+        for (const auto& [russian, translated] : texts)
+            QCOMPARE(engineText(std::string(russian)), u8(translated));
     }
 
     void englishOverTheEngine() {

@@ -113,6 +113,7 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
 inline void withoutModels(QLCameraEngine::Options& options) {
     options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
     options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+    options.loadFaceDetector = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
 }
 
 // Polls until `done` holds, at most kEventDeadline.
