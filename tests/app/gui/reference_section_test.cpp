@@ -18,6 +18,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -111,10 +112,18 @@ class ReferenceSectionTest : public QObject {
     QString summary() { return child(section_, "transferSummary")->property("text").toString(); }
     bool choosing() { return child(section_, "choosePictureButton")->isEnabled(); }
 
+    // Clicks `item` where it is laid out now: a control that just appeared takes its place in the row
+    // only at the next polish, and until then covers its neighbour.
+    void click(QQuickItem* item) {
+        QVERIFY(item);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs));
+        clickOn(*window_, item);
+    }
+
     // Chooses `file` through the section's button.
     void choose(const QString& file) {
         panels_.answer = file;
-        clickOn(*window_, child(section_, "choosePictureButton"));
+        click(child(section_, "choosePictureButton"));
     }
 
     // Chooses a picture and waits for the transfer's end.
@@ -174,14 +183,13 @@ private slots:
 
         // The slider's middle is 50, and the look follows at once.
         QHash<QString, double> full = model_->transferFull();
-        QQuickItem* track = child(child(section_, "transferStrengthSlider"), "track");
-        clickOn(*window_, track);
+        click(child(child(section_, "transferStrengthSlider"), "track"));
         QCOMPARE(model_->transferStrength(), 50.0);
         for (auto it = full.cbegin(); it != full.cend(); ++it)
             if (!it.key().endsWith(QLatin1String("Hue")))
                 QCOMPARE(model_->value(it.key()), double(std::llround(it.value() / 2)));
 
-        clickOn(*window_, child(section_, "undoTransferButton"));
+        click(child(section_, "undoTransferButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!shows("undoTransferButton"), kDeadlineMs);
         QVERIFY(!shows("transferStrengthSlider") && !shows("referencePicture") && !shows("transferSummary"));
         for (auto it = full.cbegin(); it != full.cend(); ++it)
@@ -220,6 +228,7 @@ private slots:
         QVERIFY(show());
         choose(writePicture("reference.png", reference(size)));
         QTRY_VERIFY_WITH_TIMEOUT(shows("referencePicture"), kDeadlineMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs));
         QQuickItem* picture = child(section_, "referencePicture");
         const double column = section_->width();
         const double aspect = double(size.width()) / size.height();
@@ -227,6 +236,15 @@ private slots:
         const double height = std::min(90.0, column / aspect);
         QCOMPARE(picture->height(), height);
         QCOMPARE(picture->width(), height * aspect);
+        // Rounded corners: the very corner shows the sidebar, a little inside the picture's blue block.
+        const QImage shown = window_->grabWindow();
+        const QPoint corner = sceneRect(picture).topLeft().toPoint();
+        const auto isBlock = [&](QPoint at) {
+            const QColor c = shown.pixelColor(at * shown.devicePixelRatio());
+            return c.blue() > 120 && c.red() < 80;
+        };
+        QVERIFY(!isBlock(corner));
+        QVERIFY(isBlock(corner + QPoint(6, 6)));
         QTRY_VERIFY_WITH_TIMEOUT(!model_->isTransferRunning(), kDeadlineMs);
     }
 
