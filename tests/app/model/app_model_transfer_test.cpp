@@ -88,15 +88,19 @@ class AppModelTransferTest : public QObject {
     std::shared_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<AppModel> model_;
 
-    // The model with an engine on the program's kernels (no perception models) and a streaming camera.
+    // The model with an engine on the program's kernels (no perception models) and two streaming
+    // cameras.
     AppModel& startModel(bool withEngine = true) {
         AppModel::Options options = modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000;
         if (withEngine)
             options.makeEngine = [defaults = defaults_](QLError* error) {
+                platform::FakeCaptureDevice other = streamingCamera();
+                other.info.uniqueID = "usb-2";
+                other.info.name = "USB Camera";
                 QLCameraEngine::Options engine =
                     engineOptions(std::make_shared<platform::FakeCaptureSystem>(
-                                      std::vector<platform::FakeCaptureDevice>{streamingCamera()}),
+                                      std::vector<platform::FakeCaptureDevice>{streamingCamera(), other}),
                                   defaults);
                 withoutModels(engine);
                 return QLCameraEngine::createWithError(engine, error);
@@ -311,6 +315,23 @@ private slots:
         for (auto it = model.transferFull().cbegin(); it != model.transferFull().cend(); ++it)
             QCOMPARE(model.value(it.key()), 0.0);
         QVERIFY(!model.hasReferenceImage());
+    }
+
+    void anotherCameraOrQuittingEndsATransferCleanly() {
+        AppModel& model = startModel();
+        startCamera();
+        const QString reference = writePicture("reference.png", warmReference());
+        // Frames of the next camera or none at all: either way the transfer ends.
+        model.transferStyle(reference);
+        model.setSelectedCameraID(QStringLiteral("usb-2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isTransferRunning(), kDeadlineMs);
+        QVERIFY(!model.transferSummary().isEmpty());
+
+        // The model goes while the engine still works: its answer and the picture find no one.
+        model.transferStyle(reference);
+        QVERIFY(model.isTransferRunning());
+        model_.reset();
+        QTest::qWait(4000); // longer than a frame collection
     }
 
     void aBadReferenceChangesNothing_data() {
