@@ -353,7 +353,6 @@ public:
     // Ends the running collection and delivers its frames; automatic-correction queue only.
     void finishCollection();
     tavrilo::platform::SerialQueue& autoQueue() const { return *autoQueue_; }
-
     // Style transfer: values (every tone, saturation, density, toning and HSL key), the summary and the
     // reference's thumbnail (base64 JPEG; none when it does not encode), or only an error sentence.
     using TransferCompletion = std::function<void(
@@ -366,6 +365,7 @@ public:
     void transferStyleFromImageAtURL(const std::filesystem::path& file, TransferCompletion completion);
     // Marks the live look as made from a reference with this thumbnail, or by hand with none.
     void setStyleReferenceThumbnail(std::optional<std::string> thumbnailBase64);
+
     // ---- automatic framing ----
     // While the continuous mode is on or a one-shot framing measures, the frame loop tracks faces.
     bool compositionNeedsFace() const;

@@ -1,6 +1,6 @@
 #include "core/analysis/style_transfer.h"
 
-#include "core/analysis/channel_titles.h"
+#include "core/analysis/auto_summary.h"
 #include "core/colorscience/colorscience.h"
 #include "core/pipeline/uniforms.h"
 #include "qls_pipeline.h"
