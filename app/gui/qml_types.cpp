@@ -3,6 +3,7 @@
 #include "app/gui/face_points_overlay.h"
 #include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
+#include "app/gui/picture_view.h"
 #include "app/gui/srt_display_view.h"
 #include "app/gui/vectorscope_view.h"
 #include "app/gui/video_frame_view.h"
@@ -150,6 +151,7 @@ void registerQmlTypes() {
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterType<VectorscopeView>("Tavrilo", 1, 0, "VectorscopeView");
+    qmlRegisterType<PictureView>("Tavrilo", 1, 0, "PictureView");
     qmlRegisterType<SRTDisplayView>("Tavrilo", 1, 0, "SRTDisplayView");
     // The file side's monitor: "VideoMonitor" is the window's singleton in QML.
     qmlRegisterType<VideoMonitor>("Tavrilo", 1, 0, "VideoFileMonitor");

@@ -22,6 +22,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -29,6 +30,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -742,6 +744,70 @@ private:
     double inputLUTGamma_ = 2.4;
     QStringList inputLUTChoices_;
     std::optional<QString> inputLUTNotice_;
+    // ---- style transfer (app_model_transfer.cpp) ----
+    Q_PROPERTY(bool isTransferRunning READ isTransferRunning NOTIFY transferChanged)
+    // The picked reference picture, read at a size the section shows; a null image for none.
+    Q_PROPERTY(QImage referenceImage READ referenceImage NOTIFY referenceImageChanged)
+    Q_PROPERTY(bool hasReferenceImage READ hasReferenceImage NOTIFY referenceImageChanged)
+    // Progress, result or failure of the transfer; empty for none.
+    Q_PROPERTY(QString transferSummary READ transferSummary NOTIFY transferChanged)
+    Q_PROPERTY(bool canUndoTransfer READ canUndoTransfer NOTIFY transferChanged)
+    // Percent of the proposal applied; not stored, so every launch starts at 75.
+    Q_PROPERTY(double transferStrength READ transferStrength WRITE setTransferStrength NOTIFY
+                   transferStrengthChanged)
+
+public:
+    // The reference picture is read to fit this box, in pixels: the section shows it at most 90
+    // points high and a column wide, at twice the density.
+    static constexpr int kReferencePictureWidth = 512;
+    static constexpr int kReferencePictureHeight = 180;
+
+    bool isTransferRunning() const { return isTransferRunning_; }
+    QImage referenceImage() const { return referenceImage_; }
+    bool hasReferenceImage() const { return !referenceImage_.isNull(); }
+    QString transferSummary() const { return transferSummary_.value_or(QString()); }
+    bool canUndoTransfer() const { return canUndoTransfer_; }
+    double transferStrength() const { return transferStrength_; }
+    // A different strength applies the proposal anew; the same one does nothing.
+    void setTransferStrength(double strength);
+    // The proposal at full strength, and the values its keys had before the first transfer since the
+    // last undo.
+    const QHash<QString, double>& transferFull() const { return transferFull_; }
+    const QHash<QString, double>& valuesBeforeTransfer() const { return valuesBeforeTransfer_; }
+
+    // Starts a transfer from the picture at `file`, a path or a file: URL. Nothing without an engine
+    // or while a transfer runs.
+    Q_INVOKABLE void transferStyle(const QString& file);
+    void transferStyle(const std::filesystem::path& file);
+    // Puts back the values from before the first transfer and forgets the transfer.
+    Q_INVOKABLE void undoTransfer();
+    // Where the engine's answer arrives, on the main thread: a proposal with its summary and
+    // thumbnail, or an error.
+    void receiveTransfer(std::optional<std::map<std::string, std::int64_t>> values,
+                         std::optional<std::string> summary, std::optional<std::string> thumbnail,
+                         std::optional<std::string> error);
+
+signals:
+    void transferChanged();
+    void referenceImageChanged();
+    void transferStrengthChanged();
+
+private:
+    void applyTransferStrength();
+    // Reads the picture off the main thread and publishes it, unless a later read or an undo came
+    // first.
+    void readReferenceImage(const std::filesystem::path& file);
+    void setReferenceImage(const QImage& image);
+
+    bool isTransferRunning_ = false;
+    QImage referenceImage_;
+    std::uint64_t referenceRead_ = 0; // the read whose picture is still wanted
+    std::optional<QString> transferSummary_;
+    bool canUndoTransfer_ = false;
+    double transferStrength_ = 75;
+    QHash<QString, double> transferFull_;
+    QHash<QString, double> valuesBeforeTransfer_;
+    // ---- end of style transfer ----
 };
 
 } // namespace tavrilo

@@ -1,7 +1,8 @@
 // The sidebar's styles tab: the saved looks in three groups (favourites, standard, the user's own),
 // applied by a click and turned off by another, with import, export, rename and delete; the LUT
-// section; saving the live look as a style and resetting it. The tab keeps no state: the rename and
-// delete dialogs belong to the sidebar (`shell`), the save sheet to the main window.
+// section; saving the live look as a style and resetting it; the look from a reference picture. The
+// tab keeps no state: the rename and delete dialogs belong to the sidebar (`shell`), the save sheet
+// to the main window.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -387,6 +388,12 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: 1
         color: tab.palette.mid
+    }
+
+    ReferenceSection {
+        Layout.fillWidth: true
+        model: tab.model
+        panels: tab.panels
     }
 
     ToolTip {

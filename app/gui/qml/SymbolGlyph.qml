@@ -59,6 +59,8 @@ Text {
             return "\u24D8";
         case "cube":
             return "\u25A3";
+        case "photo.on.rectangle.angled":
+            return "\u25A8";
         case "xmark.circle.fill":
             return "\u2297";
         case "star":

@@ -1,0 +1,151 @@
+// Style transfer on the model's side: the engine proposes values from a reference picture, the model
+// keeps the proposal and the values it replaced, applies it at the chosen strength and undoes it.
+#include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QThreadPool>
+
+#include <cmath>
+
+namespace fs = std::filesystem;
+
+namespace tavrilo {
+
+namespace {
+
+// The picture at `file` scaled down to fit the section's box; a null image when it does not open.
+// Large pictures are decoded at the reduced size where the format allows it, and a picture too large
+// for the reader's memory limit stays unread.
+QImage readScaledPicture(const fs::path& file) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    reader.setAutoTransform(true);
+    const QSize box(AppModel::kReferencePictureWidth, AppModel::kReferencePictureHeight);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    // A reader that could not tell the size beforehand gives the whole picture.
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+void AppModel::setTransferStrength(double strength) {
+    if (!std::isfinite(strength) || strength == transferStrength_) return;
+    transferStrength_ = strength;
+    emit transferStrengthChanged();
+    applyTransferStrength();
+}
+
+void AppModel::transferStyle(const QString& file) { transferStyle(localPath(file)); }
+
+void AppModel::transferStyle(const fs::path& file) {
+    if (!engine_ || isTransferRunning_) return;
+    isTransferRunning_ = true;
+    readReferenceImage(file);
+    transferSummary_ = tr("Анализ референса и кадров…");
+    emit transferChanged();
+    // The engine may answer on its own queue: the answer is handed to the main thread and dropped
+    // there when the model is gone.
+    QPointer<AppModel> self(this);
+    engine_->transferStyleFromImageAtURL(
+        file,
+        [self](std::optional<std::map<std::string, std::int64_t>> values, std::optional<std::string> summary,
+               std::optional<std::string> thumbnail, std::optional<std::string> error) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, values = std::move(values), summary = std::move(summary),
+                 thumbnail = std::move(thumbnail), error = std::move(error)]() mutable {
+                    if (self)
+                        self->receiveTransfer(std::move(values), std::move(summary), std::move(thumbnail),
+                                              std::move(error));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void AppModel::receiveTransfer(std::optional<std::map<std::string, std::int64_t>> values,
+                               std::optional<std::string> summary, std::optional<std::string> thumbnail,
+                               std::optional<std::string> error) {
+    isTransferRunning_ = false;
+    if (!values || error) {
+        transferSummary_ = error ? engineText(*error) : tr("Перенос не удался");
+        emit transferChanged();
+        return;
+    }
+    // A transfer on top of one not undone keeps the values from before the first.
+    if (!canUndoTransfer_) {
+        valuesBeforeTransfer_.clear();
+        for (const auto& [key, full] : *values) {
+            const QString name = QString::fromStdString(key);
+            valuesBeforeTransfer_.insert(name, value(name));
+        }
+    }
+    transferFull_.clear();
+    for (const auto& [key, full] : *values)
+        transferFull_.insert(QString::fromStdString(key), double(full));
+    transferSummary_ = engineText(summary);
+    if (transferSummary_->isNull()) transferSummary_.reset();
+    canUndoTransfer_ = true;
+    emit transferChanged();
+    applyTransferStrength();
+    if (engine_) {
+        engine_->setStyleReferenceThumbnail(std::move(thumbnail));
+        // The stored look follows the live one, thumbnail included.
+        saveCurrentStyle();
+    }
+}
+
+void AppModel::applyTransferStrength() {
+    for (auto it = transferFull_.cbegin(); it != transferFull_.cend(); ++it) {
+        // The toning hues are angles: a weaker transfer keeps the colour and scales its amount.
+        const double target = it.key().endsWith(QLatin1String("Hue"))
+                                  ? it.value()
+                                  : double(roundedForEngine(it.value() * transferStrength_ / 100.0));
+        if (target == value(it.key())) continue;
+        setValue(target, it.key());
+    }
+}
+
+void AppModel::undoTransfer() {
+    for (auto it = valuesBeforeTransfer_.cbegin(); it != valuesBeforeTransfer_.cend(); ++it)
+        setValue(it.value(), it.key());
+    if (engine_) {
+        engine_->setStyleReferenceThumbnail(std::nullopt);
+        saveCurrentStyle();
+    }
+    transferFull_.clear();
+    valuesBeforeTransfer_.clear();
+    canUndoTransfer_ = false;
+    transferSummary_.reset();
+    ++referenceRead_; // a picture still being read is no longer wanted
+    setReferenceImage(QImage());
+    emit transferChanged();
+}
+
+void AppModel::readReferenceImage(const fs::path& file) {
+    const std::uint64_t read = ++referenceRead_;
+    QPointer<AppModel> self(this);
+    QThreadPool::globalInstance()->start([self, read, file] {
+        QImage image = readScaledPicture(file);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, read, image = std::move(image)] {
+                if (self && self->referenceRead_ == read) self->setReferenceImage(image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppModel::setReferenceImage(const QImage& image) {
+    if (image.isNull() && referenceImage_.isNull()) return;
+    referenceImage_ = image;
+    emit referenceImageChanged();
+}
+
+} // namespace tavrilo
