@@ -730,6 +730,9 @@ public:
     // An invalid gamma keeps the current one.
     Q_INVOKABLE void setInputLUT(const QString& file, const QVariant& gamma = QVariant());
     Q_INVOKABLE void importInputLUT(const QString& path);
+    // Moves the look's output LUT (one from the LUT folder, not a built-in look) to the camera
+    // input under the custom profile; when it does not load there, the look keeps it.
+    Q_INVOKABLE void useLookLUTAsInput();
     // The stored profile with its LUT, when the Log source starts.
     void loadInputLUT();
 

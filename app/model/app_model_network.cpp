@@ -147,6 +147,16 @@ void AppModel::setInputLUT(const QString& file, const QVariant& gamma) {
     emit inputLUTChanged();
 }
 
+void AppModel::useLookLUTAsInput() {
+    const QString file = lutFile_;
+    if (file.isEmpty() || !protectedLUTTitle().isEmpty()) return;
+    // The look's LUT may have come in after the panel listed the folder: offer it in the picker.
+    refreshInputLUTChoices();
+    setInputLogProfile(rawValue(InputLogProfile::custom));
+    setInputLUT(file);
+    if (inputLUTFile_ == file) removeLUT();
+}
+
 void AppModel::importInputLUT(const QString& path) {
     const QString local = QUrl(path).isLocalFile() ? QUrl(path).toLocalFile() : path;
     const std::filesystem::path file = local.toStdString();

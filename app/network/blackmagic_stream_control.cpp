@@ -197,6 +197,10 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
 
     QNetworkReply* reply =
         manager_->sendCustomRequest(request, method.toLatin1(), body.value_or(QByteArray()));
+    // The reply outlives this call (deleteLater) and may still signal, for instance a handshake
+    // that ends after the request was refused; every handler below refers to this call's locals,
+    // so all of them are bound to `scope` and end with it.
+    QObject scope;
     bool refusedCertificate = false;
     bool timedOut = false;
     const auto leafOf = [](QNetworkReply* r) {
@@ -207,17 +211,19 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
         refusedCertificate = true;
         reply->abort();
     };
-    // A self-signed camera certificate fails the platform's evaluation: the trust decides.
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&, reply](const QList<QSslError>& errors) {
+    // A self-signed camera certificate fails the platform's evaluation: the trust decides. Only
+    // these errors, which name this leaf, are ignored: the connection remembers what it ignores for
+    // its later handshakes, and ignoring everything would let another leaf complete them.
+    QObject::connect(reply, &QNetworkReply::sslErrors, &scope, [&, reply](const QList<QSslError>& errors) {
         QByteArray leaf = leafOf(reply);
         if (leaf.isEmpty() && !errors.isEmpty()) leaf = errors.first().certificate().toDer();
         if (trust_->accepts(reply->url().host(), reply->url().port(), leaf, false))
-            reply->ignoreSslErrors();
+            reply->ignoreSslErrors(errors);
         else
             refuse();
     });
     // Every handshake that got this far, trusted by the platform or by the pin, is held to the pin.
-    QObject::connect(reply, &QNetworkReply::encrypted, reply, [&, reply] {
+    QObject::connect(reply, &QNetworkReply::encrypted, &scope, [&, reply] {
         if (!trust_->accepts(reply->url().host(), reply->url().port(), leafOf(reply), true)) refuse();
     });
 
@@ -226,13 +232,13 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
+    QObject::connect(&deadline, &QTimer::timeout, &scope, [&timedOut, reply] {
         timedOut = true;
         reply->abort();
     });
     deadline.start(kTimeout);
     QTimer cancelWatch;
-    QObject::connect(&cancelWatch, &QTimer::timeout, reply, [this, reply] {
+    QObject::connect(&cancelWatch, &QTimer::timeout, &scope, [this, reply] {
         if (cancelled_) reply->abort();
     });
     cancelWatch.start(std::chrono::milliseconds(25));

@@ -131,6 +131,14 @@ ColumnLayout {
         }
     }
 
+    // Only a LUT from the folder moves: the built-in looks belong to the look.
+    Button {
+        objectName: "useLookLUTButton"
+        visible: panel.model.lutFile.length > 0 && panel.model.protectedLUTTitle.length === 0
+        text: qsTr("Использовать LUT стиля")
+        onClicked: panel.model.useLookLUTAsInput()
+    }
+
     Label {
         Layout.fillWidth: true
         text: qsTr("Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».")

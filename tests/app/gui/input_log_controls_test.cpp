@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -192,6 +193,74 @@ private slots:
         QVERIFY(!child(panel_, "inputLUTNotice")->isVisible());
         QCOMPARE(defaults_->stringValue("camera.inputLog.xiaomiLog.file"),
                  std::optional(model_->inputLUTFile().toStdString()));
+    }
+
+    // The look's output LUT moves to the camera input, and only one from the LUT folder.
+    void theLooksLUTMovesToTheInput() {
+        QVERIFY(show());
+        QVERIFY2(!isShown(panel_, "useLookLUTButton"), "the look has no LUT");
+        const auto teal =
+            std::find_if(model_->styles().begin(), model_->styles().end(),
+                         [](const auto& style) { return style.name == "Teal Hour · Apple Log"; });
+        QVERIFY(teal != model_->styles().end());
+        model_->toggleStyle(AppModel::styleEntry(*teal));
+        QCOMPARE(model_->protectedLUTTitle(), QStringLiteral("Teal Hour"));
+        QVERIFY2(!isShown(panel_, "useLookLUTButton"), "a built-in LUT look stays with the look");
+
+        model_->importLUT(outside("Плёнка.cube", kCube));
+        const QString look = model_->lutFile();
+        QVERIFY2(!look.isEmpty() && model_->protectedLUTTitle().isEmpty(),
+                 qPrintable(model_->errorMessage()));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(panel_, "useLookLUTButton"), kDeadlineMs);
+        model_->setInputLogProfile(QStringLiteral("filmicLogV3"));
+        saveViewPicture(*window_, QStringLiteral("input_log_look_lut"));
+
+        clickOn(*window_, child(panel_, "useLookLUTButton"));
+        QCOMPARE(model_->inputLogProfile(), QStringLiteral("custom"));
+        QCOMPARE(model_->inputLUTFile(), look);
+        QVERIFY(model_->engine()->inputLutTable());
+        QVERIFY(model_->lutFile().isEmpty());
+        QCOMPARE(model_->engine()->lutFile(), std::nullopt);
+        QVERIFY(model_->errorMessage().isEmpty());
+        QCOMPARE(defaults_->stringValue("camera.inputLog.custom.file"), std::optional(look.toStdString()));
+        QTRY_COMPARE_WITH_TIMEOUT(pickerText(), u8("Плёнка"), kDeadlineMs);
+        QVERIFY(!isShown(panel_, "useLookLUTButton"));
+        saveViewPicture(*window_, QStringLiteral("input_log_look_lut_moved"));
+    }
+
+    void aLUTThatDoesNotLoadAtTheInputStaysWithTheLook_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("gone") << QStringLiteral("remove") << u8("Входной LUT не найден");
+        QTest::newRow("not a .cube") << QStringLiteral("overwrite") << QString();
+    }
+    void aLUTThatDoesNotLoadAtTheInputStaysWithTheLook() {
+        QFETCH(QString, damage);
+        QFETCH(QString, notice);
+        QVERIFY(show());
+        model_->importLUT(outside("Плёнка.cube", kCube));
+        const QString look = model_->lutFile();
+        QVERIFY(!look.isEmpty());
+        const double amount = model_->value(QStringLiteral("lut.amount"));
+        // The engine holds the loaded LUT; the file behind it is damaged afterwards.
+        if (damage == "remove")
+            fs::remove(luts() / look.toStdString());
+        else
+            std::ofstream(luts() / look.toStdString()) << "LUT_3D_SIZE 2\n0 0 0\n";
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(panel_, "useLookLUTButton"), kDeadlineMs);
+
+        clickOn(*window_, child(panel_, "useLookLUTButton"));
+        QCOMPARE(model_->lutFile(), look);
+        QCOMPARE(model_->engine()->lutFile(), std::optional(look.toStdString()));
+        QCOMPARE(model_->value(QStringLiteral("lut.amount")), amount);
+        QVERIFY(model_->inputLUTFile().isEmpty());
+        QVERIFY(!model_->engine()->inputLutTable());
+        QVERIFY(!model_->inputLUTNotice().isEmpty());
+        if (!notice.isEmpty()) QCOMPARE(model_->inputLUTNotice(), notice);
+        QCOMPARE(model_->errorMessage(), model_->inputLUTNotice());
+        QVERIFY2(!defaults_->stringValue("camera.inputLog.custom.file"), "nothing stored");
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(panel_, "inputLUTNotice"), kDeadlineMs);
+        QVERIFY(isShown(panel_, "useLookLUTButton"));
     }
 };
 

@@ -333,20 +333,22 @@ TEST_F(ControlTest, RequestErrorsEachWithTheirMessage) {
 TEST_F(ControlTest, AChangedCertificateIsRefusedUntilANewConnection) {
     ASSERT_TRUE(control->status());
     camera.setIdentity(Identity::make("reinstalled"));
+    camera.requests.clear();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        auto refused = control->status();
+        auto refused = control->send("PUT", {"livestreams", "0", "activePlatform"}, R"({"platform":"x"})",
+                                     "application/json");
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().kind, Kind::transport);
         EXPECT_TRUE(refused.error().description().contains("Сертификат"))
             << refused.error().description().toStdString();
     }
-    // A new control pins the new certificate. About one run in eight the first request of a new
-    // control right after the refusals is refused as well, a fault not found yet; a second new
-    // control must pin.
+    // A new connection pins the new certificate at its first request; the refused ones, even a
+    // handshake of theirs that ends late, neither reach the camera nor touch the new request.
     auto again = BlackmagicStreamControl("127.0.0.1", camera.port()).status();
-    if (!again) again = BlackmagicStreamControl("127.0.0.1", camera.port()).status();
     EXPECT_TRUE(again) << "a new control pins again: "
                        << (again ? std::string() : again.error().description().toStdString());
+    EXPECT_EQ(camera.requests, QStringList{"GET livestreams/0"});
+    EXPECT_EQ(camera.activePlatform, usersChoice);
 }
 
 TEST_F(ControlTest, CancellationEndsARequestInFlight) {

@@ -1,9 +1,10 @@
-// Discovery's filter and order, its state without an Avahi daemon, a real daemon when one runs,
+// Discovery's filter and order, its state without an Avahi daemon and with a private one it publishes on,
 // and the route to an address.
 
 #include "app/network/blackmagic_discovery.h"
 #include "app/network/blackmagic_route.h"
 
+#include "private_avahi.h"
 #include "qt_test_application.h"
 
 #include <gtest/gtest.h>
@@ -73,41 +74,69 @@ TEST(BlackmagicDiscovery, CamerasSortByNameWithNumbersByValue) {
                          {"Alpha", 2}, {"Alpha", 1}, {"iPhone 2", 1}, {"iPhone 10", 1}, {"studio", 1}}));
 }
 
-TEST(BlackmagicDiscovery, WithoutTheDaemonItSaysSoOrFindsAPublishedCamera) {
+// On a bus of the test's own: no daemon at first, then a private one, a camera published on it and
+// leaving, and the daemon going away.
+TEST(BlackmagicDiscovery, WaitsForTheDaemonAndListsWhatItPublishes) {
+    PrivateAvahi avahi;
+    if (auto why = avahi.startBus()) GTEST_SKIP() << "no private D-Bus: " << why->toStdString();
     QObject context;
     BlackmagicDiscovery discovery(&context);
     std::optional<BlackmagicDiscovery::State> state;
     std::vector<BlackmagicCamera> cameras;
     discovery.start([&](const std::vector<BlackmagicCamera>& list) { cameras = list; },
                     [&](BlackmagicDiscovery::State s) { state = s; });
-    ASSERT_TRUE(processEventsUntil([&] { return state.has_value(); }, 30000));
-    if (*state == BlackmagicDiscovery::State::daemonNotRunning) {
-        EXPECT_EQ(discovery.state(), BlackmagicDiscovery::State::daemonNotRunning);
-        ASSERT_TRUE(BlackmagicDiscovery::stateText(*state));
-        EXPECT_TRUE(BlackmagicDiscovery::stateText(*state)->contains("Avahi"));
-        EXPECT_TRUE(cameras.empty());
-        GTEST_SKIP() << "no Avahi daemon runs here: only its absence was checked, not a published camera";
-    }
-    ASSERT_EQ(*state, BlackmagicDiscovery::State::browsing);
-    // A daemon runs: publish one camera and one plain web server on it.
+    const auto reaches = [&](BlackmagicDiscovery::State wanted) {
+        return processEventsUntil([&] { return state == wanted; }, PrivateAvahi::kDeadlineMs);
+    };
+    ASSERT_TRUE(reaches(BlackmagicDiscovery::State::daemonNotRunning));
+    ASSERT_TRUE(BlackmagicDiscovery::stateText(*state));
+    EXPECT_TRUE(BlackmagicDiscovery::stateText(*state)->contains("Avahi"));
+    EXPECT_TRUE(cameras.empty());
+
+    if (auto why = avahi.startDaemon())
+        GTEST_SKIP() << "only the missing daemon was checked, not a published camera: " << why->toStdString();
+    ASSERT_TRUE(reaches(BlackmagicDiscovery::State::browsing)) << "a daemon that comes later is found";
+
+    // One camera and one plain web server.
     QProcess camera, web;
     camera.start("avahi-publish",
                  {"-s", "Test Camera 7", "_http._tcp", "4444", "capabilities=cameraControl,media"});
     web.start("avahi-publish", {"-s", "Test Web 7", "_http._tcp", "8080", "path=/"});
-    if (!camera.waitForStarted(5000)) GTEST_SKIP() << "avahi-publish is not installed";
-    const auto listed = [&] {
-        return std::any_of(cameras.begin(), cameras.end(),
-                           [](const auto& c) { return c.name == "Test Camera 7"; });
+    ASSERT_TRUE(camera.waitForStarted(PrivateAvahi::kDeadlineMs));
+    ASSERT_TRUE(web.waitForStarted(PrivateAvahi::kDeadlineMs));
+    const auto listed = [&](const char* name) {
+        return std::any_of(cameras.begin(), cameras.end(), [name](const auto& c) { return c.name == name; });
     };
-    EXPECT_TRUE(processEventsUntil(listed, 30000));
-    EXPECT_FALSE(
-        std::any_of(cameras.begin(), cameras.end(), [](const auto& c) { return c.name == "Test Web 7"; }));
+    ASSERT_TRUE(processEventsUntil([&] { return listed("Test Camera 7"); }, PrivateAvahi::kDeadlineMs));
+    // The web server was published with the camera and would have been resolved by now.
+    EXPECT_FALSE(listed("Test Web 7"));
+    ASSERT_EQ(cameras.size(), 1u);
+    // Its address, and the route to it: the daemon's loopback.
+    std::optional<std::optional<std::vector<std::string>>> resolved;
+    discovery.resolve(cameras.front().endpoint, [&](auto addresses) { resolved = std::move(addresses); });
+    ASSERT_TRUE(processEventsUntil([&] { return resolved.has_value(); }, PrivateAvahi::kDeadlineMs));
+    ASSERT_TRUE(*resolved);
+    const auto route = BlackmagicRoute::fromAddresses(**resolved);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->cameraAddress.toStdString(), "127.0.0.1");
+
+    camera.kill();
+    camera.waitForFinished();
+    EXPECT_TRUE(processEventsUntil([&] { return !listed("Test Camera 7"); }, PrivateAvahi::kDeadlineMs))
+        << "a camera that leaves is no longer listed";
+
+    // The daemon going away is said, and nothing stays listed.
+    camera.start("avahi-publish",
+                 {"-s", "Test Camera 8", "_http._tcp", "4444", "capabilities=cameraControl"});
+    ASSERT_TRUE(processEventsUntil([&] { return listed("Test Camera 8"); }, PrivateAvahi::kDeadlineMs));
+    EXPECT_FALSE(listed("Test Web 7"));
+    avahi.stopDaemon();
+    EXPECT_TRUE(reaches(BlackmagicDiscovery::State::daemonNotRunning));
+    EXPECT_TRUE(cameras.empty());
     camera.kill();
     web.kill();
     camera.waitForFinished();
     web.waitForFinished();
-    EXPECT_TRUE(processEventsUntil([&] { return !listed(); }, 30000))
-        << "a camera that leaves is no longer listed";
 }
 
 TEST(BlackmagicRoute, TheFirstIPv4AddressWithALocalAddressFacingIt) {
