@@ -3,6 +3,7 @@
 #include "app/gui/face_points_overlay.h"
 #include "app/gui/file_panels.h"
 #include "app/gui/frame_preview.h"
+#include "app/gui/picture_view.h"
 #include "app/gui/vectorscope_view.h"
 #include "app/gui/srt_display_view.h"
 #include "app/gui/view_math.h"
@@ -148,6 +149,7 @@ void registerQmlTypes() {
     qmlRegisterType<FramePreview>("Tavrilo", 1, 0, "FramePreview");
     qmlRegisterType<FacePointsOverlay>("Tavrilo", 1, 0, "FacePointsOverlay");
     qmlRegisterType<VectorscopeView>("Tavrilo", 1, 0, "VectorscopeView");
+    qmlRegisterType<PictureView>("Tavrilo", 1, 0, "PictureView");
     qmlRegisterType<SRTDisplayView>("Tavrilo", 1, 0, "SRTDisplayView");
     qmlRegisterUncreatableType<AppModel>("Tavrilo", 1, 0, "AppModel",
                                          QStringLiteral("made once by the application"));
