@@ -27,6 +27,9 @@ ColumnLayout {
             bottomPadding: 8
             // The text the button is read by; the label below draws it.
             text: qsTr("Авто")
+            // Disabled, the button loses its accent fill: the label then takes the ordinary text
+            // colour, dimmed.
+            readonly property color labelColor: enabled ? palette.highlightedText : palette.buttonText
 
             contentItem: Item {
                 implicitWidth: label.implicitWidth
@@ -36,6 +39,7 @@ ColumnLayout {
                     id: label
                     anchors.centerIn: parent
                     spacing: 6
+                    opacity: autoButton.enabled ? 1 : 0.6
 
                     BusyIndicator {
                         objectName: "autoSpinner"
@@ -43,18 +47,19 @@ ColumnLayout {
                         running: visible
                         Layout.preferredWidth: 18
                         Layout.preferredHeight: 18
+                        palette.dark: autoButton.labelColor
                     }
                     SymbolGlyph {
                         objectName: "autoWand"
                         visible: !block.model.isSkinStageRunning
                         name: "wand.and.stars"
-                        color: autoButton.palette.highlightedText
+                        color: autoButton.labelColor
                         font.pixelSize: autoButton.font.pixelSize
                     }
                     Label {
                         text: autoButton.text
                         font: autoButton.font
-                        color: autoButton.palette.highlightedText
+                        color: autoButton.labelColor
                     }
                 }
             }
