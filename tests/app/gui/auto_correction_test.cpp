@@ -209,6 +209,11 @@ private slots:
         runAutoFromTheButton({{"zones.skin.tint", 6}});
         QVERIFY(!shown("autoVariantsLoader"));
         QVERIFY(shown("undoAutoBalanceButton"));
+        // The button follows the live value as much as the record.
+        model_->setValue(0, QStringLiteral("zones.skin.tint"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown("undoAutoBalanceButton"), kDeadlineMs);
+        model_->setValue(6, QStringLiteral("zones.skin.tint"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("undoAutoBalanceButton"), kDeadlineMs);
         QCOMPARE(child(view_, "undoAutoBalanceButton")->property("helpText").toString(),
                  u8("Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон "
                     "останутся."));
