@@ -755,7 +755,6 @@ private:
         int doneCount = 0;
         int missCount = 0;
     };
-    using SkinStepAnswer = std::function<void(std::optional<std::map<std::string, std::int64_t>>, bool)>;
 
     void receiveAuto(const std::map<std::string, std::int64_t>& values, const QString& summary,
                      std::shared_ptr<const QLAutoVariants> variants);
