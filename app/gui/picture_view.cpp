@@ -18,20 +18,24 @@ void PictureView::setImage(const QImage& image) {
 }
 
 void PictureView::setRadius(double radius) {
-    if (radius == radius_) return;
+    if (radius_ == radius) return;
     radius_ = radius;
     emit radiusChanged();
     update();
 }
 
+double PictureView::aspectRatio() const {
+    return image_.isNull() ? 0.0 : double(image_.height()) / double(image_.width());
+}
+
 void PictureView::paint(QPainter* painter) {
-    if (image_.isNull()) return;
-    const QRectF area(0, 0, width(), height());
+    if (image_.isNull() || width() <= 0 || height() <= 0) return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(area, radius_, radius_);
-    painter->setClipPath(clip);
+    const QRectF area(0, 0, width(), height());
+    QPainterPath corners;
+    corners.addRoundedRect(area, radius_, radius_);
+    painter->setClipPath(corners);
     painter->drawImage(area, image_);
 }
 

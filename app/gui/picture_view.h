@@ -1,5 +1,6 @@
-// A still picture filling the item, with rounded corners. The item's implicit size is the picture's,
-// so a view sizes it to the picture's aspect.
+// A still picture the model hands over as a QImage, drawn to fill the item inside rounded corners.
+// The item's implicit size is the picture's; `aspectRatio` lets a view size it to the picture's
+// proportions at another width.
 #pragma once
 
 #include <QImage>
@@ -12,6 +13,8 @@ class PictureView : public QQuickPaintedItem {
     // A null image draws nothing.
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // Height over width of the picture; 0 without one.
+    Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY imageChanged)
 
 public:
     explicit PictureView(QQuickItem* parent = nullptr);
@@ -20,6 +23,7 @@ public:
     void setImage(const QImage& image);
     double radius() const { return radius_; }
     void setRadius(double radius);
+    double aspectRatio() const;
 
     void paint(QPainter* painter) override;
 

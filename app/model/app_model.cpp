@@ -122,6 +122,8 @@ AppModel::AppModel(Options options, QObject* parent)
         styleBefore_ = app::StyleBefore::fromJSON(
             std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     setSelectedChannel(HSLChannel::all().front().key);
+    // Whether the balance can be undone depends on the live values as much as on the record.
+    connect(this, &SettingValueSource::valuesChanged, this, &AppModel::autoUndoChanged);
 
     createEngine();
     if (engine_) applyStoredLook();
@@ -454,7 +456,7 @@ double AppModel::value(const QString& key) const {
 
 void AppModel::setValue(double value, const QString& key) {
     if (!std::isfinite(value)) return;
-    stopSkinStage();
+    if (!isSkinStageWriting_) stopSkinStage();
     values_[key] = value;
     notifyValuesChanged();
     if (engine_) {

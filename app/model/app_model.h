@@ -18,6 +18,7 @@
 #include "app/model/tool_catalogue.h"
 #include "app/model/update_checker.h"
 #include "backends/gpu/camera_engine.h"
+#include "backends/gpu/ql_auto_variants.h"
 #include "platform/defaults/user_defaults.h"
 
 #include <QColor>
@@ -27,7 +28,9 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,6 +42,8 @@ class QFileSystemWatcher;
 class QTimer;
 
 namespace tavrilo {
+
+class PictureList;
 
 class AppModel : public SettingValueSource {
     Q_OBJECT
@@ -151,6 +156,13 @@ public:
         // Whether the main window's first showing starts the update checks; off for tests and tools.
         bool checksForUpdates = false;
         UpdateChecker::Options updates; // its defaults and opener default to the model's
+        // Automatic correction: the skin stage's limit and its pause between steps, and how long the
+        // variants stay; tests shorten them.
+        int skinStageMilliseconds = 5000;
+        int skinStagePauseMilliseconds = 500;
+        int variantsMilliseconds = 15000;
+        // One step of the skin stage; null: the engine's. Tests answer here without a face.
+        std::function<void(QLCameraEngine::SkinStepCompletion)> skinStep;
     };
 
     explicit AppModel(Options options, QObject* parent = nullptr);
@@ -496,10 +508,6 @@ private:
     void pushTexture();
     void pushOutputAndCinemaSettings();
     void pushMakeupSettings();
-    // The skin stage and the per-camera undo and framing records join with their features; these
-    // keep the order of the steps that call them.
-    void stopSkinStage() {}
-    void loadAutoUndo() {}
 
     void storeDouble(const char* key, double& field, double value,
                      void (QLCameraEngine::*forward)(std::int64_t));
@@ -697,6 +705,96 @@ private:
     void write(const app::MakeupLook& look);
     std::optional<app::MakeupLook> lookBefore_;
     // ---- end of makeup looks ----
+    // ---- automatic correction and skin stage (app_model_auto.cpp) ----
+    Q_PROPERTY(bool isAutoRunning READ isAutoRunning NOTIFY autoRunningChanged)
+    Q_PROPERTY(bool isSkinStageRunning READ isSkinStageRunning NOTIFY autoRunningChanged)
+    Q_PROPERTY(QString autoSummary READ autoSummary NOTIFY autoSummaryChanged)
+    // Null while no row is offered; else a map of "key", "values" (whole numbers), "titles" (in the
+    // interface's language) and "images" (a PictureList of the engine's previews).
+    Q_PROPERTY(QVariant autoVariants READ autoVariantsValue NOTIFY autoVariantsChanged)
+    Q_PROPERTY(int selectedVariant READ selectedVariant NOTIFY autoVariantsChanged)
+    Q_PROPERTY(QVariantMap valuesBeforeAuto READ valuesBeforeAutoMap NOTIFY autoUndoChanged)
+    Q_PROPERTY(bool canUndoAutoBalance READ canUndoAutoBalance NOTIFY autoUndoChanged)
+
+public:
+    // The white-balance keys that "Вернуть баланс белого" restores, in the order it restores them.
+    static const QStringList& autoBalanceKeys();
+
+    bool isAutoRunning() const { return isAutoRunning_; }
+    bool isSkinStageRunning() const { return isSkinStageRunning_; }
+    QString autoSummary() const { return autoSummary_.value_or(QString()); }
+    bool hasAutoSummary() const { return autoSummary_.has_value(); }
+    const std::shared_ptr<const QLAutoVariants>& autoVariants() const { return autoVariants_; }
+    QVariant autoVariantsValue() const { return autoVariantsView_; }
+    int selectedVariant() const { return selectedVariant_; }
+    const QHash<QString, double>& valuesBeforeAuto() const { return valuesBeforeAuto_; }
+    QVariantMap valuesBeforeAutoMap() const;
+    bool canUndoAutoBalance() const;
+    // The variants' hiding timer; null while none runs.
+    const QTimer* variantsTimer() const { return variantsTimer_; }
+
+    // Analyses a few seconds of frames, applies the proposal, then runs the skin stage; ignored
+    // without an engine or while a correction runs.
+    Q_INVOKABLE void runAuto();
+    Q_INVOKABLE void applyVariant(int index);
+    Q_INVOKABLE void dismissVariants();
+    Q_INVOKABLE void undoAuto();
+    Q_INVOKABLE void undoAutoBalance();
+
+signals:
+    void autoRunningChanged();
+    void autoSummaryChanged();
+    void autoVariantsChanged();
+    void autoUndoChanged();
+
+private:
+    struct SkinStage {
+        std::chrono::steady_clock::time_point deadline;
+        std::optional<QString> summary;
+        std::shared_ptr<const QLAutoVariants> variants;
+        bool changed = false;
+        int doneCount = 0;
+        int missCount = 0;
+    };
+
+    void receiveAuto(const std::map<std::string, std::int64_t>& values, const QString& summary,
+                     std::shared_ptr<const QLAutoVariants> variants);
+    void runSkinStage(const std::optional<QString>& summary, std::shared_ptr<const QLAutoVariants> variants);
+    // One answer of the skin step, then the next step after a pause; `stage` is the stage that asked,
+    // so the answers of a stopped stage change nothing.
+    void nextSkinStep(std::uint64_t stage);
+    void receiveSkinStep(std::uint64_t stage, std::optional<std::map<std::string, std::int64_t>> changes,
+                         bool done);
+    void afterSkinPause(std::uint64_t stage);
+    void finishSkinStage(const QString& outcome);
+    void writeSkinStep(const std::map<std::string, std::int64_t>& changes);
+    void showVariants(std::shared_ptr<const QLAutoVariants> variants);
+    void setAutoVariantsView();
+    void stopSkinStage();
+    void setAutoRunning(bool autoRunning, bool skinStageRunning);
+    void setAutoSummary(std::optional<QString> summary);
+    void saveAutoUndo();
+    void loadAutoUndo();
+    // Keeps only the per-camera correction keys, after a style replaced the rest of the look.
+    void forgetAutoUndoOfStyleKeys();
+    std::string autoUndoKey() const;
+
+    bool isAutoRunning_ = false;
+    bool isSkinStageRunning_ = false;
+    // True only while the stage writes its own step, so that setValue does not stop it.
+    bool isSkinStageWriting_ = false;
+    std::optional<QString> autoSummary_;
+    std::optional<QString> summaryBeforeSkinStage_;
+    std::shared_ptr<const QLAutoVariants> autoVariants_;
+    QVariant autoVariantsView_;
+    PictureList* autoVariantPictures_ = nullptr; // a child of the model
+    int selectedVariant_ = 1;
+    QTimer* variantsTimer_ = nullptr;
+    QHash<QString, double> valuesBeforeAuto_;
+    std::optional<SkinStage> skinStage_;
+    // Grows with each stage started or stopped; a late answer or pause of an older one is dropped.
+    std::uint64_t skinStageNumber_ = 0;
+    // ---- end of automatic correction ----
     // --- network camera: its controls and the Log source's input LUT
     Q_PROPERTY(tavrilo::NetworkCameraControls* networkControls READ networkControls CONSTANT)
     Q_PROPERTY(QString inputLogProfile READ inputLogProfile NOTIFY inputLUTChanged)

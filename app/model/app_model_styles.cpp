@@ -189,6 +189,8 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     setAppliedStyle(style);
     setAsksToAdaptStyle(asksToAdapt);
     stopSkinStage();
+    forgetAutoUndoOfStyleKeys();
+    saveAutoUndo();
     refreshValues();
     saveCurrentStyle();
     if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes)) applyLook(*look);
@@ -260,6 +262,8 @@ void AppModel::turnStyleOff() {
     setAppliedStyle(std::nullopt);
     setAsksToAdaptStyle(false);
     stopSkinStage();
+    forgetAutoUndoOfStyleKeys();
+    saveAutoUndo();
     refreshValues();
     saveCurrentStyle();
     if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(before.json)) applyLook(*look);
@@ -279,6 +283,8 @@ void AppModel::resetStyle() {
     setAppliedStyle(std::nullopt);
     setAsksToAdaptStyle(false);
     stopSkinStage();
+    forgetAutoUndoOfStyleKeys();
+    saveAutoUndo();
     refreshValues();
     saveCurrentStyle();
 }

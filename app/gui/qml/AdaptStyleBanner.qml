@@ -46,9 +46,11 @@ Rectangle {
             objectName: "adaptStyleButton"
             text: qsTr("Адаптировать")
             highlighted: true
-            // Automatic correction is not part of the application yet: the button takes the user to
-            // the frame tab, where it will be, and the question stays.
-            onClicked: banner.preferences.sidebarTab = "frame"
+            // Starting the correction drops the question, so the banner goes.
+            onClicked: {
+                banner.preferences.sidebarTab = "frame";
+                banner.model.runAuto();
+            }
         }
     }
 }

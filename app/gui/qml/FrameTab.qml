@@ -1,6 +1,6 @@
-// The sidebar's first tab: the picture's source, for a local camera its format, framing, the
-// before/after split, the output to other programs and snapshots. The tab keeps no state: every
-// control shows the model's values and sends its changes to the model.
+// The sidebar's first tab: the picture's source, for a local camera its format, automatic
+// correction, framing, the before/after split, the output to other programs and snapshots. The tab
+// keeps no state: every control shows the model's values and sends its changes to the model.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -41,6 +41,11 @@ ColumnLayout {
     CameraFormatRow {
         Layout.fillWidth: true
         visible: !tab.model.usesBlackmagicCamera
+        model: tab.model
+    }
+
+    AutoCorrectionBlock {
+        Layout.fillWidth: true
         model: tab.model
     }
 

@@ -31,9 +31,8 @@ Rectangle {
     function runAction(step) {
         switch (step) {
         case 0:
-            // Automatic correction is not part of the application yet: the button takes the user
-            // to the frame tab, where it will be.
             banner.preferences.sidebarTab = "frame";
+            banner.model.runAuto();
             break;
         case 1:
         case 2:

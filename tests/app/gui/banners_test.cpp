@@ -280,8 +280,8 @@ private slots:
         QCOMPARE(text("guideDoneButton"), QStringLiteral("Понятно"));
     }
 
-    // Each step's button: where the sidebar goes, the skin check, the save sheet and the guide's
-    // step afterwards. "Авто" only leads to the frame tab while automatic correction is missing.
+    // Each step's button: where the sidebar goes, the skin check, the automatic correction, the save
+    // sheet and the guide's step afterwards.
     void eachStepButtonDoesItsStep_data() {
         QTest::addColumn<Step>("step");
         QTest::addColumn<bool>("skinCheckBefore");
@@ -289,7 +289,7 @@ private slots:
         QTest::addColumn<bool>("skinCheckAfter");
         QTest::addColumn<bool>("saving");
         QTest::addColumn<int>("guideAfter");
-        QTest::newRow("auto") << Step::auto_ << false << "frame" << false << false << 0;
+        QTest::newRow("auto") << Step::auto_ << false << "frame" << false << false << 1;
         QTest::newRow("check") << Step::check << false << "face" << true << false << 2;
         QTest::newRow("fix") << Step::fix << false << "face" << true << false << 2;
         QTest::newRow("fix, check already on") << Step::fix << true << "face" << true << false << 2;
@@ -311,6 +311,7 @@ private slots:
         QCOMPARE(model_->skinCheckEnabled(), skinCheckAfter);
         QCOMPARE(model_->isSavingStyle(), saving);
         QCOMPARE(model_->guideStep(), guideAfter);
+        QCOMPARE(model_->isAutoRunning(), step == Step::auto_);
         QCOMPARE(model_->errorMessage(), QString());
     }
 
@@ -373,8 +374,8 @@ private slots:
         QVERIFY(shown("guideBanner"));
     }
 
-    // "Нет" drops the question; "Адаптировать" leads to the frame tab and, with automatic correction
-    // missing, leaves the question in place.
+    // "Нет" drops the question; "Адаптировать" leads to the frame tab and starts the automatic
+    // correction, which drops the question too.
     void theAdaptBannerAnswers() {
         defaults_->set("guideClosed", true);
         QVERIFY(openWindow());
@@ -384,17 +385,21 @@ private slots:
         QCOMPARE(text("adaptStyleText"), QStringLiteral("Адаптировать настройки под вашу камеру и свет?"));
         QVERIFY(item("adaptStyleButton")->property("highlighted").toBool());
         QVERIFY(!item("adaptStyleNoButton")->property("highlighted").toBool());
-
-        preferences_->setSidebarTab(QStringLiteral("styles"));
-        click("adaptStyleButton");
-        QCOMPARE(preferences_->sidebarTab(), QStringLiteral("frame"));
-        QVERIFY(model_->asksToAdaptStyle());
-        QCOMPARE(model_->errorMessage(), QString());
-
         click("adaptStyleNoButton");
         QTRY_VERIFY_WITH_TIMEOUT(!item("adaptStyleBanner")->isVisible(), kDeadlineMs);
         QVERIFY(!model_->asksToAdaptStyle());
+        QVERIFY(!model_->isAutoRunning());
         QTRY_COMPARE_WITH_TIMEOUT(item("banners")->height(), 0.0, kDeadlineMs);
+
+        applyAStyleFromTheList();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("adaptStyleBanner"), kDeadlineMs);
+        preferences_->setSidebarTab(QStringLiteral("styles"));
+        click("adaptStyleButton");
+        QCOMPARE(preferences_->sidebarTab(), QStringLiteral("frame"));
+        QVERIFY(model_->isAutoRunning());
+        QVERIFY(!model_->asksToAdaptStyle());
+        QTRY_VERIFY_WITH_TIMEOUT(!item("adaptStyleBanner")->isVisible(), kDeadlineMs);
+        QCOMPARE(model_->errorMessage(), QString());
     }
 
     // The File menu's "Видеомонитор" opens the one monitor window; the frame tab's button brings
