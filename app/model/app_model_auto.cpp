@@ -76,7 +76,8 @@ void AppModel::setAutoSummary(std::optional<QString> summary) {
 // ---- the analysis ----
 
 void AppModel::runAuto() {
-    if (!engine_ || isAutoRunning_) return;
+    // The engine collects frames for one analysis at a time and drops a second request unanswered.
+    if (!engine_ || isAutoRunning_ || isTransferRunning_) return;
     setAsksToAdaptStyle(false);
     setAutoRunning(true, false);
     setAutoSummary(tr("Авто: анализ кадров…"));

@@ -45,7 +45,9 @@ void AppModel::setTransferStrength(double strength) {
 void AppModel::transferStyle(const QString& file) { transferStyle(localPath(file)); }
 
 void AppModel::transferStyle(const fs::path& file) {
-    if (!engine_ || isTransferRunning_) return;
+    // The engine collects frames for one analysis at a time and drops a second request unanswered;
+    // the correction's skin stage collects none.
+    if (!engine_ || isTransferRunning_ || (isAutoRunning_ && !isSkinStageRunning_)) return;
     isTransferRunning_ = true;
     readReferenceImage(file);
     transferSummary_ = tr("Анализ референса и кадров…");

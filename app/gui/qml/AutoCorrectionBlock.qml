@@ -20,7 +20,8 @@ ColumnLayout {
             id: autoButton
             objectName: "autoButton"
             Layout.fillWidth: true
-            enabled: !block.model.isAutoRunning
+            // A style transfer collects frames too, and the engine serves one analysis at a time.
+            enabled: !block.model.isAutoRunning && !block.model.isTransferRunning
             highlighted: true
             font.pixelSize: 15
             topPadding: 8

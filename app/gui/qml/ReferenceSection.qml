@@ -29,7 +29,9 @@ ColumnLayout {
 
         Button {
             objectName: "choosePictureButton"
+            // Automatic correction's analysis collects frames too; its skin stage does not.
             enabled: !section.model.isTransferRunning
+                     && !(section.model.isAutoRunning && !section.model.isSkinStageRunning)
             Accessible.name: qsTr("Стиль с картинки…")
             onClicked: section.choosePicture()
 

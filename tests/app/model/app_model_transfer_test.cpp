@@ -317,6 +317,32 @@ private slots:
         QVERIFY(!model.hasReferenceImage());
     }
 
+    // The engine collects frames for one analysis at a time and leaves a second request unanswered:
+    // neither may start while the other collects, or it would wait for ever.
+    void transferAndAutomaticCorrectionWaitForEachOther() {
+        AppModel& model = startModel();
+        startCamera();
+        const QString reference = writePicture("reference.png", warmReference());
+        model.transferStyle(reference);
+        QVERIFY(model.isTransferRunning());
+        model.runAuto();
+        QVERIFY(!model.isAutoRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isTransferRunning(), kDeadlineMs);
+        QVERIFY2(model.canUndoTransfer(), qPrintable(model.transferSummary()));
+
+        model.runAuto();
+        QVERIFY(model.isAutoRunning());
+        model.undoTransfer();
+        model.transferStyle(reference);
+        QVERIFY(!model.isTransferRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(model.isSkinStageRunning() || !model.isAutoRunning(), kDeadlineMs);
+        model.transferStyle(reference);
+        QVERIFY(model.isTransferRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isTransferRunning(), kDeadlineMs);
+        QVERIFY2(model.canUndoTransfer(), qPrintable(model.transferSummary()));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isAutoRunning(), kDeadlineMs);
+    }
+
     void anotherCameraOrQuittingEndsATransferCleanly() {
         AppModel& model = startModel();
         startCamera();
