@@ -59,6 +59,62 @@
     </message>
 </context>
 <context>
+    <name>AutoCorrectionBlock</name>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="30"/>
+        <source>Авто</source>
+        <translation type="unfinished">Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="73"/>
+        <source>Отменить</source>
+        <translation type="unfinished">Rückgängig</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
+        <source>Вернуть значения, которые были до «Авто»</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
+        <source>Вернуть баланс белого</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
+        <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
+        <source>Один раз выправит свет и цвет кадра, потом до 5 секунд сама доведёт кожу до нормы. Значения появятся в ползунках, их можно поправить.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AutoVariantsRow</name>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
+        <source>Оттенок</source>
+        <translation type="unfinished">Tönung</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
+        <source>Температура</source>
+        <translation type="unfinished">Temperatur</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="32"/>
+        <source>%1: %2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="92"/>
+        <source>Скрыть варианты</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BlackmagicCameraControls</name>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
@@ -324,164 +380,329 @@
 <context>
     <name>Engine</name>
     <message>
-        <location filename="../model/engine_texts.cpp" line="17"/>
+        <location filename="../model/engine_texts.cpp" line="18"/>
         <source>Нет устройства Metal</source>
         <translation>Kein Metal-Gerät</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="18"/>
+        <location filename="../model/engine_texts.cpp" line="19"/>
         <source>Камера не найдена</source>
         <translation>Kamera nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="19"/>
+        <location filename="../model/engine_texts.cpp" line="20"/>
         <source>Кинорежим готовится…</source>
         <translation>Kinomodus wird vorbereitet…</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="20"/>
+        <location filename="../model/engine_texts.cpp" line="21"/>
         <source>ошибка</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="21"/>
+        <location filename="../model/engine_texts.cpp" line="22"/>
         <source>Эта камера не снимает 24 кадра в секунду</source>
         <translation>Diese Kamera nimmt keine 24 Bilder pro Sekunde auf</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="22"/>
+        <location filename="../model/engine_texts.cpp" line="23"/>
         <source>Размытие движения готовится…</source>
         <translation>Bewegungsunschärfe wird vorbereitet…</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="23"/>
+        <location filename="../model/engine_texts.cpp" line="24"/>
         <source>Размытие движения недоступно на этом Mac</source>
         <translation>Bewegungsunschärfe ist auf diesem Mac nicht verfügbar</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="24"/>
+        <location filename="../model/engine_texts.cpp" line="25"/>
         <source>Не удалось выделить кадры для размытия движения</source>
         <translation>Bilder für die Bewegungsunschärfe konnten nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="25"/>
+        <location filename="../model/engine_texts.cpp" line="26"/>
         <source>Некорректное имя входного LUT</source>
         <translation>Ungültiger Name der Eingangs-LUT</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="26"/>
+        <location filename="../model/engine_texts.cpp" line="27"/>
         <source>Входной LUT не найден</source>
         <translation>Eingangs-LUT nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="27"/>
+        <location filename="../model/engine_texts.cpp" line="28"/>
         <source>Не удалось загрузить входной LUT</source>
         <translation>Eingangs-LUT konnte nicht geladen werden</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="28"/>
+        <location filename="../model/engine_texts.cpp" line="29"/>
         <source>не указана</source>
         <translation>nicht angegeben</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="29"/>
+        <location filename="../model/engine_texts.cpp" line="30"/>
         <source>PNG не записался</source>
         <translation>PNG wurde nicht geschrieben</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="30"/>
+        <location filename="../model/engine_texts.cpp" line="31"/>
         <source>Модель точек лица не найдена в приложении</source>
         <translation>Das Modell der Gesichtspunkte fehlt in der Anwendung</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="31"/>
+        <location filename="../model/engine_texts.cpp" line="32"/>
         <source>Модель сегментации не найдена в приложении</source>
         <translation>Das Segmentierungsmodell fehlt in der Anwendung</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="32"/>
+        <location filename="../model/engine_texts.cpp" line="33"/>
         <source>Модель сегментации человека не найдена в приложении</source>
         <translation>Das Modell der Personensegmentierung fehlt in der Anwendung</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="33"/>
+        <location filename="../model/engine_texts.cpp" line="34"/>
         <source>нет анализа кадра</source>
         <translation>keine Bildanalyse</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="34"/>
+        <location filename="../model/engine_texts.cpp" line="35"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
         <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
+        <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
     </message>
     <message>
+        <location filename="../model/engine_texts.cpp" line="38"/>
+        <source>нет кадров с камеры</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="39"/>
+        <source>баланс белого не менял: мало нейтральных цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="41"/>
+        <source>Картинка не открылась</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../model/engine_texts.cpp" line="42"/>
+        <source>Нет кадров с камеры</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="43"/>
+        <source>тонирование не найдено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="45"/>
+        <source>красный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="46"/>
+        <source>оранжевый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="47"/>
+        <source>жёлтый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="48"/>
+        <source>зелёный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="49"/>
+        <source>бирюзовый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="50"/>
+        <source>синий</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="51"/>
+        <source>фиолетовый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="52"/>
+        <source>пурпурный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="53"/>
+        <source>Холоднее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="54"/>
+        <source>Авто</source>
+        <translation type="unfinished">Auto</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="55"/>
+        <source>Теплее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="56"/>
+        <source>Зеленее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="57"/>
+        <source>Пурпурнее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="64"/>
         <source>%1×%2 · %3 · матрица %4 · кривая %5</source>
         <translation>%1×%2 · %3 · Matrix %4 · Kurve %5</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="43"/>
+        <location filename="../model/engine_texts.cpp" line="65"/>
         <source>Глубина %1 мс · %2 раз в секунду</source>
         <translation>Tiefe %1 ms · %2-mal pro Sekunde</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="44"/>
+        <location filename="../model/engine_texts.cpp" line="66"/>
         <source>Глубина недоступна: %1</source>
         <translation>Tiefe nicht verfügbar: %1</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="45"/>
+        <location filename="../model/engine_texts.cpp" line="67"/>
         <source>24 кадра без размытия: %1</source>
         <translation>24 Bilder ohne Unschärfe: %1</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="46"/>
+        <location filename="../model/engine_texts.cpp" line="68"/>
         <source>24 кадра · затвор %1° · размытие сила %2</source>
         <translation>24 Bilder · Verschluss %1° · Unschärfe Stärke %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="47"/>
+        <location filename="../model/engine_texts.cpp" line="69"/>
         <source>LUT «%1» не читается: %2</source>
         <translation>LUT „%1“ ist nicht lesbar: %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="48"/>
+        <location filename="../model/engine_texts.cpp" line="70"/>
         <source>LUT «%1» не найден</source>
         <translation>LUT „%1“ nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="49"/>
+        <location filename="../model/engine_texts.cpp" line="71"/>
         <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
         <translation>PipeWire ist nicht verfügbar: Die Kamera „%1“ erscheint, sobald es startet</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="50"/>
+        <location filename="../model/engine_texts.cpp" line="72"/>
         <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
         <translation>Kein v4l2loopback-Gerät: Programme, die nur V4L2-Kameras lesen, sehen „%1“ nicht</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="52"/>
+        <location filename="../model/engine_texts.cpp" line="74"/>
         <source>Устройство %1 не открывается: %2</source>
         <translation>Gerät %1 lässt sich nicht öffnen: %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="53"/>
+        <location filename="../model/engine_texts.cpp" line="75"/>
         <source>Камера V4L2 «%1»: %2</source>
         <translation>V4L2-Kamera „%1“: %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="54"/>
+        <location filename="../model/engine_texts.cpp" line="76"/>
         <source>Устройство %1 не принимает кадры %2×%3 YUYV</source>
         <translation>Gerät %1 nimmt keine Bilder %2×%3 YUYV an</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="55"/>
+        <location filename="../model/engine_texts.cpp" line="77"/>
         <source>Устройство %1 перестало принимать кадры: %2</source>
         <translation>Gerät %1 nimmt keine Bilder mehr an: %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="80"/>
+        <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="81"/>
+        <source>насыщенность %1, плотность %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="82"/>
+        <source>тонирование: тени %1°/%2, света %3°/%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="85"/>
+        <source>баланс белого %1 / %2 (оттенок — по коже)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="86"/>
+        <source>баланс белого %1 / %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="87"/>
+        <source>оттенок %1 по коже; температуру не менял: мало нейтральных цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="88"/>
+        <source>экспозиция %1 ст. (по лицу)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="89"/>
+        <source>экспозиция %1 ст.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="90"/>
+        <source>света %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="91"/>
+        <source>тени %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="92"/>
+        <source>контраст %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="103"/>
+        <source>Авто: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="104"/>
+        <source>приглушены: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="106"/>
+        <source>HSL по референсу: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="107"/>
+        <source>приглушены (нет в референсе): %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -595,12 +816,12 @@
         <translation>Videomonitor</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="55"/>
+        <location filename="../gui/qml/FrameTab.qml" line="60"/>
         <source>До / после</source>
         <translation>Vorher / Nachher</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="74"/>
+        <location filename="../gui/qml/FrameTab.qml" line="79"/>
         <source>Сохранить кадр</source>
         <translation>Bild speichern</translation>
     </message>
@@ -628,17 +849,17 @@
         <translation>Stil speichern</translation>
     </message>
     <message>
-        <location filename="../gui/qml/GuideBanner.qml" line="70"/>
+        <location filename="../gui/qml/GuideBanner.qml" line="69"/>
         <source>Шаг %1 из %2</source>
         <translation>Schritt %1 von %2</translation>
     </message>
     <message>
-        <location filename="../gui/qml/GuideBanner.qml" line="91"/>
+        <location filename="../gui/qml/GuideBanner.qml" line="90"/>
         <source>Понятно</source>
         <translation>Verstanden</translation>
     </message>
     <message>
-        <location filename="../gui/qml/GuideBanner.qml" line="102"/>
+        <location filename="../gui/qml/GuideBanner.qml" line="101"/>
         <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
         <translation>Tipps ausblenden. Über das Menü „Hilfe“ lassen sie sich wieder anzeigen.</translation>
     </message>
@@ -706,7 +927,12 @@
         <translation>LUT (*.cube)</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="138"/>
+        <source>Использовать LUT стиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="144"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
         <translation>Die Entwicklung wirkt vor der Farbkorrektur und wird getrennt vom Stil gespeichert. Wählen Sie dasselbe Log und denselben Farbraum wie die Quelle. Für fertiges Rec.709 nutzen Sie die Quelle „Blackmagic Camera — Rec.709“.</translation>
     </message>
@@ -1128,6 +1354,35 @@
     </message>
 </context>
 <context>
+    <name>ReferenceSection</name>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
+        <source>Выберите картинку, стиль которой нужно перенести</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
+        <source>Картинки (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="35"/>
+        <location filename="../gui/qml/ReferenceSection.qml" line="48"/>
+        <source>Стиль с картинки…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="57"/>
+        <source>Отменить</source>
+        <translation type="unfinished">Rückgängig</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="85"/>
+        <source>Сила</source>
+        <translation type="unfinished">Stärke</translation>
+    </message>
+</context>
+<context>
     <name>SettingsWindow</name>
     <message>
         <location filename="../gui/qml/SettingsWindow.qml" line="15"/>
@@ -1414,120 +1669,120 @@
 <context>
     <name>StylesTab</name>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <location filename="../gui/qml/StylesTab.qml" line="86"/>
         <source>Импорт стиля</source>
         <translation>Stil importieren</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="85"/>
-        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <location filename="../gui/qml/StylesTab.qml" line="86"/>
+        <location filename="../gui/qml/StylesTab.qml" line="92"/>
         <source>Стили (*.json)</source>
         <translation>Stile (*.json)</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <location filename="../gui/qml/StylesTab.qml" line="92"/>
         <source>Экспорт стиля</source>
         <translation>Stil exportieren</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <location filename="../gui/qml/StylesTab.qml" line="101"/>
         <source>Экспорт в LUT</source>
         <translation>Als LUT exportieren</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <location filename="../gui/qml/StylesTab.qml" line="101"/>
         <source>LUT (*.cube)</source>
         <translation>LUT (*.cube)</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="112"/>
+        <location filename="../gui/qml/StylesTab.qml" line="113"/>
         <source>Стили</source>
         <translation>Stile</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="126"/>
+        <location filename="../gui/qml/StylesTab.qml" line="127"/>
         <source>Импорт…</source>
         <translation>Importieren…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="139"/>
+        <location filename="../gui/qml/StylesTab.qml" line="140"/>
         <source>Только избранное</source>
         <translation>Nur Favoriten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="152"/>
+        <location filename="../gui/qml/StylesTab.qml" line="153"/>
         <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
         <translation>Noch keine Favoriten: Markieren Sie einen Stil mit dem Stern.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="162"/>
+        <location filename="../gui/qml/StylesTab.qml" line="163"/>
         <source>Выключить стиль</source>
         <translation>Stil ausschalten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="165"/>
+        <location filename="../gui/qml/StylesTab.qml" line="166"/>
         <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
         <translation>Stellt die Werte von vor dem Stil wieder her, samt Make-up, Bokeh und Textur. Änderungen nach dem Stil gehen verloren.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="173"/>
-        <location filename="../gui/qml/StylesTab.qml" line="320"/>
+        <location filename="../gui/qml/StylesTab.qml" line="174"/>
+        <location filename="../gui/qml/StylesTab.qml" line="321"/>
         <source>Избранное</source>
         <translation>Favoriten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="177"/>
+        <location filename="../gui/qml/StylesTab.qml" line="178"/>
         <source>Стандартные</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="181"/>
-        <location filename="../gui/qml/StylesTab.qml" line="339"/>
+        <location filename="../gui/qml/StylesTab.qml" line="182"/>
+        <location filename="../gui/qml/StylesTab.qml" line="340"/>
         <source>Мои стили</source>
         <translation>Meine Stile</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="240"/>
+        <location filename="../gui/qml/StylesTab.qml" line="241"/>
         <source>Нажмите ещё раз, чтобы выключить стиль</source>
         <translation>Erneut klicken, um den Stil auszuschalten</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="349"/>
+        <location filename="../gui/qml/StylesTab.qml" line="350"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
         <translation>Noch keine eigenen Stile: Stellen Sie das Bild ein und klicken Sie auf „Stil speichern…“.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="368"/>
+        <location filename="../gui/qml/StylesTab.qml" line="369"/>
         <source>Сохранить стиль…</source>
         <translation>Stil speichern…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="371"/>
+        <location filename="../gui/qml/StylesTab.qml" line="372"/>
         <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
         <translation>Ein Stil speichert Farbe, Zonen und Hautschutz, Make-up, Bokeh, Rauschreduzierung und Textur. Belichtung und Weißabgleich bleiben Einstellungen der Kamera.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="381"/>
+        <location filename="../gui/qml/StylesTab.qml" line="382"/>
         <source>Сбросить стиль</source>
         <translation>Stil zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="413"/>
+        <location filename="../gui/qml/StylesTab.qml" line="420"/>
         <source>Переименовать…</source>
         <translation>Umbenennen…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="424"/>
+        <location filename="../gui/qml/StylesTab.qml" line="431"/>
         <source>Экспортировать…</source>
         <translation>Exportieren…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="430"/>
+        <location filename="../gui/qml/StylesTab.qml" line="437"/>
         <source>Экспортировать в LUT…</source>
         <translation>Als LUT exportieren…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="441"/>
+        <location filename="../gui/qml/StylesTab.qml" line="448"/>
         <source>Удалить…</source>
         <translation>Löschen…</translation>
     </message>
@@ -1887,6 +2142,34 @@
     </message>
 </context>
 <context>
+    <name>VideoFileSide</name>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
+        <source>Открыть видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
+        <source>Видео (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="43"/>
+        <source>Открыть видео…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="52"/>
+        <source>Открываю видео…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
+        <source>Перетащите сюда видеофайл</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VideoMonitorWindow</name>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
@@ -1894,34 +2177,87 @@
         <translation>Videomonitor</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="53"/>
+        <source>Источник видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="60"/>
+        <source>Blackmagic Camera · SRT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="68"/>
+        <source>Видеофайл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="107"/>
         <source>Blackmagic Camera</source>
         <translation>Blackmagic Camera</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="113"/>
         <source>Камера Blackmagic</source>
         <translation>Blackmagic-Kamera</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="117"/>
         <source>Выберите камеру</source>
         <translation>Kamera wählen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="129"/>
         <source>Отключить камеру</source>
         <translation>Kamera trennen</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="129"/>
         <source>Повторить подключение</source>
         <translation>Erneut verbinden</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="177"/>
         <source>Прямой эфир SRT</source>
         <translation>SRT-Livestream</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlaybackView</name>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="58"/>
+        <source>Кадр назад</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
+        <source>Пауза</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
+        <source>Воспроизвести</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="70"/>
+        <source>Кадр вперёд</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="85"/>
+        <source>Позиция</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
+        <source>Выйти из полноэкранного режима</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
+        <source>Во весь экран</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2018,82 +2354,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="235"/>
+        <location filename="../model/app_model.cpp" line="237"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Verarbeitung konnte nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="242"/>
+        <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Kein Zugriff auf die Kamera. Erlauben Sie ihn unter Systemeinstellungen → Datenschutz &amp; Sicherheit → Kamera.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="371"/>
+        <location filename="../model/app_model.cpp" line="373"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Einstellungen werden nicht gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="396"/>
+        <location filename="../model/app_model.cpp" line="398"/>
         <source>Ожидание кадров…</source>
         <translation>Warte auf Bilder…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="402"/>
+        <location filename="../model/app_model.cpp" line="404"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 fps · GPU %3 ms · %4 ausgelassen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="418"/>
+        <location filename="../model/app_model.cpp" line="420"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Last: Grafik %1 ms pro Bild, kein Bild wird aufgehalten</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="424"/>
+        <location filename="../model/app_model.cpp" line="426"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Kinomodus ist aus: Der Mac ist stark überhitzt. Schalten Sie ihn wieder ein, wenn er abgekühlt ist.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="426"/>
+        <location filename="../model/app_model.cpp" line="428"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Kinomodus ist gedrosselt: Der Mac ist überhitzt.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="428"/>
+        <location filename="../model/app_model.cpp" line="430"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Stromsparmodus ist an: Der Kinomodus leert den Akku schnell, besser ausschalten.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="436"/>
+        <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="598"/>
+        <location filename="../model/app_model.cpp" line="600"/>
         <source>тени</source>
         <translation>Tiefen</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="601"/>
         <source>света</source>
         <translation>Lichter</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="606"/>
+        <location filename="../model/app_model.cpp" line="608"/>
         <source>%1 цв.</source>
         <translation>%1 Farb.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="687"/>
+        <location filename="../model/app_model.cpp" line="689"/>
         <source>Камеры не найдены.</source>
         <translation>Keine Kameras gefunden.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="772"/>
+        <location filename="../model/app_model.cpp" line="774"/>
         <source>Камера остановилась: %1</source>
         <translation>Die Kamera hat angehalten: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="775"/>
         <source>Камера не запустилась: %1</source>
         <translation>Die Kamera ist nicht gestartet: %1</translation>
     </message>
@@ -2133,10 +2469,10 @@
         <translation>Keine LUT installiert. Laden Sie sie von der offiziellen Quelle und importieren Sie die .cube-Datei.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="160"/>
-        <location filename="../model/app_model_network.cpp" line="165"/>
-        <location filename="../model/app_model_styles.cpp" line="445"/>
-        <location filename="../model/app_model_styles.cpp" line="450"/>
+        <location filename="../model/app_model_network.cpp" line="170"/>
+        <location filename="../model/app_model_network.cpp" line="175"/>
+        <location filename="../model/app_model_styles.cpp" line="451"/>
+        <location filename="../model/app_model_styles.cpp" line="456"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT nicht importiert: %1</translation>
     </message>
@@ -2171,39 +2507,39 @@
         <translation>Stil ließ sich nicht öffnen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="237"/>
+        <location filename="../model/app_model_styles.cpp" line="239"/>
         <source>Файл текстуры этого стиля не найден.</source>
         <translation>Die Texturdatei dieses Stils wurde nicht gefunden.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="307"/>
-        <location filename="../model/app_model_styles.cpp" line="315"/>
+        <location filename="../model/app_model_styles.cpp" line="313"/>
+        <location filename="../model/app_model_styles.cpp" line="321"/>
         <source>Стиль не сохранён: %1</source>
         <translation>Stil nicht gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="334"/>
+        <location filename="../model/app_model_styles.cpp" line="340"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Umbenennen fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="361"/>
+        <location filename="../model/app_model_styles.cpp" line="367"/>
         <source>Не удалось удалить: %1</source>
         <translation>Löschen fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="377"/>
+        <location filename="../model/app_model_styles.cpp" line="383"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Import fehlgeschlagen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="388"/>
+        <location filename="../model/app_model_styles.cpp" line="394"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Stil importiert, aber nicht vollständig übernommen: %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="396"/>
-        <location filename="../model/app_model_styles.cpp" line="480"/>
+        <location filename="../model/app_model_styles.cpp" line="402"/>
+        <location filename="../model/app_model_styles.cpp" line="486"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Export fehlgeschlagen: %1</translation>
     </message>
@@ -2328,6 +2664,46 @@
         <source>Лицо не найдено · %1 кадр/с</source>
         <translation>Kein Gesicht gefunden · %1 fps</translation>
     </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="83"/>
+        <source>Авто: анализ кадров…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="120"/>
+        <source>Подстраиваю кожу…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="142"/>
+        <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="172"/>
+        <source>Кожу довёл до нормы.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="172"/>
+        <source>Кожа в норме, не менял.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="194"/>
+        <source>Лицо не найдено: кожу не правил.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_transfer.cpp" line="53"/>
+        <source>Анализ референса и кадров…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_transfer.cpp" line="79"/>
+        <source>Перенос не удался</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -2401,6 +2777,14 @@
     </message>
 </context>
 <context>
+    <name>tavrilo::VideoMonitor</name>
+    <message>
+        <location filename="../model/video_monitor.cpp" line="100"/>
+        <source>Не удалось воспроизвести видео. Проверьте файл и его кодек.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tavrilo::network</name>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
@@ -2454,22 +2838,22 @@
 <context>
     <name>tavrilo::network::BlackmagicStreamControl</name>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
         <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
         <translation>Kamerazertifikat abgelehnt: Es ist nicht dasselbe wie beim Verbinden.</translation>
     </message>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="261"/>
         <source>Камера не ответила за %1 с.</source>
         <translation>Die Kamera antwortete nicht binnen %1 s.</translation>
     </message>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="264"/>
         <source>Нет связи с камерой: %1</source>
         <translation>Keine Verbindung zur Kamera: %1</translation>
     </message>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
         <translation>Die Kamera antwortete weder „true“ noch „false“.</translation>
     </message>

@@ -59,6 +59,62 @@
     </message>
 </context>
 <context>
+    <name>AutoCorrectionBlock</name>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="30"/>
+        <source>Авто</source>
+        <translation type="unfinished">Auto</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="73"/>
+        <source>Отменить</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
+        <source>Вернуть значения, которые были до «Авто»</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
+        <source>Вернуть баланс белого</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
+        <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
+        <source>Один раз выправит свет и цвет кадра, потом до 5 секунд сама доведёт кожу до нормы. Значения появятся в ползунках, их можно поправить.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AutoVariantsRow</name>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
+        <source>Оттенок</source>
+        <translation type="unfinished">Teinte</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
+        <source>Температура</source>
+        <translation type="unfinished">Température</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="32"/>
+        <source>%1: %2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/AutoVariantsRow.qml" line="92"/>
+        <source>Скрыть варианты</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BlackmagicCameraControls</name>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
@@ -324,164 +380,329 @@
 <context>
     <name>Engine</name>
     <message>
-        <location filename="../model/engine_texts.cpp" line="17"/>
+        <location filename="../model/engine_texts.cpp" line="18"/>
         <source>Нет устройства Metal</source>
         <translation>Aucun périphérique Metal</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="18"/>
+        <location filename="../model/engine_texts.cpp" line="19"/>
         <source>Камера не найдена</source>
         <translation>Caméra introuvable</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="19"/>
+        <location filename="../model/engine_texts.cpp" line="20"/>
         <source>Кинорежим готовится…</source>
         <translation>Préparation du mode cinéma…</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="20"/>
+        <location filename="../model/engine_texts.cpp" line="21"/>
         <source>ошибка</source>
         <translation>erreur</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="21"/>
+        <location filename="../model/engine_texts.cpp" line="22"/>
         <source>Эта камера не снимает 24 кадра в секунду</source>
         <translation>Cette caméra ne filme pas à 24 images par seconde</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="22"/>
+        <location filename="../model/engine_texts.cpp" line="23"/>
         <source>Размытие движения готовится…</source>
         <translation>Préparation du flou de mouvement…</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="23"/>
+        <location filename="../model/engine_texts.cpp" line="24"/>
         <source>Размытие движения недоступно на этом Mac</source>
         <translation>Le flou de mouvement n&apos;est pas disponible sur ce Mac</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="24"/>
+        <location filename="../model/engine_texts.cpp" line="25"/>
         <source>Не удалось выделить кадры для размытия движения</source>
         <translation>Impossible de réserver des images pour le flou de mouvement</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="25"/>
+        <location filename="../model/engine_texts.cpp" line="26"/>
         <source>Некорректное имя входного LUT</source>
         <translation>Nom de LUT d&apos;entrée incorrect</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="26"/>
+        <location filename="../model/engine_texts.cpp" line="27"/>
         <source>Входной LUT не найден</source>
         <translation>LUT d&apos;entrée introuvable</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="27"/>
+        <location filename="../model/engine_texts.cpp" line="28"/>
         <source>Не удалось загрузить входной LUT</source>
         <translation>Impossible de charger la LUT d&apos;entrée</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="28"/>
+        <location filename="../model/engine_texts.cpp" line="29"/>
         <source>не указана</source>
         <translation>non indiquée</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="29"/>
+        <location filename="../model/engine_texts.cpp" line="30"/>
         <source>PNG не записался</source>
         <translation>Le PNG n&apos;a pas été écrit</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="30"/>
+        <location filename="../model/engine_texts.cpp" line="31"/>
         <source>Модель точек лица не найдена в приложении</source>
         <translation>Le modèle des points du visage est absent de l&apos;application</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="31"/>
+        <location filename="../model/engine_texts.cpp" line="32"/>
         <source>Модель сегментации не найдена в приложении</source>
         <translation>Le modèle de segmentation est absent de l&apos;application</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="32"/>
+        <location filename="../model/engine_texts.cpp" line="33"/>
         <source>Модель сегментации человека не найдена в приложении</source>
         <translation>Le modèle de segmentation des personnes est absent de l&apos;application</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="33"/>
+        <location filename="../model/engine_texts.cpp" line="34"/>
         <source>нет анализа кадра</source>
         <translation>aucune analyse de l&apos;image</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="34"/>
+        <location filename="../model/engine_texts.cpp" line="35"/>
         <source>Картинка не открылась: файла нет или формат не подходит.</source>
         <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
+        <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
     </message>
     <message>
+        <location filename="../model/engine_texts.cpp" line="38"/>
+        <source>нет кадров с камеры</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="39"/>
+        <source>баланс белого не менял: мало нейтральных цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="41"/>
+        <source>Картинка не открылась</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../model/engine_texts.cpp" line="42"/>
+        <source>Нет кадров с камеры</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="43"/>
+        <source>тонирование не найдено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="45"/>
+        <source>красный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="46"/>
+        <source>оранжевый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="47"/>
+        <source>жёлтый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="48"/>
+        <source>зелёный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="49"/>
+        <source>бирюзовый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="50"/>
+        <source>синий</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="51"/>
+        <source>фиолетовый</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="52"/>
+        <source>пурпурный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="53"/>
+        <source>Холоднее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="54"/>
+        <source>Авто</source>
+        <translation type="unfinished">Auto</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="55"/>
+        <source>Теплее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="56"/>
+        <source>Зеленее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="57"/>
+        <source>Пурпурнее</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="64"/>
         <source>%1×%2 · %3 · матрица %4 · кривая %5</source>
         <translation>%1×%2 · %3 · matrice %4 · courbe %5</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="43"/>
+        <location filename="../model/engine_texts.cpp" line="65"/>
         <source>Глубина %1 мс · %2 раз в секунду</source>
         <translation>Profondeur %1 ms · %2 fois par seconde</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="44"/>
+        <location filename="../model/engine_texts.cpp" line="66"/>
         <source>Глубина недоступна: %1</source>
         <translation>Profondeur indisponible : %1</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="45"/>
+        <location filename="../model/engine_texts.cpp" line="67"/>
         <source>24 кадра без размытия: %1</source>
         <translation>24 images sans flou : %1</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="46"/>
+        <location filename="../model/engine_texts.cpp" line="68"/>
         <source>24 кадра · затвор %1° · размытие сила %2</source>
         <translation>24 images · obturateur %1° · force du flou %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="47"/>
+        <location filename="../model/engine_texts.cpp" line="69"/>
         <source>LUT «%1» не читается: %2</source>
         <translation>La LUT « %1 » est illisible : %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="48"/>
+        <location filename="../model/engine_texts.cpp" line="70"/>
         <source>LUT «%1» не найден</source>
         <translation>LUT « %1 » introuvable</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="49"/>
+        <location filename="../model/engine_texts.cpp" line="71"/>
         <source>PipeWire недоступен: камера «%1» появится, когда он запустится</source>
         <translation>PipeWire est indisponible : la caméra « %1 » apparaîtra quand il démarrera</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="50"/>
+        <location filename="../model/engine_texts.cpp" line="72"/>
         <source>Нет устройства v4l2loopback: программы, которые читают только V4L2-камеры, «%1» не увидят</source>
         <translation>Aucun périphérique v4l2loopback : les programmes qui ne lisent que les caméras V4L2 ne verront pas « %1 »</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="52"/>
+        <location filename="../model/engine_texts.cpp" line="74"/>
         <source>Устройство %1 не открывается: %2</source>
         <translation>Le périphérique %1 ne s&apos;ouvre pas : %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="53"/>
+        <location filename="../model/engine_texts.cpp" line="75"/>
         <source>Камера V4L2 «%1»: %2</source>
         <translation>Caméra V4L2 « %1 » : %2</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="54"/>
+        <location filename="../model/engine_texts.cpp" line="76"/>
         <source>Устройство %1 не принимает кадры %2×%3 YUYV</source>
         <translation>Le périphérique %1 n&apos;accepte pas les images %2×%3 YUYV</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="55"/>
+        <location filename="../model/engine_texts.cpp" line="77"/>
         <source>Устройство %1 перестало принимать кадры: %2</source>
         <translation>Le périphérique %1 n&apos;accepte plus les images : %2</translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="80"/>
+        <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="81"/>
+        <source>насыщенность %1, плотность %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="82"/>
+        <source>тонирование: тени %1°/%2, света %3°/%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="85"/>
+        <source>баланс белого %1 / %2 (оттенок — по коже)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="86"/>
+        <source>баланс белого %1 / %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="87"/>
+        <source>оттенок %1 по коже; температуру не менял: мало нейтральных цветов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="88"/>
+        <source>экспозиция %1 ст. (по лицу)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="89"/>
+        <source>экспозиция %1 ст.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="90"/>
+        <source>света %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="91"/>
+        <source>тени %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="92"/>
+        <source>контраст %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="103"/>
+        <source>Авто: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="104"/>
+        <source>приглушены: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="106"/>
+        <source>HSL по референсу: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/engine_texts.cpp" line="107"/>
+        <source>приглушены (нет в референсе): %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -595,12 +816,12 @@
         <translation>Moniteur vidéo</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="55"/>
+        <location filename="../gui/qml/FrameTab.qml" line="60"/>
         <source>До / после</source>
         <translation>Avant / après</translation>
     </message>
     <message>
-        <location filename="../gui/qml/FrameTab.qml" line="74"/>
+        <location filename="../gui/qml/FrameTab.qml" line="79"/>
         <source>Сохранить кадр</source>
         <translation>Enregistrer l&apos;image</translation>
     </message>
@@ -628,17 +849,17 @@
         <translation>Enregistrer le style</translation>
     </message>
     <message>
-        <location filename="../gui/qml/GuideBanner.qml" line="70"/>
+        <location filename="../gui/qml/GuideBanner.qml" line="69"/>
         <source>Шаг %1 из %2</source>
         <translation>Étape %1 sur %2</translation>
     </message>
     <message>
-        <location filename="../gui/qml/GuideBanner.qml" line="91"/>
+        <location filename="../gui/qml/GuideBanner.qml" line="90"/>
         <source>Понятно</source>
         <translation>Compris</translation>
     </message>
     <message>
-        <location filename="../gui/qml/GuideBanner.qml" line="102"/>
+        <location filename="../gui/qml/GuideBanner.qml" line="101"/>
         <source>Скрыть подсказки. Вернуть их можно в меню «Справка».</source>
         <translation>Masquer les conseils. Vous pouvez les rétablir depuis le menu « Aide ».</translation>
     </message>
@@ -706,7 +927,12 @@
         <translation>LUT (*.cube)</translation>
     </message>
     <message>
-        <location filename="../gui/qml/InputLogControls.qml" line="136"/>
+        <location filename="../gui/qml/InputLogControls.qml" line="138"/>
+        <source>Использовать LUT стиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/InputLogControls.qml" line="144"/>
         <source>Проявка применяется до цветокоррекции и сохраняется отдельно от стиля. Выберите тот же Log и цветовой охват, что у источника. Для готового Rec.709 используйте источник «Blackmagic Camera — Rec.709».</source>
         <translation>Le développement s&apos;applique avant l&apos;étalonnage et s&apos;enregistre à part du style. Choisissez le même Log et le même gamut que la source. Pour du Rec.709 prêt à l&apos;emploi, utilisez la source « Blackmagic Camera — Rec.709 ».</translation>
     </message>
@@ -1128,6 +1354,35 @@
     </message>
 </context>
 <context>
+    <name>ReferenceSection</name>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
+        <source>Выберите картинку, стиль которой нужно перенести</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
+        <source>Картинки (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="35"/>
+        <location filename="../gui/qml/ReferenceSection.qml" line="48"/>
+        <source>Стиль с картинки…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="57"/>
+        <source>Отменить</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/ReferenceSection.qml" line="85"/>
+        <source>Сила</source>
+        <translation type="unfinished">Intensité</translation>
+    </message>
+</context>
+<context>
     <name>SettingsWindow</name>
     <message>
         <location filename="../gui/qml/SettingsWindow.qml" line="15"/>
@@ -1414,120 +1669,120 @@
 <context>
     <name>StylesTab</name>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="85"/>
+        <location filename="../gui/qml/StylesTab.qml" line="86"/>
         <source>Импорт стиля</source>
         <translation>Importer un style</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="85"/>
-        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <location filename="../gui/qml/StylesTab.qml" line="86"/>
+        <location filename="../gui/qml/StylesTab.qml" line="92"/>
         <source>Стили (*.json)</source>
         <translation>Styles (*.json)</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="91"/>
+        <location filename="../gui/qml/StylesTab.qml" line="92"/>
         <source>Экспорт стиля</source>
         <translation>Exporter le style</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <location filename="../gui/qml/StylesTab.qml" line="101"/>
         <source>Экспорт в LUT</source>
         <translation>Exporter en LUT</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="100"/>
+        <location filename="../gui/qml/StylesTab.qml" line="101"/>
         <source>LUT (*.cube)</source>
         <translation>LUT (*.cube)</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="112"/>
+        <location filename="../gui/qml/StylesTab.qml" line="113"/>
         <source>Стили</source>
         <translation>Styles</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="126"/>
+        <location filename="../gui/qml/StylesTab.qml" line="127"/>
         <source>Импорт…</source>
         <translation>Importer…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="139"/>
+        <location filename="../gui/qml/StylesTab.qml" line="140"/>
         <source>Только избранное</source>
         <translation>Favoris seulement</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="152"/>
+        <location filename="../gui/qml/StylesTab.qml" line="153"/>
         <source>В избранном пока ничего нет: отметьте стиль звёздочкой.</source>
         <translation>Aucun favori pour l&apos;instant : marquez un style d&apos;une étoile.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="162"/>
+        <location filename="../gui/qml/StylesTab.qml" line="163"/>
         <source>Выключить стиль</source>
         <translation>Désactiver le style</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="165"/>
+        <location filename="../gui/qml/StylesTab.qml" line="166"/>
         <source>Вернуть значения, которые были до стиля, вместе с макияжем, бокэ и текстурой. Правки поверх стиля пропадут.</source>
         <translation>Rétablit les valeurs d&apos;avant le style, avec le maquillage, le bokeh et la texture. Les retouches faites par-dessus le style seront perdues.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="173"/>
-        <location filename="../gui/qml/StylesTab.qml" line="320"/>
+        <location filename="../gui/qml/StylesTab.qml" line="174"/>
+        <location filename="../gui/qml/StylesTab.qml" line="321"/>
         <source>Избранное</source>
         <translation>Favoris</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="177"/>
+        <location filename="../gui/qml/StylesTab.qml" line="178"/>
         <source>Стандартные</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="181"/>
-        <location filename="../gui/qml/StylesTab.qml" line="339"/>
+        <location filename="../gui/qml/StylesTab.qml" line="182"/>
+        <location filename="../gui/qml/StylesTab.qml" line="340"/>
         <source>Мои стили</source>
         <translation>Mes styles</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="240"/>
+        <location filename="../gui/qml/StylesTab.qml" line="241"/>
         <source>Нажмите ещё раз, чтобы выключить стиль</source>
         <translation>Cliquez à nouveau pour désactiver le style</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="349"/>
+        <location filename="../gui/qml/StylesTab.qml" line="350"/>
         <source>Своих стилей пока нет: настройте кадр и нажмите «Сохранить стиль…».</source>
         <translation>Aucun style à vous pour l&apos;instant : réglez l&apos;image et cliquez sur « Enregistrer le style… ».</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="368"/>
+        <location filename="../gui/qml/StylesTab.qml" line="369"/>
         <source>Сохранить стиль…</source>
         <translation>Enregistrer le style…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="371"/>
+        <location filename="../gui/qml/StylesTab.qml" line="372"/>
         <source>Стиль хранит цвет, зоны и защиту кожи, макияж, бокэ, шумоподавление и текстуру. Экспозиция и баланс белого остаются настройкой камеры.</source>
         <translation>Un style conserve la couleur, les zones et la protection de la peau, le maquillage, le bokeh, la réduction du bruit et la texture. L&apos;exposition et la balance des blancs restent des réglages de la caméra.</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="381"/>
+        <location filename="../gui/qml/StylesTab.qml" line="382"/>
         <source>Сбросить стиль</source>
         <translation>Réinitialiser le style</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="413"/>
+        <location filename="../gui/qml/StylesTab.qml" line="420"/>
         <source>Переименовать…</source>
         <translation>Renommer…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="424"/>
+        <location filename="../gui/qml/StylesTab.qml" line="431"/>
         <source>Экспортировать…</source>
         <translation>Exporter…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="430"/>
+        <location filename="../gui/qml/StylesTab.qml" line="437"/>
         <source>Экспортировать в LUT…</source>
         <translation>Exporter en LUT…</translation>
     </message>
     <message>
-        <location filename="../gui/qml/StylesTab.qml" line="441"/>
+        <location filename="../gui/qml/StylesTab.qml" line="448"/>
         <source>Удалить…</source>
         <translation>Supprimer…</translation>
     </message>
@@ -1887,6 +2142,34 @@
     </message>
 </context>
 <context>
+    <name>VideoFileSide</name>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
+        <source>Открыть видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
+        <source>Видео (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="43"/>
+        <source>Открыть видео…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="52"/>
+        <source>Открываю видео…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
+        <source>Перетащите сюда видеофайл</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VideoMonitorWindow</name>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="16"/>
@@ -1894,34 +2177,87 @@
         <translation>Moniteur vidéo</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="36"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="53"/>
+        <source>Источник видео</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="60"/>
+        <source>Blackmagic Camera · SRT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="68"/>
+        <source>Видеофайл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="107"/>
         <source>Blackmagic Camera</source>
         <translation>Blackmagic Camera</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="42"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="113"/>
         <source>Камера Blackmagic</source>
         <translation>Caméra Blackmagic</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="46"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="117"/>
         <source>Выберите камеру</source>
         <translation>Choisissez une caméra</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="129"/>
         <source>Отключить камеру</source>
         <translation>Déconnecter la caméra</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="58"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="129"/>
         <source>Повторить подключение</source>
         <translation>Reconnecter</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="106"/>
+        <location filename="../gui/qml/VideoMonitorWindow.qml" line="177"/>
         <source>Прямой эфир SRT</source>
         <translation>Direct SRT</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlaybackView</name>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="58"/>
+        <source>Кадр назад</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
+        <source>Пауза</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
+        <source>Воспроизвести</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="70"/>
+        <source>Кадр вперёд</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="85"/>
+        <source>Позиция</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
+        <source>Выйти из полноэкранного режима</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
+        <source>Во весь экран</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2018,82 +2354,82 @@
 <context>
     <name>tavrilo::AppModel</name>
     <message>
-        <location filename="../model/app_model.cpp" line="235"/>
+        <location filename="../model/app_model.cpp" line="237"/>
         <source>Не удалось запустить обработку: %1</source>
         <translation>Impossible de démarrer le traitement : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="242"/>
+        <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
         <translation>Pas d&apos;accès à la caméra. Autorisez-le dans Réglages Système → Confidentialité et sécurité → Caméra.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="371"/>
+        <location filename="../model/app_model.cpp" line="373"/>
         <source>Настройки не сохраняются: %1</source>
         <translation>Les réglages ne sont pas enregistrés : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="396"/>
+        <location filename="../model/app_model.cpp" line="398"/>
         <source>Ожидание кадров…</source>
         <translation>En attente d&apos;images…</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="402"/>
+        <location filename="../model/app_model.cpp" line="404"/>
         <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
         <translation>%1 · %2 i/s · GPU %3 ms · %4 sautées</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="418"/>
+        <location filename="../model/app_model.cpp" line="420"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Charge : GPU %1 ms par image, aucune image n&apos;est retardée</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="424"/>
+        <location filename="../model/app_model.cpp" line="426"/>
         <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
         <translation>Mode cinéma désactivé : le Mac est très chaud. Réactivez-le quand il aura refroidi.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="426"/>
+        <location filename="../model/app_model.cpp" line="428"/>
         <source>Кинорежим ослаблен: Mac перегрет.</source>
         <translation>Mode cinéma réduit : le Mac est chaud.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="428"/>
+        <location filename="../model/app_model.cpp" line="430"/>
         <source>Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше выключить его.</source>
         <translation>Le mode économie d&apos;énergie est actif : le mode cinéma vide vite la batterie, mieux vaut le désactiver.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="436"/>
+        <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="598"/>
+        <location filename="../model/app_model.cpp" line="600"/>
         <source>тени</source>
         <translation>ombres</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="599"/>
+        <location filename="../model/app_model.cpp" line="601"/>
         <source>света</source>
         <translation>hautes lumières</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="606"/>
+        <location filename="../model/app_model.cpp" line="608"/>
         <source>%1 цв.</source>
         <translation>%1 coul.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="687"/>
+        <location filename="../model/app_model.cpp" line="689"/>
         <source>Камеры не найдены.</source>
         <translation>Aucune caméra trouvée.</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="772"/>
+        <location filename="../model/app_model.cpp" line="774"/>
         <source>Камера остановилась: %1</source>
         <translation>La caméra s&apos;est arrêtée : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model.cpp" line="773"/>
+        <location filename="../model/app_model.cpp" line="775"/>
         <source>Камера не запустилась: %1</source>
         <translation>La caméra n&apos;a pas démarré : %1</translation>
     </message>
@@ -2133,10 +2469,10 @@
         <translation>LUT non installée. Téléchargez-la depuis la source officielle et importez le .cube.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_network.cpp" line="160"/>
-        <location filename="../model/app_model_network.cpp" line="165"/>
-        <location filename="../model/app_model_styles.cpp" line="445"/>
-        <location filename="../model/app_model_styles.cpp" line="450"/>
+        <location filename="../model/app_model_network.cpp" line="170"/>
+        <location filename="../model/app_model_network.cpp" line="175"/>
+        <location filename="../model/app_model_styles.cpp" line="451"/>
+        <location filename="../model/app_model_styles.cpp" line="456"/>
         <source>LUT не импортирован: %1</source>
         <translation>LUT non importée : %1</translation>
     </message>
@@ -2171,39 +2507,39 @@
         <translation>Impossible d&apos;ouvrir le style : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="237"/>
+        <location filename="../model/app_model_styles.cpp" line="239"/>
         <source>Файл текстуры этого стиля не найден.</source>
         <translation>Fichier de texture de ce style introuvable.</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="307"/>
-        <location filename="../model/app_model_styles.cpp" line="315"/>
+        <location filename="../model/app_model_styles.cpp" line="313"/>
+        <location filename="../model/app_model_styles.cpp" line="321"/>
         <source>Стиль не сохранён: %1</source>
         <translation>Style non enregistré : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="334"/>
+        <location filename="../model/app_model_styles.cpp" line="340"/>
         <source>Не удалось переименовать: %1</source>
         <translation>Impossible de renommer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="361"/>
+        <location filename="../model/app_model_styles.cpp" line="367"/>
         <source>Не удалось удалить: %1</source>
         <translation>Impossible de supprimer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="377"/>
+        <location filename="../model/app_model_styles.cpp" line="383"/>
         <source>Не удалось импортировать: %1</source>
         <translation>Impossible d&apos;importer : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="388"/>
+        <location filename="../model/app_model_styles.cpp" line="394"/>
         <source>Стиль импортирован, но часть его не взята: %1</source>
         <translation>Style importé, mais en partie seulement : %1</translation>
     </message>
     <message>
-        <location filename="../model/app_model_styles.cpp" line="396"/>
-        <location filename="../model/app_model_styles.cpp" line="480"/>
+        <location filename="../model/app_model_styles.cpp" line="402"/>
+        <location filename="../model/app_model_styles.cpp" line="486"/>
         <source>Не удалось экспортировать: %1</source>
         <translation>Impossible d&apos;exporter : %1</translation>
     </message>
@@ -2328,6 +2664,46 @@
         <source>Лицо не найдено · %1 кадр/с</source>
         <translation>Aucun visage trouvé · %1 i/s</translation>
     </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="83"/>
+        <source>Авто: анализ кадров…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="120"/>
+        <source>Подстраиваю кожу…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="142"/>
+        <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="172"/>
+        <source>Кожу довёл до нормы.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="172"/>
+        <source>Кожа в норме, не менял.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_auto.cpp" line="194"/>
+        <source>Лицо не найдено: кожу не правил.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_transfer.cpp" line="53"/>
+        <source>Анализ референса и кадров…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../model/app_model_transfer.cpp" line="79"/>
+        <source>Перенос не удался</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -2401,6 +2777,14 @@
     </message>
 </context>
 <context>
+    <name>tavrilo::VideoMonitor</name>
+    <message>
+        <location filename="../model/video_monitor.cpp" line="100"/>
+        <source>Не удалось воспроизвести видео. Проверьте файл и его кодек.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tavrilo::network</name>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="40"/>
@@ -2454,22 +2838,22 @@
 <context>
     <name>tavrilo::network::BlackmagicStreamControl</name>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="252"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
         <source>Сертификат камеры не принят: он не тот, что она показала при подключении.</source>
         <translation>Certificat de la caméra refusé : ce n&apos;est pas celui présenté à la connexion.</translation>
     </message>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="261"/>
         <source>Камера не ответила за %1 с.</source>
         <translation>La caméra n&apos;a pas répondu en %1 s.</translation>
     </message>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="258"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="264"/>
         <source>Нет связи с камерой: %1</source>
         <translation>Pas de connexion avec la caméra : %1</translation>
     </message>
     <message>
-        <location filename="../network/blackmagic_stream_control.cpp" line="331"/>
+        <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
         <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
     </message>
