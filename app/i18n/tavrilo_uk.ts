@@ -63,32 +63,32 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="30"/>
         <source>Авто</source>
-        <translation type="unfinished">Авто</translation>
+        <translation>Авто</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="73"/>
         <source>Отменить</source>
-        <translation type="unfinished">Скасувати</translation>
+        <translation>Скасувати</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
         <source>Вернуть значения, которые были до «Авто»</source>
-        <translation type="unfinished"></translation>
+        <translation>Повернути значення, що були до «Авто»</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
         <source>Вернуть баланс белого</source>
-        <translation type="unfinished"></translation>
+        <translation>Повернути баланс білого</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
         <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
-        <translation type="unfinished"></translation>
+        <translation>Лише «Температура» й «Відтінок», якими вони були до «Авто». Експозиція й тон лишаться.</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
         <source>Один раз выправит свет и цвет кадра, потом до 5 секунд сама доведёт кожу до нормы. Значения появятся в ползунках, их можно поправить.</source>
-        <translation type="unfinished"></translation>
+        <translation>Один раз виправить світло й колір кадру, потім до 5 секунд сама доводитиме шкіру до норми. Значення з&apos;являться в повзунках, їх можна підправити.</translation>
     </message>
 </context>
 <context>
@@ -96,22 +96,22 @@
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Відтінок</translation>
+        <translation>Відтінок</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Температура</source>
-        <translation type="unfinished">Температура</translation>
+        <translation>Температура</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="32"/>
         <source>%1: %2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 %3</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="92"/>
         <source>Скрыть варианты</source>
-        <translation type="unfinished"></translation>
+        <translation>Сховати варіанти</translation>
     </message>
 </context>
 <context>
@@ -477,92 +477,92 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="38"/>
         <source>нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>немає кадрів з камери</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="39"/>
         <source>баланс белого не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>баланс білого не змінював: мало нейтральних кольорів</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="41"/>
         <source>Картинка не открылась</source>
-        <translation type="unfinished"></translation>
+        <translation>Зображення не відкрилося</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="42"/>
         <source>Нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>Немає кадрів з камери</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="43"/>
         <source>тонирование не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>тонування не знайдено</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="45"/>
         <source>красный</source>
-        <translation type="unfinished"></translation>
+        <translation>червоний</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="46"/>
         <source>оранжевый</source>
-        <translation type="unfinished"></translation>
+        <translation>помаранчевий</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="47"/>
         <source>жёлтый</source>
-        <translation type="unfinished"></translation>
+        <translation>жовтий</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="48"/>
         <source>зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>зелений</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="49"/>
         <source>бирюзовый</source>
-        <translation type="unfinished"></translation>
+        <translation>бірюзовий</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="50"/>
         <source>синий</source>
-        <translation type="unfinished"></translation>
+        <translation>синій</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="51"/>
         <source>фиолетовый</source>
-        <translation type="unfinished"></translation>
+        <translation>фіолетовий</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="52"/>
         <source>пурпурный</source>
-        <translation type="unfinished"></translation>
+        <translation>пурпуровий</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="53"/>
         <source>Холоднее</source>
-        <translation type="unfinished"></translation>
+        <translation>Холодніше</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="54"/>
         <source>Авто</source>
-        <translation type="unfinished">Авто</translation>
+        <translation>Авто</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="55"/>
         <source>Теплее</source>
-        <translation type="unfinished"></translation>
+        <translation>Тепліше</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="56"/>
         <source>Зеленее</source>
-        <translation type="unfinished"></translation>
+        <translation>Зеленіше</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="57"/>
         <source>Пурпурнее</source>
-        <translation type="unfinished"></translation>
+        <translation>Пурпуровіше</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="64"/>
@@ -632,77 +632,77 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
-        <translation type="unfinished"></translation>
+        <translation>тон: контраст %1, світла %2, тіні %3, чорні %4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="81"/>
         <source>насыщенность %1, плотность %2</source>
-        <translation type="unfinished"></translation>
+        <translation>насиченість %1, щільність %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="82"/>
         <source>тонирование: тени %1°/%2, света %3°/%4</source>
-        <translation type="unfinished"></translation>
+        <translation>тонування: тіні %1°/%2, світла %3°/%4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="85"/>
         <source>баланс белого %1 / %2 (оттенок — по коже)</source>
-        <translation type="unfinished"></translation>
+        <translation>баланс білого %1 / %2 (відтінок — за шкірою)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="86"/>
         <source>баланс белого %1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>баланс білого %1 / %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="87"/>
         <source>оттенок %1 по коже; температуру не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>відтінок %1 за шкірою; температуру не змінював: мало нейтральних кольорів</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="88"/>
         <source>экспозиция %1 ст. (по лицу)</source>
-        <translation type="unfinished"></translation>
+        <translation>експозиція %1 ст. (за обличчям)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="89"/>
         <source>экспозиция %1 ст.</source>
-        <translation type="unfinished"></translation>
+        <translation>експозиція %1 ст.</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="90"/>
         <source>света %1</source>
-        <translation type="unfinished"></translation>
+        <translation>світла %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="91"/>
         <source>тени %1</source>
-        <translation type="unfinished"></translation>
+        <translation>тіні %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="92"/>
         <source>контраст %1</source>
-        <translation type="unfinished"></translation>
+        <translation>контраст %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="103"/>
         <source>Авто: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Авто: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="104"/>
         <source>приглушены: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>приглушено: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="106"/>
         <source>HSL по референсу: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>HSL за референсом: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>приглушено (немає в референсі): %1</translation>
     </message>
 </context>
 <context>
@@ -929,7 +929,7 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="138"/>
         <source>Использовать LUT стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Використати LUT стилю</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="144"/>
@@ -1358,28 +1358,28 @@
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Выберите картинку, стиль которой нужно перенести</source>
-        <translation type="unfinished"></translation>
+        <translation>Виберіть зображення, стиль якого треба перенести</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Картинки (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</source>
-        <translation type="unfinished"></translation>
+        <translation>Зображення (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="35"/>
         <location filename="../gui/qml/ReferenceSection.qml" line="48"/>
         <source>Стиль с картинки…</source>
-        <translation type="unfinished"></translation>
+        <translation>Стиль із зображення…</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="57"/>
         <source>Отменить</source>
-        <translation type="unfinished">Скасувати</translation>
+        <translation>Скасувати</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="85"/>
         <source>Сила</source>
-        <translation type="unfinished">Сила</translation>
+        <translation>Сила</translation>
     </message>
 </context>
 <context>
@@ -2146,27 +2146,27 @@
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Открыть видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Відкрити відео</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Видео (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Відео (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="43"/>
         <source>Открыть видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Відкрити відео…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="52"/>
         <source>Открываю видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Відкриваю відео…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетягніть сюди відеофайл</translation>
     </message>
 </context>
 <context>
@@ -2179,17 +2179,17 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="53"/>
         <source>Источник видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Джерело відео</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="60"/>
         <source>Blackmagic Camera · SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera · SRT</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="68"/>
         <source>Видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Відеофайл</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="107"/>
@@ -2227,37 +2227,37 @@
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="58"/>
         <source>Кадр назад</source>
-        <translation type="unfinished"></translation>
+        <translation>Кадр назад</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Пауза</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Воспроизвести</source>
-        <translation type="unfinished"></translation>
+        <translation>Відтворити</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="70"/>
         <source>Кадр вперёд</source>
-        <translation type="unfinished"></translation>
+        <translation>Кадр уперед</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="85"/>
         <source>Позиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Позиція</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Выйти из полноэкранного режима</source>
-        <translation type="unfinished"></translation>
+        <translation>Вийти з повноекранного режиму</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Во весь экран</source>
-        <translation type="unfinished"></translation>
+        <translation>На весь екран</translation>
     </message>
 </context>
 <context>
@@ -2667,42 +2667,42 @@
     <message>
         <location filename="../model/app_model_auto.cpp" line="83"/>
         <source>Авто: анализ кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Авто: аналіз кадрів…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="120"/>
         <source>Подстраиваю кожу…</source>
-        <translation type="unfinished"></translation>
+        <translation>Підлаштовую шкіру…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="142"/>
         <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
-        <translation type="unfinished"></translation>
+        <translation>За 5 секунд шкіра не дійшла до норми: значення залишено, перевірте її на вкладці «Обличчя».</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожу довёл до нормы.</source>
-        <translation type="unfinished"></translation>
+        <translation>Шкіру довів до норми.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожа в норме, не менял.</source>
-        <translation type="unfinished"></translation>
+        <translation>Шкіра в нормі, не змінював.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="194"/>
         <source>Лицо не найдено: кожу не правил.</source>
-        <translation type="unfinished"></translation>
+        <translation>Обличчя не знайдено: шкіру не правив.</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="53"/>
         <source>Анализ референса и кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Аналіз референсу й кадрів…</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="79"/>
         <source>Перенос не удался</source>
-        <translation type="unfinished"></translation>
+        <translation>Перенесення не вдалося</translation>
     </message>
 </context>
 <context>
@@ -2781,7 +2781,7 @@
     <message>
         <location filename="../model/video_monitor.cpp" line="100"/>
         <source>Не удалось воспроизвести видео. Проверьте файл и его кодек.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не вдалося відтворити відео. Перевірте файл і його кодек.</translation>
     </message>
 </context>
 <context>
