@@ -63,32 +63,32 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="30"/>
         <source>Авто</source>
-        <translation type="unfinished">Auto</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="73"/>
         <source>Отменить</source>
-        <translation type="unfinished">Rückgängig</translation>
+        <translation>Rückgängig</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
         <source>Вернуть значения, которые были до «Авто»</source>
-        <translation type="unfinished"></translation>
+        <translation>Werte von vor „Auto“ wiederherstellen</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
         <source>Вернуть баланс белого</source>
-        <translation type="unfinished"></translation>
+        <translation>Weißabgleich zurück</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
         <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur „Temperatur“ und „Tönung“ wie vor „Auto“. Belichtung und Tonwerte bleiben.</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
         <source>Один раз выправит свет и цвет кадра, потом до 5 секунд сама доведёт кожу до нормы. Значения появятся в ползунках, их можно поправить.</source>
-        <translation type="unfinished"></translation>
+        <translation>Korrigiert einmal Licht und Farbe des Bildes und bringt dann bis zu 5 Sekunden lang die Haut auf Norm. Die Werte erscheinen in den Reglern und lassen sich anpassen.</translation>
     </message>
 </context>
 <context>
@@ -96,22 +96,22 @@
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Tönung</translation>
+        <translation>Tönung</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Температура</source>
-        <translation type="unfinished">Temperatur</translation>
+        <translation>Temperatur</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="32"/>
         <source>%1: %2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 %3</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="92"/>
         <source>Скрыть варианты</source>
-        <translation type="unfinished"></translation>
+        <translation>Varianten ausblenden</translation>
     </message>
 </context>
 <context>
@@ -477,92 +477,92 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="38"/>
         <source>нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>keine Bilder von der Kamera</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="39"/>
         <source>баланс белого не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>Weißabgleich unverändert: zu wenig neutrale Farben</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="41"/>
         <source>Картинка не открылась</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild ließ sich nicht öffnen</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="42"/>
         <source>Нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Bilder von der Kamera</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="43"/>
         <source>тонирование не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>keine Tonung gefunden</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="45"/>
         <source>красный</source>
-        <translation type="unfinished"></translation>
+        <translation>Rot</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="46"/>
         <source>оранжевый</source>
-        <translation type="unfinished"></translation>
+        <translation>Orange</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="47"/>
         <source>жёлтый</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelb</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="48"/>
         <source>зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>Grün</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="49"/>
         <source>бирюзовый</source>
-        <translation type="unfinished"></translation>
+        <translation>Türkis</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="50"/>
         <source>синий</source>
-        <translation type="unfinished"></translation>
+        <translation>Blau</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="51"/>
         <source>фиолетовый</source>
-        <translation type="unfinished"></translation>
+        <translation>Lila</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="52"/>
         <source>пурпурный</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="53"/>
         <source>Холоднее</source>
-        <translation type="unfinished"></translation>
+        <translation>Kühler</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="54"/>
         <source>Авто</source>
-        <translation type="unfinished">Auto</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="55"/>
         <source>Теплее</source>
-        <translation type="unfinished"></translation>
+        <translation>Wärmer</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="56"/>
         <source>Зеленее</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr Grün</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="57"/>
         <source>Пурпурнее</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr Magenta</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="64"/>
@@ -632,77 +632,77 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
-        <translation type="unfinished"></translation>
+        <translation>Ton: Kontrast %1, Lichter %2, Tiefen %3, Schwarz %4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="81"/>
         <source>насыщенность %1, плотность %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Sättigung %1, Dichte %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="82"/>
         <source>тонирование: тени %1°/%2, света %3°/%4</source>
-        <translation type="unfinished"></translation>
+        <translation>Tonung: Tiefen %1°/%2, Lichter %3°/%4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="85"/>
         <source>баланс белого %1 / %2 (оттенок — по коже)</source>
-        <translation type="unfinished"></translation>
+        <translation>Weißabgleich %1 / %2 (Tönung nach Haut)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="86"/>
         <source>баланс белого %1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Weißabgleich %1 / %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="87"/>
         <source>оттенок %1 по коже; температуру не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>Tönung %1 nach Haut; Temperatur unverändert: zu wenig neutrale Farben</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="88"/>
         <source>экспозиция %1 ст. (по лицу)</source>
-        <translation type="unfinished"></translation>
+        <translation>Belichtung %1 EV (nach Gesicht)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="89"/>
         <source>экспозиция %1 ст.</source>
-        <translation type="unfinished"></translation>
+        <translation>Belichtung %1 EV</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="90"/>
         <source>света %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Lichter %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="91"/>
         <source>тени %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiefen %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="92"/>
         <source>контраст %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontrast %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="103"/>
         <source>Авто: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="104"/>
         <source>приглушены: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>gedämpft: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="106"/>
         <source>HSL по референсу: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>HSL nach Referenz: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>gedämpft (nicht in der Referenz): %1</translation>
     </message>
 </context>
 <context>
@@ -929,7 +929,7 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="138"/>
         <source>Использовать LUT стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>LUT des Stils nutzen</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="144"/>
@@ -1358,28 +1358,28 @@
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Выберите картинку, стиль которой нужно перенести</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild wählen, dessen Stil übertragen werden soll</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Картинки (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="35"/>
         <location filename="../gui/qml/ReferenceSection.qml" line="48"/>
         <source>Стиль с картинки…</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil aus Bild…</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="57"/>
         <source>Отменить</source>
-        <translation type="unfinished">Rückgängig</translation>
+        <translation>Rückgängig</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="85"/>
         <source>Сила</source>
-        <translation type="unfinished">Stärke</translation>
+        <translation>Stärke</translation>
     </message>
 </context>
 <context>
@@ -2146,27 +2146,27 @@
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Открыть видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Video öffnen</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Видео (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Videos (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="43"/>
         <source>Открыть видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Video öffnen…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="52"/>
         <source>Открываю видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffne Video…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Videodatei hierher ziehen</translation>
     </message>
 </context>
 <context>
@@ -2179,17 +2179,17 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="53"/>
         <source>Источник видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Videoquelle</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="60"/>
         <source>Blackmagic Camera · SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera · SRT</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="68"/>
         <source>Видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Videodatei</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="107"/>
@@ -2227,37 +2227,37 @@
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="58"/>
         <source>Кадр назад</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild zurück</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Пауза</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Воспроизвести</source>
-        <translation type="unfinished"></translation>
+        <translation>Abspielen</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="70"/>
         <source>Кадр вперёд</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild vor</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="85"/>
         <source>Позиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Выйти из полноэкранного режима</source>
-        <translation type="unfinished"></translation>
+        <translation>Vollbild beenden</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Во весь экран</source>
-        <translation type="unfinished"></translation>
+        <translation>Vollbild</translation>
     </message>
 </context>
 <context>
@@ -2667,42 +2667,42 @@
     <message>
         <location filename="../model/app_model_auto.cpp" line="83"/>
         <source>Авто: анализ кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto: Bildanalyse…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="120"/>
         <source>Подстраиваю кожу…</source>
-        <translation type="unfinished"></translation>
+        <translation>Passe die Haut an…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="142"/>
         <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Haut hat in 5 Sekunden die Norm nicht erreicht: Werte bleiben, prüfen Sie sie im Tab „Gesicht“.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожу довёл до нормы.</source>
-        <translation type="unfinished"></translation>
+        <translation>Haut auf Norm gebracht.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожа в норме, не менял.</source>
-        <translation type="unfinished"></translation>
+        <translation>Haut ist normal, unverändert.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="194"/>
         <source>Лицо не найдено: кожу не правил.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gesicht gefunden: Haut unverändert.</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="53"/>
         <source>Анализ референса и кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analysiere Referenz und Bilder…</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="79"/>
         <source>Перенос не удался</source>
-        <translation type="unfinished"></translation>
+        <translation>Übertragung fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -2781,7 +2781,7 @@
     <message>
         <location filename="../model/video_monitor.cpp" line="100"/>
         <source>Не удалось воспроизвести видео. Проверьте файл и его кодек.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video ließ sich nicht abspielen. Prüfen Sie die Datei und ihren Codec.</translation>
     </message>
 </context>
 <context>
