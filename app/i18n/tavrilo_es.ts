@@ -63,32 +63,32 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="30"/>
         <source>Авто</source>
-        <translation type="unfinished">Auto</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="73"/>
         <source>Отменить</source>
-        <translation type="unfinished">Deshacer</translation>
+        <translation>Deshacer</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
         <source>Вернуть значения, которые были до «Авто»</source>
-        <translation type="unfinished"></translation>
+        <translation>Volver a los valores de antes de «Auto»</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
         <source>Вернуть баланс белого</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurar balance de blancos</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
         <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
-        <translation type="unfinished"></translation>
+        <translation>Solo «Temperatura» y «Matiz», como estaban antes de «Auto». La exposición y el tono se mantienen.</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
         <source>Один раз выправит свет и цвет кадра, потом до 5 секунд сама доведёт кожу до нормы. Значения появятся в ползунках, их можно поправить.</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige una vez la luz y el color del cuadro y luego, en hasta 5 segundos, lleva la piel a un tono normal. Los valores aparecen en los deslizadores y se pueden retocar.</translation>
     </message>
 </context>
 <context>
@@ -96,22 +96,22 @@
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Matiz</translation>
+        <translation>Matiz</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Температура</source>
-        <translation type="unfinished">Temperatura</translation>
+        <translation>Temperatura</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="32"/>
         <source>%1: %2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 %3</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="92"/>
         <source>Скрыть варианты</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar variantes</translation>
     </message>
 </context>
 <context>
@@ -477,92 +477,92 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="38"/>
         <source>нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>no hay fotogramas de la cámara</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="39"/>
         <source>баланс белого не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>balance de blancos sin cambios: pocos colores neutros</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="41"/>
         <source>Картинка не открылась</source>
-        <translation type="unfinished"></translation>
+        <translation>La imagen no se abrió</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="42"/>
         <source>Нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay fotogramas de la cámara</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="43"/>
         <source>тонирование не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>no se encontró virado</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="45"/>
         <source>красный</source>
-        <translation type="unfinished"></translation>
+        <translation>rojo</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="46"/>
         <source>оранжевый</source>
-        <translation type="unfinished"></translation>
+        <translation>naranja</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="47"/>
         <source>жёлтый</source>
-        <translation type="unfinished"></translation>
+        <translation>amarillo</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="48"/>
         <source>зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>verde</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="49"/>
         <source>бирюзовый</source>
-        <translation type="unfinished"></translation>
+        <translation>turquesa</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="50"/>
         <source>синий</source>
-        <translation type="unfinished"></translation>
+        <translation>azul</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="51"/>
         <source>фиолетовый</source>
-        <translation type="unfinished"></translation>
+        <translation>violeta</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="52"/>
         <source>пурпурный</source>
-        <translation type="unfinished"></translation>
+        <translation>magenta</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="53"/>
         <source>Холоднее</source>
-        <translation type="unfinished"></translation>
+        <translation>Más frío</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="54"/>
         <source>Авто</source>
-        <translation type="unfinished">Auto</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="55"/>
         <source>Теплее</source>
-        <translation type="unfinished"></translation>
+        <translation>Más cálido</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="56"/>
         <source>Зеленее</source>
-        <translation type="unfinished"></translation>
+        <translation>Más verde</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="57"/>
         <source>Пурпурнее</source>
-        <translation type="unfinished"></translation>
+        <translation>Más magenta</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="64"/>
@@ -632,77 +632,77 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
-        <translation type="unfinished"></translation>
+        <translation>tono: contraste %1, luces %2, sombras %3, negros %4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="81"/>
         <source>насыщенность %1, плотность %2</source>
-        <translation type="unfinished"></translation>
+        <translation>saturación %1, densidad %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="82"/>
         <source>тонирование: тени %1°/%2, света %3°/%4</source>
-        <translation type="unfinished"></translation>
+        <translation>virado: sombras %1°/%2, luces %3°/%4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="85"/>
         <source>баланс белого %1 / %2 (оттенок — по коже)</source>
-        <translation type="unfinished"></translation>
+        <translation>balance de blancos %1 / %2 (matiz según la piel)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="86"/>
         <source>баланс белого %1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>balance de blancos %1 / %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="87"/>
         <source>оттенок %1 по коже; температуру не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>matiz %1 según la piel; temperatura sin cambios: pocos colores neutros</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="88"/>
         <source>экспозиция %1 ст. (по лицу)</source>
-        <translation type="unfinished"></translation>
+        <translation>exposición %1 pasos (según el rostro)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="89"/>
         <source>экспозиция %1 ст.</source>
-        <translation type="unfinished"></translation>
+        <translation>exposición %1 pasos</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="90"/>
         <source>света %1</source>
-        <translation type="unfinished"></translation>
+        <translation>luces %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="91"/>
         <source>тени %1</source>
-        <translation type="unfinished"></translation>
+        <translation>sombras %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="92"/>
         <source>контраст %1</source>
-        <translation type="unfinished"></translation>
+        <translation>contraste %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="103"/>
         <source>Авто: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="104"/>
         <source>приглушены: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>atenuados: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="106"/>
         <source>HSL по референсу: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>HSL según la referencia: %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>atenuados (no están en la referencia): %1</translation>
     </message>
 </context>
 <context>
@@ -929,7 +929,7 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="138"/>
         <source>Использовать LUT стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Usar el LUT del estilo</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="144"/>
@@ -1358,28 +1358,28 @@
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Выберите картинку, стиль которой нужно перенести</source>
-        <translation type="unfinished"></translation>
+        <translation>Elija la imagen cuyo estilo quiere transferir</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Картинки (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</source>
-        <translation type="unfinished"></translation>
+        <translation>Imágenes (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="35"/>
         <location filename="../gui/qml/ReferenceSection.qml" line="48"/>
         <source>Стиль с картинки…</source>
-        <translation type="unfinished"></translation>
+        <translation>Estilo de una imagen…</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="57"/>
         <source>Отменить</source>
-        <translation type="unfinished">Deshacer</translation>
+        <translation>Deshacer</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="85"/>
         <source>Сила</source>
-        <translation type="unfinished">Intensidad</translation>
+        <translation>Intensidad</translation>
     </message>
 </context>
 <context>
@@ -2146,27 +2146,27 @@
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Открыть видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir vídeo</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Видео (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Vídeos (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="43"/>
         <source>Открыть видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir vídeo…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="52"/>
         <source>Открываю видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abriendo vídeo…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrastre aquí un archivo de vídeo</translation>
     </message>
 </context>
 <context>
@@ -2179,17 +2179,17 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="53"/>
         <source>Источник видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Fuente de vídeo</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="60"/>
         <source>Blackmagic Camera · SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera · SRT</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="68"/>
         <source>Видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo de vídeo</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="107"/>
@@ -2227,37 +2227,37 @@
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="58"/>
         <source>Кадр назад</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotograma anterior</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Пауза</source>
-        <translation type="unfinished"></translation>
+        <translation>Pausa</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Воспроизвести</source>
-        <translation type="unfinished"></translation>
+        <translation>Reproducir</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="70"/>
         <source>Кадр вперёд</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotograma siguiente</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="85"/>
         <source>Позиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Posición</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Выйти из полноэкранного режима</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de pantalla completa</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Во весь экран</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla completa</translation>
     </message>
 </context>
 <context>
@@ -2667,42 +2667,42 @@
     <message>
         <location filename="../model/app_model_auto.cpp" line="83"/>
         <source>Авто: анализ кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto: analizando fotogramas…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="120"/>
         <source>Подстраиваю кожу…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustando la piel…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="142"/>
         <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
-        <translation type="unfinished"></translation>
+        <translation>En 5 segundos la piel no llegó a un tono normal: se mantienen los valores; revísela en la pestaña «Rostro».</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожу довёл до нормы.</source>
-        <translation type="unfinished"></translation>
+        <translation>La piel ya tiene un tono normal.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожа в норме, не менял.</source>
-        <translation type="unfinished"></translation>
+        <translation>La piel ya era normal; sin cambios.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="194"/>
         <source>Лицо не найдено: кожу не правил.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rostro no encontrado: la piel no se corrigió.</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="53"/>
         <source>Анализ референса и кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analizando la referencia y los fotogramas…</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="79"/>
         <source>Перенос не удался</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo transferir el estilo</translation>
     </message>
 </context>
 <context>
@@ -2781,7 +2781,7 @@
     <message>
         <location filename="../model/video_monitor.cpp" line="100"/>
         <source>Не удалось воспроизвести видео. Проверьте файл и его кодек.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo reproducir el vídeo. Revise el archivo y su códec.</translation>
     </message>
 </context>
 <context>
