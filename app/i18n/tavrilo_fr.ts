@@ -63,32 +63,32 @@
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="30"/>
         <source>Авто</source>
-        <translation type="unfinished">Auto</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="73"/>
         <source>Отменить</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="77"/>
         <source>Вернуть значения, которые были до «Авто»</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablir les valeurs d&apos;avant « Auto »</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="88"/>
         <source>Вернуть баланс белого</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablir la balance des blancs</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="90"/>
         <source>Только «Температура» и «Оттенок», какими они были до «Авто». Экспозиция и тон останутся.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seulement « Température » et « Teinte », telles qu&apos;avant « Auto ». L&apos;exposition et le ton restent.</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoCorrectionBlock.qml" line="99"/>
         <source>Один раз выправит свет и цвет кадра, потом до 5 секунд сама доведёт кожу до нормы. Значения появятся в ползунках, их можно поправить.</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige une fois la lumière et la couleur de l&apos;image, puis ramène la peau à la normale en 5 secondes au plus. Les valeurs s&apos;affichent dans les curseurs et restent modifiables.</translation>
     </message>
 </context>
 <context>
@@ -96,22 +96,22 @@
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Оттенок</source>
-        <translation type="unfinished">Teinte</translation>
+        <translation>Teinte</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="19"/>
         <source>Температура</source>
-        <translation type="unfinished">Température</translation>
+        <translation>Température</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="32"/>
         <source>%1: %2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : %2 %3</translation>
     </message>
     <message>
         <location filename="../gui/qml/AutoVariantsRow.qml" line="92"/>
         <source>Скрыть варианты</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer les variantes</translation>
     </message>
 </context>
 <context>
@@ -477,92 +477,92 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="38"/>
         <source>нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>aucune image de la caméra</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="39"/>
         <source>баланс белого не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>balance des blancs inchangée : trop peu de couleurs neutres</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="41"/>
         <source>Картинка не открылась</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir l&apos;image</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="42"/>
         <source>Нет кадров с камеры</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune image de la caméra</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="43"/>
         <source>тонирование не найдено</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun virage trouvé</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="45"/>
         <source>красный</source>
-        <translation type="unfinished"></translation>
+        <translation>rouge</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="46"/>
         <source>оранжевый</source>
-        <translation type="unfinished"></translation>
+        <translation>orange</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="47"/>
         <source>жёлтый</source>
-        <translation type="unfinished"></translation>
+        <translation>jaune</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="48"/>
         <source>зелёный</source>
-        <translation type="unfinished"></translation>
+        <translation>vert</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="49"/>
         <source>бирюзовый</source>
-        <translation type="unfinished"></translation>
+        <translation>turquoise</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="50"/>
         <source>синий</source>
-        <translation type="unfinished"></translation>
+        <translation>bleu</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="51"/>
         <source>фиолетовый</source>
-        <translation type="unfinished"></translation>
+        <translation>violet</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="52"/>
         <source>пурпурный</source>
-        <translation type="unfinished"></translation>
+        <translation>magenta</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="53"/>
         <source>Холоднее</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus froid</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="54"/>
         <source>Авто</source>
-        <translation type="unfinished">Auto</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="55"/>
         <source>Теплее</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus chaud</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="56"/>
         <source>Зеленее</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus vert</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="57"/>
         <source>Пурпурнее</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus magenta</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="64"/>
@@ -632,77 +632,77 @@
     <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
-        <translation type="unfinished"></translation>
+        <translation>ton : contraste %1, hautes lumières %2, ombres %3, noirs %4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="81"/>
         <source>насыщенность %1, плотность %2</source>
-        <translation type="unfinished"></translation>
+        <translation>saturation %1, densité %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="82"/>
         <source>тонирование: тени %1°/%2, света %3°/%4</source>
-        <translation type="unfinished"></translation>
+        <translation>virage : ombres %1°/%2, hautes lumières %3°/%4</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="85"/>
         <source>баланс белого %1 / %2 (оттенок — по коже)</source>
-        <translation type="unfinished"></translation>
+        <translation>balance des blancs %1 / %2 (teinte d&apos;après la peau)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="86"/>
         <source>баланс белого %1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>balance des blancs %1 / %2</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="87"/>
         <source>оттенок %1 по коже; температуру не менял: мало нейтральных цветов</source>
-        <translation type="unfinished"></translation>
+        <translation>teinte %1 d&apos;après la peau ; température inchangée : trop peu de couleurs neutres</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="88"/>
         <source>экспозиция %1 ст. (по лицу)</source>
-        <translation type="unfinished"></translation>
+        <translation>exposition %1 IL (d&apos;après le visage)</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="89"/>
         <source>экспозиция %1 ст.</source>
-        <translation type="unfinished"></translation>
+        <translation>exposition %1 IL</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="90"/>
         <source>света %1</source>
-        <translation type="unfinished"></translation>
+        <translation>hautes lumières %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="91"/>
         <source>тени %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ombres %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="92"/>
         <source>контраст %1</source>
-        <translation type="unfinished"></translation>
+        <translation>contraste %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="103"/>
         <source>Авто: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto : %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="104"/>
         <source>приглушены: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>atténués : %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="106"/>
         <source>HSL по референсу: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>HSL d&apos;après la référence : %1</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>atténués (absents de la référence) : %1</translation>
     </message>
 </context>
 <context>
@@ -929,7 +929,7 @@
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="138"/>
         <source>Использовать LUT стиля</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser la LUT du style</translation>
     </message>
     <message>
         <location filename="../gui/qml/InputLogControls.qml" line="144"/>
@@ -1358,28 +1358,28 @@
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Выберите картинку, стиль которой нужно перенести</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez l&apos;image dont transférer le style</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="18"/>
         <source>Картинки (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="35"/>
         <location filename="../gui/qml/ReferenceSection.qml" line="48"/>
         <source>Стиль с картинки…</source>
-        <translation type="unfinished"></translation>
+        <translation>Style d&apos;une image…</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="57"/>
         <source>Отменить</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <location filename="../gui/qml/ReferenceSection.qml" line="85"/>
         <source>Сила</source>
-        <translation type="unfinished">Intensité</translation>
+        <translation>Intensité</translation>
     </message>
 </context>
 <context>
@@ -2146,27 +2146,27 @@
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Открыть видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir une vidéo</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="16"/>
         <source>Видео (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Vidéos (*.mp4 *.m4v *.mov *.mkv *.webm *.avi *.mts *.m2ts *.ts *.mpg *.mpeg *.mxf)</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="43"/>
         <source>Открыть видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir une vidéo…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="52"/>
         <source>Открываю видео…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouverture de la vidéo…</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Glissez un fichier vidéo ici</translation>
     </message>
 </context>
 <context>
@@ -2179,17 +2179,17 @@
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="53"/>
         <source>Источник видео</source>
-        <translation type="unfinished"></translation>
+        <translation>Source vidéo</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="60"/>
         <source>Blackmagic Camera · SRT</source>
-        <translation type="unfinished"></translation>
+        <translation>Blackmagic Camera · SRT</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="68"/>
         <source>Видеофайл</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier vidéo</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="107"/>
@@ -2227,37 +2227,37 @@
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="58"/>
         <source>Кадр назад</source>
-        <translation type="unfinished"></translation>
+        <translation>Image précédente</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Пауза</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="64"/>
         <source>Воспроизвести</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="70"/>
         <source>Кадр вперёд</source>
-        <translation type="unfinished"></translation>
+        <translation>Image suivante</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="85"/>
         <source>Позиция</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Выйти из полноэкранного режима</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter le plein écran</translation>
     </message>
     <message>
         <location filename="../gui/qml/VideoPlaybackView.qml" line="102"/>
         <source>Во весь экран</source>
-        <translation type="unfinished"></translation>
+        <translation>Plein écran</translation>
     </message>
 </context>
 <context>
@@ -2667,42 +2667,42 @@
     <message>
         <location filename="../model/app_model_auto.cpp" line="83"/>
         <source>Авто: анализ кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto : analyse des images…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="120"/>
         <source>Подстраиваю кожу…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustement de la peau…</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="142"/>
         <source>За 5 секунд кожа не дошла до нормы: значения оставлены, проверьте её на вкладке «Лицо».</source>
-        <translation type="unfinished"></translation>
+        <translation>En 5 secondes, la peau n&apos;a pas atteint la normale : valeurs conservées, vérifiez-la dans l&apos;onglet « Visage ».</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожу довёл до нормы.</source>
-        <translation type="unfinished"></translation>
+        <translation>Peau ramenée à la normale.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="172"/>
         <source>Кожа в норме, не менял.</source>
-        <translation type="unfinished"></translation>
+        <translation>Peau déjà normale, inchangée.</translation>
     </message>
     <message>
         <location filename="../model/app_model_auto.cpp" line="194"/>
         <source>Лицо не найдено: кожу не правил.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun visage trouvé : peau non corrigée.</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="53"/>
         <source>Анализ референса и кадров…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse de la référence et des images…</translation>
     </message>
     <message>
         <location filename="../model/app_model_transfer.cpp" line="79"/>
         <source>Перенос не удался</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec du transfert</translation>
     </message>
 </context>
 <context>
@@ -2781,7 +2781,7 @@
     <message>
         <location filename="../model/video_monitor.cpp" line="100"/>
         <source>Не удалось воспроизвести видео. Проверьте файл и его кодек.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire la vidéo. Vérifiez le fichier et son codec.</translation>
     </message>
 </context>
 <context>
