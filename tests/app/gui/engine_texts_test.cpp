@@ -3,6 +3,8 @@
 // in Russian, the language the engine writes in.
 #include "app/model/app_model.h"
 #include "app/model/engine_texts.h"
+#include "core/analysis/auto_summary.h"
+#include "core/analysis/style_transfer.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
@@ -204,6 +206,64 @@ private slots:
         };
         for (const auto& [russian, translated] : texts)
             QCOMPARE(engineText(std::string(russian)), u8(translated));
+    }
+
+    // The summaries as the analyses write them, every line and part of them, come out without a word
+    // of Russian in every shipped language: a template the engine's wording no longer matches would
+    // leave its line untranslated.
+    void analysisSummariesInEveryLanguage() {
+        using namespace qlet::analysis;
+        std::vector<std::string> summaries;
+        AutoResult full;
+        full.temperature = 12;
+        full.tint = -3;
+        full.tintBySkin = true;
+        full.exposure = 35;
+        full.exposureStops = 0.7;
+        full.exposureByFace = true;
+        full.highlights = -20;
+        full.shadows = 24;
+        full.contrast = 5;
+        full.hslSaturation[0] = -40;
+        full.hslSaturation[5] = -10;
+        AutoResult tintOnly;
+        tintOnly.tint = 8;
+        tintOnly.exposure = 0;
+        for (const auto& [result, frames] : {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
+            std::string summary;
+            autoValuesForResult(result, std::size_t(frames), &summary);
+            summaries.push_back(summary);
+        }
+        TransferResult transfer;
+        transfer.values = {{"contrast", 12}, {"toning.shadowsHue", 200}, {"toning.shadowsAmount", 35}};
+        transfer.toningFound = true;
+        transfer.matched = {qlet::style::HslChannel::Red, qlet::style::HslChannel::Cyan};
+        transfer.muted = {qlet::style::HslChannel::Blue};
+        summaries.push_back(transferSummary(transfer));
+        summaries.push_back(transferSummary(TransferResult{}));
+
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            QTranslator catalogue;
+            QVERIFY(catalogue.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(QLatin1String(language))));
+            QCoreApplication::installTranslator(&catalogue);
+            struct Uninstall {
+                QTranslator* translator;
+                ~Uninstall() { QCoreApplication::removeTranslator(translator); }
+            } uninstall{&catalogue};
+            for (const std::string& summary : summaries) {
+                const QString shown = engineText(summary);
+                if (QLatin1String(language) == QLatin1String("uk")) {
+                    // Ukrainian is Cyrillic too: it must differ from the Russian line by line.
+                    const QStringList from = QString::fromStdString(summary).split(u'\n');
+                    const QStringList to = shown.split(u'\n');
+                    QCOMPARE(to.size(), from.size());
+                    for (qsizetype i = 0; i < from.size(); ++i)
+                        QVERIFY2(to[i] != from[i], qPrintable(to[i]));
+                } else {
+                    QVERIFY2(!hasCyrillic(shown), qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + shown));
+                }
+            }
+        }
     }
 
     void englishOverTheEngine() {
