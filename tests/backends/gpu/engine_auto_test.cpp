@@ -63,16 +63,9 @@ qls::float3 castGrey() {
 class EngineAuto : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLCameraEngine::Options options;
-        options.kernels = test::kStandInKernels;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         QLError error;
-        engine = QLCameraEngine::createWithError(options, &error);
+        engine =
+            QLCameraEngine::createWithError(test::headlessOptions(mainQueue, test::kStandInKernels), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
     }
@@ -351,15 +344,9 @@ FakeCaptureDevice fakeCamera(const std::string& id, int width, int height) {
 
 TEST(EngineAutoCamera, ACameraSwitchedDuringACollectionFeedsItFromBothAndItEndsOnce) {
     auto mainQueue = std::make_shared<ManualMainQueue>();
-    QLCameraEngine::Options options;
-    options.kernels = test::kStandInKernels;
+    QLCameraEngine::Options options = test::headlessOptions(mainQueue, test::kStandInKernels);
     options.captureSystem = std::make_shared<FakeCaptureSystem>(
         std::vector<FakeCaptureDevice>{fakeCamera("wide", 640, 360), fakeCamera("narrow", 400, 224)});
-    options.defaults = std::make_shared<UserDefaults>();
-    options.thermalState = [] { return 0; };
-    options.lowPowerMode = [] { return false; };
-    options.mainQueue = mainQueue;
-    test::withoutModels(options);
     QLError error;
     std::shared_ptr<QLCameraEngine> engine = QLCameraEngine::createWithError(options, &error);
     ASSERT_TRUE(engine) << error.description;
@@ -398,16 +385,9 @@ TEST(EngineAutoLifetime, AnEngineEndingWhileACollectionRunsNeverCallsItsCompleti
     const std::weak_ptr<int> watch = token;
     std::atomic<int> calls{0};
     {
-        QLCameraEngine::Options options;
-        options.kernels = test::kStandInKernels;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         QLError error;
-        std::shared_ptr<QLCameraEngine> engine = QLCameraEngine::createWithError(options, &error);
+        std::shared_ptr<QLCameraEngine> engine =
+            QLCameraEngine::createWithError(test::headlessOptions(mainQueue, test::kStandInKernels), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
         engine->runAutoWithCompletion([&, token](std::map<std::string, std::int64_t>, std::string,

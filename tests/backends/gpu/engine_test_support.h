@@ -5,6 +5,7 @@
 
 #include "backends/gpu/camera_engine.h"
 #include "platform/gpu/kernel.h"
+#include "platform/video/capture_fake.h"
 #include "qls_color.h"
 
 #include <chrono>
@@ -114,6 +115,22 @@ inline void withoutModels(QLCameraEngine::Options& options) {
     options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
     options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
     options.loadFaceDetector = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+}
+
+// Options for an engine that needs no camera, machine or installed model: a fake capture system, fresh
+// defaults, a cool machine on mains power and no perception models. Empty `kernels`: the program's own;
+// null `mainQueue`: completions run where they finish.
+inline QLCameraEngine::Options headlessOptions(std::shared_ptr<platform::MainQueue> mainQueue = nullptr,
+                                               std::span<const gpu::KernelDescriptor> kernels = {}) {
+    QLCameraEngine::Options options;
+    options.kernels = kernels;
+    options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+    options.defaults = std::make_shared<platform::UserDefaults>();
+    options.thermalState = [] { return 0; };
+    options.lowPowerMode = [] { return false; };
+    options.mainQueue = std::move(mainQueue);
+    withoutModels(options);
+    return options;
 }
 
 // Polls until `done` holds, at most kEventDeadline.

@@ -139,16 +139,9 @@ struct Answer {
 class EngineTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLCameraEngine::Options options;
-        options.kernels = test::kStandInKernels;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         QLError error;
-        engine = QLCameraEngine::createWithError(options, &error);
+        engine =
+            QLCameraEngine::createWithError(test::headlessOptions(mainQueue, test::kStandInKernels), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
         fs::create_directories(folder);
