@@ -24,27 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 // A full-range BT.709 frame with the sRGB curve, every pixel the linear colour `rgb`.
 std::shared_ptr<PixelBuffer> uniformFrame(int width, int height, qls::float3 rgb) {
-    auto made = PixelBuffer::make(kPixelFormat420f, width, height);
-    EXPECT_TRUE(made.buffer) << made.error;
-    ColorAttachments colour;
-    colour.matrix = kMatrixBt709;
-    colour.transfer = kTransferSrgb;
-    colour.primaries = kColorPrimariesBt709;
-    colour.range = ColorRange::full;
-    made.buffer->setColorAttachments(colour);
-    const qls::float3 ycc = qls::rgbToYcbcr709(qls::srgbEncode(rgb));
-    const auto code = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    for (int y = 0; y < height; ++y)
-        std::fill_n(made.buffer->planeData(0) + made.buffer->bytesPerRow(0) * std::size_t(y), width,
-                    code(ycc.x));
-    for (int y = 0; y < (height + 1) / 2; ++y)
-        for (int x = 0; x < (width + 1) / 2; ++x) {
-            std::uint8_t* cbcr =
-                made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y) + 2 * x;
-            cbcr[0] = code(ycc.y + 128.0f / 255.0f);
-            cbcr[1] = code(ycc.z + 128.0f / 255.0f);
-        }
-    return made.buffer;
+    auto frame = test::srgbFrame(width, height, [rgb](int, int) { return rgb; });
+    EXPECT_TRUE(frame);
+    return frame;
 }
 
 cs::Vec3 vec(qls::float3 c) { return {c.x, c.y, c.z}; }
