@@ -79,6 +79,23 @@ protected:
         engine->autoQueue().sync([] {});
     }
 
+    // What a run's completion delivered, and how often.
+    struct AutoAnswer {
+        int calls = 0;
+        std::map<std::string, std::int64_t> values;
+        std::string summary;
+        std::shared_ptr<const QLAutoVariants> variants;
+    };
+    void runAuto(AutoAnswer& answer) {
+        engine->runAutoWithCompletion([&answer](std::map<std::string, std::int64_t> v, std::string s,
+                                                std::shared_ptr<const QLAutoVariants> x) {
+            ++answer.calls;
+            answer.values = std::move(v);
+            answer.summary = std::move(s);
+            answer.variants = std::move(x);
+        });
+    }
+
     std::shared_ptr<ManualMainQueue> mainQueue = std::make_shared<ManualMainQueue>();
     std::shared_ptr<QLCameraEngine> engine;
     double time = 0;
@@ -145,17 +162,9 @@ TEST_F(EngineAuto, AnEarlierCollectionsTimerNeverEndsALaterOne) {
 }
 
 TEST_F(EngineAuto, RunAutoOnATintedGreyCardProposesAWhiteBalanceTowardGreyOnceOnTheMainQueue) {
-    int calls = 0;
-    std::map<std::string, std::int64_t> values;
-    std::string summary;
-    std::shared_ptr<const QLAutoVariants> variants;
-    engine->runAutoWithCompletion(
-        [&](std::map<std::string, std::int64_t> v, std::string s, std::shared_ptr<const QLAutoVariants> x) {
-            ++calls;
-            values = std::move(v);
-            summary = std::move(s);
-            variants = std::move(x);
-        });
+    AutoAnswer answer;
+    runAuto(answer);
+    auto& [calls, values, summary, variants] = answer;
     engine->autoQueue().sync([] {});
     const qls::float3 cast = castGrey();
     const auto frame = uniformFrame(640, 360, cast);
@@ -199,17 +208,11 @@ TEST_F(EngineAuto, RunAutoOnATintedGreyCardProposesAWhiteBalanceTowardGreyOnceOn
 }
 
 TEST_F(EngineAuto, WithoutFramesTheSummarySaysSoAndThereAreNoVariants) {
-    int calls = 0;
-    std::map<std::string, std::int64_t> values{{"x", 1}};
-    std::string summary;
-    std::shared_ptr<const QLAutoVariants> variants = std::make_shared<QLAutoVariants>();
-    engine->runAutoWithCompletion(
-        [&](std::map<std::string, std::int64_t> v, std::string s, std::shared_ptr<const QLAutoVariants> x) {
-            ++calls;
-            values = std::move(v);
-            summary = std::move(s);
-            variants = std::move(x);
-        });
+    AutoAnswer answer;
+    answer.values = {{"x", 1}}; // so the test sees them replaced
+    answer.variants = std::make_shared<QLAutoVariants>();
+    runAuto(answer);
+    auto& [calls, values, summary, variants] = answer;
     ASSERT_TRUE(test::eventually([&] {
         mainQueue->runPending();
         return calls == 1;
