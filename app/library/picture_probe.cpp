@@ -1,48 +1,23 @@
 #include "app/library/picture_probe.h"
 
+#include "platform/picture/png_memory.h"
+
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include <jpeglib.h>
-#include <png.h>
 
 namespace tavrilo::app {
 namespace {
 
-struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t position = 0;
-};
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (reader->bytes.size() - reader->position < length) png_error(png, "truncated");
-    std::memcpy(out, reader->bytes.data() + reader->position, length);
-    reader->position += length;
-}
-
-void silentPngWarning(png_structp, png_const_charp) {}
-void pngFailure(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
 bool isPng(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailure, silentPngWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
-    MemoryReader reader{bytes, 0};
-    volatile bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_set_read_fn(png, &reader, readFromMemory);
-        png_read_info(png, info);
-        ok = png_get_image_width(png, info) > 0 && png_get_image_height(png, info) > 0;
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return ok;
+    platform::PngMemoryReader reader(bytes);
+    if (!reader.ready()) return false;
+    if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+    png_read_info(reader.png, reader.info);
+    return png_get_image_width(reader.png, reader.info) > 0 &&
+           png_get_image_height(reader.png, reader.info) > 0;
 }
 
 struct JpegError {

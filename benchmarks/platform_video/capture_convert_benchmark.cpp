@@ -2,13 +2,11 @@
 // YUYV repacking, the NV12 copy and a Motion-JPEG decode (4:2:2, as UVC cameras code it).
 
 #include "platform/video/capture_convert.h"
+#include "tests/support/encoded_pictures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -33,33 +31,12 @@ std::vector<std::uint8_t> texture(int width, int height, int components) {
 }
 
 std::vector<std::uint8_t> jpeg422(int width, int height) {
-    const std::vector<std::uint8_t> pixels = texture(width, height, 3);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &memory, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_YCbCr;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    info.comp_info[0].h_samp_factor = 2;
-    info.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row =
-            const_cast<JSAMPROW>(pixels.data() + std::size_t(info.next_scanline) * std::size_t(width) * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<std::uint8_t> bytes(memory, memory + size);
-    jpeg_destroy_compress(&info);
-    std::free(memory);
-    return bytes;
+    tavrilo::test::JpegSettings settings;
+    settings.colourSpace = JCS_YCbCr;
+    settings.quality = 85;
+    settings.lumaHorizontal = 2;
+    settings.lumaVertical = 1;
+    return tavrilo::test::encodeJpeg(width, height, texture(width, height, 3), settings);
 }
 
 void YuyvTo420(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include "engine/face/face_detector.h"
 #include "engine/face/frame_picture.h"
 #include "platform/encoding/base64.h"
+#include "platform/picture/png_memory.h"
 #include "platform/video/pixel_buffer.h"
 #include "qls_color.h"
 
@@ -17,7 +18,6 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
-#include <png.h>
 
 namespace qlet::transfer {
 
@@ -168,40 +168,9 @@ struct Scalers {
 
 // ---- PNG ----
 
-struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t position = 0;
-};
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (reader->bytes.size() - reader->position < length) png_error(png, "truncated");
-    std::memcpy(out, reader->bytes.data() + reader->position, length);
-    reader->position += length;
-}
-
-void silentPngWarning(png_structp, png_const_charp) {}
-void pngFailure(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-struct PngReader {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    MemoryReader memory;
-
-    explicit PngReader(std::span<const std::uint8_t> bytes) : memory{bytes, 0} {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailure, silentPngWarning);
-        if (png) info = png_create_info_struct(png);
-        if (info) png_set_read_fn(png, &memory, readFromMemory);
-    }
-    ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-    PngReader(const PngReader&) = delete;
-    PngReader& operator=(const PngReader&) = delete;
-    bool ready() const { return png && info; }
-};
-
 // Header facts of a PNG: reads up to the first image data.
 bool readPngHeader(std::span<const std::uint8_t> bytes, ImageSource& source, bool& interlaced) {
-    PngReader reader(bytes);
+    tavrilo::platform::PngMemoryReader reader(bytes);
     if (!reader.ready()) return false;
     png_uint_32 width = 0, height = 0;
     int interlace = 0;
@@ -231,7 +200,7 @@ void dropAlpha(const std::uint8_t* rgba, std::uint8_t* rgb, std::size_t pixels) 
 }
 
 bool decodePng(const ImageSource& source, Scalers& scalers) {
-    PngReader reader(source.bytes);
+    tavrilo::platform::PngMemoryReader reader(source.bytes);
     if (!reader.ready()) return false;
     const std::size_t width = std::size_t(source.width);
     // Everything the decoding touches exists before the jump point: a failure jumps over no destructor.

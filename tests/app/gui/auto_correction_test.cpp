@@ -72,11 +72,8 @@ class AutoCorrectionTest : public QObject {
     }
 
     bool show(const char* url, const QVariantMap& properties, QSize size) {
-        window_ = std::make_unique<QQuickWindow>();
-        view_ = qobject_cast<QQuickItem*>(createView(engine_, url, properties));
-        if (!view_) return false;
-        view_->setWidth(size.width());
-        return showInWindow(view_, *window_, size);
+        view_ = showView(engine_, window_, url, properties, size);
+        return view_ != nullptr;
     }
 
     // Answers the skin step's next question once it is asked.

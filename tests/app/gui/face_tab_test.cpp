@@ -78,12 +78,9 @@ class FaceTabTest : public QObject {
 
     QQuickItem* showTab() {
         if (!model_) makeModel();
-        window_ = std::make_unique<QQuickWindow>();
-        tab_ = qobject_cast<QQuickItem*>(
-            createView(engine_, "qrc:/tavrilo/qml/FaceTab.qml", {{"model", objectValue(model_.get())}}));
-        if (!tab_) return nullptr;
-        tab_->setWidth(300);
-        return showInWindow(tab_, *window_, QSize(300, 1000)) ? tab_ : nullptr;
+        tab_ = showView(engine_, window_, "qrc:/tavrilo/qml/FaceTab.qml",
+                        {{"model", objectValue(model_.get())}}, QSize(300, 1000));
+        return tab_;
     }
 
     QQuickItem* item(const char* name) { return child(tab_, name); }

@@ -49,12 +49,9 @@ class FrameTabTest : public QObject {
             model_->onAppear();
             model_->setSelectedCameraID(QStringLiteral("usb-1"));
         }
-        window_ = std::make_unique<QQuickWindow>();
-        tab_ = qobject_cast<QQuickItem*>(
-            createView(engine_, "qrc:/tavrilo/qml/FrameTab.qml", {{"model", objectValue(model_.get())}}));
-        if (!tab_) return false;
-        tab_->setWidth(270);
-        return showInWindow(tab_, *window_, QSize(270, 900));
+        tab_ = showView(engine_, window_, "qrc:/tavrilo/qml/FrameTab.qml",
+                        {{"model", objectValue(model_.get())}}, QSize(270, 900));
+        return tab_ != nullptr;
     }
 
     void click(const char* name) {

@@ -6,6 +6,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
+#include "tests/app/gui/scripted_panels.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
@@ -30,21 +31,6 @@ namespace {
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
 const char* kCube = "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
-
-// The open panel, answered by the test: each call is recorded and gets `answer`.
-class ScriptedPanels : public QObject {
-    Q_OBJECT
-public:
-    QString answer;
-    QStringList filters;
-    int opened = 0;
-
-    Q_INVOKABLE QString openFile(const QString&, const QStringList& offered) {
-        ++opened;
-        filters = offered;
-        return answer;
-    }
-};
 
 // The files of the LUT folder, by name.
 QStringList folderNames(const fs::path& folder) {
@@ -97,13 +83,10 @@ class InputLogControlsTest : public QObject {
             return QLCameraEngine::createWithError(engine, error);
         };
         model_ = std::make_unique<AppModel>(std::move(options));
-        panel_ = qobject_cast<QQuickItem*>(
-            createView(engine_, "qrc:/tavrilo/qml/InputLogControls.qml", {{"model", objectValue(model_.get())}}));
+        panel_ = showView(engine_, window_, "qrc:/tavrilo/qml/InputLogControls.qml",
+                          {{"model", objectValue(model_.get())}}, QSize(280, 700));
         if (!panel_) return false;
-        window_ = std::make_unique<QQuickWindow>();
-        panel_->setWidth(280);
-        if (!showInWindow(panel_, *window_, QSize(280, 700))) return false;
-        panel_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
+        panel_->setProperty("panels", objectValue(&panels_));
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
+#include "tests/app/gui/scripted_panels.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/support/app_model_fixture.h"
 
@@ -26,20 +27,6 @@ using namespace tavrilo;
 using namespace tavrilo::test;
 
 namespace {
-
-// The open panel, answered by the test: each call is recorded and gets `answer`.
-class ScriptedPanels : public QObject {
-    Q_OBJECT
-public:
-    QString answer;
-    QStringList titles;
-
-    Q_INVOKABLE QString openFile(const QString& title, const QStringList&) {
-        titles << title;
-        return answer;
-    }
-    Q_INVOKABLE QString saveFile(const QString&, const QString&, const QStringList&) { return {}; }
-};
 
 // A picture of `size` in warm tones with a cold block, unlike the test camera's grey ramps.
 QImage reference(QSize size) {

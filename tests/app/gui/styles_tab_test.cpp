@@ -6,6 +6,7 @@
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
+#include "tests/app/gui/scripted_panels.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/support/app_model_fixture.h"
 
@@ -25,24 +26,6 @@ using namespace tavrilo;
 using namespace tavrilo::test;
 
 namespace {
-
-// The panels the tab opens, answered by the test: each call is recorded and gets `answer`.
-class ScriptedPanels : public QObject {
-    Q_OBJECT
-public:
-    QString answer;
-    QStringList proposedNames;
-    int opened = 0;
-
-    Q_INVOKABLE QString openFile(const QString&, const QStringList&) {
-        ++opened;
-        return answer;
-    }
-    Q_INVOKABLE QString saveFile(const QString&, const QString& name, const QStringList&) {
-        proposedNames << name;
-        return answer;
-    }
-};
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());

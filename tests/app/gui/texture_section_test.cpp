@@ -3,6 +3,7 @@
 // replaced by answers the test gives.
 #include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
+#include "tests/app/gui/scripted_panels.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
@@ -51,21 +52,6 @@ QQuickItem* tileTitled(QQuickItem* root, const QString& title) {
     return found;
 }
 
-// The open panel, answered by the test: each call is recorded and gets `answer`.
-class ScriptedPanels : public QObject {
-    Q_OBJECT
-public:
-    QString answer;
-    QStringList filters;
-    int opened = 0;
-
-    Q_INVOKABLE QString openFile(const QString&, const QStringList& offered) {
-        ++opened;
-        filters = offered;
-        return answer;
-    }
-};
-
 } // namespace
 
 class TextureSectionTest : public QObject {
@@ -108,13 +94,10 @@ class TextureSectionTest : public QObject {
             return QLCameraEngine::createWithError(engine, error);
         };
         model_ = std::make_unique<AppModel>(std::move(options));
-        section_ = qobject_cast<QQuickItem*>(
-            createView(engine_, "qrc:/tavrilo/qml/TextureSection.qml", {{"model", objectValue(model_.get())}}));
+        section_ = showView(engine_, window_, "qrc:/tavrilo/qml/TextureSection.qml",
+                            {{"model", objectValue(model_.get())}}, QSize(240, 1200));
         if (!section_) return nullptr;
-        window_ = std::make_unique<QQuickWindow>();
-        section_->setWidth(240);
-        if (!showInWindow(section_, *window_, QSize(240, 1200))) return nullptr;
-        section_->setProperty("panels", QVariant::fromValue(static_cast<QObject*>(&panels_)));
+        section_->setProperty("panels", objectValue(&panels_));
         return section_;
     }
 

@@ -6,12 +6,13 @@
 #include "app/model/app_model.h"
 #include "app/model/network_monitor.h"
 #include "app/model/video_monitor.h"
+#include "tests/app/gui/scripted_panels.h"
 #include "tests/app/gui/view_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -29,8 +30,6 @@ using namespace tavrilo;
 using namespace tavrilo::test;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 const QString kReadError = u8("Не удалось воспроизвести видео. Проверьте файл и его кодек.");
 
@@ -61,21 +60,6 @@ int frameShown(const QImage& image) {
     qWarning() << "a colour of no frame:" << c;
     return -1;
 }
-
-// The open panel, answered by the test.
-class ScriptedPanels : public QObject {
-    Q_OBJECT
-public:
-    QString answer;
-    QStringList filters;
-    int opened = 0;
-
-    Q_INVOKABLE QString openFile(const QString&, const QStringList& offered) {
-        ++opened;
-        filters = offered;
-        return answer;
-    }
-};
 
 } // namespace
 
@@ -327,20 +311,14 @@ private slots:
         networkOptions.resolve = [](const network::BlackmagicEndpoint&,
                                     network::BlackmagicDiscovery::Resolved) {};
         auto network = std::make_shared<SRTMonitor>(std::move(networkOptions));
-        AppModel::Options options;
-        options.defaults = defaults;
+        AppModel::Options options = modelOptions(clips_, defaults);
         options.network = network;
-        options.stylesDirectory = clip("styles").toStdString();
-        options.makeupLooksFile = clip("looks.json").toStdString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.deviceFolder.clear();
         AppModel model(std::move(options));
 
         QQmlEngine engine;
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tavrilo/qml/VideoMonitorWindow.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
-            component.createWithInitialProperties({{"controls", objectValue(model.networkControls())}})));
+        std::unique_ptr<QQuickWindow> window(
+            qobject_cast<QQuickWindow*>(createView(engine, "qrc:/tavrilo/qml/VideoMonitorWindow.qml",
+                                                   {{"controls", objectValue(model.networkControls())}})));
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get(), kDeadlineMs));

@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <QtDebug>
 
+#include <memory>
+
 namespace tavrilo::test {
 
 // How long a view test waits for something it expects, in milliseconds: reached only when it never
@@ -65,6 +67,17 @@ inline bool showInWindow(QQuickItem* view, QQuickWindow& window, QSize size) {
     window.resize(size);
     window.show();
     return QTest::qWaitForWindowExposed(&window, kDeadlineMs);
+}
+
+// Makes the item at `url` with these properties, `size.width()` wide, and shows it in a new `window`;
+// null when it cannot be made or shown.
+inline QQuickItem* showView(QQmlEngine& engine, std::unique_ptr<QQuickWindow>& window, const char* url,
+                            const QVariantMap& properties, QSize size) {
+    window = std::make_unique<QQuickWindow>();
+    auto* view = qobject_cast<QQuickItem*>(createView(engine, url, properties));
+    if (!view) return nullptr;
+    view->setWidth(size.width());
+    return showInWindow(view, *window, size) ? view : nullptr;
 }
 
 inline QVariant objectValue(QObject* object) { return QVariant::fromValue(object); }

@@ -24,27 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 // A full-range BT.709 frame with the sRGB curve, every pixel the linear colour `rgb`.
 std::shared_ptr<PixelBuffer> uniformFrame(int width, int height, qls::float3 rgb) {
-    auto made = PixelBuffer::make(kPixelFormat420f, width, height);
-    EXPECT_TRUE(made.buffer) << made.error;
-    ColorAttachments colour;
-    colour.matrix = kMatrixBt709;
-    colour.transfer = kTransferSrgb;
-    colour.primaries = kColorPrimariesBt709;
-    colour.range = ColorRange::full;
-    made.buffer->setColorAttachments(colour);
-    const qls::float3 ycc = qls::rgbToYcbcr709(qls::srgbEncode(rgb));
-    const auto code = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    for (int y = 0; y < height; ++y)
-        std::fill_n(made.buffer->planeData(0) + made.buffer->bytesPerRow(0) * std::size_t(y), width,
-                    code(ycc.x));
-    for (int y = 0; y < (height + 1) / 2; ++y)
-        for (int x = 0; x < (width + 1) / 2; ++x) {
-            std::uint8_t* cbcr =
-                made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y) + 2 * x;
-            cbcr[0] = code(ycc.y + 128.0f / 255.0f);
-            cbcr[1] = code(ycc.z + 128.0f / 255.0f);
-        }
-    return made.buffer;
+    auto frame = test::srgbFrame(width, height, [rgb](int, int) { return rgb; });
+    EXPECT_TRUE(frame);
+    return frame;
 }
 
 cs::Vec3 vec(qls::float3 c) { return {c.x, c.y, c.z}; }
@@ -63,16 +45,9 @@ qls::float3 castGrey() {
 class EngineAuto : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLCameraEngine::Options options;
-        options.kernels = test::kStandInKernels;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         QLError error;
-        engine = QLCameraEngine::createWithError(options, &error);
+        engine =
+            QLCameraEngine::createWithError(test::headlessOptions(mainQueue, test::kStandInKernels), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
     }
@@ -102,6 +77,23 @@ protected:
             delivery->at = Clock::now();
         });
         engine->autoQueue().sync([] {});
+    }
+
+    // What a run's completion delivered, and how often.
+    struct AutoAnswer {
+        int calls = 0;
+        std::map<std::string, std::int64_t> values;
+        std::string summary;
+        std::shared_ptr<const QLAutoVariants> variants;
+    };
+    void runAuto(AutoAnswer& answer) {
+        engine->runAutoWithCompletion([&answer](std::map<std::string, std::int64_t> v, std::string s,
+                                                std::shared_ptr<const QLAutoVariants> x) {
+            ++answer.calls;
+            answer.values = std::move(v);
+            answer.summary = std::move(s);
+            answer.variants = std::move(x);
+        });
     }
 
     std::shared_ptr<ManualMainQueue> mainQueue = std::make_shared<ManualMainQueue>();
@@ -170,17 +162,9 @@ TEST_F(EngineAuto, AnEarlierCollectionsTimerNeverEndsALaterOne) {
 }
 
 TEST_F(EngineAuto, RunAutoOnATintedGreyCardProposesAWhiteBalanceTowardGreyOnceOnTheMainQueue) {
-    int calls = 0;
-    std::map<std::string, std::int64_t> values;
-    std::string summary;
-    std::shared_ptr<const QLAutoVariants> variants;
-    engine->runAutoWithCompletion(
-        [&](std::map<std::string, std::int64_t> v, std::string s, std::shared_ptr<const QLAutoVariants> x) {
-            ++calls;
-            values = std::move(v);
-            summary = std::move(s);
-            variants = std::move(x);
-        });
+    AutoAnswer answer;
+    runAuto(answer);
+    auto& [calls, values, summary, variants] = answer;
     engine->autoQueue().sync([] {});
     const qls::float3 cast = castGrey();
     const auto frame = uniformFrame(640, 360, cast);
@@ -224,17 +208,11 @@ TEST_F(EngineAuto, RunAutoOnATintedGreyCardProposesAWhiteBalanceTowardGreyOnceOn
 }
 
 TEST_F(EngineAuto, WithoutFramesTheSummarySaysSoAndThereAreNoVariants) {
-    int calls = 0;
-    std::map<std::string, std::int64_t> values{{"x", 1}};
-    std::string summary;
-    std::shared_ptr<const QLAutoVariants> variants = std::make_shared<QLAutoVariants>();
-    engine->runAutoWithCompletion(
-        [&](std::map<std::string, std::int64_t> v, std::string s, std::shared_ptr<const QLAutoVariants> x) {
-            ++calls;
-            values = std::move(v);
-            summary = std::move(s);
-            variants = std::move(x);
-        });
+    AutoAnswer answer;
+    answer.values = {{"x", 1}}; // so the test sees them replaced
+    answer.variants = std::make_shared<QLAutoVariants>();
+    runAuto(answer);
+    auto& [calls, values, summary, variants] = answer;
     ASSERT_TRUE(test::eventually([&] {
         mainQueue->runPending();
         return calls == 1;
@@ -351,15 +329,9 @@ FakeCaptureDevice fakeCamera(const std::string& id, int width, int height) {
 
 TEST(EngineAutoCamera, ACameraSwitchedDuringACollectionFeedsItFromBothAndItEndsOnce) {
     auto mainQueue = std::make_shared<ManualMainQueue>();
-    QLCameraEngine::Options options;
-    options.kernels = test::kStandInKernels;
+    QLCameraEngine::Options options = test::headlessOptions(mainQueue, test::kStandInKernels);
     options.captureSystem = std::make_shared<FakeCaptureSystem>(
         std::vector<FakeCaptureDevice>{fakeCamera("wide", 640, 360), fakeCamera("narrow", 400, 224)});
-    options.defaults = std::make_shared<UserDefaults>();
-    options.thermalState = [] { return 0; };
-    options.lowPowerMode = [] { return false; };
-    options.mainQueue = mainQueue;
-    test::withoutModels(options);
     QLError error;
     std::shared_ptr<QLCameraEngine> engine = QLCameraEngine::createWithError(options, &error);
     ASSERT_TRUE(engine) << error.description;
@@ -398,16 +370,9 @@ TEST(EngineAutoLifetime, AnEngineEndingWhileACollectionRunsNeverCallsItsCompleti
     const std::weak_ptr<int> watch = token;
     std::atomic<int> calls{0};
     {
-        QLCameraEngine::Options options;
-        options.kernels = test::kStandInKernels;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         QLError error;
-        std::shared_ptr<QLCameraEngine> engine = QLCameraEngine::createWithError(options, &error);
+        std::shared_ptr<QLCameraEngine> engine =
+            QLCameraEngine::createWithError(test::headlessOptions(mainQueue, test::kStandInKernels), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
         engine->runAutoWithCompletion([&, token](std::map<std::string, std::int64_t>, std::string,

@@ -19,13 +19,9 @@ constexpr int H = 16;
 class Cinema : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLCameraEngine::Options options;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
+        QLCameraEngine::Options options = test::headlessOptions();
         options.frameServers = std::make_shared<InProcessFrameServers>();
         options.thermalState = [this] { return thermal.load(); };
-        options.lowPowerMode = [] { return false; };
-        test::withoutModels(options);
         QLError error;
         engine = QLCameraEngine::createWithError(options, &error);
         ASSERT_TRUE(engine) << error.description;

@@ -139,15 +139,9 @@ protected:
 
     std::shared_ptr<QLCameraEngine> make(bool realKernels,
                                          std::shared_ptr<qlet::perception::FaceSource> tracker = nullptr) {
-        QLCameraEngine::Options options;
-        if (!realKernels) options.kernels = test::kStandInKernels;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
+        QLCameraEngine::Options options = test::headlessOptions(
+            mainQueue, realKernels ? std::span<const gpu::KernelDescriptor>() : test::kStandInKernels);
         options.frameServers = std::make_shared<InProcessFrameServers>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         if (tracker) options.makeFaceTracking = [tracker] { return tracker; };
         QLError error;
         auto engine = QLCameraEngine::createWithError(options, &error);

@@ -36,15 +36,8 @@ TEST(VectorscopeImage, GreyCloudByLogCountWithSkinInOrangeOnTop) {
 class EngineScope : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLCameraEngine::Options options;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         QLError error;
-        engine = QLCameraEngine::createWithError(options, &error);
+        engine = QLCameraEngine::createWithError(test::headlessOptions(mainQueue), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
         // Left one colour, right another, video range BT.709 with the sRGB curve, so the

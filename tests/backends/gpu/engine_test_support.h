@@ -5,9 +5,13 @@
 
 #include "backends/gpu/camera_engine.h"
 #include "platform/gpu/kernel.h"
+#include "platform/video/capture_fake.h"
+#include "platform/video/pixel_buffer.h"
 #include "qls_color.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -114,6 +118,51 @@ inline void withoutModels(QLCameraEngine::Options& options) {
     options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
     options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
     options.loadFaceDetector = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+}
+
+// Options for an engine that needs no camera, machine or installed model: a fake capture system, fresh
+// defaults, a cool machine on mains power and no perception models. Empty `kernels`: the program's own;
+// null `mainQueue`: completions run where they finish.
+inline QLCameraEngine::Options headlessOptions(std::shared_ptr<platform::MainQueue> mainQueue = nullptr,
+                                               std::span<const gpu::KernelDescriptor> kernels = {}) {
+    QLCameraEngine::Options options;
+    options.kernels = kernels;
+    options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+    options.defaults = std::make_shared<platform::UserDefaults>();
+    options.thermalState = [] { return 0; };
+    options.lowPowerMode = [] { return false; };
+    options.mainQueue = std::move(mainQueue);
+    withoutModels(options);
+    return options;
+}
+
+// A full-range BT.709 camera frame with the sRGB curve, each pixel the linear colour
+// `colourAt(x, y)`, its chroma that of the top-left pixel of each 2 × 2 block; null when it cannot be
+// made.
+template <class ColourAt>
+std::shared_ptr<platform::PixelBuffer> srgbFrame(int width, int height, ColourAt colourAt) {
+    auto made = platform::PixelBuffer::make(platform::kPixelFormat420f, width, height);
+    if (!made.buffer) return nullptr;
+    platform::ColorAttachments colour;
+    colour.matrix = platform::kMatrixBt709;
+    colour.transfer = platform::kTransferSrgb;
+    colour.primaries = platform::kColorPrimariesBt709;
+    colour.range = platform::ColorRange::full;
+    made.buffer->setColorAttachments(colour);
+    const auto code = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const qls::float3 ycc = qls::rgbToYcbcr709(qls::srgbEncode(colourAt(x, y)));
+            made.buffer->planeData(0)[made.buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                code(ycc.x);
+            if (x % 2 == 0 && y % 2 == 0) {
+                std::uint8_t* cbcr =
+                    made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y / 2) + x;
+                cbcr[0] = code(ycc.y + 128.0f / 255.0f);
+                cbcr[1] = code(ycc.z + 128.0f / 255.0f);
+            }
+        }
+    return made.buffer;
 }
 
 // Polls until `done` holds, at most kEventDeadline.

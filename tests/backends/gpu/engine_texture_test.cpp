@@ -58,13 +58,9 @@ protected:
     }
 
     void SetUp() override {
-        QLCameraEngine::Options options;
-        options.defaults = std::make_shared<UserDefaults>();
+        QLCameraEngine::Options options = test::headlessOptions();
         options.frameServers = std::make_shared<InProcessFrameServers>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
         options.texturesFolder = folder;
-        test::withoutModels(options);
         QLError error;
         engine = QLCameraEngine::createWithError(options, &error);
         ASSERT_TRUE(engine) << error.description;

@@ -40,28 +40,10 @@ qls::float3 cameraPatch(int column, int row) {
 }
 
 std::shared_ptr<PixelBuffer> cameraFrame() {
-    auto made = PixelBuffer::make(kPixelFormat420f, kWidth, kHeight);
-    EXPECT_TRUE(made.buffer) << made.error;
-    ColorAttachments colour;
-    colour.matrix = kMatrixBt709;
-    colour.transfer = kTransferSrgb;
-    colour.primaries = kColorPrimariesBt709;
-    colour.range = ColorRange::full;
-    made.buffer->setColorAttachments(colour);
-    const auto code = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const qls::float3 ycc = qls::rgbToYcbcr709(qls::srgbEncode(cameraPatch(x / kBlock, y / kBlock)));
-            made.buffer->planeData(0)[made.buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
-                code(ycc.x);
-            if (x % 2 == 0 && y % 2 == 0) {
-                std::uint8_t* cbcr =
-                    made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y / 2) + x;
-                cbcr[0] = code(ycc.y + 128.0f / 255.0f);
-                cbcr[1] = code(ycc.z + 128.0f / 255.0f);
-            }
-        }
-    return made.buffer;
+    auto frame =
+        test::srgbFrame(kWidth, kHeight, [](int x, int y) { return cameraPatch(x / kBlock, y / kBlock); });
+    EXPECT_TRUE(frame);
+    return frame;
 }
 
 // The reference: a ramp of warm greys from near black to near white with rows of warm colours, its
@@ -139,16 +121,9 @@ struct Answer {
 class EngineTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLCameraEngine::Options options;
-        options.kernels = test::kStandInKernels;
-        options.captureSystem = std::make_shared<FakeCaptureSystem>();
-        options.defaults = std::make_shared<UserDefaults>();
-        options.thermalState = [] { return 0; };
-        options.lowPowerMode = [] { return false; };
-        options.mainQueue = mainQueue;
-        test::withoutModels(options);
         QLError error;
-        engine = QLCameraEngine::createWithError(options, &error);
+        engine =
+            QLCameraEngine::createWithError(test::headlessOptions(mainQueue, test::kStandInKernels), &error);
         ASSERT_TRUE(engine) << error.description;
         engine->setSyphonEnabled(false);
         fs::create_directories(folder);

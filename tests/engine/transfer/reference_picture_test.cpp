@@ -5,16 +5,14 @@
 #include "engine/neural/onnx_model.h"
 #include "platform/encoding/base64.h"
 #include "platform/files/files.h"
+#include "tests/support/encoded_pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include <jpeglib.h>
-#include <png.h>
 #include <zlib.h>
 
 namespace {
@@ -25,54 +23,18 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---- pictures made with the encoders directly ----
 
-// rgb: width × height × channels bytes (3 RGB, 4 RGBA, 1 grey).
-Bytes encodePng(int width, int height, int channels, const Bytes& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = channels == 4 ? PNG_FORMAT_RGBA : channels == 1 ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-    out.resize(size);
-    return out;
-}
+using tavrilo::test::encodePng;
 
 // A JPEG at quality 95 with an EXIF block holding `orientation` when it is not 0.
 Bytes encodeJpeg(int width, int height, const Bytes& rgb, int orientation = 0) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &memory, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    if (orientation != 0) {
-        // "Exif\0\0", a big-endian TIFF header, IFD0 with one entry: orientation (SHORT, 1 value).
-        const std::uint8_t exif[] = {
-            'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
-            8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, std::uint8_t(orientation),
-            0,   0,   0,   0,    0,    0};
-        jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&rgb[std::size_t(info.next_scanline) * std::size_t(width) * 3]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(memory, memory + size);
-    std::free(memory);
-    return out;
+    tavrilo::test::JpegSettings settings;
+    settings.quality = 95;
+    // "Exif\0\0", a big-endian TIFF header, IFD0 with one entry: orientation (SHORT, 1 value).
+    if (orientation != 0)
+        settings.app1 = {'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
+                         8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, std::uint8_t(orientation),
+                         0,   0,   0,   0,    0,    0};
+    return tavrilo::test::encodeJpeg(width, height, rgb, settings);
 }
 
 // Left half one colour, right half another.

@@ -1,13 +1,11 @@
 #include "platform/video/capture_convert.h"
 
 #include "tests/platform/video/capture_support.h"
+#include "tests/support/encoded_pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace tavrilo::platform {
 namespace {
@@ -85,34 +83,13 @@ TEST(Nv12Copy, CopiesBothPlanesAcrossStrides) {
 // Encodes a picture given as Y'CbCr pixels, so the expected decoded values are the ones written.
 std::vector<std::uint8_t> encodeJpeg(int width, int height, int components, int horizontalChroma,
                                      const std::vector<std::uint8_t>& pixels) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &memory, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    if (components == 3) {
-        info.comp_info[0].h_samp_factor = horizontalChroma;
-        info.comp_info[0].v_samp_factor = horizontalChroma == 2 ? 2 : 1;
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row =
-            const_cast<JSAMPROW>(pixels.data() + std::size_t(info.next_scanline) * width * components);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<std::uint8_t> bytes(memory, memory + size);
-    jpeg_destroy_compress(&info);
-    std::free(memory);
-    return bytes;
+    test::JpegSettings settings;
+    settings.components = components;
+    settings.colourSpace = components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+    settings.quality = 100;
+    settings.lumaHorizontal = horizontalChroma;
+    settings.lumaVertical = horizontalChroma == 2 ? 2 : 1;
+    return test::encodeJpeg(width, height, pixels, settings);
 }
 
 struct Colour {
