@@ -302,28 +302,14 @@ void AppModel::onAppear() {
 
     if (!options_.deviceFolder.isEmpty()) {
         deviceWatcher_ = new QFileSystemWatcher({options_.deviceFolder}, this);
-        QPointer<AppModel> self(this);
-        connect(deviceWatcher_, &QFileSystemWatcher::directoryChanged, this, [self] {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self] {
-                    if (self) self->refreshCameras();
-                },
-                Qt::QueuedConnection);
-        });
+        connect(deviceWatcher_, &QFileSystemWatcher::directoryChanged, this,
+                [self = QPointer(this)] { post(self, [](AppModel& model) { model.refreshCameras(); }); });
     }
 
     statusTimer_ = new QTimer(this);
     statusTimer_->setInterval(options_.statusIntervalMilliseconds);
-    QPointer<AppModel> self(this);
-    connect(statusTimer_, &QTimer::timeout, this, [self] {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) self->refreshStatus();
-            },
-            Qt::QueuedConnection);
-    });
+    connect(statusTimer_, &QTimer::timeout, this,
+            [self = QPointer(this)] { post(self, [](AppModel& model) { model.refreshStatus(); }); });
     statusTimer_->start();
 
     const CameraAccess access = options_.cameraAccess ? options_.cameraAccess() : cameraAccessFromDevices();

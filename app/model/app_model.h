@@ -22,6 +22,7 @@
 #include "platform/defaults/user_defaults.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -492,6 +493,17 @@ signals:
 private:
     void readStoredSettings();
     void createEngine();
+    // Runs `work(model)` on the model's (the application's) thread after what is queued there
+    // already, and not at all when the model is gone by then. Callable from any thread: the engine's
+    // completions, worker jobs and timers all reach the model through it.
+    template <class Work> static void post(QPointer<AppModel> self, Work work) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = std::move(self), work = std::move(work)]() mutable {
+                if (self) work(*self);
+            },
+            Qt::QueuedConnection);
+    }
     // Tells the user once when the settings cannot be saved, and again after they could be.
     void reportSettingsWriteFailure();
     // Applies the stored "currentStyle"; one that cannot be applied is logged and kept aside.

@@ -87,12 +87,10 @@ void AppModel::runAuto() {
     engine_->runAutoWithCompletion([self](std::map<std::string, std::int64_t> values, std::string summary,
                                           std::shared_ptr<const QLAutoVariants> variants) {
         // The engine may answer on its own queue: the model takes the answer on its thread.
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, values = std::move(values), summary = std::move(summary), variants = std::move(variants)] {
-                if (self) self->receiveAuto(values, engineText(summary), variants);
-            },
-            Qt::QueuedConnection);
+        post(self, [values = std::move(values), summary = std::move(summary),
+                    variants = std::move(variants)](AppModel& model) {
+            model.receiveAuto(values, engineText(summary), variants);
+        });
     });
 }
 
@@ -145,12 +143,9 @@ void AppModel::nextSkinStep(std::uint64_t stage) {
     }
     QPointer<AppModel> self(this);
     QLCameraEngine::SkinStepCompletion answer = [self, stage](std::optional<Changes> changes, bool done) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, stage, changes = std::move(changes), done] {
-                if (self) self->receiveSkinStep(stage, changes, done);
-            },
-            Qt::QueuedConnection);
+        post(self, [stage, changes = std::move(changes), done](AppModel& model) {
+            model.receiveSkinStep(stage, changes, done);
+        });
     };
     if (options_.skinStep)
         options_.skinStep(std::move(answer));
@@ -179,12 +174,7 @@ void AppModel::receiveSkinStep(std::uint64_t stage, std::optional<Changes> chang
     }
     QPointer<AppModel> self(this);
     QTimer::singleShot(options_.skinStagePauseMilliseconds, this, [self, stage] {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, stage] {
-                if (self) self->afterSkinPause(stage);
-            },
-            Qt::QueuedConnection);
+        post(self, [stage](AppModel& model) { model.afterSkinPause(stage); });
     });
 }
 
@@ -242,15 +232,8 @@ void AppModel::showVariants(std::shared_ptr<const QLAutoVariants> variants) {
     variantsTimer_ = new QTimer(this);
     variantsTimer_->setSingleShot(true);
     variantsTimer_->setInterval(options_.variantsMilliseconds);
-    QPointer<AppModel> self(this);
-    connect(variantsTimer_, &QTimer::timeout, this, [self] {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) self->dismissVariants();
-            },
-            Qt::QueuedConnection);
-    });
+    connect(variantsTimer_, &QTimer::timeout, this,
+            [self = QPointer(this)] { post(self, [](AppModel& model) { model.dismissVariants(); }); });
     variantsTimer_->start();
     emit autoVariantsChanged();
 }

@@ -108,18 +108,14 @@ void AppModel::saveSnapshot() {
     QPointer<AppModel> self(this);
     // The engine calls back on the thread that wrote the files; the model takes it on its own.
     engine_->saveSnapshotToDirectory(folder, [self](std::optional<std::string> base, std::string error) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, base = std::move(base), error = std::move(error)] {
-                if (!self) return;
-                if (base) {
-                    self->snapshotMessage_ = tr("Кадр сохранён: %1-*.png").arg(QString::fromStdString(*base));
-                    emit self->snapshotMessageChanged();
-                } else {
-                    self->setErrorMessage(tr("Кадр не сохранён: %1").arg(engineText(error)));
-                }
-            },
-            Qt::QueuedConnection);
+        post(self, [base = std::move(base), error = std::move(error)](AppModel& model) {
+            if (base) {
+                model.snapshotMessage_ = tr("Кадр сохранён: %1-*.png").arg(QString::fromStdString(*base));
+                emit model.snapshotMessageChanged();
+            } else {
+                model.setErrorMessage(tr("Кадр не сохранён: %1").arg(engineText(error)));
+            }
+        });
     });
 }
 

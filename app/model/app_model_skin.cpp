@@ -37,15 +37,8 @@ void AppModel::setSkinCheckEnabled(bool on) {
     if (on) {
         scopeTimer_ = new QTimer(this);
         scopeTimer_->setInterval(kScopeIntervalMilliseconds);
-        QPointer<AppModel> self(this);
-        connect(scopeTimer_, &QTimer::timeout, this, [self] {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self] {
-                    if (self) self->refreshVectorscope();
-                },
-                Qt::QueuedConnection);
-        });
+        connect(scopeTimer_, &QTimer::timeout, this,
+                [self = QPointer(this)] { post(self, [](AppModel& model) { model.refreshVectorscope(); }); });
         scopeTimer_->start();
     }
     emit viewSwitchesChanged();
@@ -85,12 +78,7 @@ void AppModel::refreshSkinCheck() {
     // dropped there when the model is gone or the check was switched off meanwhile.
     QPointer<AppModel> self(this);
     engine_->checkSkinWithCompletion([self](std::shared_ptr<const QLSkinCheck> result) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result = std::move(result)] {
-                if (self) self->receiveSkinCheck(result);
-            },
-            Qt::QueuedConnection);
+        post(self, [result = std::move(result)](AppModel& model) { model.receiveSkinCheck(result); });
     });
 }
 

@@ -59,15 +59,11 @@ void AppModel::transferStyle(const fs::path& file) {
         file,
         [self](std::optional<std::map<std::string, std::int64_t>> values, std::optional<std::string> summary,
                std::optional<std::string> thumbnail, std::optional<std::string> error) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, values = std::move(values), summary = std::move(summary),
-                 thumbnail = std::move(thumbnail), error = std::move(error)]() mutable {
-                    if (self)
-                        self->receiveTransfer(std::move(values), std::move(summary), std::move(thumbnail),
-                                              std::move(error));
-                },
-                Qt::QueuedConnection);
+            post(self, [values = std::move(values), summary = std::move(summary),
+                        thumbnail = std::move(thumbnail), error = std::move(error)](AppModel& model) mutable {
+                model.receiveTransfer(std::move(values), std::move(summary), std::move(thumbnail),
+                                      std::move(error));
+            });
         });
 }
 
@@ -135,12 +131,9 @@ void AppModel::readReferenceImage(const fs::path& file) {
     QPointer<AppModel> self(this);
     QThreadPool::globalInstance()->start([self, read, file] {
         QImage image = readScaledPicture(file);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, read, image = std::move(image)] {
-                if (self && self->referenceRead_ == read) self->setReferenceImage(image);
-            },
-            Qt::QueuedConnection);
+        post(self, [read, image = std::move(image)](AppModel& model) {
+            if (model.referenceRead_ == read) model.setReferenceImage(image);
+        });
     });
 }
 
