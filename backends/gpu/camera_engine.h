@@ -338,10 +338,6 @@ public:
     // completion runs once on `mainQueue` (on that queue without one), with no variants when no frame
     // came. Dropped like collectFramesThen while a collection runs. Nothing is applied.
     void runAutoWithCompletion(AutoCompletion completion);
-    // A solve's proposals by setting key, and in `summary` (when given) one line saying what they change.
-    static std::map<std::string, std::int64_t> autoValuesForResult(const qlet::analysis::AutoResult& result,
-                                                                   std::size_t frameCount,
-                                                                   std::string* summary);
     // Three previews of the middle frame along the result's variant axis, on the live look and scene
     // with `values` applied; automatic-correction queue only (it reads the grid of the last frame).
     std::shared_ptr<const QLAutoVariants> variantsFor(const qlet::analysis::AutoResult& result,

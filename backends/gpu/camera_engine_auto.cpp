@@ -94,24 +94,14 @@ void QLCameraEngine::runAutoWithCompletion(AutoCompletion completion) {
     collectFramesThen([this, completion = std::move(completion)](const qlet::analysis::AutoFrames& frames) {
         const qlet::analysis::AutoResult result = qlet::analysis::solveAuto(frames);
         std::string summary;
-        std::map<std::string, std::int64_t> values = autoValuesForResult(result, frames.size(), &summary);
+        std::map<std::string, std::int64_t> values = qlet::analysis::autoValuesForResult(result, frames.size(), &summary);
         std::shared_ptr<const QLAutoVariants> variants;
         if (!frames.empty()) variants = variantsFor(result, values, frames);
-        auto call = [completion, values = std::move(values), summary = std::move(summary),
-                     variants = std::move(variants)]() mutable {
-            completion(std::move(values), std::move(summary), std::move(variants));
-        };
-        if (options_.mainQueue)
-            options_.mainQueue->post(std::move(call));
-        else
-            call();
+        platform::postOrRun(options_.mainQueue, [completion, values = std::move(values),
+                                                 summary = std::move(summary), variants = std::move(variants)] {
+            completion(values, summary, variants);
+        });
     });
-}
-
-std::map<std::string, std::int64_t>
-QLCameraEngine::autoValuesForResult(const qlet::analysis::AutoResult& result, std::size_t frameCount,
-                                    std::string* summary) {
-    return qlet::analysis::autoValuesForResult(result, frameCount, summary);
 }
 
 std::shared_ptr<const QLAutoVariants>

@@ -94,11 +94,7 @@ void QLCameraEngine::checkSkinWithCompletion(SkinCheckCompletion completion) {
             if (const auto check = qlet::skin::checkSkin(inputs.samples, inputs.frameSize, inputs.look,
                                                          inputs.scene, inputs.model, kCheckTolerance))
                 result = std::make_shared<const QLSkinCheck>(*check);
-            auto call = [completion, result] { completion(result); };
-            if (mainQueue)
-                mainQueue->post(std::move(call));
-            else
-                call();
+            platform::postOrRun(mainQueue, [completion, result] { completion(result); });
         });
 }
 
@@ -120,10 +116,7 @@ void QLCameraEngine::autoSkinStepWithCompletion(SkinStepCompletion completion) {
                 note("zones.skin.exposure", skin.exposure, step->skinExposure);
                 done = step->done;
             }
-            auto call = [completion, changes = std::move(changes), done] { completion(changes, done); };
-            if (mainQueue)
-                mainQueue->post(std::move(call));
-            else
-                call();
+            platform::postOrRun(mainQueue,
+                                [completion, changes = std::move(changes), done] { completion(changes, done); });
         });
 }

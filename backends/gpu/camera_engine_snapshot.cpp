@@ -113,10 +113,8 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
         if (error.empty()) written = base.string();
     }
     if (!completion) return;
-    if (mainQueue)
-        mainQueue->post([completion = std::move(completion), written, error] { completion(written, error); });
-    else
-        completion(written, error);
+    platform::postOrRun(mainQueue,
+                        [completion = std::move(completion), written, error] { completion(written, error); });
 }
 
 std::string QLCameraEngine::snapshotSettings(const std::string& format, const std::string& inputLut,

@@ -42,13 +42,10 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
                       std::optional<std::map<std::string, std::int64_t>> values,
                       std::optional<std::string> summary, std::optional<std::string> thumbnail,
                       std::optional<std::string> error) {
-        auto call = [completion, values = std::move(values), summary = std::move(summary),
-                     thumbnail = std::move(thumbnail),
-                     error = std::move(error)] { completion(values, summary, thumbnail, error); };
-        if (mainQueue)
-            mainQueue->post(std::move(call));
-        else
-            call();
+        platform::postOrRun(mainQueue, [completion, values = std::move(values), summary = std::move(summary),
+                                        thumbnail = std::move(thumbnail), error = std::move(error)] {
+            completion(values, summary, thumbnail, error);
+        });
     };
     auto loadFaces = options_.loadFaceDetector ? options_.loadFaceDetector : loadFaceDetectorNetwork;
     // The pool's work holds the engine weakly: an engine let go meanwhile gets no collection.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace tavrilo::platform {
@@ -15,6 +16,15 @@ public:
     // Callable from any thread; the work runs later on the main thread, in posting order.
     virtual void post(std::function<void()> work) = 0;
 };
+
+// Posts `work` to `queue`, or runs it at once on the calling thread when there is no main queue
+// (tools and tests that wait on the engine's own queues).
+inline void postOrRun(const std::shared_ptr<MainQueue>& queue, std::function<void()> work) {
+    if (queue)
+        queue->post(std::move(work));
+    else
+        work();
+}
 
 // A main queue that a test pumps by hand: post only queues, runPending runs on the caller's thread.
 class ManualMainQueue final : public MainQueue {
