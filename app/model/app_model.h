@@ -762,7 +762,6 @@ signals:
 private:
     struct SkinStage {
         std::chrono::steady_clock::time_point deadline;
-        std::optional<QString> summary;
         std::shared_ptr<const QLAutoVariants> variants;
         bool changed = false;
         int doneCount = 0;
@@ -771,7 +770,7 @@ private:
 
     void receiveAuto(const std::map<std::string, std::int64_t>& values, const QString& summary,
                      std::shared_ptr<const QLAutoVariants> variants);
-    void runSkinStage(const std::optional<QString>& summary, std::shared_ptr<const QLAutoVariants> variants);
+    void runSkinStage(std::shared_ptr<const QLAutoVariants> variants);
     // One answer of the skin step, then the next step after a pause; `stage` is the stage that asked,
     // so the answers of a stopped stage change nothing.
     void nextSkinStep(std::uint64_t stage);

@@ -116,17 +116,15 @@ void AppModel::receiveAuto(const std::map<std::string, std::int64_t>& values, co
     }
     summaryBeforeSkinStage_ = summary;
     setAutoSummary(summary + QLatin1Char('\n') + tr("Подстраиваю кожу…"));
-    runSkinStage(summary, std::move(variants));
+    runSkinStage(std::move(variants));
 }
 
 // ---- the skin stage ----
 
-void AppModel::runSkinStage(const std::optional<QString>& summary,
-                            std::shared_ptr<const QLAutoVariants> variants) {
+void AppModel::runSkinStage(std::shared_ptr<const QLAutoVariants> variants) {
     SkinStage stage;
     stage.deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.skinStageMilliseconds);
-    stage.summary = summary;
     stage.variants = std::move(variants);
     skinStage_ = std::move(stage);
     const std::uint64_t number = ++skinStageNumber_;
@@ -192,7 +190,7 @@ void AppModel::finishSkinStage(const QString& outcome) {
     const SkinStage stage = std::move(*skinStage_);
     skinStage_.reset();
     ++skinStageNumber_;
-    setAutoSummary(stage.summary ? *stage.summary + QLatin1Char('\n') + outcome : outcome);
+    setAutoSummary(summaryBeforeSkinStage_ ? *summaryBeforeSkinStage_ + QLatin1Char('\n') + outcome : outcome);
     setAutoRunning(false, false);
     // A stage that changed the skin has moved the balance the variants were drawn with.
     if (!stage.changed) showVariants(stage.variants);

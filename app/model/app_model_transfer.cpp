@@ -3,7 +3,6 @@
 #include "app/model/app_model.h"
 #include "app/model/engine_texts.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QThreadPool>
 
