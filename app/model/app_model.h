@@ -788,6 +788,7 @@ private:
     void loadAutoUndo();
     // Keeps only the per-camera correction keys, after a style replaced the rest of the look.
     void forgetAutoUndoOfStyleKeys();
+    void lookReplacedByStyle();
     std::string autoUndoKey() const;
 
     bool isAutoRunning_ = false;
@@ -906,6 +907,8 @@ signals:
 
 private:
     void applyTransferStrength();
+    // Drops the proposal, its undo record, the summary and the picture; no value changes.
+    void forgetTransfer();
     // Reads the picture off the main thread and publishes it, unless a later read or an undo came
     // first.
     void readReferenceImage(const std::filesystem::path& file);

@@ -188,12 +188,19 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     setStyleBefore(std::move(snapshot));
     setAppliedStyle(style);
     setAsksToAdaptStyle(asksToAdapt);
-    stopSkinStage();
-    forgetAutoUndoOfStyleKeys();
-    saveAutoUndo();
+    lookReplacedByStyle();
     refreshValues();
     saveCurrentStyle();
     if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes)) applyLook(*look);
+}
+
+// A style (or none) replaced the live look: the skin stage stops, the correction's undo keeps only the
+// scene keys, and a style transfer made on the old look can no longer be undone or re-weighted.
+void AppModel::lookReplacedByStyle() {
+    stopSkinStage();
+    forgetAutoUndoOfStyleKeys();
+    saveAutoUndo();
+    forgetTransfer();
 }
 
 void AppModel::applyLook(const QLStyleLook& look) {
@@ -261,9 +268,7 @@ void AppModel::turnStyleOff() {
     setStyleBefore(std::nullopt);
     setAppliedStyle(std::nullopt);
     setAsksToAdaptStyle(false);
-    stopSkinStage();
-    forgetAutoUndoOfStyleKeys();
-    saveAutoUndo();
+    lookReplacedByStyle();
     refreshValues();
     saveCurrentStyle();
     if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(before.json)) applyLook(*look);
@@ -282,9 +287,7 @@ void AppModel::resetStyle() {
     setStyleBefore(std::nullopt);
     setAppliedStyle(std::nullopt);
     setAsksToAdaptStyle(false);
-    stopSkinStage();
-    forgetAutoUndoOfStyleKeys();
-    saveAutoUndo();
+    lookReplacedByStyle();
     refreshValues();
     saveCurrentStyle();
 }

@@ -116,12 +116,19 @@ void AppModel::undoTransfer() {
         engine_->setStyleReferenceThumbnail(std::nullopt);
         saveCurrentStyle();
     }
+    forgetTransfer();
+}
+
+void AppModel::forgetTransfer() {
     transferFull_.clear();
     valuesBeforeTransfer_.clear();
     canUndoTransfer_ = false;
-    transferSummary_.reset();
-    ++referenceRead_; // a picture still being read is no longer wanted
-    setReferenceImage(QImage());
+    // A transfer still running keeps its progress text and picture; its answer starts afresh.
+    if (!isTransferRunning_) {
+        transferSummary_.reset();
+        ++referenceRead_; // a picture still being read is no longer wanted
+        setReferenceImage(QImage());
+    }
     emit transferChanged();
 }
 

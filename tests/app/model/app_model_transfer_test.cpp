@@ -204,6 +204,24 @@ private slots:
         QVERIFY(model.transferSummary().isEmpty());
     }
 
+    // A style replacing the look ends the transfer made on the old one: its undo would write the old
+    // look's values over the style, and a strength change would put the proposal back on top.
+    void aStyleReplacingTheLookEndsTheTransfer() {
+        AppModel& model = startModel();
+        model.setValue(7, QStringLiteral("contrast"));
+        model.receiveTransfer(Proposal{{"contrast", 40}, {"shadows", 20}}, "", std::nullopt, std::nullopt);
+        expectValue("contrast", 30);
+        model.resetStyle();
+        const double contrast = model.value(QStringLiteral("contrast"));
+        QVERIFY(!model.canUndoTransfer());
+        QVERIFY(model.transferFull().isEmpty());
+        QVERIFY(model.valuesBeforeTransfer().isEmpty());
+        model.setTransferStrength(50);
+        QCOMPARE(model.value(QStringLiteral("contrast")), contrast);
+        model.undoTransfer();
+        QCOMPARE(model.value(QStringLiteral("contrast")), contrast);
+    }
+
     void afterUndoANewTransferAppliesAtTheLastStrength() {
         AppModel& model = startModel();
         model.receiveTransfer(Proposal{{"shadows", 30}}, "", std::nullopt, std::nullopt);
@@ -311,8 +329,9 @@ private slots:
         QVERIFY(!sourceField(*model.engine(), "referenceThumbnail").isEmpty());
         QVERIFY(sourceField(*model.engine(), "referenceThumbnail") != u8("null"));
 
+        const auto full = model.transferFull();
         model.undoTransfer();
-        for (auto it = model.transferFull().cbegin(); it != model.transferFull().cend(); ++it)
+        for (auto it = full.cbegin(); it != full.cend(); ++it)
             QCOMPARE(model.value(it.key()), 0.0);
         QVERIFY(!model.hasReferenceImage());
     }
