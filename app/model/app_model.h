@@ -797,6 +797,7 @@ private:
     bool isSkinStageWriting_ = false;
     std::optional<QString> autoSummary_;
     std::optional<QString> summaryBeforeSkinStage_;
+    QString autoCameraID_; // the camera the running analysis measures
     std::shared_ptr<const QLAutoVariants> autoVariants_;
     QVariant autoVariantsView_;
     PictureList* autoVariantPictures_ = nullptr; // a child of the model

@@ -80,6 +80,7 @@ void AppModel::runAuto() {
     if (!engine_ || isAutoRunning_ || isTransferRunning_) return;
     setAsksToAdaptStyle(false);
     setAutoRunning(true, false);
+    autoCameraID_ = selectedCameraID_;
     setAutoSummary(tr("Авто: анализ кадров…"));
     finishGuideStep(GuideStep::auto_);
     dismissVariants();
@@ -96,7 +97,12 @@ void AppModel::runAuto() {
 
 void AppModel::receiveAuto(const std::map<std::string, std::int64_t>& values, const QString& summary,
                            std::shared_ptr<const QLAutoVariants> variants) {
-    setAutoSummary(summary);
+    if (selectedCameraID_ != autoCameraID_) {
+        // Measured on another camera: its values and undo record do not belong to this one.
+        setAutoSummary(std::nullopt);
+        setAutoRunning(false, false);
+        return;
+    }
     if (values.empty()) {
         // Nothing was measured: nothing to undo, nothing to choose from.
         variants.reset();

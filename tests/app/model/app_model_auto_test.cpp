@@ -379,6 +379,26 @@ private slots:
         QCOMPARE(model_->valuesBeforeAutoMap(), loaded);
     }
 
+    // An analysis that ends after another camera was chosen measured the first one: nothing of it
+    // lands on the new camera, neither values nor an undo record.
+    void anAnalysisOfTheCameraLeftBehindChangesNothing() {
+        makeModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model_->engine()->framesPerSecond() > 0, kDeadlineMs);
+        model_->runAuto();
+        model_->setSelectedCameraID(QStringLiteral("usb-9"));
+        const QStringList keys{"temperature", "tint", "exposure", "highlights", "shadows", "contrast"};
+        QList<double> before;
+        for (const QString& key : keys)
+            before << model_->value(key);
+        QTRY_VERIFY_WITH_TIMEOUT(!model_->isAutoRunning(), kDeadlineMs);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(model_->value(keys[i]), before[i]);
+        QVERIFY(model_->valuesBeforeAutoMap().isEmpty());
+        QVERIFY(!defaults_->dictionaryValue("autoUndo.usb-9"));
+        QVERIFY(!model_->hasAutoSummary());
+        QCOMPARE(asked_, 0);
+    }
+
     // Applying, turning off or resetting a style leaves only the camera's correction keys to undo.
     void aStyleLeavesOnlyTheCorrectionKeys() {
         answers_ = {notDone({{"zones.skin.tint", 5}}), done(), done()};
@@ -401,12 +421,22 @@ private slots:
         QVERIFY(!model.hasAutoSummary());
     }
 
-    // A press while a correction runs is ignored: one analysis, one skin stage.
+    // A press while a correction runs is ignored, in the analysis and in the skin stage: one
+    // analysis, one skin stage.
     void aSecondPressIsIgnored() {
         answers_ = {done(), done()};
         makeModel();
         model_->runAuto();
         model_->runAuto();
+        holding_ = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!pending_.empty(), kDeadlineMs);
+        const QString summary = model_->autoSummary();
+        model_->runAuto(); // would start a second analysis beside the running stage
+        QVERIFY(model_->isSkinStageRunning());
+        QCOMPARE(model_->autoSummary(), summary);
+        holding_ = false;
+        for (auto& completion : std::exchange(pending_, {}))
+            completion(done().changes, done().done);
         QTRY_VERIFY_WITH_TIMEOUT(!model_->isAutoRunning(), kDeadlineMs);
         QTest::qWait(200);
         QVERIFY(!model_->isAutoRunning());
