@@ -546,7 +546,10 @@ private:
 
     // Automatic correction's collection. The flag and the count are shared with the frame loop, which
     // checks the flag first; the rest belongs to autoQueue_.
-    void startCollection(FramesCompletion completion, const std::shared_ptr<tavrilo::gpu::Texture>& mask);
+    void startCollection(FramesCompletion completion, qlet::analysis::AutoMask mask);
+    // The skin model and skin colour width perception gives the grade, for the frame path and the
+    // previews alike.
+    void applyPerceptionSkin(qls::PipelineUniforms& uniforms) const;
     // Capture queue: hands the frame to a running collection that still takes frames.
     void offerAutoFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
                         const qls::CameraFrameParams& params, const qls::PipelineUniforms& uniforms,

@@ -37,18 +37,20 @@ qlet::analysis::AutoMask maskSnapshot(const gpu::Texture& mask) {
 } // namespace
 
 void QLCameraEngine::collectFramesThen(FramesCompletion completion) {
-    // The mask is taken here; its pixels are copied when the collection starts.
-    std::shared_ptr<gpu::Texture> mask = perception_ ? perception_->personMask() : nullptr;
+    // The mask's pixels are copied here, at once: perception rewrites its few mask textures in turn,
+    // and the automatic-correction queue may still be busy with an earlier solve.
+    const std::shared_ptr<gpu::Texture> texture = perception_ ? perception_->personMask() : nullptr;
+    qlet::analysis::AutoMask mask = texture ? maskSnapshot(*texture) : qlet::analysis::AutoMask{};
     autoQueue_->async([this, completion = std::move(completion), mask = std::move(mask)]() mutable {
-        startCollection(std::move(completion), mask);
+        startCollection(std::move(completion), std::move(mask));
     });
 }
 
-void QLCameraEngine::startCollection(FramesCompletion completion, const std::shared_ptr<gpu::Texture>& mask) {
+void QLCameraEngine::startCollection(FramesCompletion completion, qlet::analysis::AutoMask mask) {
     if (autoCollecting_.load()) return; // dropped: one collection at a time
     autoFrames_.clear();
     framesCompletion_ = std::move(completion);
-    autoMask_ = mask ? maskSnapshot(*mask) : qlet::analysis::AutoMask{};
+    autoMask_ = std::move(mask);
     // The count before the flag: the frame loop checks the flag first.
     autoFramesTaken_.store(0);
     autoCollecting_.store(true);
@@ -128,13 +130,12 @@ QLCameraEngine::variantsFor(const qlet::analysis::AutoResult& result,
     std::int32_t& varied = tint ? scene.tint : scene.temperature;
     const std::int32_t base = varied;
     const std::int32_t step = tint ? 8 : 10;
-    const qlet::skin::SkinModel model = perception_ ? perception_->skinModel() : qlet::skin::SkinModel{};
     static const qlet::analysis::AutoFrame kNoSamples;
     const qlet::analysis::AutoFrame& middle = frames.empty() ? kNoSamples : frames[frames.size() / 2];
     for (const std::int32_t offset : {-step, 0, step}) {
         varied = std::clamp(base + offset, -100, 100);
         qls::PipelineUniforms uniforms = qlet::pipeline::buildUniforms(style.params, scene);
-        qlet::skin::applySkinModel(uniforms, model);
+        applyPerceptionSkin(uniforms);
         variants->values.push_back(varied);
         variants->images.push_back(qlet::analysis::renderAutoFrame(middle, std::int32_t(autoGridWidth_),
                                                                    std::int32_t(autoGridHeight_), uniforms));

@@ -177,6 +177,11 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::syphonLinearFrame(int width, int h
     return syphonLinearFrame_;
 }
 
+void QLCameraEngine::applyPerceptionSkin(qls::PipelineUniforms& uniforms) const {
+    qlet::skin::applySkinModel(uniforms, perception_ ? perception_->skinModel() : qlet::skin::SkinModel{});
+    uniforms.skinColorWidth = perception_ && perception_->skinSegmented() ? kSegmentedSkinColorWidth : 0.0f;
+}
+
 void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBuffer>& buffer, double time) {
     // 1. Intake: only the four Y'CbCr 4:2:0 types; a frame that finds both slots busy is dropped.
     if (!buffer || !qlet::gpu::isAcceptedFrameFormat(buffer->format())) return;
@@ -320,8 +325,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     }
 
     // 13. Skin model and mask.
-    qlet::skin::applySkinModel(uniforms, perception_->skinModel());
-    uniforms.skinColorWidth = perception_->skinSegmented() ? kSegmentedSkinColorWidth : 0.0f;
+    applyPerceptionSkin(uniforms);
     std::shared_ptr<gpu::Texture> personMask = perception_->personMask();
     if (!personMask) {
         personMask = emptyMask_;

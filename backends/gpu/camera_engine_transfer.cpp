@@ -77,12 +77,12 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
             qlet::transfer::detectFaces(*pictures[0], std::move(detector));
         auto samples = std::make_shared<const std::vector<qlet::analysis::ReferenceSample>>(
             qlet::transfer::referenceSamples(*pictures[0], faces));
-        std::optional<std::string> thumbnail;
-        if (pictures[1]) thumbnail = qlet::transfer::jpegBase64(*pictures[1], kThumbnailQuality);
         if (samples->empty()) {
             failed(kPictureFailed);
             return;
         }
+        std::optional<std::string> thumbnail;
+        if (pictures[1]) thumbnail = qlet::transfer::jpegBase64(*pictures[1], kThumbnailQuality);
         const std::shared_ptr<QLCameraEngine> owner = engine.lock();
         if (!owner) return;
         owner->collectFramesThen(
