@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 
 namespace qlet::engine {
 
@@ -35,9 +36,10 @@ struct TextureVideo::Media {
     double frameDuration = 1.0 / 24.0;
     double duration = 0;
     bool draining = false;
-    // The matrix and range the scaler was last told: a frame names its own (AVColorSpace, AVColorRange).
-    int scalerMatrix = -1;
-    int scalerRange = -1;
+    // What the scaler's colour details were last set for: source size and format, target size, and
+    // the matrix and range the frame names. sws_getCachedContext may rebuild the context at the same
+    // address, so the context itself cannot tell.
+    std::array<int, 7> scalerInputs{};
 
     ~Media() {
         sws_freeContext(scaler);
@@ -110,8 +112,14 @@ bool TextureVideo::open(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
-int TextureVideo::width() const { return media_ ? media_->decoder->width : 0; }
-int TextureVideo::height() const { return media_ ? media_->decoder->height : 0; }
+// The last decoded frame's size: the decoder's is already the next one's when the size changes in
+// the middle of a stream and frames of the old size are still on their way out.
+int TextureVideo::width() const {
+    return media_ ? (media_->frame->width > 0 ? media_->frame->width : media_->decoder->width) : 0;
+}
+int TextureVideo::height() const {
+    return media_ ? (media_->frame->height > 0 ? media_->frame->height : media_->decoder->height) : 0;
+}
 double TextureVideo::frameDuration() const { return media_ ? media_->frameDuration : 1.0 / 24.0; }
 
 bool TextureVideo::decode(double& time) {
@@ -144,11 +152,12 @@ bool TextureVideo::convert(std::uint8_t* pixels, std::size_t bytesPerRow, int wi
     SwsContext* scaler = sws_getCachedContext(m.scaler, f.width, f.height, AVPixelFormat(f.format), width,
                                               height, AV_PIX_FMT_RGBA, SWS_AREA, nullptr, nullptr, nullptr);
     if (!scaler) return false;
-    if (scaler != m.scaler) m.scalerMatrix = m.scalerRange = -1;
     m.scaler = scaler;
     // Y'CbCr by the matrix and range the stream names (HD video is BT.709), not the scaler's BT.601
     // video-range default; an unnamed matrix keeps that default.
-    if (f.colorspace != m.scalerMatrix || f.color_range != m.scalerRange) {
+    const auto inputs =
+        std::array{f.width, f.height, f.format, width, height, int(f.colorspace), int(f.color_range)};
+    if (inputs != m.scalerInputs) {
         int *inverse = nullptr, *table = nullptr;
         int sourceFull = 0, destinationFull = 0, brightness = 0, contrast = 0, saturation = 0;
         if (sws_getColorspaceDetails(scaler, &inverse, &sourceFull, &table, &destinationFull, &brightness,
@@ -158,8 +167,7 @@ bool TextureVideo::convert(std::uint8_t* pixels, std::size_t bytesPerRow, int wi
             sws_setColorspaceDetails(scaler, sws_getCoefficients(f.colorspace), sourceFull, table,
                                      destinationFull, brightness, contrast, saturation);
         }
-        m.scalerMatrix = f.colorspace;
-        m.scalerRange = f.color_range;
+        m.scalerInputs = inputs;
     }
     std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     const int strides[4] = {int(bytesPerRow), 0, 0, 0};

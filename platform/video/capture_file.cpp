@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/video/ffmpeg_log.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -336,7 +337,11 @@ private:
                     (av_get_pix_fmt_name(format) ? av_get_pix_fmt_name(format) : "this pixel format");
             return false;
         }
-        if (scaler_ != configured_) {
+        // sws_getCachedContext may rebuild the context at the same address: what it was built for
+        // tells whether its colour details are still set.
+        const std::array<int, 5> inputs{frame.width, frame.height, frame.format, target.width(),
+                                        target.height()};
+        if (inputs != configured_) {
             // Y'CbCr keeps its range and matrix; RGB is converted with the matrix the frames declare.
             const ColorAttachments& colour = reader_->facts().colour;
             const int sourceFull =
@@ -347,7 +352,7 @@ private:
                                                                                            : SWS_CS_ITU601);
             sws_setColorspaceDetails(scaler_, coefficients, sourceFull, coefficients, targetFull, 0, 1 << 16,
                                      1 << 16);
-            configured_ = scaler_;
+            configured_ = inputs;
         }
         std::uint8_t* planes[4] = {target.planeData(0), target.planeData(1), nullptr, nullptr};
         int strides[4] = {int(target.bytesPerRow(0)), int(target.bytesPerRow(1)), 0, 0};
@@ -362,7 +367,7 @@ private:
     std::unique_ptr<MediaReader> reader_;
     std::unique_ptr<PixelBufferPool> pool_;
     SwsContext* scaler_ = nullptr;
-    SwsContext* configured_ = nullptr; // the context whose colour details are set
+    std::array<int, 5> configured_{}; // source size and format, target size the colour details are set for
     double interval_ = 1.0 / kPictureRate;
     double due_ = 0;
     std::shared_ptr<PixelBuffer> still_;
