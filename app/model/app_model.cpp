@@ -441,22 +441,30 @@ double AppModel::value(const QString& key) const {
 }
 
 void AppModel::setValue(double value, const QString& key) {
-    if (!std::isfinite(value)) return;
+    if (std::isfinite(value)) setValues({{key, value}});
+}
+
+void AppModel::setValues(const QList<std::pair<QString, double>>& values) {
+    if (values.isEmpty()) return;
     if (!isSkinStageWriting_) stopSkinStage();
-    values_[key] = value;
-    notifyValuesChanged();
-    if (engine_) {
-        if (const auto refused = engine_->setSetting(keyText(key), roundedForEngine(value))) {
-            setErrorMessage(engineText(*refused));
-            return;
+    bool correctionChanged = false, styleChanged = false;
+    for (const auto& [key, value] : values) {
+        if (!std::isfinite(value)) continue;
+        values_[key] = value;
+        if (engine_) {
+            if (const auto refused = engine_->setSetting(keyText(key), roundedForEngine(value))) {
+                setErrorMessage(engineText(*refused));
+                continue;
+            }
         }
+        (StyleKeys::correction().contains(key) ? correctionChanged : styleChanged) = true;
     }
-    if (StyleKeys::correction().contains(key)) {
-        saveCorrection();
-        return;
+    notifyValuesChanged();
+    if (correctionChanged) saveCorrection();
+    if (styleChanged) {
+        setAppliedStyle(std::nullopt);
+        saveCurrentStyle();
     }
-    setAppliedStyle(std::nullopt);
-    saveCurrentStyle();
 }
 
 void AppModel::refreshValues() {

@@ -192,6 +192,9 @@ public:
     // ---- editing ----
     double value(const QString& key) const override;
     void setValue(double value, const QString& key) override;
+    // Several values as setValue writes one each, with one notification and one save: for the
+    // analyses' proposals and their undo, which write dozens of keys at once.
+    void setValues(const QList<std::pair<QString, double>>& values);
     const QHash<QString, double>& values() const { return values_; }
     bool compare() const { return compare_; }
     void setCompare(bool on);

@@ -116,8 +116,10 @@ void AppModel::receiveAuto(const std::map<std::string, std::int64_t>& values, co
         }
         valuesBeforeAuto_ = std::move(before);
         emit autoUndoChanged();
+        QList<std::pair<QString, double>> proposal;
         for (const auto& [key, number] : values)
-            setValue(double(number), QString::fromStdString(key));
+            proposal.append({QString::fromStdString(key), double(number)});
+        setValues(proposal);
         saveAutoUndo();
     }
     summaryBeforeSkinStage_ = summary;
@@ -204,12 +206,14 @@ void AppModel::finishSkinStage(const QString& outcome) {
 
 void AppModel::writeSkinStep(const Changes& changes) {
     if (changes.empty()) return;
-    isSkinStageWriting_ = true;
+    QList<std::pair<QString, double>> step;
     for (const auto& [name, number] : changes) {
         const QString key = QString::fromStdString(name);
         if (!valuesBeforeAuto_.contains(key)) valuesBeforeAuto_.insert(key, value(key));
-        setValue(double(number), key);
+        step.append({key, double(number)});
     }
+    isSkinStageWriting_ = true;
+    setValues(step);
     isSkinStageWriting_ = false;
     emit autoUndoChanged();
     saveAutoUndo();
@@ -275,9 +279,10 @@ void AppModel::applyVariant(int index) {
 
 void AppModel::undoAuto() {
     stopSkinStage();
-    const QHash<QString, double> before = valuesBeforeAuto_;
-    for (auto entry = before.constBegin(); entry != before.constEnd(); ++entry)
-        setValue(entry.value(), entry.key());
+    QList<std::pair<QString, double>> before;
+    for (auto entry = valuesBeforeAuto_.constBegin(); entry != valuesBeforeAuto_.constEnd(); ++entry)
+        before.append({entry.key(), entry.value()});
+    setValues(before);
     valuesBeforeAuto_.clear();
     emit autoUndoChanged();
     saveAutoUndo();
@@ -287,13 +292,14 @@ void AppModel::undoAuto() {
 
 void AppModel::undoAutoBalance() {
     stopSkinStage();
+    QList<std::pair<QString, double>> balance;
     for (const QString& key : autoBalanceKeys()) {
         const auto before = valuesBeforeAuto_.constFind(key);
         if (before == valuesBeforeAuto_.constEnd()) continue;
-        const double number = *before;
+        balance.append({key, *before});
         valuesBeforeAuto_.erase(before);
-        setValue(number, key);
     }
+    setValues(balance);
     emit autoUndoChanged();
     saveAutoUndo();
     dismissVariants();

@@ -99,19 +99,22 @@ void AppModel::receiveTransfer(std::optional<std::map<std::string, std::int64_t>
 }
 
 void AppModel::applyTransferStrength() {
+    QList<std::pair<QString, double>> changes;
     for (auto it = transferFull_.cbegin(); it != transferFull_.cend(); ++it) {
         // The toning hues are angles: a weaker transfer keeps the colour and scales its amount.
         const double target = it.key().endsWith(QLatin1String("Hue"))
                                   ? it.value()
                                   : double(roundedForEngine(it.value() * transferStrength_ / 100.0));
-        if (target == value(it.key())) continue;
-        setValue(target, it.key());
+        if (target != value(it.key())) changes.append({it.key(), target});
     }
+    setValues(changes);
 }
 
 void AppModel::undoTransfer() {
+    QList<std::pair<QString, double>> before;
     for (auto it = valuesBeforeTransfer_.cbegin(); it != valuesBeforeTransfer_.cend(); ++it)
-        setValue(it.value(), it.key());
+        before.append({it.key(), it.value()});
+    setValues(before);
     if (engine_) {
         engine_->setStyleReferenceThumbnail(std::nullopt);
         saveCurrentStyle();
