@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace tavrilo {
 
@@ -151,6 +152,8 @@ void VideoPlayer::run() {
             double time = 0;
             if (step < 0)
                 seekOnWorker(shownTime_ - video_->frameDuration());
+            else if (pendingTime_)
+                showFrame(*std::exchange(pendingTime_, std::nullopt));
             else if (!atEnd_ && decodeFrame(time))
                 showFrame(time);
             else
@@ -163,7 +166,8 @@ void VideoPlayer::run() {
             lock.unlock();
             if (atEnd_) seekOnWorker(0); // play again from the start, once
             double time = 0;
-            const bool decoded = !atEnd_ && decodeFrame(time);
+            const bool decoded = pendingTime_ ? (time = *std::exchange(pendingTime_, std::nullopt), true)
+                                              : !atEnd_ && decodeFrame(time);
             lock.lock();
             if (!decoded) {
                 atEnd_ = true;
@@ -181,8 +185,13 @@ void VideoPlayer::run() {
             const auto due = *anchor + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(std::max(0.0, time - anchorTime)));
             wake_.wait_until(lock, due, interrupted);
-            // A pause or a step shows the frame already made; a seek, a new file or the end drop it.
+            // A seek or a new file drops the frame already made; a pause or a step keeps it for the
+            // next frame shown, so a step moves one frame on from the one on screen.
             if (commands_.quit || commands_.openPath || commands_.seekTo) continue;
+            if (commands_.step != 0 || !commands_.play) {
+                pendingTime_ = time;
+                continue;
+            }
             lock.unlock();
             showFrame(time);
             lock.lock();
@@ -196,6 +205,7 @@ void VideoPlayer::run() {
 void VideoPlayer::openOnWorker(quint64 item, const std::string& path) {
     video_.reset();
     atEnd_ = false;
+    pendingTime_.reset();
     shownTime_ = 0;
     workerItem_ = item;
     if (path.empty()) return;
@@ -262,6 +272,7 @@ void VideoPlayer::showFrame(double time) {
 }
 
 void VideoPlayer::seekOnWorker(double target) {
+    pendingTime_.reset();
     const double frame = video_->frameDuration();
     const double duration = video_->duration();
     target = std::max(0.0, duration > frame ? std::min(target, duration - frame) : target);

@@ -113,6 +113,9 @@ private:
     QImage pictures_[2]; // reused once the main thread let go of them
     QImage* converted_ = nullptr;
     QImage* shown_ = nullptr;
+    // Worker only: the time of a frame decoded into converted_ but not shown yet, kept when a pause or
+    // a step came while it waited for its time.
+    std::optional<double> pendingTime_;
 
     std::thread worker_;
 };

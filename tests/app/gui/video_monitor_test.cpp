@@ -272,6 +272,21 @@ private slots:
         QVERIFY(showsFrame(player, 6));
     }
 
+    // A step pressed while the clip plays moves one frame on from the one on screen, not two: the
+    // frame already made for its time is the step's frame.
+    void aStepWhilePlayingMovesOneFrame() {
+        VideoPlayer player;
+        QVERIFY(openReady(player, clip("h264.mp4")));
+        player.play();
+        QVERIFY(QTest::qWaitFor([&] { return frameShown(player.frame()) >= 2; }, kDeadlineMs));
+        QCoreApplication::processEvents(); // the frames already sent are on screen
+        const int before = frameShown(player.frame());
+        player.stepForward();
+        QTest::qWait(400);
+        QCOMPARE(frameShown(player.frame()), before + 1);
+        QVERIFY(!player.isPlaying());
+    }
+
     void pauseHoldsAndTheEndStopsWithoutLooping() {
         VideoPlayer player;
         QVERIFY(openReady(player, clip("h264.mp4")));
