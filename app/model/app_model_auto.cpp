@@ -88,10 +88,8 @@ void AppModel::runAuto() {
     engine_->runAutoWithCompletion([self](std::map<std::string, std::int64_t> values, std::string summary,
                                           std::shared_ptr<const QLAutoVariants> variants) {
         // The engine may answer on its own queue: the model takes the answer on its thread.
-        post(self, [values = std::move(values), summary = std::move(summary),
-                    variants = std::move(variants)](AppModel& model) {
-            model.receiveAuto(values, engineText(summary), variants);
-        });
+        post(self, [values = std::move(values), summary = std::move(summary), variants = std::move(variants)](
+                       AppModel& model) { model.receiveAuto(values, engineText(summary), variants); });
     });
 }
 
@@ -198,7 +196,8 @@ void AppModel::finishSkinStage(const QString& outcome) {
     const SkinStage stage = std::move(*skinStage_);
     skinStage_.reset();
     ++skinStageNumber_;
-    setAutoSummary(summaryBeforeSkinStage_ ? *summaryBeforeSkinStage_ + QLatin1Char('\n') + outcome : outcome);
+    setAutoSummary(summaryBeforeSkinStage_ ? *summaryBeforeSkinStage_ + QLatin1Char('\n') + outcome
+                                           : outcome);
     setAutoRunning(false, false);
     // A stage that changed the skin has moved the balance the variants were drawn with.
     if (!stage.changed) showVariants(stage.variants);

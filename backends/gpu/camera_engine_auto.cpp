@@ -96,13 +96,13 @@ void QLCameraEngine::runAutoWithCompletion(AutoCompletion completion) {
     collectFramesThen([this, completion = std::move(completion)](const qlet::analysis::AutoFrames& frames) {
         const qlet::analysis::AutoResult result = qlet::analysis::solveAuto(frames);
         std::string summary;
-        std::map<std::string, std::int64_t> values = qlet::analysis::autoValuesForResult(result, frames.size(), &summary);
+        std::map<std::string, std::int64_t> values =
+            qlet::analysis::autoValuesForResult(result, frames.size(), &summary);
         std::shared_ptr<const QLAutoVariants> variants;
         if (!frames.empty()) variants = variantsFor(result, values, frames);
-        platform::postOrRun(options_.mainQueue, [completion, values = std::move(values),
-                                                 summary = std::move(summary), variants = std::move(variants)] {
-            completion(values, summary, variants);
-        });
+        platform::postOrRun(options_.mainQueue,
+                            [completion, values = std::move(values), summary = std::move(summary),
+                             variants = std::move(variants)] { completion(values, summary, variants); });
     });
 }
 
