@@ -158,6 +158,7 @@ void VideoPlayer::run() {
                 showFrame(time);
             else
                 atEnd_ = true;
+            if (video_->broken()) failBroken();
             lock.lock();
             anchor.reset();
             continue;
@@ -169,12 +170,13 @@ void VideoPlayer::run() {
             const bool decoded = pendingTime_ ? (time = *std::exchange(pendingTime_, std::nullopt), true)
                                               : !atEnd_ && decodeFrame(time);
             lock.lock();
-            if (!decoded) {
+            if (!decoded || video_->broken()) {
                 atEnd_ = true;
                 commands_.play = false;
                 const quint64 serial = commands_.playSerial;
                 lock.unlock();
                 postStopped(serial);
+                if (video_->broken()) failBroken();
                 lock.lock();
                 continue;
             }
@@ -224,6 +226,12 @@ void VideoPlayer::openOnWorker(quint64 item, const std::string& path) {
         }
     }
     if (status == ItemStatus::failed) platform::log(platform::LogLevel::Warning, "video monitor", error);
+    postStatus(item, status, duration);
+    // The first picture stands still until play().
+    if (status == ItemStatus::readyToPlay) showFrame(time);
+}
+
+void VideoPlayer::postStatus(quint64 item, ItemStatus status, double duration) {
     QMetaObject::invokeMethod(
         this,
         [this, item, status, duration] {
@@ -235,8 +243,12 @@ void VideoPlayer::openOnWorker(quint64 item, const std::string& path) {
             emit itemStatusChanged(item, status);
         },
         Qt::QueuedConnection);
-    // The first picture stands still until play().
-    if (status == ItemStatus::readyToPlay) showFrame(time);
+}
+
+void VideoPlayer::failBroken() {
+    platform::log(platform::LogLevel::Warning, "video monitor", "the file broke while it played");
+    postStatus(workerItem_, ItemStatus::failed, video_->duration());
+    video_.reset(); // nothing more of it is shown
 }
 
 bool VideoPlayer::decodeFrame(double& time) { return video_->decode(time) && convertCurrent(); }

@@ -89,6 +89,10 @@ private:
     // The end of the file stopped playback; `serial` is the request the worker last saw, so a newer
     // play request is not undone by it.
     void postStopped(quint64 serial);
+    // Worker only: the item's status for the main thread, which drops one of an item replaced since.
+    void postStatus(quint64 item, ItemStatus status, double duration);
+    // Worker only: the current file broke while it played: it fails and is shown no more.
+    void failBroken();
 
     // Main thread.
     quint64 item_ = 0;

@@ -36,6 +36,7 @@ struct TextureVideo::Media {
     double frameDuration = 1.0 / 24.0;
     double duration = 0;
     bool draining = false;
+    bool broken = false;
     // What the scaler's colour details were last set for: source size and format, target size, and
     // the matrix and range the frame names. sws_getCachedContext may rebuild the context at the same
     // address, so the context itself cannot tell.
@@ -132,15 +133,20 @@ bool TextureVideo::decode(double& time) {
             time = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp - m.startTime) * m.timeBase;
             return true;
         }
+        if (received != AVERROR(EAGAIN) && received != AVERROR_EOF) m.broken = true;
         if (received != AVERROR(EAGAIN) || m.draining) return false;
         const int read = av_read_frame(m.format, m.packet);
         if (read < 0) {
             // The end (or a broken file): drain the frames still inside the decoder.
+            if (read != AVERROR_EOF) m.broken = true;
             avcodec_send_packet(m.decoder, nullptr);
             m.draining = true;
             continue;
         }
-        if (m.packet->stream_index == m.stream) avcodec_send_packet(m.decoder, m.packet);
+        if (m.packet->stream_index == m.stream) {
+            const int sent = avcodec_send_packet(m.decoder, m.packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN)) m.broken = true;
+        }
         av_packet_unref(m.packet);
     }
 }
@@ -191,6 +197,8 @@ bool TextureVideo::rewind() { return seek(0); }
 
 double TextureVideo::duration() const { return media_ ? media_->duration : 0; }
 
+bool TextureVideo::broken() const { return media_ && media_->broken; }
+
 bool TextureVideo::seek(double time) {
     if (!media_) return false;
     Media& m = *media_;
@@ -201,6 +209,7 @@ bool TextureVideo::seek(double time) {
         return false;
     avcodec_flush_buffers(m.decoder);
     m.draining = false;
+    m.broken = false;
     return true;
 }
 

@@ -38,6 +38,9 @@ public:
     bool seek(double time);
     // The stream's length in seconds, 0 when the file does not say.
     double duration() const;
+    // The file broke since it was opened or last sought: a read failed other than at its end, or the
+    // decoder refused a packet or a frame. Decoding goes on where it can.
+    bool broken() const;
 
 private:
     struct Media;

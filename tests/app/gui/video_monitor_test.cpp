@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -142,6 +143,23 @@ private slots:
         QFile truncated(clip("truncated.mp4"));
         QVERIFY(truncated.open(QIODevice::WriteOnly));
         truncated.write(whole.read(whole.size() / 2));
+        truncated.close();
+        // Motion JPEG whose pictures from the fifth on hold nothing but their start and end markers:
+        // it opens and plays, then breaks.
+        QVERIFY(run(input + QStringLiteral("-c:v mjpeg -q:v 3 '%1'").arg(clip("mjpeg.avi"))));
+        QFile motion(clip("mjpeg.avi"));
+        QVERIFY(motion.open(QIODevice::ReadOnly));
+        QByteArray jpegs = motion.readAll();
+        const QByteArray start("\xff\xd8\xff", 3), end("\xff\xd9", 2);
+        int pictures = 0;
+        for (qsizetype at = jpegs.indexOf(start); at >= 0; at = jpegs.indexOf(start, at + 2)) {
+            const qsizetype stop = jpegs.indexOf(end, at + 2);
+            if (++pictures > 4 && stop > at) std::fill(jpegs.begin() + at + 2, jpegs.begin() + stop, '\0');
+        }
+        QCOMPARE(pictures, int(kFrameColours.size()));
+        QFile broken(clip("breaks.avi"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        QCOMPARE(broken.write(jpegs), jpegs.size());
     }
 
     // --- the monitor
@@ -187,6 +205,18 @@ private slots:
         QCOMPARE(monitor.errorMessage(), kReadError);
         QCOMPARE(monitor.fileName(), file);
         QCOMPARE(monitor.formatCaption(), QString());
+        QVERIFY(!monitor.player()->hasItem());
+    }
+
+    // A file that breaks while it plays fails as one that cannot open does, after its good pictures.
+    void aFileThatBreaksWhilePlayingShowsTheError() {
+        VideoMonitor monitor;
+        monitor.open(clip("breaks.avi"));
+        QVERIFY(settled(monitor));
+        QCOMPARE(monitor.errorMessage(), QString());
+        QVERIFY(QTest::qWaitFor([&] { return !monitor.errorMessage().isEmpty(); }, kDeadlineMs));
+        QCOMPARE(monitor.errorMessage(), kReadError);
+        QCOMPARE(monitor.fileName(), QStringLiteral("breaks.avi"));
         QVERIFY(!monitor.player()->hasItem());
     }
 
