@@ -133,6 +133,10 @@ int ViewMath::truncated(double value) const {
     return std::isfinite(value) ? int(std::trunc(std::clamp(value, -1e9, 1e9))) : 0;
 }
 
+QString ViewMath::middleElided(const QString& text, const QFont& font, double width, int maxLines) const {
+    return ElidedText::middle(text, font, width, maxLines);
+}
+
 void registerQmlTypes() {
     static bool done = false;
     if (done) return;

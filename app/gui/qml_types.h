@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
@@ -54,6 +55,9 @@ public:
     Q_INVOKABLE bool isSavableName(const QString& text) const;
     // Whole degrees as the toning swatches compare them: the fraction dropped.
     Q_INVOKABLE int truncated(double value) const;
+    // A name cut in the middle to fit `maxLines` lines of `width` pixels (ElidedText::middle).
+    Q_INVOKABLE QString middleElided(const QString& text, const QFont& font, double width,
+                                     int maxLines) const;
 };
 
 // Registers the module "Tavrilo" 1.0: the two singletons, the value source type, the preview and its

@@ -1,5 +1,9 @@
 #include "app/gui/view_math.h"
 
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextOption>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +11,7 @@
 #include <locale.h>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 namespace tavrilo {
 
@@ -77,6 +82,55 @@ QString trimmedSpacesAndTabs(const QString& text) {
 }
 
 } // namespace NameText
+
+namespace ElidedText {
+
+int lineCount(const QString& text, const QFont& font, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QString middle(const QString& text, const QFont& font, double width, int maxLines) {
+    if (maxLines < 1 || lineCount(text, font, width) <= maxLines) return text;
+    // Cut only between whole characters (graphemes), never inside a surrogate pair or before a mark.
+    std::vector<qsizetype> cuts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary())
+        cuts.push_back(at);
+    const qsizetype characters = qsizetype(cuts.size()) + 1;
+    const QString ellipsis(QChar(0x2026));
+    // The first `kept` characters split between the beginning and the end, the beginning's half
+    // rounded up.
+    const auto shortened = [&](qsizetype kept) {
+        const qsizetype head = (kept + 1) / 2;
+        const qsizetype tail = kept - head;
+        const qsizetype headEnd = head == 0 ? 0 : cuts[std::size_t(head - 1)];
+        const qsizetype tailStart = tail == 0 ? text.size() : cuts[std::size_t(characters - tail - 1)];
+        return text.left(headEnd) + ellipsis + text.mid(tailStart);
+    };
+    qsizetype fits = 0;
+    qsizetype tooMany = characters;
+    while (tooMany - fits > 1) {
+        const qsizetype kept = (fits + tooMany) / 2;
+        if (lineCount(shortened(kept), font, width) <= maxLines)
+            fits = kept;
+        else
+            tooMany = kept;
+    }
+    return shortened(fits);
+}
+
+} // namespace ElidedText
 
 namespace ColorMath {
 

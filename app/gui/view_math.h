@@ -4,6 +4,7 @@
 
 #include "app/model/tool_catalogue.h"
 
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -35,6 +36,17 @@ namespace NameText {
 QString trimmedSpacesAndTabs(const QString& text);
 
 } // namespace NameText
+
+namespace ElidedText {
+
+// The number of lines `text` takes in `font` wrapped to `width` pixels as a view's Text.Wrap wraps it:
+// at word boundaries, or anywhere in a word longer than the line.
+int lineCount(const QString& text, const QFont& font, double width);
+// `text` as it fits in `maxLines` such lines: whole when it does, else its beginning and end with an
+// ellipsis between them, as much of both as fits, cut between whole characters.
+QString middle(const QString& text, const QFont& font, double width, int maxLines);
+
+} // namespace ElidedText
 
 namespace ColorMath {
 

@@ -59,11 +59,11 @@ ColumnLayout {
                 rightPadding: 10
                 topPadding: 8
                 bottomPadding: 8
-                text: tile.title
+                // Text.ElideMiddle does nothing on wrapped text: the name comes cut in its middle.
+                text: ViewMath.middleElided(tile.title, font, width - leftPadding - rightPadding, 3)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
-                elide: Text.ElideMiddle
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignTop
                 color: tile.disabled ? section.palette.placeholderText : section.palette.windowText

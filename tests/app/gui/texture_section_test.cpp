@@ -200,6 +200,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(child(section_, "noFavoritesText")->isVisible(), kDeadlineMs);
     }
 
+    // A long file name is cut in its middle after three lines: its beginning and its end both show.
+    void aLongNameIsCutInTheMiddle() {
+        QVERIFY(show());
+        const std::string stem = "scan of an old paper with coffee stains and staple marks, taken at a high "
+                                 "resolution for the grain of the frame, second variant 17";
+        QVERIFY(model_->useTextureFile(QString::fromStdString(file((stem + ".png").c_str()).string())));
+        QQuickItem* tile = tileTitled(section_, QString::fromStdString(stem));
+        QVERIFY(tile);
+        auto* text = child(tile, "tileButton")->property("contentItem").value<QQuickItem*>();
+        QVERIFY(text);
+        const QString shown = text->property("text").toString();
+        QVERIFY2(shown.startsWith(QStringLiteral("scan of")) &&
+                     shown.endsWith(QStringLiteral("variant 17")) && shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(!text->property("truncated").toBool());
+        QCOMPARE(text->property("lineCount").toInt(), 3);
+        saveViewPicture(*window_, QStringLiteral("texture_section_long_name"));
+    }
+
     void addingAFileTakesThePanelsChoiceAndACancelChangesNothing() {
         QVERIFY(show());
         QQuickItem* add = child(section_, "addFileButton");

@@ -1,5 +1,6 @@
 #include "app/gui/view_math.h"
 
+#include <QFont>
 #include <QTest>
 
 #include <cmath>
@@ -156,7 +157,52 @@ private slots:
         QVERIFY2(std::abs(c.g - g) < 1e-8, qPrintable(QString::number(c.g, 'g', 12)));
         QVERIFY2(std::abs(c.b - b) < 1e-8, qPrintable(QString::number(c.b, 'g', 12)));
     }
+
+    // A name cut in the middle keeps its beginning and its end (the extension tells the kind), as
+    // much of both as three lines hold, and cuts no character in two.
+    void longNamesAreCutInTheMiddle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("width");
+        const QString words =
+            QString::fromUtf8("Старая бумага с пятнами кофе и следами от скрепок, отсканированная "
+                              "в высоком разрешении для зернистой фактуры кадра, вариант ")
+                .repeated(2);
+        QTest::newRow("words") << words + QStringLiteral("17.png") << 140.0;
+        QTest::newRow("one long word")
+            << QStringLiteral("texture_").repeated(30) + QStringLiteral("end.png") << 140.0;
+        // Characters outside the basic plane take two code units each.
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F39E\U0001F4F7").repeated(60) +
+                                      QStringLiteral(".png")
+                               << 120.0;
+        QTest::newRow("narrow") << words << 30.0;
+    }
+    void longNamesAreCutInTheMiddle() {
+        QFETCH(QString, name);
+        QFETCH(double, width);
+        const QFont font;
+        QVERIFY(ElidedText::lineCount(name, font, width) > 3);
+        const QString shown = ElidedText::middle(name, font, width, 3);
+        QCOMPARE(shown.count(QChar(0x2026)), 1);
+        const qsizetype at = shown.indexOf(QChar(0x2026));
+        const QString head = shown.left(at);
+        const QString tail = shown.mid(at + 1);
+        QVERIFY(name.startsWith(head));
+        QVERIFY(name.endsWith(tail));
+        QVERIFY(!head.isEmpty() && !tail.isEmpty());
+        QVERIFY(shown.isValidUtf16());
+        // Fills the three lines: one more line would not have been needed for a shorter cut.
+        QCOMPARE(ElidedText::lineCount(shown, font, width), 3);
+        // The beginning and the end share what is kept, the beginning taking the odd character.
+        QVERIFY2(std::abs(head.toUcs4().size() - tail.toUcs4().size()) <= 1, qPrintable(shown));
+    }
+
+    void aNameThatFitsStaysWhole() {
+        const QFont font;
+        for (const QString& name :
+             {QStringLiteral("paper"), QString::fromUtf8("Старая бумага с пятнами"), QString()})
+            QCOMPARE(ElidedText::middle(name, font, 140, 3), name);
+    }
 };
 
-QTEST_GUILESS_MAIN(ViewMathTest)
+QTEST_MAIN(ViewMathTest)
 #include "view_math_test.moc"
