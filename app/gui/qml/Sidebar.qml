@@ -129,13 +129,15 @@ Item {
             contentWidth: availableWidth
             contentHeight: tabContent.implicitHeight + 32
 
-            // Switching tabs rebuilds the tab area.
+            // Switching tabs rebuilds the tab area, which opens at its top rather than where the
+            // previous tab was scrolled to.
             Loader {
                 id: tabContent
                 objectName: "tabContent"
                 x: 16
                 y: 16
                 width: tabArea.availableWidth - 32
+                onLoaded: tabArea.contentItem.contentY = 0
                 sourceComponent: {
                     switch (sidebar.preferences.sidebarTab) {
                     case "face":

@@ -413,6 +413,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(flickable->property("contentY").toDouble() > 0, test::kDeadlineMs);
     }
 
+    // Another tab opens at its top, however far down the previous one was scrolled.
+    void anotherTabOpensAtItsTop() {
+        makeModel().setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(showSidebar());
+        sidebar_->setHeight(300);
+        QQuickItem* area = child(sidebar_, "tabArea");
+        auto* flickable = area->property("contentItem").value<QQuickItem*>();
+        QVERIFY(flickable);
+        QTRY_VERIFY_WITH_TIMEOUT(area->height() < area->property("contentHeight").toDouble(),
+                                 test::kDeadlineMs);
+        flickable->setProperty("contentY", 200.0);
+        for (const char* tab : {"cinema", "makeup", "frame"}) {
+            preferences_->setSidebarTab(QString::fromLatin1(tab));
+            QTRY_COMPARE_WITH_TIMEOUT(shownTab().isEmpty(), false, test::kDeadlineMs);
+            QCoreApplication::processEvents();
+            QCOMPARE(flickable->property("contentY").toDouble(), 0.0);
+            flickable->setProperty("contentY", 120.0);
+        }
+    }
+
     // No phone placeholder: no phone camera can appear on this system, so nothing points to one.
     void withoutCamerasThePickerOffersTheNetworkSources() {
         QVERIFY(showSidebar());
