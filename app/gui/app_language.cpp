@@ -1,6 +1,7 @@
 #include "app/gui/app_language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTimer>
 #include <QVariantMap>
@@ -60,6 +61,39 @@ QString atStart(const platform::UserDefaults& defaults) {
     if (!list || list->empty() || !(*list)[0].is_string()) return {};
     const QString code = QString::fromStdString((*list)[0].get<std::string>());
     return isLanguage(code) ? code : QString();
+}
+
+QString shown(const QString& chosen, const QStringList& systemLanguages) {
+    if (isLanguage(chosen)) return chosen;
+    for (const QString& system : systemLanguages) {
+        const QString code = system.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0);
+        if (isLanguage(code)) return code;
+    }
+    return QStringLiteral("ru");
+}
+
+Translations::Translations(const QString& language) {
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const std::pair<QString, QString> catalogues[] = {
+        {QStringLiteral("tavrilo"), QStringLiteral(":/i18n")},
+        // The widgets' file and colour dialogs, and the platform's standard button texts.
+        {QStringLiteral("qtbase"), qtFolder},
+        // The Quick controls' own texts.
+        {QStringLiteral("qtdeclarative"), qtFolder},
+    };
+    for (const auto& [name, folder] : catalogues) {
+        if (name == QLatin1String("tavrilo") && language == QLatin1String("ru")) continue;
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(name + QLatin1Char('_') + language, folder)) continue;
+        QCoreApplication::installTranslator(translator.get());
+        translators_.push_back(std::move(translator));
+        installed_.append(name);
+    }
+}
+
+Translations::~Translations() {
+    for (const auto& translator : translators_)
+        QCoreApplication::removeTranslator(translator.get());
 }
 
 void relaunch() {

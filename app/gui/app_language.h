@@ -4,7 +4,12 @@
 #include "platform/defaults/user_defaults.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTranslator>
 #include <QVariantList>
+
+#include <memory>
+#include <vector>
 
 namespace tavrilo::app_language {
 
@@ -21,6 +26,29 @@ void apply(platform::UserDefaults& defaults, const QString& code);
 // The language the interface starts in: the first entry of "AppleLanguages" when it names one of the
 // interface's languages, else "" (the system's).
 QString atStart(const platform::UserDefaults& defaults);
+
+// The language the interface shows, as a code of choices(): `chosen` when it names one, else the
+// first of the system's languages (QLocale::uiLanguages(), "de-DE" or "de") that has one, else "ru",
+// the language of the sources.
+QString shown(const QString& chosen, const QStringList& systemLanguages);
+
+// The catalogues of one interface language, installed while the object lives: the application's own
+// (none for Russian, the sources' language) and Qt's for its dialogs and standard buttons ("Look in",
+// "Cancel"), Russian included.
+class Translations {
+public:
+    explicit Translations(const QString& language);
+    ~Translations();
+    Translations(const Translations&) = delete;
+    Translations& operator=(const Translations&) = delete;
+
+    // The catalogue names ("tavrilo", "qtbase", …) found and installed.
+    const QStringList& installed() const { return installed_; }
+
+private:
+    std::vector<std::unique_ptr<QTranslator>> translators_;
+    QStringList installed_;
+};
 
 // Starts a new instance of the application and then quits this one through the normal quit path,
 // whether or not the new one started.

@@ -16,13 +16,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
@@ -30,20 +28,14 @@
 
 namespace {
 
-// Russian is the language of the source texts, so Russian needs no catalogue; any other interface
-// language uses its catalogue when the application has one. The language chosen in the settings wins
-// over the system's.
-void installTranslation(QGuiApplication& app, const tavrilo::platform::UserDefaults& defaults) {
+// The language chosen in the settings wins over the system's; Qt's own texts (the file dialog) follow
+// the interface's language, also when that is Russian for want of a catalogue in the system's.
+std::unique_ptr<tavrilo::app_language::Translations>
+installTranslation(const tavrilo::platform::UserDefaults& defaults) {
     const QString chosen = tavrilo::app_language::atStart(defaults);
     if (!chosen.isEmpty()) QLocale::setDefault(QLocale(chosen));
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(), QStringLiteral("tavrilo"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QGuiApplication::installTranslator(translator);
-    // Qt's own texts (the file and colour dialogs' buttons) in the same language, Russian included.
-    auto* qtTexts = new QTranslator(&app);
-    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QGuiApplication::installTranslator(qtTexts);
+    return std::make_unique<tavrilo::app_language::Translations>(
+        tavrilo::app_language::shown(chosen, QLocale().uiLanguages()));
 }
 
 // A debugging aid: with TAVRILO_SCREENSHOT naming a PNG file, saves the main window there a few
@@ -87,7 +79,7 @@ int main(int argc, char* argv[]) {
     // One store for the engine, the model and the shell.
     const auto defaults =
         std::make_shared<tavrilo::platform::UserDefaults>(tavrilo::platform::UserDefaults::standardFile());
-    installTranslation(app, *defaults);
+    const auto translations = installTranslation(*defaults);
 
     // The network camera source; what a camera needs put back is kept beside the other state.
     tavrilo::SRTMonitor::Options networkOptions;

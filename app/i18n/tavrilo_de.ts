@@ -118,8 +118,8 @@
     <name>BlackmagicCameraControls</name>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
-        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation>Öffnen Sie auf dem iPhone Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Schalten Sie unter Network Access den HTTP Server ein. Verbinden Sie iPhone und Mac mit demselben WLAN und lassen Sie die App geöffnet.</translation>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone к Wi-Fi той же локальной сети, что и этот компьютер, и оставьте приложение открытым.</source>
+        <translation>Öffnen Sie auf dem iPhone Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Schalten Sie unter Network Access den HTTP Server ein. Verbinden Sie das iPhone mit dem WLAN desselben lokalen Netzwerks wie diesen Computer und lassen Sie die App geöffnet.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
@@ -200,8 +200,8 @@
     </message>
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
-        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
-        <translation>4K hat 4-mal so viele Pixel wie 1080p. Mit allen Effekten kommt der Mac womöglich nicht mit.</translation>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами компьютер может не успевать.</source>
+        <translation>4K hat 4-mal so viele Pixel wie 1080p. Mit allen Effekten kommt der Computer womöglich nicht mit.</translation>
     </message>
 </context>
 <context>
@@ -231,13 +231,13 @@
     <name>CinemaConfirmation</name>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
-        <source>Кинорежим нагружает Mac</source>
-        <translation>Der Kinomodus belastet den Mac</translation>
+        <source>Кинорежим нагружает компьютер</source>
+        <translation>Der Kinomodus belastet den Computer</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
-        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation>Grafik und Neural Engine arbeiten ständig: Der Mac wird warm und der Akku leert sich schneller, ein MacBook Air ohne Lüfter kann nach einigen Minuten den Takt senken. Das Bild wird nicht verzögert. Überhitzt der Mac, drosselt sich der Kinomodus selbst, bei starker Überhitzung schaltet er sich ab. Beim allerersten Einschalten brauchen die Modelle für Tiefe und Bewegungsunschärfe einige Sekunden.</translation>
+        <source>Обработка кадров и нейросети работают постоянно: процессор занят, компьютер греется, а ноутбук быстрее разряжает батарею и при перегреве может снизить частоту. Изображение не задерживается. Если компьютер перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>Bildverarbeitung und neuronale Netze arbeiten ständig: Der Prozessor ist ausgelastet, der Computer wird warm, und ein Laptop leert den Akku schneller und kann bei Überhitzung den Takt senken. Das Bild wird nicht verzögert. Überhitzt der Computer, drosselt sich der Kinomodus selbst, bei starker Überhitzung schaltet er sich ab. Beim allerersten Einschalten brauchen die Modelle für Tiefe und Bewegungsunschärfe einige Sekunden.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
@@ -381,8 +381,8 @@
     <name>Engine</name>
     <message>
         <location filename="../model/engine_texts.cpp" line="18"/>
-        <source>Нет устройства Metal</source>
-        <translation>Kein Metal-Gerät</translation>
+        <source>Нет устройства для обработки кадров</source>
+        <translation>Kein Gerät zur Bildverarbeitung</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="19"/>
@@ -411,8 +411,8 @@
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="24"/>
-        <source>Размытие движения недоступно на этом Mac</source>
-        <translation>Bewegungsunschärfe ist auf diesem Mac nicht verfügbar</translation>
+        <source>Размытие движения недоступно на этом компьютере</source>
+        <translation>Bewegungsunschärfe ist auf diesem Computer nicht verfügbar</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="25"/>
@@ -703,6 +703,22 @@
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
         <translation>gedämpft (nicht in der Referenz): %1</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит</source>
+        <translation>NV12 · 8 Bit</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит · полный диапазон</source>
+        <translation>NV12 · 8 Bit · voller Bereich</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит</source>
+        <translation>P010 · 10 Bit</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит · полный диапазон</source>
+        <translation>P010 · 10 Bit · voller Bereich</translation>
     </message>
 </context>
 <context>
@@ -1199,8 +1215,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="214"/>
-        <source>Стрелка: длина</source>
-        <translation>Wing: Länge</translation>
+        <source>Длина</source>
+        <translation>Länge</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
@@ -1209,8 +1225,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="223"/>
-        <source>Стрелка: подъём</source>
-        <translation>Wing: Anstieg</translation>
+        <source>Подъём</source>
+        <translation>Anstieg</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="228"/>
@@ -1219,8 +1235,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="233"/>
-        <source>Стрелка: ширина</source>
-        <translation>Wing: Breite</translation>
+        <source>Ширина</source>
+        <translation>Breite</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="238"/>
@@ -1286,6 +1302,10 @@
         <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Punkte, an denen das Make-up sitzt: So sehen Sie, ob sie bei Bewegung am Gesicht bleiben. Nur im Fenster.</translation>
+    </message>
+    <message>
+        <source>Стрелка</source>
+        <translation>Wing</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1684,21 @@
         <location filename="../model/app_model_styles.cpp" line="34"/>
         <source>Белая кожа</source>
         <translation>Helle Haut</translation>
+    </message>
+</context>
+<context>
+    <name>StyleLibrary</name>
+    <message>
+        <source>Без названия</source>
+        <translation>Ohne Titel</translation>
+    </message>
+    <message>
+        <source>Файл не является стилем</source>
+        <translation>Die Datei ist kein Stil</translation>
+    </message>
+    <message>
+        <source>Это не 3D LUT в формате .cube: %1</source>
+        <translation>Das ist keine 3D-LUT im .cube-Format: %1</translation>
     </message>
 </context>
 <context>
@@ -2114,6 +2149,14 @@
         <source>Кроме кожи</source>
         <translation>Außer Haut</translation>
     </message>
+    <message>
+        <source>Тон</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>Яркость</source>
+        <translation>Helligkeit</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>
@@ -2167,6 +2210,13 @@
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
         <translation>Videodatei hierher ziehen</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorFormat</name>
+    <message>
+        <source>%1 бит</source>
+        <translation>%1 Bit</translation>
     </message>
 </context>
 <context>
@@ -2360,8 +2410,8 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="244"/>
-        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
-        <translation>Kein Zugriff auf die Kamera. Erlauben Sie ihn unter Systemeinstellungen → Datenschutz &amp; Sicherheit → Kamera.</translation>
+        <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
+        <translation>Kein Zugriff auf die Kamera: Der Benutzer hat keine Rechte für die Geräte /dev/video*. Fügen Sie ihn der Gruppe „video“ hinzu und melden Sie sich neu an.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>
@@ -2385,13 +2435,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
-        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
-        <translation>Kinomodus ist aus: Der Mac ist stark überhitzt. Schalten Sie ihn wieder ein, wenn er abgekühlt ist.</translation>
+        <source>Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Kinomodus ist aus: Der Computer ist stark überhitzt. Schalten Sie ihn wieder ein, wenn er abgekühlt ist.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="428"/>
-        <source>Кинорежим ослаблен: Mac перегрет.</source>
-        <translation>Kinomodus ist gedrosselt: Der Mac ist überhitzt.</translation>
+        <source>Кинорежим ослаблен: компьютер перегрет.</source>
+        <translation>Kinomodus ist gedrosselt: Der Computer ist überhitzt.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="430"/>
@@ -2651,8 +2701,8 @@
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="11"/>
-        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
-        <translation>Last: Gesichtspunkte %1 ms pro Bild auf der Neural Engine; ein Bild wartet höchstens 20 ms auf sie</translation>
+        <source>Нагрузка: точки лица %1 мс на кадр — процессор; кадр ждёт их не дольше 20 мс</source>
+        <translation>Last: Gesichtspunkte %1 ms pro Bild auf dem Prozessor; ein Bild wartet höchstens 20 ms auf sie</translation>
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="22"/>
@@ -2821,8 +2871,8 @@
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
-        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation>Erlauben Sie Tavrilo in den macOS-Einstellungen den Zugriff auf das lokale Netzwerk.</translation>
+        <source>Нет доступа к локальной сети: разрешите Tavrilo связь с камерой в настройках брандмауэра.</source>
+        <translation>Kein Zugriff auf das lokale Netzwerk: Erlauben Sie Tavrilo in den Firewall-Einstellungen die Verbindung zur Kamera.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>

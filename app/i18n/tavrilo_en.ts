@@ -118,8 +118,8 @@
     <name>BlackmagicCameraControls</name>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
-        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation>On the iPhone, open Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Under Network Access, turn on HTTP Server. Connect the iPhone and the Mac to the same Wi-Fi network and leave the app open.</translation>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone к Wi-Fi той же локальной сети, что и этот компьютер, и оставьте приложение открытым.</source>
+        <translation>On the iPhone, open Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Under Network Access, turn on HTTP Server. Connect the iPhone to the Wi-Fi of the same local network as this computer and leave the app open.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
@@ -200,8 +200,8 @@
     </message>
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
-        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
-        <translation>4K has 4 times the pixels of 1080p. With every effect on, the Mac may not keep up.</translation>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами компьютер может не успевать.</source>
+        <translation>4K has 4 times the pixels of 1080p. With every effect on, the computer may not keep up.</translation>
     </message>
 </context>
 <context>
@@ -231,13 +231,13 @@
     <name>CinemaConfirmation</name>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
-        <source>Кинорежим нагружает Mac</source>
-        <translation>Cinema mode works the Mac hard</translation>
+        <source>Кинорежим нагружает компьютер</source>
+        <translation>Cinema mode works the computer hard</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
-        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation>The graphics and the Neural Engine run constantly: the Mac warms up and the battery drains faster, and a fanless MacBook Air may slow down after a few minutes. The picture is not delayed. If the Mac overheats, cinema mode is reduced by itself, and turned off if it overheats badly. The very first time it is turned on, the depth and motion blur models take a few seconds to prepare.</translation>
+        <source>Обработка кадров и нейросети работают постоянно: процессор занят, компьютер греется, а ноутбук быстрее разряжает батарею и при перегреве может снизить частоту. Изображение не задерживается. Если компьютер перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>Frame processing and the neural networks run constantly: the processor is busy, the computer warms up, and a laptop drains its battery faster and may slow down when it overheats. The picture is not delayed. If the computer overheats, cinema mode is reduced by itself, and turned off if it overheats badly. The very first time it is turned on, the depth and motion blur models take a few seconds to prepare.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
@@ -381,8 +381,8 @@
     <name>Engine</name>
     <message>
         <location filename="../model/engine_texts.cpp" line="18"/>
-        <source>Нет устройства Metal</source>
-        <translation>No Metal device</translation>
+        <source>Нет устройства для обработки кадров</source>
+        <translation>No device to process frames</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="19"/>
@@ -411,8 +411,8 @@
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="24"/>
-        <source>Размытие движения недоступно на этом Mac</source>
-        <translation>Motion blur is not available on this Mac</translation>
+        <source>Размытие движения недоступно на этом компьютере</source>
+        <translation>Motion blur is not available on this computer</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="25"/>
@@ -703,6 +703,22 @@
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
         <translation>muted (not in reference): %1</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит</source>
+        <translation>NV12 · 8-bit</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит · полный диапазон</source>
+        <translation>NV12 · 8-bit · full range</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит</source>
+        <translation>P010 · 10-bit</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит · полный диапазон</source>
+        <translation>P010 · 10-bit · full range</translation>
     </message>
 </context>
 <context>
@@ -1199,8 +1215,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="214"/>
-        <source>Стрелка: длина</source>
-        <translation>Wing: length</translation>
+        <source>Длина</source>
+        <translation>Length</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
@@ -1209,8 +1225,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="223"/>
-        <source>Стрелка: подъём</source>
-        <translation>Wing: lift</translation>
+        <source>Подъём</source>
+        <translation>Lift</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="228"/>
@@ -1219,8 +1235,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="233"/>
-        <source>Стрелка: ширина</source>
-        <translation>Wing: width</translation>
+        <source>Ширина</source>
+        <translation>Width</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="238"/>
@@ -1286,6 +1302,10 @@
         <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>The points the makeup is placed by: shows whether they stay on the face in motion. Window only.</translation>
+    </message>
+    <message>
+        <source>Стрелка</source>
+        <translation>Wing</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1684,21 @@
         <location filename="../model/app_model_styles.cpp" line="34"/>
         <source>Белая кожа</source>
         <translation>Fair Skin</translation>
+    </message>
+</context>
+<context>
+    <name>StyleLibrary</name>
+    <message>
+        <source>Без названия</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Файл не является стилем</source>
+        <translation>The file is not a style</translation>
+    </message>
+    <message>
+        <source>Это не 3D LUT в формате .cube: %1</source>
+        <translation>This is not a 3D LUT in .cube format: %1</translation>
     </message>
 </context>
 <context>
@@ -2114,6 +2149,14 @@
         <source>Кроме кожи</source>
         <translation>All but skin</translation>
     </message>
+    <message>
+        <source>Тон</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Яркость</source>
+        <translation>Lightness</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>
@@ -2167,6 +2210,13 @@
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
         <translation>Drop a video file here</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorFormat</name>
+    <message>
+        <source>%1 бит</source>
+        <translation>%1-bit</translation>
     </message>
 </context>
 <context>
@@ -2360,8 +2410,8 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="244"/>
-        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
-        <translation>No access to the camera. Allow it in System Settings → Privacy &amp; Security → Camera.</translation>
+        <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
+        <translation>No access to the camera: the user has no permission on the /dev/video* devices. Add the user to the “video” group and log in again.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>
@@ -2385,13 +2435,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
-        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
-        <translation>Cinema mode is off: the Mac is very hot. Turn it on again once it has cooled down.</translation>
+        <source>Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Cinema mode is off: the computer is very hot. Turn it on again once it has cooled down.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="428"/>
-        <source>Кинорежим ослаблен: Mac перегрет.</source>
-        <translation>Cinema mode is reduced: the Mac is hot.</translation>
+        <source>Кинорежим ослаблен: компьютер перегрет.</source>
+        <translation>Cinema mode is reduced: the computer is hot.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="430"/>
@@ -2651,8 +2701,8 @@
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="11"/>
-        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
-        <translation>Load: face points %1 ms per frame on the Neural Engine; a frame waits for them at most 20 ms</translation>
+        <source>Нагрузка: точки лица %1 мс на кадр — процессор; кадр ждёт их не дольше 20 мс</source>
+        <translation>Load: face points %1 ms per frame on the processor; a frame waits for them at most 20 ms</translation>
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="22"/>
@@ -2821,8 +2871,8 @@
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
-        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation>Allow Tavrilo to access the local network in the macOS settings.</translation>
+        <source>Нет доступа к локальной сети: разрешите Tavrilo связь с камерой в настройках брандмауэра.</source>
+        <translation>No access to the local network: allow Tavrilo to reach the camera in the firewall settings.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>

@@ -118,8 +118,8 @@
     <name>BlackmagicCameraControls</name>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
-        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation>En el iPhone, abra Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. En Network Access, active HTTP Server. Conecte el iPhone y el Mac a la misma red Wi-Fi y deje la aplicación abierta.</translation>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone к Wi-Fi той же локальной сети, что и этот компьютер, и оставьте приложение открытым.</source>
+        <translation>En el iPhone, abra Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. En Network Access, active HTTP Server. Conecte el iPhone a la Wi-Fi de la misma red local que este ordenador y deje la aplicación abierta.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
@@ -200,8 +200,8 @@
     </message>
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
-        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
-        <translation>4K tiene 4 veces más píxeles que 1080p. Con todos los efectos, el Mac puede no dar abasto.</translation>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами компьютер может не успевать.</source>
+        <translation>4K tiene 4 veces más píxeles que 1080p. Con todos los efectos, el ordenador puede no dar abasto.</translation>
     </message>
 </context>
 <context>
@@ -231,13 +231,13 @@
     <name>CinemaConfirmation</name>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
-        <source>Кинорежим нагружает Mac</source>
-        <translation>El modo cine exige mucho al Mac</translation>
+        <source>Кинорежим нагружает компьютер</source>
+        <translation>El modo cine exige mucho al ordenador</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
-        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation>La gráfica y el motor neuronal trabajan sin parar: el Mac se calienta y la batería dura menos, y un MacBook Air sin ventilador puede bajar la frecuencia al cabo de unos minutos. La imagen no se retrasa. Si el Mac se calienta, el modo cine se reduce solo, y si se calienta mucho, se desactiva. La primera vez que se activa, los modelos de profundidad y de desenfoque de movimiento tardan unos segundos en prepararse.</translation>
+        <source>Обработка кадров и нейросети работают постоянно: процессор занят, компьютер греется, а ноутбук быстрее разряжает батарею и при перегреве может снизить частоту. Изображение не задерживается. Если компьютер перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>El procesamiento de fotogramas y las redes neuronales trabajan sin parar: el procesador está ocupado, el ordenador se calienta, y un portátil gasta la batería más rápido y puede bajar la frecuencia si se calienta. La imagen no se retrasa. Si el ordenador se calienta, el modo cine se reduce solo, y si se calienta mucho, se desactiva. La primera vez que se activa, los modelos de profundidad y de desenfoque de movimiento tardan unos segundos en prepararse.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
@@ -381,8 +381,8 @@
     <name>Engine</name>
     <message>
         <location filename="../model/engine_texts.cpp" line="18"/>
-        <source>Нет устройства Metal</source>
-        <translation>No hay dispositivo Metal</translation>
+        <source>Нет устройства для обработки кадров</source>
+        <translation>No hay dispositivo para procesar fotogramas</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="19"/>
@@ -411,8 +411,8 @@
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="24"/>
-        <source>Размытие движения недоступно на этом Mac</source>
-        <translation>El desenfoque de movimiento no está disponible en este Mac</translation>
+        <source>Размытие движения недоступно на этом компьютере</source>
+        <translation>El desenfoque de movimiento no está disponible en este ordenador</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="25"/>
@@ -703,6 +703,22 @@
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
         <translation>atenuados (no están en la referencia): %1</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит</source>
+        <translation>NV12 · 8 bits</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит · полный диапазон</source>
+        <translation>NV12 · 8 bits · rango completo</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит</source>
+        <translation>P010 · 10 bits</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит · полный диапазон</source>
+        <translation>P010 · 10 bits · rango completo</translation>
     </message>
 </context>
 <context>
@@ -1199,8 +1215,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="214"/>
-        <source>Стрелка: длина</source>
-        <translation>Rabillo: largo</translation>
+        <source>Длина</source>
+        <translation>Largo</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
@@ -1209,8 +1225,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="223"/>
-        <source>Стрелка: подъём</source>
-        <translation>Rabillo: elevación</translation>
+        <source>Подъём</source>
+        <translation>Elevación</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="228"/>
@@ -1219,8 +1235,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="233"/>
-        <source>Стрелка: ширина</source>
-        <translation>Rabillo: grosor</translation>
+        <source>Ширина</source>
+        <translation>Grosor</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="238"/>
@@ -1286,6 +1302,10 @@
         <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Puntos sobre los que se aplica el maquillaje: se ve si siguen al rostro en movimiento. Solo en la ventana.</translation>
+    </message>
+    <message>
+        <source>Стрелка</source>
+        <translation>Rabillo</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1684,21 @@
         <location filename="../model/app_model_styles.cpp" line="34"/>
         <source>Белая кожа</source>
         <translation>Piel clara</translation>
+    </message>
+</context>
+<context>
+    <name>StyleLibrary</name>
+    <message>
+        <source>Без названия</source>
+        <translation>Sin título</translation>
+    </message>
+    <message>
+        <source>Файл не является стилем</source>
+        <translation>El archivo no es un estilo</translation>
+    </message>
+    <message>
+        <source>Это не 3D LUT в формате .cube: %1</source>
+        <translation>No es un LUT 3D en formato .cube: %1</translation>
     </message>
 </context>
 <context>
@@ -2114,6 +2149,14 @@
         <source>Кроме кожи</source>
         <translation>Salvo piel</translation>
     </message>
+    <message>
+        <source>Тон</source>
+        <translation>Tono</translation>
+    </message>
+    <message>
+        <source>Яркость</source>
+        <translation>Luminosidad</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>
@@ -2167,6 +2210,13 @@
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
         <translation>Arrastre aquí un archivo de vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorFormat</name>
+    <message>
+        <source>%1 бит</source>
+        <translation>%1 bits</translation>
     </message>
 </context>
 <context>
@@ -2360,8 +2410,8 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="244"/>
-        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
-        <translation>No hay acceso a la cámara. Permítalo en Ajustes del Sistema → Privacidad y seguridad → Cámara.</translation>
+        <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
+        <translation>No hay acceso a la cámara: el usuario no tiene permisos sobre los dispositivos /dev/video*. Añádalo al grupo «video» y vuelva a iniciar sesión.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>
@@ -2385,13 +2435,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
-        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
-        <translation>Modo cine desactivado: el Mac está muy caliente. Actívelo de nuevo cuando se enfríe.</translation>
+        <source>Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Modo cine desactivado: el ordenador está muy caliente. Actívelo de nuevo cuando se enfríe.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="428"/>
-        <source>Кинорежим ослаблен: Mac перегрет.</source>
-        <translation>Modo cine reducido: el Mac está caliente.</translation>
+        <source>Кинорежим ослаблен: компьютер перегрет.</source>
+        <translation>Modo cine reducido: el ordenador está caliente.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="430"/>
@@ -2651,8 +2701,8 @@
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="11"/>
-        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
-        <translation>Carga: puntos del rostro %1 ms por fotograma en el motor neuronal; un fotograma los espera 20 ms como máximo</translation>
+        <source>Нагрузка: точки лица %1 мс на кадр — процессор; кадр ждёт их не дольше 20 мс</source>
+        <translation>Carga: puntos del rostro %1 ms por fotograma en el procesador; un fotograma los espera 20 ms como máximo</translation>
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="22"/>
@@ -2821,8 +2871,8 @@
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
-        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation>Permita a Tavrilo acceder a la red local en los ajustes de macOS.</translation>
+        <source>Нет доступа к локальной сети: разрешите Tavrilo связь с камерой в настройках брандмауэра.</source>
+        <translation>No hay acceso a la red local: permita a Tavrilo conectar con la cámara en los ajustes del cortafuegos.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>

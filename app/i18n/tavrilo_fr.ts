@@ -118,8 +118,8 @@
     <name>BlackmagicCameraControls</name>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
-        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation>Sur l&apos;iPhone, ouvrez Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Dans Network Access, activez HTTP Server. Connectez l&apos;iPhone et le Mac au même réseau Wi-Fi et laissez l&apos;application ouverte.</translation>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone к Wi-Fi той же локальной сети, что и этот компьютер, и оставьте приложение открытым.</source>
+        <translation>Sur l&apos;iPhone, ouvrez Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. Dans Network Access, activez HTTP Server. Connectez l&apos;iPhone au Wi-Fi du même réseau local que cet ordinateur et laissez l&apos;application ouverte.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
@@ -200,8 +200,8 @@
     </message>
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
-        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
-        <translation>La 4K compte 4 fois plus de pixels que le 1080p. Avec tous les effets, le Mac peut ne pas suivre.</translation>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами компьютер может не успевать.</source>
+        <translation>La 4K compte 4 fois plus de pixels que le 1080p. Avec tous les effets, l&apos;ordinateur peut ne pas suivre.</translation>
     </message>
 </context>
 <context>
@@ -231,13 +231,13 @@
     <name>CinemaConfirmation</name>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
-        <source>Кинорежим нагружает Mac</source>
-        <translation>Le mode cinéma sollicite le Mac</translation>
+        <source>Кинорежим нагружает компьютер</source>
+        <translation>Le mode cinéma sollicite l&apos;ordinateur</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
-        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation>Le GPU et le Neural Engine tournent en continu : le Mac chauffe et la batterie se vide plus vite, et un MacBook Air sans ventilateur peut baisser sa fréquence au bout de quelques minutes. L&apos;image n&apos;est pas retardée. Si le Mac surchauffe, le mode cinéma se réduit de lui-même, et se coupe en cas de forte surchauffe. À la toute première activation, les modèles de profondeur et de flou de bougé se préparent en quelques secondes.</translation>
+        <source>Обработка кадров и нейросети работают постоянно: процессор занят, компьютер греется, а ноутбук быстрее разряжает батарею и при перегреве может снизить частоту. Изображение не задерживается. Если компьютер перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>Le traitement des images et les réseaux neuronaux tournent en continu : le processeur est occupé, l&apos;ordinateur chauffe, et un portable vide sa batterie plus vite et peut baisser sa fréquence en cas de surchauffe. L&apos;image n&apos;est pas retardée. Si l&apos;ordinateur surchauffe, le mode cinéma se réduit de lui-même, et se coupe en cas de forte surchauffe. À la toute première activation, les modèles de profondeur et de flou de bougé se préparent en quelques secondes.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
@@ -381,8 +381,8 @@
     <name>Engine</name>
     <message>
         <location filename="../model/engine_texts.cpp" line="18"/>
-        <source>Нет устройства Metal</source>
-        <translation>Aucun périphérique Metal</translation>
+        <source>Нет устройства для обработки кадров</source>
+        <translation>Aucun périphérique pour traiter les images</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="19"/>
@@ -411,8 +411,8 @@
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="24"/>
-        <source>Размытие движения недоступно на этом Mac</source>
-        <translation>Le flou de mouvement n&apos;est pas disponible sur ce Mac</translation>
+        <source>Размытие движения недоступно на этом компьютере</source>
+        <translation>Le flou de mouvement n&apos;est pas disponible sur cet ordinateur</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="25"/>
@@ -703,6 +703,22 @@
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
         <translation>atténués (absents de la référence) : %1</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит</source>
+        <translation>NV12 · 8 bits</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит · полный диапазон</source>
+        <translation>NV12 · 8 bits · plage complète</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит</source>
+        <translation>P010 · 10 bits</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит · полный диапазон</source>
+        <translation>P010 · 10 bits · plage complète</translation>
     </message>
 </context>
 <context>
@@ -1199,8 +1215,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="214"/>
-        <source>Стрелка: длина</source>
-        <translation>Trait : longueur</translation>
+        <source>Длина</source>
+        <translation>Longueur</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
@@ -1209,8 +1225,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="223"/>
-        <source>Стрелка: подъём</source>
-        <translation>Trait : hauteur</translation>
+        <source>Подъём</source>
+        <translation>Hauteur</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="228"/>
@@ -1219,8 +1235,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="233"/>
-        <source>Стрелка: ширина</source>
-        <translation>Trait : largeur</translation>
+        <source>Ширина</source>
+        <translation>Largeur</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="238"/>
@@ -1286,6 +1302,10 @@
         <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Les points qui guident le maquillage : on voit s&apos;ils tiennent sur le visage en mouvement. Dans la fenêtre seulement.</translation>
+    </message>
+    <message>
+        <source>Стрелка</source>
+        <translation>Trait</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1684,21 @@
         <location filename="../model/app_model_styles.cpp" line="34"/>
         <source>Белая кожа</source>
         <translation>Peau claire</translation>
+    </message>
+</context>
+<context>
+    <name>StyleLibrary</name>
+    <message>
+        <source>Без названия</source>
+        <translation>Sans titre</translation>
+    </message>
+    <message>
+        <source>Файл не является стилем</source>
+        <translation>Le fichier n&apos;est pas un style</translation>
+    </message>
+    <message>
+        <source>Это не 3D LUT в формате .cube: %1</source>
+        <translation>Ce n&apos;est pas une LUT 3D au format .cube : %1</translation>
     </message>
 </context>
 <context>
@@ -2114,6 +2149,14 @@
         <source>Кроме кожи</source>
         <translation>Hors peau</translation>
     </message>
+    <message>
+        <source>Тон</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>Яркость</source>
+        <translation>Luminosité</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>
@@ -2167,6 +2210,13 @@
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
         <translation>Glissez un fichier vidéo ici</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorFormat</name>
+    <message>
+        <source>%1 бит</source>
+        <translation>%1 bits</translation>
     </message>
 </context>
 <context>
@@ -2360,8 +2410,8 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="244"/>
-        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
-        <translation>Pas d&apos;accès à la caméra. Autorisez-le dans Réglages Système → Confidentialité et sécurité → Caméra.</translation>
+        <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
+        <translation>Pas d&apos;accès à la caméra : l&apos;utilisateur n&apos;a pas de droits sur les périphériques /dev/video*. Ajoutez-le au groupe « video » et reconnectez-vous.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>
@@ -2385,13 +2435,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
-        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
-        <translation>Mode cinéma désactivé : le Mac est très chaud. Réactivez-le quand il aura refroidi.</translation>
+        <source>Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Mode cinéma désactivé : l&apos;ordinateur est très chaud. Réactivez-le quand il aura refroidi.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="428"/>
-        <source>Кинорежим ослаблен: Mac перегрет.</source>
-        <translation>Mode cinéma réduit : le Mac est chaud.</translation>
+        <source>Кинорежим ослаблен: компьютер перегрет.</source>
+        <translation>Mode cinéma réduit : l&apos;ordinateur est chaud.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="430"/>
@@ -2651,8 +2701,8 @@
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="11"/>
-        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
-        <translation>Charge : points du visage %1 ms par image sur le Neural Engine ; une image les attend 20 ms au plus</translation>
+        <source>Нагрузка: точки лица %1 мс на кадр — процессор; кадр ждёт их не дольше 20 мс</source>
+        <translation>Charge : points du visage %1 ms par image sur le processeur ; une image les attend 20 ms au plus</translation>
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="22"/>
@@ -2821,8 +2871,8 @@
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
-        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation>Autorisez Tavrilo à accéder au réseau local dans les réglages de macOS.</translation>
+        <source>Нет доступа к локальной сети: разрешите Tavrilo связь с камерой в настройках брандмауэра.</source>
+        <translation>Pas d&apos;accès au réseau local : autorisez Tavrilo à joindre la caméra dans les réglages du pare-feu.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>

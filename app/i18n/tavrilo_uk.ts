@@ -118,8 +118,8 @@
     <name>BlackmagicCameraControls</name>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="21"/>
-        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.</source>
-        <translation>На iPhone відкрийте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. У Network Access увімкніть HTTP Server. Підключіть iPhone і Mac до однієї мережі Wi-Fi і залиште застосунок відкритим.</translation>
+        <source>На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone к Wi-Fi той же локальной сети, что и этот компьютер, и оставьте приложение открытым.</source>
+        <translation>На iPhone відкрийте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. У Network Access увімкніть HTTP Server. Підключіть iPhone до Wi-Fi тієї самої локальної мережі, що й цей комп&apos;ютер, і залиште застосунок відкритим.</translation>
     </message>
     <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="33"/>
@@ -200,8 +200,8 @@
     </message>
     <message>
         <location filename="../gui/qml/CameraFormatRow.qml" line="92"/>
-        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.</source>
-        <translation>4K — у 4 рази більше пікселів, ніж 1080p. З усіма ефектами Mac може не встигати.</translation>
+        <source>4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами компьютер может не успевать.</source>
+        <translation>4K — у 4 рази більше пікселів, ніж 1080p. З усіма ефектами комп&apos;ютер може не встигати.</translation>
     </message>
 </context>
 <context>
@@ -231,13 +231,13 @@
     <name>CinemaConfirmation</name>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="14"/>
-        <source>Кинорежим нагружает Mac</source>
-        <translation>Кінорежим навантажує Mac</translation>
+        <source>Кинорежим нагружает компьютер</source>
+        <translation>Кінорежим навантажує комп&apos;ютер</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="32"/>
-        <source>Видеокарта и нейроядро работают постоянно: Mac греется и батарея садится быстрее, а MacBook Air без вентилятора через несколько минут может снизить частоту. Изображение не задерживается. Если Mac перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
-        <translation>Відеокарта й нейроядро працюють постійно: Mac гріється і батарея сідає швидше, а MacBook Air без вентилятора за кілька хвилин може знизити частоту. Зображення не затримується. Якщо Mac перегріється, кінорежим сам послабиться, а за сильного перегріву вимкнеться. Під час найпершого ввімкнення моделі глибини й розмиття руху готуються кілька секунд.</translation>
+        <source>Обработка кадров и нейросети работают постоянно: процессор занят, компьютер греется, а ноутбук быстрее разряжает батарею и при перегреве может снизить частоту. Изображение не задерживается. Если компьютер перегреется, кинорежим сам ослабится, а при сильном перегреве выключится. При самом первом включении модели глубины и размытия движения готовятся несколько секунд.</source>
+        <translation>Обробка кадрів і нейромережі працюють постійно: процесор зайнятий, комп&apos;ютер гріється, а ноутбук швидше розряджає батарею і за перегріву може знизити частоту. Зображення не затримується. Якщо комп&apos;ютер перегріється, кінорежим сам послабиться, а за сильного перегріву вимкнеться. Під час найпершого ввімкнення моделі глибини й розмиття руху готуються кілька секунд.</translation>
     </message>
     <message>
         <location filename="../gui/qml/CinemaConfirmation.qml" line="49"/>
@@ -381,8 +381,8 @@
     <name>Engine</name>
     <message>
         <location filename="../model/engine_texts.cpp" line="18"/>
-        <source>Нет устройства Metal</source>
-        <translation>Немає пристрою Metal</translation>
+        <source>Нет устройства для обработки кадров</source>
+        <translation>Немає пристрою для обробки кадрів</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="19"/>
@@ -411,8 +411,8 @@
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="24"/>
-        <source>Размытие движения недоступно на этом Mac</source>
-        <translation>Розмиття руху недоступне на цьому Mac</translation>
+        <source>Размытие движения недоступно на этом компьютере</source>
+        <translation>Розмиття руху недоступне на цьому комп&apos;ютері</translation>
     </message>
     <message>
         <location filename="../model/engine_texts.cpp" line="25"/>
@@ -703,6 +703,22 @@
         <location filename="../model/engine_texts.cpp" line="107"/>
         <source>приглушены (нет в референсе): %1</source>
         <translation>приглушено (немає в референсі): %1</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит</source>
+        <translation>NV12 · 8 біт</translation>
+    </message>
+    <message>
+        <source>NV12 · 8 бит · полный диапазон</source>
+        <translation>NV12 · 8 біт · повний діапазон</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит</source>
+        <translation>P010 · 10 біт</translation>
+    </message>
+    <message>
+        <source>P010 · 10 бит · полный диапазон</source>
+        <translation>P010 · 10 біт · повний діапазон</translation>
     </message>
 </context>
 <context>
@@ -1199,8 +1215,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="214"/>
-        <source>Стрелка: длина</source>
-        <translation>Стрілка: довжина</translation>
+        <source>Длина</source>
+        <translation>Довжина</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="218"/>
@@ -1209,8 +1225,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="223"/>
-        <source>Стрелка: подъём</source>
-        <translation>Стрілка: підйом</translation>
+        <source>Подъём</source>
+        <translation>Підйом</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="228"/>
@@ -1219,8 +1235,8 @@
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="233"/>
-        <source>Стрелка: ширина</source>
-        <translation>Стрілка: ширина</translation>
+        <source>Ширина</source>
+        <translation>Ширина</translation>
     </message>
     <message>
         <location filename="../gui/qml/MakeupTab.qml" line="238"/>
@@ -1286,6 +1302,10 @@
         <location filename="../gui/qml/MakeupTab.qml" line="335"/>
         <source>Точки, по которым ложится макияж: видно, держатся ли они на лице в движении. Только в окне.</source>
         <translation>Точки, за якими лягає макіяж: видно, чи тримаються вони на обличчі в русі. Лише у вікні.</translation>
+    </message>
+    <message>
+        <source>Стрелка</source>
+        <translation>Стрілка</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1684,21 @@
         <location filename="../model/app_model_styles.cpp" line="34"/>
         <source>Белая кожа</source>
         <translation>Світла шкіра</translation>
+    </message>
+</context>
+<context>
+    <name>StyleLibrary</name>
+    <message>
+        <source>Без названия</source>
+        <translation>Без назви</translation>
+    </message>
+    <message>
+        <source>Файл не является стилем</source>
+        <translation>Файл не є стилем</translation>
+    </message>
+    <message>
+        <source>Это не 3D LUT в формате .cube: %1</source>
+        <translation>Це не 3D LUT у форматі .cube: %1</translation>
     </message>
 </context>
 <context>
@@ -2114,6 +2149,14 @@
         <source>Кроме кожи</source>
         <translation>Крім шкіри</translation>
     </message>
+    <message>
+        <source>Тон</source>
+        <translation>Тон</translation>
+    </message>
+    <message>
+        <source>Яркость</source>
+        <translation>Яскравість</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>
@@ -2167,6 +2210,13 @@
         <location filename="../gui/qml/VideoFileSide.qml" line="114"/>
         <source>Перетащите сюда видеофайл</source>
         <translation>Перетягніть сюди відеофайл</translation>
+    </message>
+</context>
+<context>
+    <name>VideoMonitorFormat</name>
+    <message>
+        <source>%1 бит</source>
+        <translation>%1 біт</translation>
     </message>
 </context>
 <context>
@@ -2360,8 +2410,8 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="244"/>
-        <source>Нет доступа к камере. Разрешите его в Системных настройках → Конфиденциальность и безопасность → Камера.</source>
-        <translation>Немає доступу до камери. Дозвольте його в Системних налаштуваннях → Конфіденційність і безпека → Камера.</translation>
+        <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
+        <translation>Немає доступу до камери: користувач не має прав на пристрої /dev/video*. Додайте його до групи «video» і ввійдіть у систему знову.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>
@@ -2385,13 +2435,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
-        <source>Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.</source>
-        <translation>Кінорежим вимкнено: Mac дуже перегрітий. Увімкніть знову, коли він охолоне.</translation>
+        <source>Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет.</source>
+        <translation>Кінорежим вимкнено: комп&apos;ютер дуже перегрітий. Увімкніть знову, коли він охолоне.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="428"/>
-        <source>Кинорежим ослаблен: Mac перегрет.</source>
-        <translation>Кінорежим послаблено: Mac перегрітий.</translation>
+        <source>Кинорежим ослаблен: компьютер перегрет.</source>
+        <translation>Кінорежим послаблено: комп&apos;ютер перегрітий.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="430"/>
@@ -2651,8 +2701,8 @@
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="11"/>
-        <source>Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс</source>
-        <translation>Навантаження: точки обличчя %1 мс на кадр — нейроядро; кадр чекає на них не довше 20 мс</translation>
+        <source>Нагрузка: точки лица %1 мс на кадр — процессор; кадр ждёт их не дольше 20 мс</source>
+        <translation>Навантаження: точки обличчя %1 мс на кадр — процесор; кадр чекає на них не довше 20 мс</translation>
     </message>
     <message>
         <location filename="../model/app_model_face_status.cpp" line="22"/>
@@ -2821,8 +2871,8 @@
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="88"/>
-        <source>Разрешите Tavrilo доступ к локальной сети в настройках macOS.</source>
-        <translation>Дозвольте Tavrilo доступ до локальної мережі в налаштуваннях macOS.</translation>
+        <source>Нет доступа к локальной сети: разрешите Tavrilo связь с камерой в настройках брандмауэра.</source>
+        <translation>Немає доступу до локальної мережі: дозвольте Tavrilo зв&apos;язок із камерою в налаштуваннях брандмауера.</translation>
     </message>
     <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="90"/>

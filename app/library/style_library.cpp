@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 using platform::readFile;
 using platform::ReadResult;
 
-constexpr std::string_view kUntitled = "Без названия";
 constexpr std::size_t kMaxFileNameBytes = 255;
 
 std::string lowercaseAscii(std::string_view text) {
@@ -177,12 +176,14 @@ std::optional<StyleBefore> StyleBefore::fromJSON(std::string_view text) {
 
 std::string StyleLibraryError::errorDescription() const {
     switch (kind) {
-    case Kind::NotALUT:
-        return "Это не 3D LUT в формате .cube: " + problem;
+    case Kind::NotALUT: {
+        std::string text = kNotALUTText;
+        return text.replace(text.find("%1"), 2, problem);
+    }
     case Kind::NotAStyle:
         break;
     }
-    return "Файл не является стилем";
+    return kNotAStyleText;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -301,7 +302,8 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
             if (read.ok && platform::isValidUtf8(read.bytes))
                 now.name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
         }
-        if (now.name) styles.push_back({path, now.name->empty() ? std::string(kUntitled) : *now.name, false});
+        if (now.name)
+            styles.push_back({path, now.name->empty() ? std::string(kUntitledStyleName) : *now.name, false});
         seen.emplace(path.string(), std::move(now));
     }
     // Files that went away are forgotten.

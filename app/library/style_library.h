@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/texture_item.h"
+#include "app/translatable.h"
 #include "platform/files/files.h"
 
 #include <array>
@@ -17,6 +18,14 @@
 #include <vector>
 
 namespace tavrilo::app {
+
+// The library's texts for the user, in the sources' language; libraryText (app/model/engine_texts.h)
+// shows them in the interface's.
+inline constexpr const char* kUntitledStyleName = QT_TRANSLATE_NOOP("StyleLibrary", "Без названия");
+inline constexpr const char* kNotAStyleText = QT_TRANSLATE_NOOP("StyleLibrary", "Файл не является стилем");
+// %1 is the .cube reader's sentence.
+inline constexpr const char* kNotALUTText =
+    QT_TRANSLATE_NOOP("StyleLibrary", "Это не 3D LUT в формате .cube: %1");
 
 // A style in a list: one of the standard styles that ship with the application, or a user's file.
 struct SavedStyle {

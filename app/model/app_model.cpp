@@ -241,9 +241,10 @@ void AppModel::createEngine() {
 }
 
 QString AppModel::noAccessMessage() {
-    static const QString message = tr("Нет доступа к камере. Разрешите его в Системных настройках → "
-                                      "Конфиденциальность и безопасность → Камера.");
-    return message;
+    // Access to a video device is its file permission, usually granted through the "video" group.
+    return tr(
+        "Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу "
+        "«video» и войдите в систему заново.");
 }
 
 AppModel::CameraAccess AppModel::cameraAccessFromDevices(const std::filesystem::path& devices) {
@@ -409,9 +410,9 @@ void AppModel::refreshStatus() {
               &LiveStatus::cinemaLoadChanged);
     QStringList notices;
     if (suspended)
-        notices << tr("Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет.");
+        notices << tr("Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет.");
     else if (engine_->cinemaReduced())
-        notices << tr("Кинорежим ослаблен: Mac перегрет.");
+        notices << tr("Кинорежим ослаблен: компьютер перегрет.");
     if (cinemaActive && engine_->lowPowerMode())
         notices << tr("Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше "
                       "выключить его.");

@@ -8,7 +8,7 @@ void AppModel::refreshFaceStatus() {
     const double milliseconds = engine_->facePointsMilliseconds();
     live_.set(&LiveStatus::makeupLoad_,
               makeupEnabled_ && milliseconds > 0
-                  ? tr("Нагрузка: точки лица %1 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс")
+                  ? tr("Нагрузка: точки лица %1 мс на кадр — процессор; кадр ждёт их не дольше 20 мс")
                         .arg(milliseconds, 0, 'f', 1)
                   : QString(),
               &LiveStatus::makeupLoadChanged);

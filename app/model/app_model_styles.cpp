@@ -2,6 +2,7 @@
 // off again, saving the live look as a style, the style list's management, favourites, and the
 // output LUT of the look.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 
 #include "engine/style/protected_luts.h"
 #include "platform/encoding/utf8.h"
@@ -49,7 +50,7 @@ QVariantMap AppModel::styleEntry(const app::SavedStyle& style) {
             {QStringLiteral("name"), text(style.name)},
             {QStringLiteral("title"), style.isStandard
                                           ? QCoreApplication::translate("StandardStyle", style.name.c_str())
-                                          : text(style.name)},
+                                          : libraryText(style.name)},
             {QStringLiteral("isStandard"), style.isStandard},
             {QStringLiteral("preferenceID"), text(style.preferenceID())}};
 }
@@ -173,7 +174,7 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     platform::ReadResult read = app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
     if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(style.url)};
     if (!read.ok) {
-        setErrorMessage(tr("Стиль не открылся: %1").arg(text(read.error)));
+        setErrorMessage(tr("Стиль не открылся: %1").arg(libraryText(read.error)));
         return;
     }
     // A chain of applied styles keeps the look from before the first one.
@@ -313,7 +314,7 @@ void AppModel::saveStyle(const QString& name) {
         const app::LibraryResult<std::string> stored =
             library_.storeTextureFile(file, file.extension().string().substr(file.has_extension() ? 1 : 0));
         if (!stored) {
-            setErrorMessage(tr("Стиль не сохранён: %1").arg(text(stored.error)));
+            setErrorMessage(tr("Стиль не сохранён: %1").arg(libraryText(stored.error)));
             return;
         }
         textureName = stored.value;
@@ -321,7 +322,7 @@ void AppModel::saveStyle(const QString& name) {
     const std::string json = engine_->styleJSONWithName(name.trimmed().toStdString(), createdAt, textureName);
     const app::LibraryResult<fs::path> saved = library_.save(json);
     if (!saved) {
-        setErrorMessage(tr("Стиль не сохранён: %1").arg(text(saved.error)));
+        setErrorMessage(tr("Стиль не сохранён: %1").arg(libraryText(saved.error)));
         return;
     }
     reloadStyles();
@@ -340,7 +341,7 @@ void AppModel::rename(const app::SavedStyle& style, const QString& name) {
     if (style.isStandard) return;
     const app::LibraryStatus renamed = library_.rename(style, name.trimmed().toStdString());
     if (!renamed) {
-        setErrorMessage(tr("Не удалось переименовать: %1").arg(text(renamed.error)));
+        setErrorMessage(tr("Не удалось переименовать: %1").arg(libraryText(renamed.error)));
         return;
     }
     styles_ = library_.list();
@@ -367,7 +368,7 @@ void AppModel::remove(const app::SavedStyle& style) {
             textureName = look->textureFile;
     const app::LibraryStatus removed = library_.remove(style);
     if (!removed) {
-        setErrorMessage(tr("Не удалось удалить: %1").arg(text(removed.error)));
+        setErrorMessage(tr("Не удалось удалить: %1").arg(libraryText(removed.error)));
         return;
     }
     favoriteStyles_.remove(style.preferenceID());
@@ -383,7 +384,7 @@ void AppModel::remove(const app::SavedStyle& style) {
 void AppModel::importStyle(const QString& file) {
     const app::LibraryResult<app::StyleImport> imported = library_.importFile(localPath(file));
     if (!imported) {
-        setErrorMessage(tr("Не удалось импортировать: %1").arg(text(imported.error)));
+        setErrorMessage(tr("Не удалось импортировать: %1").arg(libraryText(imported.error)));
         return;
     }
     reloadStyles();
@@ -402,7 +403,7 @@ void AppModel::exportStyle(const QVariant& entry, const QString& file) {
     const std::optional<app::SavedStyle> style = styleOf(entry);
     if (!style) return;
     if (const app::LibraryStatus exported = library_.exportFile(*style, localPath(file)); !exported)
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(text(exported.error)));
+        setErrorMessage(tr("Не удалось экспортировать: %1").arg(libraryText(exported.error)));
 }
 
 bool AppModel::openDroppedFile(const QString& file) {
@@ -451,12 +452,12 @@ void AppModel::importLUT(const QString& file) {
     platform::ReadResult read = app::StyleLibrary::readBoundedFile(path, app::kMaxLUTFileBytes);
     if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(path)};
     if (!read.ok) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(text(read.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(read.error)));
         return;
     }
     const app::LibraryResult<std::string> stored = library_.storeLUT(read.bytes, path.filename().string());
     if (!stored) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(text(stored.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(stored.error)));
         return;
     }
     stopSkinStage();
@@ -486,7 +487,7 @@ void AppModel::exportLUT(const QVariant& entry, const QString& file) {
 void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::path& file) {
     if (!engine_) return;
     const auto fail = [this](const std::string& reason) {
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(text(reason)));
+        setErrorMessage(tr("Не удалось экспортировать: %1").arg(libraryText(reason)));
     };
     std::string json;
     if (style) {

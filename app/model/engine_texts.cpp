@@ -1,5 +1,8 @@
 #include "app/model/engine_texts.h"
 
+#include "app/library/style_library.h"
+#include "app/network/video_monitor_format.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
@@ -15,18 +18,23 @@ constexpr const char* kContext = "Engine";
 
 // The engine's fixed sentences, listed here so the translation tools find them.
 [[maybe_unused]] constexpr const char* kSentences[] = {
-    QT_TRANSLATE_NOOP("Engine", "Нет устройства Metal"),
+    QT_TRANSLATE_NOOP("Engine", "Нет устройства для обработки кадров"),
     QT_TRANSLATE_NOOP("Engine", "Камера не найдена"),
     QT_TRANSLATE_NOOP("Engine", "Кинорежим готовится…"),
     QT_TRANSLATE_NOOP("Engine", "ошибка"),
     QT_TRANSLATE_NOOP("Engine", "Эта камера не снимает 24 кадра в секунду"),
     QT_TRANSLATE_NOOP("Engine", "Размытие движения готовится…"),
-    QT_TRANSLATE_NOOP("Engine", "Размытие движения недоступно на этом Mac"),
+    QT_TRANSLATE_NOOP("Engine", "Размытие движения недоступно на этом компьютере"),
     QT_TRANSLATE_NOOP("Engine", "Не удалось выделить кадры для размытия движения"),
     QT_TRANSLATE_NOOP("Engine", "Некорректное имя входного LUT"),
     QT_TRANSLATE_NOOP("Engine", "Входной LUT не найден"),
     QT_TRANSLATE_NOOP("Engine", "Не удалось загрузить входной LUT"),
     QT_TRANSLATE_NOOP("Engine", "не указана"),
+    // The pixel types of the format text.
+    QT_TRANSLATE_NOOP("Engine", "NV12 · 8 бит"),
+    QT_TRANSLATE_NOOP("Engine", "NV12 · 8 бит · полный диапазон"),
+    QT_TRANSLATE_NOOP("Engine", "P010 · 10 бит"),
+    QT_TRANSLATE_NOOP("Engine", "P010 · 10 бит · полный диапазон"),
     QT_TRANSLATE_NOOP("Engine", "PNG не записался"),
     QT_TRANSLATE_NOOP("Engine", "Модель точек лица не найдена в приложении"),
     QT_TRANSLATE_NOOP("Engine", "Модель сегментации не найдена в приложении"),
@@ -201,5 +209,22 @@ QString engineText(const std::string& text) {
 }
 
 QString engineText(const std::optional<std::string>& text) { return text ? engineText(*text) : QString(); }
+
+QString libraryText(const std::string& text) {
+    constexpr const char* kLibrary = "StyleLibrary";
+    if (text == app::kUntitledStyleName || text == app::kNotAStyleText)
+        return QCoreApplication::translate(kLibrary, text.c_str());
+    const std::string_view notALUT = app::kNotALUTText;
+    const std::string_view lead = notALUT.substr(0, notALUT.find("%1"));
+    if (text.starts_with(lead))
+        return QCoreApplication::translate(kLibrary, app::kNotALUTText)
+            .arg(QString::fromStdString(text.substr(lead.size())));
+    return QString::fromStdString(text);
+}
+
+QString captionText(const network::VideoMonitorFormat& format) {
+    return QString::fromStdString(format.caption(
+        QCoreApplication::translate("VideoMonitorFormat", network::kBitDepthCaption).toStdString()));
+}
 
 } // namespace tavrilo

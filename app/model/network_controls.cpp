@@ -1,5 +1,6 @@
 #include "app/model/network_controls.h"
 
+#include "app/model/engine_texts.h"
 #include "app/model/network_monitor.h"
 
 #include <algorithm>
@@ -33,8 +34,7 @@ bool NetworkCameraControls::showsCameraPicker() const {
 }
 
 QString NetworkCameraControls::statusLine() const {
-    if (monitor_.status() == SRTMonitor::Status::showing && monitor_.format())
-        return QString::fromStdString(monitor_.format()->caption());
+    if (monitor_.status() == SRTMonitor::Status::showing && monitor_.format()) return formatCaption();
     return monitor_.notice();
 }
 
@@ -99,7 +99,7 @@ bool NetworkCameraControls::showing() const { return monitor_.status() == SRTMon
 QString NetworkCameraControls::notice() const { return monitor_.notice(); }
 
 QString NetworkCameraControls::formatCaption() const {
-    return monitor_.format() ? QString::fromStdString(monitor_.format()->caption()) : QString();
+    return monitor_.format() ? captionText(*monitor_.format()) : QString();
 }
 
 QString NetworkCameraControls::decoderDepthText() const {

@@ -1,5 +1,6 @@
 #include "app/model/video_monitor.h"
 
+#include "app/model/engine_texts.h"
 #include "app/network/video_file_probe.h"
 #include "platform/dispatch/serial_queue.h"
 #include "platform/log/log.h"
@@ -18,9 +19,7 @@ VideoMonitor::~VideoMonitor() {
     loads_.reset();
 }
 
-QString VideoMonitor::formatCaption() const {
-    return format_ ? QString::fromStdString(format_->caption()) : QString();
-}
+QString VideoMonitor::formatCaption() const { return format_ ? captionText(*format_) : QString(); }
 
 void VideoMonitor::open(const QString& path) {
     close();

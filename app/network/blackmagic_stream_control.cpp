@@ -85,7 +85,8 @@ QString BlackmagicControlError::description() const {
     case Kind::cameraAddressUnavailable:
         return tr("Камера обнаружена, но её сетевой адрес недоступен.");
     case Kind::localNetworkDenied:
-        return tr("Разрешите Tavrilo доступ к локальной сети в настройках macOS.");
+        return tr(
+            "Нет доступа к локальной сети: разрешите Tavrilo связь с камерой в настройках брандмауэра.");
     case Kind::cameraStreaming:
         return tr("На камере уже запущен эфир. Остановите его, чтобы открыть монитор.");
     case Kind::transport:

@@ -67,9 +67,14 @@ VideoMonitorFormat::fromDescriptions(std::span<const VideoFormatDescription> des
     return first;
 }
 
-std::string VideoMonitorFormat::caption() const {
+std::string VideoMonitorFormat::caption(std::string_view bitsTemplate) const {
     std::string text = profile ? *profile : codec;
-    if (bitDepth && *bitDepth > 0) text += " · " + std::to_string(*bitDepth) + " бит";
+    if (bitDepth && *bitDepth > 0) {
+        std::string bits(bitsTemplate);
+        if (const std::size_t at = bits.find("%1"); at != std::string::npos)
+            bits.replace(at, 2, std::to_string(*bitDepth));
+        text += " · " + bits;
+    }
     if (isAppleLog) text += " · Apple Log";
     return text;
 }

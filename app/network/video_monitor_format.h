@@ -1,12 +1,17 @@
 #pragma once
 
 #include "app/network/video_format_description.h"
+#include "app/translatable.h"
 
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tavrilo::network {
+
+// The caption's bit depth, %1 the number of bits.
+inline constexpr const char* kBitDepthCaption = QT_TRANSLATE_NOOP("VideoMonitorFormat", "%1 бит");
 
 // The short description of a video stream shown to the user: codec, profile, bits per component and
 // whether its description declares the Apple Log transfer function.
@@ -23,8 +28,9 @@ struct VideoMonitorFormat {
     static std::optional<VideoMonitorFormat>
     fromDescriptions(std::span<const VideoFormatDescription> descriptions);
 
-    // "HEVC Main 10 · 10 бит · Apple Log": profile or codec, the bit depth when above 0, Apple Log.
-    std::string caption() const;
+    // "HEVC Main 10 · 10 бит · Apple Log": profile or codec, the bit depth when above 0 written by
+    // `bitsTemplate` (the application passes its translation), Apple Log.
+    std::string caption(std::string_view bitsTemplate = kBitDepthCaption) const;
 
     friend bool operator==(const VideoMonitorFormat&, const VideoMonitorFormat&) = default;
 };

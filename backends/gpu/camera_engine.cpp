@@ -112,7 +112,7 @@ QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
 bool QLCameraEngine::initWithError(QLError* error) {
     device_ = options_.makeDevice ? options_.makeDevice() : gpu::Device::create();
     if (!device_) {
-        setError(error, "Нет устройства Metal");
+        setError(error, "Нет устройства для обработки кадров");
         return false;
     }
     const std::span<const gpu::KernelDescriptor> kernels =

@@ -73,10 +73,11 @@ FrameDecoding frameDecoding(const PixelBuffer& buffer, bool forceRec709) {
 }
 
 std::string pixelTypeName(FourCharCode format) {
-    if (format == kPixelFormatXF20) return "xf20 · 10 bit";
-    if (format == kPixelFormatX420) return "x420 · 10 bit";
-    if (format == kPixelFormat420f) return "420f";
-    return "420v";
+    // By the names Linux video tools use for the same two-plane layouts.
+    if (format == kPixelFormatXF20) return "P010 · 10 бит · полный диапазон";
+    if (format == kPixelFormatX420) return "P010 · 10 бит";
+    if (format == kPixelFormat420f) return "NV12 · 8 бит · полный диапазон";
+    return "NV12 · 8 бит";
 }
 
 } // namespace qlet::gpu

@@ -24,7 +24,9 @@ struct FrameDecoding {
 // BT.709 weights and curve whatever its attachments say.
 FrameDecoding frameDecoding(const tavrilo::platform::PixelBuffer& buffer, bool forceRec709);
 
-// The pixel type as the format text shows it: "xf20 · 10 bit", "x420 · 10 bit", "420f" or "420v".
+// The pixel type as the format text shows it: "NV12 · 8 бит" for '420v', with " · полный диапазон"
+// for '420f', and "P010 · 10 бит" likewise for 'x420' and 'xf20'. The application translates each
+// (app/model/engine_texts.cpp).
 std::string pixelTypeName(tavrilo::platform::FourCharCode format);
 
 } // namespace qlet::gpu

@@ -96,7 +96,7 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
         if (library) pipeline_ = qlet::gpu::createComputePipeline(device_, library, "motionBlur", error);
     }
     if (!pipeline_) {
-        setFailure(error.empty() ? "Размытие движения недоступно на этом Mac" : error);
+        setFailure(error.empty() ? "Размытие движения недоступно на этом компьютере" : error);
         starting_.store(false);
         return;
     }

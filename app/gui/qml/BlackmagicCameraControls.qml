@@ -18,7 +18,7 @@ ColumnLayout {
     Label {
         objectName: "networkInstructions"
         Layout.fillWidth: true
-        text: qsTr("На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone и Mac к одной Wi-Fi сети и оставьте приложение открытым.")
+        text: qsTr("На iPhone откройте Blackmagic Camera → Settings → Remote Camera Control → Remote Camera. В Network Access включите HTTP Server. Подключите iPhone к Wi-Fi той же локальной сети, что и этот компьютер, и оставьте приложение открытым.")
         font.pixelSize: 11
         color: section.palette.placeholderText
         wrapMode: Text.Wrap

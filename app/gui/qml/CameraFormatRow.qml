@@ -89,7 +89,7 @@ ColumnLayout {
         objectName: "fourKWarning"
         Layout.fillWidth: true
         visible: row.model.cameraResolution >= 2160
-        text: qsTr("4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами Mac может не успевать.")
+        text: qsTr("4K — в 4 раза больше пикселей, чем 1080p. Со всеми эффектами компьютер может не успевать.")
         font.pixelSize: 11
         color: "#ff9f0a"
         wrapMode: Text.Wrap

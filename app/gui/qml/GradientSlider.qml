@@ -46,6 +46,11 @@ Item {
             Layout.preferredWidth: 96
             Layout.maximumWidth: 96
             horizontalAlignment: Text.AlignLeft
+            // A title a little too long for the column in some language or font shows whole, a little
+            // smaller, rather than cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
+            minimumPointSize: 7
             elide: Text.ElideRight
             opacity: 0.7
         }

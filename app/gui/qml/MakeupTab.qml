@@ -209,34 +209,49 @@ ColumnLayout {
                 help: qsTr("Линия по корням ресниц; на глаз не заходит.")
                 onEdited: newValue => tab.model.linerStrength = newValue
             }
-            MakeupSlider {
-                objectName: "wingLengthSlider"
-                title: qsTr("Стрелка: длина")
+            // The wing's sliders under its own heading, so that their titles stay short enough for the
+            // title column in every language.
+            Label {
+                objectName: "wingHeading"
+                text: qsTr("Стрелка")
                 enabled: tab.wingLengthEnabled
-                value: tab.model.wingLength
-                colors: [Qt.rgba(0.6, 0.6, 0.6, 1), Qt.rgba(0.1, 0.1, 0.1, 1)]
-                help: qsTr("Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».")
-                onEdited: newValue => tab.model.wingLength = newValue
+                opacity: 0.7
             }
-            MakeupSlider {
-                objectName: "wingLiftSlider"
-                title: qsTr("Стрелка: подъём")
-                enabled: tab.wingShapeEnabled
-                value: tab.model.wingLift
-                defaultValue: 50
-                colors: [Qt.rgba(0.6, 0.6, 0.6, 1), Qt.rgba(0.1, 0.1, 0.1, 1)]
-                help: qsTr("0 — кончик идёт по продолжению века, 100 — к концу брови.")
-                onEdited: newValue => tab.model.wingLift = newValue
-            }
-            MakeupSlider {
-                objectName: "wingWidthSlider"
-                title: qsTr("Стрелка: ширина")
-                enabled: tab.wingShapeEnabled
-                value: tab.model.wingWidth
-                defaultValue: 50
-                colors: [Qt.rgba(0.6, 0.6, 0.6, 1), Qt.rgba(0.1, 0.1, 0.1, 1)]
-                help: qsTr("Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.")
-                onEdited: newValue => tab.model.wingWidth = newValue
+            ColumnLayout {
+                objectName: "wingSliders"
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                spacing: 6
+
+                MakeupSlider {
+                    objectName: "wingLengthSlider"
+                    title: qsTr("Длина")
+                    enabled: tab.wingLengthEnabled
+                    value: tab.model.wingLength
+                    colors: [Qt.rgba(0.6, 0.6, 0.6, 1), Qt.rgba(0.1, 0.1, 0.1, 1)]
+                    help: qsTr("Подводка продолжается за угол глаза и сходит в острый кончик. Рисуется с силой подводки: сначала поднимите «Подводку».")
+                    onEdited: newValue => tab.model.wingLength = newValue
+                }
+                MakeupSlider {
+                    objectName: "wingLiftSlider"
+                    title: qsTr("Подъём")
+                    enabled: tab.wingShapeEnabled
+                    value: tab.model.wingLift
+                    defaultValue: 50
+                    colors: [Qt.rgba(0.6, 0.6, 0.6, 1), Qt.rgba(0.1, 0.1, 0.1, 1)]
+                    help: qsTr("0 — кончик идёт по продолжению века, 100 — к концу брови.")
+                    onEdited: newValue => tab.model.wingLift = newValue
+                }
+                MakeupSlider {
+                    objectName: "wingWidthSlider"
+                    title: qsTr("Ширина")
+                    enabled: tab.wingShapeEnabled
+                    value: tab.model.wingWidth
+                    defaultValue: 50
+                    colors: [Qt.rgba(0.6, 0.6, 0.6, 1), Qt.rgba(0.1, 0.1, 0.1, 1)]
+                    help: qsTr("Толщина там, где стрелка отходит от века; вместе с ней утолщается подводка у внешнего угла.")
+                    onEdited: newValue => tab.model.wingWidth = newValue
+                }
             }
             MakeupSlider {
                 objectName: "lashSlider"

@@ -42,6 +42,10 @@ ColumnLayout {
                 text: row.title
                 Layout.preferredWidth: 96
                 Layout.maximumWidth: 96
+                // As the sliders' titles: whole, a little smaller when the language needs it.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
+                minimumPointSize: 7
                 elide: Text.ElideRight
                 opacity: 0.7
             }

@@ -1,8 +1,11 @@
 // The engine's own lines in the interface's language: in English over the real model and engine
 // (the preview's format text, the depth and 24 fps lines, a camera that is not there), and unchanged
 // in Russian, the language the engine writes in.
+#include "app/library/style_library.h"
 #include "app/model/app_model.h"
 #include "app/model/engine_texts.h"
+#include "app/network/video_monitor_format.h"
+#include "backends/gpu/camera_frame.h"
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
 #include "platform/defaults/user_defaults.h"
@@ -113,8 +116,9 @@ private slots:
         QTest::addColumn<QString>("text");
         for (
             const char* text :
-            {"64×36 · 420v · матрица BT.709 · кривая не указана",
-             "64×36 · 420v · матрица BT.601 · кривая Log → LUT → sRGB", "Глубина 12 мс · 30 раз в секунду",
+            {"64×36 · NV12 · 8 бит · матрица BT.709 · кривая не указана",
+             "64×36 · P010 · 10 бит · полный диапазон · матрица BT.601 · кривая Log → LUT → sRGB",
+             "Глубина 12 мс · 30 раз в секунду",
              "Глубина недоступна: Модель сегментации человека не найдена в приложении",
              "24 кадра · затвор 180° · размытие сила 50", "LUT «50% «тёплый»» не читается: line 3: bad value",
              "PNG не записался", "Камера не найдена", "permission denied", "",
@@ -135,8 +139,7 @@ private slots:
     void summaryPartByPart() {
         MapTranslator catalogue({
             {u8("Авто: %1"), u8("Auto: %1")},
-            {u8("баланс белого %1 / %2 (оттенок — по коже)"),
-             u8("white balance %1 / %2 (tint by the skin)")},
+            {u8("баланс белого %1 / %2 (оттенок — по коже)"), u8("white balance %1 / %2 (tint by the skin)")},
             {u8("баланс белого %1 / %2"), u8("white balance %1 / %2")},
             {u8("экспозиция %1 ст. (по лицу)"), u8("exposure %1 stops (by the face)")},
             {u8("экспозиция %1 ст."), u8("exposure %1 stops")},
@@ -229,7 +232,8 @@ private slots:
         AutoResult tintOnly;
         tintOnly.tint = 8;
         tintOnly.exposure = 0;
-        for (const auto& [result, frames] : {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
+        for (const auto& [result, frames] :
+             {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
             std::string summary;
             autoValuesForResult(result, std::size_t(frames), &summary);
             summaries.push_back(summary);
@@ -241,6 +245,11 @@ private slots:
         transfer.muted = {qlet::style::HslChannel::Blue};
         summaries.push_back(transferSummary(transfer));
         summaries.push_back(transferSummary(TransferResult{}));
+        // The format text of every pixel type the engine takes, as the frame loop writes it.
+        using namespace tavrilo::platform;
+        for (FourCharCode format : {kPixelFormat420v, kPixelFormat420f, kPixelFormatX420, kPixelFormatXF20})
+            summaries.push_back("64×36 · " + qlet::gpu::pixelTypeName(format) +
+                                " · матрица BT.709 · кривая не указана");
 
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
             QTranslator catalogue;
@@ -260,9 +269,52 @@ private slots:
                     for (qsizetype i = 0; i < from.size(); ++i)
                         QVERIFY2(to[i] != from[i], qPrintable(to[i]));
                 } else {
-                    QVERIFY2(!hasCyrillic(shown), qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + shown));
+                    QVERIFY2(!hasCyrillic(shown),
+                             qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + shown));
                 }
             }
+        }
+    }
+
+    // The style library's and the network stream's texts, built outside Qt, in every shipped
+    // language; the parts that are not the library's own (a reader's sentence, a name) stay as they are.
+    void libraryAndStreamTextsInEveryLanguage() {
+        const std::string notALUT =
+            app::StyleLibraryError{app::StyleLibraryError::Kind::NotALUT, "line 3: bad value"}
+                .errorDescription();
+        const std::string notAStyle =
+            app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription();
+        network::VideoMonitorFormat format;
+        format.codec = "HEVC";
+        format.profile = "HEVC Main 10";
+        format.bitDepth = 10;
+        QCOMPARE(libraryText(notALUT), u8("Это не 3D LUT в формате .cube: line 3: bad value"));
+        QCOMPARE(captionText(format), u8("HEVC Main 10 · 10 бит"));
+        QCOMPARE(libraryText("Осень"), u8("Осень"));
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            QTranslator catalogue;
+            QVERIFY(catalogue.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(QLatin1String(language))));
+            QCoreApplication::installTranslator(&catalogue);
+            struct Uninstall {
+                QTranslator* translator;
+                ~Uninstall() { QCoreApplication::removeTranslator(translator); }
+            } uninstall{&catalogue};
+            const QString where = QString::fromLatin1(language) + QStringLiteral(": ");
+            const QString untitled = libraryText(app::kUntitledStyleName);
+            const QString lut = libraryText(notALUT);
+            const QString style = libraryText(notAStyle);
+            const QString caption = captionText(format);
+            for (const QString& shown : {untitled, lut, style, caption}) {
+                QVERIFY2(QLatin1String(language) == QLatin1String("uk")
+                             ? !shown.contains(u8("Без названия")) && !shown.contains(u8("является")) &&
+                                   !shown.contains(u8("формате")) && !shown.contains(u8(" бит"))
+                             : !hasCyrillic(shown),
+                         qPrintable(where + shown));
+            }
+            QVERIFY2(lut.endsWith(QStringLiteral(": line 3: bad value")), qPrintable(where + lut));
+            QVERIFY2(caption.startsWith(QStringLiteral("HEVC Main 10 · 10")), qPrintable(where + caption));
+            // Someone else's sentence is no text of the library.
+            QCOMPARE(libraryText("Permission denied"), QStringLiteral("Permission denied"));
         }
     }
 
@@ -303,7 +355,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(model.engine()->framesPerSecond() > 0, kDeadlineMs);
         model.refreshStatus();
         const QString status = model.live()->status();
-        QVERIFY2(status.startsWith(u8("64×36 · ")) && status.contains(u8(" · matrix ")) &&
+        // The pixel format by the name a Linux user knows, not a four-character code.
+        QVERIFY2(status.startsWith(u8("64×36 · NV12 · 8-bit · ")) && status.contains(u8(" · matrix ")) &&
                      status.contains(u8(" · curve ")) && !hasCyrillic(status),
                  qPrintable(status));
 

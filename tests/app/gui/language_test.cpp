@@ -1,13 +1,20 @@
 // The interface in each of its languages, over the real model: every text on the main window, each
-// sidebar tab and the settings window comes from the language's catalogue, and each text fits the
-// control that shows it. With TAVRILO_VIEW_SCREENSHOTS naming a folder, the windows are saved there.
+// sidebar tab with every section open, each tool's editor and the settings window comes from the
+// language's catalogue (no English left in the Russian interface), each text fits the control that
+// shows it, and Qt's own file dialog speaks the same language. With TAVRILO_VIEW_SCREENSHOTS naming a
+// folder, the windows are saved there.
+#include "app/gui/app_language.h"
 #include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
 #include "tests/app/gui/view_test_support.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,7 +25,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -51,6 +57,48 @@ bool hasCyrillic(const QString& text) {
     return cyrillic.match(text).hasMatch();
 }
 
+// Every word of the Russian sources written in Latin letters: names (Blackmagic Camera, PipeWire),
+// abbreviations (HSL, LUT) and the standard styles' own names. Read from a catalogue's sources.
+QSet<QString> latinWordsOfTheSources() {
+    QSet<QString> words;
+    QFile file(QStringLiteral(TAVRILO_I18N_DIR "/tavrilo_en.ts"));
+    if (!file.open(QIODevice::ReadOnly)) return words;
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("source"))
+            continue;
+        for (auto match = latin.globalMatch(xml.readElementText()); match.hasNext();)
+            words.insert(match.next().captured());
+    }
+    return words;
+}
+
+// A text of the Russian interface in English: no Cyrillic, and a word of Latin letters that no
+// Russian source text holds ("Hue", "Look in").
+bool readsEnglish(const QString& text, const QSet<QString>& latinOfSources) {
+    if (hasCyrillic(text)) return false;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]*[a-z][A-Za-z]*"));
+    for (auto match = word.globalMatch(text); match.hasNext();)
+        if (!latinOfSources.contains(match.next().captured())) return true;
+    return false;
+}
+
+// The texts Qt's file dialog shows: its labels and buttons.
+QStringList fileDialogTexts() {
+    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->isVisible() && !button->text().isEmpty()) texts << button->text();
+    return texts;
+}
+
 // Text-showing items: Text, Label, TextEdit and the controls' own `text`.
 void collectTexts(QQuickItem* item, QList<QQuickItem*>& found) {
     if (!item->isVisible() || item->opacity() == 0) return;
@@ -64,6 +112,10 @@ void collectTexts(QQuickItem* item, QList<QQuickItem*>& found) {
 // Texts that show what the user or a file wrote (names, release notes) may be shortened with an
 // ellipsis; the interface's own texts may not.
 const QSet<QString> kShortenedByDesign{QStringLiteral("updateNotes")};
+
+// Names shown as they are in every language: styles' names (the standard ones' included), and the
+// credits, which name libraries and their licences.
+const QSet<QString> kNamedByTheUser{QStringLiteral("styleName"), QStringLiteral("credits")};
 
 // A text of the interface must show whole: not elided or cut short, and, when it neither wraps nor
 // shrinks, as wide as its words, so that its end does not run over the next control.
@@ -82,12 +134,34 @@ class LanguageTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder_;
+    QStringList englishFileDialog_;
 
 private slots:
     void initTestCase() {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         registerQmlTypes();
+        englishFileDialog_ = fileDialogTexts();
+        QVERIFY(englishFileDialog_.contains(QStringLiteral("Cancel")));
+    }
+
+    // The interface's language is the chosen one, else the system's first that has a catalogue,
+    // else Russian, the sources' own; Qt's dialogs follow it, Russian included.
+    void theInterfaceLanguageAndQtsTextsFollowIt_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("system");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("chosen") << "de" << QStringList{"fr-FR"} << "de";
+        QTest::newRow("system") << "" << QStringList{"fr-FR", "de-DE"} << "fr";
+        QTest::newRow("second of the system's") << "" << QStringList{"pt-BR", "uk-UA"} << "uk";
+        QTest::newRow("none of ours") << "" << QStringList{"pt-BR", "C"} << "ru";
+        QTest::newRow("unknown choice") << "xx" << QStringList{"en-US"} << "en";
+    }
+    void theInterfaceLanguageAndQtsTextsFollowIt() {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, system);
+        QFETCH(QString, language);
+        QCOMPARE(app_language::shown(chosen, system), language);
     }
 
     void everyTextIsTranslatedAndFits_data() {
@@ -97,12 +171,13 @@ private slots:
     }
     void everyTextIsTranslatedAndFits() {
         QFETCH(QString, language);
-        QTranslator translator;
-        if (language != QLatin1String("ru")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const QSet<QString> russianOnly = language == QLatin1String("ru") ? QSet<QString>() : sourcesTranslatedAway(language);
+        app_language::Translations translations(language);
+        QCOMPARE(translations.installed().contains(QStringLiteral("tavrilo")),
+                 language != QLatin1String("ru"));
+        QVERIFY(translations.installed().contains(QStringLiteral("qtbase")));
+        const QSet<QString> russianOnly =
+            language == QLatin1String("ru") ? QSet<QString>() : sourcesTranslatedAway(language);
+        const QSet<QString> latinOfSources = latinWordsOfTheSources();
 
         auto defaults = std::make_shared<platform::UserDefaults>();
         AppModel::Options options;
@@ -114,11 +189,17 @@ private slots:
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         AppModel model(std::move(options));
         ViewPreferences preferences(defaults);
+        // Every section open, so that each of their texts is seen.
+        model.setMakeupEnabled(true);
+        for (const char* section : {"makeupSectionLooks", "makeupSectionLips", "makeupSectionEyes",
+                                    "makeupSectionBrows", "makeupSectionFace"})
+            preferences.setFlag(QString::fromLatin1(section), true);
         QQmlEngine engine;
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(&model)},
-             {QStringLiteral("preferences"), QVariant::fromValue(&preferences)}})));
+        std::unique_ptr<QQuickWindow> window(
+            qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+                {{QStringLiteral("model"), QVariant::fromValue(&model)},
+                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)}})));
         QVERIFY2(window, qPrintable(component.errorString()));
         QVERIFY(QTest::qWaitForWindowExposed(window.get(), kDeadlineMs));
         QMetaObject::invokeMethod(window.get(), "openSettings");
@@ -133,11 +214,16 @@ private slots:
             collectTexts(shown->contentItem(), items);
             for (QQuickItem* item : items) {
                 const QString text = item->property("text").toString();
-                const QString name = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
-                                                                  : item->objectName();
-                const bool untranslated = language != QLatin1String("ru") &&
-                                          (russianOnly.contains(text) || (language != QLatin1String("uk") && hasCyrillic(text)));
-                if (untranslated) faults.append(QStringLiteral("%1, %2: untranslated \"%3\"").arg(where, name, text));
+                const QString name = item->objectName().isEmpty()
+                                         ? QString::fromLatin1(item->metaObject()->className())
+                                         : item->objectName();
+                const bool untranslated =
+                    language == QLatin1String("ru")
+                        ? !kNamedByTheUser.contains(name) && readsEnglish(text, latinOfSources)
+                        : russianOnly.contains(text) ||
+                              (language != QLatin1String("uk") && hasCyrillic(text));
+                if (untranslated)
+                    faults.append(QStringLiteral("%1, %2: untranslated \"%3\"").arg(where, name, text));
                 if (!textFits(item))
                     faults.append(QStringLiteral("%1, %2: \"%3\" does not fit (%4 of %5 px)")
                                       .arg(where, name, text)
@@ -153,11 +239,22 @@ private slots:
             preferences.setSidebarTab(id);
             inspect(window.get(), QStringLiteral("main-") + id);
         }
+        // Each tool's editor under the tool carousel.
+        preferences.setSidebarTab(QStringLiteral("frame"));
+        for (const QVariant& tool : CatalogueForViews().toolsIn(QStringLiteral("frame"))) {
+            model.setActiveTool(tool.toMap().value(QStringLiteral("id")).toString());
+            inspect(window.get(), QStringLiteral("tool-") + model.activeTool());
+        }
+        model.setActiveTool(QString());
         for (const QString& page : {QStringLiteral("general"), QStringLiteral("about")}) {
             preferences.setSettingsTab(page);
             inspect(settings, QStringLiteral("settings-") + page);
         }
-        QCoreApplication::removeTranslator(&translator);
+        // Qt's own file dialog: none of its English texts left, in Russian too.
+        if (language != QLatin1String("en"))
+            for (const QString& text : fileDialogTexts())
+                if (englishFileDialog_.contains(text))
+                    faults.append(QStringLiteral("file dialog: \"%1\" in English").arg(text));
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -103,7 +103,7 @@ private slots:
         model.setMakeupEnabled(true);
         model.refreshStatus();
         QCOMPARE(model.live()->makeupLoad(),
-                 u8("Нагрузка: точки лица 12.3 мс на кадр — нейроядро; кадр ждёт их не дольше 20 мс"));
+                 u8("Нагрузка: точки лица 12.3 мс на кадр — процессор; кадр ждёт их не дольше 20 мс"));
 
         measureAndPoll({0.0, 28.4, false, 0, 0, 0}); // nothing analysed yet
         QVERIFY(model.live()->makeupLoad().isNull());

@@ -140,7 +140,7 @@ TEST_F(Engine, WithoutADeviceCreationFailsWithItsMessage) {
     EXPECT_EQ(QLCameraEngine::createWithError(options, &error), nullptr);
     EXPECT_EQ(error.domain, "Quillet.Engine");
     EXPECT_EQ(error.code, 1);
-    EXPECT_EQ(error.description, "Нет устройства Metal");
+    EXPECT_EQ(error.description, "Нет устройства для обработки кадров");
     EXPECT_EQ(QLCameraEngine::createWithError(options, nullptr), nullptr); // a null error is allowed
 }
 
@@ -201,7 +201,7 @@ TEST_F(Engine, AFakeCameraDeliversGradedFrames) {
     EXPECT_TRUE(engine->cameraSupports24());
     ASSERT_TRUE(test::eventually([&] { return engine->framesStarted() >= 3 && engine->latestFrame(); }));
     EXPECT_EQ(engine->latestFrame()->width(), 1280);
-    EXPECT_EQ(engine->formatDescription(), "1280×720 · 420v · матрица BT.709 · кривая BT.709");
+    EXPECT_EQ(engine->formatDescription(), "1280×720 · NV12 · 8 бит · матрица BT.709 · кривая BT.709");
     engine->stop();
     engine->waitForQueues();
     const std::uint32_t stopped = engine->framesStarted();

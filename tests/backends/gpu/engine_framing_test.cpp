@@ -283,7 +283,7 @@ TEST_P(EngineSnapshot, PicturesAreTheFramesOwnPixelsMirrored) {
                                                       base.filename().string() + "-settings.txt"}));
     const ReadResult text = readFile(base.string() + "-settings.txt");
     ASSERT_TRUE(text.ok);
-    EXPECT_EQ(text.bytes.rfind("format: 64×36 · 420v", 0), 0u) << text.bytes;
+    EXPECT_EQ(text.bytes.rfind("format: 64×36 · NV12 · 8 бит", 0), 0u) << text.bytes;
     EXPECT_NE(text.bytes.find("\ninput LUT: none (output gamma 0.0; 0 = sRGB)\n"), std::string::npos);
     EXPECT_NE(text.bytes.find(GetParam().composed
                                   ? "composition: angle 2.86°, zoom 1.300, center (0.450, 0.550)"
