@@ -247,7 +247,7 @@ private slots:
         thermal_.store(3);
         QTRY_VERIFY_WITH_TIMEOUT(shown("resumeButton"), test::kDeadlineMs);
         QCOMPARE(text("cinemaNotice"),
-                 u8("Кинорежим выключен: Mac сильно перегрет. Включите снова, когда он остынет."));
+                 u8("Кинорежим выключен: компьютер сильно перегрет. Включите снова, когда он остынет."));
         QVERIFY(!shown("depthStatus")); // no depth line while suspended
         QVERIFY(!shown("cinemaLoad"));
         thermal_.store(0);

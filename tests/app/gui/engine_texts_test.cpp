@@ -62,6 +62,23 @@ private:
     std::map<QString, QString> texts_;
 };
 
+// A shipped catalogue, installed while the object lives.
+class ShippedCatalogue {
+public:
+    explicit ShippedCatalogue(const QString& language)
+        : loaded_(translator_.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(language))) {
+        if (loaded_) QCoreApplication::installTranslator(&translator_);
+    }
+    ~ShippedCatalogue() { QCoreApplication::removeTranslator(&translator_); }
+    ShippedCatalogue(const ShippedCatalogue&) = delete;
+    ShippedCatalogue& operator=(const ShippedCatalogue&) = delete;
+    bool loaded() const { return loaded_; }
+
+private:
+    QTranslator translator_;
+    bool loaded_;
+};
+
 } // namespace
 
 class EngineTextsTest : public QObject {
@@ -252,13 +269,8 @@ private slots:
                                 " · матрица BT.709 · кривая не указана");
 
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
-            QTranslator catalogue;
-            QVERIFY(catalogue.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(QLatin1String(language))));
-            QCoreApplication::installTranslator(&catalogue);
-            struct Uninstall {
-                QTranslator* translator;
-                ~Uninstall() { QCoreApplication::removeTranslator(translator); }
-            } uninstall{&catalogue};
+            const ShippedCatalogue catalogue(QString::fromLatin1(language));
+            QVERIFY(catalogue.loaded());
             for (const std::string& summary : summaries) {
                 const QString shown = engineText(summary);
                 if (QLatin1String(language) == QLatin1String("uk")) {
@@ -292,13 +304,8 @@ private slots:
         QCOMPARE(captionText(format), u8("HEVC Main 10 · 10 бит"));
         QCOMPARE(libraryText("Осень"), u8("Осень"));
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
-            QTranslator catalogue;
-            QVERIFY(catalogue.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(QLatin1String(language))));
-            QCoreApplication::installTranslator(&catalogue);
-            struct Uninstall {
-                QTranslator* translator;
-                ~Uninstall() { QCoreApplication::removeTranslator(translator); }
-            } uninstall{&catalogue};
+            const ShippedCatalogue catalogue(QString::fromLatin1(language));
+            QVERIFY(catalogue.loaded());
             const QString where = QString::fromLatin1(language) + QStringLiteral(": ");
             const QString untitled = libraryText(app::kUntitledStyleName);
             const QString lut = libraryText(notALUT);
@@ -319,13 +326,8 @@ private slots:
     }
 
     void englishOverTheEngine() {
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(":/i18n/tavrilo_en.qm")));
-        QCoreApplication::installTranslator(&english);
-        struct Uninstall {
-            QTranslator* translator;
-            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
-        } uninstall{&english};
+        const ShippedCatalogue english(QStringLiteral("en"));
+        QVERIFY(english.loaded());
 
         // Parts that are names or numbers pass through; a fixed part is translated with its line.
         const std::pair<const char*, const char*> lines[] = {

@@ -84,13 +84,16 @@ bool readsEnglish(const QString& text, const QSet<QString>& latinOfSources) {
     return false;
 }
 
-// The texts Qt's file dialog shows: its labels and buttons.
-QStringList fileDialogTexts() {
+// The texts Qt's file dialog shows: its labels and buttons. Saved as `picture` when screenshots are
+// asked for.
+QStringList fileDialogTexts(const QString& picture = QString()) {
     QFileDialog dialog(nullptr, QString(), QDir::tempPath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.show();
     QCoreApplication::processEvents();
+    const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
+    if (!folder.isEmpty() && !picture.isEmpty()) dialog.grab().save(folder + QLatin1Char('/') + picture);
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
@@ -211,7 +214,11 @@ private slots:
             QCoreApplication::processEvents();
             QTest::qWait(50);
             QList<QQuickItem*> items;
-            collectTexts(shown->contentItem(), items);
+            // From the root item, so that open pop-ups (in the overlay beside the content) count too.
+            QQuickItem* top = shown->contentItem();
+            while (top->parentItem())
+                top = top->parentItem();
+            collectTexts(top, items);
             for (QQuickItem* item : items) {
                 const QString text = item->property("text").toString();
                 const QString name = item->objectName().isEmpty()
@@ -239,6 +246,10 @@ private slots:
             preferences.setSidebarTab(id);
             inspect(window.get(), QStringLiteral("main-") + id);
         }
+        // The confirmation before depth of field.
+        model.setShowsDepthWarning(true);
+        inspect(window.get(), QStringLiteral("cinema-confirmation"));
+        model.setShowsDepthWarning(false);
         // Each tool's editor under the tool carousel.
         preferences.setSidebarTab(QStringLiteral("frame"));
         for (const QVariant& tool : CatalogueForViews().toolsIn(QStringLiteral("frame"))) {
@@ -252,7 +263,7 @@ private slots:
         }
         // Qt's own file dialog: none of its English texts left, in Russian too.
         if (language != QLatin1String("en"))
-            for (const QString& text : fileDialogTexts())
+            for (const QString& text : fileDialogTexts(language + QStringLiteral("-file-dialog.png")))
                 if (englishFileDialog_.contains(text))
                     faults.append(QStringLiteral("file dialog: \"%1\" in English").arg(text));
         faults.removeDuplicates();
