@@ -14,7 +14,8 @@ Dialog {
     title: qsTr("Кинорежим нагружает компьютер")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 420
+    // Wide enough for the three buttons in every language.
+    width: Math.max(420, buttons.implicitWidth + 24)
     closePolicy: Popup.CloseOnEscape
     onClosed: if (alert.model.showsDepthWarning) alert.model.showsDepthWarning = false
     Component.onCompleted: if (alert.model.showsDepthWarning) alert.open()
