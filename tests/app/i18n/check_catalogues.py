@@ -46,9 +46,10 @@ CYRILLIC = re.compile(r"[\u0400-\u04FF]")
 SLOT = re.compile(r"%(?:\d|[-+ #0]*\d*(?:\.\d+)?(?:hh|h|ll|l|z|j|t)?[diouxXfFeEgGcsp])")
 
 
-def literals(text):
+def literals(text, single_quoted_strings=False):
     """(line, text) of each string literal outside comments, escapes left as written; literals that
-    only white space separates are one, as the compiler joins them."""
+    only white space separates are one, as the compiler joins them. In C++ '…' is a character; in
+    QML it is a string too."""
     found, at, line, end = [], 0, 1, len(text)
     last_end = -1
     while at < end:
@@ -72,7 +73,7 @@ def literals(text):
             quote, stop = text[at], at + 1
             while stop < end and text[stop] != quote:
                 stop += 2 if text[stop] == "\\" else 1
-            if quote == '"':
+            if quote == '"' or single_quoted_strings:
                 literal = text[at + 1:stop]
                 if found and last_end >= 0 and not text[last_end:at].strip():
                     found[-1] = (found[-1][0], found[-1][1] + literal)
@@ -98,7 +99,7 @@ def unmarked(folder, expected):
     for path in sorted(pathlib.Path(folder).rglob("*")):
         if path.suffix not in (".cpp", ".h", ".qml"):
             continue
-        for line, literal in literals(path.read_text(encoding="utf-8")):
+        for line, literal in literals(path.read_text(encoding="utf-8"), path.suffix == ".qml"):
             written = literal.replace("\\n", "\n").replace('\\"', '"').replace("\\'", "'")
             if not CYRILLIC.search(written) or written in SHOWN_AS_WRITTEN:
                 continue
