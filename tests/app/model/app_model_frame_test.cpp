@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 using namespace tavrilo;
@@ -233,6 +235,44 @@ private slots:
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+
+    // A snapshot cut short by a kill leaves its temporaries in the snapshots folder; the start-up
+    // clean-up removes them there as in the other folders, and leaves finished snapshots alone.
+    void staleSnapshotTemporariesAreRemovedAtStart() {
+        const QString pictures = folder_->filePath("Pictures");
+        QVERIFY(QDir().mkpath(folder_->filePath("config")));
+        QFile dirs(folder_->filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+        dirs.close();
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", folder_->filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", folder_->filePath("data").toUtf8());
+
+        const std::filesystem::path snapshots = AppModel::snapshotsFolder();
+        QCOMPARE(QString::fromStdString(snapshots.string()), pictures + u8("/Tavrilo Snapshots"));
+        std::filesystem::create_directories(snapshots);
+        const std::filesystem::path stale = snapshots / ".2026-01-02 10.00.00-input.png.tmp-a1B2c3";
+        const std::filesystem::path kept = snapshots / "2026-01-02 10.00.00-input.png";
+        for (const auto& path : {stale, kept}) {
+            QVERIFY(platform::atomicWrite(path, std::string_view("png")));
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::minutes(5));
+        }
+        AppModel::removeLeftOverTemporaries();
+        QVERIFY(!std::filesystem::exists(stale));
+        QVERIFY(std::filesystem::exists(kept));
+
+        const auto restore = [](const char* name, const QByteArray& old) {
+            if (old.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, old);
+        };
+        restore("XDG_CONFIG_HOME", oldConfig);
+        restore("XDG_DATA_HOME", oldData);
     }
 };
 
