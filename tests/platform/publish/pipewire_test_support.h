@@ -294,4 +294,165 @@ private:
     std::size_t count_ = 0;
 };
 
+// Links two nodes by name through the daemon's link factory, as a session manager does for a client
+// that names its target (GStreamer's pipewiresrc target-object), so no session manager is needed.
+class NodeLinker {
+public:
+    NodeLinker() {
+        pw_init(nullptr, nullptr);
+        loop_ = pw_thread_loop_new("linker", nullptr);
+        context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
+        pw_thread_loop_start(loop_);
+        pw_thread_loop_lock(loop_);
+        core_ = pw_context_connect(context_, nullptr, 0);
+        if (core_) {
+            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
+            static const pw_registry_events events = [] {
+                pw_registry_events e{};
+                e.version = PW_VERSION_REGISTRY_EVENTS;
+                e.global = [](void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
+                              const spa_dict* props) {
+                    auto* self = static_cast<NodeLinker*>(data);
+                    if (!props) return;
+                    std::lock_guard guard(self->lock_);
+                    if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
+                        const char* node = spa_dict_lookup(props, PW_KEY_NODE_ID);
+                        const char* direction = spa_dict_lookup(props, PW_KEY_PORT_DIRECTION);
+                        if (node && direction)
+                            self->ports_.try_emplace({std::uint32_t(std::strtoul(node, nullptr, 10)),
+                                                      std::strcmp(direction, "out") == 0},
+                                                     id);
+                    } else if (std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0) {
+                        const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
+                        if (name) self->nodes_[name] = id;
+                    }
+                };
+                return e;
+            }();
+            pw_registry_add_listener(registry_, &listener_, &events, this);
+        }
+        pw_thread_loop_unlock(loop_);
+    }
+    ~NodeLinker() {
+        pw_thread_loop_lock(loop_);
+        for (pw_proxy* link : links_)
+            pw_proxy_destroy(link);
+        if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+        if (core_) pw_core_disconnect(core_);
+        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_stop(loop_);
+        pw_context_destroy(context_);
+        pw_thread_loop_destroy(loop_);
+    }
+    // Links the first output port of the node named `from` to the first input port of `to` once both
+    // are listed.
+    bool link(const std::string& from, const std::string& to) {
+        std::uint32_t a = SPA_ID_INVALID, ap = SPA_ID_INVALID, b = SPA_ID_INVALID, bp = SPA_ID_INVALID;
+        if (!waitFor([&] {
+                std::lock_guard guard(lock_);
+                const auto na = nodes_.find(from), nb = nodes_.find(to);
+                if (na == nodes_.end() || nb == nodes_.end()) return false;
+                a = na->second;
+                b = nb->second;
+                const auto pa = ports_.find({a, true}), pb = ports_.find({b, false});
+                if (pa == ports_.end() || pb == ports_.end()) return false;
+                ap = pa->second;
+                bp = pb->second;
+                return true;
+            }))
+            return false;
+        pw_thread_loop_lock(loop_);
+        pw_properties* props = pw_properties_new(
+            PW_KEY_LINK_OUTPUT_NODE, std::to_string(a).c_str(), PW_KEY_LINK_OUTPUT_PORT,
+            std::to_string(ap).c_str(), PW_KEY_LINK_INPUT_NODE, std::to_string(b).c_str(),
+            PW_KEY_LINK_INPUT_PORT, std::to_string(bp).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
+        auto* link = static_cast<pw_proxy*>(pw_core_create_object(
+            core_, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
+        pw_properties_free(props);
+        if (link) links_.push_back(link);
+        pw_thread_loop_unlock(loop_);
+        return link != nullptr;
+    }
+
+private:
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    pw_registry* registry_ = nullptr;
+    spa_hook listener_{};
+    std::mutex lock_;
+    std::map<std::string, std::uint32_t> nodes_;
+    std::map<std::pair<std::uint32_t, bool>, std::uint32_t> ports_;
+    std::vector<pw_proxy*> links_;
+};
+
+// GStreamer's PipeWire source in a child process, as a real client program: `gst-launch-1.0 -v
+// pipewiresrc client-name=<node> num-buffers=<frames> [! <caps>] ! filesink`, its node named `node`.
+// Its log holds the negotiated caps; the file the raw frames it received.
+class GstClient {
+public:
+    static bool available() { return std::system("gst-inspect-1.0 pipewiresrc > /dev/null 2>&1") == 0; }
+
+    GstClient(std::filesystem::path folder, std::string node, std::string caps, int frames)
+        : folder_(std::move(folder)) {
+        std::vector<std::string> args = {"gst-launch-1.0",        "-v",
+                                         "pipewiresrc",           "client-name=" + node,
+                                         "target-object=Tavrilo", "num-buffers=" + std::to_string(frames)};
+        if (!caps.empty()) {
+            args.emplace_back("!");
+            args.push_back(caps);
+        }
+        for (const char* tail : {"!", "filesink"})
+            args.emplace_back(tail);
+        args.push_back("location=" + framesFile().string());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int log = ::open(logFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log >= 0) {
+                ::dup2(log, 1);
+                ::dup2(log, 2);
+            }
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~GstClient() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    GstClient(const GstClient&) = delete;
+    GstClient& operator=(const GstClient&) = delete;
+
+    // The exit status once the client has ended, else nothing.
+    std::optional<int> exitStatus() {
+        if (pid_ > 0) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
+            pid_ = -1;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return status_;
+    }
+    std::string log() const { return readAll(logFile()); }
+    std::string frames() const { return readAll(framesFile()); }
+
+private:
+    std::filesystem::path logFile() const { return folder_ / "gst.log"; }
+    std::filesystem::path framesFile() const { return folder_ / "frames.raw"; }
+    static std::string readAll(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
 } // namespace tavrilo::test
