@@ -8,6 +8,7 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -104,6 +105,123 @@ private:
     pid_t pid_ = -1;
 };
 
+// Links two nodes by name through the daemon's link factory, as a session manager does for a client
+// that names its target (GStreamer's pipewiresrc target-object), so no session manager is needed.
+class NodeLinker {
+public:
+    NodeLinker() {
+        pw_init(nullptr, nullptr);
+        loop_ = pw_thread_loop_new("linker", nullptr);
+        context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
+        pw_thread_loop_start(loop_);
+        pw_thread_loop_lock(loop_);
+        core_ = pw_context_connect(context_, nullptr, 0);
+        if (core_) {
+            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
+            static const pw_registry_events events = [] {
+                pw_registry_events e{};
+                e.version = PW_VERSION_REGISTRY_EVENTS;
+                e.global = [](void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
+                              const spa_dict* props) {
+                    auto* self = static_cast<NodeLinker*>(data);
+                    if (!props) return;
+                    std::lock_guard guard(self->lock_);
+                    if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
+                        const char* node = spa_dict_lookup(props, PW_KEY_NODE_ID);
+                        const char* direction = spa_dict_lookup(props, PW_KEY_PORT_DIRECTION);
+                        if (node && direction)
+                            self->ports_.try_emplace({std::uint32_t(std::strtoul(node, nullptr, 10)),
+                                                      std::strcmp(direction, "out") == 0},
+                                                     id);
+                    } else if (std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0) {
+                        const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
+                        if (!name) return;
+                        Node& node = self->nodes_[name];
+                        node.id = id;
+                        node.properties.clear();
+                        for (const spa_dict_item& item : std::span(props->items, props->n_items))
+                            node.properties.emplace_back(item.key, item.value ? item.value : "");
+                    }
+                };
+                e.global_remove = [](void* data, std::uint32_t id) {
+                    auto* self = static_cast<NodeLinker*>(data);
+                    std::lock_guard guard(self->lock_);
+                    std::erase_if(self->nodes_, [id](const auto& node) { return node.second.id == id; });
+                };
+                return e;
+            }();
+            pw_registry_add_listener(registry_, &listener_, &events, this);
+        }
+        pw_thread_loop_unlock(loop_);
+    }
+    ~NodeLinker() {
+        pw_thread_loop_lock(loop_);
+        for (pw_proxy* link : links_)
+            pw_proxy_destroy(link);
+        if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+        if (core_) pw_core_disconnect(core_);
+        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_stop(loop_);
+        pw_context_destroy(context_);
+        pw_thread_loop_destroy(loop_);
+    }
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+
+    // The properties of the node named `name` as the registry lists them, once it is seen.
+    std::optional<Properties> nodeProperties(const std::string& name) {
+        std::lock_guard guard(lock_);
+        const auto found = nodes_.find(name);
+        if (found == nodes_.end()) return std::nullopt;
+        return found->second.properties;
+    }
+
+    // Links the first output port of the node named `from` to the first input port of `to` once both
+    // are listed (with the ports named, as a session manager does, so that several clients can share
+    // an output).
+    bool link(const std::string& from, const std::string& to) {
+        std::uint32_t a = SPA_ID_INVALID, ap = SPA_ID_INVALID, b = SPA_ID_INVALID, bp = SPA_ID_INVALID;
+        if (!waitFor([&] {
+                std::lock_guard guard(lock_);
+                const auto na = nodes_.find(from), nb = nodes_.find(to);
+                if (na == nodes_.end() || nb == nodes_.end()) return false;
+                a = na->second.id;
+                b = nb->second.id;
+                const auto pa = ports_.find({a, true}), pb = ports_.find({b, false});
+                if (pa == ports_.end() || pb == ports_.end()) return false;
+                ap = pa->second;
+                bp = pb->second;
+                return true;
+            }))
+            return false;
+        pw_thread_loop_lock(loop_);
+        pw_properties* props = pw_properties_new(
+            PW_KEY_LINK_OUTPUT_NODE, std::to_string(a).c_str(), PW_KEY_LINK_OUTPUT_PORT,
+            std::to_string(ap).c_str(), PW_KEY_LINK_INPUT_NODE, std::to_string(b).c_str(),
+            PW_KEY_LINK_INPUT_PORT, std::to_string(bp).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
+        auto* link = static_cast<pw_proxy*>(pw_core_create_object(
+            core_, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
+        pw_properties_free(props);
+        if (link) links_.push_back(link);
+        pw_thread_loop_unlock(loop_);
+        return link != nullptr;
+    }
+
+private:
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    pw_registry* registry_ = nullptr;
+    spa_hook listener_{};
+    std::mutex lock_;
+    struct Node {
+        std::uint32_t id = SPA_ID_INVALID;
+        Properties properties;
+    };
+    std::map<std::string, Node> nodes_;
+    std::map<std::pair<std::uint32_t, bool>, std::uint32_t> ports_; // (node, is output) -> its first port
+    std::vector<pw_proxy*> links_;
+};
+
 // A consumer of one raw video format, linked to the node with the given name.
 class PipeWireConsumer {
 public:
@@ -122,52 +240,13 @@ public:
         pw_thread_loop_start(loop_);
         pw_thread_loop_lock(loop_);
         core_ = pw_context_connect(context_, nullptr, 0);
-        if (core_) {
-            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
-            static const pw_registry_events events = [] {
-                pw_registry_events e{};
-                e.version = PW_VERSION_REGISTRY_EVENTS;
-                e.global = [](void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
-                              const spa_dict* props) {
-                    auto* self = static_cast<PipeWireConsumer*>(data);
-                    if (!props) return;
-                    if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
-                        const char* node = spa_dict_lookup(props, PW_KEY_NODE_ID);
-                        const char* direction = spa_dict_lookup(props, PW_KEY_PORT_DIRECTION);
-                        if (node && direction && std::strcmp(direction, "out") == 0) {
-                            std::lock_guard guard(self->lock_);
-                            self->outputPorts_[std::uint32_t(std::strtoul(node, nullptr, 10))] = id;
-                        }
-                        return;
-                    }
-                    if (std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0) return;
-                    const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
-                    if (name && self->source_ == name) {
-                        std::lock_guard guard(self->lock_);
-                        self->sourceNode_ = id;
-                        self->sourceProps_.clear();
-                        for (const spa_dict_item& item : std::span(props->items, props->n_items))
-                            self->sourceProps_.emplace_back(item.key, item.value ? item.value : "");
-                    }
-                };
-                e.global_remove = [](void* data, std::uint32_t id) {
-                    auto* self = static_cast<PipeWireConsumer*>(data);
-                    std::lock_guard guard(self->lock_);
-                    if (self->sourceNode_ == id) self->sourceNode_ = SPA_ID_INVALID;
-                };
-                return e;
-            }();
-            pw_registry_add_listener(registry_, &registryListener_, &events, this);
-            makeStream();
-        }
+        if (core_) makeStream();
         pw_thread_loop_unlock(loop_);
     }
 
     ~PipeWireConsumer() {
         pw_thread_loop_lock(loop_);
-        if (link_) pw_proxy_destroy(link_);
         if (stream_) pw_stream_destroy(stream_);
-        if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
         if (core_) pw_core_disconnect(core_);
         pw_thread_loop_unlock(loop_);
         pw_thread_loop_stop(loop_);
@@ -178,42 +257,10 @@ public:
     bool connectedToDaemon() const { return core_ != nullptr; }
 
     // The source node's properties as the registry lists them, once it is seen.
-    std::optional<std::vector<std::pair<std::string, std::string>>> sourceProperties() {
-        std::lock_guard guard(lock_);
-        if (sourceNode_ == SPA_ID_INVALID) return std::nullopt;
-        return sourceProps_;
-    }
+    std::optional<NodeLinker::Properties> sourceProperties() { return linker_.nodeProperties(source_); }
 
-    // Links the source's output port to this consumer once both exist (with the port named, as a
-    // session manager does, so that several consumers can share it).
-    bool link() {
-        std::uint32_t source = SPA_ID_INVALID, port = SPA_ID_INVALID, own = SPA_ID_INVALID;
-        if (!waitFor([&] {
-                std::lock_guard guard(lock_);
-                source = sourceNode_;
-                auto found = outputPorts_.find(source);
-                port = found == outputPorts_.end() ? SPA_ID_INVALID : found->second;
-                return source != SPA_ID_INVALID && port != SPA_ID_INVALID;
-            }))
-            return false;
-        if (!waitFor([&] {
-                pw_thread_loop_lock(loop_);
-                own = pw_stream_get_node_id(stream_);
-                pw_thread_loop_unlock(loop_);
-                return own != SPA_ID_INVALID;
-            }))
-            return false;
-        pw_thread_loop_lock(loop_);
-        pw_properties* props =
-            pw_properties_new(PW_KEY_LINK_OUTPUT_NODE, std::to_string(source).c_str(),
-                              PW_KEY_LINK_OUTPUT_PORT, std::to_string(port).c_str(), PW_KEY_LINK_INPUT_NODE,
-                              std::to_string(own).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
-        link_ = static_cast<pw_proxy*>(pw_core_create_object(core_, "link-factory", PW_TYPE_INTERFACE_Link,
-                                                             PW_VERSION_LINK, &props->dict, 0));
-        pw_properties_free(props);
-        pw_thread_loop_unlock(loop_);
-        return link_ != nullptr;
-    }
+    // Links the source's output port to this consumer once both exist.
+    bool link() { return linker_.link(source_, name_); }
 
     std::size_t frameCount() {
         std::lock_guard guard(lock_);
@@ -226,9 +273,9 @@ public:
 
 private:
     void makeStream() {
-        pw_properties* props =
-            pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", nullptr);
-        stream_ = pw_stream_new(core_, "test-consumer", props);
+        pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
+                                                 PW_KEY_NODE_NAME, name_.c_str(), nullptr);
+        stream_ = pw_stream_new(core_, name_.c_str(), props);
         static const pw_stream_events events = [] {
             pw_stream_events e{};
             e.version = PW_VERSION_STREAM_EVENTS;
@@ -280,110 +327,18 @@ private:
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
     pw_core* core_ = nullptr;
-    pw_registry* registry_ = nullptr;
     pw_stream* stream_ = nullptr;
-    pw_proxy* link_ = nullptr;
-    spa_hook registryListener_{}, streamListener_{};
+    spa_hook streamListener_{};
+    const std::string name_ = [] {
+        static std::atomic<int> count{0};
+        return "test-consumer-" + std::to_string(++count);
+    }();
+    NodeLinker linker_;
 
     std::mutex lock_;
-    std::uint32_t sourceNode_ = SPA_ID_INVALID;
-    std::vector<std::pair<std::string, std::string>> sourceProps_;
-    std::map<std::uint32_t, std::uint32_t> outputPorts_; // node id -> its output port
     spa_video_info_raw info_{};
     std::optional<Frame> latest_;
     std::size_t count_ = 0;
-};
-
-// Links two nodes by name through the daemon's link factory, as a session manager does for a client
-// that names its target (GStreamer's pipewiresrc target-object), so no session manager is needed.
-class NodeLinker {
-public:
-    NodeLinker() {
-        pw_init(nullptr, nullptr);
-        loop_ = pw_thread_loop_new("linker", nullptr);
-        context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
-        pw_thread_loop_start(loop_);
-        pw_thread_loop_lock(loop_);
-        core_ = pw_context_connect(context_, nullptr, 0);
-        if (core_) {
-            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
-            static const pw_registry_events events = [] {
-                pw_registry_events e{};
-                e.version = PW_VERSION_REGISTRY_EVENTS;
-                e.global = [](void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
-                              const spa_dict* props) {
-                    auto* self = static_cast<NodeLinker*>(data);
-                    if (!props) return;
-                    std::lock_guard guard(self->lock_);
-                    if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
-                        const char* node = spa_dict_lookup(props, PW_KEY_NODE_ID);
-                        const char* direction = spa_dict_lookup(props, PW_KEY_PORT_DIRECTION);
-                        if (node && direction)
-                            self->ports_.try_emplace({std::uint32_t(std::strtoul(node, nullptr, 10)),
-                                                      std::strcmp(direction, "out") == 0},
-                                                     id);
-                    } else if (std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0) {
-                        const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
-                        if (name) self->nodes_[name] = id;
-                    }
-                };
-                return e;
-            }();
-            pw_registry_add_listener(registry_, &listener_, &events, this);
-        }
-        pw_thread_loop_unlock(loop_);
-    }
-    ~NodeLinker() {
-        pw_thread_loop_lock(loop_);
-        for (pw_proxy* link : links_)
-            pw_proxy_destroy(link);
-        if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
-        if (core_) pw_core_disconnect(core_);
-        pw_thread_loop_unlock(loop_);
-        pw_thread_loop_stop(loop_);
-        pw_context_destroy(context_);
-        pw_thread_loop_destroy(loop_);
-    }
-    // Links the first output port of the node named `from` to the first input port of `to` once both
-    // are listed.
-    bool link(const std::string& from, const std::string& to) {
-        std::uint32_t a = SPA_ID_INVALID, ap = SPA_ID_INVALID, b = SPA_ID_INVALID, bp = SPA_ID_INVALID;
-        if (!waitFor([&] {
-                std::lock_guard guard(lock_);
-                const auto na = nodes_.find(from), nb = nodes_.find(to);
-                if (na == nodes_.end() || nb == nodes_.end()) return false;
-                a = na->second;
-                b = nb->second;
-                const auto pa = ports_.find({a, true}), pb = ports_.find({b, false});
-                if (pa == ports_.end() || pb == ports_.end()) return false;
-                ap = pa->second;
-                bp = pb->second;
-                return true;
-            }))
-            return false;
-        pw_thread_loop_lock(loop_);
-        pw_properties* props = pw_properties_new(
-            PW_KEY_LINK_OUTPUT_NODE, std::to_string(a).c_str(), PW_KEY_LINK_OUTPUT_PORT,
-            std::to_string(ap).c_str(), PW_KEY_LINK_INPUT_NODE, std::to_string(b).c_str(),
-            PW_KEY_LINK_INPUT_PORT, std::to_string(bp).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
-        auto* link = static_cast<pw_proxy*>(pw_core_create_object(
-            core_, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
-        pw_properties_free(props);
-        if (link) links_.push_back(link);
-        pw_thread_loop_unlock(loop_);
-        return link != nullptr;
-    }
-
-private:
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
-    pw_registry* registry_ = nullptr;
-    spa_hook listener_{};
-    std::mutex lock_;
-    std::map<std::string, std::uint32_t> nodes_;
-    std::map<std::pair<std::uint32_t, bool>, std::uint32_t> ports_;
-    std::vector<pw_proxy*> links_;
 };
 
 // GStreamer's PipeWire source in a child process, as a real client program: `gst-launch-1.0 -v
