@@ -135,8 +135,7 @@ private slots:
     void summaryPartByPart() {
         MapTranslator catalogue({
             {u8("Авто: %1"), u8("Auto: %1")},
-            {u8("баланс белого %1 / %2 (оттенок — по коже)"),
-             u8("white balance %1 / %2 (tint by the skin)")},
+            {u8("баланс белого %1 / %2 (оттенок — по коже)"), u8("white balance %1 / %2 (tint by the skin)")},
             {u8("баланс белого %1 / %2"), u8("white balance %1 / %2")},
             {u8("экспозиция %1 ст. (по лицу)"), u8("exposure %1 stops (by the face)")},
             {u8("экспозиция %1 ст."), u8("exposure %1 stops")},
@@ -229,7 +228,8 @@ private slots:
         AutoResult tintOnly;
         tintOnly.tint = 8;
         tintOnly.exposure = 0;
-        for (const auto& [result, frames] : {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
+        for (const auto& [result, frames] :
+             {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
             std::string summary;
             autoValuesForResult(result, std::size_t(frames), &summary);
             summaries.push_back(summary);
@@ -260,9 +260,29 @@ private slots:
                     for (qsizetype i = 0; i < from.size(); ++i)
                         QVERIFY2(to[i] != from[i], qPrintable(to[i]));
                 } else {
-                    QVERIFY2(!hasCyrillic(shown), qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + shown));
+                    QVERIFY2(!hasCyrillic(shown),
+                             qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + shown));
                 }
             }
+        }
+    }
+
+    // A snapshot that could not be written keeps the system's reason in every shipped language.
+    void aFailedSnapshotKeepsItsReasonInEveryLanguage() {
+        const std::string reason = "Could not write \u201c/home/u/Pictures/Tavrilo Snapshots/2026-01-02 "
+                                   "10.00.00-output.png\u201d: File too "
+                                   "large.";
+        const std::string text = "PNG не записался: " + reason;
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            QTranslator catalogue;
+            QVERIFY(catalogue.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(QLatin1String(language))));
+            QCoreApplication::installTranslator(&catalogue);
+            const QString shown = engineText(text);
+            QCoreApplication::removeTranslator(&catalogue);
+            QVERIFY2(shown.endsWith(QString::fromStdString(": " + reason)), qPrintable(shown));
+            QVERIFY2(shown != QString::fromStdString(text), qPrintable(shown));
+            if (QLatin1String(language) != QLatin1String("uk"))
+                QVERIFY2(!hasCyrillic(shown), qPrintable(shown));
         }
     }
 
