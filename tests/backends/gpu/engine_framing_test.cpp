@@ -13,10 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sys/wait.h>
+#include <thread>
 
 using namespace tavrilo;
 using namespace tavrilo::platform;
@@ -425,6 +429,42 @@ TEST_F(EngineFraming, AFileCamerasSnapshotShowsThePictureAsThePreviewDoes) {
         const auto at = [&](int x) { return int(saved.rgb[std::size_t(((h / 2) * w + x) * 3 + 1)]); };
         EXPECT_GT(at(3), at(w - 4) + 40) << suffix << ": the bright quarter is not on the left";
     }
+}
+
+TEST_F(EngineFraming, AKilledWriterLeavesWholeSetsOnly) {
+    // A child writes snapshots one after another and is killed at a different moment each round;
+    // every set it leaves under a final name has all four files.
+    const auto all = pictures(320, 180);
+    const fs::path dir = folder / "killed";
+    fs::create_directories(dir);
+    const auto finishedSets = [&] {
+        const auto names = filesIn(dir);
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& name) { return name.ends_with("-settings.txt"); });
+    };
+    for (int round = 0; round < 12; ++round) {
+        const auto before = finishedSets();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                QLCameraEngine::writeSnapshot(all, "text", dir, true, nullptr, nullptr);
+        }
+        // Once the child has written a set, it is killed a little later each round, anywhere in the next.
+        const bool wrote = test::eventually([&] { return finishedSets() > before; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * round));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(wrote);
+    }
+    std::map<std::string, int> parts;
+    for (const std::string& name : filesIn(dir)) {
+        if (name.starts_with('.')) continue; // a temporary, cleaned at the next start
+        for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
+            if (name.ends_with(suffix)) ++parts[name.substr(0, name.size() - std::strlen(suffix))];
+    }
+    for (const auto& [base, count] : parts)
+        EXPECT_EQ(count, 4) << base;
 }
 
 // ---- framing ----
