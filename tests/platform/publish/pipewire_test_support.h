@@ -105,19 +105,42 @@ private:
     pid_t pid_ = -1;
 };
 
+// A connection to the daemon served by a loop thread of its own; callers lock the loop around calls.
+class LoopConnection {
+public:
+    explicit LoopConnection(const char* name) {
+        pw_init(nullptr, nullptr);
+        loop = pw_thread_loop_new(name, nullptr);
+        context = pw_context_new(pw_thread_loop_get_loop(loop), nullptr, 0);
+        pw_thread_loop_start(loop);
+        pw_thread_loop_lock(loop);
+        core = pw_context_connect(context, nullptr, 0);
+        pw_thread_loop_unlock(loop);
+    }
+    ~LoopConnection() {
+        pw_thread_loop_lock(loop);
+        if (core) pw_core_disconnect(core);
+        pw_thread_loop_unlock(loop);
+        pw_thread_loop_stop(loop);
+        pw_context_destroy(context);
+        pw_thread_loop_destroy(loop);
+    }
+    LoopConnection(const LoopConnection&) = delete;
+    LoopConnection& operator=(const LoopConnection&) = delete;
+
+    pw_thread_loop* loop = nullptr;
+    pw_context* context = nullptr;
+    pw_core* core = nullptr;
+};
+
 // Links two nodes by name through the daemon's link factory, as a session manager does for a client
 // that names its target (GStreamer's pipewiresrc target-object), so no session manager is needed.
 class NodeLinker {
 public:
     NodeLinker() {
-        pw_init(nullptr, nullptr);
-        loop_ = pw_thread_loop_new("linker", nullptr);
-        context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
-        pw_thread_loop_start(loop_);
-        pw_thread_loop_lock(loop_);
-        core_ = pw_context_connect(context_, nullptr, 0);
-        if (core_) {
-            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
+        pw_thread_loop_lock(pw_.loop);
+        if (pw_.core) {
+            registry_ = pw_core_get_registry(pw_.core, PW_VERSION_REGISTRY, 0);
             static const pw_registry_events events = [] {
                 pw_registry_events e{};
                 e.version = PW_VERSION_REGISTRY_EVENTS;
@@ -152,18 +175,14 @@ public:
             }();
             pw_registry_add_listener(registry_, &listener_, &events, this);
         }
-        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_unlock(pw_.loop);
     }
     ~NodeLinker() {
-        pw_thread_loop_lock(loop_);
+        pw_thread_loop_lock(pw_.loop);
         for (pw_proxy* link : links_)
             pw_proxy_destroy(link);
         if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
-        if (core_) pw_core_disconnect(core_);
-        pw_thread_loop_unlock(loop_);
-        pw_thread_loop_stop(loop_);
-        pw_context_destroy(context_);
-        pw_thread_loop_destroy(loop_);
+        pw_thread_loop_unlock(pw_.loop);
     }
     using Properties = std::vector<std::pair<std::string, std::string>>;
 
@@ -193,23 +212,21 @@ public:
                 return true;
             }))
             return false;
-        pw_thread_loop_lock(loop_);
+        pw_thread_loop_lock(pw_.loop);
         pw_properties* props = pw_properties_new(
             PW_KEY_LINK_OUTPUT_NODE, std::to_string(a).c_str(), PW_KEY_LINK_OUTPUT_PORT,
             std::to_string(ap).c_str(), PW_KEY_LINK_INPUT_NODE, std::to_string(b).c_str(),
             PW_KEY_LINK_INPUT_PORT, std::to_string(bp).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
         auto* link = static_cast<pw_proxy*>(pw_core_create_object(
-            core_, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
+            pw_.core, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
         pw_properties_free(props);
         if (link) links_.push_back(link);
-        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_unlock(pw_.loop);
         return link != nullptr;
     }
 
 private:
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
+    LoopConnection pw_{"test-linker"};
     pw_registry* registry_ = nullptr;
     spa_hook listener_{};
     std::mutex lock_;
@@ -234,27 +251,18 @@ public:
     };
 
     PipeWireConsumer(std::string source, std::uint32_t format) : source_(std::move(source)), format_(format) {
-        pw_init(nullptr, nullptr);
-        loop_ = pw_thread_loop_new("test-consumer", nullptr);
-        context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
-        pw_thread_loop_start(loop_);
-        pw_thread_loop_lock(loop_);
-        core_ = pw_context_connect(context_, nullptr, 0);
-        if (core_) makeStream();
-        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_lock(pw_.loop);
+        if (pw_.core) makeStream();
+        pw_thread_loop_unlock(pw_.loop);
     }
 
     ~PipeWireConsumer() {
-        pw_thread_loop_lock(loop_);
+        pw_thread_loop_lock(pw_.loop);
         if (stream_) pw_stream_destroy(stream_);
-        if (core_) pw_core_disconnect(core_);
-        pw_thread_loop_unlock(loop_);
-        pw_thread_loop_stop(loop_);
-        pw_context_destroy(context_);
-        pw_thread_loop_destroy(loop_);
+        pw_thread_loop_unlock(pw_.loop);
     }
 
-    bool connectedToDaemon() const { return core_ != nullptr; }
+    bool connectedToDaemon() const { return pw_.core != nullptr; }
 
     // The source node's properties as the registry lists them, once it is seen.
     std::optional<NodeLinker::Properties> sourceProperties() { return linker_.nodeProperties(source_); }
@@ -275,7 +283,7 @@ private:
     void makeStream() {
         pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
                                                  PW_KEY_NODE_NAME, name_.c_str(), nullptr);
-        stream_ = pw_stream_new(core_, name_.c_str(), props);
+        stream_ = pw_stream_new(pw_.core, name_.c_str(), props);
         static const pw_stream_events events = [] {
             pw_stream_events e{};
             e.version = PW_VERSION_STREAM_EVENTS;
@@ -324,9 +332,7 @@ private:
 
     const std::string source_;
     const std::uint32_t format_;
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
+    LoopConnection pw_{"test-consumer"};
     pw_stream* stream_ = nullptr;
     spa_hook streamListener_{};
     const std::string name_ = [] {
