@@ -4,8 +4,6 @@
 #include "app/gui/qml_types.h"
 #include "app/gui/quit_on_signals.h"
 #include "app/gui/view_preferences.h"
-#include "app/library/makeup_look.h"
-#include "app/library/style_library.h"
 #include "app/model/app_model.h"
 #include "app/model/network_monitor.h"
 #include "backends/gpu/camera_engine.h"
@@ -51,14 +49,6 @@ void scheduleScreenshot(QQmlApplicationEngine& engine) {
     });
 }
 
-// Writes cut short when the application was killed leave temporary files beside the files they were
-// replacing; nothing of this process is writing yet.
-void removeLeftOverTemporaries() {
-    tavrilo::platform::removeStaleTemporaries(tavrilo::platform::UserDefaults::standardFile().parent_path());
-    tavrilo::app::StyleLibrary().removeStaleTemporaries();
-    tavrilo::platform::removeStaleTemporaries(tavrilo::app::MakeupLookLibrary::standardFile().parent_path());
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -74,7 +64,7 @@ int main(int argc, char* argv[]) {
     tavrilo::quitOnTerminationSignals();
     tavrilo::registerQmlTypes();
 
-    removeLeftOverTemporaries();
+    tavrilo::AppModel::removeLeftOverTemporaries();
 
     // One store for the engine, the model and the shell.
     const auto defaults =
@@ -120,5 +110,7 @@ int main(int argc, char* argv[]) {
     if (network->hasPendingWork() && !network->closeAndWait(kNetworkCleanUpBound))
         std::fprintf(stderr,
                      "The network camera's previous streaming choice is put back at the next start.\n");
+    // The preferences are written behind the interface's back; the last changes go to disk now.
+    defaults->flush();
     return status;
 }

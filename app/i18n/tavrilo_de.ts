@@ -630,6 +630,11 @@
         <translation>Gerät %1 nimmt keine Bilder mehr an: %2</translation>
     </message>
     <message>
+        <location filename="../model/engine_texts.cpp" line="79"/>
+        <source>PNG не записался: %1</source>
+        <translation>PNG wurde nicht geschrieben: %1</translation>
+    </message>
+    <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
         <translation>Ton: Kontrast %1, Lichter %2, Tiefen %3, Schwarz %4</translation>

@@ -630,6 +630,11 @@
         <translation>Device %1 stopped accepting frames: %2</translation>
     </message>
     <message>
+        <location filename="../model/engine_texts.cpp" line="79"/>
+        <source>PNG не записался: %1</source>
+        <translation>The PNG was not written: %1</translation>
+    </message>
+    <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
         <translation>tone: contrast %1, highlights %2, shadows %3, blacks %4</translation>

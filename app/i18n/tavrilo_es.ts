@@ -630,6 +630,11 @@
         <translation>El dispositivo %1 dejó de aceptar fotogramas: %2</translation>
     </message>
     <message>
+        <location filename="../model/engine_texts.cpp" line="79"/>
+        <source>PNG не записался: %1</source>
+        <translation>No se escribió el PNG: %1</translation>
+    </message>
+    <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
         <translation>tono: contraste %1, luces %2, sombras %3, negros %4</translation>

@@ -630,6 +630,11 @@
         <translation>Le périphérique %1 n&apos;accepte plus les images : %2</translation>
     </message>
     <message>
+        <location filename="../model/engine_texts.cpp" line="79"/>
+        <source>PNG не записался: %1</source>
+        <translation>Le PNG n&apos;a pas été écrit : %1</translation>
+    </message>
+    <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
         <translation>ton : contraste %1, hautes lumières %2, ombres %3, noirs %4</translation>

@@ -630,6 +630,11 @@
         <translation>Пристрій %1 перестав приймати кадри: %2</translation>
     </message>
     <message>
+        <location filename="../model/engine_texts.cpp" line="79"/>
+        <source>PNG не записался: %1</source>
+        <translation>PNG не записався: %1</translation>
+    </message>
+    <message>
         <location filename="../model/engine_texts.cpp" line="80"/>
         <source>тон: контраст %1, света %2, тени %3, чёрные %4</source>
         <translation>тон: контраст %1, світла %2, тіні %3, чорні %4</translation>

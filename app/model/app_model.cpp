@@ -158,8 +158,11 @@ void AppModel::applyStoredLook() {
     std::string kept;
     std::string failure = "the preferences are not kept in a file";
     if (!defaults_->file().empty()) {
+        // The preferences' folder may not be there yet: the store makes it with its first write.
+        const platform::FileResult folder = platform::createDirectories(defaults_->file().parent_path());
+        if (!folder) failure = folder.error;
         const std::string base = "currentStyle.broken-" + platform::localTimeText("%Y%m%d-%H%M%S");
-        for (int number = 1; number < 100 && kept.empty(); ++number) {
+        for (int number = 1; folder && number < 100 && kept.empty(); ++number) {
             const std::filesystem::path aside =
                 defaults_->file().parent_path() /
                 ((number == 1 ? base : base + "-" + std::to_string(number)) + ".json");

@@ -171,6 +171,12 @@ public:
 
     // The no-access sentence, translated.
     static QString noAccessMessage();
+    // Pictures/"Tavrilo Snapshots", where saveSnapshot writes.
+    static std::filesystem::path snapshotsFolder();
+    // Writes cut short when the application was killed leave temporary files beside the files they
+    // were making: removes the stale ones from every folder the application writes to. For the start,
+    // before anything of this process writes.
+    static void removeLeftOverTemporaries();
     static CameraAccess cameraAccessFromDevices(const std::filesystem::path& devices = "/dev");
 
     const std::shared_ptr<QLCameraEngine>& engine() const { return engine_; }

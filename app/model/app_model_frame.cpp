@@ -1,6 +1,9 @@
 // Automatic framing (the per-camera record, the status read-outs) and snapshots.
+#include "app/library/makeup_look.h"
+#include "app/library/style_library.h"
 #include "app/model/app_model.h"
 #include "app/model/engine_texts.h"
+#include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
 
 #include <QMetaObject>
@@ -102,9 +105,18 @@ void AppModel::refreshComposition() {
     if (moved || storedComposition_.size() != 4) saveComposition();
 }
 
+std::filesystem::path AppModel::snapshotsFolder() { return platform::picturesFolder() / kSnapshotsFolder; }
+
+void AppModel::removeLeftOverTemporaries() {
+    platform::removeStaleTemporaries(platform::UserDefaults::standardFile().parent_path());
+    app::StyleLibrary().removeStaleTemporaries();
+    platform::removeStaleTemporaries(app::MakeupLookLibrary::standardFile().parent_path());
+    platform::removeStaleTemporaries(snapshotsFolder());
+}
+
 void AppModel::saveSnapshot() {
     if (!engine_) return;
-    const std::filesystem::path folder = platform::picturesFolder() / kSnapshotsFolder;
+    const std::filesystem::path folder = snapshotsFolder();
     QPointer<AppModel> self(this);
     // The engine calls back on the thread that wrote the files; the model takes it on its own.
     engine_->saveSnapshotToDirectory(folder, [self](std::optional<std::string> base, std::string error) {

@@ -83,6 +83,8 @@ constexpr const char* kTemplates[] = {
     QT_TRANSLATE_NOOP("Engine", "Камера V4L2 «%1»: %2"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 не принимает кадры %2×%3 YUYV"),
     QT_TRANSLATE_NOOP("Engine", "Устройство %1 перестало принимать кадры: %2"),
+    // A snapshot set that could not be written, with the system's reason.
+    QT_TRANSLATE_NOOP("Engine", "PNG не записался: %1"),
     // The lines of style transfer's summary: signed slider values, hues in degrees and amounts, lists
     // of channel names joined by ", ".
     QT_TRANSLATE_NOOP("Engine", "тон: контраст %1, света %2, тени %3, чёрные %4"),

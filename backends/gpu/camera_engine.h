@@ -397,11 +397,12 @@ public:
         int height = 0;
         std::vector<std::uint8_t> bgra;
     };
-    // Writes the pictures (mirrored left to right) and the text under a new time-named base in
-    // `directory`, never over an existing file; the result goes to `completion` on `mainQueue`
-    // (or on this thread without one).
+    // Writes the pictures (mirrored left to right when `mirrored`, as the preview shows a camera) and
+    // the text under a new time-named base in `directory`, all four or none, never over an existing
+    // file; the result goes to `completion` on `mainQueue` (or on this thread without one).
     static void writeSnapshot(const std::array<SnapshotPicture, 3>& pictures, const std::string& settings,
-                              const std::filesystem::path& directory, SnapshotCompletion completion,
+                              const std::filesystem::path& directory, bool mirrored,
+                              SnapshotCompletion completion,
                               const std::shared_ptr<tavrilo::platform::MainQueue>& mainQueue);
 
     struct Private; // what the frame loop's completion handlers share with the engine

@@ -4,9 +4,9 @@
 #include "backends/gpu/camera_frame.h"
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
+#include "core/face/makeup_shape.h"
 #include "core/pipeline/depth_of_field.h"
 #include "core/pipeline/texture.h"
-#include "core/face/makeup_shape.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "engine/style/protected_luts.h"
@@ -32,7 +32,6 @@ enum EnginePipeline {
     kDitherToOutput = 6,
     kPreviewOverlay = 7,
 };
-
 
 // The longest the frame path waits for the face points of its own frame.
 constexpr double kFacePointsWait = 0.02;
@@ -514,7 +513,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         snapshotCompletion = std::exchange(private_->snapshotCompletion, nullptr);
     }
     std::array<std::shared_ptr<gpu::Texture>, 3> snapshotPictures;
+    // A snapshot shows what the preview shows: a camera looking at the user mirrored, a file as it
+    // was recorded.
+    bool snapshotMirrored = true;
     if (snapshotDirectory) {
+        {
+            std::lock_guard guard(objectLock_);
+            snapshotMirrored = external || !camera_ || !camera_->isFile;
+        }
         std::array<qls::CameraFrameParams, 3> variants{params, params, params};
         variants[0].compareSplit = 1.0f;
         variants[0].dither = 0;
@@ -694,9 +700,11 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // the completion must come once.
     if (snapshotDirectory)
         last->addCompletedHandler([directory = *snapshotDirectory, pictures = snapshotPictures,
-                                   text = snapshotText, completion = std::move(snapshotCompletion),
+                                   text = snapshotText, mirrored = snapshotMirrored,
+                                   completion = std::move(snapshotCompletion),
                                    mainQueue = options_.mainQueue](gpu::CommandBuffer&) mutable {
-            writeSnapshot(readSnapshotPictures(pictures), text, directory, std::move(completion), mainQueue);
+            writeSnapshot(readSnapshotPictures(pictures), text, directory, mirrored, std::move(completion),
+                          mainQueue);
         });
     last->commit();
 }

@@ -27,9 +27,9 @@ void noFlush(png_structp) {}
 // libpng reports errors by longjmp; the warning handler keeps them off standard error.
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// The picture as an 8-bit sRGB PNG, each row mirrored left to right; BGRA in, alpha dropped. Empty
-// when libpng fails.
-std::vector<std::uint8_t> encodeMirroredPng(const QLCameraEngine::SnapshotPicture& picture) {
+// The picture as an 8-bit sRGB PNG, each row mirrored left to right when `mirrored`; BGRA in, alpha
+// dropped. Empty when libpng fails.
+std::vector<std::uint8_t> encodePng(const QLCameraEngine::SnapshotPicture& picture, bool mirrored) {
     std::vector<std::uint8_t> out;
     const std::size_t rowBytes = std::size_t(picture.width) * 4;
     if (picture.width <= 0 || picture.height <= 0 ||
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> encodeMirroredPng(const QLCameraEngine::SnapshotPictur
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* source = picture.bgra.data() + std::size_t(y) * rowBytes;
         for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* from = source + std::size_t(picture.width - 1 - x) * 4;
+            const std::uint8_t* from = source + std::size_t(mirrored ? picture.width - 1 - x : x) * 4;
             std::copy(from, from + 4, row.data() + std::size_t(x) * 4);
         }
         png_write_row(png, row.data());
@@ -91,7 +91,7 @@ void QLCameraEngine::saveSnapshotToDirectory(std::filesystem::path directory, Sn
 
 void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& pictures,
                                    const std::string& settings, const std::filesystem::path& directory,
-                                   SnapshotCompletion completion,
+                                   bool mirrored, SnapshotCompletion completion,
                                    const std::shared_ptr<platform::MainQueue>& mainQueue) {
     std::optional<std::string> written;
     std::string error;
@@ -99,16 +99,21 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
         error = made.error;
     } else {
         const std::filesystem::path base = freeBase(directory);
+        // Every picture is encoded before anything is written, and the set goes to disk all or none:
+        // a full disk or a killed process never leaves half a snapshot.
+        std::array<std::vector<std::uint8_t>, 3> pngs;
         for (std::size_t i = 0; i < pictures.size() && error.empty(); ++i) {
-            const std::vector<std::uint8_t> png = encodeMirroredPng(pictures[i]);
-            if (png.empty() || !platform::createExclusive(base.string() + kPictureSuffixes[i], png))
-                error = "PNG не записался";
+            pngs[i] = encodePng(pictures[i], mirrored);
+            if (pngs[i].empty()) error = "PNG не записался";
         }
         if (error.empty()) {
-            if (platform::FileResult text =
-                    platform::createExclusive(base.string() + kSettingsSuffix, settings);
-                !text)
-                error = text.error;
+            std::array<platform::NewFile, 4> files;
+            for (std::size_t i = 0; i < pngs.size(); ++i)
+                files[i] = {base.string() + kPictureSuffixes[i],
+                            {reinterpret_cast<const char*>(pngs[i].data()), pngs[i].size()}};
+            files[3] = {base.string() + kSettingsSuffix, settings};
+            if (platform::FileResult set = platform::createExclusiveSet(files); !set)
+                error = "PNG не записался: " + set.error;
         }
         if (error.empty()) written = base.string();
     }

@@ -6,6 +6,8 @@
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -91,6 +93,9 @@ bool sameValue(const Value& a, const Value& b) {
     }
 }
 
+// A dictionary key as the file has it: a leading "$" doubled, so that no key reads as the data marker.
+std::string fileKey(const std::string& key) { return key.starts_with('$') ? "$" + key : key; }
+
 Value encodeForFile(const Value& value) {
     switch (value.type()) {
     case Value::value_t::binary: {
@@ -107,14 +112,22 @@ Value encodeForFile(const Value& value) {
     case Value::value_t::object: {
         Value object = Value::object();
         for (auto item = value.begin(); item != value.end(); ++item) {
-            const std::string& key = item.key();
-            object[key.starts_with('$') ? "$" + key : key] = encodeForFile(item.value());
+            object[fileKey(item.key())] = encodeForFile(item.value());
         }
         return object;
     }
     default:
         return value;
     }
+}
+
+// What a top-level key and its value add to the file's text, the separator between members aside: the
+// file is its dictionary dumped with an indent of 2, so a member is exactly the one-member dictionary's
+// text without its "{\n" and "\n}".
+std::size_t memberBytes(const std::string& key, const Value& value) {
+    Value single = Value::object();
+    single[fileKey(key)] = encodeForFile(value);
+    return single.dump(2, ' ', false, Value::error_handler_t::replace).size() - 4;
 }
 
 // The inverse of encodeForFile. Returns an empty text or what makes the file's value unreadable.
@@ -167,6 +180,16 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     loadLocked();
 }
 
+UserDefaults::~UserDefaults() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        due_ = std::chrono::steady_clock::now();
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
 std::filesystem::path UserDefaults::standardFile() {
     const std::filesystem::path config = configHome();
     return config.empty() ? config : config / "Tavrilo" / "defaults.json";
@@ -217,7 +240,11 @@ void UserDefaults::loadLocked() {
         keepBrokenFileAside("it does not hold a dictionary");
         return;
     }
-    values_ = std::move(decoded);
+    for (auto item = decoded.begin(); item != decoded.end(); ++item) {
+        const std::size_t bytes = memberBytes(item.key(), item.value());
+        values_[item.key()] = Entry{std::make_shared<const Value>(std::move(item.value())), bytes};
+        memberBytes_ += bytes;
+    }
     fileWritable_ = true;
 }
 
@@ -243,28 +270,97 @@ void UserDefaults::keepBrokenFileAside(const std::string& reason) {
          ") nor moved aside; preferences stay in memory and are not saved.");
 }
 
-bool UserDefaults::saveChangeLocked() {
-    if (file_.empty()) return true;
+std::size_t UserDefaults::fileBytesLocked() const {
+    // "{\n", the members joined by ",\n", "\n}" and the closing line break; "{}\n" when empty.
+    return memberBytes_ + 2 * values_.size() + 3;
+}
+
+void UserDefaults::noteChangeLocked() {
+    if (file_.empty()) return;
     if (!fileWritable_) {
         writeError_ = "The preferences are not saved: the file \u201c" + file_.string() +
                       "\u201d could not be used nor moved aside.";
-        return true;
+        return;
     }
-    const std::string text =
-        encodeForFile(values_).dump(2, ' ', false, Value::error_handler_t::replace) + "\n";
-    if (text.size() > kMaxFileBytes) return false;
-    FileResult result = createDirectories(file_.parent_path());
-    if (result) result = atomicWrite(file_, text);
-    if (result) {
-        writeError_.clear();
-        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!dirty_) {
+        dirty_ = true;
+        due_ = now + kWriteDelay;
+    } else if (failures_ > 0) {
+        // A change while a failed write waits for its retry: try again soon, as the change is new.
+        due_ = std::min(due_, now + kWriteDelay);
     }
-    std::string error =
-        "The preferences could not be saved in \u201c" + file_.string() + "\u201d. " + result.error;
-    // A change a second can fail the same way each time; one warning per reason is enough.
-    if (error != writeError_) warn(error);
-    writeError_ = std::move(error);
-    return true;
+    if (!writer_.joinable()) writer_ = std::thread([this] { writeLoop(); });
+    wake_.notify_all();
+}
+
+void UserDefaults::writeLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (!dirty_) {
+            if (stopping_) return;
+            wake_.wait(lock);
+            continue;
+        }
+        if (!stopping_ && std::chrono::steady_clock::now() < due_) {
+            wake_.wait_until(lock, due_);
+            continue;
+        }
+        // The store as it is now: the values are shared, not copied, and encoded outside the lock.
+        const Entries snapshot = values_;
+        const std::size_t expectedBytes = fileBytesLocked();
+        dirty_ = false;
+        ++writesStarted_;
+        lock.unlock();
+
+        Value file = Value::object();
+        for (const auto& [key, entry] : snapshot)
+            file[fileKey(key)] = encodeForFile(*entry.value);
+        const std::string text = file.dump(2, ' ', false, Value::error_handler_t::replace) + "\n";
+        assert(text.size() == expectedBytes);
+        (void)expectedBytes;
+        FileResult result = createDirectories(file_.parent_path());
+        if (result) result = atomicWrite(file_, text);
+
+        lock.lock();
+        ++writesEnded_;
+        const auto now = std::chrono::steady_clock::now();
+        if (result) {
+            writeError_.clear();
+            failures_ = 0;
+            // Changes made during the write wait for the next round.
+            due_ = now + kWriteDelay;
+        } else {
+            std::string error =
+                "The preferences could not be saved in \u201c" + file_.string() + "\u201d. " + result.error;
+            // A change a second can fail the same way each time; one warning per reason is enough.
+            if (error != writeError_) warn(error);
+            writeError_ = std::move(error);
+            dirty_ = true;
+            ++failures_;
+            auto pause = kFirstRetryDelay;
+            for (int i = 1; i < failures_ && pause < kLongestRetryDelay; ++i)
+                pause *= 2;
+            due_ = now + std::min(pause, kLongestRetryDelay);
+        }
+        settled_.notify_all();
+        // At the end one more attempt is all a failing disk gets.
+        if (stopping_ && !result) return;
+    }
+}
+
+void UserDefaults::flush() {
+    std::unique_lock lock(mutex_);
+    if (!dirty_ && writesStarted_ == writesEnded_) return;
+    // A write that has started may lack the latest changes: wait for one that starts after this call.
+    const std::uint64_t ticket = writesStarted_;
+    while (writesEnded_ <= ticket && (dirty_ || writesStarted_ != writesEnded_)) {
+        // Again after each write that ends: one that failed before this call must not make it wait
+        // for the retry's pause.
+        due_ = std::chrono::steady_clock::now();
+        wake_.notify_all();
+        settled_.wait(lock);
+    }
 }
 
 std::string UserDefaults::writeError() const {
@@ -274,13 +370,17 @@ std::string UserDefaults::writeError() const {
 
 bool UserDefaults::contains(std::string_view key) const {
     const std::lock_guard lock(mutex_);
-    return values_.contains(std::string(key));
+    return values_.find(key) != values_.end();
 }
 
 std::optional<UserDefaults::Value> UserDefaults::value(std::string_view key) const {
-    const std::lock_guard lock(mutex_);
-    const auto found = values_.find(std::string(key));
-    if (found == values_.end()) return std::nullopt;
+    std::shared_ptr<const Value> found;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto entry = values_.find(key);
+        if (entry == values_.end()) return std::nullopt;
+        found = entry->second.value;
+    }
     return *found;
 }
 
@@ -351,21 +451,24 @@ bool UserDefaults::set(std::string_view key, Value value) {
         warn("The preference \u201c" + std::string(key) + "\u201d was not stored: it is " + problem + ".");
         return false;
     }
-    const std::lock_guard lock(mutex_);
+    // Measured before taking the lock: the cost grows with this value, never with the store.
     const std::string name(key);
+    const std::size_t bytes = memberBytes(name, value);
+    auto shared = std::make_shared<const Value>(std::move(value));
+    const std::lock_guard lock(mutex_);
     const auto found = values_.find(name);
-    if (found != values_.end() && sameValue(*found, value)) return true;
-    std::optional<Value> previous;
-    if (found != values_.end()) previous = std::move(*found);
-    values_[name] = std::move(value);
-    if (saveChangeLocked()) return true;
-    if (previous)
-        values_[name] = std::move(*previous);
-    else
-        values_.erase(name);
-    warn("The preference \u201c" + name + "\u201d was not stored: the preferences file would be " +
-         tooLarge() + ".");
-    return false;
+    if (found != values_.end() && sameValue(*found->second.value, *shared)) return true;
+    const std::size_t members = memberBytes_ - (found != values_.end() ? found->second.fileBytes : 0) + bytes;
+    const std::size_t fileBytes = members + 2 * (values_.size() + (found != values_.end() ? 0 : 1)) + 3;
+    if (!file_.empty() && fileWritable_ && fileBytes > kMaxFileBytes) {
+        warn("The preference \u201c" + name + "\u201d was not stored: the preferences file would be " +
+             tooLarge() + ".");
+        return false;
+    }
+    values_[name] = Entry{std::move(shared), bytes};
+    memberBytes_ = members;
+    noteChangeLocked();
+    return true;
 }
 
 bool UserDefaults::setData(std::string_view key, std::span<const std::uint8_t> bytes) {
@@ -375,7 +478,11 @@ bool UserDefaults::setData(std::string_view key, std::span<const std::uint8_t> b
 void UserDefaults::remove(std::string_view key) {
     const std::lock_guard lock(mutex_);
     // Removing only shrinks the file, so it always fits.
-    if (values_.erase(std::string(key)) > 0) saveChangeLocked();
+    const auto found = values_.find(key);
+    if (found == values_.end()) return;
+    memberBytes_ -= found->second.fileBytes;
+    values_.erase(found);
+    noteChangeLocked();
 }
 
 } // namespace tavrilo::platform

@@ -2,14 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tavrilo::platform {
@@ -28,14 +33,17 @@ namespace tavrilo::platform {
 // - boolValue reads the integers 0 and 1 as false and true.
 // Text is never read as a number or a bool ("5" is not 5), nor a number as text.
 //
-// A store made with a file loads it at construction and writes the whole store back atomically after
-// every change that alters a value (setting an equal value writes nothing). A file that cannot be read
-// or understood is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" with a warning in the log, and the store
-// starts empty; when even that rename fails, the store keeps working in memory and never writes over
-// the file. A file larger than kMaxFileBytes or nested deeper than kMaxDepth counts as not understood,
-// and a value that would take the file past either limit is refused. Failed writes are logged once per
-// reason and reported by writeError(); the memory stays authoritative and the next change writes the
-// whole store again, so a later successful write carries every earlier change.
+// A store made with a file loads it at construction. Changes go to memory at once, where every read sees
+// them, and a writer thread of the store writes the whole store back atomically shortly after (setting
+// an equal value writes nothing): changes within kWriteDelay share one write, and no change waits for
+// the disk, whatever the file's size. flush() and the destructor write what is still pending. A file
+// that cannot be read or understood is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" with a warning in
+// the log, and the store starts empty; when even that rename fails, the store keeps working in memory
+// and never writes over the file. A file larger than kMaxFileBytes or nested deeper than kMaxDepth
+// counts as not understood, and a value that would take the file past either limit is refused. Failed
+// writes are logged once per reason and reported by writeError(); the memory stays authoritative, the
+// file keeps its last complete content, and the write is tried again after a pause (sooner when
+// another change comes), so a later successful write carries every earlier change.
 //
 // On disk the file is one JSON object. Data is written as {"$data": "<base64>"}; to keep that form
 // unambiguous, every dictionary key that starts with "$" is written with one more "$" in front
@@ -48,16 +56,24 @@ public:
 
     // A preferences file holds a few kilobytes. The largest real content is the current look with the
     // text of its LUT embedded, under 10 MiB for the largest (65-point) table; beyond this a file only
-    // slows every start and every change (the whole file is rewritten each time).
+    // slows every start and every write (the whole file is rewritten each time).
     static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
     // Levels of arrays and dictionaries in the file, its own dictionary and each data value's marker
     // dictionary included; the same bound as a style file's.
     static constexpr int kMaxDepth = 256;
 
+    // How long the writer waits after a change for more changes to write with it.
+    static constexpr std::chrono::milliseconds kWriteDelay{200};
+    // The pause before a failed write is tried again, doubling up to the longest.
+    static constexpr std::chrono::milliseconds kFirstRetryDelay{1000};
+    static constexpr std::chrono::milliseconds kLongestRetryDelay{60000};
+
     // A store in memory only: nothing is read or written.
     UserDefaults();
     // A store kept in `file`; its folder is created with missing parents on the first write.
     explicit UserDefaults(std::filesystem::path file);
+    // Writes what is still pending (see flush).
+    ~UserDefaults();
 
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -85,22 +101,48 @@ public:
     bool setData(std::string_view key, std::span<const std::uint8_t> bytes);
     void remove(std::string_view key);
 
-    // Why the last change could not be saved, one English text naming the file; empty after a change
-    // was saved (and for a store in memory). Safe to call from any thread.
+    // Writes every change made so far now, without waiting for kWriteDelay or a retry's pause, and
+    // returns when the write has ended; whether it failed tells writeError(). Returns at once when
+    // nothing is pending. For the end of the application, and for tests that read the file.
+    void flush();
+
+    // Why the last write failed, one English text naming the file; empty after a write succeeded (and
+    // for a store in memory). Safe to call from any thread.
     std::string writeError() const;
 
 private:
+    // A top-level value, shared with the writer's copy of the store so that taking that copy costs
+    // nothing per byte; `fileBytes` is what the value and its key add to the file.
+    struct Entry {
+        std::shared_ptr<const Value> value;
+        std::size_t fileBytes = 0;
+    };
+    using Entries = std::map<std::string, Entry, std::less<>>;
+
     void loadLocked();
     void keepBrokenFileAside(const std::string& reason);
-    // Writes the store after a change. False, with nothing written, when the file would pass
-    // kMaxFileBytes.
-    bool saveChangeLocked();
+    // Notes a change for the writer (starting it on the first one).
+    void noteChangeLocked();
+    void writeLoop();
+    std::size_t fileBytesLocked() const;
 
     mutable std::mutex mutex_;
     std::filesystem::path file_;
     bool fileWritable_ = false;
-    Value values_ = Value::object();
+    Entries values_;
+    std::size_t memberBytes_ = 0; // the sum of the entries' fileBytes
     std::string writeError_;
+
+    // The writer, under mutex_.
+    std::thread writer_;
+    std::condition_variable wake_;    // a change, a flush or the end
+    std::condition_variable settled_; // a write ended
+    bool dirty_ = false;              // the file lacks a change
+    bool stopping_ = false;
+    int failures_ = 0; // writes failed in a row
+    std::chrono::steady_clock::time_point due_;
+    std::uint64_t writesStarted_ = 0;
+    std::uint64_t writesEnded_ = 0;
 };
 
 } // namespace tavrilo::platform

@@ -151,20 +151,54 @@ FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::u
 }
 
 FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.empty() || !path.has_filename()) return {false, "Could not create a file without a name."};
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        return {false, detail::failure("Could not create", path, EEXIST)};
+    const NewFile file{path, bytes};
+    return createExclusiveSet(std::span(&file, 1));
+}
 
-    std::filesystem::path temporary;
-    int fd = -1;
-    if (FileResult written = writeTemporary(path, bytes, temporary, fd); !written) return written;
-    if (const int error = detail::renameNoReplace(temporary, path); error != 0) {
-        discardTemporary(temporary, fd);
-        return {false, detail::failure("Could not create", path, error)};
+FileResult createExclusiveSet(std::span<const NewFile> files) {
+    std::error_code ec;
+    for (const NewFile& file : files) {
+        if (file.path.empty() || !file.path.has_filename())
+            return {false, "Could not create a file without a name."};
+        if (std::filesystem::exists(std::filesystem::symlink_status(file.path, ec)))
+            return {false, detail::failure("Could not create", file.path, EEXIST)};
     }
-    closeTemporary(fd);
-    syncFolderAfterRename(path);
+    struct Written {
+        std::filesystem::path temporary;
+        int fd = -1;
+        bool placed = false;
+    };
+    std::vector<Written> written;
+    written.reserve(files.size());
+    // Undoes the set: the files already placed were made by this call, so removing them loses nothing.
+    const auto undo = [&](FileResult failed) {
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (written[i].placed) {
+                ::unlink(files[i].path.c_str());
+                closeTemporary(written[i].fd);
+            } else {
+                discardTemporary(written[i].temporary, written[i].fd);
+            }
+        }
+        return failed;
+    };
+    for (const NewFile& file : files) {
+        Written next;
+        if (FileResult result = writeTemporary(file.path, file.bytes, next.temporary, next.fd); !result)
+            return undo(std::move(result));
+        written.push_back(std::move(next));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const int error = detail::renameNoReplace(written[i].temporary, files[i].path); error != 0)
+            return undo({false, detail::failure("Could not create", files[i].path, error)});
+        written[i].placed = true;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        closeTemporary(written[i].fd);
+        // One flush per folder: a set lies in one folder as a rule.
+        if (i == 0 || files[i].path.parent_path() != files[i - 1].path.parent_path())
+            syncFolderAfterRename(files[i].path);
+    }
     return {true, {}};
 }
 

@@ -42,6 +42,17 @@ FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::u
 FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes);
 FileResult createExclusive(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Creates a set of files that belong together, all or none: every content is written aside first, and
+// only when all of it is on disk are the files moved into place, each only when nothing exists under
+// its name. When any step fails, the files already moved are removed again and no temporary stays, so
+// a full disk or an existing name leaves nothing of the set behind. The error names the file that
+// failed and the system's reason.
+struct NewFile {
+    std::filesystem::path path;
+    std::string_view bytes;
+};
+FileResult createExclusiveSet(std::span<const NewFile> files);
+
 // Copies the regular file `from` to `to` only when nothing exists under `to` yet, streaming it in chunks
 // (a large video is never held in memory). Like createExclusive, the copy is written aside and moved
 // into place in one step; an existing target is never touched and makes the call fail with `exists`.

@@ -42,6 +42,21 @@ void copyFrameRows(const PublishedFrame& frame, std::uint8_t* target, std::size_
         std::memcpy(target + targetBytesPerRow * std::size_t(y), rowOf(frame, y), row);
 }
 
+void convertFrameToR210(const PublishedFrame& frame, std::uint8_t* target, std::size_t targetBytesPerRow) {
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* __restrict in = rowOf(frame, y);
+        std::uint8_t* __restrict out = target + targetBytesPerRow * std::size_t(y);
+        for (int x = 0; x < frame.width; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, in + 4 * x, 4);
+            out[4 * x] = std::uint8_t(word >> 24);
+            out[4 * x + 1] = std::uint8_t(word >> 16);
+            out[4 * x + 2] = std::uint8_t(word >> 8);
+            out[4 * x + 3] = std::uint8_t(word);
+        }
+    }
+}
+
 void convertFrameToYuyv(const PublishedFrame& frame, std::uint8_t* target, std::size_t targetBytesPerRow) {
     const int fullPairs = frame.width / 2;
     for (int y = 0; y < frame.height; ++y) {

@@ -8,6 +8,7 @@
 #include <spa/pod/builder.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -23,8 +24,20 @@ namespace {
 
 constexpr std::string_view kLog = "publish";
 constexpr std::uint32_t kNoFormat = SPA_VIDEO_FORMAT_UNKNOWN;
-constexpr std::uint32_t kTenBitFormat = SPA_VIDEO_FORMAT_xRGB_210LE;
+// The ten-bit linear copy in its own word order, and byte-swapped as "r210", the one packed ten-bit
+// RGB layout that GStreamer's PipeWire source can ask for.
+constexpr std::uint32_t kTenBitFormats[] = {SPA_VIDEO_FORMAT_r210, SPA_VIDEO_FORMAT_xRGB_210LE};
 constexpr int kFramesBeforeAnnouncing = 5;
+// A measured rate is announced anew once it has held for this many frames.
+constexpr int kFramesBeforeNewRate = 15;
+// The rate is the median of this many recent frame intervals, so a slow start or a late frame does
+// not set it.
+constexpr std::size_t kRateIntervals = 15;
+
+bool isTenBit(std::uint32_t format) {
+    return std::find(std::begin(kTenBitFormats), std::end(kTenBitFormats), format) !=
+           std::end(kTenBitFormats);
+}
 
 void initPipeWireOnce() {
     static std::once_flag once;
@@ -71,8 +84,13 @@ struct PipeWireFrameServer::Impl {
     std::atomic<std::size_t> sent{0};
     std::atomic<std::uint64_t> frameSize{0};
     std::atomic<int> frameRate{30};
-    double lastTime = -1;    // the engine's capture queue only
-    double meanInterval = 0; // likewise
+    int streamRate = 0; // the rate the stream's formats say (loop thread)
+    // The engine's capture queue only:
+    double lastTime = -1;
+    std::array<double, kRateIntervals> intervals{};
+    std::size_t intervalCount = 0;
+    int measuredRate = 0;
+    int sameRateFrames = 0;
     std::uint64_t lastSize = 0;
     int sameSizeFrames = 0;
 
@@ -241,34 +259,10 @@ struct PipeWireFrameServer::Impl {
         }();
         pw_stream_add_listener(stream, &streamListener, &streamEvents, this);
 
-        std::uint8_t memory[1024];
+        std::uint8_t memory[2048];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory, sizeof memory);
-        const spa_pod* params[3];
-        std::uint32_t count = 0;
-        const spa_rectangle rect{std::uint32_t(width), std::uint32_t(height)};
-        const spa_fraction rate{std::uint32_t(frameRate.load()), 1};
-        params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
-            SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
-            SPA_FORMAT_VIDEO_format,
-            SPA_POD_CHOICE_ENUM_Id(3, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRA),
-            SPA_FORMAT_VIDEO_size, SPA_POD_Rectangle(&rect), SPA_FORMAT_VIDEO_framerate,
-            SPA_POD_Fraction(&rate)));
-        params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
-            SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
-            SPA_FORMAT_VIDEO_format, SPA_POD_Id(SPA_VIDEO_FORMAT_YUY2), SPA_FORMAT_VIDEO_size,
-            SPA_POD_Rectangle(&rect), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
-            SPA_FORMAT_VIDEO_colorMatrix, SPA_POD_Id(SPA_VIDEO_COLOR_MATRIX_BT601),
-            SPA_FORMAT_VIDEO_colorRange, SPA_POD_Id(SPA_VIDEO_COLOR_RANGE_16_235)));
-        if (tenBit)
-            params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-                &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
-                SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
-                SPA_FORMAT_VIDEO_format, SPA_POD_Id(kTenBitFormat), SPA_FORMAT_VIDEO_size,
-                SPA_POD_Rectangle(&rect), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
-                SPA_FORMAT_VIDEO_transferFunction, SPA_POD_Id(SPA_VIDEO_TRANSFER_GAMMA10),
-                SPA_FORMAT_VIDEO_colorPrimaries, SPA_POD_Id(SPA_VIDEO_COLOR_PRIMARIES_BT709)));
+        const spa_pod* params[kMaxFormats];
+        const std::uint32_t count = buildFormats(builder, params, width, height, frameRate.load());
         const auto flags = pw_stream_flags(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS);
         if (pw_stream_connect(stream, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, count) < 0) {
             log(LogLevel::Warning, kLog, "cannot connect the PipeWire stream");
@@ -276,6 +270,55 @@ struct PipeWireFrameServer::Impl {
             return;
         }
         streamSize = size;
+        streamRate = frameRate.load();
+    }
+
+    static constexpr std::uint32_t kMaxFormats = 6;
+
+    // The formats offered, each one fixed, so that a client that takes any format gets a complete one:
+    // BGRx first (what most readers take), then BGRA, YUY2 for webcam readers, and the ten-bit copies
+    // when this server makes them. The size and rate are the frames' own.
+    std::uint32_t buildFormats(spa_pod_builder& builder, const spa_pod** params, int width, int height,
+                               int rate) const {
+        const spa_rectangle rect{std::uint32_t(width), std::uint32_t(height)};
+        const spa_fraction fraction{std::uint32_t(rate), 1};
+        std::uint32_t count = 0;
+        for (const std::uint32_t format : {SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRA})
+            params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+                &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+                SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
+                SPA_FORMAT_VIDEO_format, SPA_POD_Id(format), SPA_FORMAT_VIDEO_size, SPA_POD_Rectangle(&rect),
+                SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&fraction)));
+        params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+            SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
+            SPA_FORMAT_VIDEO_format, SPA_POD_Id(SPA_VIDEO_FORMAT_YUY2), SPA_FORMAT_VIDEO_size,
+            SPA_POD_Rectangle(&rect), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&fraction),
+            SPA_FORMAT_VIDEO_colorMatrix, SPA_POD_Id(SPA_VIDEO_COLOR_MATRIX_BT601),
+            SPA_FORMAT_VIDEO_colorRange, SPA_POD_Id(SPA_VIDEO_COLOR_RANGE_16_235)));
+        if (tenBit)
+            for (const std::uint32_t format : kTenBitFormats)
+                params[count++] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+                    &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+                    SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
+                    SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format, SPA_POD_Id(format),
+                    SPA_FORMAT_VIDEO_size, SPA_POD_Rectangle(&rect), SPA_FORMAT_VIDEO_framerate,
+                    SPA_POD_Fraction(&fraction), SPA_FORMAT_VIDEO_transferFunction,
+                    SPA_POD_Id(SPA_VIDEO_TRANSFER_GAMMA10), SPA_FORMAT_VIDEO_colorPrimaries,
+                    SPA_POD_Id(SPA_VIDEO_COLOR_PRIMARIES_BT709)));
+        return count;
+    }
+
+    // Offers the formats again with the newest measured rate; clients that connect from now on get it.
+    void updateRate() {
+        const int rate = frameRate.load();
+        if (!stream || streamSize == 0 || rate == streamRate) return;
+        std::uint8_t memory[2048];
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(memory, sizeof memory);
+        const spa_pod* params[kMaxFormats];
+        const int width = int(streamSize >> 32), height = int(streamSize & 0xffffffffu);
+        const std::uint32_t count = buildFormats(builder, params, width, height, rate);
+        if (pw_stream_update_params(stream, params, count) == 0) streamRate = rate;
     }
 
     void formatChanged(std::uint32_t id, const spa_pod* param) {
@@ -310,8 +353,8 @@ struct PipeWireFrameServer::Impl {
             if (latest < 0) return;
             const Slot& newest = slots[latest];
             const bool tenBitFrame = newest.format == PublishedPixelFormat::bgr10a2;
-            if (target == kNoFormat || tenBitFrame != (target == kTenBitFormat) ||
-                newest.width != negotiatedWidth || newest.height != negotiatedHeight)
+            if (target == kNoFormat || tenBitFrame != isTenBit(target) || newest.width != negotiatedWidth ||
+                newest.height != negotiatedHeight)
                 return; // a frame made before the newest negotiation
             slot = latest;
             reading = slot;
@@ -329,6 +372,8 @@ struct PipeWireFrameServer::Impl {
                 auto* pixels = static_cast<std::uint8_t*>(data.data);
                 if (target == SPA_VIDEO_FORMAT_YUY2)
                     convertFrameToYuyv(source, pixels, stride);
+                else if (target == SPA_VIDEO_FORMAT_r210)
+                    convertFrameToR210(source, pixels, stride);
                 else
                     copyFrameRows(source, pixels, stride);
                 data.chunk->offset = 0;
@@ -348,6 +393,7 @@ struct PipeWireFrameServer::Impl {
     void wakeUp() {
         if (stopped || !core) return;
         makeStream();
+        updateRate();
         if (stream && streaming && pw_stream_is_driving(stream)) pw_stream_trigger_process(stream);
     }
 
@@ -407,15 +453,23 @@ std::size_t PipeWireFrameServer::framesSent() const { return impl_->sent.load();
 WantedFrames PipeWireFrameServer::wantedFrames() const {
     const std::uint32_t format = impl_->format.load();
     if (impl_->clients.load() == 0 || !impl_->streaming.load() || format == kNoFormat) return {};
-    return {format != kTenBitFormat, format == kTenBitFormat};
+    return {!isTenBit(format), isTenBit(format)};
 }
 
 void PipeWireFrameServer::noteFrame(int width, int height, double time) {
     Impl& impl = *impl_;
+    bool announce = false;
     if (impl.lastTime >= 0 && time > impl.lastTime) {
-        const double interval = time - impl.lastTime;
-        impl.meanInterval = impl.meanInterval > 0 ? 0.9 * impl.meanInterval + 0.1 * interval : interval;
-        impl.frameRate = std::clamp(int(std::lround(1.0 / impl.meanInterval)), 1, 240);
+        impl.intervals[impl.intervalCount++ % kRateIntervals] = time - impl.lastTime;
+        std::array<double, kRateIntervals> sorted = impl.intervals;
+        const std::size_t count = std::min(impl.intervalCount, kRateIntervals);
+        std::nth_element(sorted.begin(), sorted.begin() + count / 2, sorted.begin() + count);
+        const int rate = std::clamp(int(std::lround(1.0 / sorted[count / 2])), 1, 240);
+        impl.sameRateFrames = rate == impl.measuredRate ? impl.sameRateFrames + 1 : 1;
+        impl.measuredRate = rate;
+        // The first rate goes with the size; a later one once it has held.
+        if (impl.frameSize.load() == 0 || impl.sameRateFrames >= kFramesBeforeNewRate)
+            announce = impl.frameRate.exchange(rate) != rate && impl.frameSize.load() != 0;
     }
     impl.lastTime = time;
     if (width <= 0 || height <= 0) return;
@@ -423,8 +477,9 @@ void PipeWireFrameServer::noteFrame(int width, int height, double time) {
     const std::uint64_t size = packSize(width, height);
     impl.sameSizeFrames = size == impl.lastSize ? impl.sameSizeFrames + 1 : 1;
     impl.lastSize = size;
-    if (impl.sameSizeFrames >= kFramesBeforeAnnouncing && impl.frameSize.exchange(size) != size && impl.wake)
-        pw_loop_signal_event(pw_thread_loop_get_loop(impl.loop), impl.wake);
+    if (impl.sameSizeFrames >= kFramesBeforeAnnouncing && impl.frameSize.exchange(size) != size)
+        announce = true;
+    if (announce && impl.wake) pw_loop_signal_event(pw_thread_loop_get_loop(impl.loop), impl.wake);
 }
 
 bool PipeWireFrameServer::publishFrame(const PublishedFrame& frame) {

@@ -325,6 +325,23 @@ private slots:
         }
     }
 
+    // A snapshot that could not be written keeps the system's reason in every shipped language.
+    void aFailedSnapshotKeepsItsReasonInEveryLanguage() {
+        const std::string reason = "Could not write \u201c/home/u/Pictures/Tavrilo Snapshots/2026-01-02 "
+                                   "10.00.00-output.png\u201d: File too "
+                                   "large.";
+        const std::string text = "PNG не записался: " + reason;
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            const ShippedCatalogue catalogue(QString::fromLatin1(language));
+            QVERIFY(catalogue.loaded());
+            const QString shown = engineText(text);
+            QVERIFY2(shown.endsWith(QString::fromStdString(": " + reason)), qPrintable(shown));
+            QVERIFY2(shown != QString::fromStdString(text), qPrintable(shown));
+            if (QLatin1String(language) != QLatin1String("uk"))
+                QVERIFY2(!hasCyrillic(shown), qPrintable(shown));
+        }
+    }
+
     void englishOverTheEngine() {
         const ShippedCatalogue english(QStringLiteral("en"));
         QVERIFY(english.loaded());

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 using namespace tavrilo;
@@ -29,6 +32,22 @@ class AppModelFrameTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder_;
     std::shared_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<AppModel> model_;
+    std::map<QByteArray, QByteArray> savedEnvironment_; // put back after each test
+
+    void setEnvironment(const char* name, const QString& value) {
+        savedEnvironment_.try_emplace(name, qgetenv(name));
+        qputenv(name, value.toUtf8());
+    }
+
+    // Points the XDG Pictures folder at `pictures`, through a configuration folder of the test's own.
+    void usePicturesFolder(const QString& pictures) {
+        QVERIFY(QDir().mkpath(folder_->filePath("config")));
+        QFile dirs(folder_->filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+        dirs.close();
+        setEnvironment("XDG_CONFIG_HOME", folder_->filePath("config"));
+    }
 
     AppModel& makeModel(bool withEngine = true) {
         AppModel::Options options = test::modelOptions(*folder_, defaults_);
@@ -72,6 +91,13 @@ private slots:
     void cleanup() {
         model_.reset();
         folder_.reset();
+        for (const auto& [name, value] : savedEnvironment_) {
+            if (value.isNull())
+                qunsetenv(name.constData());
+            else
+                qputenv(name.constData(), value);
+        }
+        savedEnvironment_.clear();
     }
 
     // A camera's stored framing comes back when it starts; a broken record resets the engine and
@@ -195,13 +221,7 @@ private slots:
         QFETCH(bool, blocked);
         const QString pictures = folder_->filePath("Bilder");
         QVERIFY(QDir().mkpath(pictures));
-        QVERIFY(QDir().mkpath(folder_->filePath("config")));
-        QFile dirs(folder_->filePath("config/user-dirs.dirs"));
-        QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
-        dirs.close();
-        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", folder_->filePath("config").toUtf8());
+        usePicturesFolder(pictures);
         const QString target = pictures + u8("/Tavrilo Snapshots");
         if (blocked) {
             QFile file(target);
@@ -229,10 +249,28 @@ private slots:
             for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
                 QVERIFY2(QFile::exists(base + suffix), suffix);
         }
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+
+    // A snapshot cut short by a kill leaves its temporaries in the snapshots folder; the start-up
+    // clean-up removes them there as in the other folders, and leaves finished snapshots alone.
+    void staleSnapshotTemporariesAreRemovedAtStart() {
+        const QString pictures = folder_->filePath("Pictures");
+        usePicturesFolder(pictures);
+        setEnvironment("XDG_DATA_HOME", folder_->filePath("data"));
+
+        const std::filesystem::path snapshots = AppModel::snapshotsFolder();
+        QCOMPARE(QString::fromStdString(snapshots.string()), pictures + u8("/Tavrilo Snapshots"));
+        std::filesystem::create_directories(snapshots);
+        const std::filesystem::path stale = snapshots / ".2026-01-02 10.00.00-input.png.tmp-a1B2c3";
+        const std::filesystem::path kept = snapshots / "2026-01-02 10.00.00-input.png";
+        for (const auto& path : {stale, kept}) {
+            QVERIFY(platform::atomicWrite(path, std::string_view("png")));
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::minutes(5));
+        }
+        AppModel::removeLeftOverTemporaries();
+        QVERIFY(!std::filesystem::exists(stale));
+        QVERIFY(std::filesystem::exists(kept));
     }
 };
 

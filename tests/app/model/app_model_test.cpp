@@ -404,17 +404,20 @@ private slots:
         };
         block();
         model.setCinemaBars(1);
+        fixture.defaults->flush(); // the write happens behind the caller's back
         model.refreshStatus();
         const QString told = model.errorMessage();
         QVERIFY2(told.startsWith(QStringLiteral("Настройки не сохраняются: ")), qPrintable(told));
         QVERIFY(told.contains(QStringLiteral("defaults.json")));
         model.setErrorMessage({});
         model.setCinemaBars(2);
+        fixture.defaults->flush();
         model.refreshStatus();
         QVERIFY(model.errorMessage().isEmpty()); // once, not on every poll
 
         std::filesystem::remove(folder);
         model.setAperture(40);
+        fixture.defaults->flush();
         model.refreshStatus();
         QVERIFY(fixture.defaults->writeError().empty());
         QVERIFY(model.errorMessage().isEmpty());
@@ -424,6 +427,7 @@ private slots:
 
         block();
         model.setCinemaBars(0);
+        fixture.defaults->flush();
         model.refreshStatus();
         QVERIFY(model.errorMessage().startsWith(QStringLiteral("Настройки не сохраняются: ")));
     }

@@ -4,6 +4,7 @@
 #include "engine_test_support.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
+#include "platform/video/capture_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,9 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sys/wait.h>
+#include <thread>
 
 using namespace tavrilo;
 using namespace tavrilo::platform;
@@ -209,7 +215,7 @@ protected:
 namespace {
 
 // In a child process: writes a snapshot with files limited to 4 KB and exits 0 when the writer
-// reported the failed picture.
+// reported the failed set with the system's reason.
 [[noreturn]] void writeUnderSizeLimit(const std::array<QLCameraEngine::SnapshotPicture, 3>& all,
                                       const fs::path& dir) {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -218,13 +224,16 @@ namespace {
     std::string error;
     bool written = true;
     QLCameraEngine::writeSnapshot(
-        all, "text", dir,
+        all, "text", dir, true,
         [&](std::optional<std::string> base, std::string e) {
             written = bool(base);
             error = std::move(e);
         },
         nullptr);
-    std::_Exit(!written && error == "PNG не записался" ? 0 : 1);
+    const bool named =
+        error.starts_with("PNG не записался: ") && error.find(std::strerror(EFBIG)) != std::string::npos;
+    if (written || !named) std::fprintf(stderr, "writer said: %s\n", error.c_str());
+    std::_Exit(!written && named ? 0 : 1);
 }
 
 } // namespace
@@ -325,8 +334,8 @@ TEST_F(EngineFraming, TwoSnapshotsInOneSecondKeepBoth) {
         const std::string second = localTimeText("%Y-%m-%d %H.%M.%S");
         Outcome one;
         Outcome two;
-        QLCameraEngine::writeSnapshot(all, "one", folder, recordInto(one), nullptr);
-        QLCameraEngine::writeSnapshot(all, "two", folder, recordInto(two), nullptr);
+        QLCameraEngine::writeSnapshot(all, "one", folder, true, recordInto(one), nullptr);
+        QLCameraEngine::writeSnapshot(all, "two", folder, true, recordInto(two), nullptr);
         if (localTimeText("%Y-%m-%d %H.%M.%S") != second) continue;
         ASSERT_TRUE(one.base && two.base) << one.error << two.error;
         EXPECT_EQ(fs::path(*one.base).filename(), second);
@@ -347,7 +356,8 @@ TEST_F(EngineFraming, AFolderThatCannotBeWrittenGivesTheErrorAndNoFile) {
     fs::create_directories(pictures);
     fs::permissions(pictures, fs::perms::owner_read | fs::perms::owner_exec);
     Outcome noFolder;
-    QLCameraEngine::writeSnapshot(all, "text", pictures / "Tavrilo Snapshots", recordInto(noFolder), nullptr);
+    QLCameraEngine::writeSnapshot(all, "text", pictures / "Tavrilo Snapshots", true, recordInto(noFolder),
+                                  nullptr);
     EXPECT_FALSE(noFolder.base);
     EXPECT_NE(noFolder.error.find("Tavrilo Snapshots"), std::string::npos) << noFolder.error;
     EXPECT_TRUE(filesIn(pictures).empty());
@@ -357,20 +367,104 @@ TEST_F(EngineFraming, AFolderThatCannotBeWrittenGivesTheErrorAndNoFile) {
     fs::create_directories(snapshots);
     fs::permissions(snapshots, fs::perms::owner_read | fs::perms::owner_exec);
     Outcome noPicture;
-    QLCameraEngine::writeSnapshot(all, "text", snapshots, recordInto(noPicture), nullptr);
+    QLCameraEngine::writeSnapshot(all, "text", snapshots, true, recordInto(noPicture), nullptr);
     EXPECT_FALSE(noPicture.base);
-    EXPECT_EQ(noPicture.error, "PNG не записался");
+    EXPECT_TRUE(noPicture.error.starts_with("PNG не записался: ")) << noPicture.error;
+    EXPECT_NE(noPicture.error.find(std::strerror(EACCES)), std::string::npos) << noPicture.error;
     EXPECT_TRUE(filesIn(snapshots).empty());
 }
 
-TEST_F(EngineFraming, AFullDiskLeavesNoPartialFile) {
-    // A file-size limit stands in for a full disk: writes past 4 KB fail (with the signal ignored).
-    // The picture of noise encodes to about 96 KB.
-    const auto all = pictures(128, 64);
+TEST_F(EngineFraming, AFullDiskLeavesNoPartialSet) {
+    // A file-size limit stands in for a nearly full disk: writes past 4 KB fail (with the signal
+    // ignored). The flat input picture fits; the output of noise encodes to about 24 KB and does not, so
+    // the write fails half-way through the set.
+    auto all = pictures(128, 64);
+    std::fill(all[0].bgra.begin(), all[0].bgra.end(), std::uint8_t(90));
     const fs::path dir = folder / "full";
     fs::create_directories(dir);
     EXPECT_EXIT(writeUnderSizeLimit(all, dir), ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(filesIn(dir).empty());
+}
+
+TEST_F(EngineFraming, AFileCamerasSnapshotShowsThePictureAsThePreviewDoes) {
+    // The preview shows a file as it was recorded, not mirrored; its snapshot must too. A picture
+    // bright in its left quarter and dark elsewhere tells the two apart.
+    constexpr int w = 64;
+    constexpr int h = 36;
+    std::vector<std::uint8_t> rgb(std::size_t(w * h * 3));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                rgb[std::size_t((y * w + x) * 3 + c)] = x < w / 4 ? 220 : 40;
+    const fs::path picture = folder / "left-bright.png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_TRUE(png_image_write_to_file(&image, picture.c_str(), 0, rgb.data(), 0, nullptr));
+
+    QLCameraEngine::Options options = test::headlessOptions(mainQueue, {});
+    options.frameServers = std::make_shared<InProcessFrameServers>();
+    options.captureSystem = std::make_shared<FileCaptureSystem>(picture);
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    const auto cameras = engine->availableCamerasWithContinuity(false);
+    ASSERT_EQ(cameras.size(), 1u);
+    ASSERT_TRUE(cameras[0].isFile());
+    ASSERT_TRUE(engine->startCameraWithID(cameras[0].uniqueID(), &error)) << error.description;
+    ASSERT_TRUE(test::eventually([&] { return engine->latestFrame() != nullptr; }));
+
+    Outcome outcome;
+    engine->saveSnapshotToDirectory(folder / "snapshots", recordInto(outcome));
+    ASSERT_TRUE(waitFor(outcome));
+    engine->stop();
+    ASSERT_TRUE(outcome.base) << outcome.error;
+    for (const char* suffix : {"-input.png", "-output.png", "-mask.png"}) {
+        const Decoded saved = decodePng(*outcome.base + suffix);
+        ASSERT_EQ(saved.width, w) << suffix;
+        ASSERT_EQ(saved.height, h) << suffix;
+        // Green of the middle row, a few pixels in from each side.
+        const auto at = [&](int x) { return int(saved.rgb[std::size_t(((h / 2) * w + x) * 3 + 1)]); };
+        EXPECT_GT(at(3), at(w - 4) + 40) << suffix << ": the bright quarter is not on the left";
+    }
+}
+
+TEST_F(EngineFraming, AKilledWriterLeavesWholeSetsOnly) {
+    // A child writes snapshots one after another and is killed at a different moment each round;
+    // every set it leaves under a final name has all four files.
+    const auto all = pictures(320, 180);
+    const fs::path dir = folder / "killed";
+    fs::create_directories(dir);
+    const auto finishedSets = [&] {
+        const auto names = filesIn(dir);
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& name) { return name.ends_with("-settings.txt"); });
+    };
+    for (int round = 0; round < 12; ++round) {
+        const auto before = finishedSets();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                QLCameraEngine::writeSnapshot(all, "text", dir, true, nullptr, nullptr);
+        }
+        // Once the child has written a set, it is killed a little later each round, anywhere in the next.
+        const bool wrote = test::eventually([&] { return finishedSets() > before; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * round));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(wrote);
+    }
+    std::map<std::string, int> parts;
+    for (const std::string& name : filesIn(dir)) {
+        if (name.starts_with('.')) continue; // a temporary, cleaned at the next start
+        for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
+            if (name.ends_with(suffix)) ++parts[name.substr(0, name.size() - std::strlen(suffix))];
+    }
+    for (const auto& [base, count] : parts)
+        EXPECT_EQ(count, 4) << base;
 }
 
 // ---- framing ----

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <limits>
@@ -199,15 +200,18 @@ TEST_F(UserDefaultsTest, NothingIsWrittenUntilSomethingChanges) {
     EXPECT_FALSE(std::filesystem::exists(file()));
 
     ASSERT_TRUE(defaults.set("key", Value::array({Value(1), Value("a")})));
+    defaults.flush();
     ASSERT_TRUE(std::filesystem::exists(file()));
     // Mark the file: a rewrite would drop the mark.
     writeText(file(), readText(file()) + " ");
     const std::string marked = readText(file());
 
     ASSERT_TRUE(defaults.set("key", Value::array({Value(1), Value("a")})));
+    defaults.flush();
     EXPECT_EQ(readText(file()), marked);
 
     ASSERT_TRUE(defaults.set("key", Value::array({Value(1.0), Value("a")})));
+    defaults.flush();
     EXPECT_NE(readText(file()), marked);
 }
 
@@ -241,6 +245,7 @@ TEST_P(BrokenDefaultsFile, IsKeptAsideAndTheStoreStartsEmpty) {
 
     // The store works on and writes a new file beside the kept one.
     ASSERT_TRUE(defaults.set("fresh", 1));
+    defaults.flush();
     EXPECT_EQ(UserDefaults(file()).integerValue("fresh"), 1);
     EXPECT_EQ(readText(file().parent_path() / names[0]), GetParam().content);
 }
@@ -295,6 +300,7 @@ TEST_F(UserDefaultsTest, UnreadablePathIsKeptAsideToo) {
 
     UserDefaults defaults(file());
     ASSERT_TRUE(defaults.set("key", 1));
+    defaults.flush();
 
     EXPECT_EQ(UserDefaults(file()).integerValue("key"), 1);
     const auto names = namesIn(file().parent_path());
@@ -346,6 +352,7 @@ TEST_F(UserDefaultsTest, NestingUpToTheLimitIsStoredAndReadBackDeeperIsRefused) 
 TEST_F(UserDefaultsTest, AValueThatWouldMakeTheFileTooLargeIsRefused) {
     UserDefaults defaults(file());
     ASSERT_TRUE(defaults.set("key", "small"));
+    defaults.flush();
     const std::string before = readText(file());
 
     EXPECT_FALSE(defaults.set("key", std::string(UserDefaults::kMaxFileBytes, 'a')));
@@ -353,6 +360,7 @@ TEST_F(UserDefaultsTest, AValueThatWouldMakeTheFileTooLargeIsRefused) {
 
     EXPECT_EQ(defaults.stringValue("key"), "small");
     EXPECT_FALSE(defaults.contains("other"));
+    defaults.flush();
     EXPECT_EQ(readText(file()), before);
     EXPECT_TRUE(defaults.writeError().empty());
 }
@@ -360,6 +368,7 @@ TEST_F(UserDefaultsTest, AValueThatWouldMakeTheFileTooLargeIsRefused) {
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
     UserDefaults defaults(file());
     ASSERT_TRUE(defaults.set("saved", 1));
+    defaults.flush();
     EXPECT_EQ(defaults.writeError(), "");
 
     // A regular file where the folder should be: even root cannot write there.
@@ -369,7 +378,9 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
 
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(defaults.set("lost", 2));
+    defaults.flush();
     ASSERT_TRUE(defaults.set("alsoLost", 3));
+    defaults.flush();
     const std::string log = ::testing::internal::GetCapturedStderr();
 
     const std::string error = defaults.writeError();
@@ -382,6 +393,7 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
 
     std::filesystem::remove(folder);
     ASSERT_TRUE(defaults.set("next", 4));
+    defaults.flush();
     EXPECT_EQ(defaults.writeError(), "");
     const UserDefaults reloaded(file());
     EXPECT_EQ(reloaded.integerValue("lost"), 2);
@@ -392,6 +404,7 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
 TEST_F(UserDefaultsTest, AFullDiskIsReportedUntilAWriteSucceeds) {
     UserDefaults defaults(file());
     ASSERT_TRUE(defaults.set("saved", 1));
+    defaults.flush();
     const std::string before = readText(file());
     {
         // Every write past 16 bytes fails with EFBIG, as on a full disk.
@@ -402,6 +415,7 @@ TEST_F(UserDefaultsTest, AFullDiskIsReportedUntilAWriteSucceeds) {
         limited.rlim_cur = 16;
         ::setrlimit(RLIMIT_FSIZE, &limited);
         ASSERT_TRUE(defaults.set("lost", std::string(100, 'x')));
+        defaults.flush();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
     }
@@ -410,8 +424,61 @@ TEST_F(UserDefaultsTest, AFullDiskIsReportedUntilAWriteSucceeds) {
     EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
 
     ASSERT_TRUE(defaults.set("next", 2));
+    defaults.flush();
     EXPECT_EQ(defaults.writeError(), "");
     EXPECT_EQ(UserDefaults(file()).stringValue("lost"), std::string(100, 'x'));
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteIsRetriedWithoutAnotherChange) {
+    UserDefaults defaults(file());
+    const std::filesystem::path folder = file().parent_path();
+    std::filesystem::create_directories(folder.parent_path());
+    writeText(folder, "in the way");
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(defaults.set("last", 7));
+    defaults.flush();
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_NE(defaults.writeError(), "");
+
+    // The disk takes writes again; no change follows, yet the change reaches the file.
+    std::filesystem::remove(folder);
+    // The first retry comes after a second; a slow machine may take longer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!defaults.writeError().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(defaults.writeError(), "");
+    EXPECT_EQ(UserDefaults(file()).integerValue("last"), 7);
+}
+
+TEST_F(UserDefaultsTest, TheLastOfManyQuickChangesSurvivesTheEnd) {
+    {
+        UserDefaults defaults(file());
+        for (int i = 1; i <= 200; ++i) {
+            ASSERT_TRUE(defaults.set("exposure", i));
+            // Reads see each change at once, before any write.
+            ASSERT_EQ(defaults.integerValue("exposure"), i);
+        }
+        defaults.remove("exposure");
+        ASSERT_TRUE(defaults.set("exposure", 201));
+    }
+    EXPECT_EQ(UserDefaults(file()).integerValue("exposure"), 201);
+}
+
+TEST_F(UserDefaultsTest, TheSizeLimitCountsTheFileExactly) {
+    // {"key": "<n letters>"} written with its indent and final line break is n + 16 bytes; a second
+    // member adds its own text and a separator.
+    constexpr std::size_t limit = UserDefaults::kMaxFileBytes;
+    UserDefaults defaults(file());
+    EXPECT_FALSE(defaults.set("key", std::string(limit - 15, 'a')));
+    ASSERT_TRUE(defaults.set("key", std::string(limit - 16, 'a')));
+    EXPECT_FALSE(defaults.set("b", true)); // 2 + 3 + 2 + 4 bytes and ",\n"
+    defaults.remove("key");
+    ASSERT_TRUE(defaults.set("b", true));
+    EXPECT_FALSE(defaults.set("key", std::string(limit - 16 - 13 + 1, 'a')));
+    ASSERT_TRUE(defaults.set("key", std::string(limit - 16 - 13, 'a')));
+    defaults.flush();
+    EXPECT_EQ(std::filesystem::file_size(file()), limit);
+    EXPECT_EQ(defaults.writeError(), "");
 }
 
 TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReported) {
@@ -455,11 +522,13 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
             for (int i = 0; i < 25; ++i) {
                 defaults.set(numberedKey(t, i), i);
                 (void)defaults.integerValue("k0.0");
+                if (i % 10 == t) defaults.flush();
             }
         });
     }
     for (auto& writer : writers)
         writer.join();
+    defaults.flush();
 
     const UserDefaults reloaded(file());
     for (int t = 0; t < 4; ++t)

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <csignal>
 #include <functional>
+#include <string_view>
+#include <sys/resource.h>
 
 namespace tavrilo::platform {
 namespace {
@@ -124,6 +128,74 @@ TEST_F(FilesTest, CreateExclusiveInAMissingFolderFailsCleanly) {
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(std::filesystem::exists(root / "missing"));
 }
+
+TEST_F(FilesTest, CreateExclusiveSetWritesEveryFile) {
+    const std::array<NewFile, 3> set = {NewFile{root / "a-input.png", "one"},
+                                        NewFile{root / "a-output.png", "two"},
+                                        NewFile{root / "a-settings.txt", "three"}};
+    const FileResult result = createExclusiveSet(set);
+    ASSERT_TRUE(result.ok) << result.error;
+    for (const NewFile& file : set)
+        EXPECT_EQ(readText(file.path), file.bytes);
+    EXPECT_EQ(namesIn(root),
+              (std::vector<std::string>{"a-input.png", "a-output.png", "a-settings.txt", "home"}));
+}
+
+// A set that fails at any point leaves nothing of itself behind, no temporary either, and says which
+// file failed and why.
+struct FailedSetCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& root)> prepare;
+    const char* reason;
+};
+
+class CreateExclusiveSetFailure : public FilesTest, public ::testing::WithParamInterface<FailedSetCase> {};
+
+TEST_P(CreateExclusiveSetFailure, LeavesNothingOfTheSet) {
+    GetParam().prepare(root);
+    const auto before = namesIn(root);
+    const auto beforeSub = namesIn(root / "sub");
+    const std::string large(4096, 'x');
+    const std::array<NewFile, 3> set = {NewFile{root / "a-input.png", "small"},
+                                        NewFile{root / "a-output.png", large},
+                                        NewFile{root / "sub" / "a-settings.txt", "text"}};
+    FileResult result;
+    {
+        // Files past 64 bytes fail with EFBIG in the file-size case (the signal ignored), as on a
+        // nearly full disk; the first file fits.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        if (std::string_view(GetParam().name) == "FileTooLarge") limited.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        result = createExclusiveSet(set);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+    EXPECT_EQ(namesIn(root), before);
+    EXPECT_EQ(namesIn(root / "sub"), beforeSub);
+    if (!beforeSub.empty()) EXPECT_EQ(readText(root / "sub" / "a-settings.txt"), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateExclusiveSetFailure,
+    ::testing::Values(FailedSetCase{"FileTooLarge",
+                                    [](const std::filesystem::path& root) {
+                                        std::filesystem::create_directory(root / "sub");
+                                    },
+                                    "File too large"},
+                      FailedSetCase{"LastFolderMissing", [](const std::filesystem::path&) {},
+                                    "No such file or directory"},
+                      FailedSetCase{"LastNameTaken",
+                                    [](const std::filesystem::path& root) {
+                                        std::filesystem::create_directory(root / "sub");
+                                        writeText(root / "sub" / "a-settings.txt", "kept");
+                                    },
+                                    "a-settings.txt"}),
+    [](const ::testing::TestParamInfo<FailedSetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, CreateDirectoriesMakesMissingParentsAndAcceptsAnExistingFolder) {
     const auto folder = root / "a" / "b" / "c";

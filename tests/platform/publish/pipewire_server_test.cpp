@@ -109,16 +109,99 @@ std::vector<std::uint8_t> tenBitBytes() {
     return bytes;
 }
 
+// The same words most significant byte first: white is 11 1111111100 1111111100 1111111100.
+std::vector<std::uint8_t> r210Bytes() {
+    TestFrame frame;
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint32_t word : frame.words)
+        for (const int shift : {24, 16, 8, 0})
+            bytes.push_back(std::uint8_t(word >> shift));
+    return bytes;
+}
+
+const std::vector<std::uint8_t> kBgrxOfTestFrame = {255, 255, 255, 255, 0,   0,   0,   255, 0,   0,   255,
+                                                    255, 255, 0,   0,   255, 128, 128, 128, 255, 128, 128,
+                                                    128, 255, 0,   255, 0,   255, 60,  200, 10,  255};
+
 INSTANTIATE_TEST_SUITE_P(
     Table, PipeWireFormats,
-    ::testing::Values(FormatCase{"BGRx", SPA_VIDEO_FORMAT_BGRx, false, 16, {255, 255, 255, 255, 0,   0,   0,
-                                                                            255, 0,   0,   255, 255, 255, 0,
-                                                                            0,   255, 128, 128, 128, 255, 128,
-                                                                            128, 128, 255, 0,   255, 0,   255,
-                                                                            60,  200, 10,  255}},
+    ::testing::Values(FormatCase{"BGRx", SPA_VIDEO_FORMAT_BGRx, false, 16, kBgrxOfTestFrame},
                       FormatCase{"YUY2", SPA_VIDEO_FORMAT_YUY2, false, 8, kYuyvOfTestFrame},
-                      FormatCase{"TenBitLinear", SPA_VIDEO_FORMAT_xRGB_210LE, true, 16, tenBitBytes()}),
+                      FormatCase{"TenBitLinear", SPA_VIDEO_FORMAT_xRGB_210LE, true, 16, tenBitBytes()},
+                      FormatCase{"TenBitR210", SPA_VIDEO_FORMAT_r210, true, 16, r210Bytes()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// GStreamer's PipeWire source as a program runs it, linked as a session manager would link it: one
+// that takes any format starts and gets the default format, one that asks for ten bits gets the linear
+// copy; both are told the frames' rate.
+struct GstCase {
+    const char* name;
+    const char* caps;
+    const char* format; // the caps' format it must negotiate
+    bool tenBit;
+    std::vector<std::uint8_t> expected; // the first frame's bytes
+};
+void PrintTo(const GstCase& c, std::ostream* os) { *os << c.name; }
+
+class PipeWireGstClients : public PipeWireServer, public ::testing::WithParamInterface<GstCase> {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavrilo-gst-" + std::to_string(::getpid()));
+};
+
+TEST_P(PipeWireGstClients, StartAndReceiveTheirFrames) {
+    if (!test::GstClient::available()) GTEST_SKIP() << "GStreamer's pipewiresrc is not installed";
+    const GstCase& c = GetParam();
+    std::filesystem::create_directories(folder);
+    auto server = makeServer();
+    test::GstClient client(folder, "tavrilo-test-gst", c.caps, 3);
+    test::NodeLinker linker;
+    ASSERT_TRUE(linker.link("Tavrilo", "tavrilo-test-gst")) << client.log();
+    ASSERT_TRUE(publishUntil(*server, c.tenBit ? frame.tenBit() : frame.eightBit(), [&] {
+        return client.exitStatus().has_value();
+    })) << client.log();
+    EXPECT_EQ(client.exitStatus(), 0) << client.log();
+    const std::string log = client.log();
+    EXPECT_NE(log.find(std::string("format=(string)") + c.format), std::string::npos) << log;
+    EXPECT_NE(log.find("framerate=(fraction)25/1"), std::string::npos) << log;
+    const std::string frames = client.frames();
+    ASSERT_EQ(frames.size(), 3 * c.expected.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(frames.begin(), frames.begin() + std::ptrdiff_t(c.expected.size())),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PipeWireGstClients,
+                         ::testing::Values(GstCase{"AnyFormat", "", "BGRx", false, kBgrxOfTestFrame},
+                                           GstCase{"TenBit", "video/x-raw,format=r210", "r210", true,
+                                                   r210Bytes()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PipeWireServer, TheAdvertisedRateIsTheCamerasEvenAfterASlowStart) {
+    PipeWireFrameServer server("Tavrilo", FrameServerOptions{false});
+    // The first frame comes late, as while the processing warms up; then 30 a second.
+    double time = 0;
+    server.noteFrame(4, 2, time);
+    server.noteFrame(4, 2, time += 0.25);
+    for (int i = 0; i < 40; ++i)
+        server.noteFrame(4, 2, time += 1.0 / 30);
+    const auto rateSeenByANewClient = [&] {
+        PipeWireConsumer consumer("Tavrilo", SPA_VIDEO_FORMAT_BGRx);
+        EXPECT_TRUE(consumer.link());
+        EXPECT_TRUE(publishUntil(server, frame.eightBit(), [&] { return consumer.frameCount() > 0; }));
+        const auto received = consumer.latest();
+        return received ? received->rate.num / std::max(received->rate.denom, 1u) : 0u;
+    };
+    EXPECT_EQ(rateSeenByANewClient(), 30u);
+
+    // The camera switches to 60 a second at the same size.
+    for (int i = 0; i < 60; ++i)
+        server.noteFrame(4, 2, time += 1.0 / 60);
+    EXPECT_TRUE(waitFor([&] { return rateSeenByANewClient() == 60u; }));
+}
 
 TEST_F(PipeWireServer, TheLinearCopyIsNotOfferedByAnEightBitServer) {
     auto server = makeServer(false);

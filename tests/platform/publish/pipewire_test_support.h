@@ -8,6 +8,7 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -104,6 +105,140 @@ private:
     pid_t pid_ = -1;
 };
 
+// A connection to the daemon served by a loop thread of its own; callers lock the loop around calls.
+class LoopConnection {
+public:
+    explicit LoopConnection(const char* name) {
+        pw_init(nullptr, nullptr);
+        loop = pw_thread_loop_new(name, nullptr);
+        context = pw_context_new(pw_thread_loop_get_loop(loop), nullptr, 0);
+        pw_thread_loop_start(loop);
+        pw_thread_loop_lock(loop);
+        core = pw_context_connect(context, nullptr, 0);
+        pw_thread_loop_unlock(loop);
+    }
+    ~LoopConnection() {
+        pw_thread_loop_lock(loop);
+        if (core) pw_core_disconnect(core);
+        pw_thread_loop_unlock(loop);
+        pw_thread_loop_stop(loop);
+        pw_context_destroy(context);
+        pw_thread_loop_destroy(loop);
+    }
+    LoopConnection(const LoopConnection&) = delete;
+    LoopConnection& operator=(const LoopConnection&) = delete;
+
+    pw_thread_loop* loop = nullptr;
+    pw_context* context = nullptr;
+    pw_core* core = nullptr;
+};
+
+// Links two nodes by name through the daemon's link factory, as a session manager does for a client
+// that names its target (GStreamer's pipewiresrc target-object), so no session manager is needed.
+class NodeLinker {
+public:
+    NodeLinker() {
+        pw_thread_loop_lock(pw_.loop);
+        if (pw_.core) {
+            registry_ = pw_core_get_registry(pw_.core, PW_VERSION_REGISTRY, 0);
+            static const pw_registry_events events = [] {
+                pw_registry_events e{};
+                e.version = PW_VERSION_REGISTRY_EVENTS;
+                e.global = [](void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
+                              const spa_dict* props) {
+                    auto* self = static_cast<NodeLinker*>(data);
+                    if (!props) return;
+                    std::lock_guard guard(self->lock_);
+                    if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
+                        const char* node = spa_dict_lookup(props, PW_KEY_NODE_ID);
+                        const char* direction = spa_dict_lookup(props, PW_KEY_PORT_DIRECTION);
+                        if (node && direction)
+                            self->ports_.try_emplace({std::uint32_t(std::strtoul(node, nullptr, 10)),
+                                                      std::strcmp(direction, "out") == 0},
+                                                     id);
+                    } else if (std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0) {
+                        const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
+                        if (!name) return;
+                        Node& node = self->nodes_[name];
+                        node.id = id;
+                        node.properties.clear();
+                        for (const spa_dict_item& item : std::span(props->items, props->n_items))
+                            node.properties.emplace_back(item.key, item.value ? item.value : "");
+                    }
+                };
+                e.global_remove = [](void* data, std::uint32_t id) {
+                    auto* self = static_cast<NodeLinker*>(data);
+                    std::lock_guard guard(self->lock_);
+                    std::erase_if(self->nodes_, [id](const auto& node) { return node.second.id == id; });
+                };
+                return e;
+            }();
+            pw_registry_add_listener(registry_, &listener_, &events, this);
+        }
+        pw_thread_loop_unlock(pw_.loop);
+    }
+    ~NodeLinker() {
+        pw_thread_loop_lock(pw_.loop);
+        for (pw_proxy* link : links_)
+            pw_proxy_destroy(link);
+        if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+        pw_thread_loop_unlock(pw_.loop);
+    }
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+
+    // The properties of the node named `name` as the registry lists them, once it is seen.
+    std::optional<Properties> nodeProperties(const std::string& name) {
+        std::lock_guard guard(lock_);
+        const auto found = nodes_.find(name);
+        if (found == nodes_.end()) return std::nullopt;
+        return found->second.properties;
+    }
+
+    // Links the first output port of the node named `from` to the first input port of `to` once both
+    // are listed (with the ports named, as a session manager does, so that several clients can share
+    // an output).
+    bool link(const std::string& from, const std::string& to) {
+        std::uint32_t a = SPA_ID_INVALID, ap = SPA_ID_INVALID, b = SPA_ID_INVALID, bp = SPA_ID_INVALID;
+        if (!waitFor([&] {
+                std::lock_guard guard(lock_);
+                const auto na = nodes_.find(from), nb = nodes_.find(to);
+                if (na == nodes_.end() || nb == nodes_.end()) return false;
+                a = na->second.id;
+                b = nb->second.id;
+                const auto pa = ports_.find({a, true}), pb = ports_.find({b, false});
+                if (pa == ports_.end() || pb == ports_.end()) return false;
+                ap = pa->second;
+                bp = pb->second;
+                return true;
+            }))
+            return false;
+        pw_thread_loop_lock(pw_.loop);
+        pw_properties* props = pw_properties_new(
+            PW_KEY_LINK_OUTPUT_NODE, std::to_string(a).c_str(), PW_KEY_LINK_OUTPUT_PORT,
+            std::to_string(ap).c_str(), PW_KEY_LINK_INPUT_NODE, std::to_string(b).c_str(),
+            PW_KEY_LINK_INPUT_PORT, std::to_string(bp).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
+        auto* link = static_cast<pw_proxy*>(pw_core_create_object(
+            pw_.core, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
+        pw_properties_free(props);
+        if (link) links_.push_back(link);
+        pw_thread_loop_unlock(pw_.loop);
+        return link != nullptr;
+    }
+
+private:
+    LoopConnection pw_{"test-linker"};
+    pw_registry* registry_ = nullptr;
+    spa_hook listener_{};
+    std::mutex lock_;
+    struct Node {
+        std::uint32_t id = SPA_ID_INVALID;
+        Properties properties;
+    };
+    std::map<std::string, Node> nodes_;
+    std::map<std::pair<std::uint32_t, bool>, std::uint32_t> ports_; // (node, is output) -> its first port
+    std::vector<pw_proxy*> links_;
+};
+
 // A consumer of one raw video format, linked to the node with the given name.
 class PipeWireConsumer {
 public:
@@ -116,104 +251,24 @@ public:
     };
 
     PipeWireConsumer(std::string source, std::uint32_t format) : source_(std::move(source)), format_(format) {
-        pw_init(nullptr, nullptr);
-        loop_ = pw_thread_loop_new("test-consumer", nullptr);
-        context_ = pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0);
-        pw_thread_loop_start(loop_);
-        pw_thread_loop_lock(loop_);
-        core_ = pw_context_connect(context_, nullptr, 0);
-        if (core_) {
-            registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
-            static const pw_registry_events events = [] {
-                pw_registry_events e{};
-                e.version = PW_VERSION_REGISTRY_EVENTS;
-                e.global = [](void* data, std::uint32_t id, std::uint32_t, const char* type, std::uint32_t,
-                              const spa_dict* props) {
-                    auto* self = static_cast<PipeWireConsumer*>(data);
-                    if (!props) return;
-                    if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
-                        const char* node = spa_dict_lookup(props, PW_KEY_NODE_ID);
-                        const char* direction = spa_dict_lookup(props, PW_KEY_PORT_DIRECTION);
-                        if (node && direction && std::strcmp(direction, "out") == 0) {
-                            std::lock_guard guard(self->lock_);
-                            self->outputPorts_[std::uint32_t(std::strtoul(node, nullptr, 10))] = id;
-                        }
-                        return;
-                    }
-                    if (std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0) return;
-                    const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
-                    if (name && self->source_ == name) {
-                        std::lock_guard guard(self->lock_);
-                        self->sourceNode_ = id;
-                        self->sourceProps_.clear();
-                        for (const spa_dict_item& item : std::span(props->items, props->n_items))
-                            self->sourceProps_.emplace_back(item.key, item.value ? item.value : "");
-                    }
-                };
-                e.global_remove = [](void* data, std::uint32_t id) {
-                    auto* self = static_cast<PipeWireConsumer*>(data);
-                    std::lock_guard guard(self->lock_);
-                    if (self->sourceNode_ == id) self->sourceNode_ = SPA_ID_INVALID;
-                };
-                return e;
-            }();
-            pw_registry_add_listener(registry_, &registryListener_, &events, this);
-            makeStream();
-        }
-        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_lock(pw_.loop);
+        if (pw_.core) makeStream();
+        pw_thread_loop_unlock(pw_.loop);
     }
 
     ~PipeWireConsumer() {
-        pw_thread_loop_lock(loop_);
-        if (link_) pw_proxy_destroy(link_);
+        pw_thread_loop_lock(pw_.loop);
         if (stream_) pw_stream_destroy(stream_);
-        if (registry_) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
-        if (core_) pw_core_disconnect(core_);
-        pw_thread_loop_unlock(loop_);
-        pw_thread_loop_stop(loop_);
-        pw_context_destroy(context_);
-        pw_thread_loop_destroy(loop_);
+        pw_thread_loop_unlock(pw_.loop);
     }
 
-    bool connectedToDaemon() const { return core_ != nullptr; }
+    bool connectedToDaemon() const { return pw_.core != nullptr; }
 
     // The source node's properties as the registry lists them, once it is seen.
-    std::optional<std::vector<std::pair<std::string, std::string>>> sourceProperties() {
-        std::lock_guard guard(lock_);
-        if (sourceNode_ == SPA_ID_INVALID) return std::nullopt;
-        return sourceProps_;
-    }
+    std::optional<NodeLinker::Properties> sourceProperties() { return linker_.nodeProperties(source_); }
 
-    // Links the source's output port to this consumer once both exist (with the port named, as a
-    // session manager does, so that several consumers can share it).
-    bool link() {
-        std::uint32_t source = SPA_ID_INVALID, port = SPA_ID_INVALID, own = SPA_ID_INVALID;
-        if (!waitFor([&] {
-                std::lock_guard guard(lock_);
-                source = sourceNode_;
-                auto found = outputPorts_.find(source);
-                port = found == outputPorts_.end() ? SPA_ID_INVALID : found->second;
-                return source != SPA_ID_INVALID && port != SPA_ID_INVALID;
-            }))
-            return false;
-        if (!waitFor([&] {
-                pw_thread_loop_lock(loop_);
-                own = pw_stream_get_node_id(stream_);
-                pw_thread_loop_unlock(loop_);
-                return own != SPA_ID_INVALID;
-            }))
-            return false;
-        pw_thread_loop_lock(loop_);
-        pw_properties* props =
-            pw_properties_new(PW_KEY_LINK_OUTPUT_NODE, std::to_string(source).c_str(),
-                              PW_KEY_LINK_OUTPUT_PORT, std::to_string(port).c_str(), PW_KEY_LINK_INPUT_NODE,
-                              std::to_string(own).c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
-        link_ = static_cast<pw_proxy*>(pw_core_create_object(core_, "link-factory", PW_TYPE_INTERFACE_Link,
-                                                             PW_VERSION_LINK, &props->dict, 0));
-        pw_properties_free(props);
-        pw_thread_loop_unlock(loop_);
-        return link_ != nullptr;
-    }
+    // Links the source's output port to this consumer once both exist.
+    bool link() { return linker_.link(source_, name_); }
 
     std::size_t frameCount() {
         std::lock_guard guard(lock_);
@@ -226,9 +281,9 @@ public:
 
 private:
     void makeStream() {
-        pw_properties* props =
-            pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture", nullptr);
-        stream_ = pw_stream_new(core_, "test-consumer", props);
+        pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
+                                                 PW_KEY_NODE_NAME, name_.c_str(), nullptr);
+        stream_ = pw_stream_new(pw_.core, name_.c_str(), props);
         static const pw_stream_events events = [] {
             pw_stream_events e{};
             e.version = PW_VERSION_STREAM_EVENTS;
@@ -277,21 +332,88 @@ private:
 
     const std::string source_;
     const std::uint32_t format_;
-    pw_thread_loop* loop_ = nullptr;
-    pw_context* context_ = nullptr;
-    pw_core* core_ = nullptr;
-    pw_registry* registry_ = nullptr;
+    LoopConnection pw_{"test-consumer"};
     pw_stream* stream_ = nullptr;
-    pw_proxy* link_ = nullptr;
-    spa_hook registryListener_{}, streamListener_{};
+    spa_hook streamListener_{};
+    const std::string name_ = [] {
+        static std::atomic<int> count{0};
+        return "test-consumer-" + std::to_string(++count);
+    }();
+    NodeLinker linker_;
 
     std::mutex lock_;
-    std::uint32_t sourceNode_ = SPA_ID_INVALID;
-    std::vector<std::pair<std::string, std::string>> sourceProps_;
-    std::map<std::uint32_t, std::uint32_t> outputPorts_; // node id -> its output port
     spa_video_info_raw info_{};
     std::optional<Frame> latest_;
     std::size_t count_ = 0;
+};
+
+// GStreamer's PipeWire source in a child process, as a real client program: `gst-launch-1.0 -v
+// pipewiresrc client-name=<node> num-buffers=<frames> [! <caps>] ! filesink`, its node named `node`.
+// Its log holds the negotiated caps; the file the raw frames it received.
+class GstClient {
+public:
+    static bool available() { return std::system("gst-inspect-1.0 pipewiresrc > /dev/null 2>&1") == 0; }
+
+    GstClient(std::filesystem::path folder, std::string node, std::string caps, int frames)
+        : folder_(std::move(folder)) {
+        std::vector<std::string> args = {"gst-launch-1.0",        "-v",
+                                         "pipewiresrc",           "client-name=" + node,
+                                         "target-object=Tavrilo", "num-buffers=" + std::to_string(frames)};
+        if (!caps.empty()) {
+            args.emplace_back("!");
+            args.push_back(caps);
+        }
+        for (const char* tail : {"!", "filesink"})
+            args.emplace_back(tail);
+        args.push_back("location=" + framesFile().string());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int log = ::open(logFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log >= 0) {
+                ::dup2(log, 1);
+                ::dup2(log, 2);
+            }
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~GstClient() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    GstClient(const GstClient&) = delete;
+    GstClient& operator=(const GstClient&) = delete;
+
+    // The exit status once the client has ended, else nothing.
+    std::optional<int> exitStatus() {
+        if (pid_ > 0) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
+            pid_ = -1;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return status_;
+    }
+    std::string log() const { return readAll(logFile()); }
+    std::string frames() const { return readAll(framesFile()); }
+
+private:
+    std::filesystem::path logFile() const { return folder_ / "gst.log"; }
+    std::filesystem::path framesFile() const { return folder_ / "frames.raw"; }
+    static std::string readAll(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
 };
 
 } // namespace tavrilo::test
