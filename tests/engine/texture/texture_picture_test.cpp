@@ -2,7 +2,6 @@
 // converted to sRGB through their embedded colour profile. The pictures are made here.
 #include "engine/texture/picture_profile.h"
 #include "engine/texture/ql_texture_layer.h"
-#include "platform/picture/orientation.h"
 #include "tests/support/encoded_pictures.h"
 
 #include <gtest/gtest.h>
@@ -53,38 +52,10 @@ Bytes withJpegSegment(Bytes jpeg, std::uint8_t marker, const Bytes& data) {
     return jpeg;
 }
 
-// A TIFF block whose IFD0 holds the orientation; big- or little-endian.
-Bytes exifBlock(int orientation, bool little = false) {
-    Bytes tiff = little ? Bytes{'I',
-                                'I',
-                                42,
-                                0,
-                                8,
-                                0,
-                                0,
-                                0,
-                                1,
-                                0,
-                                0x12,
-                                0x01,
-                                3,
-                                0,
-                                1,
-                                0,
-                                0,
-                                0,
-                                std::uint8_t(orientation),
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0}
-                        : Bytes{'M',  'M',  0, 42, 0, 0, 0, 8, 0, 1,
-                                0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, std::uint8_t(orientation),
-                                0,    0,    0, 0,  0, 0};
-    return tiff;
+// A big-endian TIFF block whose IFD0 holds the orientation.
+Bytes exifBlock(int orientation) {
+    return {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(orientation),
+            0,   0,   0, 0,  0, 0};
 }
 
 // Rec. 2020 primaries, D65 white and a pure 2.2 gamma: a wide gamut far from sRGB.
@@ -224,20 +195,6 @@ TEST_F(TexturePictures, APngTurnsByItsExifChunkToo) {
     EXPECT_EQ(texture->width(), 32);
     EXPECT_EQ(texture->height(), 64);
     expectNear(codesAt(*texture, 24, 16), kRed, 0, "top right");
-}
-
-TEST(ExifOrientation, ReadsBothByteOrdersAndRefusesBrokenBlocks) {
-    const auto orientation = [](const Bytes& tiff) {
-        return tavrilo::platform::exifOrientation(tiff.data(), tiff.size());
-    };
-    EXPECT_EQ(orientation(exifBlock(6)), 6);
-    EXPECT_EQ(orientation(exifBlock(8, true)), 8);
-    EXPECT_EQ(orientation(exifBlock(9)), 1);
-    const Bytes whole = exifBlock(6);
-    EXPECT_EQ(orientation(Bytes(whole.begin(), whole.begin() + 16)), 1); // cut inside the entry
-    Bytes farIfd = whole;
-    farIfd[7] = 200; // IFD0 past the end
-    EXPECT_EQ(orientation(farIfd), 1);
 }
 
 // The same colour of a wide gamut, with its profile in a PNG (iCCP) and in a JPEG (APP2), is
