@@ -44,6 +44,16 @@ Bytes withPngChunk(Bytes png, const char* type, const Bytes& data) {
     return png;
 }
 
+// A 16 × 16 PNG of `rgb` with the profile in an iCCP chunk (its name, zlib compression, the data).
+Bytes pngWithProfile(const Bytes& rgb, const Bytes& profile) {
+    Bytes iccp = {'i', 'c', 'c', 0, 0};
+    uLongf packedSize = compressBound(uLong(profile.size()));
+    Bytes packed(packedSize);
+    if (compress(packed.data(), &packedSize, profile.data(), uLong(profile.size())) != Z_OK) std::abort();
+    iccp.insert(iccp.end(), packed.begin(), packed.begin() + std::ptrdiff_t(packedSize));
+    return withPngChunk(tavrilo::test::encodePng(16, 16, 3, rgb), "iCCP", iccp);
+}
+
 // A JPEG segment put in right after the start-of-image marker.
 Bytes withJpegSegment(Bytes jpeg, std::uint8_t marker, const Bytes& data) {
     Bytes segment = {0xFF, marker, std::uint8_t((data.size() + 2) >> 8), std::uint8_t(data.size() + 2)};
@@ -205,13 +215,7 @@ TEST_F(TexturePictures, AWideGamutPictureIsConvertedToSrgb) {
     ASSERT_GT(std::abs(expected[0] - stored[0]), 20);
     const Bytes profile = wideGamutProfile();
 
-    Bytes iccp = {'w', 'i', 'd', 'e', 0, 0}; // name, then zlib compression
-    uLongf packedSize = compressBound(uLong(profile.size()));
-    Bytes packed(packedSize);
-    ASSERT_EQ(compress(packed.data(), &packedSize, profile.data(), uLong(profile.size())), Z_OK);
-    iccp.insert(iccp.end(), packed.begin(), packed.begin() + std::ptrdiff_t(packedSize));
-    const auto png = shown(
-        "wide.png", withPngChunk(tavrilo::test::encodePng(16, 16, 3, flat(16, 16, stored)), "iCCP", iccp));
+    const auto png = shown("wide.png", pngWithProfile(flat(16, 16, stored), profile));
     ASSERT_TRUE(png);
     expectNear(codesAt(*png, 8, 8), expected, 1, "png");
 
@@ -229,14 +233,8 @@ TEST_F(TexturePictures, AWideGamutPictureIsConvertedToSrgb) {
 // A profile that cannot be read leaves the picture shown with its colours as they are.
 TEST_F(TexturePictures, ABrokenProfileKeepsThePicture) {
     const Rgb stored{200, 120, 100};
-    Bytes iccp = {'b', 'a', 'd', 0, 0};
     const Bytes garbage(64, 0x5A);
-    uLongf packedSize = compressBound(uLong(garbage.size()));
-    Bytes packed(packedSize);
-    ASSERT_EQ(compress(packed.data(), &packedSize, garbage.data(), uLong(garbage.size())), Z_OK);
-    iccp.insert(iccp.end(), packed.begin(), packed.begin() + std::ptrdiff_t(packedSize));
-    const auto png = shown(
-        "bad.png", withPngChunk(tavrilo::test::encodePng(16, 16, 3, flat(16, 16, stored)), "iCCP", iccp));
+    const auto png = shown("bad.png", pngWithProfile(flat(16, 16, stored), garbage));
     ASSERT_TRUE(png);
     expectNear(codesAt(*png, 8, 8), stored, 0, "png");
     EXPECT_FALSE(layer.notice());
