@@ -311,18 +311,21 @@ public:
     Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name);
     Q_INVOKABLE void deleteStyle(const QVariant& style);
     // Files come as paths or as file URLs, as dialogs and drops give them.
-    Q_INVOKABLE void importStyle(const QString& file);
+    // False when the file was not imported (the error message says why).
+    Q_INVOKABLE bool importStyle(const QString& file);
     Q_INVOKABLE void exportStyle(const QVariant& style, const QString& file);
     Q_INVOKABLE void toggleFavoriteStyle(const QVariant& style);
     // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, a
-    // picture or a video goes to the textures. False when nothing took it.
-    Q_INVOKABLE bool openDroppedFile(const QString& file);
+    // picture or a video becomes the texture. The sidebar tab that shows what took it ("styles" or
+    // "cinema"), or empty when nothing did (the error message then says why).
+    Q_INVOKABLE QString openDroppedFile(const QString& file);
 
     QString lutTitle() const;
     QString protectedLUTTitle() const;
     double lutDefaultAmount() const;
     int lutMaximumAmount() const;
-    Q_INVOKABLE void importLUT(const QString& file);
+    // False when the file did not become the look's LUT (the error message says why).
+    Q_INVOKABLE bool importLUT(const QString& file);
     Q_INVOKABLE void removeLUT();
     // An undefined or null style bakes the live look.
     Q_INVOKABLE void exportLUT(const QVariant& style, const QString& file);

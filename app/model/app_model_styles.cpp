@@ -225,8 +225,8 @@ void AppModel::applyLook(const QLStyleLook& look) {
     if (look.hasCinema) {
         setDenoiseStrength(std::min(look.denoiseStrength, QLCameraEngine::maxDenoiseStrength()));
         setAperture(look.aperture);
-        // Depth of field's own confirmation joins with the cinema tab; until then it is set directly.
-        if (look.bokeh != depthOfFieldEnabled_) setDepthOfFieldEnabled(look.bokeh);
+        // Through the confirmation: a style turns depth of field on only once the user has agreed.
+        if (look.bokeh != depthOfFieldEnabled_) request(CinemaFeature::depthOfField, look.bokeh);
     }
     if (!look.hasTexture) return;
     setTextureBlend(look.textureBlend >= 0 && look.textureBlend < 5 ? look.textureBlend : kTextureScreen);
@@ -381,11 +381,11 @@ void AppModel::remove(const app::SavedStyle& style) {
     reloadStyles();
 }
 
-void AppModel::importStyle(const QString& file) {
+bool AppModel::importStyle(const QString& file) {
     const app::LibraryResult<app::StyleImport> imported = library_.importFile(localPath(file));
     if (!imported) {
         setErrorMessage(tr("Не удалось импортировать: %1").arg(libraryText(imported.error)));
-        return;
+        return false;
     }
     reloadStyles();
     if (!imported.value.warnings.empty()) {
@@ -397,6 +397,7 @@ void AppModel::importStyle(const QString& file) {
         setErrorMessage(
             tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
     }
+    return true;
 }
 
 void AppModel::exportStyle(const QVariant& entry, const QString& file) {
@@ -406,17 +407,14 @@ void AppModel::exportStyle(const QVariant& entry, const QString& file) {
         setErrorMessage(tr("Не удалось экспортировать: %1").arg(libraryText(exported.error)));
 }
 
-bool AppModel::openDroppedFile(const QString& file) {
+QString AppModel::openDroppedFile(const QString& file) {
     const QString suffix = QFileInfo(text(localPath(file).string())).suffix();
-    if (suffix == QLatin1String("json")) {
-        importStyle(file);
-        return true;
-    }
-    if (suffix.compare(QLatin1String("cube"), Qt::CaseInsensitive) == 0) {
-        importLUT(file);
-        return true;
-    }
-    return false;
+    const QString styles = QStringLiteral("styles");
+    if (suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
+        return importStyle(file) ? styles : QString();
+    if (suffix.compare(QLatin1String("cube"), Qt::CaseInsensitive) == 0)
+        return importLUT(file) ? styles : QString();
+    return useTextureFile(file) ? QStringLiteral("cinema") : QString();
 }
 
 // ---- the output LUT ----
@@ -446,19 +444,19 @@ double AppModel::lutDefaultAmount() const {
     return found == amounts.end() ? maximum : std::min(found->second, maximum);
 }
 
-void AppModel::importLUT(const QString& file) {
-    if (!engine_) return;
+bool AppModel::importLUT(const QString& file) {
+    if (!engine_) return false;
     const fs::path path = localPath(file);
     platform::ReadResult read = app::StyleLibrary::readBoundedFile(path, app::kMaxLUTFileBytes);
     if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(path)};
     if (!read.ok) {
         setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(read.error)));
-        return;
+        return false;
     }
     const app::LibraryResult<std::string> stored = library_.storeLUT(read.bytes, path.filename().string());
     if (!stored) {
         setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(stored.error)));
-        return;
+        return false;
     }
     stopSkinStage();
     if (const std::optional<std::string> problem = engine_->setLUTFile(stored.value))
@@ -466,6 +464,7 @@ void AppModel::importLUT(const QString& file) {
     setAppliedStyle(std::nullopt);
     refreshValues();
     saveCurrentStyle();
+    return true;
 }
 
 void AppModel::removeLUT() {

@@ -5,6 +5,7 @@
 #include "backends/gpu/glow_passes.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
+#include "core/style/setting_keys.h"
 #include "core/style/settings.h"
 #include "core/style/style_json.h"
 #include "engine/face/face_tracking_source.h"
@@ -685,8 +686,12 @@ void QLCameraEngine::rebuildUniformsLocked() {
 
 std::optional<std::string> QLCameraEngine::setSetting(const std::string& key, std::int64_t value) {
     std::string text;
+    const qlet::style::SettingKeyInfo* info = qlet::style::findSettingKey(key);
     if (key == "skinProtection" || key == "grain.forStream")
         text = value != 0 ? "true" : "false";
+    else if (info && info->isSceneKey())
+        // As it is: a scene value must be a 32-bit whole number, and one beyond is refused.
+        text = std::to_string(value);
     else
         // Into the range the style reader takes (it ignores numbers beyond 1e9), so an absurd value
         // clamps to the key's range like any other value outside it.
@@ -706,24 +711,18 @@ std::optional<std::int64_t> QLCameraEngine::valueForSetting(const std::string& k
 }
 
 void QLCameraEngine::resetStyle() {
-    {
-        std::lock_guard guard(settingsMutex_);
+    changeLook({}, [this] {
         style_ = qlet::style::StyleDocument();
         lutEmbeddedData_.clear();
-        rebuildUniformsLocked();
-    }
-    loadLUT();
+    });
 }
 
 void QLCameraEngine::resetSettings() {
-    {
-        std::lock_guard guard(settingsMutex_);
+    changeLook({}, [this] {
         style_ = qlet::style::StyleDocument();
         correction_ = qlet::style::SceneCorrection();
         lutEmbeddedData_.clear();
-        rebuildUniformsLocked();
-    }
-    loadLUT();
+    });
 }
 
 std::optional<std::string> QLCameraEngine::applyStyleJSON(const std::string& json) {
@@ -731,20 +730,17 @@ std::optional<std::string> QLCameraEngine::applyStyleJSON(const std::string& jso
     if (!read.document) return read.error;
     qlet::style::StyleDocument document = std::move(*read.document);
     std::string lutData = stripEmbeddedData(document);
-    {
-        std::lock_guard guard(settingsMutex_);
+    const std::string lut = document.params.lut ? document.params.lut->file : std::string();
+    changeLook(lut, [&] {
         style_ = std::move(document);
         lutEmbeddedData_ = std::move(lutData);
         applyLutAmountCapLocked();
-        rebuildUniformsLocked();
-    }
-    loadLUT();
+    });
     return std::nullopt;
 }
 
 std::optional<std::string> QLCameraEngine::setLUTFile(const std::string& fileName) {
-    {
-        std::lock_guard guard(settingsMutex_);
+    changeLook(fileName, [&] {
         lutEmbeddedData_.clear();
         if (!fileName.empty()) {
             if (style_.params.lut) {
@@ -758,9 +754,7 @@ std::optional<std::string> QLCameraEngine::setLUTFile(const std::string& fileNam
         } else {
             style_.params.lut.reset();
         }
-        rebuildUniformsLocked();
-    }
-    loadLUT();
+    });
     return lutNotice();
 }
 
@@ -786,64 +780,71 @@ std::optional<std::string> QLCameraEngine::lutDirectory() const {
 }
 
 std::optional<std::string> QLCameraEngine::lutText(const std::string& fileName) const {
+    std::optional<std::string> text;
     if (int look = qlet::engine::protectedLUT(fileName); look != 0) {
         // The resources' table, read like a file of the folder: with the size cap and as UTF-8.
-        std::optional<std::string> text = qlet::engine::protectedLUTData(look);
-        if (!text || text->size() > kMaxLutFileBytes || !tavrilo::platform::isValidUtf8(*text))
-            return std::nullopt;
-        return text;
+        text = qlet::engine::protectedLUTData(look);
+    } else {
+        const std::optional<std::string> folder = lutDirectory();
+        if (!usableFileName(fileName) || !folder) return std::nullopt;
+        const std::filesystem::path path = std::filesystem::path(*folder) / fileName;
+        text = options_.readLutFile ? options_.readLutFile(path, kMaxLutFileBytes)
+                                    : readLutFile(path, kMaxLutFileBytes);
     }
-    const std::optional<std::string> folder = lutDirectory();
-    if (!usableFileName(fileName) || !folder) return std::nullopt;
-    const std::filesystem::path path = std::filesystem::path(*folder) / fileName;
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (code || size > kMaxLutFileBytes) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text(std::size_t(size), '\0');
-    file.read(text.data(), std::streamsize(size));
-    if (std::size_t(file.gcount()) != std::size_t(size) || !tavrilo::platform::isValidUtf8(text))
+    if (!text || text->size() > kMaxLutFileBytes || !tavrilo::platform::isValidUtf8(*text))
         return std::nullopt;
     return text;
 }
 
-void QLCameraEngine::loadLUT() {
+std::optional<std::string> QLCameraEngine::readLutFile(const std::filesystem::path& path, std::size_t limit) {
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (code || size > limit) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text(std::size_t(size), '\0');
+    file.read(text.data(), std::streamsize(size));
+    if (std::size_t(file.gcount()) != std::size_t(size)) return std::nullopt;
+    return text;
+}
+
+void QLCameraEngine::changeLook(const std::string& lutFile, const std::function<void()>& changeLocked) {
     std::lock_guard loadGuard(lutLoadMutex_);
-    std::string wanted;
+    bool reload = false;
     {
         std::lock_guard guard(settingsMutex_);
-        wanted = style_.params.lut ? style_.params.lut->file : std::string();
-        if (wanted == lutLoadedFile_) return;
-        lutLoadedFile_ = wanted;
-        lutTexture_.reset();
-        lutSize_ = 0;
-        lutNotice_.reset();
-        rebuildUniformsLocked();
-        if (wanted.empty()) return;
+        reload = lutFile != lutLoadedFile_;
     }
-    // Reading, parsing and the texture happen without the settings lock, so frames keep flowing.
+    // Reading, parsing and the texture happen without the settings lock, so frames keep flowing,
+    // graded by the look as it was until the new one is complete.
     // The application translates the notices by their templates (app/model/engine_texts.cpp).
     std::optional<std::string> notice;
     std::shared_ptr<gpu::Texture> texture;
     std::int32_t size = 0;
-    if (std::optional<std::string> text = lutText(wanted)) {
-        qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);
-        if (parsed.lut) {
-            texture = textureForLUT(*parsed.lut);
-            size = parsed.lut->size;
+    if (reload && !lutFile.empty()) {
+        if (std::optional<std::string> text = lutText(lutFile)) {
+            qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);
+            if (parsed.lut) {
+                texture = textureForLUT(*parsed.lut);
+                size = parsed.lut->size;
+            } else {
+                notice = "LUT «" + lutFile + "» не читается: " + parsed.error;
+            }
         } else {
-            notice = "LUT «" + wanted + "» не читается: " + parsed.error;
+            notice = "LUT «" + lutFile + "» не найден";
         }
-    } else {
-        notice = "LUT «" + wanted + "» не найден";
     }
+    // The look, its uniforms and its LUT change together: a frame sees the old look or the new one.
     std::lock_guard guard(settingsMutex_);
-    if (lutLoadedFile_ != wanted) return; // a newer load has taken over
-    lutTexture_ = texture;
-    lutSize_ = texture ? size : 0;
-    lutNotice_ = notice;
+    changeLocked();
+    if (reload) {
+        lutLoadedFile_ = lutFile;
+        lutTexture_ = std::move(texture);
+        lutSize_ = lutTexture_ ? size : 0;
+        lutNotice_ = std::move(notice);
+    }
+    rebuildUniformsLocked();
 }
 
 std::shared_ptr<gpu::Texture> QLCameraEngine::textureForLUT(const qlet::lut::CubeLut& table) const {

@@ -121,6 +121,8 @@ public:
         // Where the completions of the skin check and of snapshots go; null: the skin check's run on
         // its queue, a snapshot's on the thread that wrote the files.
         std::shared_ptr<tavrilo::platform::MainQueue> mainQueue;
+        // Reads a file of the LUT folder, refusing one larger than the limit (bytes); null: readLutFile.
+        std::function<std::optional<std::string>(const std::filesystem::path&, std::size_t)> readLutFile;
     };
 
     // A new engine, or null with the error set (error may be null).
@@ -428,11 +430,14 @@ private:
     // Style bridge pieces; the `Locked` ones run with settingsMutex_ held.
     void applyLutAmountCapLocked();
     void rebuildUniformsLocked();
-    // Brings the output LUT up to the look's "lut.file": read and parsed without the settings lock,
-    // swapped in under it. Takes lutLoadMutex_ itself.
-    void loadLUT();
+    // Changes the look whose LUT is `lutFile` (empty: none): the LUT is read and parsed without the
+    // settings lock when the name changes; then, under the lock, `changeLocked` changes the look and
+    // the look, its LUT and its uniforms are swapped in together. Takes lutLoadMutex_ itself.
+    void changeLook(const std::string& lutFile, const std::function<void()>& changeLocked);
     // The .cube text of a built-in look or of a file in the LUT folder; nothing when there is none.
     std::optional<std::string> lutText(const std::string& fileName) const;
+    // A regular file's bytes, or nothing when it is missing, unreadable or larger than `limit`.
+    static std::optional<std::string> readLutFile(const std::filesystem::path& path, std::size_t limit);
 
     // Camera pieces.
     bool startCamera(const std::string& uniqueID, std::uint64_t generation, QLError& error);

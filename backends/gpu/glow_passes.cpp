@@ -21,8 +21,13 @@ bool GlowPasses::create(const std::shared_ptr<Device>& device, const std::shared
     auto descriptor = tavrilo::gpu::TextureDescriptor::texture2D(PixelFormat::rgba16Float, 1, 1);
     neutral_ = device->newTexture(descriptor); // all four channels 0
     const std::uint16_t zeros[4] = {0, 0, 0, 0};
-    neutral_->replaceRegion(tavrilo::gpu::Region{0, 0, 0, 1, 1, 1}, 0, zeros, sizeof zeros);
-    return neutral_ != nullptr;
+    if (!neutral_ ||
+        !neutral_->replaceRegion(tavrilo::gpu::Region{0, 0, 0, 1, 1, 1}, 0, zeros, sizeof zeros)) {
+        neutral_.reset();
+        errorText = "cannot create the glow textures";
+        return false;
+    }
+    return true;
 }
 
 void GlowPasses::prepare(int width, int height) {

@@ -21,6 +21,16 @@ double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Skin maps that find no skin anywhere, for composing the mask before or without a person mask.
+std::shared_ptr<const qlet::skin::SkinMaps> noPersonMaps() {
+    static const auto maps = [] {
+        auto empty = std::make_shared<qlet::skin::SkinMaps>();
+        empty->skin.assign(std::size_t(empty->size) * std::size_t(empty->size), 0.0f);
+        return std::shared_ptr<const qlet::skin::SkinMaps>(std::move(empty));
+    }();
+    return maps;
+}
+
 std::shared_ptr<gpu::Texture> sharedTexture(const gpu::Device& device, gpu::PixelFormat format, int width,
                                             int height) {
     auto descriptor = gpu::TextureDescriptor::texture2D(format, width, height);
@@ -357,7 +367,15 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
             }
         }
     }
-    if (!maps) return;
+    if (!maps) {
+        // No person mask (yet): the mask holds the tracked face alone, and nothing without one.
+        if (!faceOutline) {
+            std::lock_guard guard(mutex_);
+            publishedMask_.reset();
+            return;
+        }
+        maps = noPersonMaps();
+    }
     qlet::skin::composeSkinMasks(*maps, frameWidth_, frameHeight_, faceOutline, axis, edgeShare, composed_,
                                  composeScratch_, keepOut);
     if (!masks_[0]) {

@@ -1,8 +1,10 @@
 #include "engine/texture/ql_texture_layer.h"
 
 #include "core/pipeline/texture.h"
+#include "engine/texture/picture_profile.h"
 #include "engine/texture/texture_video.h"
 #include "platform/log/log.h"
+#include "platform/picture/orientation.h"
 
 #include <algorithm>
 #include <array>
@@ -167,6 +169,12 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     if (!picture.convert(pixels.data(), std::size_t(width) * 4, width, height))
         return failLoad(kPictureNotice, generation);
+    // Shown as the file means it: in sRGB, and turned upright. A profile that does not work leaves
+    // the colours as they are.
+    if (std::string problem; !qlet::engine::convertProfileToSrgb(pixels, picture.colourProfile(), problem))
+        tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
+                               file.string() + ": " + problem + "; its colours are taken as sRGB");
+    tavrilo::platform::orientPixels(pixels, width, height, 4, tavrilo::platform::fileOrientation(file));
     const int levels = gpu::fullMipLevelCount(width, height);
     TexturePtr texture = rgbaTexture(*device_, width, height, levels);
     if (!texture) return failLoad(kPictureNotice, generation);

@@ -193,6 +193,13 @@ bool TextureVideo::convert(std::uint8_t* pixels, std::size_t bytesPerRow, int wi
     return true;
 }
 
+std::vector<std::uint8_t> TextureVideo::colourProfile() const {
+    if (!media_) return {};
+    const AVFrameSideData* profile = av_frame_get_side_data(media_->frame, AV_FRAME_DATA_ICC_PROFILE);
+    if (!profile || !profile->data) return {};
+    return std::vector<std::uint8_t>(profile->data, profile->data + profile->size);
+}
+
 bool TextureVideo::rewind() { return seek(0); }
 
 double TextureVideo::duration() const { return media_ ? media_->duration : 0; }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qlet::engine {
 
@@ -31,6 +32,8 @@ public:
     // The frame last decoded as RGBA (alpha premultiplied) into `pixels`, width x height texels whose
     // rows are `bytesPerRow` apart; the picture is scaled to that size.
     bool convert(std::uint8_t* pixels, std::size_t bytesPerRow, int width, int height);
+    // The ICC profile that came with the frame last decoded; empty when it has none.
+    std::vector<std::uint8_t> colourProfile() const;
     // Back to the first frame.
     bool rewind();
     // To the key frame at or before `time` (seconds from the start of the stream); the frames up to

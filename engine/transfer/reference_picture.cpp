@@ -3,6 +3,7 @@
 #include "engine/face/face_detector.h"
 #include "engine/face/frame_picture.h"
 #include "platform/encoding/base64.h"
+#include "platform/picture/orientation.h"
 #include "platform/picture/png_memory.h"
 #include "platform/video/pixel_buffer.h"
 #include "qls_color.h"
@@ -24,44 +25,11 @@ namespace qlet::transfer {
 namespace {
 
 using analysis::ReferenceSample;
+using tavrilo::platform::exifOrientation;
 
 // libjpeg's working memory for one picture (a progressive JPEG keeps all its coefficients).
 constexpr long kJpegMemoryLimit = 512L << 20;
 constexpr int kJpegEofWarning = JWRN_JPEG_EOF;
-
-// ---- EXIF orientation ----
-
-std::uint32_t readNumber(const std::uint8_t* p, int bytes, bool littleEndian) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= std::uint32_t(p[littleEndian ? i : bytes - 1 - i]) << (8 * i);
-    return v;
-}
-
-// The orientation tag of IFD0 of a TIFF-structured EXIF block; 1 when there is none or it is bad.
-int exifOrientation(const std::uint8_t* tiff, std::size_t size) {
-    if (size < 8) return 1;
-    bool little;
-    if (tiff[0] == 'I' && tiff[1] == 'I')
-        little = true;
-    else if (tiff[0] == 'M' && tiff[1] == 'M')
-        little = false;
-    else
-        return 1;
-    if (readNumber(tiff + 2, 2, little) != 42) return 1;
-    const std::uint32_t ifd = readNumber(tiff + 4, 4, little);
-    if (ifd > size - 2) return 1;
-    const std::uint32_t entries = readNumber(tiff + ifd, 2, little);
-    for (std::uint32_t i = 0; i < entries; ++i) {
-        const std::size_t at = std::size_t(ifd) + 2 + 12 * std::size_t(i);
-        if (at + 12 > size) break;
-        if (readNumber(tiff + at, 2, little) != 0x0112) continue;
-        if (readNumber(tiff + at + 2, 2, little) != 3) return 1; // SHORT
-        const std::uint32_t value = readNumber(tiff + at + 8, 2, little);
-        return value >= 1 && value <= 8 ? int(value) : 1;
-    }
-    return 1;
-}
 
 // ---- area averaging ----
 
@@ -386,44 +354,8 @@ std::optional<RgbPicture> createScaledImage(const ImageSource& source, int size)
 }
 
 RgbPicture oriented(const RgbPicture& picture, int orientation) {
-    if (orientation < 2 || orientation > 8) return picture;
-    const int w = picture.width, h = picture.height;
-    const bool swaps = orientation >= 5;
-    RgbPicture out{swaps ? h : w, swaps ? w : h, std::vector<std::uint8_t>(picture.bytes.size())};
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            int sx = x, sy = y;
-            switch (orientation) {
-            case 2:
-                sx = w - 1 - x;
-                break;
-            case 3:
-                sx = w - 1 - x;
-                sy = h - 1 - y;
-                break;
-            case 4:
-                sy = h - 1 - y;
-                break;
-            case 5:
-                sx = y;
-                sy = x;
-                break;
-            case 6:
-                sx = y;
-                sy = h - 1 - x;
-                break;
-            case 7:
-                sx = w - 1 - y;
-                sy = h - 1 - x;
-                break;
-            case 8:
-                sx = w - 1 - y;
-                sy = x;
-                break;
-            }
-            std::memcpy(&out.bytes[(std::size_t(y) * std::size_t(out.width) + std::size_t(x)) * 3],
-                        &picture.bytes[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 3], 3);
-        }
+    RgbPicture out = picture;
+    tavrilo::platform::orientPixels(out.bytes, out.width, out.height, 3, orientation);
     return out;
 }
 

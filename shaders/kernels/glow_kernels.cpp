@@ -586,6 +586,27 @@ void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
 }
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { kernels::denoiseChromaBlur(a, t); }
 
+void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    std::int32_t* temporal, std::int32_t* spatial) {
+    for (int i = 0; i < n; ++i) {
+        float sum = 0.0f, sumAbs = 0.0f;
+        for (int k = 0; k < 5; ++k) {
+            sum += sums[i + k];
+            sumAbs += magnitudes[i + k];
+        }
+        const float here = now[1][i + 2];
+        const float was = before[i + 2];
+        const int bin = denoiseBin(was);
+        const float keep = denoiseKeep(denoiseMotion(sum / 25.0f, sumAbs / 25.0f, sigmaTable[bin]), keepMax);
+        out[i] = here + (was - here) * keep;
+        const float around = now[1][i + 1] + now[1][i + 3] + now[0][i + 1] + now[0][i + 2] + now[0][i + 3] +
+                             now[2][i + 1] + now[2][i + 2] + now[2][i + 3];
+        temporal[i] = bin * kDenoiseHistogram + denoiseBucket(sumAbs / 25.0f);
+        spatial[i] = 512 + bin * kDenoiseHistogram + denoiseSpatialBucket(abs(here - around / 8.0f));
+    }
+}
+
 void denoiseChromaRow(const ChromaDenoiseRow& r) {
     for (int i = 0; i < r.n; ++i) {
         float sumR = 0.0f, sumG = 0.0f, sumAbs = 0.0f;

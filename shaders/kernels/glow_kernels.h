@@ -55,6 +55,9 @@ void protectionPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::
 void cleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 void recoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 void denoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    std::int32_t* temporal, std::int32_t* spatial);
 void denoiseChromaRow(const ChromaDenoiseRow& r);
 } // namespace scalar
 

@@ -449,149 +449,135 @@ HWY_INLINE void storeCounters(D d, VI bin, V meanAbs, V spread, std::int32_t* te
     hn::StoreU(hn::Add(hn::Add(row, hn::Set(di, 512)), s), di, spatial);
 }
 
-// The new luma of pixels [0, n) of a row from the column sums of the 5x5 differences (sums[0..n+3],
-// magnitudes likewise, column j standing for pixel j - 2), the pixel now and before; also the
-// quantities the statistics count: the mean magnitude and the distance from the 8 neighbours' mean.
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+
 void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
                     const float* before, const float* sigmaTable, float keepMax, int n, float* out,
                     std::int32_t* temporal, std::int32_t* spatial) {
-    const hn::ScalableTag<float> d;
-    const hn::RebindToSigned<decltype(d)> di;
-    const int step = int(hn::Lanes(d));
-    const auto zero = hn::Zero(d);
-    const auto one = hn::Set(d, 1.0f);
-    const auto fifth = hn::Set(d, 25.0f);
-    auto smooth = [&](float e0, float e1, decltype(zero) v) {
-        const auto t = hn::Min(hn::Max(hn::Div(hn::Sub(v, hn::Set(d, e0)), hn::Set(d, e1 - e0)), zero), one);
-        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d, 3.0f), hn::Add(t, t)));
-    };
-    int i = 0;
-    for (; i + step <= n; i += step) {
-        auto sum = hn::LoadU(d, sums + i);
-        auto sumAbs = hn::LoadU(d, magnitudes + i);
-        for (int k = 1; k < 5; ++k) {
-            sum = hn::Add(sum, hn::LoadU(d, sums + i + k));
-            sumAbs = hn::Add(sumAbs, hn::LoadU(d, magnitudes + i + k));
-        }
-        const auto here = hn::LoadU(d, now[1] + i + 2);
-        const auto was = hn::LoadU(d, before + i + 2);
-        const auto bin =
-            hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(was, hn::Set(d, 8.0f)), zero), hn::Set(d, 7.0f)));
-        const auto sigma = hn::GatherIndex(d, sigmaTable, bin);
-        const auto meanAbs = hn::Div(sumAbs, fifth);
-        const auto shift = smooth(0.6f, 1.2f, hn::Div(hn::Abs(hn::Div(sum, fifth)), sigma));
-        const auto change = smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma)));
-        const auto keep = hn::Mul(hn::Set(d, keepMax), hn::Sub(one, hn::Max(shift, change)));
-        hn::StoreU(hn::Add(here, hn::Mul(hn::Sub(was, here), keep)), d, out + i);
-        auto around = hn::Add(hn::LoadU(d, now[1] + i + 1), hn::LoadU(d, now[1] + i + 3));
-        for (int r = 0; r < 3; r += 2)
-            for (int k = 1; k <= 3; ++k)
-                around = hn::Add(around, hn::LoadU(d, now[r] + i + k));
-        const auto spread = hn::Abs(hn::Sub(here, hn::Div(around, hn::Set(d, 8.0f))));
-        storeCounters(d, bin, meanAbs, spread, temporal + i, spatial + i);
-    }
-    for (; i < n; ++i) {
-        float sum = 0.0f, sumAbs = 0.0f;
-        for (int k = 0; k < 5; ++k) {
-            sum += sums[i + k];
-            sumAbs += magnitudes[i + k];
-        }
-        const float here = now[1][i + 2];
-        const float was = before[i + 2];
-        const float sigma = sigmaTable[int(std::min(std::max(was * 8.0f, 0.0f), 7.0f))];
-        auto smoothstep = [](float e0, float e1, float v) {
-            const float t = std::min(std::max((v - e0) / (e1 - e0), 0.0f), 1.0f);
-            return t * t * (3.0f - (t + t));
-        };
-        const float motion = std::max(smoothstep(0.6f, 1.2f, std::abs(sum / 25.0f) / sigma),
-                                      smoothstep(1.35f, 1.8f, (sumAbs / 25.0f) / (0.8f * sigma)));
-        out[i] = here + (was - here) * (keepMax * (1.0f - motion));
-        const float around = now[1][i + 1] + now[1][i + 3] + now[0][i + 1] + now[0][i + 2] + now[0][i + 3] +
-                             now[2][i + 1] + now[2][i + 2] + now[2][i + 3];
-        const int bin = qls::denoiseBin(was);
-        temporal[i] = bin * qls::kDenoiseHistogram + qls::denoiseBucket(sumAbs / 25.0f);
-        spatial[i] =
-            512 + bin * qls::kDenoiseHistogram + qls::denoiseSpatialBucket(std::abs(here - around / 8.0f));
-    }
+    scalar::denoiseLumaRow(sums, magnitudes, now, before, sigmaTable, keepMax, n, out, temporal, spatial);
 }
-
-// ---- temporal noise reduction of chroma, one row ----
-
-#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 
 void DenoiseChromaRow(const ChromaDenoiseRow& r) { scalar::denoiseChromaRow(r); }
 
 #else
 
+HWY_INLINE real loadReal(const float* p) { return real(pv::LoadU(LaneTag(), p)); }
+HWY_INLINE void storeReal(real v, float* p) { pv::StoreU(v.v, LaneTag(), p); }
+
+// The brightness bin of each lane's value, as denoiseBin finds it, and the sigma of that bin.
+HWY_INLINE LaneInt denoiseBins(real value, const float* sigmaTable, real& sigma) {
+    const LaneTag d;
+    const LaneIntTag di;
+    LaneInt bin;
+    for (std::size_t k = 0; k < pv::kParts; ++k) {
+        bin.p[k] = hn::ConvertTo(
+            di, hn::Min(hn::Max(hn::Mul(value.v.p[k], hn::Set(d, 8.0f)), hn::Zero(d)), hn::Set(d, 7.0f)));
+        sigma.v.p[k] = hn::GatherIndex(d, sigmaTable, bin.p[k]);
+    }
+    return bin;
+}
+
+// storeCounters for every vector of the lanes' pixels.
+HWY_INLINE void storeCounters(LaneInt bin, real meanAbs, real spread, std::int32_t* temporal,
+                              std::int32_t* spatial) {
+    const LaneTag d;
+    const std::size_t lanes = hn::Lanes(d);
+    for (std::size_t k = 0; k < pv::kParts; ++k)
+        storeCounters(d, bin.p[k], meanAbs.v.p[k], spread.v.p[k], temporal + k * lanes, spatial + k * lanes);
+}
+
+// The new luma of pixels [0, n) of a row from the column sums of the 5x5 differences (sums[0..n+3],
+// magnitudes likewise, column j standing for pixel j - 2), the pixel now and before; also the
+// quantities the statistics count: the mean magnitude and the distance from the 8 neighbours' mean.
+// The reference's sums in the reference's order, as many pixels at a time as the vectors hold.
+void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
+                    const float* before, const float* sigmaTable, float keepMax, int n, float* out,
+                    std::int32_t* temporal, std::int32_t* spatial) {
+    const int step = int(laneCount());
+    int i = 0;
+    for (; i + step <= n; i += step) {
+        real sum = loadReal(sums + i);
+        real sumAbs = loadReal(magnitudes + i);
+        for (int k = 1; k < 5; ++k) {
+            sum += loadReal(sums + i + k);
+            sumAbs += loadReal(magnitudes + i + k);
+        }
+        const real here = loadReal(now[1] + i + 2);
+        const real was = loadReal(before + i + 2);
+        real sigma;
+        const LaneInt bin = denoiseBins(was, sigmaTable, sigma);
+        const real meanAbs = sumAbs / 25.0f;
+        const real keep = denoiseKeep(denoiseMotion(sum / 25.0f, meanAbs, sigma), keepMax);
+        storeReal(here + (was - here) * keep, out + i);
+        real around = loadReal(now[1] + i + 1) + loadReal(now[1] + i + 3);
+        for (int r = 0; r < 3; r += 2)
+            for (int k = 1; k <= 3; ++k)
+                around += loadReal(now[r] + i + k);
+        storeCounters(bin, meanAbs, abs(here - around / 8.0f), temporal + i, spatial + i);
+    }
+    if (i == n) return;
+    // The last few pixels through the reference, every input moved along to them.
+    const float* const rest[3] = {now[0] + i, now[1] + i, now[2] + i};
+    scalar::denoiseLumaRow(sums + i, magnitudes + i, rest, before + i, sigmaTable, keepMax, n - i, out + i,
+                           temporal + i, spatial + i);
+}
+
+// ---- temporal noise reduction of chroma, one row ----
+
 // The reference's sums in the reference's order, as many pixels at a time as the vectors hold; the
 // luma columns of pixel i are 2i .. 2i + 3, split into even and odd ones.
 void DenoiseChromaRow(const ChromaDenoiseRow& r) {
-    const hn::ScalableTag<float> d;
-    const hn::RebindToSigned<decltype(d)> di;
-    const int step = int(hn::Lanes(d));
-    const auto zero = hn::Zero(d);
-    const auto one = hn::Set(d, 1.0f);
-    const auto twentyFifth = hn::Set(d, 25.0f);
-    const auto sixteenth = hn::Set(d, 16.0f);
-    const auto eighth = hn::Set(d, 8.0f);
-    const auto half = hn::Set(d, 0.5f);
-    auto smooth = [&](float e0, float e1, decltype(zero) v) {
-        const auto t = hn::Min(hn::Max(hn::Div(hn::Sub(v, hn::Set(d, e0)), hn::Set(d, e1 - e0)), zero), one);
-        return hn::Mul(hn::Mul(t, t), hn::Sub(hn::Set(d, 3.0f), hn::Add(t, t)));
-    };
-    auto motion = [&](decltype(zero) mean, decltype(zero) meanAbs, decltype(zero) sigma) {
-        return hn::Max(smooth(0.6f, 1.2f, hn::Div(hn::Abs(mean), sigma)),
-                       smooth(1.35f, 1.8f, hn::Div(meanAbs, hn::Mul(hn::Set(d, 0.8f), sigma))));
-    };
-    auto fourColumns = [&](const float* p) {
-        hn::Vec<decltype(d)> e0, o0, e1, o1;
-        hn::LoadInterleaved2(d, p, e0, o0);
-        hn::LoadInterleaved2(d, p + 2, e1, o1);
-        return hn::Add(hn::Add(hn::Add(e0, o0), e1), o1);
+    const LaneTag d;
+    const std::size_t lanes = hn::Lanes(d);
+    const int step = int(laneCount());
+    // Of each lane's luma columns 2i .. 2i + 3: all four, or the middle two.
+    auto lumaColumns = [&](const float* p, bool middle) {
+        real sum;
+        for (std::size_t k = 0; k < pv::kParts; ++k) {
+            hn::Vec<LaneTag> e0, o0, e1, o1;
+            hn::LoadInterleaved2(d, p + 2 * k * lanes, e0, o0);
+            hn::LoadInterleaved2(d, p + 2 * k * lanes + 2, e1, o1);
+            sum.v.p[k] = middle ? hn::Add(o0, e1) : hn::Add(hn::Add(hn::Add(e0, o0), e1), o1);
+        }
+        return sum;
     };
     auto around = [&](const float* const rows[3], int i) {
-        auto sum = hn::Add(hn::Add(hn::LoadU(d, rows[0] + i + 1), hn::LoadU(d, rows[0] + i + 2)),
-                           hn::LoadU(d, rows[0] + i + 3));
-        sum = hn::Add(sum, hn::Add(hn::LoadU(d, rows[1] + i + 1), hn::LoadU(d, rows[1] + i + 3)));
-        return hn::Add(sum, hn::Add(hn::Add(hn::LoadU(d, rows[2] + i + 1), hn::LoadU(d, rows[2] + i + 2)),
-                                    hn::LoadU(d, rows[2] + i + 3)));
+        real sum = loadReal(rows[0] + i + 1) + loadReal(rows[0] + i + 2) + loadReal(rows[0] + i + 3);
+        sum = sum + (loadReal(rows[1] + i + 1) + loadReal(rows[1] + i + 3));
+        return sum + (loadReal(rows[2] + i + 1) + loadReal(rows[2] + i + 2) + loadReal(rows[2] + i + 3));
     };
     int i = 0;
     for (; i + step <= r.n; i += step) {
-        auto sumR = hn::LoadU(d, r.sumR + i);
-        auto sumG = hn::LoadU(d, r.sumG + i);
-        auto sumAbs = hn::LoadU(d, r.magnitude + i);
+        real sumR = loadReal(r.sumR + i);
+        real sumG = loadReal(r.sumG + i);
+        real sumAbs = loadReal(r.magnitude + i);
         for (int k = 1; k < 5; ++k) {
-            sumR = hn::Add(sumR, hn::LoadU(d, r.sumR + i + k));
-            sumG = hn::Add(sumG, hn::LoadU(d, r.sumG + i + k));
-            sumAbs = hn::Add(sumAbs, hn::LoadU(d, r.magnitude + i + k));
+            sumR += loadReal(r.sumR + i + k);
+            sumG += loadReal(r.sumG + i + k);
+            sumAbs += loadReal(r.magnitude + i + k);
         }
         const int j = 2 * i;
-        const auto lumaSum = fourColumns(r.lumaSum + j);
-        const auto lumaSumAbs = fourColumns(r.lumaMagnitude + j);
-        hn::Vec<decltype(d)> e0, o0, e1, o1;
-        hn::LoadInterleaved2(d, r.lumaBlock + j, e0, o0);
-        hn::LoadInterleaved2(d, r.lumaBlock + j + 2, e1, o1);
-        const auto block = hn::Add(o0, e1);
-        const auto bin = hn::ConvertTo(
-            di, hn::Min(hn::Max(hn::Mul(hn::Div(block, hn::Set(d, 4.0f)), eighth), zero), hn::Set(d, 7.0f)));
-        const auto meanAbs = hn::Div(sumAbs, twentyFifth);
-        const auto moving =
-            hn::Max(motion(hn::Max(hn::Abs(hn::Div(sumR, twentyFifth)), hn::Abs(hn::Div(sumG, twentyFifth))),
-                           meanAbs, hn::GatherIndex(d, r.sigmaChroma, bin)),
-                    motion(hn::Div(lumaSum, sixteenth), hn::Div(lumaSumAbs, sixteenth),
-                           hn::GatherIndex(d, r.sigmaLuma, bin)));
-        const auto keep = hn::Mul(hn::Set(d, r.keepMax), hn::Sub(one, moving));
-        const auto hereR = hn::LoadU(d, r.nowR[1] + i + 2);
-        const auto hereG = hn::LoadU(d, r.nowG[1] + i + 2);
-        hn::StoreU(hn::Add(hereR, hn::Mul(hn::Sub(hn::LoadU(d, r.beforeR + i + 2), hereR), keep)), d,
-                   r.outR + i);
-        hn::StoreU(hn::Add(hereG, hn::Mul(hn::Sub(hn::LoadU(d, r.beforeG + i + 2), hereG), keep)), d,
-                   r.outG + i);
-        const auto spreadR = hn::Abs(hn::Sub(hereR, hn::Div(around(r.nowR, i), eighth)));
-        const auto spreadG = hn::Abs(hn::Sub(hereG, hn::Div(around(r.nowG, i), eighth)));
-        storeCounters(d, bin, meanAbs, hn::Mul(half, hn::Add(spreadR, spreadG)), r.temporal + i,
-                      r.spatial + i);
+        const real lumaSum = lumaColumns(r.lumaSum + j, false);
+        const real lumaSumAbs = lumaColumns(r.lumaMagnitude + j, false);
+        real sigmaChroma;
+        const LaneInt bin =
+            denoiseBins(lumaColumns(r.lumaBlock + j, true) / 4.0f, r.sigmaChroma, sigmaChroma);
+        real sigmaLuma;
+        for (std::size_t k = 0; k < pv::kParts; ++k)
+            sigmaLuma.v.p[k] = hn::GatherIndex(d, r.sigmaLuma, bin.p[k]);
+        const real meanAbs = sumAbs / 25.0f;
+        // Colour moves with brightness.
+        const real motion =
+            max(denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), meanAbs, sigmaChroma),
+                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, sigmaLuma));
+        const real keep = denoiseKeep(motion, r.keepMax);
+        const real hereR = loadReal(r.nowR[1] + i + 2);
+        const real hereG = loadReal(r.nowG[1] + i + 2);
+        storeReal(hereR + (loadReal(r.beforeR + i + 2) - hereR) * keep, r.outR + i);
+        storeReal(hereG + (loadReal(r.beforeG + i + 2) - hereG) * keep, r.outG + i);
+        const real spreadR = abs(hereR - around(r.nowR, i) / 8.0f);
+        const real spreadG = abs(hereG - around(r.nowG, i) / 8.0f);
+        storeCounters(bin, meanAbs, 0.5f * (spreadR + spreadG), r.temporal + i, r.spatial + i);
     }
     if (i == r.n) return;
     // The last few pixels through the reference, every input moved along to them.

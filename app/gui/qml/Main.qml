@@ -220,28 +220,20 @@ ApplicationWindow {
                     }
                 }
 
-                // A style or a .cube dropped on the picture is imported; a picture or a video becomes
-                // the texture once the textures take files.
+                // A style or a .cube dropped on the picture is imported, a picture or a video becomes
+                // the texture; only the first of several files is taken. The sidebar shows what took it.
                 DropArea {
                     objectName: "fileDrop"
                     anchors.fill: parent
                     keys: ["text/uri-list"]
                     onDropped: drop => {
-                        let taken = false;
-                        for (const url of drop.urls) {
-                            const file = url.toString();
-                            if (window.model.openDroppedFile(file))
-                                taken = true;
-                            else if (typeof window.model.useTextureFile === "function" && window.model.useTextureFile(file)) {
-                                window.preferences.sidebarTab = "cinema";
-                                taken = true;
-                            }
+                        const tab = drop.urls.length > 0 ? window.model.openDroppedFile(drop.urls[0].toString()) : "";
+                        if (tab.length === 0) {
+                            drop.accepted = false;
+                            return;
                         }
-                        if (taken) {
-                            drop.acceptProposedAction();
-                            if (window.preferences.sidebarTab !== "cinema")
-                                window.preferences.sidebarTab = "styles";
-                        }
+                        drop.acceptProposedAction();
+                        window.preferences.sidebarTab = tab;
                     }
                 }
 

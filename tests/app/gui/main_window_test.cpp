@@ -10,6 +10,8 @@
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
+#include <QFile>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -92,6 +94,29 @@ class MainWindowTest : public QObject {
         if (!object) qWarning() << component.errors();
         window_.reset(qobject_cast<QQuickWindow*>(object));
         return window_ && QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs);
+    }
+
+    // Drags `urls` onto the middle of the preview and drops them; whether the drop was accepted.
+    bool dropOnPreview(const QList<QUrl>& urls) {
+        QQuickItem* area = item("fileDrop");
+        if (!area) return false;
+        const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &drop);
+        return drop.isAccepted();
+    }
+
+    QUrl fileIn(const QTemporaryDir& dir, const char* name, const QByteArray& content) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        if (!file.open(QIODevice::WriteOnly)) qWarning("cannot write %s", name);
+        file.write(content);
+        return QUrl::fromLocalFile(file.fileName());
     }
 
 private slots:
@@ -262,6 +287,43 @@ private slots:
         QCOMPARE(model_->appliedStyle()->name, std::string("vivid"));
         QCOMPARE(model_->appliedStyle()->url.parent_path(),
                  std::filesystem::path(folder_.filePath(QStringLiteral("Styles")).toStdString()));
+    }
+
+    // Of several dropped pictures only the first becomes the texture, and the sidebar shows it.
+    void droppingPicturesTakesTheFirstOnly() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QList<QUrl> pictures = {fileIn(dir, "a.png", "a"), fileIn(dir, "b.jpg", "b"),
+                                      fileIn(dir, "c.png", "c")};
+        preferences_->setSidebarTab(QStringLiteral("frame"));
+        QVERIFY(dropOnPreview(pictures));
+        QCOMPARE(model_->textureFile(), pictures[0].toLocalFile());
+        QCOMPARE(model_->myTextureFiles(), QStringList{pictures[0].toLocalFile()});
+        QCOMPARE(preferences_->sidebarTab(), QStringLiteral("cinema"));
+    }
+
+    // A style that does not import, or a file that is no picture, is refused: the tab stays and the
+    // error message says why.
+    void aDroppedFileNothingTakesIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("broken style") << QStringLiteral("look.JSON") << QByteArray("{\"format\": ")
+                                      << QStringLiteral("Не удалось импортировать");
+        QTest::newRow("text") << QStringLiteral("notes.txt") << QByteArray("text")
+                              << QStringLiteral("Для текстуры нужна картинка или видео.");
+    }
+    void aDroppedFileNothingTakesIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        preferences_->setSidebarTab(QStringLiteral("face"));
+        QVERIFY(!dropOnPreview({fileIn(dir, name.toUtf8().constData(), content)}));
+        QCOMPARE(preferences_->sidebarTab(), QStringLiteral("face"));
+        QVERIFY2(model_->errorMessage().startsWith(message), qPrintable(model_->errorMessage()));
+        QCOMPARE(model_->textureFile(), QString());
     }
 
     void fileMenuOffersTheVideoMonitorAndNoNewWindow() {

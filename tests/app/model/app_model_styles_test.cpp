@@ -229,6 +229,53 @@ private slots:
         QVERIFY(!f.defaults->contains("styleBefore"));
     }
 
+    // A style's depth of field goes through the cinema confirmation, whichever way it is applied;
+    // switching it off never asks.
+    void aStyleTurnsDepthOfFieldOnOnlyThroughTheConfirmation() {
+        Fixture f;
+        AppModel& model = f.make();
+        model.engine()->setDepthOfFieldEnabled(true);
+        f.writeStandard("Standard", lookText(model, {{"saturation", 30}}));
+        model.engine()->setDepthOfFieldEnabled(false);
+        f.writeStandard("SoftBase", lookText(model, {{"saturation", -25}}));
+        AppModel& fresh = f.make();
+        const auto withDepth = f.styleNamed("Стандартный");
+        const auto without = f.styleNamed("Soft Base");
+        QVERIFY(withDepth && without);
+        const auto dismiss = [&] { fresh.setShowsDepthWarning(false); }; // as the alert does
+
+        fresh.apply(*withDepth, false);
+        QCOMPARE(engineValue(fresh, "saturation"), 30);
+        QVERIFY(fresh.showsDepthWarning());
+        QVERIFY(!fresh.depthOfFieldEnabled());
+        QVERIFY(!fresh.engine()->depthOfFieldEnabled());
+        fresh.confirmDepthOfField(false);
+        dismiss();
+        QVERIFY(fresh.depthOfFieldEnabled());
+        QVERIFY(fresh.engine()->depthOfFieldEnabled());
+        fresh.turnStyleOff();
+        QVERIFY(!fresh.depthOfFieldEnabled());
+        QVERIFY(!fresh.showsDepthWarning());
+
+        // Turning off a style brings back the depth of field from before it through the same question.
+        fresh.setDepthOfFieldEnabled(true);
+        fresh.apply(*without, false);
+        QVERIFY(!fresh.depthOfFieldEnabled());
+        QVERIFY(!fresh.showsDepthWarning());
+        fresh.turnStyleOff();
+        QVERIFY(fresh.showsDepthWarning());
+        QVERIFY(!fresh.depthOfFieldEnabled());
+        dismiss(); // "Отмена"
+        QVERIFY(!fresh.depthOfFieldEnabled());
+
+        // Once the user asked not to be asked again, the style turns it on directly.
+        f.defaults->set("depthWarningAccepted", true);
+        fresh.apply(*withDepth, false);
+        QVERIFY(!fresh.showsDepthWarning());
+        QVERIFY(fresh.depthOfFieldEnabled());
+        QVERIFY(fresh.engine()->depthOfFieldEnabled());
+    }
+
     void anEditOverAStyleIsDroppedWithItWhenTurnedOff() {
         Fixture f;
         AppModel& model = f.make();
@@ -618,20 +665,35 @@ private slots:
 
     // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, anything
     // else is left to the textures.
+    // Each dropped file goes where it belongs, whatever the case of its extension, and names the
+    // sidebar tab that shows it; a file nothing took names none and leaves its error message.
     void droppedFilesGoWhereTheyBelong() {
         Fixture f;
         AppModel& model = f.make();
-        writeText(f.outside() / "trip.json", lookText(model, {{"saturation", 9}}, "Поездка"));
+        const auto url = [&](const char* name) {
+            return QUrl::fromLocalFile(QString::fromStdString((f.outside() / name).string())).toString();
+        };
+        writeText(f.outside() / "trip.JSON", lookText(model, {{"saturation", 9}}, "Поездка"));
+        writeText(f.outside() / "broken.json", R"({"format": "quillet.style", "version": 2, "params": )");
         writeText(f.outside() / "Film.CUBE", warmCube());
         writeText(f.outside() / "grain.png", "not looked at");
-        QVERIFY(model.openDroppedFile(
-            QUrl::fromLocalFile(QString::fromStdString((f.outside() / "trip.json").string())).toString()));
+        writeText(f.outside() / "notes.txt", "text");
+        QCOMPARE(model.openDroppedFile(url("trip.JSON")), QStringLiteral("styles"));
         QVERIFY(f.styleNamed("Поездка"));
         QVERIFY(!model.appliedStyle());
-        QVERIFY(model.openDroppedFile(QString::fromStdString((f.outside() / "Film.CUBE").string())));
-        QVERIFY(model.lutFile().startsWith(QStringLiteral("Film-")));
-        QVERIFY(!model.openDroppedFile(QString::fromStdString((f.outside() / "grain.png").string())));
         QCOMPARE(model.errorMessage(), QString());
+        QCOMPARE(model.openDroppedFile(QString::fromStdString((f.outside() / "Film.CUBE").string())),
+                 QStringLiteral("styles"));
+        QVERIFY(model.lutFile().startsWith(QStringLiteral("Film-")));
+        QCOMPARE(model.openDroppedFile(url("grain.png")), QStringLiteral("cinema"));
+        QCOMPARE(model.textureFile(), QString::fromStdString((f.outside() / "grain.png").string()));
+        QCOMPARE(model.errorMessage(), QString());
+
+        QCOMPARE(model.openDroppedFile(url("broken.json")), QString());
+        QVERIFY(model.errorMessage().startsWith(QStringLiteral("Не удалось импортировать")));
+        QCOMPARE(model.openDroppedFile(url("notes.txt")), QString());
+        QCOMPARE(model.errorMessage(), QStringLiteral("Для текстуры нужна картинка или видео."));
+        QCOMPARE(model.textureFile(), QString::fromStdString((f.outside() / "grain.png").string()));
     }
 
     // A LUT change while a style is applied makes the look unsaved but keeps the way back.

@@ -10,8 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <limits>
+#include <mutex>
 
 using namespace tavrilo;
 
@@ -27,7 +31,7 @@ protected:
         folder = std::filesystem::temp_directory_path() /
                  ("style-bridge-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(folder / "LUTs");
-        QLCameraEngine::Options options;
+        test::StandInState::shared().setGate(true);
         options.kernels = test::kStandInKernels;
         options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
@@ -60,6 +64,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    QLCameraEngine::Options options;
     std::shared_ptr<QLCameraEngine> engine;
 };
 
@@ -93,6 +98,22 @@ TEST_F(StyleBridge, RefusedSettingsChangeNothing) {
     EXPECT_EQ(engine->valueForSetting("toning"), std::nullopt);
     EXPECT_EQ(engine->valueForSetting("makeup.lips.color"), std::nullopt);
     EXPECT_EQ(engine->valueForSetting("no.such.key"), std::nullopt);
+}
+
+// A scene value must be a 32-bit whole number: one beyond is refused, not clamped into the range.
+TEST_F(StyleBridge, SceneValuesBeyondThirtyTwoBitsAreRefused) {
+    ASSERT_EQ(engine->setSetting("exposure", 30), std::nullopt);
+    for (const std::int64_t value : {std::int64_t(1) << 40, -(std::int64_t(1) << 40),
+                                     std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1}) {
+        for (const char* key : {"exposure", "temperature", "tint"})
+            EXPECT_EQ(engine->setSetting(key, value),
+                      std::string(key) + ": expected an integer, got \"" + std::to_string(value) + "\"");
+    }
+    EXPECT_EQ(engine->valueForSetting("exposure"), 30);
+    EXPECT_EQ(engine->valueForSetting("temperature"), 0);
+    // The largest 32-bit value is a number, stored at the end of the range.
+    EXPECT_EQ(engine->setSetting("tint", std::numeric_limits<std::int32_t>::max()), std::nullopt);
+    EXPECT_EQ(engine->valueForSetting("tint"), 100);
 }
 
 TEST_F(StyleBridge, TheFirstBuiltInLookCapsTheAmount) {
@@ -253,6 +274,89 @@ TEST_F(StyleBridge, TheWrittenStyleCarriesTheEngineSettingsAndTheEmbeddedLut) {
         nlohmann::json::parse(engine->styleJSONWithName("S", "", std::string("t.png")), nullptr, false);
     EXPECT_FALSE(again["params"]["lut"].contains("data"));
     EXPECT_EQ(again["params"]["texture"]["file"], "t.png");
+}
+
+// A LUT file read that waits, once entered, until the test lets it go on.
+struct HeldRead {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+
+    void enterAndWait() {
+        std::unique_lock guard(lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait_for(guard, test::kEventDeadline, [&] { return released; });
+    }
+    bool waitEntered() {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, test::kEventDeadline, [&] { return entered; });
+    }
+    void release() {
+        std::lock_guard guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+// The uniforms the grade kernel got for one more frame.
+qls::PipelineUniforms gradedUniforms(QLCameraEngine& engine) {
+    static const auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, 16, 8).buffer;
+    const std::uint32_t finished = engine.framesFinished();
+    engine.captureQueue()->sync([&] { engine.processCameraPixels(buffer, 0); });
+    EXPECT_TRUE(test::eventually([&] { return engine.framesFinished() > finished; }));
+    std::lock_guard guard(test::StandInState::shared().lock);
+    return test::StandInState::shared().lastUniforms;
+}
+
+std::string lookWith(int contrast, const std::string& lut) {
+    return nlohmann::json{{"format", "quillet.style"},
+                          {"version", 2},
+                          {"name", "look"},
+                          {"params", {{"contrast", contrast}, {"lut", {{"file", lut}, {"amount", 100}}}}}}
+        .dump();
+}
+
+// While the new look's LUT is being read, frames are graded by the old look with its own LUT; after
+// it, by the new look with the new LUT: never the new uniforms without their LUT.
+TEST_F(StyleBridge, FramesDuringALookChangeAreGradedByOneWholeLook) {
+    write(folder / "LUTs" / "old.cube", cube(3, 1.0f));
+    write(folder / "LUTs" / "new.cube", cube(5, 0.5f));
+    auto held = std::make_shared<HeldRead>();
+    options.readLutFile = [held](const std::filesystem::path& path,
+                                 std::size_t) -> std::optional<std::string> {
+        if (path.filename() == "new.cube") held->enterAndWait();
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    QLError error;
+    auto slow = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(slow) << error.description;
+    slow->setLutDirectory((folder / "LUTs").string());
+    ASSERT_EQ(slow->applyStyleJSON(lookWith(10, "old.cube")), std::nullopt);
+    const qls::PipelineUniforms before = gradedUniforms(*slow);
+    ASSERT_EQ(before.lutSize, 3.0f);
+    ASSERT_GT(before.lutAmount, 0.0f);
+
+    auto applying =
+        std::async(std::launch::async, [&] { return slow->applyStyleJSON(lookWith(60, "new.cube")); });
+    ASSERT_TRUE(held->waitEntered());
+    for (int frame = 0; frame < 3; ++frame) {
+        const qls::PipelineUniforms during = gradedUniforms(*slow);
+        EXPECT_EQ(during.contrastSlope, before.contrastSlope);
+        EXPECT_EQ(during.lutSize, 3.0f);
+        EXPECT_EQ(during.lutAmount, before.lutAmount);
+    }
+    // The look reads back as the new one only once it is whole, too.
+    EXPECT_EQ(slow->valueForSetting("contrast"), 10);
+    held->release();
+    EXPECT_EQ(applying.get(), std::nullopt);
+    const qls::PipelineUniforms after = gradedUniforms(*slow);
+    EXPECT_NE(after.contrastSlope, before.contrastSlope);
+    EXPECT_EQ(after.lutSize, 5.0f);
+    EXPECT_GT(after.lutAmount, 0.0f);
+    EXPECT_EQ(slow->valueForSetting("contrast"), 60);
 }
 
 } // namespace

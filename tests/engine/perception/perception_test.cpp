@@ -215,9 +215,18 @@ TEST_F(Perception, WithoutThePersonNetworkTheStatusSaysWhyAndAnalysesStillRun) {
         p->startSkinForFrame(buffer, 1.0);
         analyse(*p, buffer, &face);
         EXPECT_TRUE(p->faceDetected()); // the face still gives the skin model
+        // No person mask: the mask holds the tracked face alone, and nothing once the face is gone.
         p->composeMasksAtTime(1.0, &face->outlines[0], 0.012f, {});
-        EXPECT_FALSE(p->personMask()); // no maps: no mask
+        const auto mask = p->personMask();
+        ASSERT_TRUE(mask);
+        const std::vector<std::uint8_t> bytes = maskBytes(*mask);
+        const auto skinAt = [&](int x, int y) { return bytes[(std::size_t(y) * 256 + std::size_t(x)) * 4]; };
+        EXPECT_EQ(skinAt(128, 120), 255); // the face's middle (64, 60) of the 128 × 128 frame
+        EXPECT_EQ(skinAt(20, 20), 0);     // far outside it
+        EXPECT_EQ(skinAt(128, 240), 0);
         EXPECT_FALSE(p->figureMask());
+        p->composeMasksAtTime(1.1, nullptr, 0.012f, {});
+        EXPECT_FALSE(p->personMask());
     }
 }
 

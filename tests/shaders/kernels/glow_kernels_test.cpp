@@ -433,6 +433,29 @@ TEST_F(LanesAgainstReference, TheChromaBlurGivesTheReferencesValues) {
         target, gpu::Size3{37, 21, 1}, 2e-6f);
 }
 
+TEST_F(LanesAgainstReference, LumaNoiseReductionGivesTheReferencesValues) {
+    // 75 columns: whole vectors and a remainder on every instruction set; narrow code ranges put the
+    // differences near the sigmas.
+    auto now = randomPlane(gpu::PixelFormat::r8Unorm, 75, 23, 1, 10, 110, 150);
+    auto before = randomPlane(gpu::PixelFormat::r8Unorm, 75, 23, 1, 11, 110, 150);
+    auto target = texture(gpu::PixelFormat::r32Float, 75, 23);
+    auto stats = device->newBuffer(sizeof(std::uint32_t) * qls::kDenoiseStatsSize);
+    qls::DenoiseUniforms u{};
+    u.keepMax = 0.51f;
+    for (int b = 0; b < qls::kDenoiseBins; ++b)
+        u.sigmaLuma[b] = 0.03f + 0.003f * float(b);
+    compare(
+        "denoiseLuma",
+        [&](gpu::ComputeCommandEncoder& e) {
+            e.setTexture(now, 0);
+            e.setTexture(before, 1);
+            e.setTexture(target, 2);
+            e.setBytes(&u, sizeof u, 0);
+            e.setBuffer(stats, 0, 1);
+        },
+        target, gpu::Size3{75, 23, 1}, 2e-6f);
+}
+
 TEST_F(LanesAgainstReference, ChromaNoiseReductionGivesTheReferencesValues) {
     // 37 columns: whole vectors and a remainder on every instruction set. Narrow code ranges put the
     // differences near the sigmas, so the pixels keep different shares of the past.
