@@ -2154,14 +2154,6 @@
         <source>Кроме кожи</source>
         <translation>Außer Haut</translation>
     </message>
-    <message>
-        <source>Тон</source>
-        <translation>Farbton</translation>
-    </message>
-    <message>
-        <source>Яркость</source>
-        <translation>Helligkeit</translation>
-    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

@@ -2154,14 +2154,6 @@
         <source>Кроме кожи</source>
         <translation>All but skin</translation>
     </message>
-    <message>
-        <source>Тон</source>
-        <translation>Hue</translation>
-    </message>
-    <message>
-        <source>Яркость</source>
-        <translation>Lightness</translation>
-    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

@@ -2154,14 +2154,6 @@
         <source>Кроме кожи</source>
         <translation>Salvo piel</translation>
     </message>
-    <message>
-        <source>Тон</source>
-        <translation>Tono</translation>
-    </message>
-    <message>
-        <source>Яркость</source>
-        <translation>Luminosidad</translation>
-    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

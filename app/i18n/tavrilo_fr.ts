@@ -2154,14 +2154,6 @@
         <source>Кроме кожи</source>
         <translation>Hors peau</translation>
     </message>
-    <message>
-        <source>Тон</source>
-        <translation>Teinte</translation>
-    </message>
-    <message>
-        <source>Яркость</source>
-        <translation>Luminosité</translation>
-    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

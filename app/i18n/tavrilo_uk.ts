@@ -2154,14 +2154,6 @@
         <source>Кроме кожи</source>
         <translation>Крім шкіри</translation>
     </message>
-    <message>
-        <source>Тон</source>
-        <translation>Тон</translation>
-    </message>
-    <message>
-        <source>Яркость</source>
-        <translation>Яскравість</translation>
-    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

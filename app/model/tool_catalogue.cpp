@@ -64,21 +64,9 @@ std::vector<ToolSlider> HSLChannel::sliders() const {
     }
     const QStringList k = keys();
     return {
-        ToolSlider{k[0],
-                   TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Тон")),
-                   -100,
-                   100,
-                   {previous, color, next}},
-        ToolSlider{k[1],
-                   TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Насыщенность")),
-                   -100,
-                   100,
-                   {grey(0.5), color}},
-        ToolSlider{k[2],
-                   TAVRILO_TITLE(QT_TRANSLATE_NOOP("ToolCatalogue", "Яркость")),
-                   -100,
-                   100,
-                   {black, color, white}},
+        ToolSlider{k[0], TAVRILO_AS_IS("Hue"), -100, 100, {previous, color, next}},
+        ToolSlider{k[1], TAVRILO_AS_IS("Saturation"), -100, 100, {grey(0.5), color}},
+        ToolSlider{k[2], TAVRILO_AS_IS("Lightness"), -100, 100, {black, color, white}},
     };
 }
 

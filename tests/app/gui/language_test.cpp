@@ -75,7 +75,7 @@ QSet<QString> latinWordsOfTheSources() {
 }
 
 // A text of the Russian interface in English: no Cyrillic, and a word of Latin letters that no
-// Russian source text holds ("Hue", "Look in").
+// Russian source text holds ("Look in").
 bool readsEnglish(const QString& text, const QSet<QString>& latinOfSources) {
     if (hasCyrillic(text)) return false;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]*[a-z][A-Za-z]*"));
@@ -119,6 +119,9 @@ const QSet<QString> kShortenedByDesign{QStringLiteral("updateNotes")};
 // Names shown as they are in every language: styles' names (the standard ones' included), and the
 // credits, which name libraries and their licences.
 const QSet<QString> kNamedByTheUser{QStringLiteral("styleName"), QStringLiteral("credits")};
+// The HSL sliders' titles are shown as they are in every language, like "HSL" itself.
+const QSet<QString> kShownAsTheyAre{QStringLiteral("Hue"), QStringLiteral("Saturation"),
+                                    QStringLiteral("Lightness")};
 
 // A text of the interface must show whole: not elided or cut short, and, when it neither wraps nor
 // shrinks, as wide as its words, so that its end does not run over the next control.
@@ -224,11 +227,12 @@ private slots:
                 const QString name = item->objectName().isEmpty()
                                          ? QString::fromLatin1(item->metaObject()->className())
                                          : item->objectName();
-                const bool untranslated =
-                    language == QLatin1String("ru")
-                        ? !kNamedByTheUser.contains(name) && readsEnglish(text, latinOfSources)
-                        : russianOnly.contains(text) ||
-                              (language != QLatin1String("uk") && hasCyrillic(text));
+                const bool untranslated = language == QLatin1String("ru")
+                                              ? !kNamedByTheUser.contains(name) &&
+                                                    !kShownAsTheyAre.contains(text) &&
+                                                    readsEnglish(text, latinOfSources)
+                                              : russianOnly.contains(text) ||
+                                                    (language != QLatin1String("uk") && hasCyrillic(text));
                 if (untranslated)
                     faults.append(QStringLiteral("%1, %2: untranslated \"%3\"").arg(where, name, text));
                 if (!textFits(item))

@@ -164,7 +164,7 @@ private slots:
         const auto magentaHue = HSLChannel::find(QStringLiteral("magenta"))->sliders()[0];
         QVERIFY((magentaHue.colors == std::vector<SrgbColor>{purple, magenta, red}));
         QCOMPARE(HSLChannel::find(QStringLiteral("cyan"))->keys()[1], QStringLiteral("hsl.cyan.s"));
-        QCOMPARE(redHue.title.translated(), QString::fromUtf8("Тон"));
+        QCOMPARE(redHue.title.translated(), QStringLiteral("Hue"));
     }
 
     void styleKeys() {
