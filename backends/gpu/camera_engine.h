@@ -282,6 +282,9 @@ public:
     double perceptionMilliseconds() const { return perception_->milliseconds(); }
     double segmenterMilliseconds() const { return perception_->segmenterMilliseconds(); }
     std::optional<std::string> segmenterFailure() const { return perception_->segmenterFailure(); }
+    // Why person segmentation, which the skin map then comes from, is not available; nothing while its
+    // network loads or once it has.
+    std::optional<std::string> personSegmentationFailure() const { return perception_->personFailure(); }
     // The depth estimator, made by the first switch-on of depth of field; null before.
     std::shared_ptr<QLDepth> depth() const;
 
