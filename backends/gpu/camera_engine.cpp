@@ -59,6 +59,14 @@ std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error)
     return model;
 }
 
+// The face detector of the installed models; null (no faces) when it is missing or does not load.
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& error) {
+    const std::filesystem::path file = platform::resourcesFolder() / "models" / "blazeface.onnx";
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
+    return qlet::neural::loadOnnxModel(file, error);
+}
+
 // A name that stays inside the LUT folder: not hidden, no separator, no NUL.
 bool usableFileName(const std::string& name) {
     return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos &&
@@ -158,6 +166,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
 
     if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     if (!options_.loadPersonModel) options_.loadPersonModel = loadPersonNetwork;
+    if (!options_.loadFaceDetector) options_.loadFaceDetector = loadFaceDetectorNetwork;
     if (!options_.makeFaceTracking) {
         options_.makeFaceTracking = [defaults = options_.defaults] {
             qlet::face::QLFaceTracking::Options tracking;
@@ -168,6 +177,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
     }
     QLPerception::Options perceptionOptions;
     perceptionOptions.loadPersonModel = options_.loadPersonModel;
+    perceptionOptions.loadFaceDetector = options_.loadFaceDetector;
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));

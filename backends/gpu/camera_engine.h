@@ -112,9 +112,10 @@ public:
         // models in resourcesFolder()/models, logging when "QLFaceLog" is set. A maker that gives null
         // tracks no face.
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
-        // Loads the face detector that keeps faces out of a style-transfer reference's colours, once
-        // per request; null: "blazeface.onnx" in resourcesFolder()/models. A loader that gives null
-        // finds no faces.
+        // Loads the face detector: once per request for the one that keeps faces out of a
+        // style-transfer reference's colours, once for perception's, which finds the face while no
+        // face tracker runs. Null: "blazeface.onnx" in resourcesFolder()/models. A loader that gives
+        // null finds no faces.
         QLPerception::ModelLoader loadFaceDetector;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.
         std::filesystem::path texturesFolder;
