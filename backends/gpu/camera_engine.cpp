@@ -24,6 +24,7 @@
 #include <fstream>
 #include <future>
 #include <limits>
+#include <numbers>
 
 using namespace tavrilo;
 using tavrilo::platform::LogLevel;
@@ -344,6 +345,11 @@ bool QLCameraEngine::facePointsFound() const { return faceFigures().faceFound; }
 double QLCameraEngine::faceMeshMilliseconds() const { return faceFigures().meshMilliseconds; }
 double QLCameraEngine::faceMeshFilteredStep() const { return faceFigures().meshFilteredStep; }
 double QLCameraEngine::faceMeshRawStep() const { return faceFigures().meshRawStep; }
+double QLCameraEngine::faceRawStep() const { return faceFigures().rawStep; }
+double QLCameraEngine::faceFilteredStep() const { return faceFigures().filteredStep; }
+double QLCameraEngine::faceLandmarkConfidence() const { return faceFigures().landmarkConfidence; }
+bool QLCameraEngine::faceMeshFound() const { return faceFigures().meshFound; }
+double QLCameraEngine::faceYawDegrees() const { return faceFigures().yaw * 180.0 / std::numbers::pi; }
 
 std::optional<std::string> QLCameraEngine::faceMeshFailure() const {
     const auto tracker = currentFaceTracking();
@@ -509,6 +515,7 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
     {
         std::lock_guard guard(objectLock_);
         generation = cameraGeneration_;
+        forgetSourceLocked();
     }
     QLError failure;
     if (startCamera(uniqueID, generation, failure)) return true;
@@ -656,11 +663,22 @@ void QLCameraEngine::stop() {
     if (session) sessionQueue_->async([session = std::move(session)] { session->stopRunning(); });
 }
 
+void QLCameraEngine::forgetSourceLocked() {
+    // The new source's frames get no depth of field from the old one's disparity map and focus, and
+    // no makeup or framing on the old one's face.
+    if (depth_) depth_->reset();
+    if (faceTracking_) faceTracking_->reset();
+}
+
 void QLCameraEngine::beginExternalCamera() {
     stop();
     captureQueue_->sync([this] {
         externalCamera_.store(true);
         setCameraSupports24(false);
+        {
+            std::lock_guard guard(objectLock_);
+            forgetSourceLocked();
+        }
         if (motion_) motion_->reset();
         private_->statistics->clearFramesPerSecond();
     });

@@ -310,6 +310,14 @@ public:
     double faceMeshFilteredStep() const;
     double faceMeshRawStep() const;
     std::optional<std::string> faceMeshFailure() const;
+    // The same steps over all the face's points (pixels), the face finder's confidence (0..1), whether
+    // the last analysis's face mesh found a face, and the head's turn in degrees (positive: towards
+    // the frame's larger x). Zeros and false while no feature keeps a tracker.
+    double faceRawStep() const;
+    double faceFilteredStep() const;
+    double faceLandmarkConfidence() const;
+    bool faceMeshFound() const;
+    double faceYawDegrees() const;
 
     // ---- skin check and vectorscope ----
     using SkinCheckCompletion = std::function<void(std::shared_ptr<const QLSkinCheck>)>;
@@ -438,6 +446,8 @@ private:
     std::optional<std::string> lutText(const std::string& fileName) const;
 
     // Camera pieces.
+    // Tells the depth estimator and the face tracker that a new source begins; objectLock_ held.
+    void forgetSourceLocked();
     bool startCamera(const std::string& uniqueID, std::uint64_t generation, QLError& error);
     void applyFrameRate();
     // Keeps the failure of the camera started in `generation`; a late report of a camera stopped or

@@ -13,6 +13,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -40,15 +41,23 @@ std::optional<RgbPicture> readPicture(const std::filesystem::path& file) {
     return picture;
 }
 
-// The picture moved right by `shift` pixels, black where it uncovers the frame.
-std::shared_ptr<tavrilo::platform::PixelBuffer> shiftedFrame(const RgbPicture& picture, int shift) {
+// The picture seen through `toPicture` (frame pixel to picture pixel, nearest sample), black where it
+// falls outside the picture.
+std::shared_ptr<tavrilo::platform::PixelBuffer>
+mappedFrame(const RgbPicture& picture, const std::function<float2(float, float)>& toPicture) {
     return makeFrame(picture.width, picture.height, [&](int x, int y) {
-        const int sx = x - shift;
-        if (sx < 0 || sx >= picture.width) return Rgb{0, 0, 0};
+        const float2 at = toPicture(float(x) + 0.5f, float(y) + 0.5f);
+        const int sx = int(std::floor(at.x)), sy = int(std::floor(at.y));
+        if (sx < 0 || sy < 0 || sx >= picture.width || sy >= picture.height) return Rgb{0, 0, 0};
         const std::uint8_t* p =
-            picture.pixels.data() + (std::size_t(y) * std::size_t(picture.width) + std::size_t(sx)) * 3;
+            picture.pixels.data() + (std::size_t(sy) * std::size_t(picture.width) + std::size_t(sx)) * 3;
         return Rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     });
+}
+
+// The picture moved right by `shift` pixels, black where it uncovers the frame.
+std::shared_ptr<tavrilo::platform::PixelBuffer> shiftedFrame(const RgbPicture& picture, int shift) {
+    return mappedFrame(picture, [shift](float x, float y) { return float2(x - float(shift), y); });
 }
 
 struct Feature {
@@ -183,6 +192,37 @@ TEST_F(FaceModels, TrackingFollowsThePanLosesTheFaceAndFindsItAgain) {
     EXPECT_NEAR(back->landmarks[Landmarks::leftPupil][0].x, 143.0f, 3.0f);
     EXPECT_NEAR(back->landmarks[Landmarks::rightPupil][0].x, 187.0f, 3.0f);
     EXPECT_FLOAT_EQ(back->visibility, 1.0f);
+}
+
+TEST_F(FaceModels, YawFollowsTheTurnOfTheHeadAndNotTheTiltOfThePicture) {
+    auto yawOn = [&](const std::shared_ptr<tavrilo::platform::PixelBuffer>& frame) {
+        QLFaceTracking::Options options;
+        options.loadModel = qlet::neural::loadOnnxModel;
+        QLFaceTracking tracking(std::move(options));
+        for (int n = 0; n < 3; ++n) {
+            tracking.offerFrame(frame, fullRange709(), n / 30.0, 10.0);
+            tracking.waitUntilIdle();
+        }
+        EXPECT_TRUE(tracking.faceFound());
+        EXPECT_TRUE(tracking.meshFound());
+        return tracking.yaw();
+    };
+    const float w = float(rgb->width), h = float(rgb->height);
+    const double straight = yawOn(picture);
+    // Mirrored left to right, the same head turns the other way.
+    const double mirrored = yawOn(mappedFrame(*rgb, [&](float x, float y) { return float2(w - x, y); }));
+    // Tilted 15 degrees about the picture's middle, the head turns as much as before.
+    const float c = std::cos(0.2618f), s = std::sin(0.2618f);
+    const double tilted = yawOn(mappedFrame(*rgb, [&](float x, float y) {
+        const float dx = x - w / 2, dy = y - h / 2;
+        return float2(w / 2 + c * dx + s * dy, h / 2 - s * dx + c * dy);
+    }));
+    // The nose tip (222.5) lies left of the middle between the pupils (225): the face turns a little
+    // towards smaller x.
+    EXPECT_LT(straight, 0.0);
+    EXPECT_GT(straight, -0.5);
+    EXPECT_NEAR(mirrored, -straight, 0.05);
+    EXPECT_NEAR(tilted, straight, 0.05);
 }
 
 // ---- makeup geometry on the astronaut's landmarks ----
