@@ -15,6 +15,7 @@
 #include "core/analysis/auto_frames.h"
 #include "core/analysis/auto_sampling.h"
 #include "core/analysis/auto_solver.h"
+#include "core/face/makeup_trust.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/composition.h"
 #include "core/style/style.h"
@@ -520,6 +521,7 @@ private:
     std::shared_ptr<tavrilo::gpu::Texture> stagedTexture(int width, int height);
     mutable std::mutex motionMutex_; // guards the pointer for readers off the capture queue
     std::shared_ptr<QLMotionBlur> motion_;
+    qlet::face::MakeupGate makeupGate_;                      // capture queue only
     std::shared_ptr<tavrilo::platform::FrameServer> syphon_; // written on the capture queue
     mutable std::mutex syphonMutex_;                         // guards writes and other threads' reads
     void replaceFrameServer(std::shared_ptr<tavrilo::platform::FrameServer> server);
