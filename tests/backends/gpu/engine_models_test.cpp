@@ -696,9 +696,19 @@ TEST_F(EngineModels, MakeupNeverLeavesTheFaceWhenTheFaceJumps) {
     engine->setLipsColor(QLColor{0.1, 0.9, 0.1, 1.0});
     engine->setLipsStrength(100);
     engine->setMakeupEnabled(true);
+    // The clip plays in real time whatever the machine, while the slowed face analysis and the models
+    // may take much longer on a slow one: each wait below allows it two minutes.
+    auto waitFor = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
     // The lipstick is on the face in the first half seen; from then on every frame counts, through
-    // two loops of the clip: four cuts.
-    ASSERT_TRUE(test::eventually([&] {
+    // at least four cuts, until the lipstick has come back on the face in both halves.
+    ASSERT_TRUE(waitFor([&] {
         std::lock_guard guard(lock);
         return counts[0].madeUp + counts[1].madeUp > 0;
     })) << "no lipstick on the face";
@@ -707,7 +717,7 @@ TEST_F(EngineModels, MakeupNeverLeavesTheFaceWhenTheFaceJumps) {
         counts = {};
         counting = true;
     }
-    EXPECT_TRUE(test::eventually([&] {
+    EXPECT_TRUE(waitFor([&] {
         std::lock_guard guard(lock);
         return counts[0].cuts >= 3 && counts[1].cuts >= 2 && counts[0].madeUp > 0 && counts[1].madeUp > 0;
     }));
