@@ -87,7 +87,6 @@ void FaceTracker::update(const std::optional<Landmarks>& landmarks, double time)
         return;
     }
     const Landmarks& face = *landmarks;
-    lastTime_ = time;
 
     float v = 0.0f;
     bool restart = true;
@@ -123,6 +122,7 @@ void FaceTracker::update(const std::optional<Landmarks>& landmarks, double time)
             fadeStartTime_ = time;
         }
     }
+    lastTime_ = time;
     hasTime_ = true;
     lostTime_ = -1.0;
 

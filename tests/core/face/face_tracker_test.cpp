@@ -273,6 +273,19 @@ TEST(FaceTracker, AJumpStartsANewRunInsteadOfCarryingOnAsSpeed) {
     }
 }
 
+// Face size 100, moving 45 pixels per 0.1 s: after ten updates the filters predict about 45 pixels
+// ahead. A step of 70 pixels then lands some 25 pixels from the prediction, though 70 from the last
+// filtered place: a faster move, not a jump.
+TEST(FaceTracker, AFastSteadyMoveIsMeasuredFromItsPredictionNotTakenForAJump) {
+    FaceTracker tracker;
+    for (int n = 0; n <= 10; ++n)
+        tracker.update(pupils(45.0f * float(n)), 0.1 * n);
+    tracker.update(pupils(450.0f + 70.0f), 1.1);
+    const auto frame = tracker.at(1.1);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_DOUBLE_EQ(frame->runStart, 0.0);
+}
+
 // One pupil pair at 10 pixels per 0.1 s: its filtered speed is alpha(1 Hz, 0.1 s) × 100 = 38.58696
 // pixels per second, 0.3858696 face sizes. The prediction covers 0.1 s past the newest landmarks; the
 // rest of the time the face may have moved by that speed unseen.
