@@ -2544,6 +2544,11 @@
         <translation> · Segmentierung: </translation>
     </message>
     <message>
+        <location filename="../model/app_model_skin.cpp" line="95"/>
+        <source> · карта кожи — по силуэту человека</source>
+        <translation> · Hautkarte aus der Silhouette der Person</translation>
+    </message>
+    <message>
         <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · Segmentierung %1 ms</translation>

@@ -2544,6 +2544,11 @@
         <translation> · segmentación: </translation>
     </message>
     <message>
+        <location filename="../model/app_model_skin.cpp" line="95"/>
+        <source> · карта кожи — по силуэту человека</source>
+        <translation> · mapa de piel a partir de la silueta de la persona</translation>
+    </message>
+    <message>
         <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentación %1 ms</translation>

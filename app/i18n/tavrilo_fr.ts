@@ -2544,6 +2544,11 @@
         <translation> · segmentation : </translation>
     </message>
     <message>
+        <location filename="../model/app_model_skin.cpp" line="95"/>
+        <source> · карта кожи — по силуэту человека</source>
+        <translation> · carte de la peau d’après la silhouette de la personne</translation>
+    </message>
+    <message>
         <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · segmentation %1 ms</translation>

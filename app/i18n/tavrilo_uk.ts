@@ -2544,6 +2544,11 @@
         <translation> · сегментація: </translation>
     </message>
     <message>
+        <location filename="../model/app_model_skin.cpp" line="95"/>
+        <source> · карта кожи — по силуэту человека</source>
+        <translation> · карта шкіри — за силуетом людини</translation>
+    </message>
+    <message>
         <location filename="../model/app_model_skin.cpp" line="105"/>
         <source> · сегментация %1 мс</source>
         <translation> · сегментація %1 мс</translation>

@@ -87,8 +87,12 @@ void AppModel::refreshSkinStatus() {
     QString text = tr("%1 · анализ %2 мс")
                        .arg(engine_->faceDetected() ? tr("Лицо найдено") : tr("Лицо не найдено"))
                        .arg(engine_->perceptionMilliseconds(), 0, 'f', 0);
-    if (const auto failure = engine_->segmenterFailure())
+    // Without a skin segmentation model the person mask is the skin map by design: only a missing
+    // person model is a fault worth a warning.
+    if (const auto failure = engine_->personSegmentationFailure())
         text += tr(" · сегментация: ") + engineText(*failure);
+    else if (engine_->segmenterFailure())
+        text += tr(" · карта кожи — по силуэту человека");
     else if (const double ms = engine_->segmenterMilliseconds(); ms > 0)
         text += tr(" · сегментация %1 мс").arg(ms, 0, 'f', 1);
     live_.set(&LiveStatus::skinStatus_, text, &LiveStatus::skinStatusChanged);

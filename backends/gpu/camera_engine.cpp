@@ -25,6 +25,7 @@
 #include <fstream>
 #include <future>
 #include <limits>
+#include <numbers>
 
 using namespace tavrilo;
 using tavrilo::platform::LogLevel;
@@ -58,6 +59,14 @@ std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error)
         return nullptr;
     }
     return model;
+}
+
+// The face detector of the installed models; null (no faces) when it is missing or does not load.
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& error) {
+    const std::filesystem::path file = platform::resourcesFolder() / "models" / "blazeface.onnx";
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
+    return qlet::neural::loadOnnxModel(file, error);
 }
 
 // A name that stays inside the LUT folder: not hidden, no separator, no NUL.
@@ -159,6 +168,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
 
     if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     if (!options_.loadPersonModel) options_.loadPersonModel = loadPersonNetwork;
+    if (!options_.loadFaceDetector) options_.loadFaceDetector = loadFaceDetectorNetwork;
     if (!options_.makeFaceTracking) {
         options_.makeFaceTracking = [defaults = options_.defaults] {
             qlet::face::QLFaceTracking::Options tracking;
@@ -169,6 +179,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
     }
     QLPerception::Options perceptionOptions;
     perceptionOptions.loadPersonModel = options_.loadPersonModel;
+    perceptionOptions.loadFaceDetector = options_.loadFaceDetector;
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));
@@ -335,6 +346,11 @@ bool QLCameraEngine::facePointsFound() const { return faceFigures().faceFound; }
 double QLCameraEngine::faceMeshMilliseconds() const { return faceFigures().meshMilliseconds; }
 double QLCameraEngine::faceMeshFilteredStep() const { return faceFigures().meshFilteredStep; }
 double QLCameraEngine::faceMeshRawStep() const { return faceFigures().meshRawStep; }
+double QLCameraEngine::faceRawStep() const { return faceFigures().rawStep; }
+double QLCameraEngine::faceFilteredStep() const { return faceFigures().filteredStep; }
+double QLCameraEngine::faceLandmarkConfidence() const { return faceFigures().landmarkConfidence; }
+bool QLCameraEngine::faceMeshFound() const { return faceFigures().meshFound; }
+double QLCameraEngine::faceYawDegrees() const { return faceFigures().yaw * 180.0 / std::numbers::pi; }
 
 std::optional<std::string> QLCameraEngine::faceMeshFailure() const {
     const auto tracker = currentFaceTracking();
@@ -500,6 +516,7 @@ bool QLCameraEngine::startCameraWithID(const std::string& uniqueID, QLError* err
     {
         std::lock_guard guard(objectLock_);
         generation = cameraGeneration_;
+        forgetSourceLocked();
     }
     QLError failure;
     if (startCamera(uniqueID, generation, failure)) return true;
@@ -647,11 +664,22 @@ void QLCameraEngine::stop() {
     if (session) sessionQueue_->async([session = std::move(session)] { session->stopRunning(); });
 }
 
+void QLCameraEngine::forgetSourceLocked() {
+    // The new source's frames get no depth of field from the old one's disparity map and focus, and
+    // no makeup or framing on the old one's face.
+    if (depth_) depth_->reset();
+    if (faceTracking_) faceTracking_->reset();
+}
+
 void QLCameraEngine::beginExternalCamera() {
     stop();
     captureQueue_->sync([this] {
         externalCamera_.store(true);
         setCameraSupports24(false);
+        {
+            std::lock_guard guard(objectLock_);
+            forgetSourceLocked();
+        }
         if (motion_) motion_->reset();
         private_->statistics->clearFramesPerSecond();
     });

@@ -15,6 +15,7 @@
 #include "core/analysis/auto_frames.h"
 #include "core/analysis/auto_sampling.h"
 #include "core/analysis/auto_solver.h"
+#include "core/face/makeup_trust.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/composition.h"
 #include "core/style/style.h"
@@ -112,9 +113,10 @@ public:
         // models in resourcesFolder()/models, logging when "QLFaceLog" is set. A maker that gives null
         // tracks no face.
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
-        // Loads the face detector that keeps faces out of a style-transfer reference's colours, once
-        // per request; null: "blazeface.onnx" in resourcesFolder()/models. A loader that gives null
-        // finds no faces.
+        // Loads the face detector: once per request for the one that keeps faces out of a
+        // style-transfer reference's colours, once for perception's, which finds the face while no
+        // face tracker runs. Null: "blazeface.onnx" in resourcesFolder()/models. A loader that gives
+        // null finds no faces.
         QLPerception::ModelLoader loadFaceDetector;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.
         std::filesystem::path texturesFolder;
@@ -284,6 +286,9 @@ public:
     double perceptionMilliseconds() const { return perception_->milliseconds(); }
     double segmenterMilliseconds() const { return perception_->segmenterMilliseconds(); }
     std::optional<std::string> segmenterFailure() const { return perception_->segmenterFailure(); }
+    // Why person segmentation, which the skin map then comes from, is not available; nothing while its
+    // network loads or once it has.
+    std::optional<std::string> personSegmentationFailure() const { return perception_->personFailure(); }
     // The depth estimator, made by the first switch-on of depth of field; null before.
     std::shared_ptr<QLDepth> depth() const;
 
@@ -308,6 +313,14 @@ public:
     double faceMeshFilteredStep() const;
     double faceMeshRawStep() const;
     std::optional<std::string> faceMeshFailure() const;
+    // The same steps over all the face's points (pixels), the face finder's confidence (0..1), whether
+    // the last analysis's face mesh found a face, and the head's turn in degrees (positive: towards
+    // the frame's larger x). Zeros and false while no feature keeps a tracker.
+    double faceRawStep() const;
+    double faceFilteredStep() const;
+    double faceLandmarkConfidence() const;
+    bool faceMeshFound() const;
+    double faceYawDegrees() const;
 
     // ---- skin check and vectorscope ----
     using SkinCheckCompletion = std::function<void(std::shared_ptr<const QLSkinCheck>)>;
@@ -440,6 +453,8 @@ private:
     static std::optional<std::string> readLutFile(const std::filesystem::path& path, std::size_t limit);
 
     // Camera pieces.
+    // Tells the depth estimator and the face tracker that a new source begins; objectLock_ held.
+    void forgetSourceLocked();
     bool startCamera(const std::string& uniqueID, std::uint64_t generation, QLError& error);
     void applyFrameRate();
     // Keeps the failure of the camera started in `generation`; a late report of a camera stopped or
@@ -512,6 +527,7 @@ private:
     std::shared_ptr<tavrilo::gpu::Texture> stagedTexture(int width, int height);
     mutable std::mutex motionMutex_; // guards the pointer for readers off the capture queue
     std::shared_ptr<QLMotionBlur> motion_;
+    qlet::face::MakeupGate makeupGate_;                      // capture queue only
     std::shared_ptr<tavrilo::platform::FrameServer> syphon_; // written on the capture queue
     mutable std::mutex syphonMutex_;                         // guards writes and other threads' reads
     void replaceFrameServer(std::shared_ptr<tavrilo::platform::FrameServer> server);

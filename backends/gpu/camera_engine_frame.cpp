@@ -5,10 +5,12 @@
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
 #include "core/face/makeup_shape.h"
+#include "core/face/makeup_trust.h"
 #include "core/pipeline/depth_of_field.h"
 #include "core/pipeline/texture.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
+#include "engine/face/frame_picture.h"
 #include "engine/style/protected_luts.h"
 #include "shaders/kernels/frame_kernels.h"
 
@@ -35,6 +37,11 @@ enum EnginePipeline {
 
 // The longest the frame path waits for the face points of its own frame.
 constexpr double kFacePointsWait = 0.02;
+// Makeup is drawn only on points the frame agrees with: no farther than this share of the face's size
+// from where the face may have moved since its landmarks, and over a picture that correlates at least
+// this well with the one they were found on.
+constexpr float kUnsupportedMotionLimit = 0.15f;
+constexpr float kLeastAgreement = 0.5f;
 // Inside the segmenter's skin the skin colour model is this much wider.
 constexpr float kSegmentedSkinColorWidth = 1.7f;
 
@@ -89,21 +96,6 @@ qls::float3 makeupColour(const std::optional<QLColor>& colour, qls::float3 fallb
 
 qls::float3x3 product(const qls::float3x3& a, const qls::float3x3& b) {
     return qls::float3x3(qls::mul(a, b[0]), qls::mul(a, b[1]), qls::mul(a, b[2]));
-}
-
-// The camera's planes for the lid search: luma, and interleaved Cb, Cr.
-qlet::face::CameraPlanes cameraPlanes(const platform::PixelBuffer& buffer, bool tenBit) {
-    qlet::face::CameraPlanes planes;
-    for (int plane = 0; plane < 2; ++plane) {
-        qlet::face::ImagePlane& out = plane == 0 ? planes.lumaPlane : planes.chromaPlane;
-        out.data = buffer.planeData(plane);
-        out.bytesPerRow = std::int64_t(buffer.bytesPerRow(plane));
-        out.width = buffer.planeWidth(plane);
-        out.height = buffer.planeHeight(plane);
-        out.channels = plane == 0 ? 1 : 2;
-        out.wide = tenBit;
-    }
-    return planes;
 }
 
 qlet::face::MakeupSettings makeupSettings(const QLCameraEngine& e, const qls::PipelineUniforms& uniforms) {
@@ -301,15 +293,27 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     perception_->offerFrame(buffer, params, uniforms, inputLut, meshWorks ? &meshFace : nullptr);
 
     // 12. Makeup: the masks from the tracked face, the lid lines moved onto the camera's own lids.
+    // Makeup follows the points only while they still stand on the face the frame shows: points held
+    // after the face was lost, older than the prediction reaches for a moving face, or over a picture
+    // that no longer looks like the face they were found on take the makeup away at once, until
+    // landmarks of a newer frame arrive.
     qls::MakeupShape makeup{};
+    const qlet::face::CameraPlanes planes = qlet::face::cameraPlanesOf(*buffer);
     if (makeupEnabled() && tracker) {
         std::optional<qlet::face::FaceTracker::Frame> tracked;
         if (face) {
+            const bool agrees =
+                !face->held && face->unsupportedMotion <= kUnsupportedMotionLimit &&
+                qlet::face::signatureAgreement(
+                    face->signature,
+                    qlet::face::faceSignature(planes.lumaPlane, face->outlines[qlet::perception::kFaceOval],
+                                              face->faceSize)) >= kLeastAgreement;
+            const float share = makeupGate_.update(time, face->meshTime, face->runStart, agrees);
             tracked.emplace();
             // Moved, not copied: nothing after this step reads the outlines.
             tracked->landmarks.outlines = std::move(face->outlines);
             tracked->landmarks.faceSize = face->faceSize;
-            tracked->visibility = face->visibility;
+            tracked->visibility = face->visibility * share;
         }
         makeup = qlet::face::makeMakeupShape(tracked, makeupSettings(*this, uniforms));
         // A drawn element makes the frame differ from the camera's own codes.
@@ -318,7 +322,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             params.dither = 1;
     }
     if (face && (makeup.linerStrength > 0.0f || makeup.lashStrength > 0.0f) && buffer->planeData(0)) {
-        qlet::face::snapLids(makeup, cameraPlanes(*buffer, tenBit), face->faceSize, private_->lidSnap);
+        qlet::face::snapLids(makeup, planes, face->faceSize, private_->lidSnap);
     } else {
         private_->lidSnap = qlet::face::LidSnapState{};
     }

@@ -21,14 +21,6 @@ constexpr int kThumbnailQuality = 80;
 constexpr const char* kPictureFailed = "Картинка не открылась";
 constexpr const char* kNoCameraFrames = "Нет кадров с камеры";
 
-// The face detector of the installed models; null (no faces) when it is missing or does not load.
-std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& error) {
-    const std::filesystem::path file = platform::resourcesFolder() / "models" / "blazeface.onnx";
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
-    return qlet::neural::loadOnnxModel(file, error);
-}
-
 } // namespace
 
 void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& file,
@@ -47,7 +39,7 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
             completion(values, summary, thumbnail, error);
         });
     };
-    auto loadFaces = options_.loadFaceDetector ? options_.loadFaceDetector : loadFaceDetectorNetwork;
+    auto loadFaces = options_.loadFaceDetector;
     // The pool's work holds the engine weakly: an engine let go meanwhile gets no collection.
     platform::WorkerPool::shared().async([engine = weak_from_this(), file, correction,
                                           report = std::move(report), loadFaces = std::move(loadFaces)] {

@@ -70,6 +70,7 @@ public:
     void offerFrame(const std::shared_ptr<platform::PixelBuffer>&, const qls::CameraFrameParams&, double,
                     double) override {}
     std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return face_; }
+    void reset() override {} // always the same face
     qlet::perception::FrameSize frameSize() const override { return size_; }
     std::optional<std::string> meshFailure() const override { return std::nullopt; }
 

@@ -163,7 +163,8 @@ void BM_FaceAnalysis(benchmark::State& state) {
 }
 BENCHMARK(BM_FaceAnalysis)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One perception analysis of a 1280 × 720 frame: the person mask (no face given).
+// One perception analysis of a 1280 × 720 frame with no face tracker: the person mask, and with the
+// argument 1 the face detector that then finds the face for the skin model and the face box.
 void BM_PersonMask(benchmark::State& state) {
     if (!modelsPresent(state)) return;
     const auto frame = portraitFrame(1280, 720);
@@ -178,6 +179,10 @@ void BM_PersonMask(benchmark::State& state) {
     options.loadPersonModel = [](std::string& error) {
         return qlet::neural::loadOnnxModel(modelsFolder() / "selfie.onnx", error);
     };
+    if (state.range(0) != 0)
+        options.loadFaceDetector = [](std::string& error) {
+            return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error);
+        };
     // Every offer starts an analysis: the clock moves a second per offer.
     options.clock = [clock] { return clock->load(); };
     QLPerception perception(device, std::move(options));
@@ -192,8 +197,9 @@ void BM_PersonMask(benchmark::State& state) {
     state.counters["masks_per_s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["person_mask"] = perception.figureMask() ? 1 : 0;
+    state.counters["face_found"] = perception.faceDetected() ? 1 : 0;
 }
-BENCHMARK(BM_PersonMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PersonMask)->ArgName("detector")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A network that counts its runs, around the person model.
 class CountingModel : public qlet::neural::NeuralModel {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qlet::face {
 
@@ -135,6 +136,21 @@ std::vector<float2> outlinePoints(const Landmarks& landmarks, int from, int to) 
 
 bool hasMeshLids(const Landmarks& landmarks) {
     return landmarks[Landmarks::leftUpperLid].size() > 2 && landmarks[Landmarks::rightUpperLid].size() > 2;
+}
+
+float meshYaw(const std::vector<qls::float3>& cropPoints) {
+    if (cropPoints.size() < 468) return 0.0f;
+    // Pairs of points mirrored across the face, its right side's point first: sides of the face at
+    // eye height, cheeks, jaw and outer eye corners. On a turned head all their lines turn alike.
+    constexpr std::pair<int, int> kAcross[] = {{234, 454}, {127, 356}, {93, 323}, {132, 361}, {33, 263}};
+    double x = 0.0, z = 0.0;
+    for (const auto& [right, left] : kAcross) {
+        x += double(cropPoints[std::size_t(left)].x) - double(cropPoints[std::size_t(right)].x);
+        z += double(cropPoints[std::size_t(left)].z) - double(cropPoints[std::size_t(right)].z);
+    }
+    if (x == 0.0 && z == 0.0) return 0.0f;
+    // The nose points along the line's normal towards the camera, whichever way the line runs.
+    return float(std::atan2(x < 0.0 ? -z : z, std::abs(x)));
 }
 
 } // namespace qlet::face

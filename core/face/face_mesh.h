@@ -118,4 +118,10 @@ std::vector<qls::float2> outlinePoints(const Landmarks& landmarks, int from, int
 // True when both upper lids hold more than two points (the outlines came from the mesh).
 bool hasMeshLids(const Landmarks& landmarks);
 
+// The head's turn about its vertical axis, in radians, from the face-mesh points in the crop's input
+// coordinates (x to the crop's right, y down, z away from the camera, all in one unit): the direction
+// of the line across the face (cheeks, jaw, eye corners) in the x-z plane. Positive when the face
+// turns towards larger x; 0 for fewer than 468 points.
+float meshYaw(const std::vector<qls::float3>& cropPoints);
+
 } // namespace qlet::face

@@ -13,6 +13,8 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr double kFadeSeconds = 0.15;
 constexpr double kHoldSeconds = 0.3;
 constexpr double kLongestPrediction = 0.1;
+// A face landing farther than this share of its size from its prediction has jumped.
+constexpr float kJumpShare = 0.5f;
 
 float smoothing(float cutoff, float dt) { return 1.0f / (1.0f + 1.0f / (kTwoPi * cutoff * dt)); }
 
@@ -85,14 +87,20 @@ void FaceTracker::update(const std::optional<Landmarks>& landmarks, double time)
         return;
     }
     const Landmarks& face = *landmarks;
-    lastTime_ = time;
 
     float v = 0.0f;
     bool restart = true;
     if (hasTime_) {
         v = visibilityAt(time);
         if (v > 0.0f && lostTime_ < 0.0) {
+            // A jump is no movement to follow: the run starts again on the new place.
             restart = false;
+            if (hasFiltered_) {
+                Landmarks expected = filtered_;
+                predict(expected, time);
+                const std::optional<float> jump = meanStep(face, expected);
+                restart = jump && *jump > kJumpShare * std::max(filtered_.faceSize, 1.0f);
+            }
         } else if (v > 0.0f) {
             // Back while still fading out: the same face if it is near where it was lost.
             const std::optional<float> jump = meanStep(face, filtered_);
@@ -104,6 +112,7 @@ void FaceTracker::update(const std::optional<Landmarks>& landmarks, double time)
         }
     }
     if (restart) {
+        runStart_ = time;
         for (auto& list : filters_)
             list.clear();
         sizeFilter_.ready = false;
@@ -113,6 +122,7 @@ void FaceTracker::update(const std::optional<Landmarks>& landmarks, double time)
             fadeStartTime_ = time;
         }
     }
+    lastTime_ = time;
     hasTime_ = true;
     lostTime_ = -1.0;
 
@@ -155,20 +165,13 @@ void FaceTracker::update(const std::optional<Landmarks>& landmarks, double time)
     hasFiltered_ = true;
 }
 
-std::optional<FaceTracker::Frame> FaceTracker::at(double time) const {
-    if (!hasTime_) return std::nullopt;
-    Frame frame{filtered_, 0.0f};
-    if (lostTime_ >= 0.0) {
-        frame.visibility = lostFaceVisibility(time);
-        if (frame.visibility <= 0.0f) return std::nullopt;
-        return frame;
-    }
+void FaceTracker::predict(Landmarks& landmarks, double time) const {
     // Predict fast-moving points ahead; slow ones (under 0.1 face sizes per second) stay put so a still
     // face does not drift.
     const float h = float(std::clamp(time - lastTime_, 0.0, kLongestPrediction));
-    const float size = std::max(frame.landmarks.faceSize, 1.0f);
+    const float size = std::max(landmarks.faceSize, 1.0f);
     for (int k = 0; k < Landmarks::kOutlineCount; ++k) {
-        std::vector<float2>& points = frame.landmarks[k];
+        std::vector<float2>& points = landmarks[k];
         const std::vector<float2>& speeds = velocities_[std::size_t(k)];
         for (std::size_t i = 0; i < points.size() && i < speeds.size(); ++i) {
             const float2 u = speeds[i];
@@ -177,6 +180,26 @@ std::optional<FaceTracker::Frame> FaceTracker::at(double time) const {
             points[i] = float2(points[i].x + u.x * w, points[i].y + u.y * w);
         }
     }
+}
+
+std::optional<FaceTracker::Frame> FaceTracker::at(double time) const {
+    if (!hasTime_) return std::nullopt;
+    Frame frame{filtered_, 0.0f, lastTime_, runStart_, 0.0f, false};
+    if (lostTime_ >= 0.0) {
+        frame.held = true;
+        frame.visibility = lostFaceVisibility(time);
+        if (frame.visibility <= 0.0f) return std::nullopt;
+        return frame;
+    }
+    predict(frame.landmarks, time);
+    // What the points' own speed says they may have moved past the prediction's reach.
+    const float size = std::max(frame.landmarks.faceSize, 1.0f);
+    const float beyond = float(std::max(time - lastTime_ - kLongestPrediction, 0.0));
+    float fastest = 0.0f;
+    for (const std::vector<float2>& speeds : velocities_)
+        for (const float2 u : speeds)
+            fastest = std::max(fastest, std::hypot(u.x, u.y));
+    frame.unsupportedMotion = fastest / size * beyond;
     frame.visibility = presentVisibility(time);
     return frame;
 }

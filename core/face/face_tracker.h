@@ -1,5 +1,7 @@
 // Face tracking over time: one-euro filters per landmark point, a visibility that fades in when a face
-// appears and out when it is lost, and a short prediction to the time a frame asks for. Also the skin
+// appears and out when it is lost, and a short prediction to the time a frame asks for. A face that
+// lands more than half its size from where it was predicted (a cut, a quick turn) starts a new run:
+// the filters restart on it instead of carrying the jump on as speed. Also the skin
 // areas of a face and the check that tells a crop has drifted off the detected face.
 #pragma once
 
@@ -37,6 +39,12 @@ public:
     struct Frame {
         Landmarks landmarks; // frame pixels, faceSize included
         float visibility = 0.0f;
+        double meshTime = 0.0; // time of the newest landmarks
+        double runStart = 0.0; // time of the landmarks the current tracking run began with
+        // How far, in face sizes, the fastest point may have moved since the newest landmarks beyond
+        // what the prediction covers: the points are older than the prediction reaches.
+        float unsupportedMotion = 0.0f;
+        bool held = false; // the face was lost after the newest landmarks: they are held as they were
     };
 
     // Landmarks of a frame (none, or faceSize 0 or less: no face) at `time` seconds.
@@ -54,6 +62,8 @@ public:
 
 private:
     float presentVisibility(double time) const;
+    // Moves fast points of `landmarks` along their velocities to `time` (at most 0.1 s ahead).
+    void predict(Landmarks& landmarks, double time) const;
     float lostFaceVisibility(double time) const;
 
     std::array<std::vector<PointFilter>, Landmarks::kOutlineCount> filters_;
@@ -63,6 +73,7 @@ private:
     bool hasFiltered_ = false;
     std::array<std::vector<qls::float2>, Landmarks::kOutlineCount> velocities_; // pixels per second
     double lastTime_ = 0.0;
+    double runStart_ = 0.0;
     double fadeStartTime_ = 0.0;
     float fadeStartVisibility_ = 0.0f;
     double lostTime_ = -1.0;

@@ -132,6 +132,32 @@ std::vector<qls::float2> convexHull(std::vector<qls::float2> points) {
     return hull;
 }
 
+FaceRegions detectedFaceRegions(qls::float2 center, float width, float height, qls::float2 rightEye,
+                                qls::float2 leftEye, qls::float2 mouth) {
+    FaceRegions regions;
+    if (!(width > 0.0f) || !(height > 0.0f)) return regions;
+    // The oval sits a little low in the box, whose top reaches the hairline.
+    constexpr int kOvalPoints = 36;
+    const qls::float2 middle(center.x, center.y + 0.05f * height);
+    for (int k = 0; k < kOvalPoints; ++k) {
+        const float angle = 6.2831855f * float(k) / float(kOvalPoints);
+        regions.outline.emplace_back(middle.x + 0.36f * width * std::sin(angle),
+                                     middle.y - 0.40f * height * std::cos(angle));
+    }
+    const auto box = [](float left, float top, float right, float bottom) {
+        return std::vector<qls::float2>{{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    };
+    for (const qls::float2 eye : {rightEye, leftEye}) {
+        const float r = 0.09f * width;
+        regions.holes.push_back(box(eye.x - r, eye.y - r, eye.x + r, eye.y + r));
+        regions.holes.push_back(box(eye.x - 0.13f * width, eye.y - 0.17f * height, eye.x + 0.13f * width,
+                                    eye.y - 0.07f * height));
+    }
+    regions.holes.push_back(box(mouth.x - 0.18f * width, mouth.y - 0.07f * height, mouth.x + 0.18f * width,
+                                mouth.y + 0.07f * height));
+    return regions;
+}
+
 std::vector<qls::float3> sampleFace(const FaceRegions& regions, const CameraPlanes& planes,
                                     const qls::CameraFrameParams& params,
                                     const qls::PipelineUniforms& uniforms, const lut::CubeLut* inputLut,

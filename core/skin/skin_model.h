@@ -68,6 +68,12 @@ struct FaceRegions {
     std::vector<std::vector<qls::float2>> holes;
 };
 
+// The skin of a face known only by a detected box (centre, width and height in frame pixels) and its
+// eyes and mouth: an oval in the box's middle, clear of the hair above and the jaw line around it,
+// without the eyes, the brows above them and the mouth.
+FaceRegions detectedFaceRegions(qls::float2 center, float width, float height, qls::float2 rightEye,
+                                qls::float2 leftEye, qls::float2 mouth);
+
 // Samples about 1200 points of the face's skin on a grid: their Oklab colours after exposure,
 // vignette and white balance of `uniforms`, one per sample, in the order of the face samples
 // appended to `faceSamples`. `inputLut` may be null.

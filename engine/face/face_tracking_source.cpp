@@ -14,6 +14,10 @@ perception::TrackedFace trackedFace(const FaceTracker::Frame& frame) {
     face.outlines = frame.landmarks.outlines;
     face.faceSize = frame.landmarks.faceSize;
     face.visibility = frame.visibility;
+    face.meshTime = frame.meshTime;
+    face.runStart = frame.runStart;
+    face.held = frame.held;
+    face.unsupportedMotion = frame.unsupportedMotion;
     FaceSkinRegions skin = faceSkinRegions(frame.landmarks);
     face.skinArea = std::move(skin.area);
     face.skinHoles = std::move(skin.holes);
@@ -28,10 +32,15 @@ void FaceTrackingSource::offerFrame(const std::shared_ptr<tavrilo::platform::Pix
 }
 
 std::optional<perception::TrackedFace> FaceTrackingSource::pointsAtTime(double time) const {
-    const std::optional<FaceTracker::Frame> frame = tracking_.pointsAtTime(time);
+    FaceSignature signature;
+    const std::optional<FaceTracker::Frame> frame = tracking_.pointsAtTime(time, &signature);
     if (!frame) return std::nullopt;
-    return trackedFace(*frame);
+    perception::TrackedFace face = trackedFace(*frame);
+    face.signature = signature;
+    return face;
 }
+
+void FaceTrackingSource::reset() { tracking_.reset(); }
 
 perception::FrameSize FaceTrackingSource::frameSize() const {
     return {tracking_.frameWidth(), tracking_.frameHeight()};
@@ -47,6 +56,11 @@ perception::FaceFigures FaceTrackingSource::figures() const {
     figures.meshMilliseconds = tracking_.meshMilliseconds();
     figures.meshFilteredStep = tracking_.meshFilteredStep();
     figures.meshRawStep = tracking_.meshRawStep();
+    figures.rawStep = tracking_.rawStep();
+    figures.filteredStep = tracking_.filteredStep();
+    figures.landmarkConfidence = tracking_.landmarkConfidence();
+    figures.meshFound = tracking_.meshFound();
+    figures.yaw = tracking_.yaw();
     return figures;
 }
 

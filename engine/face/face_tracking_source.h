@@ -17,6 +17,7 @@ public:
     void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
                     const qls::CameraFrameParams& params, double time, double wait) override;
     std::optional<perception::TrackedFace> pointsAtTime(double time) const override;
+    void reset() override;
     perception::FrameSize frameSize() const override;
     std::optional<std::string> meshFailure() const override;
     perception::FaceFigures figures() const override;

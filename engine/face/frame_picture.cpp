@@ -134,4 +134,19 @@ void renderRegion(const FramePicture& picture, const MeshCrop& region, int size,
     }
 }
 
+CameraPlanes cameraPlanesOf(const tavrilo::platform::PixelBuffer& buffer) {
+    CameraPlanes planes;
+    const bool wide = buffer.bytesPerElement(0) == 2;
+    for (int plane = 0; plane < 2 && plane < buffer.planeCount(); ++plane) {
+        ImagePlane& out = plane == 0 ? planes.lumaPlane : planes.chromaPlane;
+        out.data = buffer.planeData(plane);
+        out.bytesPerRow = std::int64_t(buffer.bytesPerRow(plane));
+        out.width = buffer.planeWidth(plane);
+        out.height = buffer.planeHeight(plane);
+        out.channels = plane == 0 ? 1 : 2;
+        out.wide = wide;
+    }
+    return planes;
+}
+
 } // namespace qlet::face

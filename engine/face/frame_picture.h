@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/face/face_mesh.h"
+#include "core/face/makeup_shape.h"
 #include "platform/video/pixel_buffer.h"
 #include "qls_frame.h"
 
@@ -40,6 +41,10 @@ private:
 // large frame do not alias.
 void renderRegion(const FramePicture& picture, const MeshCrop& region, int size, float lo, float hi,
                   bool mirror, std::span<float> out);
+
+// The luma and the interleaved Cb, Cr planes of a bi-planar 4:2:0 buffer as the CPU's face code reads
+// them (the lid search, the face's signature).
+CameraPlanes cameraPlanesOf(const tavrilo::platform::PixelBuffer& buffer);
 
 // A point of a size × size input of `region` (input pixels, top-left origin) in frame pixels; `mirror`
 // as for renderRegion.

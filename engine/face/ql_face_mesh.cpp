@@ -67,6 +67,7 @@ QLFaceMesh::QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_pt
     meshInput_.resize(std::size_t(meshSize) * std::size_t(meshSize) * 3);
     irisInput_.resize(std::size_t(irisSize) * std::size_t(irisSize) * 3);
     facePoints_.resize(kMeshPointCount);
+    cropPoints_.resize(kFacePoints);
 }
 
 bool QLFaceMesh::runIris(const FramePicture& picture, const MeshCrop& eye, bool mirror, float2* irisPoints,
@@ -104,10 +105,11 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
         return false;
     }
     const float faceScore = face->values[0];
-    // x and y of each (x, y, z) in the model's input pixels; z is not used.
+    // (x, y, z) in the model's input pixels: x and y placed in the frame, z kept for the head's turn.
     for (int i = 0; i < kFacePoints; ++i) {
         const float* p = landmarks->values.data() + std::size_t(i) * 3;
         facePoints_[std::size_t(i)] = regionToFrame(crop, size, false, float2(p[0], p[1]));
+        cropPoints_[std::size_t(i)] = qls::float3(p[0], p[1], p[2]);
     }
     // The iris model knows the person's right eye; the left one is shown to it mirrored.
     const MeshCrop rightEye = eyeCrop(facePoints_[33], facePoints_[133], crop.angle);
@@ -119,6 +121,7 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
     }
     points.assign(facePoints_.begin(), facePoints_.end());
     score = faceScore;
+    yaw_ = meshYaw(cropPoints_);
     milliseconds_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return true;

@@ -28,6 +28,8 @@ public:
 
     // Duration of the last successful run.
     double milliseconds() const { return milliseconds_; }
+    // The head's yaw of the last successful run (meshYaw of the model's own points), radians.
+    float yaw() const { return yaw_; }
 
 private:
     QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_ptr<neural::NeuralModel> iris);
@@ -40,7 +42,9 @@ private:
     std::vector<float> irisInput_;
     std::vector<neural::Tensor> outputs_;
     std::vector<qls::float2> facePoints_;
+    std::vector<qls::float3> cropPoints_; // the mesh model's (x, y, z), its input pixels
     double milliseconds_ = 0.0;
+    float yaw_ = 0.0f;
 };
 
 // The square around an eye that the iris model sees: centred between its corners, 2.3 × their

@@ -93,8 +93,9 @@ void QLFaceTracking::offerFrame(std::shared_ptr<const PixelBuffer> buffer,
     ready->try_acquire_for(std::chrono::duration<double>(wait));
 }
 
-std::optional<FaceTracker::Frame> QLFaceTracking::pointsAtTime(double time) const {
+std::optional<FaceTracker::Frame> QLFaceTracking::pointsAtTime(double time, FaceSignature* signature) const {
     std::lock_guard guard(mutex_);
+    if (signature != nullptr) *signature = signature_;
     return tracker_.at(time);
 }
 
@@ -103,6 +104,7 @@ void QLFaceTracking::reset() {
         {
             std::lock_guard guard(mutex_);
             tracker_ = FaceTracker();
+            signature_ = FaceSignature{};
         }
         meshCrop_ = MeshCrop{};
     });
@@ -121,7 +123,6 @@ std::optional<FaceBox> QLFaceTracking::detectLargest(const FramePicture& picture
 std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, double time) {
     std::optional<FaceBox> face = detectLargest(picture);
     lastVisionTime_ = time;
-    yaw_.store(0.0);
     landmarkConfidence_.store(face ? double(face->score) : 0.0);
     return face;
 }
@@ -163,11 +164,18 @@ void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFramePa
     }
 
     meshFound_.store(landmarks.has_value());
+    yaw_.store(landmarks ? double(mesh_->yaw()) : 0.0);
     row.meshFound = landmarks.has_value();
     row.cropSide = meshCrop_.side;
+    // The picture under the face just found, to recognise it again on later frames.
+    std::optional<FaceSignature> signature;
+    if (landmarks)
+        signature = faceSignature(cameraPlanesOf(buffer).lumaPlane, (*landmarks)[Landmarks::faceOval],
+                                  landmarks->faceSize);
     {
         std::lock_guard guard(mutex_);
         tracker_.update(landmarks, time);
+        if (signature) signature_ = *signature;
         rawStep_.store(tracker_.rawStep());
         filteredStep_.store(tracker_.filteredStep());
         meshRawStep_.store(tracker_.meshRawStep());
@@ -196,7 +204,6 @@ void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFramePa
         lastVisionTime_ = time;
         if (box && cropOffFace(meshCrop_, box->center, box->width)) {
             // The detector's box is the face the full search would find: take its crop.
-            yaw_.store(0.0);
             landmarkConfidence_.store(box->score);
             const MeshCrop crop = cropOf(*box);
             if (crop.side > 0.0f) {

@@ -18,11 +18,12 @@
 //   - The figures (milliseconds, framesPerSecond, faceFound, the steps, meshFailure, ...) for the
 //     status read-outs; any thread.
 // The face detector stands where the platform's face requests were: it finds the first crop and
-// checks the crop every 0.5 s. It gives no head yaw, so yaw() stays 0; landmarkConfidence() is the
-// detector's score for the face it found.
+// checks the crop every 0.5 s; landmarkConfidence() is the detector's score for the face it found. The
+// head's yaw comes from the mesh's own depth (meshYaw), 0 while no mesh face is found.
 #pragma once
 
 #include "core/face/face_tracker.h"
+#include "core/face/makeup_trust.h"
 #include "engine/face/face_detector.h"
 #include "engine/face/ql_face_mesh.h"
 #include "engine/neural/neural_model.h"
@@ -69,8 +70,9 @@ public:
     // Frame path. `params`: the frame's Y'CbCr range and matrix weights as the frame loop decodes it.
     void offerFrame(std::shared_ptr<const tavrilo::platform::PixelBuffer> buffer,
                     const qls::CameraFrameParams& params, double time, double wait);
-    // The tracked face predicted to `time`; none without a face. Any thread.
-    std::optional<FaceTracker::Frame> pointsAtTime(double time) const;
+    // The tracked face predicted to `time`; none without a face. With `signature`, also the picture
+    // around the face where its newest landmarks were found (faceSignature). Any thread.
+    std::optional<FaceTracker::Frame> pointsAtTime(double time, FaceSignature* signature = nullptr) const;
     // Forgets the tracked face and the crop (queued behind the analysis in flight).
     void reset();
     // Returns once everything queued so far has run (tests and shutdown).
@@ -86,7 +88,7 @@ public:
     double meshFilteredStep() const { return meshFilteredStep_.load(); }
     double framesPerSecond() const { return framesPerSecond_.load(); }
     bool faceFound() const { return faceFound_.load(); }
-    double yaw() const { return yaw_.load(); }
+    double yaw() const { return yaw_.load(); } // radians, positive: the face turns towards larger x
     double landmarkConfidence() const { return landmarkConfidence_.load(); }
     double meshMilliseconds() const { return meshMilliseconds_.load(); }
     bool meshFound() const { return meshFound_.load(); }
@@ -111,8 +113,9 @@ private:
     double windowStart_ = 0.0;
     std::FILE* log_ = nullptr;
 
-    mutable std::mutex mutex_; // guards tracker_
+    mutable std::mutex mutex_; // guards tracker_ and signature_
     FaceTracker tracker_;
+    FaceSignature signature_;
 
     mutable std::mutex failureMutex_;
     std::optional<std::string> meshFailure_;

@@ -4,6 +4,7 @@
 // derives from them.
 #pragma once
 
+#include "core/face/makeup_trust.h"
 #include "platform/video/pixel_buffer.h"
 #include "qls_compat.h"
 #include "qls_frame.h"
@@ -34,6 +35,15 @@ struct TrackedFace {
     // The face's skin: the hull of `skinArea` without the hulls of `skinHoles` (eyes, brows, lips).
     std::vector<qls::float2> skinArea;
     std::vector<std::vector<qls::float2>> skinHoles;
+    // How far the points may be trusted on the frame asked for (makeup is drawn only on trusted
+    // points): when the newest landmarks and the current run came, whether they are held after the
+    // face was lost, how far the face may have moved beyond the prediction (face sizes), and the
+    // picture around the face where the newest landmarks were found.
+    double meshTime = 0;
+    double runStart = 0;
+    bool held = false;
+    float unsupportedMotion = 0;
+    qlet::face::FaceSignature signature;
 };
 
 struct FrameSize {
@@ -51,6 +61,12 @@ struct FaceFigures {
     // in pixels: how much the points tremble.
     double meshFilteredStep = 0;
     double meshRawStep = 0;
+    // The same running means over all the face's points.
+    double rawStep = 0;
+    double filteredStep = 0;
+    double landmarkConfidence = 0; // the face finder's confidence in the face it found, 0..1
+    bool meshFound = false;        // the last analysis's face mesh found a face
+    double yaw = 0;                // the head's turn, radians; positive towards larger x
 };
 
 // A face tracker as the engine uses it. Called from the frame loop's queue; `pointsAtTime`,
@@ -65,6 +81,8 @@ public:
                             const qls::CameraFrameParams& params, double time, double wait) = 0;
     // The tracked face predicted to `time`, or none.
     virtual std::optional<TrackedFace> pointsAtTime(double time) const = 0;
+    // Forgets the tracked face: a new source begins, and its frames owe nothing to the last one's.
+    virtual void reset() = 0;
     // Size of the last analysed frame; zeros before the first.
     virtual FrameSize frameSize() const = 0;
     // Why the face-mesh model is not available, or nothing.

@@ -197,17 +197,32 @@ void QLPerception::analyze(const Analysis& a) {
     }
 
     // Face. The tracked mesh face stands in for a separate face-landmarks request: its oval gives the
-    // face box, its skin regions the samples.
-    const qlet::perception::TrackedFace* face = a.meshFace ? &*a.meshFace : nullptr;
+    // face box, its skin regions the samples. Without a working tracker the detector finds the face.
+    const int width = buffer.width(), height = buffer.height();
+    std::optional<qlet::pipeline::FaceBox> box;
+    std::optional<qlet::skin::FaceRegions> regions;
+    if (a.meshFace) {
+        box = faceBoxOf(*a.meshFace, width, height);
+        if (!a.meshFace->skinArea.empty())
+            regions = qlet::skin::FaceRegions{a.meshFace->skinArea, a.meshFace->skinHoles};
+    } else if (!a.meshRuns) {
+        if (const std::optional<qlet::face::FaceBox> found = detectFace(buffer, a.params)) {
+            box = qlet::pipeline::FaceBox{(found->center.x - found->width / 2) / float(width),
+                                          (found->center.y - found->height / 2) / float(height),
+                                          found->width / float(width), found->height / float(height)};
+            regions = qlet::skin::detectedFaceRegions(found->center, found->width, found->height,
+                                                      found->keypoints[0], found->keypoints[1],
+                                                      found->keypoints[3]);
+        }
+    }
     if (!meshOnly) {
         std::lock_guard guard(mutex_);
-        faceBox_ = face ? faceBoxOf(*face, buffer.width(), buffer.height()) : std::nullopt;
+        faceBox_ = box;
     }
     std::vector<qlet::skin::FaceSample> samples;
     std::optional<qlet::skin::SkinModel> model;
-    if (face && !face->skinArea.empty()) {
-        qlet::skin::FaceRegions regions{face->skinArea, face->skinHoles};
-        std::vector<qls::float3> colours = qlet::skin::sampleFace(regions, cameraPlanesOf(buffer), a.params,
+    if (regions) {
+        std::vector<qls::float3> colours = qlet::skin::sampleFace(*regions, cameraPlanesOf(buffer), a.params,
                                                                   a.uniforms, a.inputLut.get(), samples);
         model = qlet::skin::estimateSkinModel(std::move(colours));
     }
@@ -223,6 +238,27 @@ void QLPerception::analyze(const Analysis& a) {
     }
     faceDetected_.store(model.has_value());
     milliseconds_.store((options_.clock() - start) * 1000.0);
+}
+
+std::optional<qlet::face::FaceBox> QLPerception::detectFace(const platform::PixelBuffer& buffer,
+                                                            const qls::CameraFrameParams& params) {
+    if (!detectorTried_) {
+        detectorTried_ = true;
+        std::string error;
+        std::unique_ptr<qlet::neural::NeuralModel> model;
+        if (options_.loadFaceDetector) model = options_.loadFaceDetector(error);
+        if (model)
+            detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(model));
+        else if (!error.empty())
+            platform::log(LogLevel::Warning, kLogCategory, "Face detector unavailable: " + error);
+    }
+    if (!detector_) return std::nullopt;
+    std::string error;
+    if (!detector_->detect(qlet::face::FramePicture(buffer, params), detected_, error)) {
+        platform::log(LogLevel::Warning, kLogCategory, "Face detection failed: " + error);
+        return std::nullopt;
+    }
+    return qlet::face::largestFace(detected_);
 }
 
 bool QLPerception::segmentPerson(const platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,

@@ -6,12 +6,17 @@
 // No skin segmentation model exists, so the person mask stands in for the skin map (the body-skin and
 // hair maps fade out). The person mask comes from a person-segmentation network loaded at creation;
 // without it there is no person mask and the mask holds only the tracked face.
+//
+// The face of the skin samples and of the face box is the tracked face while a face tracker runs;
+// otherwise each analysis finds it with the face detector, so the skin model and depth of field see
+// the face whether or not a face feature is on.
 #pragma once
 
 #include "core/lut/cube.h"
 #include "core/pipeline/plane.h"
 #include "core/skin/skin_maps.h"
 #include "core/skin/skin_model.h"
+#include "engine/face/face_detector.h"
 #include "engine/neural/neural_model.h"
 #include "engine/perception/face_source.h"
 #include "platform/dispatch/serial_queue.h"
@@ -43,6 +48,9 @@ public:
         // Loads the person-segmentation network (256x256 RGB 0..1 in, one person probability per
         // input pixel out); null or a loader that fails leaves person segmentation unavailable.
         ModelLoader loadPersonModel;
+        // Loads the face detector (loaded on the first analysis without a working face tracker); null
+        // or a loader that fails: no face is seen without the tracker.
+        ModelLoader loadFaceDetector;
         // Wall-clock seconds, for the analysis intervals and the log's rows.
         std::function<double()> clock;
         bool log = false;                // the "QLMaskLog" preference: write mask.csv
@@ -66,7 +74,8 @@ public:
     // tracked face exists.
     void logFacePoints(const qlet::perception::TrackedFace& face);
     // Starts one analysis when the schedule allows; copies everything it keeps. `meshFace` is null
-    // without a working face tracker, else the tracked face when it is visible above 0.5.
+    // without a working face tracker (the analysis then looks for the face itself), else the tracked
+    // face when it is visible above 0.5.
     void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
                     const qls::CameraFrameParams& params, const qls::PipelineUniforms& uniforms,
                     std::shared_ptr<const qlet::lut::CubeLut> inputLut,
@@ -109,6 +118,9 @@ private:
     bool segmentPerson(const tavrilo::platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
                        std::vector<std::uint8_t>& mask, int& width, int& height, std::string& error);
     void updateFigure(std::vector<std::uint8_t> mask, int width, int height);
+    // The largest face the detector finds in the frame (perception queue).
+    std::optional<qlet::face::FaceBox> detectFace(const tavrilo::platform::PixelBuffer& buffer,
+                                                  const qls::CameraFrameParams& params);
     void uploadSkin(std::vector<float> skin, double time);
 
     std::shared_ptr<tavrilo::gpu::Device> device_;
@@ -124,6 +136,9 @@ private:
     int maskWidth_ = 0;
     int maskHeight_ = 0;
     int figureIndex_ = 0;
+    std::unique_ptr<qlet::face::FaceDetector> detector_;
+    bool detectorTried_ = false;
+    std::vector<qlet::face::FaceBox> detected_;
 
     // Guards every published result below.
     mutable std::mutex mutex_;

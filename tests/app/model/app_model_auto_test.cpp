@@ -3,6 +3,7 @@
 // record kept per camera. The skin step's answers come from the test (no face is in the picture).
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/files/files.h"
 #include "platform/video/capture_file.h"
 #include "tests/support/app_model_fixture.h"
 
@@ -412,6 +413,39 @@ private slots:
         QVERIFY(!model_->valuesBeforeAuto().isEmpty());
         const auto stored = storedRecord();
         QVERIFY(stored && !stored->contains("zones.skin.tint"));
+    }
+
+    // "Адаптировать" runs the correction with no face feature on, so no face tracker runs: the skin
+    // stage must still find the face, with the installed models, on the astronaut portrait of
+    // Debian's python3-skimage.
+    void theSkinStageFindsTheFaceWithoutAFaceFeatureOn() {
+        const std::filesystem::path portrait = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
+        const std::filesystem::path models = platform::resourcesFolder() / "models";
+        for (const char* name : {"blazeface.onnx", "selfie.onnx"})
+            if (!std::filesystem::exists(models / name)) QSKIP("the perception models are not installed");
+        if (!std::filesystem::exists(portrait)) QSKIP("the astronaut portrait is missing (python3-skimage)");
+        AppModel::Options options = test::modelOptions(*folder_, defaults_);
+        options.statusIntervalMilliseconds = 3600 * 1000;
+        options.skinStagePauseMilliseconds = 10;
+        camera_ = QString::fromStdString("file:" + portrait.string());
+        options.makeEngine = [portrait](QLError* error) {
+            QLCameraEngine::Options engine =
+                test::standInEngineOptions(std::make_shared<platform::FileCaptureSystem>(portrait),
+                                           std::make_shared<platform::UserDefaults>());
+            // The installed models, as the application has them.
+            engine.loadPersonModel = {};
+            engine.loadFaceDetector = {};
+            engine.makeFaceTracking = {};
+            return QLCameraEngine::createWithError(engine, error);
+        };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        model_->onAppear();
+        QVERIFY(!model_->showFacePoints() && !model_->makeupEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(model_->engine()->framesPerSecond() > 0, kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model_->engine()->faceDetected(), kDeadlineMs);
+        runToTheEnd();
+        QVERIFY2(!stageOutcome().isEmpty() && stageOutcome() != kNoFace, qPrintable(model_->autoSummary()));
+        QCOMPARE(model_->engine()->frameAspect(), 0.0); // no face tracker ran
     }
 
     void withoutAnEngineNothingRuns() {

@@ -43,7 +43,7 @@ class AppModelFaceStatusTest : public QObject {
     std::shared_ptr<test::FixedFaceSource> faces_;
     std::unique_ptr<AppModel> model_;
 
-    void startModel() {
+    void startModel(bool personNetwork = false) {
         AppModel::Options options;
         options.defaults = std::make_shared<platform::UserDefaults>();
         options.stylesDirectory = folder_->filePath("styles").toStdString();
@@ -52,7 +52,7 @@ class AppModelFaceStatusTest : public QObject {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
-        options.makeEngine = [faces = faces_](QLError* error) {
+        options.makeEngine = [faces = faces_, personNetwork](QLError* error) {
             QLCameraEngine::Options engine;
             engine.kernels = test::kStandInKernels;
             engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(
@@ -63,6 +63,11 @@ class AppModelFaceStatusTest : public QObject {
             engine.lowPowerMode = [] { return false; };
             test::withoutModels(engine);
             engine.makeFaceTracking = [faces] { return faces; };
+            if (personNetwork)
+                engine.loadPersonModel = [](std::string&) {
+                    return std::make_unique<test::BrightPersonModel>(
+                        std::make_shared<test::BrightPersonModel::Control>());
+                };
             return QLCameraEngine::createWithError(engine, error);
         };
         model_ = std::make_unique<AppModel>(std::move(options));
@@ -91,6 +96,30 @@ private slots:
         model_.reset();
         faces_.reset();
         folder_.reset();
+    }
+
+    // There is no skin segmentation model: the skin map comes from the person mask by design, which
+    // the face tab says calmly; only a missing person model is reported as missing.
+    void theSkinLineSaysWhereTheSkinMapComesFrom() {
+        for (const bool personNetwork : {true, false}) {
+            cleanup();
+            init();
+            startModel(personNetwork);
+            QLCameraEngine& engine = *model_->engine();
+            QTRY_VERIFY_WITH_TIMEOUT(engine.perception()->personReady() ||
+                                         engine.personSegmentationFailure().has_value(),
+                                     kDeadlineMs);
+            model_->refreshStatus();
+            const QString line = model_->live()->skinStatus();
+            QVERIFY2(!line.contains(u8("Модель сегментации не найдена")), qPrintable(line));
+            if (personNetwork) {
+                QVERIFY2(line.endsWith(u8(" · карта кожи — по силуэту человека")), qPrintable(line));
+            } else {
+                QVERIFY2(
+                    line.endsWith(u8(" · сегментация: Модель сегментации человека не найдена в приложении")),
+                    qPrintable(line));
+            }
+        }
     }
 
     void theLoadLineNeedsMakeupAndAMeasuredTime() {

@@ -95,6 +95,7 @@ public:
 
     void offerFrame(const std::shared_ptr<PixelBuffer>&, const qls::CameraFrameParams&, double,
                     double) override {}
+    void reset() override {} // the face follows the clock alone
     std::optional<qlet::perception::TrackedFace> pointsAtTime(double time) const override {
         const float x = centreX_(time) * float(w_);
         const float eyeY = 0.37f * float(h_);

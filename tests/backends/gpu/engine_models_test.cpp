@@ -9,6 +9,8 @@
 // them by as much as the machine is busy, so the tests that check what they found play the clip on
 // a camera that stops on the frame it checks (repeating it) until the models have caught up.
 #include "backends/gpu/camera_engine.h"
+#include "engine/face/face_tracking_source.h"
+#include "engine/neural/onnx_model.h"
 #include "engine_test_support.h"
 #include "paced_clip.h"
 #include "platform/files/files.h"
@@ -22,10 +24,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace tavrilo;
@@ -104,17 +109,19 @@ protected:
 
     // The engine with every model default, started on the camera (the file camera on the clip unless
     // given).
-    void start(std::shared_ptr<platform::CaptureSystem> camera = nullptr) {
+    void start(std::shared_ptr<platform::CaptureSystem> camera = nullptr, bool facePoints = true,
+               std::function<void(QLCameraEngine::Options&)> adjust = {}) {
         QLCameraEngine::Options options;
         options.captureSystem = camera ? camera : std::make_shared<platform::FileCaptureSystem>(clip);
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
         options.defaults = std::make_shared<platform::UserDefaults>();
         options.thermalState = [] { return 0; };
         options.lowPowerMode = [] { return false; };
+        if (adjust) adjust(options);
         QLError error;
         engine = QLCameraEngine::createWithError(options, &error);
         ASSERT_TRUE(engine) << error.description;
-        engine->setFacePointsEnabled(true);
+        engine->setFacePointsEnabled(facePoints);
         const auto cameras = engine->availableCamerasWithContinuity(false);
         ASSERT_EQ(cameras.size(), 1u);
         ASSERT_TRUE(engine->startCameraWithID(cameras[0].uniqueID(), &error)) << error.description;
@@ -464,7 +471,15 @@ TEST_F(EngineModels, AutomaticCorrectionSamplesTheFaceAsSkinAndJudgesExposureByI
     ASSERT_NO_FATAL_FAILURE(startHeldAt(kClose));
     const qls::float2 cheek = kClose.frame(kCheekX, kCheekY);
     const qls::float2 wall = kClose.frame(kWallX, kWallY);
-    ASSERT_TRUE(test::eventually([&] { return maskSkin(cheek) >= 128; })) << "skin " << maskSkin(cheek);
+    // The collection judges skin by the mask at its start and the skin model of each frame: both must
+    // have reached the held face first, however long the machine makes them take. The face's own
+    // model (strength 1) replaces the generic one (0.5) with the first fit.
+    ASSERT_TRUE(test::eventually([&] {
+        return maskSkin(cheek) >= 128 && maskSkin(wall) >= 0 && maskSkin(wall) <= 32 &&
+               engine->perception()->skinModel().strength >= 1.0f;
+    })) << "skin "
+        << maskSkin(cheek) << " on the cheek, " << maskSkin(wall) << " on the wall; model strength "
+        << engine->perception()->skinModel().strength;
 
     std::mutex lock;
     std::optional<qlet::analysis::AutoFrames> collected;
@@ -496,4 +511,223 @@ TEST_F(EngineModels, AutomaticCorrectionSamplesTheFaceAsSkinAndJudgesExposureByI
     const qlet::analysis::AutoResult result = qlet::analysis::solveAuto(*collected);
     EXPECT_TRUE(result.exposureByFace);
     EXPECT_TRUE(result.exposure);
+}
+
+// With no face feature on there is no face tracker; the analyses beside the frame loop find the face
+// with the detector on their own, so the skin model is fitted on the face (what skin zones and the
+// automatic correction judge skin by) and depth of field gets the face box to focus on.
+TEST_F(EngineModels, WithEveryFaceFeatureOffTheSkinModelAndDepthOfFieldStillSeeTheFace) {
+    auto camera = std::make_shared<test::PacedClip>(clip, kW, kH);
+    camera->holdAt(kWide.held);
+    ASSERT_NO_FATAL_FAILURE(start(camera, false));
+    // Depth of field blurs the frame number along the top: the frame is known first.
+    ASSERT_TRUE(test::eventually([&] { return shownFrame() == kWide.held; }))
+        << "shows frame " << shownFrame();
+    engine->setDepthOfFieldEnabled(true);
+    const qls::float2 topLeft = kWide.frame(kFaceLeft, kFaceTop);
+    const qls::float2 bottomRight = kWide.frame(kFaceRight, kFaceBottom);
+    auto onTheFace = [&](const qlet::pipeline::FaceBox& box) {
+        const double x = (box.x + box.width / 2) * kW, y = (box.y + box.height / 2) * kH;
+        return x > topLeft.x && x < bottomRight.x && y > topLeft.y && y < bottomRight.y &&
+               box.width * kW > 0.3 * (bottomRight.x - topLeft.x) &&
+               box.width * kW < 1.2 * (bottomRight.x - topLeft.x);
+    };
+    std::optional<qlet::pipeline::FaceBox> box;
+    EXPECT_TRUE(test::eventually([&] {
+        box = engine->perception()->faceBox();
+        return box && onTheFace(*box) && engine->faceDetected() &&
+               engine->perception()->skinModel().strength >= 1.0f;
+    })) << (box ? "a face box at " + std::to_string(box->x) + ", " + std::to_string(box->y) : "no face box")
+        << "; skin model strength " << engine->perception()->skinModel().strength;
+    EXPECT_EQ(engine->frameAspect(), 0.0) << "a face tracker ran";
+    // The face's samples are there for the skin check and the automatic correction's skin stage.
+    qls::float2 size;
+    EXPECT_GE(engine->perception()->faceSamples(&size).size(), 50u);
+    ASSERT_TRUE(test::eventually([&] { return engine->depthStatus().value_or("").starts_with("Глубина "); }))
+        << engine->depthStatus().value_or("no status");
+}
+
+namespace {
+
+// A model that takes its time: the face mesh as a busy machine runs it.
+class SlowModel : public qlet::neural::NeuralModel {
+public:
+    SlowModel(std::unique_ptr<qlet::neural::NeuralModel> model, std::chrono::milliseconds delay)
+        : model_(std::move(model)), delay_(delay) {}
+    int inputWidth() const override { return model_->inputWidth(); }
+    int inputHeight() const override { return model_->inputHeight(); }
+    int inputChannels() const override { return model_->inputChannels(); }
+    bool run(std::span<const float> input, std::vector<qlet::neural::Tensor>& outputs,
+             std::string& error) override {
+        std::this_thread::sleep_for(delay_);
+        return model_->run(input, outputs, error);
+    }
+
+private:
+    std::unique_ptr<qlet::neural::NeuralModel> model_;
+    std::chrono::milliseconds delay_;
+};
+
+// Servers whose one client takes every frame: each published frame goes to `look` as it comes.
+class EveryFrame : public platform::FrameServerProvider {
+public:
+    using Look = std::function<void(const platform::PublishedFrame&)>;
+    explicit EveryFrame(Look look) : look_(std::move(look)) {}
+
+    std::unique_ptr<platform::FrameServer> makeServer(const std::string& name,
+                                                      const platform::FrameServerOptions&) override {
+        return std::make_unique<Server>(name, look_);
+    }
+
+private:
+    class Server : public platform::FrameServer {
+    public:
+        Server(std::string name, Look look) : name_(std::move(name)), look_(std::move(look)) {}
+        const std::string& name() const override { return name_; }
+        bool tenBit() const override { return false; }
+        bool hasClients() const override { return true; }
+        platform::WantedFrames wantedFrames() const override { return {true, false}; }
+        bool publishFrame(const platform::PublishedFrame& frame) override {
+            if (frame.format == platform::PublishedPixelFormat::bgra8) look_(frame);
+            return true;
+        }
+        void stop() override {}
+
+    private:
+        std::string name_;
+        Look look_;
+    };
+    Look look_;
+};
+
+} // namespace
+
+// A clip that cuts between the wide window and the same picture 300 pixels to the right, with the
+// face analysis slowed to a few a second: the tracked points lag every cut by a third of a second or
+// more. Green lipstick (no green in the picture) must never land outside the face's oval of the frame
+// it is drawn on, and comes back on the face after each cut.
+TEST_F(EngineModels, MakeupNeverLeavesTheFaceWhenTheFaceJumps) {
+    constexpr int kShift = 300, kPartFrames = 60;
+    // Each half of the clip from its own still: the picture, then the picture moved right.
+    const std::filesystem::path still = folder / "still.mp4", moved = folder / "moved.mp4";
+    const std::string common =
+        " -frames:v " + std::to_string(kPartFrames) +
+        " -c:v libx264 -crf 16 -colorspace bt709 -color_primaries bt709 -color_trc bt709 ";
+    const std::string base = "ffmpeg -hide_banner -loglevel error -y -loop 1 -framerate 30 -i '" +
+                             kPicture.string() + "' -vf \"crop=512:288:0:0,scale=1280:720,";
+    const std::string tail = "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p\"" + common;
+    ASSERT_EQ(std::system((base + tail + "'" + still.string() + "'").c_str()), 0);
+    ASSERT_EQ(std::system((base + "pad=" + std::to_string(kW + kShift) + ":720:" + std::to_string(kShift) +
+                           ":0:black,crop=1280:720:0:0," + tail + "'" + moved.string() + "'")
+                              .c_str()),
+              0);
+    const std::filesystem::path list = folder / "list.txt";
+    {
+        std::ofstream out(list);
+        out << "file '" << still.string() << "'\nfile '" << moved.string() << "'\n";
+    }
+    ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -y -f concat -safe 0 -i '" + list.string() +
+                           "' -c copy '" + clip.string() + "'")
+                              .c_str()),
+              0);
+
+    // The face's oval in each half: the ellipse in the face's box, the box moved with the picture.
+    const qls::float2 topLeft = kWide.frame(kFaceLeft, kFaceTop);
+    const qls::float2 bottomRight = kWide.frame(kFaceRight, kFaceBottom);
+    struct Count {
+        int frames = 0; // frames of this half seen
+        int cuts = 0;   // times the clip cut to this half
+        int madeUp = 0; // of them, with lipstick on the face
+        int strays = 0; // of them, with lipstick outside the oval
+        int worst = 0;  // most stray pixels in one frame
+    };
+    std::mutex lock;
+    std::array<Count, 2> counts{};
+    bool counting = false;
+    int lastHalf = -1;
+    auto look = [&](const platform::PublishedFrame& frame) {
+        if (frame.width != kW || frame.height != kH) return;
+        auto pixel = [&](int x, int y) {
+            return frame.pixels + std::size_t(y) * frame.bytesPerRow + std::size_t(x) * 4;
+        };
+        // The moved half is black on its left.
+        double left = 0;
+        for (int y = 300; y < 420; y += 4)
+            for (int x = 0; x < kShift - 20; x += 4)
+                left += pixel(x, y)[1];
+        const int half = left / ((120 / 4) * ((kShift - 20) / 4)) < 12 ? 1 : 0;
+        const double cx = (topLeft.x + bottomRight.x) / 2 + half * kShift,
+                     cy = (topLeft.y + bottomRight.y) / 2;
+        const double rx = (bottomRight.x - topLeft.x) / 2, ry = (bottomRight.y - topLeft.y) / 2;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* p = pixel(x, y);
+                if (int(p[1]) - std::max<int>(p[0], p[2]) <= 40) continue;
+                const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+                (dx * dx + dy * dy <= 1.0 ? inside : outside)++;
+            }
+        std::lock_guard guard(lock);
+        if (!counting) {
+            counts[std::size_t(half)].madeUp += inside > 20;
+            return;
+        }
+        Count& c = counts[std::size_t(half)];
+        if (half != lastHalf) ++c.cuts;
+        lastHalf = half;
+        ++c.frames;
+        c.madeUp += inside > 20;
+        c.strays += outside > 0;
+        c.worst = std::max(c.worst, outside);
+    };
+    ASSERT_NO_FATAL_FAILURE(start(nullptr, true, [&](QLCameraEngine::Options& options) {
+        options.frameServers = std::make_shared<EveryFrame>(look);
+        options.makeFaceTracking = [] {
+            qlet::face::QLFaceTracking::Options tracking;
+            tracking.loadModel = [](const std::filesystem::path& file, std::string& error) {
+                std::unique_ptr<qlet::neural::NeuralModel> model = qlet::neural::loadOnnxModel(file, error);
+                if (model && file.filename() == "facemesh.onnx")
+                    model = std::make_unique<SlowModel>(std::move(model), std::chrono::milliseconds(300));
+                return model;
+            };
+            return std::make_shared<qlet::face::FaceTrackingSource>(std::move(tracking));
+        };
+    }));
+    engine->setLipsColor(QLColor{0.1, 0.9, 0.1, 1.0});
+    engine->setLipsStrength(100);
+    engine->setMakeupEnabled(true);
+    // The clip plays in real time whatever the machine, while the slowed face analysis and the models
+    // may take much longer on a slow one: each wait below allows it two minutes.
+    auto waitFor = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
+    // The lipstick is on the face in the first half seen; from then on every frame counts, through
+    // at least four cuts, until the lipstick has come back on the face in both halves.
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard guard(lock);
+        return counts[0].madeUp + counts[1].madeUp > 0;
+    })) << "no lipstick on the face";
+    {
+        std::lock_guard guard(lock);
+        counts = {};
+        counting = true;
+    }
+    EXPECT_TRUE(waitFor([&] {
+        std::lock_guard guard(lock);
+        return counts[0].cuts >= 3 && counts[1].cuts >= 2 && counts[0].madeUp > 0 && counts[1].madeUp > 0;
+    }));
+    std::lock_guard guard(lock);
+    counting = false;
+    for (int half = 0; half < 2; ++half) {
+        SCOPED_TRACE(half == 0 ? "the picture" : "the picture moved right");
+        const Count& c = counts[std::size_t(half)];
+        EXPECT_GE(c.cuts, 2);
+        EXPECT_EQ(c.strays, 0) << "up to " << c.worst << " lipstick pixels outside the face's oval";
+        EXPECT_GT(c.madeUp, 0) << "the lipstick never came back on the face";
+    }
 }

@@ -2,12 +2,15 @@
 // models.
 #include "backends/gpu/camera_engine.h"
 #include "engine_test_support.h"
+#include "platform/video/capture_fake.h"
 #include "tests/engine/perception/perception_fakes.h"
 #include "tests/platform/support/temp_home.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <utility>
 
 using namespace tavrilo;
 
@@ -28,6 +31,7 @@ protected:
         options.thermalState = [] { return 0; };
         options.lowPowerMode = [] { return false; };
         options.clock = [this] { return clock.load(); };
+        options.captureSystem = captures;
         test::withoutModels(options);
         if (personNetwork)
             options.loadPersonModel = [this](std::string&) {
@@ -63,6 +67,7 @@ protected:
         std::make_shared<test::FixedFaceSource>(test::trackedFace(80, 55, 18, 24));
     std::atomic<double> clock{1};
     std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>();
+    std::shared_ptr<platform::FakeCaptureSystem> captures = std::make_shared<platform::FakeCaptureSystem>();
 };
 
 } // namespace
@@ -132,36 +137,49 @@ TEST_F(EnginePerception, FacePointsReachTheOverlayAccessors) {
 TEST_F(EnginePerception, FaceTrackerFiguresFollowTheAnalysedFrames) {
     auto engine = make(false, faces, false);
     ASSERT_TRUE(engine);
-    auto expectFigures = [&](double ms, double rate, bool found, double mesh, double filtered, double raw) {
-        EXPECT_EQ(engine->facePointsMilliseconds(), ms);
-        EXPECT_EQ(engine->facePointsRate(), rate);
-        EXPECT_EQ(engine->facePointsFound(), found);
-        EXPECT_EQ(engine->faceMeshMilliseconds(), mesh);
-        EXPECT_EQ(engine->faceMeshFilteredStep(), filtered);
-        EXPECT_EQ(engine->faceMeshRawStep(), raw);
+    auto expectFigures = [&](const qlet::perception::FaceFigures& f) {
+        EXPECT_EQ(engine->facePointsMilliseconds(), f.milliseconds);
+        EXPECT_EQ(engine->facePointsRate(), f.framesPerSecond);
+        EXPECT_EQ(engine->facePointsFound(), f.faceFound);
+        EXPECT_EQ(engine->faceMeshMilliseconds(), f.meshMilliseconds);
+        EXPECT_EQ(engine->faceMeshFilteredStep(), f.meshFilteredStep);
+        EXPECT_EQ(engine->faceMeshRawStep(), f.meshRawStep);
+        EXPECT_EQ(engine->faceRawStep(), f.rawStep);
+        EXPECT_EQ(engine->faceFilteredStep(), f.filteredStep);
+        EXPECT_EQ(engine->faceLandmarkConfidence(), f.landmarkConfidence);
+        EXPECT_EQ(engine->faceMeshFound(), f.meshFound);
     };
-    faces->measureNext({7.5, 28.0, true, 4.25, 0.125, 0.5});
+    const qlet::perception::FaceFigures none{};
+    // A quarter turn of a radian each way reads as ±14.3239 degrees.
+    const qlet::perception::FaceFigures first{7.5, 28.0, true,  4.25, 0.125, 0.5,
+                                              1.5, 0.75, 0.875, true, 0.25};
+    const qlet::perception::FaceFigures second{3.0, 30.0, false, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, false, -0.25};
+    faces->measureNext(first);
     faces->setMeshFailure("facemesh.onnx: truncated");
     runFrame(*engine); // no feature needs faces: no tracker, nothing measured
-    expectFigures(0, 0, false, 0, 0, 0);
+    expectFigures(none);
+    EXPECT_EQ(engine->faceYawDegrees(), 0.0);
     EXPECT_EQ(engine->faceMeshFailure(), std::nullopt);
 
     engine->setMakeupEnabled(true);
     runFrame(*engine);
-    expectFigures(7.5, 28.0, true, 4.25, 0.125, 0.5);
+    expectFigures(first);
+    EXPECT_NEAR(engine->faceYawDegrees(), 14.3239, 1e-4);
     EXPECT_EQ(engine->faceMeshFailure(), "facemesh.onnx: truncated");
 
     // New figures show only once a frame has been analysed.
-    faces->measureNext({3.0, 30.0, false, 0.0, 0.0, 0.0});
+    faces->measureNext(second);
     faces->setMeshFailure(std::nullopt);
-    expectFigures(7.5, 28.0, true, 4.25, 0.125, 0.5);
+    expectFigures(first);
     EXPECT_EQ(engine->faceMeshFailure(), std::nullopt);
     runFrame(*engine);
-    expectFigures(3.0, 30.0, false, 0, 0, 0);
+    expectFigures(second);
+    EXPECT_NEAR(engine->faceYawDegrees(), -14.3239, 1e-4);
 
     engine->setMakeupEnabled(false);
     runFrame(*engine); // the tracker is dropped with the last feature that needed it
-    expectFigures(0, 0, false, 0, 0, 0);
+    expectFigures(none);
+    EXPECT_EQ(engine->faceYawDegrees(), 0.0);
 }
 
 TEST_F(EnginePerception, WithoutModelsTheFrameLoopRunsAndTheStatusSaysWhy) {
@@ -204,6 +222,44 @@ TEST_F(EnginePerception, DepthRunsOnThePersonMaskWhileDepthOfFieldIsOn) {
     EXPECT_NE(engine->depthStatus()->find("10 раз в секунду"), std::string::npos);
     engine->setDepthOfFieldEnabled(false);
     EXPECT_FALSE(engine->depthStatus());
+}
+
+// A camera start or the network source forgets what the last source left: its depth map and focus,
+// and its tracked face. The camera here never streams, so nothing new arrives behind the switch.
+TEST_F(EnginePerception, ANewSourceForgetsTheLastSourcesDepthMapAndFace) {
+    platform::FakeCaptureDevice silent;
+    silent.info.uniqueID = silent.info.name = "silent";
+    silent.startError = "busy";
+    captures->setDevices({silent});
+    auto engine = make(true, faces, false);
+    ASSERT_TRUE(engine);
+    engine->setFacePointsEnabled(true);
+    engine->setDepthOfFieldEnabled(true);
+    auto depth = engine->depth();
+    depth->waitForIdle();
+    const std::pair<const char*, std::function<void()>> switches[] = {
+        {"to the network camera", [&] { engine->beginExternalCamera(); }},
+        {"to a camera", [&] {
+             QLError error;
+             EXPECT_TRUE(engine->startCameraWithID("silent", &error)) << error.description;
+         }}};
+    int resets = 0;
+    for (const auto& [name, switchSource] : switches) {
+        SCOPED_TRACE(name);
+        // A held map and a tracked face from the source before.
+        for (int i = 0; i < 3; ++i) {
+            runFrame(*engine);
+            depth->waitForIdle();
+        }
+        ASSERT_TRUE(depth->latestDisparity(nullptr));
+        ASSERT_FALSE(engine->facePoints().empty());
+
+        switchSource();
+        EXPECT_FALSE(depth->latestDisparity(nullptr));
+        EXPECT_EQ(engine->depthStatus(), "Кинорежим готовится…");
+        EXPECT_TRUE(engine->facePoints().empty());
+        EXPECT_EQ(faces->resets.load(), ++resets);
+    }
 }
 
 // The person fills network columns 64..191 and rows 43..255 (nearest samples of frame columns 40..119

@@ -219,3 +219,51 @@ TEST(MeshLandmarks, OverlaySplitsFacePointsFromMeshPoints) {
     EXPECT_EQ(int(mesh.front().x), 33); // the left upper lid's outer corner
     EXPECT_EQ(int(mesh.back().x), 477);
 }
+
+// A head in the crop's input coordinates: the pairs across the face mirrored about x = 0, their depth
+// the same on both sides (z away from the camera), the nose tip in front; every other point on the
+// head's vertical axis. Turned by `yaw` about the vertical axis through (0, 0, 40) so that the nose,
+// pointing along -z, swings towards +x for a positive yaw; then moved into the crop and optionally
+// mirrored left to right, as a picture of the head seen in a mirror.
+std::vector<qls::float3> turnedHead(float yaw, bool mirrored) {
+    std::vector<qls::float3> head(468, qls::float3(0.0f, 0.0f, 40.0f));
+    const struct {
+        int right, left;
+        float halfWidth, y, z;
+    } pairs[] = {{234, 454, 70, -5, 45},
+                 {127, 356, 66, -20, 42},
+                 {93, 323, 68, 10, 40},
+                 {132, 361, 60, 30, 35},
+                 {33, 263, 35, -8, 12}};
+    for (const auto& p : pairs) {
+        head[std::size_t(p.right)] = qls::float3(-p.halfWidth, p.y, p.z);
+        head[std::size_t(p.left)] = qls::float3(p.halfWidth, p.y, p.z);
+    }
+    head[1] = qls::float3(0.0f, 20.0f, -25.0f); // the nose tip
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    for (qls::float3& p : head) {
+        const float x = p.x, z = p.z - 40.0f;
+        p = qls::float3(128.0f + (mirrored ? -1.0f : 1.0f) * (x * c - z * s), 120.0f + p.y,
+                        40.0f + x * s + z * c);
+    }
+    return head;
+}
+
+TEST(MeshYaw, IsTheHeadsTurnAboutItsVerticalAxis) {
+    for (const float degrees : {-50.0f, -20.0f, 0.0f, 10.0f, 35.0f}) {
+        const float yaw = degrees * kPi / 180.0f;
+        SCOPED_TRACE(degrees);
+        // The nose moves the way the yaw says.
+        EXPECT_GE((turnedHead(yaw, false)[1].x - 128.0f) * degrees, 0.0f);
+        EXPECT_NEAR(meshYaw(turnedHead(yaw, false)), yaw, 1e-5f);
+        // In a mirror the same turn goes the other way.
+        EXPECT_NEAR(meshYaw(turnedHead(yaw, true)), -yaw, 1e-5f);
+    }
+}
+
+TEST(MeshYaw, TooFewPointsGiveNone) {
+    std::vector<qls::float3> head = turnedHead(0.4f, false);
+    head.resize(467);
+    EXPECT_EQ(meshYaw(head), 0.0f);
+    EXPECT_EQ(meshYaw({}), 0.0f);
+}

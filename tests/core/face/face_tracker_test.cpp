@@ -245,3 +245,68 @@ TEST(FaceLog, RowsFollowTheHeadersColumns) {
         "time,vision_ran,vision_face,crop_from_vision,mesh_found,mesh_score,crop_side,ms,vision_check_ms,"
         "vision_reset\n");
 }
+
+// Face size 100. A move the filters can follow keeps the run; a face landing three face sizes from
+// its prediction (a cut) starts a new run on the new points, with no speed carried over from the jump,
+// so nothing is predicted past it, while the face stays visible.
+TEST(FaceTracker, AJumpStartsANewRunInsteadOfCarryingOnAsSpeed) {
+    const struct {
+        float to;
+        bool newRun;
+    } cases[] = {{40.0f, false}, {300.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        FaceTracker tracker;
+        tracker.update(pupils(0), 0.0);
+        tracker.update(pupils(0), 0.1);
+        tracker.update(pupils(c.to), 0.2);
+        const auto frame = tracker.at(0.2);
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_FLOAT_EQ(frame->visibility, 1.0f);
+        EXPECT_DOUBLE_EQ(frame->runStart, c.newRun ? 0.2 : 0.0);
+        if (c.newRun) {
+            EXPECT_FLOAT_EQ(pupilX(tracker, 0.2), c.to);
+            EXPECT_FLOAT_EQ(pupilX(tracker, 0.25), c.to);
+        } else {
+            EXPECT_LT(pupilX(tracker, 0.2), c.to);
+        }
+    }
+}
+
+// Face size 100, moving 45 pixels per 0.1 s: after ten updates the filters predict about 45 pixels
+// ahead. A step of 70 pixels then lands some 25 pixels from the prediction, though 70 from the last
+// filtered place: a faster move, not a jump.
+TEST(FaceTracker, AFastSteadyMoveIsMeasuredFromItsPredictionNotTakenForAJump) {
+    FaceTracker tracker;
+    for (int n = 0; n <= 10; ++n)
+        tracker.update(pupils(45.0f * float(n)), 0.1 * n);
+    tracker.update(pupils(450.0f + 70.0f), 1.1);
+    const auto frame = tracker.at(1.1);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_DOUBLE_EQ(frame->runStart, 0.0);
+}
+
+// One pupil pair at 10 pixels per 0.1 s: its filtered speed is alpha(1 Hz, 0.1 s) × 100 = 38.58696
+// pixels per second, 0.3858696 face sizes. The prediction covers 0.1 s past the newest landmarks; the
+// rest of the time the face may have moved by that speed unseen.
+TEST(FaceTracker, FramesSayHowOldAndHowFarFromTheirLandmarksThePointsAre) {
+    FaceTracker tracker;
+    tracker.update(pupils(0), 0.0);
+    tracker.update(pupils(10), 0.1);
+    const struct {
+        double time;
+        float unsupported;
+    } cases[] = {{0.1, 0.0f}, {0.2, 0.0f}, {0.3, 0.03858696f}, {0.6, 0.1543478f}};
+    for (const auto& c : cases) {
+        const auto frame = tracker.at(c.time);
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_DOUBLE_EQ(frame->meshTime, 0.1) << c.time;
+        EXPECT_FALSE(frame->held) << c.time;
+        EXPECT_NEAR(frame->unsupportedMotion, c.unsupported, 1e-5) << c.time;
+    }
+    tracker.update(std::nullopt, 0.2);
+    const auto held = tracker.at(0.25);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_TRUE(held->held);
+    EXPECT_DOUBLE_EQ(held->meshTime, 0.1);
+}

@@ -188,3 +188,33 @@ TEST(FaceSampling, AFaceHalfOutsideIsSampledInsideTheFrameOnly) {
                                        gainAndBalance(), nullptr, faceSamples)
                     .empty());
 }
+
+// A face known only by the detector: box 40 × 40 centred at (32, 24), eyes at (24, 20) and (40, 20),
+// mouth at (32, 34). The skin is the oval of 14.4 × 16 half-axes around (32, 26); the holes, grown by
+// 35 % around their middles, leave out the eyes (±4.86), the brows above them (±7.02 × ±2.7 around
+// y 15.2) and the mouth (±9.72 × ±3.78).
+TEST(FaceSampling, ADetectedFaceIsSampledInsideItsOvalAroundEyesBrowsAndMouth) {
+    UniformFrame frame;
+    const qlet::skin::FaceRegions regions =
+        qlet::skin::detectedFaceRegions({32, 24}, 40, 40, {24, 20}, {40, 20}, {32, 34});
+    std::vector<qlet::skin::FaceSample> faceSamples;
+    qlet::skin::sampleFace(regions, frame.planes(), tavrilo::test::fullRange709(), gainAndBalance(), nullptr,
+                           faceSamples);
+    ASSERT_GE(faceSamples.size(), 62u); // enough for a skin model even on this small face
+    auto within = [](float x, float y, float cx, float cy, float hx, float hy) {
+        return std::abs(x - cx) < hx && std::abs(y - cy) < hy;
+    };
+    for (const auto& s : faceSamples) {
+        const float x = s.position.x - 0.5f, y = s.position.y - 0.5f;
+        EXPECT_LE(std::pow((x - 32) / 14.4f, 2.0f) + std::pow((y - 26) / 16.0f, 2.0f), 1.0f + 1e-4f)
+            << x << "," << y;
+        for (const float eye : {24.0f, 40.0f}) {
+            EXPECT_FALSE(within(x, y, eye, 20, 4.86f, 4.86f)) << x << "," << y;
+            EXPECT_FALSE(within(x, y, eye, 15.2f, 7.02f, 2.7f)) << x << "," << y;
+        }
+        EXPECT_FALSE(within(x, y, 32, 34, 9.72f, 3.78f)) << x << "," << y;
+    }
+    // No box, no skin.
+    EXPECT_TRUE(
+        qlet::skin::detectedFaceRegions({32, 24}, 0, 40, {24, 20}, {40, 20}, {32, 34}).outline.empty());
+}

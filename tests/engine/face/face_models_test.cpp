@@ -13,8 +13,10 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 
 using namespace qlet::face;
 using namespace facetest;
@@ -40,15 +42,23 @@ std::optional<RgbPicture> readPicture(const std::filesystem::path& file) {
     return picture;
 }
 
-// The picture moved right by `shift` pixels, black where it uncovers the frame.
-std::shared_ptr<tavrilo::platform::PixelBuffer> shiftedFrame(const RgbPicture& picture, int shift) {
+// The picture seen through `toPicture` (frame pixel to picture pixel, nearest sample), black where it
+// falls outside the picture.
+std::shared_ptr<tavrilo::platform::PixelBuffer>
+mappedFrame(const RgbPicture& picture, const std::function<float2(float, float)>& toPicture) {
     return makeFrame(picture.width, picture.height, [&](int x, int y) {
-        const int sx = x - shift;
-        if (sx < 0 || sx >= picture.width) return Rgb{0, 0, 0};
+        const float2 at = toPicture(float(x) + 0.5f, float(y) + 0.5f);
+        const int sx = int(std::floor(at.x)), sy = int(std::floor(at.y));
+        if (sx < 0 || sy < 0 || sx >= picture.width || sy >= picture.height) return Rgb{0, 0, 0};
         const std::uint8_t* p =
-            picture.pixels.data() + (std::size_t(y) * std::size_t(picture.width) + std::size_t(sx)) * 3;
+            picture.pixels.data() + (std::size_t(sy) * std::size_t(picture.width) + std::size_t(sx)) * 3;
         return Rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     });
+}
+
+// The picture moved right by `shift` pixels, black where it uncovers the frame.
+std::shared_ptr<tavrilo::platform::PixelBuffer> shiftedFrame(const RgbPicture& picture, int shift) {
+    return mappedFrame(picture, [shift](float x, float y) { return float2(x - float(shift), y); });
 }
 
 struct Feature {
@@ -183,6 +193,61 @@ TEST_F(FaceModels, TrackingFollowsThePanLosesTheFaceAndFindsItAgain) {
     EXPECT_NEAR(back->landmarks[Landmarks::leftPupil][0].x, 143.0f, 3.0f);
     EXPECT_NEAR(back->landmarks[Landmarks::rightPupil][0].x, 187.0f, 3.0f);
     EXPECT_FLOAT_EQ(back->visibility, 1.0f);
+}
+
+// The head turned in code: the face taken as a vertical cylinder of radius 60 pixels about x 226 (the
+// middle between its sides at 172 and 280), turned by `yaw` so that the nose swings towards larger x
+// for a positive yaw. An output column at u' from the axis shows the cylinder's column at angle
+// asin(u' / r) - yaw, which the picture holds at u = r sin(that angle); beyond the cylinder the
+// picture stays as it is.
+std::function<float2(float, float)> turnedHead(float yaw) {
+    return [yaw](float x, float y) {
+        constexpr float kAxis = 226.0f, kRadius = 60.0f;
+        const float u = x - kAxis;
+        if (std::abs(u) >= kRadius) return float2(x, y);
+        const float angle = std::asin(u / kRadius) - yaw;
+        if (std::abs(angle) >= 1.5707963f) return float2(-1.0f, -1.0f); // the far side: black
+        return float2(kAxis + kRadius * std::sin(angle), y);
+    };
+}
+
+TEST_F(FaceModels, YawFollowsTheTurnOfTheHeadAndNotTheTiltOfThePicture) {
+    auto yawOn = [&](const std::shared_ptr<tavrilo::platform::PixelBuffer>& frame) {
+        QLFaceTracking::Options options;
+        options.loadModel = qlet::neural::loadOnnxModel;
+        QLFaceTracking tracking(std::move(options));
+        for (int n = 0; n < 3; ++n) {
+            tracking.offerFrame(frame, fullRange709(), n / 30.0, 10.0);
+            tracking.waitUntilIdle();
+        }
+        EXPECT_TRUE(tracking.meshFound());
+        return tracking.yaw() * 180.0 / std::numbers::pi;
+    };
+    const float w = float(rgb->width), h = float(rgb->height);
+    constexpr float kTurn = 25.0f * std::numbers::pi_v<float> / 180.0f;
+    // The portrait looks almost straight at the camera.
+    const double straight = yawOn(picture);
+    const double right = yawOn(mappedFrame(*rgb, turnedHead(kTurn)));
+    const double left = yawOn(mappedFrame(*rgb, turnedHead(-kTurn)));
+    // In a mirror the head turned to the right turns to the left.
+    const auto mirror = turnedHead(kTurn);
+    const double mirrored = yawOn(mappedFrame(*rgb, [&](float x, float y) { return mirror(w - x, y); }));
+    // Tilted 15 degrees about the picture's middle, the turned head turns as much as before.
+    const float c = std::cos(0.2618f), s = std::sin(0.2618f);
+    const double tilted = yawOn(mappedFrame(*rgb, [&](float x, float y) {
+        const float dx = x - w / 2, dy = y - h / 2;
+        return mirror(w / 2 + c * dx + s * dy, h / 2 - s * dx + c * dy);
+    }));
+    // A picture warped round a cylinder is not a head turned in space: its nose and cheeks keep their
+    // own depth, so the mesh sees part of the turn (about 8 and 13 degrees of the 25 on this picture),
+    // but always its way, and as much again in a mirror or tilted.
+    EXPECT_NEAR(straight, 0.0, 5.0);
+    EXPECT_GT(right, straight + 4.0);
+    EXPECT_LT(left, straight - 4.0);
+    EXPECT_LT(right, 25.0);
+    EXPECT_GT(left, -25.0);
+    EXPECT_NEAR(mirrored, -right, 5.0);
+    EXPECT_NEAR(tilted, right, 3.0);
 }
 
 // ---- makeup geometry on the astronaut's landmarks ----

@@ -137,8 +137,18 @@ public:
         std::lock_guard guard(lock_);
         size_ = {buffer->width(), buffer->height()};
         figures_ = next_;
+        forgotten_ = false;
     }
-    std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return face_; }
+    // After a reset the face is gone until the next frame is offered.
+    std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override {
+        std::lock_guard guard(lock_);
+        return forgotten_ ? std::nullopt : face_;
+    }
+    void reset() override {
+        resets.fetch_add(1);
+        std::lock_guard guard(lock_);
+        forgotten_ = true;
+    }
     qlet::perception::FrameSize frameSize() const override {
         std::lock_guard guard(lock_);
         return size_;
@@ -161,10 +171,12 @@ public:
     }
 
     std::atomic<int> offers{0};
+    std::atomic<int> resets{0};
     std::atomic<double> lastWait{0};
 
 private:
     std::optional<qlet::perception::TrackedFace> face_;
+    bool forgotten_ = false;
     mutable std::mutex lock_;
     qlet::perception::FrameSize size_;
     qlet::perception::FaceFigures figures_, next_;
