@@ -2857,5 +2857,10 @@
         <source>Камера ответила не «true» и не «false».</source>
         <translation>Die Kamera antwortete weder „true“ noch „false“.</translation>
     </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>Die Antwort der Kamera ist größer als %1 MB, so antwortet keine Kamera: Lesen abgebrochen.</translation>
+    </message>
 </context>
 </TS>

@@ -2857,5 +2857,10 @@
         <source>Камера ответила не «true» и не «false».</source>
         <translation>The camera answered neither “true” nor “false”.</translation>
     </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>The camera&apos;s answer is larger than %1 MB, which no camera sends: reading stopped.</translation>
+    </message>
 </context>
 </TS>

@@ -2857,5 +2857,10 @@
         <source>Камера ответила не «true» и не «false».</source>
         <translation>La cámara no respondió «true» ni «false».</translation>
     </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>La respuesta de la cámara supera %1 MB, y ninguna cámara responde así: lectura interrumpida.</translation>
+    </message>
 </context>
 </TS>

@@ -2857,5 +2857,10 @@
         <source>Камера ответила не «true» и не «false».</source>
         <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
     </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>La réponse de la caméra dépasse %1 Mo, aucune caméra ne répond ainsi : lecture interrompue.</translation>
+    </message>
 </context>
 </TS>

@@ -2857,5 +2857,10 @@
         <source>Камера ответила не «true» и не «false».</source>
         <translation>Камера відповіла не «true» і не «false».</translation>
     </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>Відповідь камери більша за %1 МБ, камера так не відповідає: читання перервано.</translation>
+    </message>
 </context>
 </TS>

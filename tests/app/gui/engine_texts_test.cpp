@@ -3,6 +3,7 @@
 // in Russian, the language the engine writes in.
 #include "app/model/app_model.h"
 #include "app/model/engine_texts.h"
+#include "app/network/blackmagic_stream_control.h"
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
 #include "platform/defaults/user_defaults.h"
@@ -135,8 +136,7 @@ private slots:
     void summaryPartByPart() {
         MapTranslator catalogue({
             {u8("Авто: %1"), u8("Auto: %1")},
-            {u8("баланс белого %1 / %2 (оттенок — по коже)"),
-             u8("white balance %1 / %2 (tint by the skin)")},
+            {u8("баланс белого %1 / %2 (оттенок — по коже)"), u8("white balance %1 / %2 (tint by the skin)")},
             {u8("баланс белого %1 / %2"), u8("white balance %1 / %2")},
             {u8("экспозиция %1 ст. (по лицу)"), u8("exposure %1 stops (by the face)")},
             {u8("экспозиция %1 ст."), u8("exposure %1 stops")},
@@ -229,7 +229,8 @@ private slots:
         AutoResult tintOnly;
         tintOnly.tint = 8;
         tintOnly.exposure = 0;
-        for (const auto& [result, frames] : {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
+        for (const auto& [result, frames] :
+             {std::pair{full, 20}, {tintOnly, 20}, {AutoResult{}, 3}, {full, 0}}) {
             std::string summary;
             autoValuesForResult(result, std::size_t(frames), &summary);
             summaries.push_back(summary);
@@ -260,8 +261,37 @@ private slots:
                     for (qsizetype i = 0; i < from.size(); ++i)
                         QVERIFY2(to[i] != from[i], qPrintable(to[i]));
                 } else {
-                    QVERIFY2(!hasCyrillic(shown), qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + shown));
+                    QVERIFY2(!hasCyrillic(shown),
+                             qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + shown));
                 }
+            }
+        }
+    }
+
+    // The camera control's errors, its own and those of its answer readers, in every shipped language.
+    void cameraControlErrorsInEveryLanguage() {
+        using network::BlackmagicControlError;
+        using network::BlackmagicStreamControl;
+        const auto texts = [] {
+            return QStringList{
+                BlackmagicControlError::http(500).description(),
+                BlackmagicControlError::cameraStreaming().description(),
+                BlackmagicStreamControl::Status::decode(R"({"state":"Idle"})").error().description(),
+                BlackmagicStreamControl::decodeStartedFlag("7").error().description(),
+            };
+        };
+        const QStringList russian = texts();
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            QTranslator catalogue;
+            QVERIFY(catalogue.load(QStringLiteral(":/i18n/tavrilo_%1.qm").arg(QLatin1String(language))));
+            QCoreApplication::installTranslator(&catalogue);
+            const QStringList shown = texts();
+            QCoreApplication::removeTranslator(&catalogue);
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const QString where = QString::fromLatin1(language) + QStringLiteral(": ") + shown[i];
+                QVERIFY2(shown[i] != russian[i], qPrintable(where));
+                if (QLatin1String(language) != QLatin1String("uk"))
+                    QVERIFY2(!hasCyrillic(shown[i]), qPrintable(where));
             }
         }
     }
