@@ -1,4 +1,5 @@
 #include "platform/defaults/user_defaults.h"
+#include "platform/files/files.h"
 
 #include "tests/platform/support/temp_home.h"
 
@@ -6,6 +7,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sys/resource.h>
 #include <thread>
@@ -412,6 +415,40 @@ TEST_F(UserDefaultsTest, AFullDiskIsReportedUntilAWriteSucceeds) {
     ASSERT_TRUE(defaults.set("next", 2));
     EXPECT_EQ(defaults.writeError(), "");
     EXPECT_EQ(UserDefaults(file()).stringValue("lost"), std::string(100, 'x'));
+}
+
+// A process under `ulimit -f` that saves past it, after the start-up every program of ours does: the
+// save fails with the system's reason like any other failed save, the process lives, the earlier
+// content stays and no temporary file is left.
+TEST_F(UserDefaultsTest, ASavePastTheFileSizeLimitFailsAndTheProcessLives) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path direct = root / "direct.bin";
+    writeText(direct, "before");
+    {
+        UserDefaults defaults(file());
+        ASSERT_TRUE(defaults.set("saved", 1));
+    }
+    const std::string before = readText(file());
+    const auto child = [&] {
+        ignoreFileSizeLimitSignal();
+        rlimit limited{};
+        ::getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const std::string large(64 * 1024, 'x');
+        const FileResult written = atomicWrite(direct, large);
+        UserDefaults defaults(file());
+        defaults.set("large", large);
+        std::fprintf(stderr, "%s\n%s\n", written.error.c_str(), defaults.writeError().c_str());
+        const bool bothFailed = !written && !defaults.writeError().empty();
+        std::exit(bothFailed ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "File too large[^\n]*\n[^\n]*File too large");
+    EXPECT_EQ(readText(direct), "before");
+    EXPECT_EQ(readText(file()), before);
+    for (const std::string& name : namesIn(root))
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
 }
 
 TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReported) {
