@@ -938,8 +938,10 @@ void AppModel::runObsSetup() {
         process->deleteLater();
     });
     connect(
-        process, &QProcess::finished, this, [this, process, lastLine](int code, QProcess::ExitStatus status) {
+        process, &QProcess::finished, this,
+        [this, process, said, lastLine](int code, QProcess::ExitStatus status) {
             process->deleteLater();
+            *said += process->readAll();
             const QString message = lastLine();
             if (process->property("overran").toBool())
                 return setObsSetup(
