@@ -57,8 +57,8 @@ seed "$out/seeds-transport_stream_fuzz" hevc.ts -c:v libx265 -x265-params log-le
 seed "$out/seeds-parameter_sets_fuzz" h264.264 -c:v libx264 -pix_fmt yuv420p10le -f h264
 seed "$out/seeds-parameter_sets_fuzz" hevc.265 -c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le -f hevc
 
-# The repository's answers, and answers of a few megabytes, past every cap, for the readers of
-# outside answers.
+# The repository's answers, and large ones past the readers' caps (libFuzzer grows them further, up
+# to the 4 MiB max_len below); kept moderate so that the short run still makes many inputs.
 large_seed() { # folder file python-expression-printing-the-content
     mkdir -p "$1"
     [[ -e "$1/$2" ]] || python3 -c "import sys; sys.stdout.write($3)" >"$1/$2"
@@ -67,10 +67,10 @@ for name in camera_answers update_feed; do
     mkdir -p "$out/seeds-${name}_fuzz"
     cp tests/fuzz/corpus/$name/* "$out/seeds-${name}_fuzz/"
 done
-large_seed "$out/seeds-camera_answers_fuzz" formats.json \
-    "'{\"videoFormats\":[' + ','.join(['\"1920x1080p29.97\"'] * 10000) + ']}'"
-large_seed "$out/seeds-camera_answers_fuzz" nested.json "'{\"status\":' + '[' * 500000 + ']' * 500000 + '}'"
-large_seed "$out/seeds-update_feed_fuzz" padded.json \
+large_seed "$out/seeds-camera_answers_fuzz" large-formats.json \
+    "'{\"videoFormats\":[' + ','.join(['\"1920x1080p29.97\"'] * 2000) + ']}'"
+large_seed "$out/seeds-camera_answers_fuzz" large-nested.json "'{\"status\":' + '[' * 100000 + ']' * 100000 + '}'"
+large_seed "$out/seeds-update_feed_fuzz" large-padded.json \
     "' ' * 3000000 + '{\"version\":\"2.0\",\"url\":\"https://example.org/x\"}'"
 
 status=0
