@@ -42,16 +42,36 @@ seed() {
     fi
 }
 
+read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Network) -fPIC -lcrypto"
+
 build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
     platform/encoding/json_nesting.cpp
 build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
 build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
+build camera_answers_fuzz app/network/blackmagic_stream_control.cpp platform/log/log.cpp "${qt[@]}"
+build update_feed_fuzz core/update/update_feed.cpp engine/update/ql_update_info.cpp
 
 seed "$out/seeds-transport_stream_fuzz" h264.ts -c:v libx264 -f mpegts
 seed "$out/seeds-transport_stream_fuzz" hevc.ts -c:v libx265 -x265-params log-level=error -f mpegts
 seed "$out/seeds-parameter_sets_fuzz" h264.264 -c:v libx264 -pix_fmt yuv420p10le -f h264
 seed "$out/seeds-parameter_sets_fuzz" hevc.265 -c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le -f hevc
+
+# The repository's answers, and large ones past the readers' caps (libFuzzer grows them further, up
+# to the 4 MiB max_len below); kept moderate so that the short run still makes many inputs.
+large_seed() { # folder file python-expression-printing-the-content
+    mkdir -p "$1"
+    [[ -e "$1/$2" ]] || python3 -c "import sys; sys.stdout.write($3)" >"$1/$2"
+}
+for name in camera_answers update_feed; do
+    mkdir -p "$out/seeds-${name}_fuzz"
+    cp tests/fuzz/corpus/$name/* "$out/seeds-${name}_fuzz/"
+done
+large_seed "$out/seeds-camera_answers_fuzz" large-formats.json \
+    "'{\"videoFormats\":[' + ','.join(['\"1920x1080p29.97\"'] * 2000) + ']}'"
+large_seed "$out/seeds-camera_answers_fuzz" large-nested.json "'{\"status\":' + '[' * 100000 + ']' * 100000 + '}'"
+large_seed "$out/seeds-update_feed_fuzz" large-padded.json \
+    "' ' * 3000000 + '{\"version\":\"2.0\",\"url\":\"https://example.org/x\"}'"
 
 status=0
 run() { # name seed-folder [libFuzzer options...]
@@ -77,4 +97,8 @@ run style_fuzz tests/fuzz/corpus/style -dict=tests/fuzz/style.dict
 run cube_fuzz tests/fuzz/corpus/cube -dict=tests/fuzz/cube.dict
 run transport_stream_fuzz "$out/seeds-transport_stream_fuzz"
 run parameter_sets_fuzz "$out/seeds-parameter_sets_fuzz"
+# Answers from the network come in megabytes when hostile: inputs that large, and less memory.
+large=(-max_len=4194304 -rss_limit_mb=1024)
+run camera_answers_fuzz "$out/seeds-camera_answers_fuzz" "${large[@]}"
+run update_feed_fuzz "$out/seeds-update_feed_fuzz" "${large[@]}"
 exit $status

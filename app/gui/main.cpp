@@ -52,6 +52,8 @@ void scheduleScreenshot(QQmlApplicationEngine& engine) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A save past `ulimit -f` then fails like any other failed save instead of ending the process.
+    tavrilo::platform::ignoreFileSizeLimitSignal();
     tavrilo::platform::installFfmpegLogBridge();
     // A widgets application, so the file panels can be the desktop's.
     QApplication app(argc, argv);

@@ -2756,6 +2756,31 @@
         <source>Перенос не удался</source>
         <translation>Übertragung fehlgeschlagen</translation>
     </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="937"/>
+        <source>Не удалось запустить настройку OBS: %1</source>
+        <translation>Die OBS-Einrichtung konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="947"/>
+        <source>Настройка OBS не закончилась за %1 с и остановлена.</source>
+        <translation>Die OBS-Einrichtung war nach %1 s nicht fertig und wurde beendet.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="950"/>
+        <source>OBS настроен.</source>
+        <translation>OBS ist eingerichtet.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="952"/>
+        <source>Настройка OBS не удалась (код %1).</source>
+        <translation>Die OBS-Einrichtung ist fehlgeschlagen (Code %1).</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="954"/>
+        <source>Настраиваю OBS…</source>
+        <translation>OBS wird eingerichtet…</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -2908,6 +2933,11 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
         <translation>Die Kamera antwortete weder „true“ noch „false“.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>Die Antwort der Kamera ist größer als %1 MB, so antwortet keine Kamera: Lesen abgebrochen.</translation>
     </message>
 </context>
 </TS>

@@ -2756,6 +2756,31 @@
         <source>Перенос не удался</source>
         <translation>Style transfer failed</translation>
     </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="937"/>
+        <source>Не удалось запустить настройку OBS: %1</source>
+        <translation>Could not start the OBS set-up: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="947"/>
+        <source>Настройка OBS не закончилась за %1 с и остановлена.</source>
+        <translation>The OBS set-up did not finish within %1 s and was stopped.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="950"/>
+        <source>OBS настроен.</source>
+        <translation>OBS is set up.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="952"/>
+        <source>Настройка OBS не удалась (код %1).</source>
+        <translation>The OBS set-up failed (code %1).</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="954"/>
+        <source>Настраиваю OBS…</source>
+        <translation>Setting up OBS…</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -2908,6 +2933,11 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
         <translation>The camera answered neither “true” nor “false”.</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>The camera&apos;s answer is larger than %1 MB, which no camera sends: reading stopped.</translation>
     </message>
 </context>
 </TS>

@@ -2756,6 +2756,31 @@
         <source>Перенос не удался</source>
         <translation>No se pudo transferir el estilo</translation>
     </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="937"/>
+        <source>Не удалось запустить настройку OBS: %1</source>
+        <translation>No se pudo iniciar la configuración de OBS: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="947"/>
+        <source>Настройка OBS не закончилась за %1 с и остановлена.</source>
+        <translation>La configuración de OBS no terminó en %1 s y se detuvo.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="950"/>
+        <source>OBS настроен.</source>
+        <translation>OBS está configurado.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="952"/>
+        <source>Настройка OBS не удалась (код %1).</source>
+        <translation>La configuración de OBS falló (código %1).</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="954"/>
+        <source>Настраиваю OBS…</source>
+        <translation>Configurando OBS…</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -2908,6 +2933,11 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
         <translation>La cámara no respondió «true» ni «false».</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>La respuesta de la cámara supera %1 MB, y ninguna cámara responde así: lectura interrumpida.</translation>
     </message>
 </context>
 </TS>

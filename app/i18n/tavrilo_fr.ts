@@ -2756,6 +2756,31 @@
         <source>Перенос не удался</source>
         <translation>Échec du transfert</translation>
     </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="937"/>
+        <source>Не удалось запустить настройку OBS: %1</source>
+        <translation>Impossible de lancer la configuration d’OBS : %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="947"/>
+        <source>Настройка OBS не закончилась за %1 с и остановлена.</source>
+        <translation>La configuration d’OBS ne s’est pas terminée en %1 s et a été arrêtée.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="950"/>
+        <source>OBS настроен.</source>
+        <translation>OBS est configuré.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="952"/>
+        <source>Настройка OBS не удалась (код %1).</source>
+        <translation>La configuration d’OBS a échoué (code %1).</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="954"/>
+        <source>Настраиваю OBS…</source>
+        <translation>Configuration d’OBS…</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -2908,6 +2933,11 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
         <translation>La caméra n&apos;a répondu ni « true » ni « false ».</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>La réponse de la caméra dépasse %1 Mo, aucune caméra ne répond ainsi : lecture interrompue.</translation>
     </message>
 </context>
 </TS>

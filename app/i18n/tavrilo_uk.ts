@@ -2756,6 +2756,31 @@
         <source>Перенос не удался</source>
         <translation>Перенесення не вдалося</translation>
     </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="937"/>
+        <source>Не удалось запустить настройку OBS: %1</source>
+        <translation>Не вдалося запустити налаштування OBS: %1</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="947"/>
+        <source>Настройка OBS не закончилась за %1 с и остановлена.</source>
+        <translation>Налаштування OBS не завершилося за %1 с, його зупинено.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="950"/>
+        <source>OBS настроен.</source>
+        <translation>OBS налаштовано.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="952"/>
+        <source>Настройка OBS не удалась (код %1).</source>
+        <translation>Налаштування OBS не вдалося (код %1).</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="954"/>
+        <source>Настраиваю OBS…</source>
+        <translation>Налаштовую OBS…</translation>
+    </message>
 </context>
 <context>
     <name>tavrilo::NetworkCameraControls</name>
@@ -2908,6 +2933,11 @@
         <location filename="../network/blackmagic_stream_control.cpp" line="337"/>
         <source>Камера ответила не «true» и не «false».</source>
         <translation>Камера відповіла не «true» і не «false».</translation>
+    </message>
+    <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="278"/>
+        <source>Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.</source>
+        <translation>Відповідь камери більша за %1 МБ, камера так не відповідає: читання перервано.</translation>
     </message>
 </context>
 </TS>

@@ -162,16 +162,27 @@ std::optional<std::vector<MakeupLook>> MakeupLookLibrary::decode(std::string_vie
 
 MakeupLookLibrary::LoadResult MakeupLookLibrary::load() {
     LoadResult result;
-    const platform::ReadResult read = platform::readFile(file_);
-    if (read.missing) return result;
+    const std::string tooLarge = "\u201c" + file_.string() + "\u201d is larger than " +
+                                 std::to_string(kMaxFileBytes >> 20) + " MiB, more than any list of looks.";
     std::string reason;
-    if (!read.ok) {
-        reason = read.error;
-    } else if (std::optional<std::vector<MakeupLook>> looks = decode(read.bytes)) {
-        result.looks = std::move(*looks);
-        return result;
+    // Checked before reading, so that a huge file is never read into memory.
+    std::error_code sizeError;
+    if (fs::is_regular_file(file_, sizeError) && fs::file_size(file_, sizeError) > kMaxFileBytes &&
+        !sizeError) {
+        reason = tooLarge;
     } else {
-        reason = "\u201c" + file_.string() + "\u201d is not a list of makeup looks.";
+        const platform::ReadResult read = platform::readFile(file_);
+        if (read.missing) return result;
+        if (!read.ok) {
+            reason = read.error;
+        } else if (read.bytes.size() > kMaxFileBytes) {
+            reason = tooLarge; // it grew after the check
+        } else if (std::optional<std::vector<MakeupLook>> looks = decode(read.bytes)) {
+            result.looks = std::move(*looks);
+            return result;
+        } else {
+            reason = "\u201c" + file_.string() + "\u201d is not a list of makeup looks.";
+        }
     }
 
     // Keep the file the user cannot see any more, so that the next save does not destroy it.
@@ -203,9 +214,14 @@ MakeupLookLibrary::LoadResult MakeupLookLibrary::load() {
 MakeupLookLibrary::SaveResult MakeupLookLibrary::save(const std::vector<MakeupLook>& looks) const {
     if (keepFile_)
         return {false, "\u201c" + file_.string() + "\u201d could not be read and is not overwritten."};
+    const std::string text = encode(looks);
+    // What the next start would refuse to read is not written.
+    if (text.size() > kMaxFileBytes)
+        return {false, "The makeup looks would take more than " + std::to_string(kMaxFileBytes >> 20) +
+                           " MiB in \u201c" + file_.string() + "\u201d."};
     if (const platform::FileResult made = platform::createDirectories(file_.parent_path()); !made)
         return {false, made.error};
-    if (const platform::FileResult written = platform::atomicWrite(file_, encode(looks)); !written)
+    if (const platform::FileResult written = platform::atomicWrite(file_, text); !written)
         return {false, written.error};
     return {true, {}};
 }

@@ -60,6 +60,10 @@ public:
         explicit operator bool() const { return ok; }
     };
 
+    // A look takes about 450 bytes in the file, so this holds thousands of looks; a larger file is
+    // not one the application wrote and would only cost every start its reading.
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+
     // "Quillet/MakeupLooks.json" in the user's data folder.
     static std::filesystem::path standardFile();
 
@@ -68,8 +72,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
     // The user's looks; an empty list when the file does not exist or cannot be used. A file that exists
-    // but is unreadable or malformed is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" so that the next save
-    // does not destroy it; when even that fails, saving refuses to write over it.
+    // but is unreadable, malformed or larger than kMaxFileBytes is renamed to
+    // "<name>.broken-<YYYYMMDD-HHMMSS>" so that the next save does not destroy it; when even that fails,
+    // saving refuses to write over it.
     LoadResult load();
 
     // Writes the whole list atomically, creating the folder with its missing parents.

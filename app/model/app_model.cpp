@@ -5,9 +5,9 @@
 #include "platform/log/log.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QMetaObject>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
@@ -906,13 +906,67 @@ QUrl AppModel::obsSetupScript() const {
     return QUrl::fromLocalFile(QString::fromStdString(script.string()));
 }
 
-void AppModel::openObsSetup() {
+void AppModel::runObsSetup() {
     const QUrl script = obsSetupScript();
-    if (script.isEmpty()) return;
-    if (options_.openUrl)
-        options_.openUrl(script);
-    else
-        QDesktopServices::openUrl(script);
+    if (script.isEmpty() || obsSetupState_ == QLatin1String("running")) return;
+    auto* process = new QProcess(this);
+    process->setProgram(QStringLiteral("bash"));
+    process->setArguments({script.toLocalFile()});
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    // The section shows the outcome; the script need not put up a desktop notification as well.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVRILO_SHOWS_OUTCOME"), QStringLiteral("1"));
+    process->setProcessEnvironment(environment);
+
+    // The script's last line of output is its message.
+    auto said = std::make_shared<QByteArray>();
+    connect(process, &QProcess::readyRead, process, [process, said] {
+        *said += process->readAll();
+        if (said->size() > 65536) *said = said->right(65536);
+    });
+    const auto lastLine = [said] {
+        const QList<QByteArray> lines = said->trimmed().split('\n');
+        return QString::fromUtf8(lines.isEmpty() ? QByteArray() : lines.back().trimmed());
+    };
+    auto* bound = new QTimer(process);
+    bound->setSingleShot(true);
+    connect(bound, &QTimer::timeout, process, [process] {
+        process->setProperty("overran", true);
+        process->kill();
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        setObsSetup(QStringLiteral("failed"),
+                    tr("Не удалось запустить настройку OBS: %1").arg(process->errorString()));
+        process->deleteLater();
+    });
+    connect(
+        process, &QProcess::finished, this,
+        [this, process, said, lastLine](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            *said += process->readAll();
+            const QString message = lastLine();
+            if (process->property("overran").toBool())
+                return setObsSetup(
+                    QStringLiteral("failed"),
+                    tr("Настройка OBS не закончилась за %1 с и остановлена.").arg(kObsSetupBoundMs / 1000));
+            if (status == QProcess::NormalExit && code == 0)
+                return setObsSetup(QStringLiteral("succeeded"),
+                                   message.isEmpty() ? tr("OBS настроен.") : message);
+            setObsSetup(QStringLiteral("failed"),
+                        message.isEmpty() ? tr("Настройка OBS не удалась (код %1).").arg(code) : message);
+        });
+    setObsSetup(QStringLiteral("running"), tr("Настраиваю OBS…"));
+    bound->start(kObsSetupBoundMs);
+    process->start();
+}
+
+void AppModel::setObsSetup(const QString& state, const QString& message) {
+    if (state == obsSetupState_ && message == obsSetupMessage_) return;
+    obsSetupState_ = state;
+    obsSetupMessage_ = message;
+    emit obsSetupChanged();
 }
 void AppModel::setDenoiseStrength(double v) {
     storeDouble("denoiseStrength", denoiseStrength_, v, &QLCameraEngine::setDenoiseStrength);

@@ -105,6 +105,10 @@ class AppModel : public SettingValueSource {
     Q_PROPERTY(double lashStrength READ lashStrength WRITE setLashStrength NOTIFY storedSettingsChanged)
     Q_PROPERTY(bool syphonEnabled READ syphonEnabled WRITE setSyphonEnabled NOTIFY storedSettingsChanged)
     Q_PROPERTY(QUrl obsSetupScript READ obsSetupScript CONSTANT)
+    // The last run of the OBS set-up script: "" (none yet), "running", "succeeded" or "failed", and
+    // what it said.
+    Q_PROPERTY(QString obsSetupState READ obsSetupState NOTIFY obsSetupChanged)
+    Q_PROPERTY(QString obsSetupMessage READ obsSetupMessage NOTIFY obsSetupChanged)
     Q_PROPERTY(
         double denoiseStrength READ denoiseStrength WRITE setDenoiseStrength NOTIFY storedSettingsChanged)
     Q_PROPERTY(int cinemaBars READ cinemaBars WRITE setCinemaBars NOTIFY storedSettingsChanged)
@@ -387,8 +391,13 @@ public:
     void setSyphonEnabled(bool on);
     // The OBS set-up script among the resources ("OBS/Setup OBS.sh"); empty when it is not there.
     QUrl obsSetupScript() const;
-    // Opens the set-up script with the desktop's handler; the outcome is not reported.
-    Q_INVOKABLE void openObsSetup();
+    // Runs the set-up script with bash (the desktop's handler for a script may be an editor) and
+    // reports its outcome through obsSetupState and obsSetupMessage; nothing while a run lasts.
+    Q_INVOKABLE void runObsSetup();
+    QString obsSetupState() const { return obsSetupState_; }
+    QString obsSetupMessage() const { return obsSetupMessage_; }
+    // A run that has not ended by then is stopped and counts as failed.
+    static constexpr int kObsSetupBoundMs = 60000;
     double denoiseStrength() const { return denoiseStrength_; }
     void setDenoiseStrength(double value);
     int cinemaBars() const { return int(cinemaBars_); }
@@ -501,6 +510,7 @@ signals:
     void viewSwitchesChanged();
     void storedSettingsChanged();
     void lutChanged();
+    void obsSetupChanged();
 
 private:
     void readStoredSettings();
@@ -609,6 +619,9 @@ private:
     double contourStrength_ = 0;
     double lashStrength_ = 0;
     bool syphonEnabled_ = true;
+    QString obsSetupState_;
+    QString obsSetupMessage_;
+    void setObsSetup(const QString& state, const QString& message);
     double denoiseStrength_ = 0;
     CinemaBars cinemaBars_ = CinemaBars::off;
     bool depthOfFieldEnabled_ = false;

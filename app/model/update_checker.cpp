@@ -27,14 +27,16 @@ std::function<void(const UpdateChecker::Available&)> desktopAnnouncer() {
     return [](const UpdateChecker::Available& release) {
         DesktopNotifications::shared().post(
             QStringLiteral("update-") + release.version,
-            QCoreApplication::translate("UpdateChecker", "Вышла новая версия Tavrilo %1").arg(release.version),
+            QCoreApplication::translate("UpdateChecker", "Вышла новая версия Tavrilo %1")
+                .arg(release.version),
             release.notes, release.url);
     };
 }
 
 } // namespace
 
-UpdateChecker::UpdateChecker(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+UpdateChecker::UpdateChecker(Options options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {
     if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     if (!options_.announce) options_.announce = desktopAnnouncer();
     if (!options_.openUrl) options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -106,12 +108,20 @@ void UpdateChecker::check(bool manual) {
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline->start(kTransferTimeoutMs);
-    // A body past the reader's cap is refused unread.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxFeedBytes) {
-            reply->setProperty("oversized", true);
-            reply->abort();
-        }
+    // A body past the reader's cap is refused unread. Qt reads the socket on its own thread and
+    // stops once the reply holds this much unread, so a server that sends without end fills one
+    // byte past the cap and no more; the checks below then see it.
+    reply->setReadBufferSize(kMaxFeedBytes + 1);
+    const auto refuseOversized = [reply] {
+        reply->setProperty("oversized", true);
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseOversized] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kMaxFeedBytes) refuseOversized();
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, refuseOversized] {
+        if (reply->bytesAvailable() > kMaxFeedBytes) refuseOversized();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, session, manual] {
         finish(reply, manual);
@@ -129,8 +139,10 @@ void UpdateChecker::finish(QNetworkReply* reply, bool manual) {
     if (reply->property("oversized").toBool()) return fail(QStringLiteral("the feed is larger than 64 KiB"));
     if (reply->error() != QNetworkReply::NoError) return fail(reply->errorString());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() != 200) return fail(QStringLiteral("the server did not answer 200"));
-    const QByteArray body = reply->readAll();
+    if (!status.isValid() || status.toInt() != 200)
+        return fail(QStringLiteral("the server did not answer 200"));
+    const QByteArray body = reply->isOpen() ? reply->read(kMaxFeedBytes + 1) : QByteArray();
+    if (body.size() > kMaxFeedBytes) return fail(QStringLiteral("the feed is larger than 64 KiB"));
 
     const QString running =
         options_.runningVersion.isEmpty() ? QCoreApplication::applicationVersion() : options_.runningVersion;

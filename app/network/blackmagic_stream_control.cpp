@@ -28,7 +28,8 @@ namespace {
 
 constexpr std::string_view kLogCategory = "BlackmagicCamera";
 
-QString tr(const char* text) { return QCoreApplication::translate("BlackmagicStreamControl", text); }
+// The texts of the helpers here; the classes' own texts use their classes' contexts.
+QString tr(const char* text) { return QCoreApplication::translate("tavrilo::network", text); }
 
 const QStringList kStream = {"livestreams", "0"};
 const QStringList kActive = {"livestreams", "0", "activePlatform"};
@@ -198,12 +199,16 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
 
     QNetworkReply* reply =
         manager_->sendCustomRequest(request, method.toLatin1(), body.value_or(QByteArray()));
+    // Qt stops reading the socket once this much waits unread, so a peer that sends without end
+    // fills this buffer and no more; one byte past the cap tells an oversized answer apart.
+    reply->setReadBufferSize(kMaxAnswerBytes + 1);
     // The reply outlives this call (deleteLater) and may still signal, for instance a handshake
     // that ends after the request was refused; every handler below refers to this call's locals,
     // so all of them are bound to `scope` and end with it.
     QObject scope;
     bool refusedCertificate = false;
     bool timedOut = false;
+    bool oversized = false;
     const auto leafOf = [](QNetworkReply* r) {
         const auto chain = r->sslConfiguration().peerCertificateChain();
         return chain.isEmpty() ? r->sslConfiguration().peerCertificate().toDer() : chain.first().toDer();
@@ -228,6 +233,18 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
         if (!trust_->accepts(reply->url().host(), reply->url().port(), leafOf(reply), true)) refuse();
     });
 
+    const auto refuseOversized = [&oversized, reply] {
+        oversized = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &scope, [reply, refuseOversized] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kMaxAnswerBytes) refuseOversized();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &scope, [reply, refuseOversized] {
+        if (reply->bytesAvailable() > kMaxAnswerBytes) refuseOversized();
+    });
+
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
@@ -250,13 +267,17 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
-    const QByteArray answer = reply->readAll();
+    const QByteArray answer = reply->isOpen() ? reply->read(kMaxAnswerBytes + 1) : QByteArray();
     reply->deleteLater();
 
     if (cancelled_) return BlackmagicControlError::cancelled();
     if (refusedCertificate)
         return BlackmagicControlError::transport(
             tr("Сертификат камеры не принят: он не тот, что она показала при подключении."));
+    if (oversized || answer.size() > kMaxAnswerBytes)
+        return BlackmagicControlError::decoding(
+            tr("Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.")
+                .arg(kMaxAnswerBytes >> 20));
     if (timedOut || error == QNetworkReply::TimeoutError)
         return BlackmagicControlError::transport(
             tr("Камера не ответила за %1 с.").arg(kTimeout.count() / 1000));
@@ -329,9 +350,13 @@ ControlResult<BlackmagicStreamControl::Status> BlackmagicStreamControl::status()
 ControlResult<bool> BlackmagicStreamControl::startedFlag() {
     auto body = send("GET", kStart);
     if (!body) return body.error();
+    return decodeStartedFlag(body.value());
+}
+
+ControlResult<bool> BlackmagicStreamControl::decodeStartedFlag(const QByteArray& body) {
     QJsonParseError error{};
     // A top-level scalar is valid JSON; wrapped so that older readers take it too.
-    const QJsonDocument document = QJsonDocument::fromJson("[" + body.value() + "]", &error);
+    const QJsonDocument document = QJsonDocument::fromJson("[" + body + "]", &error);
     if (error.error != QJsonParseError::NoError) return notJSON(error);
     const QJsonArray array = document.array();
     if (array.size() != 1 || !array.first().isBool())
@@ -528,8 +553,13 @@ ControlResult<Done> BlackmagicStreamControl::restore() {
 ControlResult<std::vector<BlackmagicVideoMode>> BlackmagicStreamControl::videoModes() {
     auto body = send("GET", {"system", "supportedVideoFormats"});
     if (!body) return body.error();
+    return decodeVideoModes(body.value());
+}
+
+ControlResult<std::vector<BlackmagicVideoMode>>
+BlackmagicStreamControl::decodeVideoModes(const QByteArray& body) {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) return notJSON(error);
     const QJsonObject o = document.isObject() ? document.object() : QJsonObject();
     std::vector<BlackmagicVideoMode> modes;
@@ -558,8 +588,13 @@ ControlResult<std::vector<BlackmagicVideoMode>> BlackmagicStreamControl::videoMo
 ControlResult<std::optional<BlackmagicVideoMode>> BlackmagicStreamControl::currentVideoMode() {
     auto body = send("GET", {"system", "videoFormat"});
     if (!body) return body.error();
+    return decodeCurrentVideoMode(body.value());
+}
+
+ControlResult<std::optional<BlackmagicVideoMode>>
+BlackmagicStreamControl::decodeCurrentVideoMode(const QByteArray& body) {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) return notJSON(error);
     const QJsonValue name = document.object().value("name");
     if (!document.isObject() || !name.isString()) return std::optional<BlackmagicVideoMode>();

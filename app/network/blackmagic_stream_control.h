@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -26,6 +27,8 @@ class QSslCertificate;
 namespace tavrilo::network {
 
 class BlackmagicControlError {
+    // Named as the translation catalogues know the texts.
+    Q_DECLARE_TR_FUNCTIONS(tavrilo::network::BlackmagicControlError)
 public:
     enum class Kind {
         cameraStatus,
@@ -114,11 +117,15 @@ private:
 // time-out or a cancellation, so the control is meant for a worker thread (or a test's thread that
 // also serves the answers). Only cancel() may be called from another thread.
 class BlackmagicStreamControl {
+    Q_DECLARE_TR_FUNCTIONS(tavrilo::network::BlackmagicStreamControl)
 public:
     static constexpr std::uint16_t kControlPort = 4444;
     static constexpr std::chrono::milliseconds kTimeout{4000};
     static constexpr std::chrono::seconds kIdleWait{3};
     static constexpr std::chrono::milliseconds kIdlePoll{250};
+    // The largest answer read: the camera's documents are a few kilobytes, so anything near this is
+    // not the camera, and reading stops there.
+    static constexpr qint64 kMaxAnswerBytes = 1 << 20;
 
     // The answer of GET livestreams/0.
     struct Status {
@@ -146,6 +153,11 @@ public:
         static ControlResult<Platform> decode(const QByteArray& body);
     };
 
+    // The answers of GET livestreams/0/start, system/supportedVideoFormats and system/videoFormat.
+    static ControlResult<bool> decodeStartedFlag(const QByteArray& body);
+    static ControlResult<std::vector<BlackmagicVideoMode>> decodeVideoModes(const QByteArray& body);
+    static ControlResult<std::optional<BlackmagicVideoMode>> decodeCurrentVideoMode(const QByteArray& body);
+
     static const QString kMonitorPlatform; // "Tavrilo Monitor"
     static const QStringList kLocalMonitorNames;
 
@@ -157,7 +169,8 @@ public:
     const QString& address() const { return address_; }
     const QUrl& baseURL() const { return baseURL_; }
 
-    // The one request primitive: the body of a 2xx answer, or the error.
+    // The one request primitive: the body of a 2xx answer, or the error. An answer larger than
+    // kMaxAnswerBytes is refused (decoding) without reading the rest of it.
     ControlResult<QByteArray> send(const QString& method, const QStringList& path,
                                    const std::optional<QByteArray>& body = std::nullopt,
                                    const std::optional<QString>& contentType = std::nullopt);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +149,13 @@ FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes
 
 FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return atomicWrite(path, asChars(bytes));
+}
+
+void ignoreFileSizeLimitSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 FileResult createExclusive(const std::filesystem::path& path, std::string_view bytes) {

@@ -35,6 +35,11 @@ struct TrashResult {
 FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes);
 FileResult atomicWrite(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Makes a write past the file-size limit (`ulimit -f`) fail with EFBIG ("File too large"), so the
+// writes above report it like any other failure, instead of the kernel ending the process with
+// SIGXFSZ. Called once at start by every program that saves files.
+void ignoreFileSizeLimitSignal();
+
 // Creates `path` with `bytes` only when nothing exists under that name yet; an existing file (or
 // link, or folder) is never touched and makes the call fail. The content is written aside and moved into
 // place in one step, so a crash never leaves a half-written file under the final name. Meant for stores

@@ -8,7 +8,10 @@ set -eu
 
 say() {
     printf '%s\n' "$1"
-    if command -v notify-send >/dev/null 2>&1; then notify-send "Tavrilo → OBS" "$1" || true; fi
+    # Run from Tavrilo, the application shows the outcome itself.
+    if [ -z "${TAVRILO_SHOWS_OUTCOME:-}" ] && command -v notify-send >/dev/null 2>&1; then
+        notify-send "Tavrilo → OBS" "$1" || true
+    fi
 }
 
 # OBS's settings: the Flatpak's when only that one exists, else the system package's.

@@ -102,7 +102,20 @@ ColumnLayout {
             padding: 0
             palette.buttonText: section.palette.highlight
             text: qsTr("Настроить OBS…")
-            onClicked: section.model.openObsSetup()
+            enabled: section.model.obsSetupState !== "running"
+            onClicked: section.model.runObsSetup()
+        }
+
+        // What the set-up script said when it last ran.
+        Label {
+            objectName: "obsSetupOutcome"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: section.model.obsSetupMessage
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: section.model.obsSetupState === "failed" ? "#ff453a" : section.palette.placeholderText
+            wrapMode: Text.Wrap
         }
 
         Label {

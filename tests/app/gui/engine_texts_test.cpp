@@ -6,6 +6,7 @@
 #include "app/model/engine_texts.h"
 #include "app/network/video_monitor_format.h"
 #include "backends/gpu/camera_frame.h"
+#include "app/network/blackmagic_stream_control.h"
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
 #include "platform/defaults/user_defaults.h"
@@ -339,6 +340,32 @@ private slots:
             QVERIFY2(shown != QString::fromStdString(text), qPrintable(shown));
             if (QLatin1String(language) != QLatin1String("uk"))
                 QVERIFY2(!hasCyrillic(shown), qPrintable(shown));
+        }
+    }
+
+    // The camera control's errors, its own and those of its answer readers, in every shipped language.
+    void cameraControlErrorsInEveryLanguage() {
+        using network::BlackmagicControlError;
+        using network::BlackmagicStreamControl;
+        const auto texts = [] {
+            return QStringList{
+                BlackmagicControlError::http(500).description(),
+                BlackmagicControlError::cameraStreaming().description(),
+                BlackmagicStreamControl::Status::decode(R"({"state":"Idle"})").error().description(),
+                BlackmagicStreamControl::decodeStartedFlag("7").error().description(),
+            };
+        };
+        const QStringList russian = texts();
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            const ShippedCatalogue catalogue(QString::fromLatin1(language));
+            QVERIFY(catalogue.loaded());
+            const QStringList shown = texts();
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const QString where = QString::fromLatin1(language) + QStringLiteral(": ") + shown[i];
+                QVERIFY2(shown[i] != russian[i], qPrintable(where));
+                if (QLatin1String(language) != QLatin1String("uk"))
+                    QVERIFY2(!hasCyrillic(shown[i]), qPrintable(where));
+            }
         }
     }
 

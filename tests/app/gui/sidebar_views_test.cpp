@@ -744,28 +744,46 @@ private slots:
         QCOMPARE(text->property("text").toString(), u8("Ждёт, когда программа выберет камеру «Tavrilo»"));
     }
 
-    void theSetupButtonNeedsTheScript_data() {
-        QTest::addColumn<bool>("script");
-        QTest::newRow("script among the resources") << true;
-        QTest::newRow("no script") << false;
+    // The button runs the script (never opens it) and the section shows what it said, in red when
+    // it failed; without the script there is no button.
+    void theSetupButtonRunsTheScriptAndShowsItsOutcome_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("succeeds") << QByteArray("echo 'started'\necho 'OBS готов'\n") << u8("OBS готов")
+                                  << false;
+        QTest::newRow("fails") << QByteArray("echo 'нет OBS' >&2\nexit 3\n") << u8("нет OBS") << true;
+        QTest::newRow("fails silently")
+            << QByteArray("exit 2\n") << u8("Настройка OBS не удалась (код 2).") << true;
+        QTest::newRow("no script") << QByteArray() << QString() << false;
     }
-    void theSetupButtonNeedsTheScript() {
-        QFETCH(bool, script);
-        const QString path = folder_->filePath("resources/OBS/Setup OBS.sh");
-        if (script) {
+    void theSetupButtonRunsTheScriptAndShowsItsOutcome() {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, outcome);
+        QFETCH(bool, failed);
+        if (!script.isEmpty()) {
             QVERIFY(QDir().mkpath(folder_->filePath("resources/OBS")));
-            QFile file(path);
+            QFile file(folder_->filePath("resources/OBS/Setup OBS.sh"));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\n");
+            file.write("#!/bin/sh\n" + script); // not executable: it is run with bash
         }
         QVERIFY(showSidebar());
         QQuickItem* button = child(sidebar_, "obsSetupButton");
-        QVERIFY(button);
-        QCOMPARE(button->isVisible(), script);
-        if (!script) return;
+        QQuickItem* said = child(sidebar_, "obsSetupOutcome");
+        QVERIFY(button && said);
+        QCOMPARE(button->isVisible(), !script.isEmpty());
+        QVERIFY(!said->isVisible());
+        if (script.isEmpty()) return;
         QCOMPARE(button->property("text").toString(), u8("Настроить OBS…"));
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
-        QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QTRY_COMPARE_WITH_TIMEOUT(model_->obsSetupState(),
+                                  failed ? QStringLiteral("failed") : QStringLiteral("succeeded"),
+                                  test::kDeadlineMs);
+        QVERIFY(opened_.isEmpty());
+        QCOMPARE(said->property("text").toString(), outcome);
+        QVERIFY(said->isVisible());
+        QCOMPARE(said->property("color").value<QColor>().name() == QStringLiteral("#ff453a"), failed);
+        QVERIFY(button->property("enabled").toBool());
     }
 
     // The makeup tab over the real model: sections only with makeup on, a built-in look applied and

@@ -183,6 +183,41 @@ TEST_F(MakeupLookLibraryTest, AFailedSaveLeavesThePreviousFileIntact) {
     EXPECT_EQ(namesIn(file().parent_path()), (std::vector<std::string>{"MakeupLooks.json"}));
 }
 
+// The file is read only up to its cap: a larger one is moved aside unread, with the reason, and the
+// list starts empty; a list that would pass the cap is not saved.
+TEST_F(MakeupLookLibraryTest, AFileOverTheCapIsMovedAsideUnread) {
+    const std::string list = MakeupLookLibrary::encode({sample("kept")});
+    for (const std::size_t size :
+         {std::size_t(MakeupLookLibrary::kMaxFileBytes), std::size_t(MakeupLookLibrary::kMaxFileBytes + 1)}) {
+        fs::remove_all(file().parent_path());
+        fs::create_directories(file().parent_path());
+        // A valid list padded with white space: only its size can refuse it.
+        const std::string padded = list + std::string(size - list.size(), ' ');
+        writeText(file(), padded);
+        const MakeupLookLibrary::LoadResult loaded = MakeupLookLibrary().load();
+        const std::vector<std::string> names = namesIn(file().parent_path());
+        if (size <= MakeupLookLibrary::kMaxFileBytes) {
+            ASSERT_EQ(loaded.looks.size(), 1u) << size;
+            EXPECT_EQ(loaded.notice, "");
+            EXPECT_EQ(names, std::vector<std::string>{"MakeupLooks.json"});
+            continue;
+        }
+        EXPECT_TRUE(loaded.looks.empty());
+        EXPECT_NE(loaded.notice.find("larger than 4 MiB"), std::string::npos) << loaded.notice;
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("MakeupLooks.json.broken-", 0), 0u) << names[0];
+        EXPECT_NE(loaded.notice.find(names[0]), std::string::npos) << loaded.notice;
+        EXPECT_EQ(fs::file_size(file().parent_path() / names[0]), size);
+    }
+
+    std::vector<MakeupLook> tooMany(MakeupLookLibrary::kMaxFileBytes / 400, sample("many"));
+    MakeupLookLibrary library;
+    const auto saved = library.save(tooMany);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error.find("more than 4 MiB"), std::string::npos) << saved.error;
+    EXPECT_FALSE(fs::exists(file()));
+}
+
 TEST_F(MakeupLookLibraryTest, AnExplicitFileIsUsed) {
     MakeupLookLibrary library(root / "elsewhere" / "looks.json");
     ASSERT_TRUE(library.save({}));

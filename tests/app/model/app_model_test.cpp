@@ -8,6 +8,12 @@
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/platform/video/camera_file_cases.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +97,7 @@ struct Fixture {
         options.cameraAccess = [this] { return access; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
+        options.resourcesDirectory = resources;
         if (makeEngine) {
             options.makeEngine = makeEngine;
         } else if (withEngine) {
@@ -111,6 +118,7 @@ struct Fixture {
     }
 
     QTemporaryDir folder;
+    std::filesystem::path resources;
     std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>();
     std::shared_ptr<CountingCaptureSystem> captures;
     std::shared_ptr<RecordingNetworkSource> network = std::make_shared<RecordingNetworkSource>();
@@ -987,6 +995,81 @@ private slots:
         QCOMPARE(model.errorMessage(), QStringLiteral("Сетевая камера пока недоступна."));
         model.refreshStatus();
         QCOMPARE(model.live()->status(), QStringLiteral("Сетевая камера пока недоступна."));
+    }
+
+    // The application's own set-up script, run for real into a temporary home with a stand-in obs
+    // command that tells its version: OBS 30 gets a scene collection naming the camera "Tavrilo";
+    // an older one, without a loopback device, gets the script's reason and no file.
+    void theObsSetupRunsTheScriptAndReportsItsOutcome_data() {
+        QTest::addColumn<QByteArray>("obsVersion");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("OBS 30") << QByteArray("30.1.2") << true;
+        QTest::newRow("OBS 29") << QByteArray("29.1.3") << false;
+    }
+    void theObsSetupRunsTheScriptAndReportsItsOutcome() {
+        QFETCH(QByteArray, obsVersion);
+        QFETCH(bool, succeeds);
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath("bin")));
+        QFile obs(home.filePath("bin/obs"));
+        QVERIFY(obs.open(QIODevice::WriteOnly));
+        obs.write("#!/bin/sh\necho 'OBS Studio - " + obsVersion + " (linux)'\n");
+        obs.close();
+        QVERIFY(obs.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray oldHome = qgetenv("HOME"), oldPath = qgetenv("PATH"),
+                         oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            qputenv("PATH", oldPath);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("PATH", home.filePath("bin").toUtf8() + ":" + oldPath);
+        qunsetenv("XDG_CONFIG_HOME");
+
+        Fixture fixture({}, false);
+        fixture.resources = platform::resourcesFolder();
+        AppModel& model = fixture.make();
+        QVERIFY(!model.obsSetupScript().isEmpty());
+        model.runObsSetup();
+        QCOMPARE(model.obsSetupState(), QStringLiteral("running"));
+        QTRY_VERIFY_WITH_TIMEOUT(model.obsSetupState() != QLatin1String("running"), kDeadlineMs);
+        const QString collection = home.filePath(".config/obs-studio/basic/scenes/Tavrilo.json");
+        if (!succeeds) {
+            QCOMPARE(model.obsSetupState(), QStringLiteral("failed"));
+            QVERIFY2(model.obsSetupMessage().startsWith(QStringLiteral("OBS не настроен: нужен OBS 30")),
+                     qPrintable(model.obsSetupMessage()));
+            QVERIFY(!QFile::exists(collection));
+            return;
+        }
+        QCOMPARE(model.obsSetupState(), QStringLiteral("succeeded"));
+        QVERIFY2(model.obsSetupMessage().startsWith(QStringLiteral("OBS настроен")),
+                 qPrintable(model.obsSetupMessage()));
+        QFile file(collection);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(document["name"].toString(), QStringLiteral("Tavrilo"));
+        QCOMPARE(document["current_scene"].toString(), QStringLiteral("Tavrilo"));
+        // The scene shows one item, the camera source, which is the PipeWire camera "Tavrilo".
+        QString shown;
+        QJsonObject camera;
+        for (const QJsonValue source : document["sources"].toArray()) {
+            if (source["id"].toString() == QLatin1String("scene"))
+                shown = source["settings"]["items"][0]["name"].toString();
+            else
+                camera = source.toObject();
+        }
+        QCOMPARE(camera["id"].toString(), QStringLiteral("pipewire-camera-source"));
+        QCOMPARE(camera["name"].toString(), shown);
+        QVERIFY2(shown.contains(QStringLiteral("Tavrilo")), qPrintable(shown));
+        QVERIFY(
+            QDir(home.filePath(".config/obs-studio/basic/scenes")).entryList(QDir::Hidden | QDir::Files) ==
+            QStringList{QStringLiteral("Tavrilo.json")});
     }
 
     void aStoredFormatFallsBackFieldByFieldToAutomatic() {

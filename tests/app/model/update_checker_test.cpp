@@ -1,6 +1,7 @@
 // The update checker against feed servers on 127.0.0.1 (HTTPS with a certificate made for the test,
 // and plain HTTP, which the checker accepts only on that address), with a fake timer and opener.
 #include "app/model/update_checker.h"
+#include "tests/support/hostile_http_server.h"
 #include "tests/support/local_http_server.h"
 
 #include <QSignalSpy>
@@ -18,17 +19,22 @@ namespace {
 constexpr int kDeadlineMs = 30000;
 
 QByteArray feed(const char* version, const char* notes = "Новое") {
-    return QByteArray("{\"version\":\"") + version + "\",\"url\":\"https://example.org/get\",\"notes\":\"" + notes + "\"}";
+    return QByteArray("{\"version\":\"") + version + "\",\"url\":\"https://example.org/get\",\"notes\":\"" +
+           notes + "\"}";
 }
 
 struct Harness {
-    explicit Harness(LocalHttpServer& server, QString running = QStringLiteral("1.0")) {
+    explicit Harness(LocalHttpServer& server, QString running = QStringLiteral("1.0"))
+        : Harness(server.url(), server.certificate, std::move(running)) {}
+    Harness(const QString& url, const QSslCertificate& trusted, QString running = QStringLiteral("1.0")) {
         defaults = std::make_shared<tavrilo::platform::UserDefaults>();
-        defaults->set("QLUpdateURL", server.url().toStdString());
+        defaults->set("QLUpdateURL", url.toStdString());
         UpdateChecker::Options options;
         options.defaults = defaults;
         options.runningVersion = running;
-        options.announce = [this](const UpdateChecker::Available& release) { announced.append(release.version); };
+        options.announce = [this](const UpdateChecker::Available& release) {
+            announced.append(release.version);
+        };
         options.startRepeatingTimer = [this](std::function<void()> tick) {
             ++timersStarted;
             this->tick = std::move(tick);
@@ -37,7 +43,7 @@ struct Harness {
             opened.append(url);
             return true;
         };
-        if (!server.certificate.isNull()) options.extraCertificates = {server.certificate};
+        if (!trusted.isNull()) options.extraCertificates = {trusted};
         checker = std::make_unique<UpdateChecker>(std::move(options));
     }
 
@@ -132,14 +138,17 @@ private slots:
         QTest::addColumn<ManualCheck>("outcome");
         QTest::newRow("same version") << 200 << feed("1.0") << "1.0" << ManualCheck::upToDate;
         QTest::newRow("older version") << 200 << feed("0.9") << "1.0" << ManualCheck::upToDate;
-        QTest::newRow("running version not a version") << 200 << feed("2.0") << "1.0 beta" << ManualCheck::upToDate;
-        QTest::newRow("plain text") << 200 << QByteArray("version 2.0 is out") << "1.0" << ManualCheck::failed;
-        QTest::newRow("html error page")
-            << 200 << QByteArray("<html><body>Service Unavailable</body></html>") << "1.0" << ManualCheck::failed;
+        QTest::newRow("running version not a version")
+            << 200 << feed("2.0") << "1.0 beta" << ManualCheck::upToDate;
+        QTest::newRow("plain text") << 200 << QByteArray("version 2.0 is out") << "1.0"
+                                    << ManualCheck::failed;
+        QTest::newRow("html error page") << 200 << QByteArray("<html><body>Service Unavailable</body></html>")
+                                         << "1.0" << ManualCheck::failed;
         QTest::newRow("truncated") << 200 << feed("2.0").left(20) << "1.0" << ManualCheck::failed;
         QTest::newRow("malformed version") << 200 << feed("2.0-beta") << "1.0" << ManualCheck::failed;
-        QTest::newRow("unsafe link")
-            << 200 << QByteArray("{\"version\":\"2.0\",\"url\":\"http://example.org\"}") << "1.0" << ManualCheck::failed;
+        QTest::newRow("unsafe link") << 200
+                                     << QByteArray("{\"version\":\"2.0\",\"url\":\"http://example.org\"}")
+                                     << "1.0" << ManualCheck::failed;
         QTest::newRow("huge") << 200 << QByteArray(300000, ' ') + feed("2.0") << "1.0" << ManualCheck::failed;
         QTest::newRow("not found") << 404 << feed("2.0") << "1.0" << ManualCheck::failed;
         QTest::newRow("server error") << 500 << QByteArray() << "1.0" << ManualCheck::failed;
@@ -190,6 +199,30 @@ private slots:
         QVERIFY(!h.checker->hasAvailable());
     }
 
+    // A server that sends without end, plain HTTP on 127.0.0.1: the check fails at the cap and the
+    // socket is not read much past it.
+    void anEndlessFeedIsRefusedAtTheCap_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("10 GB body") << false;
+        QTest::newRow("endless chunked body") << true;
+    }
+    void anEndlessFeedIsRefusedAtTheCap() {
+        QFETCH(bool, chunked);
+        using tavrilo::test::HostileHttpServer;
+        constexpr qint64 kMiB = 1 << 20;
+        HostileHttpServer server(false, chunked ? HostileHttpServer::Body::endlessChunks
+                                                : HostileHttpServer::Body::huge);
+        Harness h(server.url(QStringLiteral("/update.json")), QSslCertificate());
+        const tavrilo::test::PeakMemory peak;
+        h.runCheck(true);
+        QCOMPARE(h.checker->manualCheck(), ManualCheck::failed);
+        QVERIFY(!h.checker->hasAvailable());
+        qInfo("peak memory grew by %.1f MiB; the server wrote %.1f MiB", double(peak.growth()) / kMiB,
+              double(server.sent) / kMiB);
+        if (peak.usable()) QVERIFY2(peak.growth() < 16 * kMiB, "memory stays near the cap");
+        QVERIFY2(server.sent < 32 * kMiB, "the socket is not read on past the cap");
+    }
+
     void aSilentServerTimesOut() {
         LocalHttpServer server(false);
         Harness h(server); // the server never answers
@@ -216,7 +249,7 @@ private slots:
         h.runCheck(false); // the six-hour tick
         QCOMPARE(server.requests, 2);
         QVERIFY(!h.checker->hasAvailable()); // put off for this run
-        h.runCheck(true);                   // the user's check forgets the dismissal
+        h.runCheck(true);                    // the user's check forgets the dismissal
         QVERIFY(h.checker->hasAvailable());
         QCOMPARE(h.checker->manualCheck(), ManualCheck::found);
         QCOMPARE(h.timersStarted, 1);

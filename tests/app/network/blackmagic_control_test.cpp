@@ -7,6 +7,7 @@
 
 #include "fake_camera.h"
 #include "qt_test_application.h"
+#include "tests/support/hostile_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 using namespace tavrilo::network;
@@ -307,6 +309,9 @@ TEST_F(ControlTest, RequestErrorsEachWithTheirMessage) {
         {"malformed JSON", Answer{200, R"({"status": "Idle")"}, Kind::decoding, nullptr},
         {"no status member", Answer{200, R"({"state":"Idle"})"}, Kind::decoding, nullptr},
         {"no answer", Answer{200, {}, {}, true}, Kind::transport, "Камера не ответила за 4 с."},
+        {"larger than any answer of the camera",
+         Answer{200, QByteArray(BlackmagicStreamControl::kMaxAnswerBytes + 1, ' ')}, Kind::decoding,
+         "Ответ камеры больше 1 МБ, так камера не отвечает: чтение прервано."},
     };
     for (const Case& c : cases) {
         camera.scripted["GET livestreams/0"] = {c.answer};
@@ -328,6 +333,41 @@ TEST_F(ControlTest, RequestErrorsEachWithTheirMessage) {
     EXPECT_EQ(gone.error().kind, Kind::transport);
     EXPECT_TRUE(gone.error().description().startsWith("Нет связи с камерой"))
         << gone.error().description().toStdString();
+}
+
+TEST_F(ControlTest, AnAnswerUpToTheCapIsRead) {
+    QByteArray padded = R"({"status":"Idle"})";
+    padded += QByteArray(BlackmagicStreamControl::kMaxAnswerBytes - padded.size(), ' ');
+    camera.scripted["GET livestreams/0"] = {Answer{200, padded}};
+    auto status = control->status();
+    ASSERT_TRUE(status) << status.error().description().toStdString();
+    EXPECT_EQ(status.value().status, "Idle");
+}
+
+// A device posing as the camera that sends without end: the answer is refused at the cap, the
+// socket is not read much past it, and the process's memory shows it.
+TEST(BlackmagicStreamControl, AnEndlessAnswerIsRefusedAtTheCap) {
+    using tavrilo::test::HostileHttpServer;
+    constexpr qint64 kMiB = 1 << 20;
+    for (const auto body : {HostileHttpServer::Body::huge, HostileHttpServer::Body::endlessChunks}) {
+        const char* name = body == HostileHttpServer::Body::huge ? "10 GB body" : "endless chunked body";
+        HostileHttpServer server(true, body);
+        BlackmagicStreamControl control("127.0.0.1", server.port());
+        const tavrilo::test::PeakMemory peak;
+        auto answer = control.send("GET", {"livestreams", "0"});
+        ASSERT_FALSE(answer) << name;
+        EXPECT_EQ(answer.error().kind, Kind::decoding) << name;
+        EXPECT_EQ(answer.error().description().toStdString(),
+                  "Ответ камеры больше 1 МБ, так камера не отвечает: чтение прервано.")
+            << name;
+        std::printf("%s: peak memory grew by %.1f MiB; the server wrote %.1f MiB\n", name,
+                    double(peak.growth()) / kMiB, double(server.sent) / kMiB);
+        if (peak.usable()) {
+            EXPECT_LT(peak.growth(), 64 * kMiB) << name;
+        }
+        // The cap and what the TLS and socket buffers hold, not what the deadline allowed.
+        EXPECT_LT(server.sent, 64 * kMiB) << name;
+    }
 }
 
 TEST_F(ControlTest, AChangedCertificateIsRefusedUntilANewConnection) {

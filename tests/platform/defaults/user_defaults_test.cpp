@@ -1,4 +1,5 @@
 #include "platform/defaults/user_defaults.h"
+#include "platform/files/files.h"
 
 #include "tests/platform/support/temp_home.h"
 
@@ -7,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sys/resource.h>
 #include <thread>
@@ -479,6 +482,40 @@ TEST_F(UserDefaultsTest, TheSizeLimitCountsTheFileExactly) {
     defaults.flush();
     EXPECT_EQ(std::filesystem::file_size(file()), limit);
     EXPECT_EQ(defaults.writeError(), "");
+}
+
+// A process under `ulimit -f` that saves past it, after the start-up every program of ours does: the
+// save fails with the system's reason like any other failed save, the process lives, the earlier
+// content stays and no temporary file is left.
+TEST_F(UserDefaultsTest, ASavePastTheFileSizeLimitFailsAndTheProcessLives) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path direct = root / "direct.bin";
+    writeText(direct, "before");
+    {
+        UserDefaults defaults(file());
+        ASSERT_TRUE(defaults.set("saved", 1));
+    }
+    const std::string before = readText(file());
+    const auto child = [&] {
+        ignoreFileSizeLimitSignal();
+        rlimit limited{};
+        ::getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const std::string large(64 * 1024, 'x');
+        const FileResult written = atomicWrite(direct, large);
+        UserDefaults defaults(file());
+        defaults.set("large", large);
+        std::fprintf(stderr, "%s\n%s\n", written.error.c_str(), defaults.writeError().c_str());
+        const bool bothFailed = !written && !defaults.writeError().empty();
+        std::exit(bothFailed ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "File too large[^\n]*\n[^\n]*File too large");
+    EXPECT_EQ(readText(direct), "before");
+    EXPECT_EQ(readText(file()), before);
+    for (const std::string& name : namesIn(root))
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    EXPECT_EQ(namesIn(file().parent_path()), std::vector<std::string>{"defaults.json"});
 }
 
 TEST_F(UserDefaultsTest, AChangeThatCanNeverBeSavedIsReported) {
