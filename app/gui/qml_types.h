@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
+#include <QWindow>
 
 namespace tavrilo {
 
@@ -54,6 +55,9 @@ public:
     Q_INVOKABLE bool isSavableName(const QString& text) const;
     // Whole degrees as the toning swatches compare them: the fraction dropped.
     Q_INVOKABLE int truncated(double value) const;
+    // Opens `window` centred over `over` (the main window) at its size, cut down to the screen's
+    // free area, and moved to lie on that screen; before it is shown.
+    Q_INVOKABLE void placeOver(QWindow* window, QWindow* over) const;
 };
 
 // Registers the module "Tavrilo" 1.0: the two singletons, the value source type, the preview and its
