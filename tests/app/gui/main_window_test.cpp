@@ -10,6 +10,7 @@
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,18 +29,7 @@ using namespace tavrilo::test;
 namespace {
 
 // A camera "usb-1" that streams 320 × 180 frames at 30 a second.
-platform::FakeCaptureDevice camera320() {
-    platform::FakeCaptureDevice camera;
-    camera.info.uniqueID = "usb-1";
-    camera.info.name = "Integrated Camera";
-    platform::CaptureFormat format;
-    format.width = 320;
-    format.height = 180;
-    format.mediaSubtype = platform::kPixelFormat420v;
-    format.frameRateRanges.push_back({30, 30});
-    camera.info.formats.push_back(format);
-    return camera;
-}
+platform::FakeCaptureDevice camera320() { return streamingCamera({30}, 320, 180); }
 
 } // namespace
 
