@@ -10,6 +10,8 @@
 #include <QSGRectangleNode>
 #include <QScreen>
 
+#include <QWindow>
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,9 +56,40 @@ QImage imageOfFrame(const gpu::Texture& texture, QImage reuse) {
     return image;
 }
 
+QImage imageOverFrame(std::shared_ptr<const gpu::Texture> texture) {
+    if (!texture) return {};
+    QImage::Format format = QImage::Format_Invalid;
+    if (texture->pixelFormat() == gpu::PixelFormat::bgra8Unorm &&
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        format = QImage::Format_RGB32;
+    else if (texture->pixelFormat() == gpu::PixelFormat::rgba8Unorm)
+        format = QImage::Format_RGBX8888;
+    const gpu::TextureLevel& level = texture->level(0);
+    if (format == QImage::Format_Invalid || !level.data || level.width <= 0 || level.height <= 0 ||
+        level.rowBytes % 4 != 0)
+        return imageOfFrame(*texture);
+    // The image's clean-up lets go of the frame.
+    auto* keep = new std::shared_ptr<const gpu::Texture>(std::move(texture));
+    return QImage(
+        reinterpret_cast<const uchar*>(level.data), level.width, level.height, qsizetype(level.rowBytes),
+        format, [](void* held) { delete static_cast<std::shared_ptr<const gpu::Texture>*>(held); }, keep);
+}
+
+QSize previewDrawableSize(QSizeF backingPixels, bool fullScreen) {
+    const double w = backingPixels.width(), h = backingPixels.height();
+    if (!(w > 0) || !(h > 0)) return {};
+    const double cap = fullScreen ? kPreviewFullScreenDrawableCap : kPreviewDrawableCap;
+    const double e = std::min(cap / std::max(w, h), 1.0);
+    return {std::max(int(std::lround(w * e)), 1), std::max(int(std::lround(h * e)), 1)};
+}
+
+bool previewWindowShows(const QWindow* window) {
+    return window && window->isVisible() && window->isExposed() &&
+           window->visibility() != QWindow::Minimized && window->visibility() != QWindow::Hidden;
+}
+
 FramePreview::FramePreview(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents, true);
-    copier_.setMaxThreadCount(1);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &FramePreview::poll);
     connect(this, &QQuickItem::visibleChanged, this, &FramePreview::updatePolling);
@@ -69,19 +102,10 @@ void FramePreview::setMirrored(bool mirrored) {
     emit mirroredChanged();
 }
 
-FramePreview::~FramePreview() {
-    timer_.stop();
-    copier_.waitForDone();
-}
+FramePreview::~FramePreview() { timer_.stop(); }
 
-void FramePreview::setFrameSource(PreviewFrameSource source) {
-    source_ = std::move(source);
-    shownSerial_ = 0;
+void FramePreview::clearPicture() {
     shownTexture_ = nullptr;
-    {
-        std::lock_guard guard(handoverMutex_);
-        copied_ = QImage();
-    }
     toUpload_ = QImage();
     uploadPending_ = true;
     if (!pictureSize_.isEmpty()) {
@@ -89,7 +113,26 @@ void FramePreview::setFrameSource(PreviewFrameSource source) {
         emit pictureChanged();
     }
     update();
+}
+
+void FramePreview::setFrameSource(PreviewFrameSource source) {
+    source_ = std::move(source);
+    shownSerial_ = 0;
+    hiddenSerial_.reset();
+    if (!showsFrames_ && source_) hiddenSerial_ = source_().serial;
+    clearPicture();
     updatePolling();
+}
+
+void FramePreview::setShowsFrames(bool shows) {
+    if (shows == showsFrames_) return;
+    showsFrames_ = shows;
+    if (!shows) {
+        // What is on show now belongs to the source before: it never comes back.
+        hiddenSerial_ = source_ ? source_().serial : 0;
+        clearPicture();
+    }
+    emit showsFramesChanged();
 }
 
 void FramePreview::setModel(AppModel* model) {
@@ -102,11 +145,38 @@ void FramePreview::setModel(AppModel* model) {
 void FramePreview::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange) {
-        if (value.window)
+        if (value.window) {
             connect(value.window, &QWindow::visibleChanged, this, &FramePreview::updatePolling,
                     Qt::UniqueConnection);
+            connect(value.window, &QWindow::visibilityChanged, this, &FramePreview::updateDrawableSize,
+                    Qt::UniqueConnection);
+        }
         QMetaObject::invokeMethod(this, &FramePreview::updatePolling, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &FramePreview::updateDrawableSize, Qt::QueuedConnection);
+    } else if (change == ItemDevicePixelRatioHasChanged) {
+        updateDrawableSize();
     }
+}
+
+void FramePreview::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) updateDrawableSize();
+}
+
+void FramePreview::updateDrawableSize() {
+    const QQuickWindow* w = window();
+    const double ratio = w ? w->effectiveDevicePixelRatio() : 1.0;
+    const QSize drawable = previewDrawableSize(size() * ratio, w && w->visibility() == QWindow::FullScreen);
+    if (drawable == drawableSize_) return;
+    drawableSize_ = drawable;
+    emit drawableSizeChanged();
+}
+
+bool FramePreview::drawableCapped() const {
+    const QQuickWindow* w = window();
+    const QSizeF backing = size() * (w ? w->effectiveDevicePixelRatio() : 1.0);
+    return !drawableSize_.isEmpty() && (drawableSize_.width() < std::lround(backing.width()) ||
+                                        drawableSize_.height() < std::lround(backing.height()));
 }
 
 // Polls only while there is a source and the preview is on a visible window.
@@ -119,62 +189,30 @@ void FramePreview::updatePolling() {
     }
     double hz = w->screen() ? w->screen()->refreshRate() : 60;
     if (!(hz >= 1)) hz = 60;
-    // At most 30 pictures a second: the copy and upload of each one cost the interface thread's
-    // machine time that a faster preview would not show (cameras give 30 frames a second or fewer).
+    // At most 30 pictures a second: each upload costs the render thread's machine time that a
+    // faster preview would not show (cameras give 30 frames a second or fewer).
     hz = std::min(hz, double(kPreviewMaxRate));
     timer_.setInterval(std::max(4, int(std::lround(1000.0 / hz))));
     if (!timer_.isActive()) timer_.start();
 }
 
 void FramePreview::poll() {
-    if (copying_ || !source_) return;
+    // A minimised or covered window shows nothing: no frame is fetched or drawn for it.
+    if (!source_ || !showsFrames_ || !previewWindowShows(window())) return;
     PreviewFrame frame = source_();
+    if (frame.texture && hiddenSerial_ && frame.serial <= *hiddenSerial_) frame.texture.reset();
     if (!frame.texture) {
         if (shownTexture_) {
             // The source has no picture any more: back to the fill.
-            shownTexture_ = nullptr;
             shownSerial_ = frame.serial;
-            toUpload_ = QImage();
-            uploadPending_ = true;
-            pictureSize_ = QSize();
-            emit pictureChanged();
-            update();
+            clearPicture();
         }
         return;
     }
     if (frame.texture.get() == shownTexture_ && frame.serial == shownSerial_) return;
     shownTexture_ = frame.texture.get();
     shownSerial_ = frame.serial;
-
-    copying_ = true;
-    copier_.start([this, texture = std::move(frame.texture)] {
-        QImage spare;
-        {
-            std::lock_guard guard(handoverMutex_);
-            spare = std::move(spare_);
-            spare_ = QImage();
-        }
-        QImage image = imageOfFrame(*texture, std::move(spare));
-        {
-            std::lock_guard guard(handoverMutex_);
-            copied_ = std::move(image);
-        }
-        // Queued to the main thread; dropped if the item is gone by then (the destructor waits
-        // for this task, so `this` is valid here).
-        QMetaObject::invokeMethod(this, &FramePreview::takeCopiedFrame, Qt::QueuedConnection);
-    });
-}
-
-void FramePreview::takeCopiedFrame() {
-    copying_ = false;
-    QImage image;
-    {
-        std::lock_guard guard(handoverMutex_);
-        image = std::move(copied_);
-        copied_ = QImage();
-    }
-    if (!shownTexture_) return; // the source changed or emptied meanwhile
-    toUpload_ = std::move(image);
+    toUpload_ = imageOverFrame(std::move(frame.texture));
     uploadPending_ = true;
     if (pictureSize_ != toUpload_.size()) {
         pictureSize_ = toUpload_.size();
@@ -213,9 +251,7 @@ QSGNode* FramePreview::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
                 fill->appendChildNode(picture);
             }
         }
-        // The texture holds its own copy once made; the picture's memory serves the next frame.
-        std::lock_guard guard(handoverMutex_);
-        spare_ = std::move(toUpload_);
+        // The texture keeps what it needs of the image until it is uploaded.
         toUpload_ = QImage();
     }
     if (picture) {

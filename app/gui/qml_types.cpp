@@ -15,6 +15,8 @@
 #include "app/model/video_monitor.h"
 
 #include <QQmlEngine>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +107,18 @@ QVariantList CatalogueForViews::toolToggles(const QString& toolId) const {
 }
 
 double CatalogueForViews::neutralValue(const QString& key) const { return SettingDefaults::value(key); }
+
+void ViewMath::placeOver(QWindow* window, QWindow* over) const {
+    if (!window) return;
+    QScreen* screen = over && over->screen() ? over->screen() : window->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // Before it is first shown a window knows no frame of its own; its parent's is the best guess.
+    QMargins frame = window->frameMargins();
+    if (frame.isNull() && over) frame = over->frameMargins();
+    const QRect overRect = over && over->isVisible() ? over->geometry() : available;
+    window->setGeometry(WindowPlacement::centredOver(overRect, window->size(), available, frame));
+}
 
 double ViewMath::sliderValueAt(double x, double trackWidth, double lower, double upper) const {
     return GradientSliderMath::valueAt(x, trackWidth, lower, upper);

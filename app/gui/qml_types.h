@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
+#include <QWindow>
 
 namespace tavrilo {
 
@@ -58,6 +59,9 @@ public:
     // A name cut in the middle to fit `maxLines` lines of `width` pixels (ElidedText::middle).
     Q_INVOKABLE QString middleElided(const QString& text, const QFont& font, double width,
                                      int maxLines) const;
+    // Opens `window` centred over `over` (the main window) at its size, cut down to the screen's
+    // free area, and moved to lie on that screen; before it is shown.
+    Q_INVOKABLE void placeOver(QWindow* window, QWindow* over) const;
 };
 
 // Registers the module "Tavrilo" 1.0: the two singletons, the value source type, the preview and its

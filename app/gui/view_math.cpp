@@ -157,4 +157,22 @@ SrgbColor oklch(double lightness, double chroma, double hueDegrees) {
 
 } // namespace ColorMath
 
+namespace WindowPlacement {
+
+QRect centredOver(const QRect& over, QSize wanted, const QRect& available, const QMargins& frame) {
+    const int roomW = std::max(1, available.width() - frame.left() - frame.right());
+    const int roomH = std::max(1, available.height() - frame.top() - frame.bottom());
+    const QSize size(std::clamp(wanted.width(), 1, roomW), std::clamp(wanted.height(), 1, roomH));
+    // The centre of `over`, without QRect's off-by-one right and bottom.
+    const int x = over.x() + (over.width() - size.width()) / 2;
+    const int y = over.y() + (over.height() - size.height()) / 2;
+    const int left = available.x() + frame.left(), top = available.y() + frame.top();
+    const int right = available.x() + available.width() - frame.right() - size.width();
+    const int bottom = available.y() + available.height() - frame.bottom() - size.height();
+    return {QPoint(std::clamp(x, left, std::max(left, right)), std::clamp(y, top, std::max(top, bottom))),
+            size};
+}
+
+} // namespace WindowPlacement
+
 } // namespace tavrilo

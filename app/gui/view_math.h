@@ -5,6 +5,8 @@
 #include "app/model/tool_catalogue.h"
 
 #include <QFont>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -55,5 +57,15 @@ namespace ColorMath {
 SrgbColor oklch(double lightness, double chroma, double hueDegrees);
 
 } // namespace ColorMath
+
+namespace WindowPlacement {
+
+// Where a secondary window opens over `over` (a window's inner rectangle): its size is `wanted`, cut
+// down so that with its frame (`frame`, the decoration the window system adds) it fits `available`
+// (the screen's free area); its centre is over the centre of `over`; then it is moved, as little as
+// it takes, to lie with its frame inside `available`. Returns the window's inner rectangle.
+QRect centredOver(const QRect& over, QSize wanted, const QRect& available, const QMargins& frame);
+
+} // namespace WindowPlacement
 
 } // namespace tavrilo

@@ -127,11 +127,6 @@
         <translation>Blackmagic-Kamera</translation>
     </message>
     <message>
-        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
-        <source>Выберите камеру</source>
-        <translation>Kamera wählen</translation>
-    </message>
-    <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Отключить камеру</source>
         <translation>Kamera trennen</translation>
@@ -1332,6 +1327,14 @@
     </message>
 </context>
 <context>
+    <name>NetworkCameraPicker</name>
+    <message>
+        <location filename="../gui/qml/NetworkCameraPicker.qml" line="16"/>
+        <source>Выберите камеру</source>
+        <translation>Kamera wählen</translation>
+    </message>
+</context>
+<context>
     <name>OutputSection</name>
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="22"/>
@@ -2249,11 +2252,6 @@
         <translation>Blackmagic-Kamera</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="117"/>
-        <source>Выберите камеру</source>
-        <translation>Kamera wählen</translation>
-    </message>
-    <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="129"/>
         <source>Отключить камеру</source>
         <translation>Kamera trennen</translation>
@@ -2831,6 +2829,11 @@
         <location filename="../model/network_monitor.cpp" line="149"/>
         <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
         <translation>Suche Blackmagic Camera im lokalen Netzwerk. Öffnen Sie die App auf dem iPhone und schalten Sie HTTP Server ein.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="155"/>
+        <source>Ни одна Blackmagic Camera не ответила. Проверьте, что приложение открыто на iPhone, HTTP Server включён, а телефон и этот компьютер в одной сети.</source>
+        <translation>Keine Blackmagic Camera hat geantwortet. Prüfen Sie, ob die App auf dem iPhone geöffnet und HTTP Server eingeschaltet ist und ob das Telefon und dieser Computer im selben Netzwerk sind.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="310"/>

@@ -127,11 +127,6 @@
         <translation>Cámara Blackmagic</translation>
     </message>
     <message>
-        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
-        <source>Выберите камеру</source>
-        <translation>Elija una cámara</translation>
-    </message>
-    <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Отключить камеру</source>
         <translation>Desconectar cámara</translation>
@@ -1332,6 +1327,14 @@
     </message>
 </context>
 <context>
+    <name>NetworkCameraPicker</name>
+    <message>
+        <location filename="../gui/qml/NetworkCameraPicker.qml" line="16"/>
+        <source>Выберите камеру</source>
+        <translation>Elija una cámara</translation>
+    </message>
+</context>
+<context>
     <name>OutputSection</name>
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="22"/>
@@ -2249,11 +2252,6 @@
         <translation>Cámara Blackmagic</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="117"/>
-        <source>Выберите камеру</source>
-        <translation>Elija una cámara</translation>
-    </message>
-    <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="129"/>
         <source>Отключить камеру</source>
         <translation>Desconectar cámara</translation>
@@ -2831,6 +2829,11 @@
         <location filename="../model/network_monitor.cpp" line="149"/>
         <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
         <translation>Buscando Blackmagic Camera en la red local. Abra la aplicación en el iPhone y active HTTP Server.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="155"/>
+        <source>Ни одна Blackmagic Camera не ответила. Проверьте, что приложение открыто на iPhone, HTTP Server включён, а телефон и этот компьютер в одной сети.</source>
+        <translation>Ninguna Blackmagic Camera ha respondido. Compruebe que la app está abierta en el iPhone, que HTTP Server está activado y que el teléfono y este ordenador están en la misma red.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="310"/>

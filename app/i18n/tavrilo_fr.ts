@@ -127,11 +127,6 @@
         <translation>Caméra Blackmagic</translation>
     </message>
     <message>
-        <location filename="../gui/qml/BlackmagicCameraControls.qml" line="38"/>
-        <source>Выберите камеру</source>
-        <translation>Choisissez une caméra</translation>
-    </message>
-    <message>
         <location filename="../gui/qml/BlackmagicCameraControls.qml" line="55"/>
         <source>Отключить камеру</source>
         <translation>Déconnecter la caméra</translation>
@@ -1332,6 +1327,14 @@
     </message>
 </context>
 <context>
+    <name>NetworkCameraPicker</name>
+    <message>
+        <location filename="../gui/qml/NetworkCameraPicker.qml" line="16"/>
+        <source>Выберите камеру</source>
+        <translation>Choisissez une caméra</translation>
+    </message>
+</context>
+<context>
     <name>OutputSection</name>
     <message>
         <location filename="../gui/qml/OutputSection.qml" line="22"/>
@@ -2249,11 +2252,6 @@
         <translation>Caméra Blackmagic</translation>
     </message>
     <message>
-        <location filename="../gui/qml/VideoMonitorWindow.qml" line="117"/>
-        <source>Выберите камеру</source>
-        <translation>Choisissez une caméra</translation>
-    </message>
-    <message>
         <location filename="../gui/qml/VideoMonitorWindow.qml" line="129"/>
         <source>Отключить камеру</source>
         <translation>Déconnecter la caméra</translation>
@@ -2831,6 +2829,11 @@
         <location filename="../model/network_monitor.cpp" line="149"/>
         <source>Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.</source>
         <translation>Recherche de Blackmagic Camera sur le réseau local. Ouvrez l&apos;application sur l&apos;iPhone et activez HTTP Server.</translation>
+    </message>
+    <message>
+        <location filename="../model/network_monitor.cpp" line="155"/>
+        <source>Ни одна Blackmagic Camera не ответила. Проверьте, что приложение открыто на iPhone, HTTP Server включён, а телефон и этот компьютер в одной сети.</source>
+        <translation>Aucune Blackmagic Camera n’a répondu. Vérifiez que l’app est ouverte sur l’iPhone, que HTTP Server est activé et que le téléphone et cet ordinateur sont sur le même réseau.</translation>
     </message>
     <message>
         <location filename="../model/network_monitor.cpp" line="310"/>

@@ -367,6 +367,7 @@ void AppModel::refreshStatus() {
     reportSettingsWriteFailure();
     if (!engine_) return;
     refreshTextureStatus();
+    refreshNetworkNotice();
     if (usesBlackmagicCamera() && !network_->isShowing()) {
         live_.set(&LiveStatus::status_, network_->notice(), &LiveStatus::statusChanged);
         return;
@@ -423,13 +424,17 @@ void AppModel::refreshStatus() {
               &LiveStatus::cinemaNoticeChanged);
     pollCinemaStatus();
 
+    const bool nearBudget = engine_->gpuNearFrameBudget();
     live_.set(&LiveStatus::formatNotice_,
-              engine_->gpuNearFrameBudget()
-                  ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или "
-                       "частоту либо отключите часть эффектов.")
-                        .arg(gpu, 0, 'f', 0)
-                        .arg(engine_->framesPerSecond(), 0, 'f', 0)
-                  : QString(),
+              formatNoticeHold_.update(
+                  nearBudget,
+                  nearBudget
+                      ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или "
+                           "частоту либо отключите часть эффектов.")
+                            .arg(gpu, 0, 'f', 0)
+                            .arg(engine_->framesPerSecond(), 0, 'f', 0)
+                      : QString(),
+                  HeldNotice::Clock::now()),
               &LiveStatus::formatNoticeChanged);
     refreshSkinCheck();
     refreshFaceStatus();
@@ -438,6 +443,12 @@ void AppModel::refreshStatus() {
 }
 
 // ---- editing ----
+
+void AppModel::refreshNetworkNotice() {
+    live_.set(&LiveStatus::networkNotice_,
+              usesBlackmagicCamera() && !network_->isShowing() ? network_->notice() : QString(),
+              &LiveStatus::networkNoticeChanged);
+}
 
 double AppModel::value(const QString& key) const {
     const auto found = values_.constFind(key);
@@ -696,6 +707,8 @@ void AppModel::setSelectedCameraID(const QString& id) {
     emit selectedCameraIDChanged();
     emit previewMirroredChanged();
     runSelectionSteps();
+    // The preview clears at once, not at the next status poll.
+    refreshNetworkNotice();
 }
 
 void AppModel::runSelectionSteps() {

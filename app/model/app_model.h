@@ -11,6 +11,7 @@
 #include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
 #include "app/library/texture_item.h"
+#include "app/model/held_notice.h"
 #include "app/model/live_status.h"
 #include "app/model/network_controls.h"
 #include "app/model/network_source.h"
@@ -591,6 +592,10 @@ private:
     void clearVectorscope();
     // The face tab's live line of the skin analysis; part of the status poll.
     void refreshSkinStatus();
+    // The network source's state for the preview while it shows no picture.
+    void refreshNetworkNotice();
+    // The load warning: after the frame time has stayed near its budget for 3 s, and for 6 s after.
+    HeldNotice formatNoticeHold_{std::chrono::seconds(3), std::chrono::seconds(6)};
     // Face status: the makeup tab's face-point load and tracker lines; part of the status poll.
     void refreshFaceStatus();
     bool isSavingStyle_ = false;

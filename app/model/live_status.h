@@ -32,6 +32,9 @@ class LiveStatus : public QObject {
     // The outputs' own lines (PipeWire away, the V4L2 loopback device or its absence), or null.
     Q_PROPERTY(QString outputNotice READ outputNotice NOTIFY outputNoticeChanged)
     Q_PROPERTY(QString makeupLoad READ makeupLoad NOTIFY makeupLoadChanged)
+    // While the network camera is chosen and shows no picture: its state, shown over a cleared
+    // preview; null otherwise.
+    Q_PROPERTY(QString networkNotice READ networkNotice NOTIFY networkNoticeChanged)
     Q_PROPERTY(QString facePointsStatus READ facePointsStatus NOTIFY facePointsStatusChanged)
     // Skin check: the newest result as a map (hueOffset, chromaRatio, clippedShare, hueZone,
     // chromaZone, hasTintHint, tintHint, tintHintReachesGreen, tintHintOnSkinZone), null for none;
@@ -58,6 +61,7 @@ public:
     bool syphonConnected() const { return syphonConnected_; }
     QString outputNotice() const { return outputNotice_; }
     QString makeupLoad() const { return makeupLoad_; }
+    QString networkNotice() const { return networkNotice_; }
     QString facePointsStatus() const { return facePointsStatus_; }
     const std::shared_ptr<const QLSkinCheck>& skinCheck() const { return skinCheck_; }
     QVariant skinCheckValue() const;
@@ -79,6 +83,7 @@ signals:
     void syphonConnectedChanged();
     void outputNoticeChanged();
     void makeupLoadChanged();
+    void networkNoticeChanged();
     void facePointsStatusChanged();
     void skinCheckChanged();
     void vectorscopeChanged();
@@ -111,6 +116,7 @@ private:
     bool syphonConnected_ = false;
     QString outputNotice_;
     QString makeupLoad_;
+    QString networkNotice_;
     QString facePointsStatus_;
     std::shared_ptr<const QLSkinCheck> skinCheck_;
     QImage vectorscope_;

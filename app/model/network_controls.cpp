@@ -3,6 +3,8 @@
 #include "app/model/engine_texts.h"
 #include "app/model/network_monitor.h"
 
+#include <QVariantMap>
+
 #include <algorithm>
 
 namespace tavrilo {
@@ -18,15 +20,28 @@ QString resolutionLabel(const BlackmagicVideoMode& mode) {
 } // namespace
 
 NetworkCameraControls::NetworkCameraControls(SRTMonitor& monitor, QObject* parent)
-    : QObject(parent), monitor_(monitor) {
-    connect(&monitor_, &SRTMonitor::changed, this, &NetworkCameraControls::changed);
+    : QObject(parent), monitor_(monitor), shownCameras_(monitor.cameras()) {
+    connect(&monitor_, &SRTMonitor::changed, this, [this] {
+        if (monitor_.cameras() != shownCameras_) {
+            shownCameras_ = monitor_.cameras();
+            emit camerasChanged();
+        }
+        emit changed();
+    });
 }
 
-QStringList NetworkCameraControls::cameraNames() const {
-    QStringList names;
-    for (const auto& camera : monitor_.cameras())
-        names << camera.name;
-    return names;
+QString NetworkCameraControls::cameraKey(const network::BlackmagicCamera& camera) {
+    const auto& e = camera.endpoint;
+    return QStringList{e.name, e.type, e.domain, QString::number(e.interface), QString::number(e.protocol)}
+        .join(QChar(0x1f));
+}
+
+QVariantList NetworkCameraControls::cameraRows() const {
+    QVariantList rows;
+    for (const auto& camera : shownCameras_)
+        rows << QVariantMap{{QStringLiteral("name"), camera.name},
+                            {QStringLiteral("key"), cameraKey(camera)}};
+    return rows;
 }
 
 bool NetworkCameraControls::showsCameraPicker() const {
@@ -112,9 +127,11 @@ void NetworkCameraControls::closeUnlessUsed() {
     if (!monitor_.hasFrameHandler()) monitor_.close();
 }
 
-void NetworkCameraControls::chooseCamera(int index) {
-    if (index < 0 || index >= int(monitor_.cameras().size())) return;
-    monitor_.connectCamera(monitor_.cameras()[std::size_t(index)]);
+void NetworkCameraControls::chooseCamera(const QString& key) {
+    const auto& cameras = monitor_.cameras();
+    const auto found = std::find_if(cameras.begin(), cameras.end(),
+                                    [&key](const auto& camera) { return cameraKey(camera) == key; });
+    if (found != cameras.end()) monitor_.connectCamera(*found);
 }
 
 void NetworkCameraControls::disconnectCamera() { monitor_.disconnectCamera(); }

@@ -2,9 +2,14 @@
 // the camera choice, the status line, connect and retry, and the resolution and frame-rate choices.
 #pragma once
 
+#include "app/network/blackmagic_discovery.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <vector>
 
 namespace tavrilo {
 
@@ -12,7 +17,10 @@ class SRTMonitor;
 
 class NetworkCameraControls final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QStringList cameraNames READ cameraNames NOTIFY changed)
+    // The cameras for the pickers: {"name", "key"}, the key standing for the camera's service
+    // endpoint. Announced only when the list itself changes, so a picker is not rebuilt (and its
+    // rows do not move) on every change of the source's state.
+    Q_PROPERTY(QVariantList cameraRows READ cameraRows NOTIFY camerasChanged)
     Q_PROPERTY(bool showsCameraPicker READ showsCameraPicker NOTIFY changed)
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
     Q_PROPERTY(bool hasActiveCamera READ hasActiveCamera NOTIFY changed)
@@ -36,7 +44,9 @@ class NetworkCameraControls final : public QObject {
 public:
     explicit NetworkCameraControls(SRTMonitor& monitor, QObject* parent = nullptr);
 
-    QStringList cameraNames() const;
+    QVariantList cameraRows() const;
+    // The key of a camera's endpoint in cameraRows.
+    static QString cameraKey(const network::BlackmagicCamera& camera);
     bool showsCameraPicker() const;
     QString statusLine() const;
     bool hasActiveCamera() const;
@@ -59,8 +69,9 @@ public:
     QString decoderDepthText() const;
     SRTMonitor& monitor() { return monitor_; }
 
-    // A camera of the list by its index; -1 (the "choose a camera" entry) does nothing.
-    Q_INVOKABLE void chooseCamera(int index);
+    // Connects the listed camera with that key; a key no camera of the list has (the "choose a
+    // camera" entry, or a camera that left) does nothing.
+    Q_INVOKABLE void chooseCamera(const QString& key);
     Q_INVOKABLE void disconnectCamera();
     Q_INVOKABLE void retryConnection();
     // Keeps the current frame rate when the resolution offers it.
@@ -73,9 +84,11 @@ public:
 
 signals:
     void changed();
+    void camerasChanged();
 
 private:
     SRTMonitor& monitor_;
+    std::vector<network::BlackmagicCamera> shownCameras_;
 };
 
 } // namespace tavrilo

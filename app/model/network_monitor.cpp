@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <utility>
+
 namespace tavrilo {
 
 using network::BlackmagicCamera;
@@ -81,6 +83,11 @@ SRTMonitor::SRTMonitor(Options options) : options_(std::move(options)), discover
     });
     pumpTimer_.setInterval(kPumpInterval);
     QObject::connect(&pumpTimer_, &QTimer::timeout, this, &SRTMonitor::pump);
+    searchTimer_.setSingleShot(true);
+    QObject::connect(&searchTimer_, &QTimer::timeout, this, [this] {
+        searchedInVain_ = true;
+        emit changed();
+    });
     restoreLeftOver();
 }
 
@@ -146,6 +153,9 @@ void SRTMonitor::setStatus(Status status) {
 QString SRTMonitor::notice() const {
     if (!activeCamera_ && cameras_.empty()) {
         if (auto text = BlackmagicDiscovery::stateText(discoveryState_)) return *text;
+        if (searchedInVain_)
+            return tr("Ни одна Blackmagic Camera не ответила. Проверьте, что приложение открыто на iPhone, "
+                      "HTTP Server включён, а телефон и этот компьютер в одной сети.");
         return tr(
             "Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.");
     }
@@ -175,8 +185,17 @@ void SRTMonitor::browse() {
     attemptedCamera_.reset();
     autoConnect_ = 0;
     autoConnectTimer_.stop();
+    searchedInVain_ = false;
+    searchTimer_.start(options_.searchPatience);
     auto cameras = [this](const std::vector<BlackmagicCamera>& list) {
         cameras_ = list;
+        // The patience counts again from the moment the last camera left.
+        if (!list.empty()) {
+            searchedInVain_ = false;
+            searchTimer_.stop();
+        } else if (!searchedInVain_ && !searchTimer_.isActive()) {
+            searchTimer_.start(options_.searchPatience);
+        }
         if (attemptedCamera_ && std::none_of(list.begin(), list.end(), [this](const BlackmagicCamera& c) {
                 return c.endpoint == *attemptedCamera_;
             }))
@@ -453,7 +472,9 @@ void SRTMonitor::disconnectCamera(std::optional<QString> message) {
     if (cleanupRunning_) return;
     if (operationRunning_) {
         operation_ = 0; // cancels the connection's steps
-        if (control_) control_->cancel();
+        // A video-mode change is left to finish, and the restore starts after it: cut short, it
+        // would leave the camera stopped half-way through the change.
+        if (control_ && !changingVideoMode_) control_->cancel();
     } else if (!control_ || !needsRestore_->load()) {
         return;
     }
@@ -475,18 +496,26 @@ void SRTMonitor::disconnectCamera(std::optional<QString> message) {
             this, [this, message] { finishCleanup(std::nullopt, message); }, Qt::QueuedConnection);
         return;
     }
-    // Queued behind a start or a video-mode change still running on the control thread.
-    onControlThread(
-        [control = control_] {
-            control->clearCancel();
-            auto restored = control->restore();
-            return restored.ok() ? std::optional<BlackmagicControlError>()
-                                 : std::optional<BlackmagicControlError>(restored.error());
-        },
-        [this, message](std::optional<BlackmagicControlError> failure) {
-            cameraMode_.reset();
-            finishCleanup(failure, message);
-        });
+    auto restore = [this, message] {
+        // Queued behind a start still running on the control thread.
+        onControlThread(
+            [control = control_] {
+                control->clearCancel();
+                auto restored = control->restore();
+                return restored.ok() ? std::optional<BlackmagicControlError>()
+                                     : std::optional<BlackmagicControlError>(restored.error());
+            },
+            [this, message](std::optional<BlackmagicControlError> failure) {
+                cameraMode_.reset();
+                finishCleanup(failure, message);
+            });
+    };
+    // The control's requests wait in event loops of their own, where a queued restore would run in
+    // the middle of the change: the restore waits for the change's end here instead.
+    if (changingVideoMode_)
+        restoreAfterModeChange_ = std::move(restore);
+    else
+        restore();
 }
 
 void SRTMonitor::finishCleanup(std::optional<BlackmagicControlError> restoreError,
@@ -510,6 +539,8 @@ void SRTMonitor::finishCleanup(std::optional<BlackmagicControlError> restoreErro
 
 void SRTMonitor::close() {
     if (!options_.browse) discovery_.stop();
+    searchTimer_.stop();
+    searchedInVain_ = false;
     cameras_.clear();
     emit changed();
     disconnectCamera(std::nullopt);
@@ -549,6 +580,7 @@ void SRTMonitor::setVideoMode(const BlackmagicVideoMode& mode) {
                     cameraMode_ = result.mode;
             }
             emit changed();
+            if (auto restore = std::exchange(restoreAfterModeChange_, {})) restore();
         });
 }
 

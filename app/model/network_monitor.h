@@ -45,6 +45,8 @@ public:
     static constexpr std::uint16_t kListenPort = 9001;
     static constexpr std::chrono::milliseconds kAutoConnectDelay{600};
     static constexpr const char* kPreferredCameraKey = "blackmagic.preferredCamera";
+    // How long a search may find nothing before the notice says that no camera answers.
+    static constexpr std::chrono::milliseconds kSearchPatience{12000};
 
     struct Options {
         std::shared_ptr<platform::UserDefaults> defaults; // null: the preferred camera is not kept
@@ -52,6 +54,7 @@ public:
         std::filesystem::path restoreFile;
         std::uint16_t listenPort = kListenPort;
         std::uint16_t controlPort = network::BlackmagicStreamControl::kControlPort;
+        std::chrono::milliseconds searchPatience = kSearchPatience;
         // Stand-ins for discovery, for tests: the camera lists and the addresses of a camera.
         std::function<void(network::BlackmagicDiscovery::Cameras, network::BlackmagicDiscovery::StateChanged)>
             browse;
@@ -144,6 +147,10 @@ private:
     std::optional<QString> error_;
     std::shared_ptr<platform::PixelBuffer> latestPicture_;
 
+    // A search that has found nothing for the patience's length.
+    QTimer searchTimer_;
+    bool searchedInVain_ = false;
+
     // Automatic connection.
     bool shouldAutoConnect_ = false;
     std::optional<network::BlackmagicEndpoint> attemptedCamera_;
@@ -167,6 +174,8 @@ private:
     std::shared_ptr<network::BlackmagicStreamControl> control_;
     std::shared_ptr<std::atomic<bool>> needsRestore_ = std::make_shared<std::atomic<bool>>(false);
     bool leftOverRestoreRunning_ = false;
+    // A disconnection's restore, waiting for the video-mode change that ran when it came.
+    std::function<void()> restoreAfterModeChange_;
 
     QThread* controlThread_ = nullptr;
     QObject* controlContext_ = nullptr; // lives on the control thread

@@ -22,6 +22,35 @@ namespace tavrilo::network {
 namespace {
 constexpr const char* kServiceType = "_http._tcp";
 constexpr const char* kDomain = "local";
+
+std::atomic<int> liveResolveRequests{0};
+
+// One address lookup started by resolve(). Its resolver belongs to a browse's client, so the browse
+// owns it too: a browse that ends frees its resolvers without calling them back, and the requests
+// with them.
+struct ResolveRequest {
+    QObject* context;
+    std::shared_ptr<std::atomic<bool>> answered;
+    BlackmagicDiscovery::Resolved done;
+    // The browse's list that owns this request; taking it out of the list frees it.
+    std::vector<std::unique_ptr<ResolveRequest>>* owner = nullptr;
+
+    ResolveRequest(QObject* context_, std::shared_ptr<std::atomic<bool>> answered_,
+                   BlackmagicDiscovery::Resolved done_)
+        : context(context_), answered(std::move(answered_)), done(std::move(done_)) {
+        ++liveResolveRequests;
+    }
+    ~ResolveRequest() { --liveResolveRequests; }
+    ResolveRequest(const ResolveRequest&) = delete;
+    ResolveRequest& operator=(const ResolveRequest&) = delete;
+
+    void answer(std::optional<std::vector<std::string>> addresses) {
+        if (answered->exchange(true)) return;
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), addresses = std::move(addresses)] { done(addresses); },
+            Qt::QueuedConnection);
+    }
+};
 } // namespace
 
 // One browse: its own Avahi client on its own poll thread. Everything Avahi calls back runs on
@@ -38,10 +67,13 @@ struct BlackmagicDiscovery::Browse {
     AvahiClient* client = nullptr;
     AvahiServiceBrowser* browser = nullptr;
     std::vector<BlackmagicCamera> found; // the poll thread's list
+    // Address lookups Avahi has not answered yet; touched with the poll's lock held.
+    std::vector<std::unique_ptr<ResolveRequest>> resolving;
 
     ~Browse() {
         if (poll) avahi_threaded_poll_stop(poll);
-        // Frees the browser and every resolver still running.
+        // Frees the browser and every resolver still running, without calling them back: their
+        // requests go with `resolving`, and their callers hear from resolve()'s time limit.
         if (client) avahi_client_free(client);
         if (poll) avahi_threaded_poll_free(poll);
     }
@@ -186,19 +218,6 @@ void BlackmagicDiscovery::stop() {
 
 namespace {
 
-struct ResolveRequest {
-    QObject* context;
-    std::shared_ptr<std::atomic<bool>> answered;
-    BlackmagicDiscovery::Resolved done;
-
-    void answer(std::optional<std::vector<std::string>> addresses) {
-        if (answered->exchange(true)) return;
-        QMetaObject::invokeMethod(
-            context, [done = std::move(done), addresses = std::move(addresses)] { done(addresses); },
-            Qt::QueuedConnection);
-    }
-};
-
 void onAddress(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
                const char*, const char*, const char*, const char*, const AvahiAddress* address, uint16_t port,
                AvahiStringList*, AvahiLookupResultFlags, void* data) {
@@ -214,14 +233,14 @@ void onAddress(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, Avah
         request->answer(std::nullopt);
     }
     avahi_service_resolver_free(resolver);
-    delete request;
+    std::erase_if(*request->owner, [request](const auto& r) { return r.get() == request; });
 }
 
 } // namespace
 
 void BlackmagicDiscovery::resolve(const BlackmagicEndpoint& endpoint, Resolved done) {
     auto answered = std::make_shared<std::atomic<bool>>(false);
-    auto* request = new ResolveRequest{context_, answered, done};
+    auto request = std::make_unique<ResolveRequest>(context_, answered, done);
     bool started = false;
     if (browse_ && browse_->client) {
         avahi_threaded_poll_lock(browse_->poll);
@@ -230,12 +249,15 @@ void BlackmagicDiscovery::resolve(const BlackmagicEndpoint& endpoint, Resolved d
             avahi_service_resolver_new(browse_->client, endpoint.interface, endpoint.protocol,
                                        endpoint.name.toUtf8().constData(), endpoint.type.toUtf8().constData(),
                                        endpoint.domain.toUtf8().constData(), AVAHI_PROTO_INET,
-                                       AvahiLookupFlags(0), onAddress, request) != nullptr;
+                                       AvahiLookupFlags(0), onAddress, request.get()) != nullptr;
+        if (started) {
+            request->owner = &browse_->resolving;
+            browse_->resolving.push_back(std::move(request));
+        }
         avahi_threaded_poll_unlock(browse_->poll);
     }
     if (!started) {
         request->answer(std::nullopt);
-        delete request;
         return;
     }
     // Avahi gives up by itself too; whichever comes first answers, the other is ignored.
@@ -243,6 +265,8 @@ void BlackmagicDiscovery::resolve(const BlackmagicEndpoint& endpoint, Resolved d
         if (!answered->exchange(true)) done(std::nullopt);
     });
 }
+
+int BlackmagicDiscovery::resolutionsInFlight() { return liveResolveRequests.load(); }
 
 bool BlackmagicDiscovery::hasCameraControl(const QString& capabilities) {
     QString token;

@@ -60,6 +60,8 @@ public:
 
     // Resolves the service's IPv4 address; `done` is called once, on the context's thread.
     void resolve(const BlackmagicEndpoint& endpoint, Resolved done);
+    // Address lookups of every discovery in the process that Avahi may still answer.
+    static int resolutionsInFlight();
 
     // Whether a "capabilities" value lists the token cameraControl: tokens are split at every
     // character that is neither a letter nor a digit.

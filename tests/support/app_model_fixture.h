@@ -18,14 +18,15 @@ namespace tavrilo::test {
 
 inline QString u8(const char* text) { return QString::fromUtf8(text); }
 
-// A camera "usb-1" that streams 64 × 36 frames at each of `rates` frames a second.
-inline platform::FakeCaptureDevice streamingCamera(const std::vector<double>& rates = {30}) {
+// A camera "usb-1" that streams `width` × `height` frames at each of `rates` frames a second.
+inline platform::FakeCaptureDevice streamingCamera(const std::vector<double>& rates = {30}, int width = 64,
+                                                   int height = 36) {
     platform::FakeCaptureDevice device;
     device.info.uniqueID = "usb-1";
     device.info.name = "Integrated Camera";
     platform::CaptureFormat format;
-    format.width = 64;
-    format.height = 36;
+    format.width = width;
+    format.height = height;
     format.mediaSubtype = platform::kPixelFormat420v;
     for (double rate : rates)
         format.frameRateRanges.push_back({rate, rate});

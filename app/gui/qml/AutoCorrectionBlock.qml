@@ -67,9 +67,11 @@ ColumnLayout {
             onClicked: block.model.runAuto()
         }
 
+        // Always in its place: appearing beside "Авто", it would take the place of the button's right
+        // part, where the next click on "Авто" lands.
         Button {
             objectName: "undoAutoButton"
-            visible: Object.keys(block.model.valuesBeforeAuto).length > 0
+            enabled: Object.keys(block.model.valuesBeforeAuto).length > 0
             text: qsTr("Отменить")
             font.pixelSize: 15
             topPadding: 8

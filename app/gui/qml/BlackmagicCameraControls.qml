@@ -32,11 +32,10 @@ ColumnLayout {
         Label {
             text: qsTr("Камера Blackmagic")
         }
-        ComboBox {
+        NetworkCameraPicker {
             objectName: "networkCameraPicker"
             Layout.fillWidth: true
-            model: [qsTr("Выберите камеру")].concat(section.controls.cameraNames)
-            onActivated: index => section.controls.chooseCamera(index - 1)
+            controls: section.controls
         }
     }
 

@@ -95,10 +95,21 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
+    // The load warning comes and goes with the machine's load: once it has shown, its room stays, so
+    // the controls below do not move under the pointer when it goes.
     Label {
+        id: formatNotice
         objectName: "formatNotice"
+        property real keptHeight: 0
         Layout.fillWidth: true
-        visible: text.length > 0
+        Layout.preferredHeight: Math.max(implicitHeight, keptHeight)
+        visible: text.length > 0 || keptHeight > 0
+        function keepRoom() {
+            if (text.length > 0)
+                keptHeight = Math.max(keptHeight, implicitHeight);
+        }
+        onImplicitHeightChanged: keepRoom()
+        onTextChanged: keepRoom()
         text: row.model.live.formatNotice
         textFormat: Text.PlainText
         font.pixelSize: 11

@@ -29,6 +29,12 @@ RowLayout {
         return list;
     }
 
+    FontMetrics {
+        id: titleMetrics
+        font: combo.font
+    }
+    readonly property real widestTitle: Math.max(0, ...picker.rows.map(r => titleMetrics.advanceWidth(r.title)))
+
     function indexOf(id) {
         return picker.rows.findIndex(r => r.value === id);
     }
@@ -47,6 +53,13 @@ RowLayout {
         valueRole: "value"
         model: picker.rows
         currentIndex: picker.indexOf(picker.model.selectedCameraID)
+        // The list is as wide as its longest name, opening leftwards from the box's right edge so it
+        // stays in the window; the box itself shows the whole name on hover.
+        popup.width: Math.max(combo.width, picker.widestTitle + 48)
+        popup.x: combo.width - combo.popup.width
+        ToolTip.visible: hovered && !popup.visible
+        ToolTip.delay: 500
+        ToolTip.text: displayText
         onActivated: index => {
             picker.model.selectedCameraID = picker.rows[index].value;
             // Show what the model kept, which is not always the row chosen.

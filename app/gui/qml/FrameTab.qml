@@ -34,7 +34,7 @@ ColumnLayout {
         objectName: "videoMonitorButton"
         visible: tab.model.networkControls !== null
         text: qsTr("Видеомонитор")
-        onClicked: VideoMonitor.open(tab.model.networkControls)
+        onClicked: VideoMonitor.open(tab.model.networkControls, tab.Window.window)
     }
 
     // The network camera chooses its format in its own controls.

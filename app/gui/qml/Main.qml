@@ -34,6 +34,8 @@ ApplicationWindow {
                 "preferences": window.preferences,
                 "palette": window.palette
             });
+        if (!window.settingsWindow.visible)
+            ViewMath.placeOver(window.settingsWindow, window);
         window.settingsWindow.show();
         window.settingsWindow.raise();
         window.settingsWindow.requestActivate();
@@ -95,7 +97,7 @@ ApplicationWindow {
                 objectName: "videoMonitorItem"
                 text: qsTr("Видеомонитор")
                 enabled: window.model.networkControls !== null
-                onTriggered: VideoMonitor.open(window.model.networkControls)
+                onTriggered: VideoMonitor.open(window.model.networkControls, window)
             }
             MenuSeparator {
             }
@@ -196,6 +198,20 @@ ApplicationWindow {
                     }
                 }
 
+                // The network camera's own state while it shows no picture: searching, connecting,
+                // waiting for the stream, or why none comes.
+                Label {
+                    objectName: "networkStateText"
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 48, 520)
+                    visible: window.model.hasEngine && text.length > 0
+                    text: window.model.live.networkNotice
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.85)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+
                 // The status line in the bottom-left corner, shown verbatim; only it redraws on
                 // each status poll.
                 Rectangle {
@@ -207,7 +223,8 @@ ApplicationWindow {
                     height: statusText.implicitHeight + 12
                     radius: 6
                     color: Qt.rgba(0, 0, 0, 0.55)
-                    visible: statusText.text.length > 0
+                    // The network camera's state stands in the middle then, not twice.
+                    visible: statusText.text.length > 0 && !networkStateText.visible
 
                     Text {
                         id: statusText
@@ -243,6 +260,12 @@ ApplicationWindow {
                         objectName: "framePreview"
                         model: window.model
                         mirrored: window.model.previewMirrored
+                        // The network camera's picture only: never the last frame of the camera before.
+                        showsFrames: window.model.live.networkNotice.length === 0
+                        // A large view draws the picture at the capped size and scales it up.
+                        layer.enabled: drawableCapped
+                        layer.textureSize: drawableSize
+                        layer.smooth: true
                     }
                 }
 

@@ -45,14 +45,23 @@ ApplicationWindow {
         StackLayout {
             Layout.fillWidth: true
             currentIndex: tabs.currentIndex
-            // The window takes the height of the page shown, not of the taller one.
-            Layout.preferredHeight: currentIndex === 1 ? about.implicitHeight : general.implicitHeight
+            // The window takes the height of the page shown, not of the taller one; the general page
+            // is at least as tall as the language list needs to open whole (a list opens inside its
+            // window, so a short window cuts it to a few rows).
+            Layout.preferredHeight: currentIndex === 1 ? about.implicitHeight : Math.max(general.implicitHeight, languageRow.implicitHeight * languagePicker.count + 16 - tabs.height)
 
             // General: the interface language, with a restart while it differs from this run's.
             ColumnLayout {
                 id: general
                 objectName: "generalPage"
                 spacing: 8
+
+                // The height of one row of the language list.
+                MenuItem {
+                    id: languageRow
+                    visible: false
+                    text: "Українська"
+                }
 
                 RowLayout {
                     Layout.margins: 20
@@ -63,6 +72,7 @@ ApplicationWindow {
                         text: qsTr("Язык")
                     }
                     ComboBox {
+                        id: languagePicker
                         objectName: "languagePicker"
                         model: settings.preferences.languages
                         textRole: "title"

@@ -156,10 +156,11 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
+        // Always in its place, so the list below never moves when a style is chosen or turned off.
         Button {
             objectName: "turnStyleOffButton"
             Layout.bottomMargin: 4
-            visible: tab.model.canTurnStyleOff
+            enabled: tab.model.canTurnStyleOff
             text: qsTr("Выключить стиль")
             ToolTip.visible: hovered
             ToolTip.delay: 600

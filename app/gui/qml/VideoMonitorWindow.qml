@@ -7,7 +7,7 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Tavrilo
 
-Window {
+ApplicationWindow {
     id: monitorWindow
 
     required property NetworkCameraControls controls
@@ -22,6 +22,11 @@ Window {
 
     // True while the network side is chosen; each opening starts there.
     property bool showLive: true
+
+    // Before it opens: centred over `over` and on its screen.
+    function placeOver(over) {
+        ViewMath.placeOver(monitorWindow, over);
+    }
 
     onVisibleChanged: {
         if (visible && !showLive)
@@ -112,10 +117,10 @@ Window {
                     Label {
                         text: qsTr("Камера Blackmagic")
                     }
-                    ComboBox {
+                    NetworkCameraPicker {
                         objectName: "monitorCameraPicker"
-                        model: [qsTr("Выберите камеру")].concat(monitorWindow.controls.cameraNames)
-                        onActivated: index => monitorWindow.controls.chooseCamera(index - 1)
+                        controls: monitorWindow.controls
+                        implicitContentWidthPolicy: ComboBox.WidestText
                     }
                 }
                 Item {

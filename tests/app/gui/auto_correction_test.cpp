@@ -122,8 +122,12 @@ private slots:
         QVERIFY(button->isEnabled());
         QVERIFY(shown("autoWand"));
         QVERIFY(!shown("autoSpinner"));
-        QVERIFY(!shown("undoAutoButton"));
+        // "Отменить" keeps its place beside "Авто", disabled while there is nothing to undo: "Авто"
+        // never shrinks, so a second click on it cannot land on the undo.
+        QVERIFY(shown("undoAutoButton"));
+        QVERIFY(!child(view_, "undoAutoButton")->isEnabled());
         QVERIFY(!shown("autoSummary"));
+        const QRectF buttonPlace = sceneRect(button);
 
         clickOn(*window_, button);
         QVERIFY(!button->isEnabled());
@@ -142,7 +146,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), kDeadlineMs);
         QVERIFY(shown("autoWand"));
         QVERIFY(!shown("autoSpinner"));
-        QVERIFY(shown("undoAutoButton"));
+        QVERIFY(child(view_, "undoAutoButton")->isEnabled());
+        QCOMPARE(sceneRect(button), buttonPlace);
+        QVERIFY(!sceneRect(child(view_, "undoAutoButton")).intersects(buttonPlace));
         QVERIFY(shown("autoVariantsLoader"));
         QVERIFY(text("autoSummary").endsWith(u8("\nКожа в норме, не менял.")));
         QCOMPARE(child(view_, "undoAutoButton")->property("helpText").toString(),
@@ -217,11 +223,11 @@ private slots:
         clickOn(*window_, child(view_, "undoAutoBalanceButton"));
         QCOMPARE(model_->value(QStringLiteral("zones.skin.tint")), 0.0);
         QTRY_VERIFY_WITH_TIMEOUT(!shown("undoAutoBalanceButton"), kDeadlineMs);
-        QCOMPARE(shown("undoAutoButton"), !model_->valuesBeforeAuto().isEmpty());
+        QCOMPARE(child(view_, "undoAutoButton")->isEnabled(), !model_->valuesBeforeAuto().isEmpty());
 
         model_->setValue(9, QStringLiteral("temperature"));
         model_->undoAuto();
-        QTRY_VERIFY_WITH_TIMEOUT(!shown("undoAutoButton"), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!child(view_, "undoAutoButton")->isEnabled(), kDeadlineMs);
         QVERIFY(!shown("autoSummary"));
     }
 

@@ -135,6 +135,25 @@ private slots:
         QCOMPARE(model_->errorMessage(), QString());
     }
 
+    // The load warning comes and goes with the machine's load; once it has shown, its room stays, so
+    // "Авто" and what follows do not jump under the pointer when it goes.
+    void theLoadWarningKeepsItsRoom() {
+        QVERIFY(show(false));
+        QQuickItem* notice = child(tab_, "formatNotice");
+        QQuickItem* autoButton = child(tab_, "autoButton");
+        QVERIFY(notice && autoButton);
+        const QPointF before = sceneRect(autoButton).topLeft();
+        // The text the status poll gives under load; the test sets it in the view.
+        notice->setProperty("text",
+                            u8("Видеокарта не успевает: 40 мс на кадр при 30 к/с. Уменьшите разрешение "
+                               "или частоту либо отключите часть эффектов."));
+        QTRY_VERIFY_WITH_TIMEOUT(sceneRect(autoButton).top() > before.y(), kDeadlineMs);
+        const QPointF withWarning = sceneRect(autoButton).topLeft();
+        notice->setProperty("text", QString());
+        QVERIFY2(!QTest::qWaitFor([&] { return sceneRect(autoButton).topLeft() != withWarning; }, 500),
+                 "the controls below moved when the warning went");
+    }
+
     void theBeforeAfterSwitchIsTheModelsCompare() {
         QVERIFY(show(false));
         QCOMPARE(child(tab_, "compareSwitch")->property("text").toString(), u8("До / после"));

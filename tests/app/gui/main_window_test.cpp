@@ -4,11 +4,13 @@
 #include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
+#include "app/model/network_monitor.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/app_model_fixture.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -26,7 +28,12 @@
 using namespace tavrilo;
 using namespace tavrilo::test;
 
-namespace {} // namespace
+namespace {
+
+// A camera "usb-1" that streams 320 × 180 frames at 30 a second.
+platform::FakeCaptureDevice camera320() { return streamingCamera({30}, 320, 180); }
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -54,8 +61,10 @@ class MainWindowTest : public QObject {
         QTest::qWait(0);
     }
 
-    // The main window over a new model; with `captures`, the model has an engine over them.
-    bool openWindow(std::shared_ptr<platform::FakeCaptureSystem> captures = nullptr) {
+    // The main window over a new model; with `captures`, the model has an engine over them; with
+    // `network`, that network source.
+    bool openWindow(std::shared_ptr<platform::FakeCaptureSystem> captures = nullptr,
+                    std::shared_ptr<NetworkCameraSource> network = nullptr) {
         window_.reset();
         engine_.reset();
         preferences_.reset();
@@ -69,6 +78,7 @@ class MainWindowTest : public QObject {
         options.makeupLooksFile = folder_.filePath(QStringLiteral("MakeupLooks.json")).toStdString();
         options.deviceFolder = QString();
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.network = std::move(network);
         if (captures)
             options.makeEngine = [this, captures](QLError* error) {
                 QLCameraEngine::Options engine;
@@ -200,17 +210,8 @@ private slots:
     // With an engine over a camera that delivers frames, the preview shows them at their size and
     // the face-point overlay comes and goes with its switch.
     void withAnEngineThePreviewShowsTheCameraAndTheFacePoints() {
-        platform::FakeCaptureDevice camera;
-        camera.info.uniqueID = "usb-1";
-        camera.info.name = "Integrated Camera";
-        platform::CaptureFormat format;
-        format.width = 320;
-        format.height = 180;
-        format.mediaSubtype = platform::kPixelFormat420v;
-        format.frameRateRanges.push_back({30, 30});
-        camera.info.formats.push_back(format);
-        QVERIFY(openWindow(
-            std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{camera})));
+        QVERIFY(openWindow(std::make_shared<platform::FakeCaptureSystem>(
+            std::vector<platform::FakeCaptureDevice>{camera320()})));
         QVERIFY(model_->hasEngine());
         QVERIFY(!exists("blackFill"));
         auto* preview = qobject_cast<FramePreview*>(item("framePreview"));
@@ -223,6 +224,55 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(exists("facePointsOverlay"), test::kDeadlineMs);
         model_->setShowFacePoints(false);
         QTRY_VERIFY_WITH_TIMEOUT(!exists("facePointsOverlay"), test::kDeadlineMs);
+    }
+
+    // The network camera chosen with none on the network: the local camera's last picture goes, and
+    // the source's own state shows in its place until a camera answers or not.
+    void theNetworkCameraShowsItsStateOverAClearedPreview() {
+        SRTMonitor::Options options;
+        options.browse = [](network::BlackmagicDiscovery::Cameras cameras,
+                            network::BlackmagicDiscovery::StateChanged state) {
+            state(network::BlackmagicDiscovery::State::browsing);
+            cameras({});
+        };
+        options.searchPatience = std::chrono::milliseconds(400);
+        QVERIFY(openWindow(std::make_shared<platform::FakeCaptureSystem>(
+                               std::vector<platform::FakeCaptureDevice>{camera320()}),
+                           std::make_shared<SRTMonitor>(std::move(options))));
+        auto* preview = qobject_cast<FramePreview*>(item("framePreview"));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(320, 180), test::kDeadlineMs);
+        QVERIFY(!item("networkStateText")->isVisible());
+
+        model_->setSelectedCameraID(QString::fromLatin1(AppModel::kNetworkLogID));
+        QVERIFY(preview->pictureSize().isEmpty());
+        QVERIFY(item("networkStateText")->isVisible());
+        QCOMPARE(item("networkStateText")->property("text").toString(),
+                 QString::fromUtf8(
+                     "Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP "
+                     "Server."));
+        QVERIFY(!item("statusBadge")->isVisible());
+        // The picture area is the fill, not the local camera's last frame.
+        settle();
+        const QImage shot = window_->grabWindow();
+        const QRectF area = sceneRect(preview);
+        const QColor fill = FramePreview::clearColor().toRgb();
+        for (const QPointF at : {area.topLeft() + QPointF(20, 20), area.center() + QPointF(0, 60),
+                                 area.bottomRight() - QPointF(20, 20)})
+            QCOMPARE(shot.pixelColor(at.toPoint()).rgb(), fill.rgb());
+
+        QTRY_COMPARE_WITH_TIMEOUT(item("networkStateText")->property("text").toString(),
+                                  QString::fromUtf8("Ни одна Blackmagic Camera не ответила. Проверьте, что "
+                                                    "приложение открыто на iPhone, HTTP Server "
+                                                    "включён, а телефон и этот компьютер в одной сети."),
+                                  test::kDeadlineMs);
+        QVERIFY(preview->pictureSize().isEmpty());
+        if (const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS"); !folder.isEmpty())
+            window_->grabWindow().save(folder + QStringLiteral("/network_camera_none_found.png"));
+
+        // Back to the local camera: its new frames show again.
+        model_->setSelectedCameraID(QStringLiteral("usb-1"));
+        QVERIFY(!item("networkStateText")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(320, 180), test::kDeadlineMs);
     }
 
     void compareCaptionsShowOnlyWhileComparing() {

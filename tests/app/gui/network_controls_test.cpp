@@ -3,6 +3,7 @@
 // pictures of the section as the test sees it.
 #include "app/gui/qml_types.h"
 #include "app/model/app_model.h"
+#include "app/model/network_controls.h"
 #include "app/model/network_monitor.h"
 #include "tests/app/gui/view_test_support.h"
 #include "tests/app/network/fake_camera.h"
@@ -14,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -242,6 +244,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(monitor_->status(), SRTMonitor::Status::ready, kDeadlineMs);
         QVERIFY(monitor_->cameras().empty());
         QVERIFY(!camera_->started);
+    }
+
+    void thePickerChoosesByCameraNotByRow() {
+        listCameras_({cameraNamed("iPhone 2", 1), cameraNamed("iPhone 10", 2)});
+        QTRY_VERIFY_WITH_TIMEOUT(shown("networkCameraPicker"), kDeadlineMs);
+        QQuickItem* picker = item("networkCameraPicker");
+        QSignalSpy rebuilt(picker, SIGNAL(modelChanged()));
+        // The source's state changes many times a second while it searches: the rows stay put.
+        for (int i = 0; i < 3; ++i)
+            emit monitor_->changed();
+        QCOMPARE(rebuilt.count(), 0);
+
+        // A camera that left is ignored when its row is chosen late.
+        const QString leaving = NetworkCameraControls::cameraKey(cameraNamed("iPhone 10", 2));
+        listCameras_({cameraNamed("iPhone 2", 1), cameraNamed("iPhone 3", 1)});
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles(picker),
+                                  (QStringList{QString::fromUtf8("Выберите камеру"), "iPhone 2", "iPhone 3"}),
+                                  kDeadlineMs);
+        model_->networkControls()->chooseCamera(leaving);
+        QVERIFY(!monitor_->activeCamera());
+
+        // A row connects the camera it shows, found by its endpoint.
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 2));
+        QVERIFY(monitor_->activeCamera());
+        QCOMPARE(monitor_->activeCamera()->name, QStringLiteral("iPhone 3"));
     }
 
     void aFailedConnectionOffersARetry() {

@@ -222,6 +222,99 @@ private slots:
         QCOMPARE(next.pixelColor(0, 1), QColor(200, 100, 50));
     }
 
+    // The frame goes to the render pass as it is: an image over its own memory, which keeps the
+    // frame alive for as long as the image (or the texture made from it) needs it.
+    void framesAreDrawnFromTheirOwnMemory() {
+        auto frame = halvesFrame(4, 2, QColor(200, 100, 50), QColor(10, 20, 30));
+        const std::byte* memory = frame->level(0).data;
+        std::weak_ptr<gpu::Texture> alive = frame;
+        QImage image = imageOverFrame(std::move(frame));
+        QCOMPARE(static_cast<const void*>(image.constBits()), static_cast<const void*>(memory));
+        QCOMPARE(image.size(), QSize(4, 2));
+        QVERIFY(!image.hasAlphaChannel());
+        QCOMPARE(image.pixelColor(0, 1), QColor(200, 100, 50));
+        QCOMPARE(image.pixelColor(3, 0), QColor(10, 20, 30));
+        QVERIFY(!alive.expired());
+        image = QImage();
+        QVERIFY(alive.expired());
+    }
+
+    // The drawing surface: the item's pixels, capped at 1280 on the longer side (1920 in full screen).
+    void theDrawableIsCapped_data() {
+        QTest::addColumn<QSizeF>("backing");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<QSize>("drawable");
+        QTest::newRow("3000 by 2000 in a window") << QSizeF(3000, 2000) << false << QSize(1280, 853);
+        QTest::newRow("3000 by 2000 in full screen") << QSizeF(3000, 2000) << true << QSize(1920, 1280);
+        QTest::newRow("upright") << QSizeF(720, 1600) << false << QSize(576, 1280);
+        QTest::newRow("under the cap, as it is") << QSizeF(800, 450) << false << QSize(800, 450);
+        QTest::newRow("exactly the cap") << QSizeF(1280, 720) << false << QSize(1280, 720);
+        QTest::newRow("a thin strip keeps a pixel") << QSizeF(5000, 0.1) << false << QSize(1280, 1);
+        QTest::newRow("empty") << QSizeF(0, 300) << false << QSize();
+    }
+
+    void theDrawableIsCapped() {
+        QFETCH(QSizeF, backing);
+        QFETCH(bool, fullScreen);
+        QFETCH(QSize, drawable);
+        QCOMPARE(previewDrawableSize(backing, fullScreen), drawable);
+    }
+
+    void theItemReportsItsCappedDrawable() {
+        auto* preview = new FramePreview;
+        showWindow(preview, QSize(1600, 900));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->drawableSize(), QSize(1280, 720), test::kDeadlineMs);
+        QVERIFY(preview->drawableCapped());
+        preview->setSize(QSize(640, 360));
+        QCOMPARE(preview->drawableSize(), QSize(640, 360));
+        QVERIFY(!preview->drawableCapped());
+    }
+
+    // A hidden window shows nothing, so nothing is fetched for it.
+    void aHiddenWindowFetchesNoFrames() {
+        auto source = std::make_shared<FakeFrameSource>();
+        source->frame = {halvesFrame(4, 2, Qt::red, Qt::blue), 1};
+        auto* preview = new FramePreview;
+        preview->setFrameSource([source] {
+            ++source->reads;
+            return source->frame;
+        });
+        showWindow(preview, QSize(200, 200));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(4, 2), test::kDeadlineMs);
+        QVERIFY(previewWindowShows(window_.get()));
+        window_->hide();
+        QVERIFY(!previewWindowShows(window_.get()));
+        QTest::qWait(100);
+        const int reads = source->reads;
+        source->frame = {halvesFrame(8, 2, Qt::red, Qt::blue), 2};
+        QTest::qWait(300);
+        QCOMPARE(source->reads, reads);
+        QCOMPARE(preview->pictureSize(), QSize(4, 2));
+    }
+
+    // Frames hidden while another source takes over never come back: only a newer frame shows.
+    void hiddenFramesNeverComeBack() {
+        auto source = std::make_shared<FakeFrameSource>();
+        source->frame = {halvesFrame(4, 2, Qt::red, Qt::blue), 5};
+        auto* preview = new FramePreview;
+        preview->setFrameSource([source] { return source->frame; });
+        showWindow(preview, QSize(400, 400));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(4, 2), test::kDeadlineMs);
+        const QColor fill = FramePreview::clearColor().toRgb();
+
+        preview->setShowsFrames(false);
+        QVERIFY(preview->pictureSize().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), fill), test::kDeadlineMs);
+        preview->setShowsFrames(true);
+        QTest::qWait(200);
+        QVERIFY2(preview->pictureSize().isEmpty(), "the frame from before is not shown again");
+        QVERIFY(near(pixel(300, 200), fill));
+
+        source->frame = {halvesFrame(8, 2, Qt::green, Qt::white), 6};
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(8, 2), test::kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 200), QColor(Qt::green)), test::kDeadlineMs);
+    }
+
     void previewShowsTheNewestFrameMirroredOverTheFill() {
         auto source = std::make_shared<FakeFrameSource>();
         auto* preview = new FramePreview;

@@ -28,7 +28,8 @@ namespace {
 
 QByteArray feed(const char* version) {
     return QByteArray("{\"version\":\"") + version +
-           "\",\"url\":\"https://example.org/get\",\"notes\":\"Быстрее запускается, меньше греет процессор.\"}";
+           "\",\"url\":\"https://example.org/get\",\"notes\":\"Быстрее запускается, меньше греет "
+           "процессор.\"}";
 }
 
 } // namespace
@@ -140,7 +141,8 @@ private slots:
 
         const auto choose = [&](const QString& code) {
             int index = -1;
-            QMetaObject::invokeMethod(picker, "indexOfValue", Q_RETURN_ARG(int, index), Q_ARG(QVariant, code));
+            QMetaObject::invokeMethod(picker, "indexOfValue", Q_RETURN_ARG(int, index),
+                                      Q_ARG(QVariant, code));
             QVERIFY(index >= 0);
             picker->setProperty("currentIndex", index);
             QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, index));
@@ -157,6 +159,49 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), kDeadlineMs);
     }
 
+    // The settings window opens centred over the main window, whole on its screen, tall enough for
+    // the language list to open with every language in view.
+    void settingsOpenOverTheMainWindowWithTheWholeLanguageList() {
+        window_->setGeometry(QRect(200, 120, 1100, 760));
+        QTest::qWait(50);
+        QQuickWindow* settings = settingsWindow();
+        QVERIFY(settings);
+        const QRect main = window_->geometry(), placed = settings->geometry();
+        QVERIFY2(std::abs(placed.center().x() - main.center().x()) <= 1 &&
+                     std::abs(placed.center().y() - main.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        QVERIFY(settings->screen()->availableGeometry().contains(placed));
+
+        QQuickItem* picker = child(settings->contentItem(), "languagePicker");
+        QVERIFY(picker);
+        auto* popup = qvariant_cast<QObject*>(picker->property("popup"));
+        QVERIFY(popup);
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), kDeadlineMs);
+        auto* list = qvariant_cast<QQuickItem*>(popup->property("contentItem"));
+        QVERIFY(list);
+        // Every row in view: the list is as tall as its rows, no scrolling.
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toDouble() > 0, kDeadlineMs);
+        QVERIFY2(list->height() + 0.5 >= list->property("contentHeight").toDouble(),
+                 qPrintable(QStringLiteral("%1 of %2")
+                                .arg(list->height())
+                                .arg(list->property("contentHeight").toDouble())));
+        QCOMPARE(picker->property("count").toInt(), 7);
+        test::saveViewPicture(*settings, QStringLiteral("settings-language-list"));
+        QMetaObject::invokeMethod(popup, "close");
+
+        // Closed and opened again over a moved main window: placed again.
+        settings->close();
+        window_->setGeometry(QRect(40, 60, 1100, 760));
+        QTest::qWait(50);
+        settings = settingsWindow();
+        QCOMPARE(settings->geometry().center(), window_->geometry().center());
+    }
+
     void aboutPageChecksOnRequest() {
         QQuickWindow* settings = settingsWindow();
         QVERIFY(settings);
@@ -171,14 +216,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(check->isVisible() && check->width() > 0, kDeadlineMs);
         QCOMPARE(child(settings->contentItem(), "versionLine")->property("text").toString(),
                  QStringLiteral("Версия 1.0"));
-        QTRY_VERIFY_WITH_TIMEOUT(child(settings->contentItem(), "credits")->property("text").toString().contains("Qt 6"),
-                                 kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            child(settings->contentItem(), "credits")->property("text").toString().contains("Qt 6"),
+            kDeadlineMs);
 
         QSignalSpy finished(model_->updates(), &UpdateChecker::checkFinished);
         QTest::mouseClick(settings, Qt::LeftButton, {}, test::centreOf(check));
         QVERIFY(!check->isEnabled()); // no second check while one runs
         QVERIFY(finished.wait(kDeadlineMs));
-        QTRY_COMPARE_WITH_TIMEOUT(result->property("text").toString(), QStringLiteral("Вышла версия 1.2"), kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(result->property("text").toString(), QStringLiteral("Вышла версия 1.2"),
+                                  kDeadlineMs);
         QVERIFY(check->isEnabled());
         QQuickItem* download = child(settings->contentItem(), "aboutDownloadButton");
         QVERIFY(download->isVisible());

@@ -444,6 +444,49 @@ private slots:
         QVERIFY(itemsNamed(sidebar_, QStringLiteral("continuityHint")).isEmpty());
     }
 
+    // Every row of the open list shows its whole name, the long ones included, and the list stays
+    // inside the window.
+    void theOpenListShowsWholeNames() {
+        captures_ = std::make_shared<platform::FakeCaptureSystem>(std::vector<platform::FakeCaptureDevice>{
+            camera("usb-2", "HD Pro Webcam C920 (Logitech, USB 3.0)")});
+        QVERIFY(showSidebar());
+        // At the window's right edge, as in the main window.
+        window_->resize(800, 700);
+        sidebar_->setX(800 - 270);
+        QQuickItem* picker = child(sidebar_, "cameraPicker");
+        auto* popup = qvariant_cast<QObject*>(picker->property("popup"));
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), test::kDeadlineMs);
+        auto* list = qvariant_cast<QQuickItem*>(popup->property("contentItem"));
+        const auto rows = [list] {
+            QList<QQuickItem*> found, pending{list};
+            while (!pending.isEmpty()) {
+                QQuickItem* item = pending.takeFirst();
+                if (item->inherits("QQuickAbstractButton") && item->isVisible() &&
+                    !item->property("text").toString().isEmpty())
+                    found << item;
+                pending << item->childItems();
+            }
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 3, test::kDeadlineMs);
+        int checked = 0;
+        for (QQuickItem* row : rows()) {
+            auto* label = qvariant_cast<QQuickItem*>(row->property("contentItem"));
+            if (!label) continue;
+            ++checked;
+            QVERIFY2(label->implicitWidth() <= label->width() + 0.5,
+                     qPrintable(QStringLiteral("%1: %2 of %3")
+                                    .arg(row->property("text").toString())
+                                    .arg(label->implicitWidth())
+                                    .arg(label->width())));
+        }
+        QCOMPARE(checked, 3);
+        const QRectF placed = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QVERIFY(placed.left() >= 0 && placed.right() <= window_->width() + 0.5);
+        QMetaObject::invokeMethod(popup, "close");
+    }
+
     // The local cameras follow the fixed rows in the engine's order, named as the system names them;
     // a continuity camera is left out of the model's list.
     void localCamerasFollowTheFixedRows() {

@@ -173,12 +173,18 @@ private slots:
 
     void clickingAppliesAndClickingAgainTurnsOff() {
         QVERIFY(show());
-        QVERIFY(!shows("turnStyleOffButton"));
+        // "Выключить стиль" keeps its place, only enabled while a style can be turned off, so the
+        // rows never move under the pointer: a second click lands on the row the first one chose.
+        const auto offEnabled = [this] { return child(tab_, "turnStyleOffButton")->isEnabled(); };
+        QVERIFY(shows("turnStyleOffButton"));
+        QVERIFY(!offEnabled());
         QQuickItem* row = rowNamed(u8("Кино 303"));
+        const QPointF rowPlace = sceneRect(row).topLeft();
         click(child(row, "styleButton"));
         QTRY_VERIFY_WITH_TIMEOUT(child(row, "appliedMark")->isVisible(), kDeadlineMs);
         QCOMPARE(model_->value(QStringLiteral("contrast")), 15.0);
-        QVERIFY(shows("turnStyleOffButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(offEnabled(), kDeadlineMs);
+        QCOMPARE(sceneRect(row).topLeft(), rowPlace);
         QVERIFY(!child(rowNamed(u8("Стандартный")), "appliedMark")->isVisible());
 
         // Another row applies that style instead.
@@ -190,7 +196,9 @@ private slots:
         click(child(rowNamed(u8("Стандартный")), "styleButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!model_->appliedStyle(), kDeadlineMs);
         QCOMPARE(model_->value(QStringLiteral("saturation")), 0.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!shows("turnStyleOffButton"), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!offEnabled(), kDeadlineMs);
+        QVERIFY(shows("turnStyleOffButton"));
+        QCOMPARE(sceneRect(row).topLeft(), rowPlace);
     }
 
     void theContextMenuOffersWhatTheStyleAllows() {

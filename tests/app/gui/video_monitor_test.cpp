@@ -120,10 +120,11 @@ private slots:
                                 .arg(clip("main10.ts"))));
         // Y'CbCr by the HD matrix, and said so in the stream: the colours come back only when the
         // player decodes with the matrix the stream names.
-        QVERIFY(run(input + QStringLiteral("-vf scale=out_color_matrix=bt709:out_range=tv -colorspace bt709 "
-                                           "-color_primaries bt709 -color_trc bt709 -c:v libx264 -pix_fmt yuv420p "
-                                           "-g 4 -qp 0 '%1'")
-                                .arg(clip("bt709.mp4"))));
+        QVERIFY(run(input +
+                    QStringLiteral("-vf scale=out_color_matrix=bt709:out_range=tv -colorspace bt709 "
+                                   "-color_primaries bt709 -color_trc bt709 -c:v libx264 -pix_fmt yuv420p "
+                                   "-g 4 -qp 0 '%1'")
+                        .arg(clip("bt709.mp4"))));
         // The same stream under the other HEVC sample description, which has no caption.
         QVERIFY(
             run(input +
@@ -385,12 +386,24 @@ private slots:
         panels.answer = clip("h264.mp4");
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window.get(), kDeadlineMs));
+        // The spinner shows exactly while the file opens, however soon that ends: each change of the
+        // monitor's state is checked against the spinner as it happens.
+        QList<std::pair<bool, bool>> loadingAndSpinner;
+        const auto watch = connect(monitor, &VideoMonitor::changed, this, [&] {
+            loadingAndSpinner.append({monitor->isLoading(), isShown(root, "openingSpinner")});
+        });
         QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(panels.opened, 1);
-        QVERIFY(isShown(root, "openingSpinner"));
         QVERIFY(panels.filters.join(' ').contains(QStringLiteral("*.mp4")));
         QVERIFY(!panels.filters.join(' ').contains(QStringLiteral("*.*")));
         QVERIFY(settled(*monitor));
+        disconnect(watch);
+        QVERIFY2(std::any_of(loadingAndSpinner.begin(), loadingAndSpinner.end(),
+                             [](const auto& state) { return state.first; }),
+                 "opening a file goes through its loading");
+        for (const auto& [loading, spinner] : loadingAndSpinner)
+            QCOMPARE(spinner, loading);
+        QVERIFY(!isShown(root, "openingSpinner"));
         saveViewPicture(*window, QStringLiteral("video-monitor-file-playing"));
         QVERIFY(isShown(root, "videoPlayback"));
         QVERIFY(!isShown(root, "videoFileDropHint"));

@@ -202,6 +202,40 @@ private slots:
              {QStringLiteral("paper"), QString::fromUtf8("Старая бумага с пятнами"), QString()})
             QCOMPARE(ElidedText::middle(name, font, 140, 3), name);
     }
+
+    // Secondary windows open centred over the main window and lie whole, frame included, on its screen.
+    void windowsOpenCentredAndOnScreen_data() {
+        QTest::addColumn<QRect>("over");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("placed");
+        const QRect screen(0, 0, 1600, 1000);
+        const QMargins frame(2, 28, 2, 2);
+        // (1280 − 460) / 2 = 410 right of 100; (820 − 212) / 2 = 304 below 100.
+        QTest::newRow("centred") << QRect(100, 100, 1280, 820) << QSize(460, 212) << screen << QMargins()
+                                 << QRect(510, 404, 460, 212);
+        // Centred it would end at 600 + 150 + 520 = 1270: moved up until its frame's bottom is 1000.
+        QTest::newRow("main window hanging past the bottom")
+            << QRect(0, 600, 1280, 820) << QSize(840, 520) << screen << frame << QRect(220, 478, 840, 520);
+        QTest::newRow("main window past the left edge")
+            << QRect(-900, 100, 1280, 820) << QSize(840, 520) << screen << frame << QRect(2, 250, 840, 520);
+        // Larger than the screen: cut to 1600 − 4 by 1000 − 30, placed at the frame's corner.
+        QTest::newRow("larger than the screen")
+            << QRect(100, 100, 1280, 820) << QSize(2000, 1200) << screen << frame << QRect(2, 28, 1596, 970);
+        QTest::newRow("on a second screen")
+            << QRect(1700, 50, 1000, 700) << QSize(840, 520) << QRect(1600, 0, 1920, 1080) << frame
+            << QRect(1780, 140, 840, 520);
+    }
+
+    void windowsOpenCentredAndOnScreen() {
+        QFETCH(QRect, over);
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, available);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, placed);
+        QCOMPARE(WindowPlacement::centredOver(over, wanted, available, frame), placed);
+    }
 };
 
 QTEST_MAIN(ViewMathTest)

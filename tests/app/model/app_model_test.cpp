@@ -2,6 +2,7 @@
 // point of every setting change, the open tool, and camera and source selection on fake cameras
 // with a real engine.
 #include "app/model/app_model.h"
+#include "app/model/held_notice.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 #include "platform/video/capture_file.h"
@@ -1132,6 +1133,42 @@ private slots:
         model.refreshStatus();
         model.refreshStatus();
         QCOMPARE(changed.count(), 1);
+    }
+
+    // ---- the load warning's timing ----
+
+    // The condition read at each poll (one every 0.5 s, as the status poll runs), and what shows.
+    void theLoadWarningWaitsThenHolds_data() {
+        QTest::addColumn<QString>("holds");
+        QTest::addColumn<QString>("shows");
+        // Each character is one poll: '#' the frame time is near its budget, '.' it is not; in the
+        // result '#' the warning shows, '.' it does not.
+        QTest::newRow("a short spike never shows") << "####......"
+                                                   << "..........";
+        QTest::newRow("shows after 3 s, holds 6 s") << "########............."
+                                                    << "......##############.";
+        QTest::newRow("hovering at the limit does not blink") << "#######.#.#.#.#.#..#.#......."
+                                                              << "......#######################";
+        QTest::newRow("a gap starts the wait anew") << "#####.########"
+                                                    << "............##";
+    }
+
+    void theLoadWarningWaitsThenHolds() {
+        QFETCH(QString, holds);
+        QFETCH(QString, shows);
+        QCOMPARE(holds.size(), shows.size());
+        HeldNotice notice(std::chrono::seconds(3), std::chrono::seconds(6));
+        const auto start = HeldNotice::Clock::now();
+        QString seen;
+        for (int i = 0; i < holds.size(); ++i) {
+            const bool near = holds[i] == '#';
+            const QString text = near ? QStringLiteral("%1 ms").arg(i) : QString();
+            const QString shown = notice.update(near, text, start + std::chrono::milliseconds(500 * i));
+            seen += shown.isNull() ? '.' : '#';
+            // While the condition holds the figures are today's; after it, the last ones stay.
+            if (near && !shown.isNull()) QCOMPARE(shown, text);
+        }
+        QCOMPARE(seen, shows);
     }
 };
 

@@ -139,6 +139,36 @@ TEST(BlackmagicDiscovery, WaitsForTheDaemonAndListsWhatItPublishes) {
     web.waitForFinished();
 }
 
+TEST(BlackmagicDiscovery, ALookupCutShortByARestartIsFreedAndStillAnswered) {
+    PrivateAvahi avahi;
+    if (auto why = avahi.startBus()) GTEST_SKIP() << "no private D-Bus: " << why->toStdString();
+    if (auto why = avahi.startDaemon()) GTEST_SKIP() << "no private Avahi daemon: " << why->toStdString();
+    QObject context;
+    BlackmagicDiscovery discovery(&context);
+    std::optional<BlackmagicDiscovery::State> state;
+    discovery.start([](const auto&) {}, [&](BlackmagicDiscovery::State s) { state = s; });
+    ASSERT_TRUE(processEventsUntil([&] { return state == BlackmagicDiscovery::State::browsing; },
+                                   PrivateAvahi::kDeadlineMs));
+
+    // A service nobody publishes: Avahi is still asking when the browse restarts.
+    const int before = BlackmagicDiscovery::resolutionsInFlight();
+    int answers = 0;
+    std::optional<std::vector<std::string>> addresses{std::vector<std::string>{}};
+    discovery.resolve({"Nobody Here", "_http._tcp", "local", -1, 0}, [&](auto found) {
+        ++answers;
+        addresses = std::move(found);
+    });
+    EXPECT_EQ(BlackmagicDiscovery::resolutionsInFlight(), before + 1);
+    discovery.start([](const auto&) {}, [](BlackmagicDiscovery::State) {});
+    EXPECT_EQ(BlackmagicDiscovery::resolutionsInFlight(), before) << "the old browse's lookup is freed";
+    // The caller still hears, once, that nothing was found.
+    ASSERT_TRUE(processEventsUntil([&] { return answers > 0; }, PrivateAvahi::kDeadlineMs));
+    EXPECT_FALSE(addresses);
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(answers, 1);
+    discovery.stop();
+}
+
 TEST(BlackmagicRoute, TheFirstIPv4AddressWithALocalAddressFacingIt) {
     struct Case {
         const char* name;

@@ -264,3 +264,58 @@ TEST(SRTMonitor, AutomaticConnectionChoosesTheCameraItCanTellApart) {
         monitor.closeAndWait(30s);
     }
 }
+
+TEST(SRTMonitor, ADisconnectionWaitsForAVideoModeChangeBeforePuttingTheCameraBack) {
+    Fixture f;
+    FakeCamera camera;
+    // The change stops the stream and waits this long for the camera to be idle again.
+    camera.flushFor = 1500ms;
+    const QByteArray usersChoice = camera.activePlatform;
+    SRTMonitor monitor(f.options(camera.port()));
+    monitor.setFrameHandler([](const auto&) {});
+    monitor.browse();
+    f.listCameras({kCamera});
+    ASSERT_TRUE(waitFor([&] { return monitor.cameraMode() && !monitor.videoModes().empty(); }))
+        << monitor.notice().toStdString();
+    const auto modes = monitor.videoModes();
+    const auto target =
+        std::find_if(modes.begin(), modes.end(), [](const auto& m) { return m.name == "1280x720p30"; });
+    ASSERT_NE(target, modes.end());
+
+    monitor.setVideoMode(*target);
+    ASSERT_TRUE(waitFor([&] { return camera.requests.contains("PUT livestreams/0/stop"); }));
+    monitor.disconnectCamera();
+    EXPECT_EQ(monitor.status(), SRTMonitor::Status::disconnecting);
+    ASSERT_TRUE(waitFor([&] { return monitor.status() == SRTMonitor::Status::ready; }))
+        << monitor.notice().toStdString();
+    // The change ran to its end, and only then was the user's choice put back.
+    EXPECT_EQ(camera.videoFormat, "1280x720p30") << camera.requests.join(", ").toStdString();
+    const auto changed = camera.requests.indexOf("PUT system/videoFormat");
+    ASSERT_GE(changed, 0);
+    EXPECT_LT(changed, camera.requests.lastIndexOf("PUT livestreams/0/activePlatform"));
+    EXPECT_EQ(camera.activePlatform, usersChoice);
+    EXPECT_FALSE(camera.started);
+    EXPECT_FALSE(monitor.error());
+    EXPECT_FALSE(monitor.cameraMode());
+}
+
+TEST(SRTMonitor, ASearchThatFindsNothingSaysSoAfterAWhile) {
+    Fixture f;
+    SRTMonitor::Options options = f.options(freeLoopbackPort());
+    options.searchPatience = 300ms;
+    SRTMonitor monitor(std::move(options));
+    const std::string searching =
+        "Ищу Blackmagic Camera в локальной сети. Откройте приложение на iPhone и включите HTTP Server.";
+    const std::string nobody = "Ни одна Blackmagic Camera не ответила. Проверьте, что приложение открыто на "
+                               "iPhone, HTTP Server включён, а телефон и этот компьютер в одной сети.";
+    monitor.browse();
+    f.listCameras({});
+    EXPECT_EQ(monitor.notice().toStdString(), searching);
+    ASSERT_TRUE(waitFor([&] { return monitor.notice().toStdString() == nobody; }))
+        << monitor.notice().toStdString();
+    // A new search starts patient again.
+    monitor.browse();
+    EXPECT_EQ(monitor.notice().toStdString(), searching);
+    monitor.close();
+    EXPECT_EQ(monitor.notice().toStdString(), searching);
+}
