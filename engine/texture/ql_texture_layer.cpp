@@ -3,6 +3,7 @@
 #include "core/pipeline/texture.h"
 #include "engine/texture/texture_video.h"
 #include "platform/log/log.h"
+#include "platform/picture/picture_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -150,6 +151,22 @@ void QLTextureLayer::makeBuiltin(int texture, std::uint64_t generation) {
 }
 
 void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
+    // PNG and JPEG go through the checked reader, whose time and memory are bounded; other formats
+    // through FFmpeg.
+    if (tavrilo::platform::isPngOrJpegFile(file)) {
+        std::string error;
+        const int sizes[] = {kMaxPictureSide};
+        std::optional<tavrilo::platform::RgbaPicture> picture;
+        if (const auto checked = tavrilo::platform::openPicture(file, error))
+            picture = std::move(tavrilo::platform::decodeScaled(*checked, sizes).front());
+        if (!picture) {
+            tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
+                                   file.string() + ": " +
+                                       (error.empty() ? "the picture does not decode" : error));
+            return failLoad(kPictureNotice, generation);
+        }
+        return installPicture(std::move(picture->bytes), picture->width, picture->height, generation);
+    }
     qlet::engine::TextureVideo picture;
     std::string error;
     double time = 0;
@@ -167,6 +184,11 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     if (!picture.convert(pixels.data(), std::size_t(width) * 4, width, height))
         return failLoad(kPictureNotice, generation);
+    installPicture(std::move(pixels), width, height, generation);
+}
+
+void QLTextureLayer::installPicture(std::vector<std::uint8_t> pixels, int width, int height,
+                                    std::uint64_t generation) {
     const int levels = gpu::fullMipLevelCount(width, height);
     TexturePtr texture = rgbaTexture(*device_, width, height, levels);
     if (!texture) return failLoad(kPictureNotice, generation);

@@ -84,6 +84,8 @@ private:
     void load(std::int64_t source, std::optional<std::filesystem::path> file, std::uint64_t generation);
     void makeBuiltin(int texture, std::uint64_t generation);
     void openPicture(const std::filesystem::path& file, std::uint64_t generation);
+    // Premultiplied RGBA pixels, uploaded with their mip chain and installed as one still frame.
+    void installPicture(std::vector<std::uint8_t> pixels, int width, int height, std::uint64_t generation);
     void openVideo(const std::filesystem::path& file, std::uint64_t generation);
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
                        std::uint64_t generation);

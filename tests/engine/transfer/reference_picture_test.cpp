@@ -220,7 +220,7 @@ TEST_F(ReferencePicture, BadFilesGiveNoPicture) {
     const fs::path large = write("large.png", png);
     fs::resize_file(large, kMaxPictureFileBytes + 1);
     EXPECT_FALSE(openImageSource(large, error));
-    EXPECT_EQ(error, "the file is too large for a reference picture");
+    EXPECT_EQ(error, "the file is too large for a picture");
 }
 
 // ---- samples and faces ----
