@@ -45,6 +45,8 @@ seed() {
 build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
     platform/encoding/json_nesting.cpp
 build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
+read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
+build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits}.cpp "${pictures[@]}"
 build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
 
@@ -52,6 +54,18 @@ seed "$out/seeds-transport_stream_fuzz" h264.ts -c:v libx264 -f mpegts
 seed "$out/seeds-transport_stream_fuzz" hevc.ts -c:v libx265 -x265-params log-level=error -f mpegts
 seed "$out/seeds-parameter_sets_fuzz" h264.264 -c:v libx264 -pix_fmt yuv420p10le -f h264
 seed "$out/seeds-parameter_sets_fuzz" hevc.265 -c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le -f hevc
+
+# The reference picture's seeds: the two hostile pictures (a PNG of 7.8 GB of zTXt text, a JPEG of
+# 10,000 progressive scans) and small ordinary pictures.
+picture_seeds="$out/seeds-reference_picture_fuzz"
+python3 scripts/hostile_pictures.py "$picture_seeds"
+if command -v ffmpeg >/dev/null; then
+    for file in small.png small.jpg; do
+        [[ -e "$picture_seeds/$file" ]] ||
+            ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=64x48 -frames:v 1 \
+                "$picture_seeds/$file" || true
+    done
+fi
 
 status=0
 run() { # name seed-folder [libFuzzer options...]
@@ -62,8 +76,8 @@ run() { # name seed-folder [libFuzzer options...]
     echo "== running $name for ${seconds}s =="
     # New inputs go to the work folder; the seeds stay as they are.
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$out/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$out/artifacts-$name/" -print_final_stats=1 "$@" \
+        "$out/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 "$@" \
+        -artifact_prefix="$out/artifacts-$name/" -print_final_stats=1 \
         "$work" "$seeds" > "$out/$name.log" 2>&1; then
         echo "fuzz: $name failed; see $out/$name.log and $out/artifacts-$name/"
         tail -n 40 "$out/$name.log"
@@ -77,4 +91,7 @@ run style_fuzz tests/fuzz/corpus/style -dict=tests/fuzz/style.dict
 run cube_fuzz tests/fuzz/corpus/cube -dict=tests/fuzz/cube.dict
 run transport_stream_fuzz "$out/seeds-transport_stream_fuzz"
 run parameter_sets_fuzz "$out/seeds-parameter_sets_fuzz"
+# Inputs large enough to hold the hostile pictures whole; the decoders' own bounds keep every run
+# far below these limits.
+run reference_picture_fuzz "$picture_seeds" -max_len=8388608 -rss_limit_mb=1024 -timeout=10
 exit $status

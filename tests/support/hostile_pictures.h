@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,30 +65,35 @@ inline std::vector<std::uint8_t> zTxtBombPng(int chunks = 990, std::size_t textB
 // A width × height grey progressive JPEG: one DC scan, then `scans` AC scans of 141 bytes each (their
 // data runs out at once, which the decoder reads as zeros, yet every scan walks every block).
 inline std::vector<std::uint8_t> manyScansJpeg(int scans = 10'000, int width = 10'000, int height = 10'000) {
-    using hostile::appendBigEndian;
-    std::vector<std::uint8_t> jpeg = {0xff, 0xd8};
+    std::vector<std::uint8_t> jpeg;
+    jpeg.reserve(200 + 141 * std::size_t(scans));
+    const auto put = [&](std::initializer_list<int> bytes) {
+        for (const int b : bytes)
+            jpeg.push_back(std::uint8_t(b));
+    };
+    const auto repeat = [&](std::size_t count, std::uint8_t value) {
+        jpeg.resize(jpeg.size() + count, value);
+    };
+    put({0xff, 0xd8});
     // Quantisation table 0: all ones.
-    jpeg.insert(jpeg.end(), {0xff, 0xdb, 0x00, 0x43, 0x00});
-    jpeg.insert(jpeg.end(), 64, 1);
+    put({0xff, 0xdb, 0x00, 0x43, 0x00});
+    repeat(64, 1);
     // Progressive frame: 8 bits, one component, no subsampling, table 0.
-    jpeg.insert(jpeg.end(), {0xff, 0xc2, 0x00, 0x0b, 0x08});
-    appendBigEndian(jpeg, std::uint32_t(height), 2);
-    appendBigEndian(jpeg, std::uint32_t(width), 2);
-    jpeg.insert(jpeg.end(), {0x01, 0x01, 0x11, 0x00});
+    put({0xff, 0xc2, 0x00, 0x0b, 0x08, height >> 8, height & 0xff, width >> 8, width & 0xff, 0x01, 0x01, 0x11,
+         0x00});
     // Huffman tables 0 (DC and AC): one 1-bit code for symbol 0 (DC difference 0; end of block).
-    for (const std::uint8_t tableClass : {std::uint8_t(0x00), std::uint8_t(0x10)}) {
-        jpeg.insert(jpeg.end(), {0xff, 0xc4, 0x00, 0x14, tableClass, 1});
-        jpeg.insert(jpeg.end(), 15, 0);
-        jpeg.push_back(0);
+    for (const int tableClass : {0x00, 0x10}) {
+        put({0xff, 0xc4, 0x00, 0x14, tableClass, 1});
+        repeat(16, 0);
     }
     // DC scan, then the AC scans: Ss = 1, Se = 63, Ah = Al = 0, and 131 bytes of zero bits.
-    jpeg.insert(jpeg.end(), {0xff, 0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00});
-    jpeg.insert(jpeg.end(), 16, 0);
+    put({0xff, 0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00});
+    repeat(16, 0);
     for (int i = 0; i < scans; ++i) {
-        jpeg.insert(jpeg.end(), {0xff, 0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x01, 0x3f, 0x00});
-        jpeg.insert(jpeg.end(), 131, 0);
+        put({0xff, 0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x01, 0x3f, 0x00});
+        repeat(131, 0);
     }
-    jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    put({0xff, 0xd9});
     return jpeg;
 }
 
