@@ -16,7 +16,8 @@ constexpr png_uint_32 kMaxSide = 1'000'000;
 void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* reader = static_cast<PngMemoryReader*>(png_get_io_ptr(png));
     if (reader->end - reader->position < length) {
-        reader->stoppedAtEnd = reader->finishing;
+        // Only the stop set by finishAt counts; the file's own end there means it is cut short.
+        reader->stoppedAtEnd = reader->finishing && reader->end < reader->bytes.size();
         png_error(png, "truncated");
     }
     std::memcpy(out, reader->bytes.data() + reader->position, length);

@@ -198,8 +198,11 @@ TEST(PngChunks, ImageDataGoingOnPastTheLastRowIsNotInflated) {
     const auto picture = decodeWhole(png);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->bytes, opaque(rgb));
-    // Cut inside the rows, it does not decode.
+    // Cut inside the rows, or just after them inside the image data, it does not decode.
     EXPECT_FALSE(decodeWhole(Bytes(png.begin(), png.begin() + 60)));
+    const Bytes small = tavrilo::test::encodePng(4, 2, 3, rgb);
+    EXPECT_TRUE(decodeWhole(small));
+    EXPECT_FALSE(decodeWhole(Bytes(small.begin(), small.end() - 12 - 4 - 2))); // IEND, CRC, 2 bytes
 }
 
 TEST(PictureFiles, AreKnownByTheirFirstBytesAndOnlyRegularFilesAreRead) {
