@@ -92,6 +92,7 @@ std::string importCheck(const fs::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as its child ends: a slow path takes minutes
     const fs::path folder = argc > 1
                                 ? fs::path(argv[1])
                                 : fs::temp_directory_path() / ("picture-bombs-" + std::to_string(::getpid()));
