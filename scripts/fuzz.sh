@@ -47,6 +47,8 @@ read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Network) -fPIC -lcrypt
 build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
     platform/encoding/json_nesting.cpp
 build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
+read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
+build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits}.cpp "${pictures[@]}"
 build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
 build camera_answers_fuzz app/network/blackmagic_stream_control.cpp platform/log/log.cpp "${qt[@]}"
@@ -72,6 +74,17 @@ large_seed "$out/seeds-camera_answers_fuzz" large-formats.json \
 large_seed "$out/seeds-camera_answers_fuzz" large-nested.json "'{\"status\":' + '[' * 100000 + ']' * 100000 + '}'"
 large_seed "$out/seeds-update_feed_fuzz" large-padded.json \
     "' ' * 3000000 + '{\"version\":\"2.0\",\"url\":\"https://example.org/x\"}'"
+# The reference picture's seeds: the two hostile pictures (a PNG of 7.8 GB of zTXt text, a JPEG of
+# 10,000 progressive scans) and small ordinary pictures.
+picture_seeds="$out/seeds-reference_picture_fuzz"
+python3 scripts/hostile_pictures.py "$picture_seeds"
+if command -v ffmpeg >/dev/null; then
+    for file in small.png small.jpg; do
+        [[ -e "$picture_seeds/$file" ]] ||
+            ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=64x48 -frames:v 1 \
+                "$picture_seeds/$file" || true
+    done
+fi
 
 status=0
 run() { # name seed-folder [libFuzzer options...]
@@ -82,8 +95,8 @@ run() { # name seed-folder [libFuzzer options...]
     echo "== running $name for ${seconds}s =="
     # New inputs go to the work folder; the seeds stay as they are.
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$out/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$out/artifacts-$name/" -print_final_stats=1 "$@" \
+        "$out/$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 "$@" \
+        -artifact_prefix="$out/artifacts-$name/" -print_final_stats=1 \
         "$work" "$seeds" > "$out/$name.log" 2>&1; then
         echo "fuzz: $name failed; see $out/$name.log and $out/artifacts-$name/"
         tail -n 40 "$out/$name.log"
@@ -101,4 +114,7 @@ run parameter_sets_fuzz "$out/seeds-parameter_sets_fuzz"
 large=(-max_len=4194304 -rss_limit_mb=1024)
 run camera_answers_fuzz "$out/seeds-camera_answers_fuzz" "${large[@]}"
 run update_feed_fuzz "$out/seeds-update_feed_fuzz" "${large[@]}"
+# Inputs large enough to hold the hostile pictures whole; the decoders' own bounds keep every run
+# far below these limits.
+run reference_picture_fuzz "$picture_seeds" -max_len=8388608 -rss_limit_mb=1024 -timeout=10
 exit $status

@@ -1,12 +1,12 @@
 #include "app/library/style_library.h"
 
-#include "app/library/picture_probe.h"
 #include "engine/style/ql_style_file.h"
 #include "platform/digest/sha256.h"
 #include "platform/encoding/base64.h"
 #include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
+#include "platform/picture/picture_reader.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/coll.h>
@@ -549,9 +549,10 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
                 warnings.push_back("texture: the name \u201c" + name +
                                    "\u201d is not a usable picture file name; "
                                    "the picture was left out");
-            } else if (!isPicture(*bytes)) {
+            } else if (std::string problem; !platform::inspectPicture(*bytes, problem)) {
                 warnings.push_back("texture: the embedded data of \u201c" + name +
-                                   "\u201d is not a PNG or JPEG picture and was left out");
+                                   "\u201d is not a usable PNG or JPEG picture (" + problem +
+                                   ") and was left out");
             } else {
                 LibraryResult<std::string> stored = storeTexture(*bytes, extensionOf(name));
                 if (stored)

@@ -2,8 +2,8 @@
 // keeps the proposal and the values it replaced, applies it at the chosen strength and undoes it.
 #include "app/model/app_model.h"
 #include "app/model/engine_texts.h"
+#include "platform/picture/picture_reader.h"
 
-#include <QImageReader>
 #include <QThreadPool>
 
 #include <cmath>
@@ -15,21 +15,18 @@ namespace tavrilo {
 namespace {
 
 // The picture at `file` scaled down to fit the section's box; a null image when it does not open.
-// Large pictures are decoded at the reduced size where the format allows it, and a picture too large
-// for the reader's memory limit stays unread.
+// The same checked reader as the transfer's: bounded memory and time whatever the file holds.
 QImage readScaledPicture(const fs::path& file) {
-    QImageReader reader(QString::fromStdString(file.string()));
-    reader.setAutoTransform(true);
-    const QSize box(AppModel::kReferencePictureWidth, AppModel::kReferencePictureHeight);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    if (image.isNull()) return {};
-    // A reader that could not tell the size beforehand gives the whole picture.
-    if (image.width() > box.width() || image.height() > box.height())
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    std::string error;
+    const std::optional<platform::CheckedPicture> picture = platform::openPicture(file, error);
+    if (!picture) return {};
+    const int sizes[] = {
+        platform::sideToFit(*picture, AppModel::kReferencePictureWidth, AppModel::kReferencePictureHeight)};
+    std::optional<platform::RgbaPicture> scaled = std::move(platform::decodeScaled(*picture, sizes).front());
+    if (!scaled) return {};
+    return QImage(scaled->bytes.data(), scaled->width, scaled->height, qsizetype(scaled->width) * 4,
+                  QImage::Format_RGBA8888_Premultiplied)
+        .copy();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "engine/texture/picture_profile.h"
 #include "engine/texture/texture_video.h"
 #include "platform/log/log.h"
-#include "platform/picture/orientation.h"
+#include "platform/picture/picture_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -152,6 +152,24 @@ void QLTextureLayer::makeBuiltin(int texture, std::uint64_t generation) {
 }
 
 void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
+    // PNG and JPEG go through the checked reader, whose time and memory are bounded; other formats
+    // through FFmpeg.
+    if (tavrilo::platform::isPngOrJpegFile(file)) {
+        std::string error;
+        const int sizes[] = {kMaxPictureSide};
+        std::optional<tavrilo::platform::RgbaPicture> picture;
+        const std::optional<tavrilo::platform::CheckedPicture> checked =
+            tavrilo::platform::openPicture(file, error);
+        if (checked) picture = std::move(tavrilo::platform::decodeScaled(*checked, sizes).front());
+        if (!picture) {
+            tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
+                                   file.string() + ": " +
+                                       (error.empty() ? "the picture does not decode" : error));
+            return failLoad(kPictureNotice, generation);
+        }
+        return installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width,
+                              picture->height, generation);
+    }
     qlet::engine::TextureVideo picture;
     std::string error;
     double time = 0;
@@ -169,12 +187,15 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     if (!picture.convert(pixels.data(), std::size_t(width) * 4, width, height))
         return failLoad(kPictureNotice, generation);
-    // Shown as the file means it: in sRGB, and turned upright. A profile that does not work leaves
-    // the colours as they are.
-    if (std::string problem; !qlet::engine::convertProfileToSrgb(pixels, picture.colourProfile(), problem))
+    installPicture(std::move(pixels), picture.colourProfile(), file, width, height, generation);
+}
+
+void QLTextureLayer::installPicture(std::vector<std::uint8_t> pixels, std::span<const std::uint8_t> profile,
+                                    const fs::path& file, int width, int height, std::uint64_t generation) {
+    // Shown in sRGB as the file means it; a profile that does not work leaves the colours as they are.
+    if (std::string problem; !qlet::engine::convertProfileToSrgb(pixels, profile, problem))
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                                file.string() + ": " + problem + "; its colours are taken as sRGB");
-    tavrilo::platform::orientPixels(pixels, width, height, 4, tavrilo::platform::fileOrientation(file));
     const int levels = gpu::fullMipLevelCount(width, height);
     TexturePtr texture = rgbaTexture(*device_, width, height, levels);
     if (!texture) return failLoad(kPictureNotice, generation);

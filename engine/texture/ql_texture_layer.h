@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -84,6 +85,10 @@ private:
     void load(std::int64_t source, std::optional<std::filesystem::path> file, std::uint64_t generation);
     void makeBuiltin(int texture, std::uint64_t generation);
     void openPicture(const std::filesystem::path& file, std::uint64_t generation);
+    // Premultiplied RGBA pixels, uploaded with their mip chain and installed as one still frame.
+    // Converts the pixels (premultiplied RGBA) to sRGB through the file's colour profile and shows them.
+    void installPicture(std::vector<std::uint8_t> pixels, std::span<const std::uint8_t> profile,
+                        const std::filesystem::path& file, int width, int height, std::uint64_t generation);
     void openVideo(const std::filesystem::path& file, std::uint64_t generation);
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
                        std::uint64_t generation);

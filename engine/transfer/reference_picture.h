@@ -1,10 +1,11 @@
-// The reference picture of style transfer: a PNG or JPEG file read with libpng and libjpeg-turbo,
+// The reference picture of style transfer: a PNG or JPEG file read by the checked picture reader,
 // scaled down by area averaging with the file's orientation applied, its faces found by the face
 // detector, its pixels decoded to linear light, and a small JPEG thumbnail of it in base64.
 #pragma once
 
 #include "core/analysis/style_transfer.h"
 #include "engine/neural/neural_model.h"
+#include "platform/picture/picture_reader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,12 +17,11 @@
 
 namespace qlet::transfer {
 
-// Files and pictures above these are refused from their size and header, before anything is
-// decoded: a picture's decoding time grows with its pixels, and a small file may claim a huge one.
-inline constexpr std::uintmax_t kMaxPictureFileBytes = 256u << 20;
-inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
-// An interlaced PNG is decoded whole (4 bytes per pixel) rather than row by row.
-inline constexpr std::uint64_t kMaxInterlacedPixels = 16'000'000;
+// A file opened and its header checked by the checked picture reader; nothing decoded yet.
+using ImageSource = tavrilo::platform::CheckedPicture;
+using tavrilo::platform::kMaxInterlacedPixels;
+using tavrilo::platform::kMaxPictureFileBytes;
+using tavrilo::platform::kMaxPicturePixels;
 
 // 8-bit sRGB, three bytes per pixel, rows from the top.
 struct RgbPicture {
@@ -30,17 +30,8 @@ struct RgbPicture {
     std::vector<std::uint8_t> bytes;
 };
 
-// A picture file opened and its header checked; nothing decoded yet.
-struct ImageSource {
-    enum class Kind { Png, Jpeg };
-    Kind kind = Kind::Png;
-    std::vector<std::uint8_t> bytes;
-    std::int32_t width = 0; // as stored, before the orientation
-    std::int32_t height = 0;
-    int orientation = 1; // EXIF orientation 1..8
-};
-
-// Nothing, with an English reason, when the file cannot be read, is not a PNG or JPEG, or is too large.
+// Nothing, with an English reason, when the file cannot be read, is not a PNG or JPEG, or breaks one
+// of the reader's limits (size, pixels, scans).
 std::optional<ImageSource> openImageSource(const std::filesystem::path& file, std::string& error);
 
 // The picture with its longer side at most each of `sizes` (never enlarged), each pixel the average of

@@ -1,10 +1,9 @@
-// The EXIF orientation of a picture: read from the file's headers or from an EXIF block, and applied
+// The EXIF orientation of a picture: read from an EXIF block, and applied
 // to decoded pixels, so a phone photo stored on its side is seen upright.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace tavrilo::platform {
@@ -12,10 +11,6 @@ namespace tavrilo::platform {
 // The orientation tag (0x0112) of IFD0 of a TIFF-structured EXIF block (the part after "Exif\0\0");
 // 1 when there is none, it is not 1..8 or the block is broken.
 int exifOrientation(const std::uint8_t* tiff, std::size_t size);
-
-// The EXIF orientation 1..8 of a JPEG (APP1 "Exif") or PNG (eXIf chunk) file; 1 when the file has
-// none or cannot be read. Reads only the headers before the picture data.
-int fileOrientation(const std::filesystem::path& file);
 
 // Turns and mirrors `pixels` (width × height pixels of `channels` bytes, rows top to bottom) from how
 // they are stored to how they are seen; orientations 5 to 8 swap width and height, 1 keeps them.

@@ -1,13 +1,25 @@
 #include "platform/picture/png_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavrilo::platform {
 namespace {
 
+// Room for the deflate stream's end after the last row, and for its framing.
+constexpr std::size_t kTailBytes = 64 << 10;
+// The largest ancillary chunk kept (an ICC profile) and how many are kept.
+constexpr png_alloc_size_t kChunkBytes = 4 << 20;
+constexpr png_uint_32 kChunkCount = 32;
+constexpr png_uint_32 kMaxSide = 1'000'000;
+
 void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* reader = static_cast<PngMemoryReader*>(png_get_io_ptr(png));
-    if (reader->bytes.size() - reader->position < length) png_error(png, "truncated");
+    if (reader->end - reader->position < length) {
+        // Only the stop set by finishAt counts; the file's own end there means it is cut short.
+        reader->stoppedAtEnd = reader->finishing && reader->end < reader->bytes.size();
+        png_error(png, "truncated");
+    }
     std::memcpy(out, reader->bytes.data() + reader->position, length);
     reader->position += length;
 }
@@ -15,14 +27,28 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 void silentPngWarning(png_structp, png_const_charp) {}
 void pngFailure(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// The chunks the readers use: the orientation and the colour profile.
+constexpr png_byte kKeptChunks[] = {'e', 'X', 'I', 'f', '\0', 'i', 'C', 'C', 'P', '\0'};
+
 } // namespace
 
-PngMemoryReader::PngMemoryReader(std::span<const std::uint8_t> data) : bytes(data) {
+PngMemoryReader::PngMemoryReader(std::span<const std::uint8_t> data) : bytes(data), end(data.size()) {
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailure, silentPngWarning);
     if (png) info = png_create_info_struct(png);
-    if (info) png_set_read_fn(png, this, readFromMemory);
+    if (!info) return;
+    png_set_read_fn(png, this, readFromMemory);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kKeptChunks, 2);
+    png_set_chunk_cache_max(png, kChunkCount);
+    png_set_chunk_malloc_max(png, kChunkBytes);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
 }
 
 PngMemoryReader::~PngMemoryReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+
+void PngMemoryReader::finishAt(std::size_t rowBytes) {
+    end = std::min(bytes.size(), position + rowBytes + kTailBytes);
+    finishing = true;
+}
 
 } // namespace tavrilo::platform

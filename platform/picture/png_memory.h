@@ -11,6 +11,9 @@ namespace tavrilo::platform {
 // A libpng read struct that reads straight from bytes in memory. Warnings are dropped; any error,
 // a short read included, jumps to png_jmpbuf(png), so the caller sets that jump point before the
 // first read and makes every object it needs afterwards before it, too.
+//
+// Text and every other ancillary chunk but eXIf and iCCP are skipped unread: a few megabytes of
+// compressed text inflate to gigabytes. What is kept is bounded by libpng's chunk limits.
 struct PngMemoryReader {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -23,9 +26,17 @@ struct PngMemoryReader {
     // False when libpng could not set itself up; nothing else may then be called.
     bool ready() const { return png && info; }
 
+    // Called before the last row is read: after that row libpng drains the rest of the image data
+    // stream, which a hostile file makes inflate for minutes. Reading then stops a little past the
+    // row's own data; stoppedAtEnd tells the caller that the jump came from there, with the row whole.
+    void finishAt(std::size_t rowBytes);
+    bool stoppedAtEnd = false;
+
     // libpng keeps a pointer to these for its read callback.
     std::span<const std::uint8_t> bytes;
     std::size_t position = 0;
+    std::size_t end = 0;
+    bool finishing = false;
 };
 
 } // namespace tavrilo::platform

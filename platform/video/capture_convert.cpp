@@ -1,5 +1,7 @@
 #include "platform/video/capture_convert.h"
 
+#include "platform/picture/jpeg_limits.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -102,12 +104,13 @@ JpegOutcome decodeJpegCore(const std::uint8_t* data, std::size_t size, PixelBuff
                            int* jpegWidth, int* jpegHeight) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
+    JpegScanGuard scans;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jpegErrorExit;
     errors.manager.emit_message = jpegQuiet;
     errors.message[0] = '\0';
     if (setjmp(errors.jump)) {
-        std::strncpy(message, errors.message, JMSG_LENGTH_MAX);
+        std::strncpy(message, scans.exceeded ? "too many scans" : errors.message, JMSG_LENGTH_MAX);
         jpeg_destroy_decompress(&info);
         return JpegOutcome::failed;
     }
@@ -126,6 +129,8 @@ JpegOutcome decodeJpegCore(const std::uint8_t* data, std::size_t size, PixelBuff
         return JpegOutcome::unsupported;
     }
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_YCbCr;
+    // A frame of many progressive scans would hold up the camera's delivery for seconds each.
+    scans.attach(info, jpegScanLimit(info.image_width, info.image_height));
     // Plain replication, so that averaging a 2x2 block gives back the stored 4:2:0 sample.
     info.do_fancy_upsampling = FALSE;
     info.dct_method = JDCT_ISLOW;

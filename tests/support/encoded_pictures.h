@@ -36,6 +36,7 @@ struct JpegSettings {
     // The luma sampling factors of a colour picture; 0: libjpeg's (2 × 2, 4:2:0 chroma).
     int lumaHorizontal = 0, lumaVertical = 0;
     std::vector<std::uint8_t> app1; // an APP1 block (EXIF), written when not empty
+    bool progressive = false;       // libjpeg's standard progressive scans
 };
 
 // `pixels`: width × height × components bytes in the settings' colour space, rows top to bottom.
@@ -58,6 +59,7 @@ inline std::vector<std::uint8_t> encodeJpeg(int width, int height, const std::ve
         info.comp_info[0].h_samp_factor = settings.lumaHorizontal;
         info.comp_info[0].v_samp_factor = settings.lumaVertical;
     }
+    if (settings.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (!settings.app1.empty())
         jpeg_write_marker(&info, JPEG_APP0 + 1, settings.app1.data(), unsigned(settings.app1.size()));

@@ -6,6 +6,8 @@
 #include "platform/encoding/base64.h"
 #include "tests/app/library/library_fixture.h"
 #include "tests/app/library/pictures.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/hostile_pictures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -277,8 +279,28 @@ INSTANTIATE_TEST_SUITE_P(
                       EmbeddedCase{"truncatedPng", platform::base64Encode(truncatedPng())},
                       EmbeddedCase{"badJpegHeader",
                                    platform::base64Encode(std::string_view("\xff\xd8\xff\x00\x01", 5))},
+                      EmbeddedCase{"tenThousandScans", platform::base64Encode(test::manyScansJpeg())},
                       EmbeddedCase{"notBase64", "!!!notbase64!!!"}, EmbeddedCase{"lineBreaks", "iVBO\nRw0K"},
                       EmbeddedCase{"oversized", std::string((32u << 20) / 3 * 4 + 8, 'A')}));
+
+TEST_F(ImportExportTest, AnEmbeddedPictureWithGigabytesOfTextIsCheckedWithinAMemoryBoundAndStored) {
+    const fs::path file = writeOutside(
+        "style.json",
+        styleWith("Text", {{"texture",
+                            {{"file", "text.png"}, {"data", platform::base64Encode(test::zTxtBombPng())}}}}));
+    const auto outcome = test::runInChild(
+        [&] {
+            const auto imported = library().importFile(file);
+            if (!imported || !imported.value.warnings.empty()) return 1;
+            const auto look = QLStyleFile::lookOfStyleJSON(readText(imported.value.url));
+            return look && !look->textureFile.empty() && look->textureData.empty() ? 0 : 2;
+        },
+        std::size_t(2) << 30);
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_LT(outcome.addedKilobytes, 256 * 1024);
+    EXPECT_TRUE(fs::exists(library().textureDirectory()));
+}
 
 TEST_F(ImportExportTest, ATextureFileBesideTheStyleIsStoredAndNamed) {
     const std::string jpeg = asText(test::makeJpeg(8, 4));

@@ -6,6 +6,8 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/video/capture_fake.h"
 #include "tests/support/app_model_fixture.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/hostile_pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -407,6 +409,36 @@ private slots:
         expectValue("saturation", 12);
         QTest::qWait(200);
         QVERIFY(!model.hasReferenceImage());
+    }
+
+    // Both the transfer and the section's preview read the picture.
+    void hostileReferencesAreReadWithinAMemoryBound_data() {
+        const auto bytes = [](const std::vector<std::uint8_t>& file) {
+            return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+        };
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("7.8 GB of zTXt text") << bytes(zTxtBombPng()) << true;
+        QTest::newRow("10,000 progressive scans") << bytes(manyScansJpeg()) << false;
+    }
+    void hostileReferencesAreReadWithinAMemoryBound() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, reads);
+        AppModel& model = startModel();
+        startCamera();
+        const PeakMemory peak;
+        model.transferStyle(writeBytes("reference", bytes));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isTransferRunning(), kDeadlineMs);
+        if (reads) {
+            QVERIFY2(model.canUndoTransfer(), qPrintable(model.transferSummary()));
+            QTRY_VERIFY_WITH_TIMEOUT(model.hasReferenceImage(), kDeadlineMs);
+            QCOMPARE(model.referenceImage().size(), QSize(16, 16));
+        } else {
+            QCOMPARE(model.transferSummary(), u8("Картинка не открылась"));
+            QTest::qWait(200);
+            QVERIFY(!model.hasReferenceImage());
+        }
+        QVERIFY2(peak.addedKilobytes() < 256 * 1024, qPrintable(QString::number(peak.addedKilobytes())));
     }
 };
 

@@ -1,5 +1,8 @@
 #include "engine/texture/ql_texture_layer.h"
 
+#include "tests/support/bounded_child.h"
+#include "tests/support/hostile_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -147,6 +150,28 @@ TEST_F(TextureLayer, APictureIsOneMipmappedFrame) {
         EXPECT_NEAR(texel.z * 255.0f, 0x99, 0.51f);
         EXPECT_EQ(texel.w, 1.0f);
     }
+}
+
+TEST_F(TextureLayer, HostilePicturesAreReadWithinAMemoryBoundOrRefused) {
+    const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return folder / name;
+    };
+    const fs::path text = write("text-bomb.png", tavrilo::test::zTxtBombPng());
+    const fs::path scans = write("many-scans.jpg", tavrilo::test::manyScansJpeg());
+    const tavrilo::test::PeakMemory peak;
+    // 7.8 GB of zTXt text around a 16 × 16 picture: the text is skipped, the picture shown.
+    layer.setSource(5, text);
+    const auto texture = at(0);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 16);
+    EXPECT_EQ(texture->height(), 16);
+    // 10,000 progressive scans over 10,000 × 10,000 pixels: refused with the picture's notice.
+    layer.setSource(5, scans);
+    EXPECT_FALSE(at(0));
+    EXPECT_EQ(layer.notice(), std::optional<std::string>(QLTextureLayer::kPictureNotice));
+    EXPECT_LT(peak.addedKilobytes(), 256 * 1024);
 }
 
 struct BadSource {

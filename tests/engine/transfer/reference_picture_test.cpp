@@ -5,7 +5,9 @@
 #include "engine/neural/onnx_model.h"
 #include "platform/encoding/base64.h"
 #include "platform/files/files.h"
+#include "tests/support/bounded_child.h"
 #include "tests/support/encoded_pictures.h"
+#include "tests/support/hostile_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +222,34 @@ TEST_F(ReferencePicture, BadFilesGiveNoPicture) {
     const fs::path large = write("large.png", png);
     fs::resize_file(large, kMaxPictureFileBytes + 1);
     EXPECT_FALSE(openImageSource(large, error));
-    EXPECT_EQ(error, "the file is too large for a reference picture");
+    EXPECT_EQ(error, "the file is too large for a picture");
+}
+
+TEST_F(ReferencePicture, HostilePicturesAreReadWithinAMemoryBoundOrRefused) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool reads;
+    };
+    const Case cases[] = {{"text-bomb.png", tavrilo::test::zTxtBombPng(), true},
+                          {"many-scans.jpg", tavrilo::test::manyScansJpeg(), false}};
+    for (const Case& c : cases) {
+        const fs::path file = write(c.name, c.bytes);
+        // As the transfer reads it: the reference and the thumbnail from one decoding.
+        const auto outcome = tavrilo::test::runInChild(
+            [&] {
+                std::string error;
+                const auto source = openImageSource(file, error);
+                if (!source) return 1;
+                const int sizes[] = {512, 128};
+                const auto pictures = createScaledImages(*source, sizes);
+                return pictures[0] && pictures[0]->width == 16 && pictures[0]->height == 16 ? 0 : 2;
+            },
+            std::size_t(2) << 30);
+        ASSERT_TRUE(outcome.exited) << c.name;
+        EXPECT_EQ(outcome.status, c.reads ? 0 : 1) << c.name;
+        EXPECT_LT(outcome.addedKilobytes, 256 * 1024) << c.name;
+    }
 }
 
 // ---- samples and faces ----

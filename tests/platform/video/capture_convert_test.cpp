@@ -2,6 +2,7 @@
 
 #include "tests/platform/video/capture_support.h"
 #include "tests/support/encoded_pictures.h"
+#include "tests/support/hostile_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,17 @@ TEST(JpegDecoding, BrokenFramesFailWithASentence) {
     EXPECT_NE(error.find("32x16"), std::string::npos) << error;
 
     EXPECT_FALSE(decodeJpegTo420(nullptr, 0, *target, error));
+}
+
+TEST(JpegDecoding, AFrameOfTooManyProgressiveScansIsRefused) {
+    // Every scan walks the whole frame; 256 scans are allowed at this size.
+    auto target = makeTarget(640, 480, kPixelFormat420f);
+    std::string error;
+    const auto many = tavrilo::test::manyScansJpeg(300, 640, 480);
+    EXPECT_FALSE(decodeJpegTo420(many.data(), many.size(), *target, error));
+    EXPECT_EQ(error, "capture: JPEG frame not decoded: too many scans");
+    const auto few = tavrilo::test::manyScansJpeg(100, 640, 480);
+    EXPECT_TRUE(decodeJpegTo420(few.data(), few.size(), *target, error)) << error;
 }
 
 } // namespace

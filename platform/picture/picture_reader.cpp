@@ -1,0 +1,451 @@
+#include "platform/picture/picture_reader.h"
+
+#include "platform/picture/jpeg_limits.h"
+#include "platform/picture/orientation.h"
+#include "platform/picture/png_memory.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace tavrilo::platform {
+
+namespace {
+
+// libjpeg's working memory for one picture (a progressive JPEG keeps all its coefficients).
+constexpr long kJpegMemoryLimit = 512L << 20;
+
+// ---- area averaging ----
+
+constexpr int kChannels = 4;
+
+// One axis of the reduction: each source pixel covers [i, i + 1) and lands on at most two target
+// pixels, since the target is never larger.
+struct AxisWeights {
+    std::vector<std::int32_t> first; // the target pixel the source pixel starts in
+    std::vector<float> share;        // of the source pixel that goes to it; the rest to the next
+    std::vector<float> total;        // the weight each target pixel gathers
+
+    AxisWeights(int source, int target)
+        : first(std::size_t(source)), share(std::size_t(source)), total(std::size_t(target), 0.0f) {
+        const double scale = double(source) / double(target);
+        for (int i = 0; i < source; ++i) {
+            int j = std::min(int(std::floor(double(i) / scale)), target - 1);
+            const double border = double(j + 1) * scale;
+            const double inFirst = j + 1 < target ? std::clamp(border - double(i), 0.0, 1.0) : 1.0;
+            first[std::size_t(i)] = j;
+            share[std::size_t(i)] = float(inFirst);
+            total[std::size_t(j)] += float(inFirst);
+            if (inFirst < 1.0) total[std::size_t(j + 1)] += float(1.0 - inFirst);
+        }
+    }
+};
+
+// Sums source rows into target rows as they arrive; only the two target rows a source row can touch
+// are kept as sums, so the memory is the target picture and not more.
+class AreaScaler {
+public:
+    AreaScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
+        : width_(targetWidth), height_(targetHeight), columns_(sourceWidth, targetWidth),
+          rows_(sourceHeight, targetHeight), row_(stride()), sums_(2 * stride()),
+          out_(stride() * std::size_t(targetHeight)) {}
+
+    // Source rows in order, premultiplied RGBA.
+    void addRow(const std::uint8_t* rgba) {
+        std::fill(row_.begin(), row_.end(), 0.0f);
+        const std::size_t sourceWidth = columns_.first.size();
+        for (std::size_t i = 0; i < sourceWidth; ++i) {
+            const std::size_t j = std::size_t(columns_.first[i]);
+            const float w = columns_.share[i];
+            for (std::size_t c = 0; c < kChannels; ++c) {
+                const float v = float(rgba[kChannels * i + c]);
+                row_[kChannels * j + c] += w * v;
+                if (w < 1.0f) row_[kChannels * (j + 1) + c] += (1.0f - w) * v;
+            }
+        }
+        const int k = rows_.first[std::size_t(y_)];
+        while (base_ < k)
+            flush();
+        const float w = rows_.share[std::size_t(y_)];
+        const std::size_t n = stride();
+        for (std::size_t i = 0; i < n; ++i) {
+            sums_[i] += w * row_[i];
+            if (w < 1.0f) sums_[n + i] += (1.0f - w) * row_[i];
+        }
+        ++y_;
+    }
+
+    RgbaPicture finish() {
+        while (base_ < height_)
+            flush();
+        return {width_, height_, std::move(out_)};
+    }
+
+private:
+    std::size_t stride() const { return std::size_t(width_) * kChannels; }
+
+    // Target row base_ is complete: write it out and move the window down one row.
+    void flush() {
+        const std::size_t n = stride();
+        std::uint8_t* out = out_.data() + std::size_t(base_) * n;
+        const float rowWeight = rows_.total[std::size_t(base_)];
+        for (std::size_t x = 0; x < std::size_t(width_); ++x) {
+            const float weight = rowWeight * columns_.total[x];
+            for (std::size_t c = 0; c < kChannels; ++c) {
+                const std::size_t at = kChannels * x + c;
+                out[at] = std::uint8_t(std::clamp(std::lround(sums_[at] / weight), 0L, 255L));
+            }
+        }
+        std::copy(sums_.begin() + std::ptrdiff_t(n), sums_.end(), sums_.begin());
+        std::fill(sums_.begin() + std::ptrdiff_t(n), sums_.end(), 0.0f);
+        ++base_;
+    }
+
+    int width_;
+    int height_;
+    AxisWeights columns_;
+    AxisWeights rows_;
+    std::vector<float> row_;
+    std::vector<float> sums_; // target rows base_ and base_ + 1
+    std::vector<std::uint8_t> out_;
+    int y_ = 0;
+    int base_ = 0;
+};
+
+// Where each size's scaler gets its rows.
+struct Scalers {
+    std::vector<std::optional<AreaScaler>> each;
+
+    Scalers(int width, int height, std::span<const int> sizes) {
+        for (const int size : sizes) {
+            if (size <= 0) {
+                each.emplace_back();
+                continue;
+            }
+            const int longer = std::max(width, height);
+            int w = width, h = height;
+            if (longer > size) {
+                w = std::max(1, int(std::lround(double(width) * size / longer)));
+                h = std::max(1, int(std::lround(double(height) * size / longer)));
+            }
+            each.emplace_back(std::in_place, width, height, w, h);
+        }
+    }
+    void addRow(const std::uint8_t* rgba) {
+        for (auto& scaler : each)
+            if (scaler) scaler->addRow(rgba);
+    }
+};
+
+// Straight alpha to premultiplied, in place, as drawing into a premultiplied bitmap would.
+void premultiply(std::uint8_t* rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const unsigned a = rgba[4 * i + 3];
+        if (a == 255) continue;
+        for (std::size_t c = 0; c < 3; ++c)
+            rgba[4 * i + c] = std::uint8_t((rgba[4 * i + c] * a + 127) / 255);
+    }
+}
+
+bool isPngStart(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
+bool isJpegStart(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced, std::string& error) {
+    if (width * height > (interlaced ? kMaxInterlacedPixels : kMaxPicturePixels)) {
+        error = "the picture has too many pixels";
+        return false;
+    }
+    return true;
+}
+
+// ---- PNG ----
+
+bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
+    PngMemoryReader reader(bytes);
+    if (!reader.ready()) return false;
+    if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+    png_read_info(reader.png, reader.info);
+    const png_uint_32 width = png_get_image_width(reader.png, reader.info);
+    const png_uint_32 height = png_get_image_height(reader.png, reader.info);
+    png_bytep exif = nullptr;
+    png_uint_32 exifSize = 0;
+    if (png_get_eXIf_1(reader.png, reader.info, &exifSize, &exif) != 0 && exif)
+        picture.orientation = exifOrientation(exif, exifSize);
+    png_charp profileName = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileSize = 0;
+    if (png_get_iCCP(reader.png, reader.info, &profileName, &compression, &profile, &profileSize) != 0 &&
+        profile)
+        picture.colourProfile.assign(profile, profile + profileSize);
+    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
+    picture.width = std::int32_t(width);
+    picture.height = std::int32_t(height);
+    const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
+    if (!withinPixelLimit(width, height, interlaced, error)) return false;
+    return true;
+}
+
+bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
+    PngMemoryReader reader(picture.bytes);
+    if (!reader.ready()) return false;
+    const std::size_t width = std::size_t(picture.width);
+    // Everything the decoding touches exists before the jump point: a failure jumps over no destructor.
+    std::vector<std::uint8_t> row(width * 4), whole;
+    std::vector<png_bytep> rows;
+    std::string error;
+    const std::size_t height = std::size_t(picture.height);
+    const auto deliver = [&](std::uint8_t* pixels) {
+        premultiply(pixels, width);
+        scalers.addRow(pixels);
+    };
+    if (setjmp(png_jmpbuf(reader.png)) != 0) {
+        // Stopped after the last row was complete (see finishAt): the picture is whole.
+        if (!reader.stoppedAtEnd) return false;
+        if (rows.empty())
+            deliver(row.data());
+        else
+            for (png_bytep r : rows)
+                deliver(r);
+        return true;
+    }
+    png_read_info(reader.png, reader.info);
+    const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
+    if (png_get_image_width(reader.png, reader.info) != width ||
+        png_get_image_height(reader.png, reader.info) != png_uint_32(height) ||
+        !withinPixelLimit(width, height, interlaced, error))
+        return false;
+    png_set_expand(reader.png);
+    png_set_scale_16(reader.png);
+    png_set_gray_to_rgb(reader.png);
+    png_set_add_alpha(reader.png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(reader.png);
+    png_read_update_info(reader.png, reader.info);
+    if (png_get_channels(reader.png, reader.info) != 4 ||
+        png_get_rowbytes(reader.png, reader.info) != width * 4)
+        return false;
+    if (passes == 1) {
+        for (std::size_t y = 0; y < height; ++y) {
+            if (y + 1 == height) reader.finishAt(width * 4);
+            png_read_row(reader.png, row.data(), nullptr);
+            deliver(row.data());
+        }
+        return true;
+    }
+    // Every pass touches every row, so the rows are only whole after the last.
+    whole.resize(width * 4 * height);
+    rows.resize(height);
+    for (std::size_t y = 0; y < height; ++y)
+        rows[y] = whole.data() + y * width * 4;
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::size_t y = 0; y < height; ++y) {
+            if (pass + 1 == passes && y + 1 == height) reader.finishAt(width * 4);
+            png_read_row(reader.png, rows[y], nullptr);
+        }
+    for (png_bytep r : rows)
+        deliver(r);
+    return true;
+}
+
+// ---- JPEG ----
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool truncated = false;
+};
+
+void jpegFailure(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+// Warnings are silent, except that a picture cut short counts as not opening.
+void jpegMessage(j_common_ptr info, int level) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    if (level < 0 && error->manager.msg_code == JWRN_JPEG_EOF) error->truncated = true;
+}
+
+struct JpegReader {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+
+    JpegReader() {
+        info.err = jpeg_std_error(&error.manager);
+        error.manager.error_exit = jpegFailure;
+        error.manager.emit_message = jpegMessage;
+    }
+    ~JpegReader() { jpeg_destroy_decompress(&info); }
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+};
+
+bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
+    JpegReader reader;
+    if (setjmp(reader.error.jump) != 0) return false;
+    jpeg_create_decompress(&reader.info);
+    reader.info.mem->max_memory_to_use = kJpegMemoryLimit;
+    jpeg_mem_src(&reader.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&reader.info, JPEG_APP0 + 1, 0xffff);
+    jpeg_save_markers(&reader.info, JPEG_APP0 + 2, 0xffff); // ICC profile pieces
+    if (jpeg_read_header(&reader.info, TRUE) != JPEG_HEADER_OK) return false;
+    for (jpeg_saved_marker_ptr m = reader.info.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && m->data_length > 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
+            picture.orientation = exifOrientation(m->data + 6, m->data_length - 6);
+            break;
+        }
+    JOCTET* profile = nullptr;
+    unsigned int profileSize = 0;
+    if (jpeg_read_icc_profile(&reader.info, &profile, &profileSize) && profile) {
+        picture.colourProfile.assign(profile, profile + profileSize);
+        std::free(profile);
+    }
+    const JDIMENSION width = reader.info.image_width, height = reader.info.image_height;
+    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
+    picture.width = std::int32_t(width);
+    picture.height = std::int32_t(height);
+    if (!withinPixelLimit(width, height, false, error)) return false;
+    if (countJpegScans(bytes, jpegScanLimit(width, height)) > jpegScanLimit(width, height)) {
+        error = "the picture has too many scans";
+        return false;
+    }
+    return true;
+}
+
+bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers) {
+    JpegReader reader;
+    JpegScanGuard guard;
+    const std::size_t width = std::size_t(picture.width);
+    std::vector<std::uint8_t> row(width * 4);
+    std::string error;
+    if (setjmp(reader.error.jump) != 0) return false;
+    jpeg_create_decompress(&reader.info);
+    reader.info.mem->max_memory_to_use = kJpegMemoryLimit;
+    jpeg_mem_src(&reader.info, picture.bytes.data(), static_cast<unsigned long>(picture.bytes.size()));
+    if (jpeg_read_header(&reader.info, TRUE) != JPEG_HEADER_OK) return false;
+    if (reader.info.image_width != width || reader.info.image_height != JDIMENSION(picture.height) ||
+        !withinPixelLimit(width, std::uint64_t(picture.height), false, error))
+        return false;
+    guard.attach(reader.info, jpegScanLimit(picture.width, picture.height));
+    // CMYK as Adobe writes it (inverted) is turned to RGB here; everything else by the library.
+    const bool cmyk = reader.info.jpeg_color_space == JCS_CMYK || reader.info.jpeg_color_space == JCS_YCCK;
+    reader.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_start_decompress(&reader.info);
+    if (reader.info.output_width != width || reader.info.output_height != JDIMENSION(picture.height))
+        return false;
+    while (reader.info.output_scanline < reader.info.output_height) {
+        JSAMPROW line = row.data();
+        jpeg_read_scanlines(&reader.info, &line, 1);
+        if (cmyk) {
+            for (std::size_t i = 0; i < width; ++i) {
+                const unsigned k = row[4 * i + 3];
+                for (std::size_t c = 0; c < 3; ++c)
+                    row[4 * i + c] = std::uint8_t((row[4 * i + c] * k + 127) / 255);
+                row[4 * i + 3] = 255;
+            }
+        }
+        scalers.addRow(row.data());
+    }
+    jpeg_finish_decompress(&reader.info);
+    return !reader.error.truncated;
+}
+
+} // namespace
+
+bool isPngOrJpegFile(const std::filesystem::path& file) {
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) return false; // a FIFO would block the read
+    std::array<std::uint8_t, 8> start{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(start.data()), std::streamsize(start.size()));
+    const std::span<const std::uint8_t> read(start.data(),
+                                             std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    return isPngStart(read) || isJpegStart(read);
+}
+
+std::optional<CheckedPicture> inspectPicture(std::span<const std::uint8_t> bytes, std::string& error) {
+    CheckedPicture picture;
+    bool known = false;
+    if (bytes.size() > kMaxPictureFileBytes) {
+        error = "the picture is too large";
+        return std::nullopt;
+    }
+    if (isPngStart(bytes)) {
+        picture.kind = CheckedPicture::Kind::Png;
+        known = readPngHeader(bytes, picture, error);
+    } else if (isJpegStart(bytes)) {
+        picture.kind = CheckedPicture::Kind::Jpeg;
+        known = readJpegHeader(bytes, picture, error);
+    }
+    if (!known) {
+        if (error.empty()) error = "the file is not a PNG or JPEG picture";
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::optional<CheckedPicture> checkPicture(std::vector<std::uint8_t> bytes, std::string& error) {
+    std::optional<CheckedPicture> picture = inspectPicture(bytes, error);
+    if (picture) picture->bytes = std::move(bytes);
+    return picture;
+}
+
+std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, std::string& error) {
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(file, code);
+    if (code || !std::filesystem::is_regular_file(file, code)) {
+        error = "the file cannot be read";
+        return std::nullopt;
+    }
+    if (size == 0 || size > kMaxPictureFileBytes) {
+        error = size == 0 ? "the file is empty" : "the file is too large for a picture";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+        error = "the file cannot be read";
+        return std::nullopt;
+    }
+    return checkPicture(std::move(bytes), error);
+}
+
+std::vector<std::optional<RgbaPicture>> decodeScaled(const CheckedPicture& picture,
+                                                     std::span<const int> sizes) {
+    std::vector<std::optional<RgbaPicture>> pictures(sizes.size());
+    if (picture.width <= 0 || picture.height <= 0 || picture.bytes.size() > kMaxPictureFileBytes ||
+        std::uint64_t(picture.width) * std::uint64_t(picture.height) > kMaxPicturePixels)
+        return pictures;
+    Scalers scalers(picture.width, picture.height, sizes);
+    const bool decoded = picture.kind == CheckedPicture::Kind::Png ? decodePng(picture, scalers)
+                                                                   : decodeJpeg(picture, scalers);
+    if (!decoded) return pictures;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (scalers.each[i]) {
+            RgbaPicture made = scalers.each[i]->finish();
+            orientPixels(made.bytes, made.width, made.height, kChannels, picture.orientation);
+            pictures[i] = std::move(made);
+        }
+    return pictures;
+}
+
+int sideToFit(const CheckedPicture& picture, int boxWidth, int boxHeight) {
+    const bool swaps = picture.orientation >= 5 && picture.orientation <= 8;
+    const double w = swaps ? picture.height : picture.width;
+    const double h = swaps ? picture.width : picture.height;
+    if (w <= 0 || h <= 0 || boxWidth < 1 || boxHeight < 1) return 0;
+    const double scale = std::min({1.0, boxWidth / w, boxHeight / h});
+    return std::max(1, int(std::floor(std::max(w, h) * scale)));
+}
+
+} // namespace tavrilo::platform

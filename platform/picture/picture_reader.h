@@ -1,0 +1,67 @@
+// The one reader of outside pictures (PNG and JPEG): the reference picture of style transfer, its
+// preview, texture pictures and the check of a style's embedded texture all go through it.
+//
+// A picture is checked before anything is decoded, and the decoding itself is bounded: a file of at
+// most kMaxPictureFileBytes, at most kMaxPicturePixels pixels, PNG text and other ancillary chunks
+// skipped unread (a small file may inflate to gigabytes of text), and a JPEG with few enough scans
+// (every progressive scan walks the whole picture, so a small file of many empty scans runs for
+// minutes).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavrilo::platform {
+
+inline constexpr std::uintmax_t kMaxPictureFileBytes = 256u << 20;
+inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
+// An interlaced PNG is decoded whole (4 bytes per pixel) rather than row by row.
+inline constexpr std::uint64_t kMaxInterlacedPixels = 16'000'000;
+// The scans of a JPEG are bounded as jpeg_limits.h says.
+
+// A picture whose header was read and checked; nothing decoded yet.
+struct CheckedPicture {
+    enum class Kind { Png, Jpeg };
+    Kind kind = Kind::Png;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t width = 0; // as stored, before the orientation
+    std::int32_t height = 0;
+    int orientation = 1; // EXIF orientation 1..8
+    // The embedded ICC colour profile (PNG iCCP, JPEG APP2), empty when there is none.
+    std::vector<std::uint8_t> colourProfile;
+};
+
+// Whether the file starts as a PNG or a JPEG does (the formats this reader decodes).
+bool isPngOrJpegFile(const std::filesystem::path& file);
+
+// The header facts of a picture in memory, or nothing with an English reason when it is not a PNG
+// or JPEG or breaks a limit. `bytes` of the result stay empty.
+std::optional<CheckedPicture> inspectPicture(std::span<const std::uint8_t> bytes, std::string& error);
+
+// A picture file read and inspected. Only a regular file is read.
+std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, std::string& error);
+// The same for bytes in memory (kept in the result).
+std::optional<CheckedPicture> checkPicture(std::vector<std::uint8_t> bytes, std::string& error);
+
+// Premultiplied RGBA, 8 bits per channel, rows from the top.
+struct RgbaPicture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The picture with its longer side at most each of `sizes` (never enlarged), each pixel the average of
+// the source area it covers, turned by its orientation; all from one decoding. Nothing for every size
+// when the picture does not decode (truncated, corrupt) or breaks a limit on the way; nothing for a
+// size below 1. The limits are checked again here, so a picture that was not inspected is safe too.
+std::vector<std::optional<RgbaPicture>> decodeScaled(const CheckedPicture& picture,
+                                                     std::span<const int> sizes);
+
+// The longer side of a picture of width × height (before its orientation) scaled to fit a box.
+int sideToFit(const CheckedPicture& picture, int boxWidth, int boxHeight);
+
+} // namespace tavrilo::platform
