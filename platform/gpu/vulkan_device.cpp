@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace tavrilo::gpu::vulkan {
 
 namespace {
@@ -179,6 +181,64 @@ struct CacheHeader {
     std::uint64_t dataHash;
 };
 constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
+
+// Compiled kernels on disk beside the pipeline cache, one file per text and kernel, named by a hash
+// of both: the compile is most of a start. A file whose header or checksum does not match is
+// compiled again and replaced; a text that did not compile is never stored.
+struct SpirvHeader {
+    char magic[8];
+    std::uint64_t key;
+    std::uint64_t words;
+    std::uint64_t wordsHash;
+};
+constexpr char kSpirvMagic[8] = {'T', 'V', 'S', 'P', 'I', 'R', 'V', '1'};
+
+bool compileCached(const std::string& directory, std::string_view source, const std::string& define,
+                   SpirvModule& module, std::string& error) {
+    const std::uint64_t key = fnv1a(define.data(), define.size(), fnv1a(source.data(), source.size()));
+    char name[40];
+    std::snprintf(name, sizeof name, "spirv-%016llx.bin", static_cast<unsigned long long>(key));
+    const std::filesystem::path path = std::filesystem::path(directory) / name;
+    if (!directory.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        SpirvHeader header{};
+        if (in.read(reinterpret_cast<char*>(&header), sizeof header) &&
+            std::memcmp(header.magic, kSpirvMagic, sizeof kSpirvMagic) == 0 && header.key == key &&
+            header.words > 5 && header.words < (std::uint64_t(1) << 26)) {
+            std::vector<std::uint32_t> words(header.words);
+            if (in.read(reinterpret_cast<char*>(words.data()), std::streamsize(words.size() * 4)) &&
+                fnv1a(words.data(), words.size() * 4) == header.wordsHash && words[0] == 0x07230203u) {
+                module.words = std::move(words);
+                module.warnings = 0;
+                return true;
+            }
+        }
+    }
+    std::vector<std::string> defines;
+    if (!define.empty()) defines.push_back(define);
+    if (!compileComputeShader(source, "kernels", defines, module, error)) return false;
+    if (!directory.empty()) {
+        SpirvHeader header{};
+        std::memcpy(header.magic, kSpirvMagic, sizeof kSpirvMagic);
+        header.key = key;
+        header.words = module.words.size();
+        header.wordsHash = fnv1a(module.words.data(), module.words.size() * 4);
+        std::error_code ignored;
+        std::filesystem::create_directories(directory, ignored);
+        // Written aside and renamed, so a reader never sees half a file.
+        const std::filesystem::path partial = path.string() + ".partial-" + std::to_string(::getpid()) + "-" +
+                                              std::to_string(std::hash<std::string>()(define));
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(&header), sizeof header);
+            out.write(reinterpret_cast<const char*>(module.words.data()),
+                      std::streamsize(module.words.size() * 4));
+        }
+        std::filesystem::rename(partial, path, ignored);
+        if (ignored) std::filesystem::remove(partial, ignored);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -561,7 +621,12 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     }
     VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
     const bool volume = descriptor.textureType == TextureType::type3D;
-    info.flags = integer.format != VK_FORMAT_UNDEFINED ? VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT : 0;
+    const bool packed = bytesPerPixel(descriptor.pixelFormat) == 4 &&
+                        channelCount(descriptor.pixelFormat) == 4 &&
+                        descriptor.textureType == TextureType::type2D;
+    info.flags = integer.format != VK_FORMAT_UNDEFINED || packed ? VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT : 0;
+    // Writable through the packed view even where the format itself cannot be stored.
+    if (packed && !storage) info.flags |= VK_IMAGE_CREATE_EXTENDED_USAGE_BIT;
     info.imageType = volume ? VK_IMAGE_TYPE_3D : VK_IMAGE_TYPE_2D;
     info.format = format;
     info.extent = {std::uint32_t(descriptor.width), std::uint32_t(descriptor.height),
@@ -572,7 +637,7 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     info.tiling = VK_IMAGE_TILING_OPTIMAL;
     const VkImageUsageFlags usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT |
                                     VK_IMAGE_USAGE_TRANSFER_DST_BIT |
-                                    (storage ? VK_IMAGE_USAGE_STORAGE_BIT : 0);
+                                    (storage || packed ? VK_IMAGE_USAGE_STORAGE_BIT : 0);
     info.usage = usage;
     info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     if (vkCreateImage(device_, &info, nullptr, &texture->image_) != VK_SUCCESS) return nullptr;
@@ -600,6 +665,9 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     if (!makeView(format, VK_IMAGE_USAGE_SAMPLED_BIT | (storage ? VK_IMAGE_USAGE_STORAGE_BIT : 0),
                   texture->view_))
         return nullptr;
+    texture->storage_ = storage;
+    if (packed && !makeView(VK_FORMAT_R32_UINT, VK_IMAGE_USAGE_STORAGE_BIT, texture->packedView_))
+        return nullptr;
     if (integer.format != VK_FORMAT_UNDEFINED) {
         if (!makeView(integer.format, VK_IMAGE_USAGE_SAMPLED_BIT, texture->integerView_)) return nullptr;
         texture->maxCode_ = integer.maxCode;
@@ -626,6 +694,7 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
 Texture::~Texture() {
     VkDevice device = owner_->device_;
     if (integerView_) vkDestroyImageView(device, integerView_, nullptr);
+    if (packedView_) vkDestroyImageView(device, packedView_, nullptr);
     if (view_) vkDestroyImageView(device, view_, nullptr);
     if (image_) vkDestroyImage(device, image_, nullptr);
     if (memory_) vkFreeMemory(device, memory_, nullptr);
@@ -772,7 +841,7 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
     }
     SpirvModule module;
     std::string message;
-    if (!compileComputeShader(source, "kernels", {}, module, message)) {
+    if (!compileCached(cacheDirectory_, source, std::string(), module, message)) {
         if (error) error->description = message;
         return nullptr;
     }
@@ -793,8 +862,7 @@ std::shared_ptr<ComputePipelineState> Device::newComputePipelineState(const Libr
     }
     SpirvModule module;
     std::string message;
-    if (!compileComputeShader(library.source(), "kernels", {"QLS_KERNEL_" + std::string(name)}, module,
-                              message))
+    if (!compileCached(cacheDirectory_, library.source(), "QLS_KERNEL_" + std::string(name), module, message))
         return fail(message);
     SpirvReflection reflection;
     if (!reflect(module.words, reflection, message)) return fail(message);
@@ -871,40 +939,48 @@ std::shared_ptr<CommandQueue> Device::newCommandQueue() {
     return std::make_shared<CommandQueue>(shared_from_this());
 }
 
-CommandQueue::CommandQueue(std::shared_ptr<Device> device) : device_(std::move(device)) {
+QueueState::QueueState(std::shared_ptr<Device> device) : device_(std::move(device)) {
     VkCommandPoolCreateInfo info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
     info.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
     info.queueFamilyIndex = device_->queueFamily_;
     vkCreateCommandPool(device_->device_, &info, nullptr, &pool_);
+}
+
+QueueState::~QueueState() {
+    if (pool_) vkDestroyCommandPool(device_->device_, pool_, nullptr);
+}
+
+CommandQueue::CommandQueue(std::shared_ptr<Device> device)
+    : state_(std::make_shared<QueueState>(std::move(device))) {
     completer_ = std::thread([this] { completeLoop(); });
 }
 
 CommandQueue::~CommandQueue() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(state_->mutex_);
+        state_->stopping_ = true;
     }
-    ready_.notify_all();
+    state_->ready_.notify_all();
     completer_.join();
-    vkDestroyCommandPool(device_->device_, pool_, nullptr);
 }
 
 std::shared_ptr<CommandBuffer> CommandQueue::commandBuffer() {
-    return std::shared_ptr<CommandBuffer>(new CommandBuffer(shared_from_this()));
+    return std::shared_ptr<CommandBuffer>(new CommandBuffer(state_));
 }
 
 void CommandQueue::completeLoop() {
+    QueueState& q = *state_;
     for (;;) {
         std::shared_ptr<CommandBuffer> buffer;
         {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] { return !pending_.empty() || stopping_; });
-            if (pending_.empty()) return;
-            buffer = pending_.front();
+            std::unique_lock lock(q.mutex_);
+            q.ready_.wait(lock, [&] { return !q.pending_.empty() || q.stopping_; });
+            if (q.pending_.empty()) return;
+            buffer = q.pending_.front();
         }
         if (buffer->status() != CommandBufferStatus::error) {
             const VkResult result =
-                vkWaitForFences(device_->device_, 1, &buffer->fence_, VK_TRUE, UINT64_MAX);
+                vkWaitForFences(q.device_->device_, 1, &buffer->fence_, VK_TRUE, UINT64_MAX);
             if (result != VK_SUCCESS) buffer->fail(vkError("the GPU's work", result));
             buffer->completeTime_ = steadySeconds();
             buffer->setStatus(result == VK_SUCCESS ? CommandBufferStatus::completed
@@ -914,12 +990,12 @@ void CommandQueue::completeLoop() {
             handler(*buffer);
         buffer->handlers_.clear();
         buffer->retained_.clear();
-        std::lock_guard lock(mutex_);
-        pending_.pop_front();
+        std::lock_guard lock(q.mutex_);
+        q.pending_.pop_front();
     }
 }
 
-CommandBuffer::CommandBuffer(std::shared_ptr<CommandQueue> queue) : queue_(std::move(queue)) {
+CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::move(queue)) {
     Device& device = *queue_->device_;
     {
         std::lock_guard lock(queue_->mutex_);
@@ -1069,15 +1145,23 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
                 return;
             }
             const bool volume = texture->textureType() == TextureType::type3D;
-            if (volume != kind.volume || (kind.integer && !texture->integerCodes())) {
+            VkImageView view = texture->view_;
+            bool usable = volume == kind.volume;
+            if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
+                view = kind.integer ? texture->packedView_ : texture->view_;
+                usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_);
+            } else if (kind.integer) {
+                view = texture->integerView_;
+                usable = usable && view != VK_NULL_HANDLE;
+            }
+            if (!usable) {
                 fail(std::string("texture ") + std::to_string(binding) + " of " + pipeline_->name_ + " is " +
-                     pixelFormatName(texture->pixelFormat()) + ", which the kernel cannot read there");
+                     pixelFormatName(texture->pixelFormat()) + ", which the kernel cannot " +
+                     (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE ? "write" : "read") + " there");
                 return;
             }
             retained_.push_back(texture);
-            images.push_back(VkDescriptorImageInfo{VK_NULL_HANDLE,
-                                                   kind.integer ? texture->integerView_ : texture->view_,
-                                                   VK_IMAGE_LAYOUT_GENERAL});
+            images.push_back(VkDescriptorImageInfo{VK_NULL_HANDLE, view, VK_IMAGE_LAYOUT_GENERAL});
             write.pImageInfo = &images.back();
             if (binding < std::uint32_t(kCodedTextureBindings) && texture->integerCodes()) {
                 codes[binding * 2] = texture->maxCode_;

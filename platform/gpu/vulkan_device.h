@@ -10,7 +10,9 @@
 // kernel in the push constants. Parameter blocks (setBytes) are copied into memory of the command
 // buffer, at least 4096 bytes each with zeros after the data, so a block shorter than its struct
 // reads zeros as on the CPU device. An unbound index gets an empty texture or buffer of the right
-// kind. Images stay in the GENERAL layout; each dispatch waits for the one before it.
+// kind. A kernel that declares an unsigned r32ui storage image writes texels of 32 bits as packed
+// words (the 10-bit client frame, whose format few devices can store). Images stay in the GENERAL
+// layout; each dispatch waits for the one before it.
 #ifndef TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 #define TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 
@@ -41,7 +43,7 @@ struct DeviceOptions {
     bool allowCpuDevice = false;
     // Turns the Khronos validation layer on and counts what it reports as errors.
     bool validation = false;
-    // Where the pipeline cache lives; empty for no cache on disk.
+    // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
     std::string pipelineCacheDirectory;
 };
 
@@ -80,6 +82,8 @@ private:
     VkDeviceMemory memory_ = VK_NULL_HANDLE;
     VkImageView view_ = VK_NULL_HANDLE;        // the format itself: sampling and storage writes
     VkImageView integerView_ = VK_NULL_HANDLE; // unsigned-integer view for 8 and 16-bit codes
+    VkImageView packedView_ = VK_NULL_HANDLE;  // one 32-bit word per texel, for kernels that pack it
+    bool storage_ = false;                     // whether kernels can write the format itself
     float maxCode_ = 0.0f;
     int channels_ = 0;
 };
@@ -150,6 +154,7 @@ private:
 };
 
 class CommandQueue;
+struct QueueState;
 
 // Records dispatches. As on the CPU device, bindings stay from one dispatch to the next until
 // changed, misuse puts the command buffer in the error state (it then runs nothing), and handlers
@@ -179,12 +184,12 @@ public:
 
 private:
     friend class CommandQueue;
-    explicit CommandBuffer(std::shared_ptr<CommandQueue> queue);
+    explicit CommandBuffer(std::shared_ptr<QueueState> queue);
     void fail(std::string reason);
     void setStatus(CommandBufferStatus status);
     VkDescriptorBufferInfo inlineBlock(const void* bytes, std::size_t length);
 
-    std::shared_ptr<CommandQueue> queue_;
+    std::shared_ptr<QueueState> queue_;
     VkCommandBuffer commands_ = VK_NULL_HANDLE;
     VkFence fence_ = VK_NULL_HANDLE;
     std::shared_ptr<ComputePipelineState> pipeline_;
@@ -205,9 +210,23 @@ private:
     double completeTime_ = 0.0;
 };
 
+// What a queue's command buffers share with it: the pool they come from and the list the completion
+// thread works through. Command buffers hold this, not the queue, so the last of them may go on the
+// completion thread without taking the queue (and that thread) with it.
+struct QueueState {
+    explicit QueueState(std::shared_ptr<Device> device);
+    ~QueueState();
+    std::shared_ptr<Device> device_;
+    VkCommandPool pool_ = VK_NULL_HANDLE;
+    std::mutex mutex_; // the pool, the pending list
+    std::condition_variable ready_;
+    std::deque<std::shared_ptr<CommandBuffer>> pending_;
+    bool stopping_ = false;
+};
+
 // Submits command buffers in commit order to the device's queue and calls their handlers, in the
 // same order, on one completion thread. The destructor waits for every committed buffer.
-class CommandQueue : public std::enable_shared_from_this<CommandQueue> {
+class CommandQueue {
 public:
     explicit CommandQueue(std::shared_ptr<Device> device);
     ~CommandQueue();
@@ -216,15 +235,9 @@ public:
     std::shared_ptr<CommandBuffer> commandBuffer();
 
 private:
-    friend class CommandBuffer;
     void completeLoop();
 
-    std::shared_ptr<Device> device_;
-    VkCommandPool pool_ = VK_NULL_HANDLE;
-    std::mutex mutex_; // the pool, the pending list
-    std::condition_variable ready_;
-    std::deque<std::shared_ptr<CommandBuffer>> pending_;
-    bool stopping_ = false;
+    std::shared_ptr<QueueState> state_;
     std::thread completer_;
 };
 
@@ -266,6 +279,7 @@ private:
     friend class ComputePipelineState;
     friend class CommandBuffer;
     friend class CommandQueue;
+    friend struct QueueState;
     Device() = default;
     bool open(const DeviceOptions& options, std::string& error);
     std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const;

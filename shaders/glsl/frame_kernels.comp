@@ -475,19 +475,25 @@ void main() {
 }
 #endif
 
-// The frame copy for clients that take it as linear light, ten bits per channel.
+// The frame copy for clients that take it as linear light, ten bits per channel, written as packed
+// words (blue in bits 0-9, green 10-19, red 20-29, alpha 30-31): few devices store that format.
 #ifdef QLS_KERNEL_linearForSrgbClient
 #define QLS_KERNEL_SELECTED
 layout(set = 0, binding = 0) uniform utexture2D finishedFrame;
-layout(set = 0, binding = 1) writeonly uniform image2D clientFrame;
+layout(set = 0, binding = 1, r32ui) writeonly uniform uimage2D clientFrame;
 layout(std430, set = 0, binding = 32) readonly buffer FrameNumber { uint frameNumber; };
+// The device's conversion to a normalised code: clamped to 0..1 (NaN to 0), rounded half to even.
+uint unormCode(float v, float maxCode) { return uint(roundEven(saturate(v) * maxCode)); }
 void main() {
     ivec2 size = imageSize(clientFrame);
     if (outside(size)) return;
     Pixel px = pixelOf(size);
     uint seed = frameNumber ^ kClientNoiseSeed;
     vec3 frame = qlsRead(finishedFrame, 0, px.p).xyz;
-    imageStore(clientFrame, px.p, vec4(linearForSrgbClient(frame, ditherNoise(uvec2(px.p), seed)), 1.0f));
+    vec3 linear = linearForSrgbClient(frame, ditherNoise(uvec2(px.p), seed));
+    uint word = unormCode(linear.z, 1023.0f) | (unormCode(linear.y, 1023.0f) << 10) |
+                (unormCode(linear.x, 1023.0f) << 20) | (3u << 30);
+    imageStore(clientFrame, px.p, uvec4(word, 0u, 0u, 0u));
 }
 #endif
 

@@ -6,26 +6,33 @@
 #include "backends/gpu/pipelines.h"
 #include "backends/gpu/vulkan_pipelines.h"
 #include "benchmarks/looks/looks.h"
-#include "core/colorscience/colorscience.h"
+#include "core/pipeline/composition.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/vulkan_device.h"
 #include "qls_composition.h"
 #include "qls_frame.h"
 #include "qls_pipeline.h"
+#include "qls_scope.h"
 #include "shaders/glsl/kernel_source.h"
 #include "shaders/kernels/frame_kernels.h"
+#include "tests/support/camera_test_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +213,55 @@ TEST_F(GpuTest, ATextWithWarningsStillGivesEveryPipeline) {
     EXPECT_TRUE(pipelines[0] && pipelines[1]);
 }
 
+// The caches on disk: a warm start takes the kernels from them; damaged or stale files are ignored
+// and replaced, never trusted.
+TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("tavrilo-gpu-cache-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    vk::DeviceOptions options;
+    options.allowCpuDevice = true;
+    options.pipelineCacheDirectory = directory.string();
+    const std::string_view names[] = {"ditherToOutput"};
+    auto makePipeline = [&] {
+        std::string error;
+        auto other = vk::Device::create(options, error);
+        EXPECT_TRUE(other) << error;
+        if (!other) return false;
+        auto library =
+            qlet::gpu::vulkan::createPipelineLibrary(other, qlet::kernels::gpuKernelSource(), error);
+        std::shared_ptr<vk::ComputePipelineState> pipelines[1];
+        const bool made =
+            library && qlet::gpu::vulkan::createPipelines(other, library, names, pipelines, error);
+        EXPECT_TRUE(made) << error;
+        return made;
+    };
+    ASSERT_TRUE(makePipeline());
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        files.push_back(entry.path());
+    ASSERT_GE(files.size(), 3u) << "the pipeline cache, the text's check and the kernel";
+    // Every file cut short, then every file with its bytes turned over.
+    for (int damage = 0; damage < 2; ++damage) {
+        for (const auto& file : files) {
+            std::string bytes;
+            {
+                std::ifstream in(file, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            if (damage == 0) {
+                bytes.resize(bytes.size() / 2);
+            } else {
+                for (std::size_t i = 16; i < bytes.size(); i += 7)
+                    bytes[i] = char(~bytes[i]);
+            }
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        EXPECT_TRUE(makePipeline()) << "damage " << damage;
+    }
+    std::filesystem::remove_all(directory);
+}
+
 // ---- the frame kernels against the reference ----
 
 struct Format {
@@ -255,113 +311,50 @@ protected:
         return p;
     }
 
-    // Random planes with gradients, a person mask with a skin ellipse, quarter-size side fields
-    // and a 15-point creative LUT.
+    // The synthetic camera frame, its masks, side fields and LUT, on both devices.
     void makeFrame(int w, int h) {
         width = w;
         height = h;
-        const Format f = GetParam();
-        std::mt19937 random(std::uint32_t(w * 131 + h));
-        const bool wide = f.bits > 8;
-        const int maxCode = (1 << f.bits) - 1;
-        std::uniform_int_distribution<int> code(0, maxCode);
-        const int cw = (w + 1) / 2;
-        const int ch = (h + 1) / 2;
-        auto lumaAt = [&](int x) {
-            return std::clamp(int(maxCode * (0.1 + 0.8 * x / double(w))) + code(random) / 16 - maxCode / 32,
-                              0, maxCode);
+        const tavrilo::test::CameraTestFrame f =
+            tavrilo::test::makeCameraTestFrame(w, h, GetParam().bits, GetParam().full, GetParam().transfer);
+        luma = texture(f.lumaFormat, w, h, f.luma.data(), f.lumaRowBytes());
+        chroma = texture(f.chromaFormat, f.chromaWidth, f.chromaHeight, f.chroma.data(), f.chromaRowBytes());
+        params = f.params;
+        const int mw = tavrilo::test::CameraTestFrame::kMaskWidth;
+        masks = texture(PixelFormat::rgba8Unorm, mw, tavrilo::test::CameraTestFrame::kMaskHeight,
+                        f.masks.data(), std::size_t(mw) * 4);
+        auto field = [&](const float(&value)[4]) {
+            const std::vector<std::uint16_t> texels = f.field(value);
+            return texture(PixelFormat::rgba16Float, f.fieldWidth, f.fieldHeight, texels.data(),
+                           std::size_t(f.fieldWidth) * 8);
         };
-        auto chromaAt = [&](int x, int y, int which) {
-            const double t = which == 0 ? x / double(cw) : y / double(ch);
-            return std::clamp(int(maxCode * (0.25 + 0.5 * t)) + code(random) / 8 - maxCode / 16, 0, maxCode);
-        };
-        std::vector<std::uint16_t> l16(std::size_t(w) * h), c16(std::size_t(cw) * ch * 2);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                l16[std::size_t(y) * w + x] = std::uint16_t(lumaAt(x));
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-                for (int k = 0; k < 2; ++k)
-                    c16[(std::size_t(y) * cw + x) * 2 + k] = std::uint16_t(chromaAt(x, y, k));
-        if (wide) {
-            for (auto& v : l16)
-                v = std::uint16_t(v << 6);
-            for (auto& v : c16)
-                v = std::uint16_t(v << 6);
-            luma = texture(PixelFormat::r16Unorm, w, h, l16.data(), std::size_t(w) * 2);
-            chroma = texture(PixelFormat::rg16Unorm, cw, ch, c16.data(), std::size_t(cw) * 4);
-        } else {
-            std::vector<std::uint8_t> l8(l16.begin(), l16.end()), c8(c16.begin(), c16.end());
-            luma = texture(PixelFormat::r8Unorm, w, h, l8.data(), std::size_t(w));
-            chroma = texture(PixelFormat::rg8Unorm, cw, ch, c8.data(), std::size_t(cw) * 2);
-        }
-        params = qls::CameraFrameParams{};
-        params.ycbcrRange = qlet::colorscience::ycbcrRangeParameters(
-            wide ? 16 : 8,
-            f.full ? qlet::colorscience::YCbCrRange::Full : qlet::colorscience::YCbCrRange::Video);
-        params.kr = qls::kBt709Kr;
-        params.kb = qls::kBt709Kb;
-        params.transfer = f.transfer;
-        params.dither = 1;
-        params.frame = 7;
-
-        const int mw = 29;
-        const int mh = 17;
-        std::vector<std::uint8_t> m(std::size_t(mw) * mh * 4);
-        for (int y = 0; y < mh; ++y) {
-            for (int x = 0; x < mw; ++x) {
-                const double dx = (x - mw / 2.0) / mw;
-                const double dy = (y - mh / 2.0) / mh;
-                std::uint8_t* p = &m[(std::size_t(y) * mw + x) * 4];
-                p[0] = 0;
-                p[1] = std::uint8_t(std::clamp(255.0 * (1.0 - (dx * dx + dy * dy) * 6.0), 0.0, 255.0));
-                p[2] = x < 4 && y < 4 ? 255 : 0;
-                p[3] = 255;
-            }
-        }
-        masks = texture(PixelFormat::rgba8Unorm, mw, mh, m.data(), std::size_t(mw) * 4);
-        const int qw = (w + 3) / 4;
-        const int qh = (h + 3) / 4;
-        auto field = [&](float4 value) {
-            std::vector<std::uint16_t> texels(std::size_t(qw) * qh * 4);
-            for (int y = 0; y < qh; ++y)
-                for (int x = 0; x < qw; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        texels[(std::size_t(y) * qw + x) * 4 + c] = tavrilo::gpu::floatToHalf(
-                            value[c] * float(x + 1) / float(qw) * (0.6f + 0.4f * float(y) / float(qh)));
-            return texture(PixelFormat::rgba16Float, qw, qh, texels.data(), std::size_t(qw) * 8);
-        };
-        bloom = field(float4(0.9f, 0.8f, 0.6f, 1.0f));
-        halation = field(float4(0.7f, 0.5f, 0.4f, 1.0f));
-        protection = field(float4(0.8f, 0.0f, 0.0f, 1.0f));
-        clean = field(float4(0.4f, 0.02f, 0.7f, 1.0f));
-        recovery = field(float4(0.4f, 0.5f, 0.3f, 1.0f));
-        detailArea = field(float4(0.6f, 0.0f, 0.0f, 1.0f));
-        const int n = 15;
-        std::vector<std::uint16_t> table(std::size_t(n) * n * n * 4);
-        for (int b = 0; b < n; ++b)
-            for (int g = 0; g < n; ++g)
-                for (int r = 0; r < n; ++r) {
-                    const float4 v(std::pow(float(r) / (n - 1), 0.9f), 0.95f * float(g) / (n - 1),
-                                   0.85f * float(b) / (n - 1) + 0.06f, 1.0f);
-                    for (int c = 0; c < 4; ++c)
-                        table[((std::size_t(b) * n + g) * n + r) * 4 + c] = tavrilo::gpu::floatToHalf(v[c]);
-                }
+        bloom = field({0.9f, 0.8f, 0.6f, 1.0f});
+        halation = field({0.7f, 0.5f, 0.4f, 1.0f});
+        protection = field({0.8f, 0.0f, 0.0f, 1.0f});
+        clean = field({0.4f, 0.02f, 0.7f, 1.0f});
+        recovery = field({0.4f, 0.5f, 0.3f, 1.0f});
+        detailArea = field({0.6f, 0.0f, 0.0f, 1.0f});
+        const int n = tavrilo::test::CameraTestFrame::kLutSize;
         const auto d3 = TextureDescriptor::texture3D(PixelFormat::rgba16Float, n, n, n);
         lut = {cpu->newTexture(d3), device->newTexture(d3)};
         ASSERT_TRUE(lut.cpu && lut.gpu);
-        ASSERT_TRUE(lut.cpu->replaceRegion({0, 0, 0, n, n, n}, 0, table.data(), std::size_t(n) * 8,
+        ASSERT_TRUE(lut.cpu->replaceRegion({0, 0, 0, n, n, n}, 0, f.lut.data(), std::size_t(n) * 8,
                                            std::size_t(n) * n * 8));
-        ASSERT_TRUE(lut.gpu->replaceRegion({0, 0, 0, n, n, n}, 0, table.data(), std::size_t(n) * 8,
+        ASSERT_TRUE(lut.gpu->replaceRegion({0, 0, 0, n, n, n}, 0, f.lut.data(), std::size_t(n) * 8,
                                            std::size_t(n) * n * 8));
         lutSize = float(n);
         staged = texture(PixelFormat::rgba16Float, w, h);
     }
 
     // Binds textures and parameter blocks the same way on both devices.
+    struct Buffers {
+        std::shared_ptr<tavrilo::gpu::Buffer> cpu;
+        std::shared_ptr<vk::Buffer> gpu;
+    };
     struct Binder {
         std::function<void(int, const Pair&)> texture;
         std::function<void(const void*, std::size_t, int)> bytes;
+        std::function<void(int, const Buffers&)> buffer;
     };
 
     // Runs a kernel on both devices; `bind` gets a binder for each in turn.
@@ -375,7 +368,8 @@ protected:
             auto& e = commands->computeCommandEncoder();
             e.setComputePipelineState(state);
             bind(Binder{[&](int i, const Pair& t) { e.setTexture(t.cpu, i); },
-                        [&](const void* b, std::size_t n, int i) { e.setBytes(b, n, i); }});
+                        [&](const void* b, std::size_t n, int i) { e.setBytes(b, n, i); },
+                        [&](int i, const Buffers& b) { e.setBuffer(b.cpu, 0, i); }});
             e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
             e.endEncoding();
             commands->commit();
@@ -387,7 +381,8 @@ protected:
         auto commands = Gpu::get().queue->commandBuffer();
         commands->setComputePipelineState(pipeline);
         bind(Binder{[&](int i, const Pair& t) { commands->setTexture(t.gpu, i); },
-                    [&](const void* b, std::size_t n, int i) { commands->setBytes(b, n, i); }});
+                    [&](const void* b, std::size_t n, int i) { commands->setBytes(b, n, i); },
+                    [&](int i, const Buffers& b) { commands->setBuffer(b.gpu, 0, i); }});
         commands->dispatchThreads(grid);
         bool handled = false;
         commands->addCompletedHandler([&](vk::CommandBuffer&) { handled = true; });
@@ -453,6 +448,38 @@ protected:
         RecordProperty(what + " channels off by one", int(off));
     }
 
+    // Half-float outputs: within the lane tolerance in linear light plus one step of a half, NaN
+    // where the reference has NaN, infinities equal.
+    void expectHalvesClose(const Pair& output, const std::string& what) {
+        const auto expected = bytesOf(*output.cpu);
+        const auto got = bytesOf(*output.gpu);
+        ASSERT_EQ(expected.size(), got.size());
+        int off = 0;
+        for (std::size_t i = 0; i + 1 < got.size(); i += 2) {
+            const float e = tavrilo::gpu::halfToFloat(std::uint16_t(expected[i] | expected[i + 1] << 8));
+            const float g = tavrilo::gpu::halfToFloat(std::uint16_t(got[i] | got[i + 1] << 8));
+            bool same;
+            if (std::isnan(e) || std::isnan(g))
+                same = std::isnan(e) == std::isnan(g);
+            else if (std::isinf(e) || std::isinf(g))
+                same = e == g;
+            else
+                same = std::abs(g - e) <= 2e-4f * std::max(1.0f, std::abs(e)) + std::abs(e) / 1024.0f;
+            if (!same && ++off <= 5) ADD_FAILURE() << what << " half " << i / 2 << ": " << e << " vs " << g;
+        }
+        EXPECT_EQ(off, 0) << what;
+    }
+
+    // The reference's result made the input of the next kernel on both devices, so each kernel is
+    // compared on its own.
+    Pair sameOnBoth(const Pair& result) {
+        const auto bytes = bytesOf(*result.cpu);
+        const int w = result.cpu->width();
+        const int h = result.cpu->height();
+        return texture(result.cpu->pixelFormat(), w, h, bytes.data(),
+                       std::size_t(w) * tavrilo::gpu::bytesPerPixel(result.cpu->pixelFormat()));
+    }
+
     std::shared_ptr<tavrilo::gpu::Device> cpu;
     std::shared_ptr<tavrilo::gpu::CommandQueue> cpuQueue;
     std::shared_ptr<tavrilo::gpu::Library> cpuLibrary;
@@ -477,31 +504,223 @@ std::vector<Look> looks() {
 TEST_P(FrameKernels, TheGradeMatchesTheReference) {
     const Size3 size{37, 9, 1};
     makeFrame(int(size.width), int(size.height));
-    for (const Look& look : looks()) {
-        for (int variant = 0; variant < 2; ++variant) {
-            qls::PipelineUniforms u = look.uniforms;
-            u.lutAmount = look.name == "new style" ? 0.0f : 0.7f;
-            u.lutSize = lutSize;
-            qls::CameraFrameParams f = params;
-            // The second pass: the compare split and the skin-mask view.
-            if (variant == 1) {
-                f.compareSplit = 0.4f;
-                f.showSkinMask = 1;
+    // Every transfer on this format's planes (the driver makes a kernel again for each texture
+    // format, not for a transfer), and a Log camera through an input LUT.
+    for (int transfer : {qls::kTransferSrgb, qls::kTransferBt709, qls::kTransferBt2020, qls::kTransferHlg2020,
+                         qls::kTransferPq2020, qls::kTransferInputLut}) {
+        for (const Look& look : looks()) {
+            for (int variant = 0; variant < 2; ++variant) {
+                qls::PipelineUniforms u = look.uniforms;
+                u.lutAmount = look.name == "new style" ? 0.0f : 0.7f;
+                u.lutSize = lutSize;
+                qls::CameraFrameParams f = params;
+                f.transfer = transfer;
+                if (transfer == qls::kTransferInputLut) {
+                    f.inputLutSize = lutSize;
+                    f.inputLutGamma = look.name == "typical" ? 2.4f : 0.0f;
+                }
+                // The second pass: the compare split and the skin-mask view.
+                if (variant == 1) {
+                    f.compareSplit = 0.4f;
+                    f.showSkinMask = 1;
+                }
+                const std::string what = formatName(GetParam()) + " transfer " + std::to_string(transfer) +
+                                         " " + look.name + " variant " + std::to_string(variant);
+                SCOPED_TRACE(what);
+                Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+                run("processCameraFrame", size, [&](const Binder& b) { bindGrade(b, u, f, output); });
+                expectCodesClose(output, what);
             }
-            const std::string what =
-                formatName(GetParam()) + " " + look.name + " variant " + std::to_string(variant);
-            SCOPED_TRACE(what);
-            Pair output = texture(PixelFormat::bgra8Unorm, width, height);
-            run("processCameraFrame", size, [&](const Binder& b) { bindGrade(b, u, f, output); });
-            expectCodesClose(output, what);
         }
     }
 }
 
+// The cinema mode's path: stages 3-4 to the staged frame, its glow prefilter, and the grade from it.
+TEST_P(FrameKernels, TheCinemaPathMatchesTheReference) {
+    const Size3 size{37, 9, 1};
+    makeFrame(int(size.width), int(size.height));
+    const qls::PipelineUniforms heavy = tavrilo::bench::heavyLookUniforms();
+    Pair toStaged = texture(PixelFormat::rgba16Float, width, height);
+    run("cameraToStaged", size, [&](const Binder& b) {
+        b.texture(0, luma);
+        b.texture(1, chroma);
+        b.texture(2, toStaged);
+        b.texture(13, lut);
+        b.bytes(&heavy, sizeof heavy, 0);
+        b.bytes(&params, sizeof params, 1);
+    });
+    expectHalvesClose(toStaged, "cameraToStaged");
+    staged = sameOnBoth(toStaged);
+    Pair glow = texture(PixelFormat::rgba16Float, (width + 3) / 4, (height + 3) / 4);
+    run("glowPrefilterStaged", Size3{qls::uint(glow.cpu->width()), qls::uint(glow.cpu->height()), 1},
+        [&](const Binder& b) {
+            b.texture(0, staged);
+            b.texture(1, glow);
+        });
+    expectHalvesClose(glow, "glowPrefilterStaged");
+    for (const Look& look : looks()) {
+        qls::PipelineUniforms u = look.uniforms;
+        u.lutAmount = 0.5f;
+        u.lutSize = lutSize;
+        const std::string what = formatName(GetParam()) + " processStagedFrame " + look.name;
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("processStagedFrame", size, [&](const Binder& b) { bindGrade(b, u, params, output); });
+        expectCodesClose(output, what);
+    }
+}
+
+// The preview over the finished frame: compare split, skin check, and the vectorscope's counts.
+TEST_P(FrameKernels, ThePreviewAndItsScopeCountsMatchTheReference) {
+    const Size3 size{61, 23, 1};
+    makeFrame(int(size.width), int(size.height));
+    const qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+    Pair graded = texture(PixelFormat::bgra8Unorm, width, height);
+    run("processCameraFrame", size, [&](const Binder& b) { bindGrade(b, u, params, graded); });
+    const Pair finished = sameOnBoth(graded);
+    for (int variant = 0; variant < 2; ++variant) {
+        qls::CameraFrameParams f = params;
+        f.scope = 2;
+        f.compareSplit = 0.3f;
+        f.skinCheck = variant;
+        f.showSkinMask = 1 - variant;
+        const Buffers scope{cpu->newBuffer(131072), device->newBuffer(131072)};
+        Pair preview = texture(PixelFormat::bgra8Unorm, width, height);
+        run("previewOverlay", size, [&](const Binder& b) {
+            b.texture(0, luma);
+            b.texture(1, chroma);
+            b.texture(2, finished);
+            b.texture(3, preview);
+            b.texture(4, masks);
+            b.texture(13, lut);
+            b.bytes(&u, sizeof u, 0);
+            b.bytes(&f, sizeof f, 1);
+            b.buffer(2, scope);
+        });
+        const std::string what =
+            formatName(GetParam()) + " previewOverlay variant " + std::to_string(variant);
+        expectCodesClose(preview, what);
+        // Bins come from the finished frame, the same bytes on both: equal counts. The skin
+        // histogram's threshold may fall either side for a pixel whose likelihood sits on it.
+        const auto* expected = static_cast<const std::uint32_t*>(scope.cpu->contents());
+        const auto* got = static_cast<const std::uint32_t*>(scope.gpu->contents());
+        std::uint64_t counted = 0;
+        int skinDifferences = 0;
+        for (int i = 0; i < qls::kScopeBins; ++i) {
+            EXPECT_EQ(expected[i], got[i]) << what << " bin " << i;
+            counted += got[i];
+            skinDifferences += std::abs(int(expected[qls::kScopeBins + i]) - int(got[qls::kScopeBins + i]));
+        }
+        EXPECT_EQ(counted, std::uint64_t((width + 3) / 4) * std::uint64_t((height + 3) / 4)) << what;
+        EXPECT_LE(skinDifferences, 2) << what;
+    }
+}
+
+// Kernels that do not read the camera planes, on one format.
+class OutputKernels : public FrameKernels {};
+
+// NaN, infinities, negative and huge values and the usual colours, as half floats (what the staged
+// frame and the motion blur's output hold), with the CPU's rules for them.
+std::vector<std::uint16_t> awkwardHalves(int count) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> table{0.0f,   -0.0f, 1e-6f, 0.002f, 0.18f, 0.5f,  1.0f,  1.5f,  4.0f,  40.0f,
+                                   -0.05f, -1.0f, nan,   inf,    -inf,  0.62f, 0.42f, 0.32f, 0.95f, 0.02f};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> channel(-0.1f, 1.6f);
+    std::vector<std::uint16_t> halves;
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const std::size_t k = std::size_t(i) * 3 + std::size_t(c);
+            const float v =
+                k < table.size() * 3 ? table[(k * 7 + std::size_t(i)) % table.size()] : channel(random);
+            halves.push_back(tavrilo::gpu::floatToHalf(v));
+        }
+        halves.push_back(tavrilo::gpu::floatToHalf(1.0f));
+    }
+    return halves;
+}
+
+TEST_P(OutputKernels, AwkwardValuesThroughTheGradeMatchTheReference) {
+    const Size3 size{41, 7, 1};
+    makeFrame(int(size.width), int(size.height));
+    const auto halves = awkwardHalves(width * height);
+    staged = texture(PixelFormat::rgba16Float, width, height, halves.data(), std::size_t(width) * 8);
+    for (const Look& look : looks()) {
+        qls::PipelineUniforms u = look.uniforms;
+        u.flags = 0; // the new style would pass the staged frame through untouched
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("processStagedFrame", size, [&](const Binder& b) { bindGrade(b, u, params, output); });
+        expectCodesClose(output, "awkward staged pixels, " + look.name);
+    }
+    Pair dithered = texture(PixelFormat::bgra8Unorm, width, height);
+    for (int flag : {0, 1}) {
+        const qls::uint frame = 11;
+        run("ditherToOutput", size, [&](const Binder& b) {
+            b.texture(0, staged);
+            b.texture(1, dithered);
+            b.bytes(&frame, sizeof frame, 0);
+            b.bytes(&flag, sizeof flag, 1);
+        });
+        expectCodesClose(dithered, "ditherToOutput " + std::to_string(flag));
+    }
+}
+
+TEST_P(OutputKernels, CompositionAndTheClientCopyMatchTheReference) {
+    const Size3 size{53, 31, 1};
+    width = int(size.width);
+    height = int(size.height);
+    std::mt19937 random(9);
+    std::vector<std::uint8_t> source(std::size_t(47) * 29 * 4);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = std::uint8_t(i % 4 == 3 ? 255 : (i * 37 + random() % 40) % 256);
+    const Pair frame = texture(PixelFormat::bgra8Unorm, 47, 29, source.data(), 47 * 4);
+    // Turned, zoomed and moved, with bars; and the plain window.
+    qlet::pipeline::CompositionView turned;
+    turned.angle = 0.12f;
+    turned.zoom = 1.5f;
+    turned.center = qls::float2(0.45f, 0.55f);
+    for (const auto& [view, bars] :
+         {std::pair{turned, 0.1f}, std::pair{qlet::pipeline::CompositionView{}, 0.0f}}) {
+        qls::CompositionUniforms c = qlet::pipeline::compositionUniforms(view, width, height);
+        c.bars.x = bars;
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("composeFrame", size, [&](const Binder& b) {
+            b.texture(0, frame);
+            b.texture(1, output);
+            b.bytes(&c, sizeof c, 0);
+        });
+        expectCodesClose(output, "composeFrame");
+    }
+    Pair client = texture(PixelFormat::bgr10a2Unorm, 47, 29);
+    const qls::uint frameNumber = 5;
+    run("linearForSrgbClient", Size3{47, 29, 1}, [&](const Binder& b) {
+        b.texture(0, frame);
+        b.texture(1, client);
+        b.bytes(&frameNumber, sizeof frameNumber, 0);
+    });
+    // Ten-bit codes within one.
+    const auto expected = bytesOf(*client.cpu);
+    const auto got = bytesOf(*client.gpu);
+    int off = 0;
+    for (std::size_t i = 0; i + 3 < got.size(); i += 4) {
+        std::uint32_t e, g;
+        std::memcpy(&e, &expected[i], 4);
+        std::memcpy(&g, &got[i], 4);
+        for (int shift : {0, 10, 20})
+            if (std::abs(int((e >> shift) & 1023u) - int((g >> shift) & 1023u)) > 1 && ++off <= 5)
+                ADD_FAILURE() << "linearForSrgbClient texel " << i / 4 << ": " << ((e >> shift) & 1023u)
+                              << " vs " << ((g >> shift) & 1023u);
+        EXPECT_EQ(e >> 30, g >> 30);
+    }
+    EXPECT_EQ(off, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFormat, OutputKernels, ::testing::Values(Format{8, true, qls::kTransferSrgb}));
+
+// The two plane formats (8-bit video range, 10-bit full range), each with a transfer of its kind
+// for the kernels that take the frame's own.
 INSTANTIATE_TEST_SUITE_P(Formats, FrameKernels,
                          ::testing::Values(Format{8, false, qls::kTransferBt709},
-                                           Format{8, true, qls::kTransferSrgb},
-                                           Format{10, false, qls::kTransferHlg2020},
                                            Format{10, true, qls::kTransferPq2020}),
                          [](const ::testing::TestParamInfo<Format>& info) {
                              std::string name = formatName(info.param);
