@@ -725,12 +725,18 @@ bool regionFits(const TextureDescriptor& d, const Region& r, int level, std::siz
 
 } // namespace
 
+std::shared_ptr<Buffer> Texture::stagingFor(std::size_t length) const {
+    if (!staging_ || staging_->length() < length) staging_ = owner_->makeBuffer(length, false);
+    return staging_;
+}
+
 bool Texture::replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
                             std::size_t bytesPerImage) {
     if (bytes == nullptr || !regionFits(descriptor_, region, level, bytesPerRow, bytesPerImage)) return false;
     const std::size_t row = std::size_t(region.width) * bytesPerPixel(descriptor_.pixelFormat);
     const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
-    auto staging = owner_->newBuffer(total);
+    std::lock_guard lock(stagingMutex_);
+    auto staging = stagingFor(total);
     if (!staging) return false;
     auto* to = static_cast<std::byte*>(staging->contents());
     const auto* from = static_cast<const std::byte*>(bytes);
@@ -753,7 +759,8 @@ bool Texture::getBytes(void* bytes, std::size_t bytesPerRow, const Region& regio
     if (bytes == nullptr || !regionFits(descriptor_, region, level, bytesPerRow, bytesPerImage)) return false;
     const std::size_t row = std::size_t(region.width) * bytesPerPixel(descriptor_.pixelFormat);
     const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
-    auto staging = owner_->newBuffer(total);
+    std::lock_guard lock(stagingMutex_);
+    auto staging = stagingFor(total);
     if (!staging) return false;
     const bool ok = owner_->runNow([&](VkCommandBuffer commands) {
         VkBufferImageCopy copy{};
@@ -795,7 +802,7 @@ std::shared_ptr<Texture> Device::emptyTexture(const BindingKind& kind) {
 
 // ---- buffers ----
 
-std::shared_ptr<Buffer> Device::newBuffer(std::size_t length) {
+std::shared_ptr<Buffer> Device::makeBuffer(std::size_t length, bool zeroed) {
     std::shared_ptr<Buffer> buffer(new Buffer(this, shared_from_this()));
     buffer->length_ = length;
     VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
@@ -817,7 +824,7 @@ std::shared_ptr<Buffer> Device::newBuffer(std::size_t length) {
     vkBindBufferMemory(device_, buffer->buffer_, buffer->memory_, 0);
     if (vkMapMemory(device_, buffer->memory_, 0, VK_WHOLE_SIZE, 0, &buffer->mapped_) != VK_SUCCESS)
         return nullptr;
-    std::memset(buffer->mapped_, 0, info.size);
+    if (zeroed) std::memset(buffer->mapped_, 0, info.size);
     return buffer;
 }
 

@@ -36,6 +36,7 @@
 
 namespace tavrilo::gpu::vulkan {
 
+class Buffer;
 class Device;
 
 struct DeviceOptions {
@@ -86,6 +87,10 @@ private:
     bool storage_ = false;                     // whether kernels can write the format itself
     float maxCode_ = 0.0f;
     int channels_ = 0;
+    // Kept between uploads and read-backs of the same size (a camera plane, a frame each frame).
+    mutable std::mutex stagingMutex_;
+    mutable std::shared_ptr<Buffer> staging_;
+    std::shared_ptr<Buffer> stagingFor(std::size_t length) const;
 };
 
 // Host-visible memory that kernels read and write (storage buffers); zero-filled at creation.
@@ -259,7 +264,7 @@ public:
     // nullptr for a descriptor the device cannot make (see the CPU device) or a format it cannot
     // read and write in kernels.
     std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor);
-    std::shared_ptr<Buffer> newBuffer(std::size_t length);
+    std::shared_ptr<Buffer> newBuffer(std::size_t length) { return makeBuffer(length, true); }
     // Finds the kernels of a text and compiles it once with none selected, so a text that does not
     // compile fails here ("file:line: error: ..." in `error`).
     std::shared_ptr<Library> newLibrary(std::string_view source, Error* error);
@@ -283,6 +288,8 @@ private:
     Device() = default;
     bool open(const DeviceOptions& options, std::string& error);
     std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const;
+    // Staging memory is overwritten whole before it is read, so it skips the zero fill.
+    std::shared_ptr<Buffer> makeBuffer(std::size_t length, bool zeroed);
     // Records and runs a one-off command buffer, waiting for it.
     bool runNow(const std::function<void(VkCommandBuffer)>& record);
     std::shared_ptr<Texture> emptyTexture(const BindingKind& kind);
