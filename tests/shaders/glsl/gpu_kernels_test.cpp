@@ -137,6 +137,15 @@ protected:
     int errorsBefore = 0;
 };
 
+// A CPU-type device (lavapipe, the only driver the tests load) is slower than the CPU device's own
+// lanes: it is taken only when asked for, and otherwise the reason names it.
+TEST_F(GpuTest, ACpuTypeDeviceIsUsedOnlyWhenAskedFor) {
+    EXPECT_TRUE(device->cpuType());
+    std::string error;
+    EXPECT_FALSE(vk::Device::create(vk::DeviceOptions{}, error));
+    EXPECT_EQ(error.rfind("only a CPU-type Vulkan device (", 0), 0u) << error;
+}
+
 // ---- compiling and its failures ----
 
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
