@@ -5,6 +5,7 @@
 // process (lavapipe spends up to a second making a pipeline).
 #include "backends/gpu/pipelines.h"
 #include "backends/gpu/vulkan_pipelines.h"
+#include "backends/gpu/vulkan_self_test.h"
 #include "benchmarks/looks/looks.h"
 #include "core/pipeline/composition.h"
 #include "platform/gpu/device.h"
@@ -269,6 +270,29 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
         EXPECT_TRUE(makePipeline()) << "damage " << damage;
     }
     std::filesystem::remove_all(directory);
+}
+
+// The start-up check passes on a sound driver and fails, saying by how much, when the kernel text
+// computes something else.
+TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
+    for (const qls::PipelineUniforms& look :
+         {tavrilo::bench::newStyleUniforms(), tavrilo::bench::heavyLookUniforms()}) {
+        std::string why;
+        EXPECT_TRUE(qlet::gpu::vulkan::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why))
+            << why;
+    }
+    // A slip of a few ulp in one shared formula: the Y'CbCr matrix's green weight.
+    const std::string text = replaced(std::string(qlet::kernels::gpuKernelSource()),
+                                      "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);",
+                                      "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb) * 1.01f;");
+    std::string error;
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    ASSERT_TRUE(library) << error;
+    auto pipeline = qlet::gpu::vulkan::createComputePipeline(device, library, "processCameraFrame", error);
+    ASSERT_TRUE(pipeline) << error;
+    std::string why;
+    EXPECT_FALSE(qlet::gpu::vulkan::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
+    EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
 }
 
 // ---- the frame kernels against the reference ----
