@@ -23,3 +23,35 @@ function(tavrilo_add_test)
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
+
+# The Vulkan device: the loader's headers and library, and libshaderc to compile the kernel text at
+# run time. Debian's libshaderc.so lacks glslang and SPIRV-Tools as shared objects, so the static
+# archives are linked, as one group (they refer to each other). Without them the program is built
+# for the CPU device alone; TAVRILO_VULKAN tells which.
+function(tavrilo_find_vulkan)
+    find_package(Vulkan QUIET)
+    set(archives shaderc_combined glslang MachineIndependent GenericCodeGen OSDependent OGLCompiler HLSL
+        SPIRV SPIRV-Tools-opt SPIRV-Tools)
+    set(paths)
+    foreach(archive IN LISTS archives)
+        find_library(TAVRILO_LIB_${archive} NAMES lib${archive}.a)
+        if(NOT TAVRILO_LIB_${archive})
+            set(paths)
+            break()
+        endif()
+        list(APPEND paths ${TAVRILO_LIB_${archive}})
+    endforeach()
+    # The sanitizer build leaves it out: the drivers' JIT code and the sanitizers do not mix.
+    if(Vulkan_FOUND AND paths AND NOT TAVRILO_CORE_ONLY)
+        add_library(tavrilo_shaderc INTERFACE IMPORTED GLOBAL)
+        target_link_libraries(tavrilo_shaderc INTERFACE "$<LINK_GROUP:RESCAN,${paths}>" Threads::Threads)
+        set(TAVRILO_VULKAN ON PARENT_SCOPE)
+        message(STATUS "Vulkan device: on")
+    elseif(TAVRILO_CORE_ONLY)
+        set(TAVRILO_VULKAN OFF PARENT_SCOPE)
+        message(STATUS "Vulkan device: off in the core-only build")
+    else()
+        set(TAVRILO_VULKAN OFF PARENT_SCOPE)
+        message(STATUS "Vulkan device: off (needs libvulkan-dev and libshaderc-dev)")
+    endif()
+endfunction()

@@ -2424,9 +2424,19 @@
         <translation>%1 · %2 fps · GPU %3 ms · %4 ausgelassen</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4</source>
+        <translation>%1 · %2 fps · CPU %3 ms · %4 ausgelassen</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="420"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Last: Grafik %1 ms pro Bild, kein Bild wird aufgehalten</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="420"/>
+        <source>Нагрузка: процессор %1 мс на кадр, кадр не задерживается</source>
+        <translation>Last: Prozessor %1 ms pro Bild, kein Bild wird aufgehalten</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
@@ -2447,6 +2457,11 @@
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="438"/>
+        <source>Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>Der Prozessor kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="600"/>

@@ -2424,9 +2424,19 @@
         <translation>%1 · %2 fps · GPU %3 ms · %4 dropped</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4</source>
+        <translation>%1 · %2 fps · CPU %3 ms · %4 dropped</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="420"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Load: graphics %1 ms per frame, no frame is held up</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="420"/>
+        <source>Нагрузка: процессор %1 мс на кадр, кадр не задерживается</source>
+        <translation>Load: processor %1 ms per frame, no frame is held up</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
@@ -2447,6 +2457,11 @@
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>The graphics cannot keep up: %1 ms per frame at %2 fps. Lower the resolution or frame rate, or turn some effects off.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="438"/>
+        <source>Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>The processor cannot keep up: %1 ms per frame at %2 fps. Lower the resolution or frame rate, or turn some effects off.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="600"/>

@@ -2424,9 +2424,19 @@
         <translation>%1 · %2 i/s · GPU %3 ms · %4 sautées</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4</source>
+        <translation>%1 · %2 i/s · CPU %3 ms · %4 sautées</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="420"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Charge : GPU %1 ms par image, aucune image n&apos;est retardée</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="420"/>
+        <source>Нагрузка: процессор %1 мс на кадр, кадр не задерживается</source>
+        <translation>Charge : processeur %1 ms par image, aucune image n&apos;est retardée</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
@@ -2447,6 +2457,11 @@
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="438"/>
+        <source>Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>Le processeur ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="600"/>

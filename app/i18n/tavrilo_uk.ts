@@ -2424,9 +2424,19 @@
         <translation>%1 · %2 к/с · GPU %3 мс · пропущено %4</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4</source>
+        <translation>%1 · %2 к/с · процесор %3 мс · пропущено %4</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="420"/>
         <source>Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается</source>
         <translation>Навантаження: відеокарта %1 мс на кадр, кадр не затримується</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="420"/>
+        <source>Нагрузка: процессор %1 мс на кадр, кадр не задерживается</source>
+        <translation>Навантаження: процесор %1 мс на кадр, кадр не затримується</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="426"/>
@@ -2447,6 +2457,11 @@
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Відеокарта не встигає: %1 мс на кадр при %2 к/с. Зменште роздільність чи частоту або вимкніть частину ефектів.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="438"/>
+        <source>Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
+        <translation>Процесор не встигає: %1 мс на кадр при %2 к/с. Зменште роздільність чи частоту або вимкніть частину ефектів.</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="600"/>

@@ -391,8 +391,11 @@ void AppModel::refreshStatus() {
     }
     refreshComposition();
     const double gpu = engine_->gpuMilliseconds();
+    // The timings and the load notices name what does the work: a graphics card or the processor.
+    const bool onGpu = engine_->framesOnGpu();
     live_.set(&LiveStatus::status_,
-              tr("%1 · %2 к/с · GPU %3 мс · пропущено %4")
+              (onGpu ? tr("%1 · %2 к/с · GPU %3 мс · пропущено %4")
+                     : tr("%1 · %2 к/с · процессор %3 мс · пропущено %4"))
                   .arg(engineText(engine_->formatDescription()))
                   .arg(rate, 0, 'f', 0)
                   .arg(gpu, 0, 'f', 2)
@@ -408,9 +411,11 @@ void AppModel::refreshStatus() {
     const bool suspended = engine_->cinemaSuspended();
     live_.set(&LiveStatus::cinemaSuspended_, suspended, &LiveStatus::cinemaSuspendedChanged);
     live_.set(&LiveStatus::cinemaLoad_,
-              cinemaActive && !suspended ? tr("Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается")
-                                               .arg(engine_->cinemaGpuMilliseconds(), 0, 'f', 1)
-                                         : QString(),
+              cinemaActive && !suspended
+                  ? (onGpu ? tr("Нагрузка: видеокарта %1 мс на кадр, кадр не задерживается")
+                           : tr("Нагрузка: процессор %1 мс на кадр, кадр не задерживается"))
+                        .arg(engine_->cinemaGpuMilliseconds(), 0, 'f', 1)
+                  : QString(),
               &LiveStatus::cinemaLoadChanged);
     QStringList notices;
     if (suspended)
@@ -428,12 +433,13 @@ void AppModel::refreshStatus() {
     live_.set(&LiveStatus::formatNotice_,
               formatNoticeHold_.update(
                   nearBudget,
-                  nearBudget
-                      ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или "
-                           "частоту либо отключите часть эффектов.")
-                            .arg(gpu, 0, 'f', 0)
-                            .arg(engine_->framesPerSecond(), 0, 'f', 0)
-                      : QString(),
+                  nearBudget ? (onGpu ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
+                                           "разрешение или частоту либо отключите часть эффектов.")
+                                      : tr("Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
+                                           "разрешение или частоту либо отключите часть эффектов."))
+                                   .arg(gpu, 0, 'f', 0)
+                                   .arg(engine_->framesPerSecond(), 0, 'f', 0)
+                             : QString(),
                   HeldNotice::Clock::now()),
               &LiveStatus::formatNoticeChanged);
     refreshSkinCheck();

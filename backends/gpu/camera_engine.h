@@ -179,6 +179,9 @@ public:
     double cinemaGpuMilliseconds() const { return statistics()->cinemaGpuMilliseconds(); }
     std::int64_t droppedFrames() const { return statistics()->droppedFrames(); }
     bool gpuNearFrameBudget() const { return statistics()->gpuNearFrameBudget(); }
+    // Whether the frames run on a graphics card; the statistics above then time it, else the
+    // processor's cores (the CPU compute device, the only one the engine runs on so far).
+    bool framesOnGpu() const { return false; }
     bool cinemaReduced() const { return suspension_.reduced(); }
     bool cinemaSuspended() const { return suspension_.suspended(); }
     void resumeCinemaMode() { suspension_.resume(); }

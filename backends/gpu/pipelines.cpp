@@ -14,11 +14,7 @@ std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& de
     const auto start = std::chrono::steady_clock::now();
     tavrilo::gpu::Error error;
     std::shared_ptr<Library> library = device ? device->newLibrary(kernels, &error) : nullptr;
-    if (compileMilliseconds != nullptr) {
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        *compileMilliseconds =
-            double(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()) / 1000000.0;
-    }
+    if (compileMilliseconds != nullptr) *compileMilliseconds = millisecondsSince(start);
     if (!library) errorText = "shader compilation failed: " + describe(device ? &error : nullptr);
     return library;
 }

@@ -8,6 +8,7 @@
 #include "platform/gpu/device.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +39,12 @@ std::shared_ptr<ComputePipeline> createComputePipeline(const std::shared_ptr<Dev
 
 // The error's description, or "unknown error" without one.
 std::string describe(const tavrilo::gpu::Error* error);
+
+// Steady-clock wall time since `start`, nanoseconds divided by 1,000,000: how a compile is timed.
+inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()) / 1000000.0;
+}
 
 // How an owner makes its pipelines: asks for every kernel in order, stores every result (nullptr
 // included), and only then checks that all exist. False when one is missing; errorText then holds

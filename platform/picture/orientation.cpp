@@ -1,5 +1,7 @@
 #include "platform/picture/orientation.h"
 
+#include <cstring>
+
 namespace tavrilo::platform {
 
 namespace {

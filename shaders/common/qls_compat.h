@@ -24,8 +24,18 @@
 //     gets its own copy;
 // 10. a shading language gets the text by substitution: real -> float, real3 -> vec3, mask -> bool,
 //     ureal -> uint, select(m, a, b) -> ((m) ? (a) : (b)), allLanes(m) and anyLane(m) -> (m).
+// 11. the build inlines these headers into the GPU kernel text (GLSL 4.50), where
+//     qls_compat_glsl.h stands in for this header: no identifier that GLSL reserves or declares
+//     (patch, sample, input, output, filter, shared, buffer, texture, ...), QLS_FN and QLS_CONST
+//     rather than `inline` or `constexpr`, constant arrays only through QLS_CONST_ARRAY, uniform
+//     blocks with no scalar right after a float3 (GLSL packs it into the float3's padding), and
+//     qls_* headers included by their plain names.
 #ifndef QLS_COMPAT_H
 #define QLS_COMPAT_H
+
+#if defined(QLS_GLSL)
+#include "qls_compat_glsl.h"
+#else
 
 #include <cmath>
 #include <cstdint>
@@ -251,4 +261,5 @@ inline float cbrtSigned(float v) { return copysign(::powf(::fabsf(v), 1.0f / 3.0
 
 } // namespace qls
 
+#endif // QLS_GLSL
 #endif

@@ -8,14 +8,14 @@
 
 namespace qls {
 
-inline constexpr int kDenoiseBins = 8;       // brightness bins
-inline constexpr int kDenoiseHistogram = 64; // buckets per bin
-inline constexpr int kDenoiseStatsSize = 4 * kDenoiseBins * kDenoiseHistogram;
+QLS_CONST int kDenoiseBins = 8;       // brightness bins
+QLS_CONST int kDenoiseHistogram = 64; // buckets per bin
+QLS_CONST int kDenoiseStatsSize = 4 * kDenoiseBins * kDenoiseHistogram;
 // Histograms of the statistics buffer.
-inline constexpr int kTemporalLuma = 0;
-inline constexpr int kTemporalChroma = 1;
-inline constexpr int kSpatialLuma = 2;
-inline constexpr int kSpatialChroma = 3;
+QLS_CONST int kTemporalLuma = 0;
+QLS_CONST int kTemporalChroma = 1;
+QLS_CONST int kSpatialLuma = 2;
+QLS_CONST int kSpatialChroma = 3;
 
 // Buffer index 0 of the three denoise kernels, 80 bytes.
 struct DenoiseUniforms {
@@ -28,14 +28,14 @@ struct DenoiseUniforms {
 };
 static_assert(sizeof(DenoiseUniforms) == 80, "DenoiseUniforms is an 80-byte block");
 
-inline int denoiseStatsIndex(int histogram, int bin, int bucket) {
+QLS_FN int denoiseStatsIndex(int histogram, int bin, int bucket) {
     return (histogram * kDenoiseBins + bin) * kDenoiseHistogram + bucket;
 }
 // Quarter-code buckets of the mean absolute frame difference.
-inline int denoiseBucket(float d) { return int(clamp(d * 1020.0f, 0.0f, 63.0f)); }
+QLS_FN int denoiseBucket(float d) { return int(clamp(d * 1020.0f, 0.0f, 63.0f)); }
 // 1/16-code buckets of a pixel's distance from its neighbours' mean.
-inline int denoiseSpatialBucket(float d) { return int(clamp(d * 4080.0f, 0.0f, 63.0f)); }
-inline int denoiseBin(float v) { return int(clamp(v * 8.0f, 0.0f, 7.0f)); }
+QLS_FN int denoiseSpatialBucket(float d) { return int(clamp(d * 4080.0f, 0.0f, 63.0f)); }
+QLS_FN int denoiseBin(float v) { return int(clamp(v * 8.0f, 0.0f, 7.0f)); }
 
 // A spatial Gaussian of sigma 1.5 pixels at offsets 0, 1 and 2.
 QLS_CONST_ARRAY(float, kBilateralSpatial, 3, 1.0f, 0.80073740f, 0.41111229f);

@@ -304,8 +304,8 @@ QLS_FN real contourMask(real2 p, QLS_UNIFORM(MakeupShape) shape) {
     if (!anyLane(inBox)) return real(0.0f);
     real clear = real(1.0f);
     for (int i = 0; i < kContourPatches; ++i) {
-        float4 patch = shape.contourPatches[i];
-        real d = segmentDistance(p, float2(patch.x, patch.y), float2(patch.z, patch.w)).x;
+        float4 segment = shape.contourPatches[i];
+        real d = segmentDistance(p, float2(segment.x, segment.y), float2(segment.z, segment.w)).x;
         float side = i < kContourPatches / 2 ? shape.contourSides.x : shape.contourSides.y;
         real r = d / max(shape.contourReach[i].x, 0.000001f);
         real k = saturate(1.0f - r * r);

@@ -236,7 +236,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text("motionStatus"), u8("Эта камера не снимает 24 кадра в секунду"),
                                   test::kDeadlineMs);
         QVERIFY(shown("motionStatus"));
-        QTRY_VERIFY_WITH_TIMEOUT(text("cinemaLoad").startsWith(u8("Нагрузка: видеокарта ")),
+        QTRY_VERIFY_WITH_TIMEOUT(text("cinemaLoad").startsWith(u8("Нагрузка: процессор ")),
                                  test::kDeadlineMs);
         // Depth of field without person segmentation: the depth line says why.
         click("depthSwitch");

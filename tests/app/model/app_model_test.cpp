@@ -1114,13 +1114,15 @@ private slots:
                 return model.live()->status().contains(QStringLiteral("к/с"));
             },
             kDeadlineMs));
-        QVERIFY(model.live()->status().contains(QStringLiteral(" · GPU ")));
+        // The frames run on the processor's cores, and the status line says so, not "GPU".
+        QVERIFY(model.live()->status().contains(QStringLiteral(" · процессор ")));
+        QVERIFY(!model.live()->status().contains(QStringLiteral("GPU")));
         // Without a cinema effect neither the load nor the low-power notice shows.
         QVERIFY(model.live()->cinemaLoad().isNull());
         QVERIFY(model.live()->cinemaNotice().isNull());
         model.setDenoiseStrength(10);
         model.refreshStatus();
-        QVERIFY(model.live()->cinemaLoad().startsWith(QStringLiteral("Нагрузка: видеокарта ")));
+        QVERIFY(model.live()->cinemaLoad().startsWith(QStringLiteral("Нагрузка: процессор ")));
         QCOMPARE(model.live()->cinemaNotice(),
                  QStringLiteral("Включён режим энергосбережения: кинорежим быстро расходует батарею, лучше "
                                 "выключить его."));

@@ -17,6 +17,7 @@
 #include "qls_pipeline.h"
 #include "qls_scope.h"
 #include "qls_texture.h"
+#include "tests/support/camera_test_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <numeric>
 #include <random>
 #include <string>
@@ -350,109 +350,36 @@ protected:
     void makeFrame(int w, int h) {
         width = w;
         height = h;
-        const Format f = GetParam();
-        std::mt19937 random(std::uint32_t(w * 131 + h));
-        const bool wide = f.bits > 8;
-        const int maxCode = (1 << f.bits) - 1;
-        std::uniform_int_distribution<int> code(0, maxCode);
-        const int cw = (w + 1) / 2;
-        const int ch = (h + 1) / 2;
-        luma = texture(wide ? PixelFormat::r16Unorm : PixelFormat::r8Unorm, w, h);
-        chroma = texture(wide ? PixelFormat::rg16Unorm : PixelFormat::rg8Unorm, cw, ch);
-        // Smooth gradients with noise, so skin-coloured and saturated areas both occur.
-        auto lumaAt = [&](int x) {
-            return std::clamp(int(maxCode * (0.1 + 0.8 * x / double(w))) + code(random) / 16 - maxCode / 32,
-                              0, maxCode);
-        };
-        auto chromaAt = [&](int x, int y, int which) {
-            const double t = which == 0 ? x / double(cw) : y / double(ch);
-            return std::clamp(int(maxCode * (0.25 + 0.5 * t)) + code(random) / 8 - maxCode / 16, 0, maxCode);
-        };
-        if (wide) {
-            std::vector<std::uint16_t> l(std::size_t(w) * h);
-            std::vector<std::uint16_t> c(std::size_t(cw) * ch * 2);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    l[std::size_t(y) * w + x] = std::uint16_t(lumaAt(x) << 6);
-            for (int y = 0; y < ch; ++y)
-                for (int x = 0; x < cw; ++x)
-                    for (int k = 0; k < 2; ++k)
-                        c[(std::size_t(y) * cw + x) * 2 + k] = std::uint16_t(chromaAt(x, y, k) << 6);
-            ASSERT_TRUE(luma->replaceRegion({0, 0, 0, w, h, 1}, 0, l.data(), std::size_t(w) * 2));
-            ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, cw, ch, 1}, 0, c.data(), std::size_t(cw) * 4));
-        } else {
-            std::vector<std::uint8_t> l(std::size_t(w) * h);
-            std::vector<std::uint8_t> c(std::size_t(cw) * ch * 2);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    l[std::size_t(y) * w + x] = std::uint8_t(lumaAt(x));
-            for (int y = 0; y < ch; ++y)
-                for (int x = 0; x < cw; ++x)
-                    for (int k = 0; k < 2; ++k)
-                        c[(std::size_t(y) * cw + x) * 2 + k] = std::uint8_t(chromaAt(x, y, k));
-            ASSERT_TRUE(luma->replaceRegion({0, 0, 0, w, h, 1}, 0, l.data(), std::size_t(w)));
-            ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, cw, ch, 1}, 0, c.data(), std::size_t(cw) * 2));
-        }
-        params = qls::CameraFrameParams{};
-        params.ycbcrRange = qlet::colorscience::ycbcrRangeParameters(
-            wide ? 16 : 8,
-            f.full ? qlet::colorscience::YCbCrRange::Full : qlet::colorscience::YCbCrRange::Video);
-        params.kr = qls::kBt709Kr;
-        params.kb = qls::kBt709Kb;
-        params.transfer = f.transfer;
-        params.dither = 1;
-        params.frame = 7;
-
-        // A person mask (G) with an ellipse of skin, hands (B) in a corner, everything cleanable (A).
-        const int mw = 29;
-        const int mh = 17;
+        const tavrilo::test::CameraTestFrame f =
+            tavrilo::test::makeCameraTestFrame(w, h, GetParam().bits, GetParam().full, GetParam().transfer);
+        luma = texture(f.lumaFormat, w, h);
+        chroma = texture(f.chromaFormat, f.chromaWidth, f.chromaHeight);
+        ASSERT_TRUE(luma->replaceRegion({0, 0, 0, w, h, 1}, 0, f.luma.data(), f.lumaRowBytes()));
+        ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, f.chromaWidth, f.chromaHeight, 1}, 0, f.chroma.data(),
+                                          f.chromaRowBytes()));
+        params = f.params;
+        const int mw = tavrilo::test::CameraTestFrame::kMaskWidth;
+        const int mh = tavrilo::test::CameraTestFrame::kMaskHeight;
         masks = texture(PixelFormat::rgba8Unorm, mw, mh);
-        std::vector<std::uint8_t> m(std::size_t(mw) * mh * 4);
-        for (int y = 0; y < mh; ++y) {
-            for (int x = 0; x < mw; ++x) {
-                const double dx = (x - mw / 2.0) / mw;
-                const double dy = (y - mh / 2.0) / mh;
-                std::uint8_t* p = &m[(std::size_t(y) * mw + x) * 4];
-                p[0] = 0;
-                p[1] = std::uint8_t(std::clamp(255.0 * (1.0 - (dx * dx + dy * dy) * 6.0), 0.0, 255.0));
-                p[2] = x < 4 && y < 4 ? 255 : 0;
-                p[3] = 255;
-            }
-        }
-        ASSERT_TRUE(masks->replaceRegion({0, 0, 0, mw, mh, 1}, 0, m.data(), std::size_t(mw) * 4));
+        ASSERT_TRUE(masks->replaceRegion({0, 0, 0, mw, mh, 1}, 0, f.masks.data(), std::size_t(mw) * 4));
         // Quarter-size half-float side fields, as the blur passes leave them.
-        const int qw = (w + 3) / 4;
-        const int qh = (h + 3) / 4;
-        auto field = [&](float4 value) {
-            auto t = texture(PixelFormat::rgba16Float, qw, qh);
-            std::vector<std::uint16_t> texels(std::size_t(qw) * qh * 4);
-            for (int y = 0; y < qh; ++y)
-                for (int x = 0; x < qw; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        texels[(std::size_t(y) * qw + x) * 4 + c] = tavrilo::gpu::floatToHalf(
-                            value[c] * float(x + 1) / float(qw) * (0.6f + 0.4f * float(y) / float(qh)));
-            EXPECT_TRUE(t->replaceRegion({0, 0, 0, qw, qh, 1}, 0, texels.data(), std::size_t(qw) * 8));
+        auto field = [&](const float(&value)[4]) {
+            auto t = texture(PixelFormat::rgba16Float, f.fieldWidth, f.fieldHeight);
+            const std::vector<std::uint16_t> texels = f.field(value);
+            EXPECT_TRUE(t->replaceRegion({0, 0, 0, f.fieldWidth, f.fieldHeight, 1}, 0, texels.data(),
+                                         std::size_t(f.fieldWidth) * 8));
             return t;
         };
-        bloom = field(float4(0.9f, 0.8f, 0.6f, 1.0f));
-        halation = field(float4(0.7f, 0.5f, 0.4f, 1.0f));
-        protection = field(float4(0.8f, 0.0f, 0.0f, 1.0f));
-        clean = field(float4(0.4f, 0.02f, 0.7f, 1.0f));
-        recovery = field(float4(0.4f, 0.5f, 0.3f, 1.0f));
-        detailArea = field(float4(0.6f, 0.0f, 0.0f, 1.0f));
+        bloom = field({0.9f, 0.8f, 0.6f, 1.0f});
+        halation = field({0.7f, 0.5f, 0.4f, 1.0f});
+        protection = field({0.8f, 0.0f, 0.0f, 1.0f});
+        clean = field({0.4f, 0.02f, 0.7f, 1.0f});
+        recovery = field({0.4f, 0.5f, 0.3f, 1.0f});
+        detailArea = field({0.6f, 0.0f, 0.0f, 1.0f});
         // A 15-point creative table that tints, in half floats like the engine's.
-        const int n = 15;
+        const int n = tavrilo::test::CameraTestFrame::kLutSize;
         lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba16Float, n, n, n));
-        std::vector<std::uint16_t> table(std::size_t(n) * n * n * 4);
-        for (int b = 0; b < n; ++b)
-            for (int g = 0; g < n; ++g)
-                for (int r = 0; r < n; ++r) {
-                    const float4 v(std::pow(float(r) / (n - 1), 0.9f), 0.95f * float(g) / (n - 1),
-                                   0.85f * float(b) / (n - 1) + 0.06f, 1.0f);
-                    for (int c = 0; c < 4; ++c)
-                        table[((std::size_t(b) * n + g) * n + r) * 4 + c] = tavrilo::gpu::floatToHalf(v[c]);
-                }
-        ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, table.data(), std::size_t(n) * 8,
+        ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, f.lut.data(), std::size_t(n) * 8,
                                        std::size_t(n) * n * 8));
         lutSize = float(n);
         staged = texture(PixelFormat::rgba16Float, w, h);

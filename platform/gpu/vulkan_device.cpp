@@ -1,0 +1,1250 @@
+#include "platform/gpu/vulkan_device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace tavrilo::gpu::vulkan {
+
+namespace {
+
+constexpr std::uint32_t kFirstBufferBinding = 32;
+constexpr std::uint32_t kLinearSamplerBinding = 48;
+constexpr std::uint32_t kLayerSamplerBinding = 49;
+constexpr int kCodedTextureBindings = 14; // push constants: (largest code, channels) per binding
+constexpr std::size_t kBlockBytes = 4096; // a parameter block's room, zeros after its data
+constexpr std::size_t kArenaBytes = 256 * 1024;
+
+std::string vkError(const char* what, VkResult result) {
+    return std::string(what) + " failed (VkResult " + std::to_string(int(result)) + ")";
+}
+
+// Unsigned-integer twin of a format of 8 or 16-bit codes, with its largest code and channels.
+struct IntegerForm {
+    VkFormat format = VK_FORMAT_UNDEFINED;
+    float maxCode = 0.0f;
+    int channels = 0;
+};
+
+IntegerForm integerForm(PixelFormat format) {
+    switch (format) {
+    case PixelFormat::r8Unorm:
+        return {VK_FORMAT_R8_UINT, 255.0f, 1};
+    case PixelFormat::rg8Unorm:
+        return {VK_FORMAT_R8G8_UINT, 255.0f, 2};
+    case PixelFormat::rgba8Unorm:
+        return {VK_FORMAT_R8G8B8A8_UINT, 255.0f, 4};
+    case PixelFormat::bgra8Unorm:
+        return {VK_FORMAT_B8G8R8A8_UINT, 255.0f, 4};
+    case PixelFormat::r16Unorm:
+        return {VK_FORMAT_R16_UINT, 65535.0f, 1};
+    case PixelFormat::rg16Unorm:
+        return {VK_FORMAT_R16G16_UINT, 65535.0f, 2};
+    default:
+        return {};
+    }
+}
+
+bool validDescriptor(const TextureDescriptor& d) {
+    if (bytesPerPixel(d.pixelFormat) == 0 || vulkanFormat(d.pixelFormat) == VK_FORMAT_UNDEFINED) return false;
+    const int limit = d.textureType == TextureType::type3D ? 2048 : 16384;
+    if (d.width < 1 || d.height < 1 || d.depth < 1 || d.width > limit || d.height > limit || d.depth > limit)
+        return false;
+    if (d.textureType == TextureType::type2D && d.depth != 1) return false;
+    const int levels = std::min(fullMipLevelCount(d.width, d.height, d.depth), kMaxMipLevels);
+    return d.mipmapLevelCount >= 1 && d.mipmapLevelCount <= levels;
+}
+
+// ---- SPIR-V reflection: the descriptor bindings and the workgroup size of a kernel ----
+
+struct SpirvReflection {
+    std::map<std::uint32_t, BindingKind> bindings;
+    std::array<std::uint32_t, 3> localSize{1, 1, 1};
+};
+
+bool reflect(const std::vector<std::uint32_t>& words, SpirvReflection& out, std::string& error) {
+    enum : std::uint32_t {
+        OpTypeInt = 21,
+        OpTypeImage = 25,
+        OpTypeSampler = 26,
+        OpTypeSampledImage = 27,
+        OpTypeRuntimeArray = 29,
+        OpTypeStruct = 30,
+        OpTypePointer = 32,
+        OpVariable = 59,
+        OpDecorate = 71,
+        OpExecutionMode = 16,
+        DecorationBinding = 33,
+        DecorationDescriptorSet = 34,
+        ExecutionModeLocalSize = 17,
+        StorageClassUniformConstant = 0,
+        StorageClassUniform = 2,
+        StorageClassStorageBuffer = 12,
+    };
+    if (words.size() < 5 || words[0] != 0x07230203u) {
+        error = "not a SPIR-V module";
+        return false;
+    }
+    struct Image {
+        std::uint32_t sampledType, dim, sampled;
+    };
+    std::map<std::uint32_t, Image> images;
+    std::map<std::uint32_t, bool> unsignedInts;
+    std::map<std::uint32_t, std::uint32_t> pointee; // pointer type -> pointee
+    std::map<std::uint32_t, int> kinds;             // type id -> 1 sampler, 2 struct, 3 sampled image
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> variables; // id -> (type, class)
+    std::map<std::uint32_t, std::uint32_t> bindingOf;
+    for (std::size_t i = 5; i < words.size();) {
+        const std::uint32_t count = words[i] >> 16;
+        const std::uint32_t op = words[i] & 0xffffu;
+        if (count == 0 || i + count > words.size()) {
+            error = "a truncated SPIR-V module";
+            return false;
+        }
+        const std::uint32_t* w = &words[i];
+        switch (op) {
+        case OpTypeInt:
+            unsignedInts[w[1]] = w[3] == 0;
+            break;
+        case OpTypeImage:
+            images[w[1]] = Image{w[2], w[3], w[7]};
+            break;
+        case OpTypeSampler:
+            kinds[w[1]] = 1;
+            break;
+        case OpTypeStruct:
+            kinds[w[1]] = 2;
+            break;
+        case OpTypeSampledImage:
+            kinds[w[1]] = 3;
+            break;
+        case OpTypePointer:
+            pointee[w[1]] = w[3];
+            break;
+        case OpVariable:
+            variables[w[2]] = {w[1], w[3]};
+            break;
+        case OpDecorate:
+            if (w[2] == DecorationBinding) bindingOf[w[1]] = w[3];
+            break;
+        case OpExecutionMode:
+            if (w[2] == ExecutionModeLocalSize && count >= 6) out.localSize = {w[3], w[4], w[5]};
+            break;
+        default:
+            break;
+        }
+        i += count;
+    }
+    for (const auto& [id, binding] : bindingOf) {
+        const auto variable = variables.find(id);
+        if (variable == variables.end()) continue;
+        const std::uint32_t type = pointee[variable->second.first];
+        const std::uint32_t storage = variable->second.second;
+        BindingKind kind;
+        if (storage == StorageClassStorageBuffer || storage == StorageClassUniform) {
+            kind.type = VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
+        } else if (storage == StorageClassUniformConstant && kinds[type] == 1) {
+            kind.type = VK_DESCRIPTOR_TYPE_SAMPLER;
+        } else if (storage == StorageClassUniformConstant && images.count(type)) {
+            const Image& image = images[type];
+            kind.type =
+                image.sampled == 2 ? VK_DESCRIPTOR_TYPE_STORAGE_IMAGE : VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
+            kind.integer = unsignedInts.count(image.sampledType) != 0;
+            kind.volume = image.dim == 2;
+        } else {
+            error = "binding " + std::to_string(binding) + " is of a kind the device does not bind";
+            return false;
+        }
+        out.bindings[binding] = kind;
+    }
+    return true;
+}
+
+// FNV-1a over the bytes, for the pipeline cache's key.
+std::uint64_t fnv1a(const void* data, std::size_t length, std::uint64_t hash = 1469598103934665603ull) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The file's own header in front of the driver's cache data: a stale or damaged file is ignored.
+struct CacheHeader {
+    char magic[8];
+    std::uint8_t uuid[VK_UUID_SIZE];
+    std::uint64_t dataLength;
+    std::uint64_t dataHash;
+};
+constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
+
+// Compiled kernels on disk beside the pipeline cache, one file per text and kernel, named by a hash
+// of both: the compile is most of a start. A file whose header or checksum does not match is
+// compiled again and replaced; a text that did not compile is never stored.
+struct SpirvHeader {
+    char magic[8];
+    std::uint64_t key;
+    std::uint64_t words;
+    std::uint64_t wordsHash;
+};
+constexpr char kSpirvMagic[8] = {'T', 'V', 'S', 'P', 'I', 'R', 'V', '1'};
+
+bool compileCached(const std::string& directory, std::string_view source, const std::string& define,
+                   SpirvModule& module, std::string& error) {
+    const std::uint64_t key = fnv1a(define.data(), define.size(), fnv1a(source.data(), source.size()));
+    char name[40];
+    std::snprintf(name, sizeof name, "spirv-%016llx.bin", static_cast<unsigned long long>(key));
+    const std::filesystem::path path = std::filesystem::path(directory) / name;
+    if (!directory.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        SpirvHeader header{};
+        if (in.read(reinterpret_cast<char*>(&header), sizeof header) &&
+            std::memcmp(header.magic, kSpirvMagic, sizeof kSpirvMagic) == 0 && header.key == key &&
+            header.words > 5 && header.words < (std::uint64_t(1) << 26)) {
+            std::vector<std::uint32_t> words(header.words);
+            if (in.read(reinterpret_cast<char*>(words.data()), std::streamsize(words.size() * 4)) &&
+                fnv1a(words.data(), words.size() * 4) == header.wordsHash && words[0] == 0x07230203u) {
+                module.words = std::move(words);
+                module.warnings = 0;
+                return true;
+            }
+        }
+    }
+    std::vector<std::string> defines;
+    if (!define.empty()) defines.push_back(define);
+    if (!compileComputeShader(source, "kernels", defines, module, error)) return false;
+    if (!directory.empty()) {
+        SpirvHeader header{};
+        std::memcpy(header.magic, kSpirvMagic, sizeof kSpirvMagic);
+        header.key = key;
+        header.words = module.words.size();
+        header.wordsHash = fnv1a(module.words.data(), module.words.size() * 4);
+        std::error_code ignored;
+        std::filesystem::create_directories(directory, ignored);
+        // Written aside and renamed, so a reader never sees half a file.
+        const std::filesystem::path partial = path.string() + ".partial-" + std::to_string(::getpid()) + "-" +
+                                              std::to_string(std::hash<std::string>()(define));
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(&header), sizeof header);
+            out.write(reinterpret_cast<const char*>(module.words.data()),
+                      std::streamsize(module.words.size() * 4));
+        }
+        std::filesystem::rename(partial, path, ignored);
+        if (ignored) std::filesystem::remove(partial, ignored);
+    }
+    return true;
+}
+
+} // namespace
+
+VkFormat vulkanFormat(PixelFormat format) {
+    switch (format) {
+    case PixelFormat::r8Unorm:
+        return VK_FORMAT_R8_UNORM;
+    case PixelFormat::rg8Unorm:
+        return VK_FORMAT_R8G8_UNORM;
+    case PixelFormat::r16Unorm:
+        return VK_FORMAT_R16_UNORM;
+    case PixelFormat::rg16Unorm:
+        return VK_FORMAT_R16G16_UNORM;
+    case PixelFormat::bgra8Unorm:
+        return VK_FORMAT_B8G8R8A8_UNORM;
+    case PixelFormat::rgba8Unorm:
+        return VK_FORMAT_R8G8B8A8_UNORM;
+    case PixelFormat::bgr10a2Unorm:
+        return VK_FORMAT_A2R10G10B10_UNORM_PACK32;
+    case PixelFormat::r16Float:
+        return VK_FORMAT_R16_SFLOAT;
+    case PixelFormat::rg16Float:
+        return VK_FORMAT_R16G16_SFLOAT;
+    case PixelFormat::rgba16Float:
+        return VK_FORMAT_R16G16B16A16_SFLOAT;
+    case PixelFormat::r32Float:
+        return VK_FORMAT_R32_SFLOAT;
+    case PixelFormat::rg32Float:
+        return VK_FORMAT_R32G32_SFLOAT;
+    case PixelFormat::rgba32Float:
+        return VK_FORMAT_R32G32B32A32_SFLOAT;
+    default:
+        return VK_FORMAT_UNDEFINED;
+    }
+}
+
+bool Library::hasFunction(std::string_view name) const {
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+// ---- device ----
+
+std::shared_ptr<Device> Device::create(const DeviceOptions& options, std::string& error) {
+    std::shared_ptr<Device> device(new Device());
+    if (!device->open(options, error)) return nullptr;
+    return device;
+}
+
+VkBool32 VKAPI_PTR Device::onMessage(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
+                                     VkDebugUtilsMessageTypeFlagsEXT,
+                                     const VkDebugUtilsMessengerCallbackDataEXT* data, void* user) {
+    if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) {
+        auto* self = static_cast<Device*>(user);
+        if (self->validationErrors_.fetch_add(1) == 0) {
+            std::lock_guard lock(self->messageMutex_);
+            self->firstValidationError_ = data && data->pMessage ? data->pMessage : "validation error";
+        }
+    }
+    return VK_FALSE;
+}
+
+std::string Device::firstValidationError() const {
+    std::lock_guard lock(messageMutex_);
+    return firstValidationError_;
+}
+
+bool Device::open(const DeviceOptions& options, std::string& error) {
+    std::vector<const char*> layers;
+    std::vector<const char*> extensions;
+    if (options.validation) {
+        std::uint32_t count = 0;
+        vkEnumerateInstanceLayerProperties(&count, nullptr);
+        std::vector<VkLayerProperties> available(count);
+        vkEnumerateInstanceLayerProperties(&count, available.data());
+        const bool found = std::any_of(available.begin(), available.end(), [](const VkLayerProperties& l) {
+            return std::strcmp(l.layerName, "VK_LAYER_KHRONOS_validation") == 0;
+        });
+        if (!found) {
+            error = "the Vulkan validation layer is not installed";
+            return false;
+        }
+        layers.push_back("VK_LAYER_KHRONOS_validation");
+        extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
+    }
+    VkApplicationInfo app{VK_STRUCTURE_TYPE_APPLICATION_INFO};
+    app.pApplicationName = "Tavrilo";
+    app.apiVersion = VK_API_VERSION_1_1;
+    VkInstanceCreateInfo instanceInfo{VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
+    instanceInfo.pApplicationInfo = &app;
+    instanceInfo.enabledLayerCount = std::uint32_t(layers.size());
+    instanceInfo.ppEnabledLayerNames = layers.data();
+    instanceInfo.enabledExtensionCount = std::uint32_t(extensions.size());
+    instanceInfo.ppEnabledExtensionNames = extensions.data();
+    VkResult result = vkCreateInstance(&instanceInfo, nullptr, &instance_);
+    if (result != VK_SUCCESS) {
+        error =
+            result == VK_ERROR_INCOMPATIBLE_DRIVER ? "no Vulkan driver" : vkError("vkCreateInstance", result);
+        return false;
+    }
+    if (options.validation) {
+        auto createMessenger = reinterpret_cast<PFN_vkCreateDebugUtilsMessengerEXT>(
+            vkGetInstanceProcAddr(instance_, "vkCreateDebugUtilsMessengerEXT"));
+        VkDebugUtilsMessengerCreateInfoEXT info{VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT};
+        info.messageSeverity =
+            VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT;
+        info.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT |
+                           VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT |
+                           VK_DEBUG_UTILS_MESSAGE_TYPE_PERFORMANCE_BIT_EXT;
+        info.pfnUserCallback = &Device::onMessage;
+        info.pUserData = this;
+        if (!createMessenger || createMessenger(instance_, &info, nullptr, &messenger_) != VK_SUCCESS) {
+            error = "cannot listen to the Vulkan validation layer";
+            return false;
+        }
+    }
+
+    std::uint32_t count = 0;
+    vkEnumeratePhysicalDevices(instance_, &count, nullptr);
+    std::vector<VkPhysicalDevice> physicals(count);
+    vkEnumeratePhysicalDevices(instance_, &count, physicals.data());
+    // Discrete before integrated before anything else; a CPU-type device last and only when allowed.
+    auto rank = [](VkPhysicalDeviceType type) {
+        switch (type) {
+        case VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU:
+            return 0;
+        case VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU:
+            return 1;
+        case VK_PHYSICAL_DEVICE_TYPE_VIRTUAL_GPU:
+            return 2;
+        case VK_PHYSICAL_DEVICE_TYPE_CPU:
+            return 4;
+        default:
+            return 3;
+        }
+    };
+    int best = 100;
+    std::string skipped;
+    for (VkPhysicalDevice candidate : physicals) {
+        VkPhysicalDeviceProperties properties;
+        vkGetPhysicalDeviceProperties(candidate, &properties);
+        if (properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU && !options.allowCpuDevice) {
+            skipped = properties.deviceName;
+            continue;
+        }
+        if (properties.apiVersion < VK_API_VERSION_1_1) continue;
+        std::uint32_t extensionCount = 0;
+        vkEnumerateDeviceExtensionProperties(candidate, nullptr, &extensionCount, nullptr);
+        std::vector<VkExtensionProperties> available(extensionCount);
+        vkEnumerateDeviceExtensionProperties(candidate, nullptr, &extensionCount, available.data());
+        const bool push = std::any_of(available.begin(), available.end(), [](const VkExtensionProperties& e) {
+            return std::strcmp(e.extensionName, VK_KHR_PUSH_DESCRIPTOR_EXTENSION_NAME) == 0;
+        });
+        VkPhysicalDeviceFeatures features;
+        vkGetPhysicalDeviceFeatures(candidate, &features);
+        if (!push || !features.shaderStorageImageWriteWithoutFormat) continue;
+        std::uint32_t familyCount = 0;
+        vkGetPhysicalDeviceQueueFamilyProperties(candidate, &familyCount, nullptr);
+        std::vector<VkQueueFamilyProperties> families(familyCount);
+        vkGetPhysicalDeviceQueueFamilyProperties(candidate, &familyCount, families.data());
+        for (std::uint32_t f = 0; f < familyCount; ++f) {
+            if ((families[f].queueFlags & VK_QUEUE_COMPUTE_BIT) && rank(properties.deviceType) < best) {
+                best = rank(properties.deviceType);
+                physical_ = candidate;
+                queueFamily_ = f;
+                properties_ = properties;
+                break;
+            }
+        }
+    }
+    if (physical_ == VK_NULL_HANDLE) {
+        error = skipped.empty() ? "no Vulkan device that can run the kernels"
+                                : "only a CPU-type Vulkan device (" + skipped + ")";
+        return false;
+    }
+    name_ = properties_.deviceName;
+    cpuType_ = properties_.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
+    vkGetPhysicalDeviceMemoryProperties(physical_, &memory_);
+
+    const float priority = 1.0f;
+    VkDeviceQueueCreateInfo queueInfo{VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO};
+    queueInfo.queueFamilyIndex = queueFamily_;
+    queueInfo.queueCount = 1;
+    queueInfo.pQueuePriorities = &priority;
+    VkPhysicalDeviceFeatures enabled{};
+    enabled.shaderStorageImageWriteWithoutFormat = VK_TRUE;
+    const char* deviceExtensions[] = {VK_KHR_PUSH_DESCRIPTOR_EXTENSION_NAME};
+    VkDeviceCreateInfo deviceInfo{VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO};
+    deviceInfo.queueCreateInfoCount = 1;
+    deviceInfo.pQueueCreateInfos = &queueInfo;
+    deviceInfo.enabledExtensionCount = 1;
+    deviceInfo.ppEnabledExtensionNames = deviceExtensions;
+    deviceInfo.pEnabledFeatures = &enabled;
+    result = vkCreateDevice(physical_, &deviceInfo, nullptr, &device_);
+    if (result != VK_SUCCESS) {
+        error = vkError("vkCreateDevice", result);
+        return false;
+    }
+    vkGetDeviceQueue(device_, queueFamily_, 0, &queue_);
+    pushDescriptorSet_ = reinterpret_cast<PFN_vkCmdPushDescriptorSetKHR>(
+        vkGetDeviceProcAddr(device_, "vkCmdPushDescriptorSetKHR"));
+
+    VkSamplerCreateInfo sampler{VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
+    sampler.magFilter = sampler.minFilter = VK_FILTER_LINEAR;
+    sampler.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
+    sampler.addressModeU = sampler.addressModeV = sampler.addressModeW =
+        VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+    sampler.maxLod = 0.0f;
+    if (vkCreateSampler(device_, &sampler, nullptr, &linearSampler_) != VK_SUCCESS) {
+        error = "cannot create a sampler";
+        return false;
+    }
+    sampler.mipmapMode = VK_SAMPLER_MIPMAP_MODE_LINEAR;
+    sampler.addressModeU = sampler.addressModeV = sampler.addressModeW = VK_SAMPLER_ADDRESS_MODE_REPEAT;
+    sampler.maxLod = VK_LOD_CLAMP_NONE;
+    if (vkCreateSampler(device_, &sampler, nullptr, &layerSampler_) != VK_SUCCESS) {
+        error = "cannot create a sampler";
+        return false;
+    }
+    VkCommandPoolCreateInfo poolInfo{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
+    poolInfo.queueFamilyIndex = queueFamily_;
+    if (vkCreateCommandPool(device_, &poolInfo, nullptr, &oneOffPool_) != VK_SUCCESS) {
+        error = "cannot create a command pool";
+        return false;
+    }
+
+    // The pipeline cache: the file's data only when its header names this driver and its bytes are
+    // whole; anything else starts an empty cache.
+    cacheDirectory_ = options.pipelineCacheDirectory;
+    std::vector<char> initial;
+    if (!cacheDirectory_.empty()) {
+        std::ifstream in(cacheFile(), std::ios::binary);
+        CacheHeader header{};
+        if (in.read(reinterpret_cast<char*>(&header), sizeof header) &&
+            std::memcmp(header.magic, kCacheMagic, sizeof kCacheMagic) == 0 &&
+            std::memcmp(header.uuid, properties_.pipelineCacheUUID, VK_UUID_SIZE) == 0 &&
+            header.dataLength < (std::uint64_t(1) << 30)) {
+            std::vector<char> data(header.dataLength);
+            if (in.read(data.data(), std::streamsize(data.size())) &&
+                fnv1a(data.data(), data.size()) == header.dataHash)
+                initial = std::move(data);
+        }
+    }
+    VkPipelineCacheCreateInfo cacheInfo{VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO};
+    cacheInfo.initialDataSize = initial.size();
+    cacheInfo.pInitialData = initial.empty() ? nullptr : initial.data();
+    if (vkCreatePipelineCache(device_, &cacheInfo, nullptr, &pipelineCache_) != VK_SUCCESS) {
+        cacheInfo.initialDataSize = 0;
+        cacheInfo.pInitialData = nullptr;
+        vkCreatePipelineCache(device_, &cacheInfo, nullptr, &pipelineCache_);
+    }
+    // What an unbound buffer index reads: zeros, as on the CPU device. The device's own, so it does
+    // not keep the device alive.
+    emptyBuffer_ = newBuffer(kBlockBytes);
+    if (!emptyBuffer_) {
+        error = "cannot allocate device memory";
+        return false;
+    }
+    emptyBuffer_->keep_.reset();
+    return true;
+}
+
+std::string Device::cacheFile() const {
+    char uuid[2 * VK_UUID_SIZE + 1];
+    for (std::size_t i = 0; i < VK_UUID_SIZE; ++i)
+        std::snprintf(uuid + 2 * i, 3, "%02x", properties_.pipelineCacheUUID[i]);
+    return (std::filesystem::path(cacheDirectory_) / ("vulkan-pipelines-" + std::string(uuid) + ".bin"))
+        .string();
+}
+
+void Device::savePipelineCache() {
+    if (cacheDirectory_.empty() || pipelineCache_ == VK_NULL_HANDLE) return;
+    std::size_t size = 0;
+    if (vkGetPipelineCacheData(device_, pipelineCache_, &size, nullptr) != VK_SUCCESS || size == 0) return;
+    std::vector<char> data(size);
+    if (vkGetPipelineCacheData(device_, pipelineCache_, &size, data.data()) != VK_SUCCESS) return;
+    data.resize(size);
+    CacheHeader header{};
+    std::memcpy(header.magic, kCacheMagic, sizeof kCacheMagic);
+    std::memcpy(header.uuid, properties_.pipelineCacheUUID, VK_UUID_SIZE);
+    header.dataLength = data.size();
+    header.dataHash = fnv1a(data.data(), data.size());
+    std::error_code ignored;
+    std::filesystem::create_directories(cacheDirectory_, ignored);
+    // Written aside and renamed, so a reader never sees half a file.
+    const std::string path = cacheFile();
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(data.data(), std::streamsize(data.size()));
+        if (!out) {
+            std::filesystem::remove(partial, ignored);
+            return;
+        }
+    }
+    std::filesystem::rename(partial, path, ignored);
+}
+
+Device::~Device() {
+    if (device_ != VK_NULL_HANDLE) {
+        vkDeviceWaitIdle(device_);
+        empties_.clear();
+        emptyBuffer_.reset();
+        if (pipelineCache_) vkDestroyPipelineCache(device_, pipelineCache_, nullptr);
+        if (oneOffPool_) vkDestroyCommandPool(device_, oneOffPool_, nullptr);
+        if (linearSampler_) vkDestroySampler(device_, linearSampler_, nullptr);
+        if (layerSampler_) vkDestroySampler(device_, layerSampler_, nullptr);
+        vkDestroyDevice(device_, nullptr);
+    }
+    if (messenger_ != VK_NULL_HANDLE) {
+        auto destroy = reinterpret_cast<PFN_vkDestroyDebugUtilsMessengerEXT>(
+            vkGetInstanceProcAddr(instance_, "vkDestroyDebugUtilsMessengerEXT"));
+        if (destroy) destroy(instance_, messenger_, nullptr);
+    }
+    if (instance_ != VK_NULL_HANDLE) vkDestroyInstance(instance_, nullptr);
+}
+
+std::uint32_t Device::memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const {
+    for (std::uint32_t i = 0; i < memory_.memoryTypeCount; ++i)
+        if ((bits & (1u << i)) && (memory_.memoryTypes[i].propertyFlags & flags) == flags) return i;
+    return UINT32_MAX;
+}
+
+bool Device::runNow(const std::function<void(VkCommandBuffer)>& record) {
+    std::lock_guard lock(queueMutex_);
+    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    allocate.commandPool = oneOffPool_;
+    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocate.commandBufferCount = 1;
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    if (vkAllocateCommandBuffers(device_, &allocate, &commands) != VK_SUCCESS) return false;
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    vkBeginCommandBuffer(commands, &begin);
+    // Whatever ran before on the queue is finished with the memory before this touches it.
+    VkMemoryBarrier before{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+    before.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
+    before.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
+    vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1,
+                         &before, 0, nullptr, 0, nullptr);
+    record(commands);
+    VkMemoryBarrier after{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+    after.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    after.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT | VK_ACCESS_HOST_READ_BIT;
+    vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                         VK_PIPELINE_STAGE_ALL_COMMANDS_BIT | VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &after, 0,
+                         nullptr, 0, nullptr);
+    vkEndCommandBuffer(commands);
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    VkFence fence = VK_NULL_HANDLE;
+    vkCreateFence(device_, &fenceInfo, nullptr, &fence);
+    VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
+    submit.commandBufferCount = 1;
+    submit.pCommandBuffers = &commands;
+    bool ok = vkQueueSubmit(queue_, 1, &submit, fence) == VK_SUCCESS &&
+              vkWaitForFences(device_, 1, &fence, VK_TRUE, UINT64_MAX) == VK_SUCCESS;
+    vkDestroyFence(device_, fence, nullptr);
+    vkFreeCommandBuffers(device_, oneOffPool_, 1, &commands);
+    return ok;
+}
+
+// ---- textures ----
+
+std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor) {
+    if (!validDescriptor(descriptor)) return nullptr;
+    std::shared_ptr<Texture> texture(new Texture(this, shared_from_this()));
+    texture->descriptor_ = descriptor;
+    const VkFormat format = vulkanFormat(descriptor.pixelFormat);
+    const IntegerForm integer = integerForm(descriptor.pixelFormat);
+    VkFormatProperties support;
+    vkGetPhysicalDeviceFormatProperties(physical_, format, &support);
+    const VkFormatFeatureFlags features = support.optimalTilingFeatures;
+    if (!(features & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT)) return nullptr;
+    const bool storage = (features & VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT) != 0;
+    if (integer.format != VK_FORMAT_UNDEFINED) {
+        VkFormatProperties integerSupport;
+        vkGetPhysicalDeviceFormatProperties(physical_, integer.format, &integerSupport);
+        if (!(integerSupport.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT)) return nullptr;
+    }
+    VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
+    const bool volume = descriptor.textureType == TextureType::type3D;
+    const bool packed = bytesPerPixel(descriptor.pixelFormat) == 4 &&
+                        channelCount(descriptor.pixelFormat) == 4 &&
+                        descriptor.textureType == TextureType::type2D;
+    info.flags = integer.format != VK_FORMAT_UNDEFINED || packed ? VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT : 0;
+    // Writable through the packed view even where the format itself cannot be stored.
+    if (packed && !storage) info.flags |= VK_IMAGE_CREATE_EXTENDED_USAGE_BIT;
+    info.imageType = volume ? VK_IMAGE_TYPE_3D : VK_IMAGE_TYPE_2D;
+    info.format = format;
+    info.extent = {std::uint32_t(descriptor.width), std::uint32_t(descriptor.height),
+                   std::uint32_t(descriptor.depth)};
+    info.mipLevels = std::uint32_t(descriptor.mipmapLevelCount);
+    info.arrayLayers = 1;
+    info.samples = VK_SAMPLE_COUNT_1_BIT;
+    info.tiling = VK_IMAGE_TILING_OPTIMAL;
+    const VkImageUsageFlags usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT |
+                                    VK_IMAGE_USAGE_TRANSFER_DST_BIT |
+                                    (storage || packed ? VK_IMAGE_USAGE_STORAGE_BIT : 0);
+    info.usage = usage;
+    info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    if (vkCreateImage(device_, &info, nullptr, &texture->image_) != VK_SUCCESS) return nullptr;
+    VkMemoryRequirements requirements;
+    vkGetImageMemoryRequirements(device_, texture->image_, &requirements);
+    VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
+    allocate.allocationSize = requirements.size;
+    allocate.memoryTypeIndex = memoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    if (allocate.memoryTypeIndex == UINT32_MAX)
+        allocate.memoryTypeIndex = memoryType(requirements.memoryTypeBits, 0);
+    if (vkAllocateMemory(device_, &allocate, nullptr, &texture->memory_) != VK_SUCCESS) return nullptr;
+    vkBindImageMemory(device_, texture->image_, texture->memory_, 0);
+
+    auto makeView = [&](VkFormat viewFormat, VkImageUsageFlags viewUsage, VkImageView& view) {
+        VkImageViewUsageCreateInfo usageInfo{VK_STRUCTURE_TYPE_IMAGE_VIEW_USAGE_CREATE_INFO};
+        usageInfo.usage = viewUsage;
+        VkImageViewCreateInfo viewInfo{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+        viewInfo.pNext = &usageInfo;
+        viewInfo.image = texture->image_;
+        viewInfo.viewType = volume ? VK_IMAGE_VIEW_TYPE_3D : VK_IMAGE_VIEW_TYPE_2D;
+        viewInfo.format = viewFormat;
+        viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, info.mipLevels, 0, 1};
+        return vkCreateImageView(device_, &viewInfo, nullptr, &view) == VK_SUCCESS;
+    };
+    if (!makeView(format, VK_IMAGE_USAGE_SAMPLED_BIT | (storage ? VK_IMAGE_USAGE_STORAGE_BIT : 0),
+                  texture->view_))
+        return nullptr;
+    texture->storage_ = storage;
+    if (packed && !makeView(VK_FORMAT_R32_UINT, VK_IMAGE_USAGE_STORAGE_BIT, texture->packedView_))
+        return nullptr;
+    if (integer.format != VK_FORMAT_UNDEFINED) {
+        if (!makeView(integer.format, VK_IMAGE_USAGE_SAMPLED_BIT, texture->integerView_)) return nullptr;
+        texture->maxCode_ = integer.maxCode;
+        texture->channels_ = integer.channels;
+    }
+    // Zero-filled and in the GENERAL layout for the rest of its life.
+    const VkImage image = texture->image_;
+    const bool ok = runNow([&](VkCommandBuffer commands) {
+        VkImageMemoryBarrier barrier{VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
+        barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+        barrier.newLayout = VK_IMAGE_LAYOUT_GENERAL;
+        barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+        barrier.image = image;
+        barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, info.mipLevels, 0, 1};
+        vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
+                             0, nullptr, 0, nullptr, 1, &barrier);
+        const VkClearColorValue zero{};
+        vkCmdClearColorImage(commands, image, VK_IMAGE_LAYOUT_GENERAL, &zero, 1, &barrier.subresourceRange);
+    });
+    return ok ? texture : nullptr;
+}
+
+Texture::~Texture() {
+    VkDevice device = owner_->device_;
+    if (integerView_) vkDestroyImageView(device, integerView_, nullptr);
+    if (packedView_) vkDestroyImageView(device, packedView_, nullptr);
+    if (view_) vkDestroyImageView(device, view_, nullptr);
+    if (image_) vkDestroyImage(device, image_, nullptr);
+    if (memory_) vkFreeMemory(device, memory_, nullptr);
+}
+
+namespace {
+
+struct LevelSize {
+    int width, height, depth;
+};
+
+LevelSize levelSize(const TextureDescriptor& d, int level) {
+    return {std::max(1, d.width >> level), std::max(1, d.height >> level),
+            d.textureType == TextureType::type3D ? std::max(1, d.depth >> level) : 1};
+}
+
+bool regionFits(const TextureDescriptor& d, const Region& r, int level, std::size_t bytesPerRow,
+                std::size_t bytesPerImage) {
+    if (level < 0 || level >= d.mipmapLevelCount) return false;
+    const LevelSize s = levelSize(d, level);
+    if (r.x < 0 || r.y < 0 || r.z < 0 || r.width < 1 || r.height < 1 || r.depth < 1 ||
+        r.x + r.width > s.width || r.y + r.height > s.height || r.z + r.depth > s.depth)
+        return false;
+    const std::size_t row = std::size_t(r.width) * bytesPerPixel(d.pixelFormat);
+    if (bytesPerRow < row) return false;
+    return r.depth == 1 || bytesPerImage >= bytesPerRow * std::size_t(r.height);
+}
+
+} // namespace
+
+std::shared_ptr<Buffer> Texture::stagingFor(std::size_t length) const {
+    if (!staging_ || staging_->length() < length) staging_ = owner_->makeBuffer(length, false);
+    return staging_;
+}
+
+bool Texture::replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
+                            std::size_t bytesPerImage) {
+    if (bytes == nullptr || !regionFits(descriptor_, region, level, bytesPerRow, bytesPerImage)) return false;
+    const std::size_t row = std::size_t(region.width) * bytesPerPixel(descriptor_.pixelFormat);
+    const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
+    std::lock_guard lock(stagingMutex_);
+    auto staging = stagingFor(total);
+    if (!staging) return false;
+    auto* to = static_cast<std::byte*>(staging->contents());
+    const auto* from = static_cast<const std::byte*>(bytes);
+    for (int z = 0; z < region.depth; ++z)
+        for (int y = 0; y < region.height; ++y)
+            std::memcpy(to + (std::size_t(z) * region.height + y) * row,
+                        from + std::size_t(z) * bytesPerImage + std::size_t(y) * bytesPerRow, row);
+    return owner_->runNow([&](VkCommandBuffer commands) {
+        VkBufferImageCopy copy{};
+        copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(level), 0, 1};
+        copy.imageOffset = {region.x, region.y, region.z};
+        copy.imageExtent = {std::uint32_t(region.width), std::uint32_t(region.height),
+                            std::uint32_t(region.depth)};
+        vkCmdCopyBufferToImage(commands, staging->buffer_, image_, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+    });
+}
+
+bool Texture::getBytes(void* bytes, std::size_t bytesPerRow, const Region& region, int level,
+                       std::size_t bytesPerImage) const {
+    if (bytes == nullptr || !regionFits(descriptor_, region, level, bytesPerRow, bytesPerImage)) return false;
+    const std::size_t row = std::size_t(region.width) * bytesPerPixel(descriptor_.pixelFormat);
+    const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
+    std::lock_guard lock(stagingMutex_);
+    auto staging = stagingFor(total);
+    if (!staging) return false;
+    const bool ok = owner_->runNow([&](VkCommandBuffer commands) {
+        VkBufferImageCopy copy{};
+        copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(level), 0, 1};
+        copy.imageOffset = {region.x, region.y, region.z};
+        copy.imageExtent = {std::uint32_t(region.width), std::uint32_t(region.height),
+                            std::uint32_t(region.depth)};
+        vkCmdCopyImageToBuffer(commands, image_, VK_IMAGE_LAYOUT_GENERAL, staging->buffer_, 1, &copy);
+    });
+    if (!ok) return false;
+    const auto* from = static_cast<const std::byte*>(staging->contents());
+    auto* to = static_cast<std::byte*>(bytes);
+    for (int z = 0; z < region.depth; ++z)
+        for (int y = 0; y < region.height; ++y)
+            std::memcpy(to + std::size_t(z) * bytesPerImage + std::size_t(y) * bytesPerRow,
+                        from + (std::size_t(z) * region.height + y) * row, row);
+    return true;
+}
+
+std::shared_ptr<Texture> Device::emptyTexture(const BindingKind& kind) {
+    const int key = (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE ? 4 : 0) | (kind.integer ? 1 : 0) |
+                    (kind.volume ? 2 : 0);
+    std::lock_guard lock(emptyMutex_);
+    auto& texture = empties_[key];
+    if (!texture) {
+        TextureDescriptor d =
+            kind.volume ? TextureDescriptor::texture3D(PixelFormat::rgba16Float, 1, 1, 1)
+                        : TextureDescriptor::texture2D(kind.integer ? PixelFormat::r8Unorm
+                                                       : kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE
+                                                           ? PixelFormat::rgba8Unorm
+                                                           : PixelFormat::rgba16Float,
+                                                       1, 1);
+        texture = newTexture(d);
+        // The device's own: it must not keep the device alive.
+        if (texture) texture->keep_.reset();
+    }
+    return texture;
+}
+
+// ---- buffers ----
+
+std::shared_ptr<Buffer> Device::makeBuffer(std::size_t length, bool zeroed) {
+    std::shared_ptr<Buffer> buffer(new Buffer(this, shared_from_this()));
+    buffer->length_ = length;
+    VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    info.size = std::max<std::size_t>(length, 16);
+    info.usage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_SRC_BIT |
+                 VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    if (vkCreateBuffer(device_, &info, nullptr, &buffer->buffer_) != VK_SUCCESS) return nullptr;
+    VkMemoryRequirements requirements;
+    vkGetBufferMemoryRequirements(device_, buffer->buffer_, &requirements);
+    VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
+    allocate.allocationSize = requirements.size;
+    allocate.memoryTypeIndex =
+        memoryType(requirements.memoryTypeBits,
+                   VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
+    if (allocate.memoryTypeIndex == UINT32_MAX ||
+        vkAllocateMemory(device_, &allocate, nullptr, &buffer->memory_) != VK_SUCCESS)
+        return nullptr;
+    vkBindBufferMemory(device_, buffer->buffer_, buffer->memory_, 0);
+    if (vkMapMemory(device_, buffer->memory_, 0, VK_WHOLE_SIZE, 0, &buffer->mapped_) != VK_SUCCESS)
+        return nullptr;
+    if (zeroed) std::memset(buffer->mapped_, 0, info.size);
+    return buffer;
+}
+
+Buffer::~Buffer() {
+    VkDevice device = owner_->device_;
+    if (mapped_) vkUnmapMemory(device, memory_);
+    if (buffer_) vkDestroyBuffer(device, buffer_, nullptr);
+    if (memory_) vkFreeMemory(device, memory_, nullptr);
+}
+
+// ---- library and pipelines ----
+
+std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* error) {
+    std::vector<std::string> names;
+    static const std::regex kernelLine(R"(^#ifdef QLS_KERNEL_(\w+)\s*$)");
+    std::istringstream lines{std::string(source)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch found;
+        if (std::regex_match(line, found, kernelLine)) names.push_back(found[1]);
+    }
+    SpirvModule module;
+    std::string message;
+    if (!compileCached(cacheDirectory_, source, std::string(), module, message)) {
+        if (error) error->description = message;
+        return nullptr;
+    }
+    return std::make_shared<Library>(std::string(source), std::move(names));
+}
+
+std::shared_ptr<ComputePipelineState> Device::newComputePipelineState(const Library& library,
+                                                                      std::string_view name, Error* error,
+                                                                      bool* kernelMissing) {
+    if (kernelMissing) *kernelMissing = false;
+    auto fail = [&](std::string message) -> std::shared_ptr<ComputePipelineState> {
+        if (error) error->description = std::move(message);
+        return nullptr;
+    };
+    if (!library.hasFunction(name)) {
+        if (kernelMissing) *kernelMissing = true;
+        return fail("no kernel " + std::string(name));
+    }
+    SpirvModule module;
+    std::string message;
+    if (!compileCached(cacheDirectory_, library.source(), "QLS_KERNEL_" + std::string(name), module, message))
+        return fail(message);
+    SpirvReflection reflection;
+    if (!reflect(module.words, reflection, message)) return fail(message);
+
+    std::shared_ptr<ComputePipelineState> state(new ComputePipelineState(shared_from_this()));
+    state->name_ = name;
+    state->bindings_ = reflection.bindings;
+    state->localSize_ = reflection.localSize;
+    std::vector<VkDescriptorSetLayoutBinding> bindings;
+    for (const auto& [binding, kind] : reflection.bindings) {
+        VkDescriptorSetLayoutBinding b{};
+        b.binding = binding;
+        b.descriptorType = kind.type;
+        b.descriptorCount = 1;
+        b.stageFlags = VK_SHADER_STAGE_COMPUTE_BIT;
+        if (kind.type == VK_DESCRIPTOR_TYPE_SAMPLER) {
+            if (binding == kLinearSamplerBinding)
+                b.pImmutableSamplers = &linearSampler_;
+            else if (binding == kLayerSamplerBinding)
+                b.pImmutableSamplers = &layerSampler_;
+            else
+                return fail("sampler binding " + std::to_string(binding) +
+                            " is not one of the fixed samplers");
+        } else if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER) {
+            if (binding < kFirstBufferBinding || binding >= kFirstBufferBinding + kMaxBufferBindings)
+                return fail("buffer binding " + std::to_string(binding) + " is outside 32..62");
+        } else if (binding >= std::uint32_t(kMaxTextureBindings)) {
+            return fail("texture binding " + std::to_string(binding) + " is outside 0..31");
+        }
+        bindings.push_back(b);
+    }
+    VkDescriptorSetLayoutCreateInfo setInfo{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO};
+    setInfo.flags = VK_DESCRIPTOR_SET_LAYOUT_CREATE_PUSH_DESCRIPTOR_BIT_KHR;
+    setInfo.bindingCount = std::uint32_t(bindings.size());
+    setInfo.pBindings = bindings.data();
+    VkResult result = vkCreateDescriptorSetLayout(device_, &setInfo, nullptr, &state->setLayout_);
+    if (result != VK_SUCCESS) return fail(vkError("vkCreateDescriptorSetLayout", result));
+    VkPushConstantRange push{VK_SHADER_STAGE_COMPUTE_BIT, 0, kCodedTextureBindings * 8};
+    VkPipelineLayoutCreateInfo layoutInfo{VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO};
+    layoutInfo.setLayoutCount = 1;
+    layoutInfo.pSetLayouts = &state->setLayout_;
+    layoutInfo.pushConstantRangeCount = 1;
+    layoutInfo.pPushConstantRanges = &push;
+    result = vkCreatePipelineLayout(device_, &layoutInfo, nullptr, &state->layout_);
+    if (result != VK_SUCCESS) return fail(vkError("vkCreatePipelineLayout", result));
+    VkShaderModuleCreateInfo moduleInfo{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
+    moduleInfo.codeSize = module.words.size() * 4;
+    moduleInfo.pCode = module.words.data();
+    VkShaderModule shader = VK_NULL_HANDLE;
+    result = vkCreateShaderModule(device_, &moduleInfo, nullptr, &shader);
+    if (result != VK_SUCCESS) return fail(vkError("vkCreateShaderModule", result));
+    VkComputePipelineCreateInfo pipelineInfo{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
+    pipelineInfo.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
+    pipelineInfo.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
+    pipelineInfo.stage.module = shader;
+    pipelineInfo.stage.pName = "main";
+    pipelineInfo.layout = state->layout_;
+    result = vkCreateComputePipelines(device_, pipelineCache_, 1, &pipelineInfo, nullptr, &state->pipeline_);
+    vkDestroyShaderModule(device_, shader, nullptr);
+    if (result != VK_SUCCESS) return fail(vkError("vkCreateComputePipelines", result));
+    return state;
+}
+
+ComputePipelineState::~ComputePipelineState() {
+    VkDevice device = device_->device_;
+    if (pipeline_) vkDestroyPipeline(device, pipeline_, nullptr);
+    if (layout_) vkDestroyPipelineLayout(device, layout_, nullptr);
+    if (setLayout_) vkDestroyDescriptorSetLayout(device, setLayout_, nullptr);
+}
+
+// ---- command buffers and the queue ----
+
+std::shared_ptr<CommandQueue> Device::newCommandQueue() {
+    return std::make_shared<CommandQueue>(shared_from_this());
+}
+
+QueueState::QueueState(std::shared_ptr<Device> device) : device_(std::move(device)) {
+    VkCommandPoolCreateInfo info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    info.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
+    info.queueFamilyIndex = device_->queueFamily_;
+    vkCreateCommandPool(device_->device_, &info, nullptr, &pool_);
+}
+
+QueueState::~QueueState() {
+    if (pool_) vkDestroyCommandPool(device_->device_, pool_, nullptr);
+}
+
+CommandQueue::CommandQueue(std::shared_ptr<Device> device)
+    : state_(std::make_shared<QueueState>(std::move(device))) {
+    completer_ = std::thread([this] { completeLoop(); });
+}
+
+CommandQueue::~CommandQueue() {
+    {
+        std::lock_guard lock(state_->mutex_);
+        state_->stopping_ = true;
+    }
+    state_->ready_.notify_all();
+    completer_.join();
+}
+
+std::shared_ptr<CommandBuffer> CommandQueue::commandBuffer() {
+    return std::shared_ptr<CommandBuffer>(new CommandBuffer(state_));
+}
+
+void CommandQueue::completeLoop() {
+    QueueState& q = *state_;
+    for (;;) {
+        std::shared_ptr<CommandBuffer> buffer;
+        {
+            std::unique_lock lock(q.mutex_);
+            q.ready_.wait(lock, [&] { return !q.pending_.empty() || q.stopping_; });
+            if (q.pending_.empty()) return;
+            buffer = q.pending_.front();
+        }
+        if (buffer->status() != CommandBufferStatus::error) {
+            const VkResult result =
+                vkWaitForFences(q.device_->device_, 1, &buffer->fence_, VK_TRUE, UINT64_MAX);
+            if (result != VK_SUCCESS) buffer->fail(vkError("the GPU's work", result));
+            buffer->completeTime_ = steadySeconds();
+            buffer->setStatus(result == VK_SUCCESS ? CommandBufferStatus::completed
+                                                   : CommandBufferStatus::error);
+        }
+        for (auto& handler : buffer->handlers_)
+            handler(*buffer);
+        buffer->handlers_.clear();
+        buffer->retained_.clear();
+        std::lock_guard lock(q.mutex_);
+        q.pending_.pop_front();
+    }
+}
+
+CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::move(queue)) {
+    Device& device = *queue_->device_;
+    {
+        std::lock_guard lock(queue_->mutex_);
+        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+        allocate.commandPool = queue_->pool_;
+        allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+        allocate.commandBufferCount = 1;
+        if (vkAllocateCommandBuffers(device.device_, &allocate, &commands_) != VK_SUCCESS) {
+            commands_ = VK_NULL_HANDLE;
+            fail("cannot allocate a command buffer");
+            return;
+        }
+    }
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    vkCreateFence(device.device_, &fenceInfo, nullptr, &fence_);
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    vkBeginCommandBuffer(commands_, &begin);
+}
+
+CommandBuffer::~CommandBuffer() {
+    Device& device = *queue_->device_;
+    if (fence_) vkDestroyFence(device.device_, fence_, nullptr);
+    if (commands_) {
+        std::lock_guard lock(queue_->mutex_);
+        vkFreeCommandBuffers(device.device_, queue_->pool_, 1, &commands_);
+    }
+}
+
+void CommandBuffer::fail(std::string reason) {
+    if (error_.empty()) error_ = std::move(reason);
+}
+
+void CommandBuffer::setStatus(CommandBufferStatus status) {
+    status_.store(status, std::memory_order_release);
+    status_.notify_all();
+}
+
+void CommandBuffer::setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline) {
+    if (status() != CommandBufferStatus::notEnqueued) return;
+    pipeline_ = pipeline;
+}
+
+void CommandBuffer::setTexture(const std::shared_ptr<Texture>& texture, int index) {
+    if (status() != CommandBufferStatus::notEnqueued) return;
+    if (index < 0 || index >= kMaxTextureBindings) {
+        fail("texture index " + std::to_string(index) + " is outside 0.." +
+             std::to_string(kMaxTextureBindings - 1));
+        return;
+    }
+    textures_[std::size_t(index)] = texture;
+}
+
+void CommandBuffer::setBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset, int index) {
+    if (status() != CommandBufferStatus::notEnqueued) return;
+    if (index < 0 || index >= kMaxBufferBindings) {
+        fail("buffer index " + std::to_string(index) + " is outside 0.." +
+             std::to_string(kMaxBufferBindings - 1));
+        return;
+    }
+    if (buffer && offset > buffer->length()) {
+        fail("buffer offset " + std::to_string(offset) + " does not fit a buffer of " +
+             std::to_string(buffer->length()) + " bytes");
+        return;
+    }
+    if (offset % 16 != 0) {
+        fail("buffer offset " + std::to_string(offset) + " is not a multiple of 16");
+        return;
+    }
+    BufferBinding& b = buffers_[std::size_t(index)];
+    if (!buffer) {
+        b = BufferBinding{};
+        return;
+    }
+    retained_.push_back(buffer);
+    b.info = {buffer->buffer_, offset, VK_WHOLE_SIZE};
+    b.bound = true;
+}
+
+VkDescriptorBufferInfo CommandBuffer::inlineBlock(const void* bytes, std::size_t length) {
+    const std::size_t room = std::max(kBlockBytes, (length + 255) & ~std::size_t(255));
+    if (arenas_.empty() || arenaUsed_ + room > arenas_.back()->length()) {
+        arenas_.push_back(queue_->device_->newBuffer(std::max(kArenaBytes, room)));
+        arenaUsed_ = 0;
+        if (!arenas_.back()) {
+            arenas_.pop_back();
+            fail("no memory for a parameter block");
+            return {};
+        }
+    }
+    Buffer& arena = *arenas_.back();
+    auto* at = static_cast<std::byte*>(arena.contents()) + arenaUsed_;
+    std::memset(at, 0, room);
+    if (length > 0) std::memcpy(at, bytes, length);
+    const VkDescriptorBufferInfo info{arena.buffer_, arenaUsed_, room};
+    arenaUsed_ += room;
+    return info;
+}
+
+void CommandBuffer::setBytes(const void* bytes, std::size_t length, int index) {
+    if (status() != CommandBufferStatus::notEnqueued) return;
+    if (index < 0 || index >= kMaxBufferBindings) {
+        fail("buffer index " + std::to_string(index) + " is outside 0.." +
+             std::to_string(kMaxBufferBindings - 1));
+        return;
+    }
+    if (length > kMaxInlineBytes || (bytes == nullptr && length > 0)) {
+        fail("inline bytes of " + std::to_string(length) + " bytes at index " + std::to_string(index) +
+             " (at most " + std::to_string(kMaxInlineBytes) + ")");
+        return;
+    }
+    BufferBinding& b = buffers_[std::size_t(index)];
+    b.info = inlineBlock(bytes, length);
+    b.bound = b.info.buffer != VK_NULL_HANDLE;
+}
+
+void CommandBuffer::dispatchThreads(Size3 grid) {
+    if (status() != CommandBufferStatus::notEnqueued || !error_.empty()) return;
+    if (!pipeline_) {
+        fail("dispatch without a compute pipeline");
+        return;
+    }
+    Device& device = *queue_->device_;
+    retained_.push_back(pipeline_);
+    std::vector<VkWriteDescriptorSet> writes;
+    std::vector<VkDescriptorImageInfo> images;
+    std::vector<VkDescriptorBufferInfo> buffers;
+    images.reserve(pipeline_->bindings_.size());
+    buffers.reserve(pipeline_->bindings_.size());
+    float codes[kCodedTextureBindings * 2] = {};
+    for (const auto& [binding, kind] : pipeline_->bindings_) {
+        VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
+        write.dstBinding = binding;
+        write.descriptorCount = 1;
+        write.descriptorType = kind.type;
+        if (kind.type == VK_DESCRIPTOR_TYPE_SAMPLER) continue;
+        if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER) {
+            const BufferBinding& b = buffers_[binding - kFirstBufferBinding];
+            buffers.push_back(
+                b.bound ? b.info : VkDescriptorBufferInfo{device.emptyBuffer_->buffer_, 0, VK_WHOLE_SIZE});
+            write.pBufferInfo = &buffers.back();
+        } else {
+            std::shared_ptr<Texture> texture = textures_[binding];
+            if (!texture) texture = device.emptyTexture(kind);
+            if (!texture) {
+                fail("no empty texture for binding " + std::to_string(binding));
+                return;
+            }
+            const bool volume = texture->textureType() == TextureType::type3D;
+            VkImageView view = texture->view_;
+            bool usable = volume == kind.volume;
+            if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
+                view = kind.integer ? texture->packedView_ : texture->view_;
+                usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_);
+            } else if (kind.integer) {
+                view = texture->integerView_;
+                usable = usable && view != VK_NULL_HANDLE;
+            }
+            if (!usable) {
+                fail(std::string("texture ") + std::to_string(binding) + " of " + pipeline_->name_ + " is " +
+                     pixelFormatName(texture->pixelFormat()) + ", which the kernel cannot " +
+                     (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE ? "write" : "read") + " there");
+                return;
+            }
+            retained_.push_back(texture);
+            images.push_back(VkDescriptorImageInfo{VK_NULL_HANDLE, view, VK_IMAGE_LAYOUT_GENERAL});
+            write.pImageInfo = &images.back();
+            if (binding < std::uint32_t(kCodedTextureBindings) && texture->integerCodes()) {
+                codes[binding * 2] = texture->maxCode_;
+                codes[binding * 2 + 1] = float(texture->channels_);
+            }
+        }
+        writes.push_back(write);
+    }
+    // Each dispatch sees what the one before it wrote, and what the host wrote before the commit.
+    VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+    barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
+    barrier.dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
+    vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT,
+                         VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
+    vkCmdBindPipeline(commands_, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline_->pipeline_);
+    device.pushDescriptorSet_(commands_, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline_->layout_, 0,
+                              std::uint32_t(writes.size()), writes.data());
+    vkCmdPushConstants(commands_, pipeline_->layout_, VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof codes, codes);
+    const auto groups = [](std::uint32_t threads, std::uint32_t size) { return (threads + size - 1) / size; };
+    vkCmdDispatch(commands_, groups(grid.width, pipeline_->localSize_[0]),
+                  groups(grid.height, pipeline_->localSize_[1]),
+                  groups(grid.depth, pipeline_->localSize_[2]));
+    dispatched_ = true;
+}
+
+void CommandBuffer::addCompletedHandler(CompletedHandler handler) {
+    if (status() != CommandBufferStatus::notEnqueued || !handler) return;
+    handlers_.push_back(std::move(handler));
+}
+
+void CommandBuffer::commit() {
+    if (status() != CommandBufferStatus::notEnqueued) return;
+    Device& device = *queue_->device_;
+    submitTime_ = steadySeconds();
+    if (error_.empty() && commands_ != VK_NULL_HANDLE) {
+        // The host reads buffers and textures only after the completion handler runs.
+        VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+        barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT;
+        barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT | VK_ACCESS_TRANSFER_READ_BIT;
+        vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
+                             VK_PIPELINE_STAGE_HOST_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1, &barrier, 0,
+                             nullptr, 0, nullptr);
+        VkResult result = vkEndCommandBuffer(commands_);
+        if (result == VK_SUCCESS) {
+            VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
+            submit.commandBufferCount = 1;
+            submit.pCommandBuffers = &commands_;
+            std::lock_guard lock(device.queueMutex_);
+            result = vkQueueSubmit(device.queue_, 1, &submit, fence_);
+        }
+        if (result != VK_SUCCESS) fail(vkError("submitting the commands", result));
+    }
+    setStatus(error_.empty() ? CommandBufferStatus::committed : CommandBufferStatus::error);
+    {
+        std::lock_guard lock(queue_->mutex_);
+        queue_->pending_.push_back(shared_from_this());
+    }
+    queue_->ready_.notify_one();
+}
+
+void CommandBuffer::waitUntilCompleted() const {
+    for (;;) {
+        const CommandBufferStatus s = status();
+        if (s == CommandBufferStatus::notEnqueued || s == CommandBufferStatus::completed) return;
+        if (s == CommandBufferStatus::error) {
+            // An error before submission still goes through the completion thread; wait for it.
+            std::unique_lock lock(queue_->mutex_);
+            const bool queued = std::any_of(queue_->pending_.begin(), queue_->pending_.end(),
+                                            [this](const auto& b) { return b.get() == this; });
+            if (!queued) return;
+            lock.unlock();
+            std::this_thread::yield();
+            continue;
+        }
+        status_.wait(s, std::memory_order_acquire);
+    }
+}
+
+} // namespace tavrilo::gpu::vulkan

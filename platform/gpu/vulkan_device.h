@@ -1,0 +1,331 @@
+// The compute device on a real GPU, through Vulkan 1.1: the same shape as the CPU device of
+// device.h (device, textures, buffers, a library of kernels, compute pipelines, command queues with
+// completion handlers), with the kernels compiled at run time from the GLSL kernel text.
+//
+// Conventions the kernel text relies on (shaders/glsl/frame_kernels.comp): texture i is binding i,
+// buffer j binding 32 + j, both in set 0 and pushed per dispatch; the linear clamp-to-edge sampler is
+// binding 48 and the texture layer's repeating mipmapped sampler binding 49, both immutable.
+// Textures of 8 or 16-bit codes are read by kernels as integers (a view of the unsigned-integer
+// format) and written as normalised values; their largest code and stored channel count reach the
+// kernel in the push constants. Parameter blocks (setBytes) are copied into memory of the command
+// buffer, at least 4096 bytes each with zeros after the data, so a block shorter than its struct
+// reads zeros as on the CPU device. An unbound index gets an empty texture or buffer of the right
+// kind. A kernel that declares an unsigned r32ui storage image writes texels of 32 bits as packed
+// words (the 10-bit client frame, whose format few devices can store). Images stay in the GENERAL
+// layout; each dispatch waits for the one before it.
+#ifndef TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
+#define TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
+
+#include "platform/gpu/device.h"
+#include "platform/gpu/glsl_compiler.h"
+
+#include <vulkan/vulkan.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tavrilo::gpu::vulkan {
+
+class Buffer;
+class Device;
+
+struct DeviceOptions {
+    // A CPU-type device (Mesa's lavapipe) is used only when asked for: it is slower than the lanes.
+    bool allowCpuDevice = false;
+    // Turns the Khronos validation layer on and counts what it reports as errors.
+    bool validation = false;
+    // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
+    std::string pipelineCacheDirectory;
+};
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    PixelFormat pixelFormat() const { return descriptor_.pixelFormat; }
+    TextureType textureType() const { return descriptor_.textureType; }
+    int width() const { return descriptor_.width; }
+    int height() const { return descriptor_.height; }
+    int depth() const { return descriptor_.depth; }
+    int mipmapLevelCount() const { return descriptor_.mipmapLevelCount; }
+    // Whether kernels read it as integer codes.
+    bool integerCodes() const { return integerView_ != VK_NULL_HANDLE; }
+
+    // Host access through a staging buffer, in the texture's own byte layout (as the CPU device's
+    // textures); each waits until the copy is done. False when the region is not inside the level
+    // or the pitches are too small.
+    bool replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
+                       std::size_t bytesPerImage = 0);
+    bool getBytes(void* bytes, std::size_t bytesPerRow, const Region& region, int level,
+                  std::size_t bytesPerImage = 0) const;
+
+private:
+    friend class Device;
+    friend class CommandBuffer;
+    Texture(Device* owner, std::shared_ptr<Device> keep) : owner_(owner), keep_(std::move(keep)) {}
+
+    Device* owner_;
+    std::shared_ptr<Device> keep_; // none for the device's own empty textures
+    TextureDescriptor descriptor_;
+    VkImage image_ = VK_NULL_HANDLE;
+    VkDeviceMemory memory_ = VK_NULL_HANDLE;
+    VkImageView view_ = VK_NULL_HANDLE;        // the format itself: sampling and storage writes
+    VkImageView integerView_ = VK_NULL_HANDLE; // unsigned-integer view for 8 and 16-bit codes
+    VkImageView packedView_ = VK_NULL_HANDLE;  // one 32-bit word per texel, for kernels that pack it
+    bool storage_ = false;                     // whether kernels can write the format itself
+    float maxCode_ = 0.0f;
+    int channels_ = 0;
+    // Kept between uploads and read-backs of the same size (a camera plane, a frame each frame).
+    mutable std::mutex stagingMutex_;
+    mutable std::shared_ptr<Buffer> staging_;
+    std::shared_ptr<Buffer> stagingFor(std::size_t length) const;
+};
+
+// Host-visible memory that kernels read and write (storage buffers); zero-filled at creation.
+class Buffer {
+public:
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    std::size_t length() const { return length_; }
+    void* contents() const { return mapped_; }
+
+private:
+    friend class Device;
+    friend class Texture;
+    friend class CommandBuffer;
+    Buffer(Device* owner, std::shared_ptr<Device> keep) : owner_(owner), keep_(std::move(keep)) {}
+    Device* owner_;
+    std::shared_ptr<Device> keep_; // none for the device's own empty buffer
+    VkBuffer buffer_ = VK_NULL_HANDLE;
+    VkDeviceMemory memory_ = VK_NULL_HANDLE;
+    void* mapped_ = nullptr;
+    std::size_t length_ = 0;
+};
+
+// A kernel text and the kernels it holds: a kernel begins with a line "#ifdef QLS_KERNEL_<name>".
+class Library {
+public:
+    Library(std::string source, std::vector<std::string> names)
+        : source_(std::move(source)), names_(std::move(names)) {}
+    const std::string& source() const { return source_; }
+    const std::vector<std::string>& functionNames() const { return names_; }
+    bool hasFunction(std::string_view name) const;
+
+private:
+    std::string source_;
+    std::vector<std::string> names_;
+};
+
+// What a kernel binds, read from its SPIR-V.
+struct BindingKind {
+    VkDescriptorType type = VK_DESCRIPTOR_TYPE_MAX_ENUM;
+    bool integer = false; // a sampled image of unsigned integers
+    bool volume = false;  // a 3D image
+};
+
+class ComputePipelineState {
+public:
+    ~ComputePipelineState();
+    ComputePipelineState(const ComputePipelineState&) = delete;
+    ComputePipelineState& operator=(const ComputePipelineState&) = delete;
+    const std::string& name() const { return name_; }
+    // The workgroup size the kernel declares; dispatches are counted in these.
+    std::array<std::uint32_t, 3> localSize() const { return localSize_; }
+
+private:
+    friend class Device;
+    friend class CommandBuffer;
+    explicit ComputePipelineState(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+    std::shared_ptr<Device> device_;
+    std::string name_;
+    std::map<std::uint32_t, BindingKind> bindings_;
+    std::array<std::uint32_t, 3> localSize_{1, 1, 1};
+    VkDescriptorSetLayout setLayout_ = VK_NULL_HANDLE;
+    VkPipelineLayout layout_ = VK_NULL_HANDLE;
+    VkPipeline pipeline_ = VK_NULL_HANDLE;
+};
+
+class CommandQueue;
+struct QueueState;
+
+// Records dispatches. As on the CPU device, bindings stay from one dispatch to the next until
+// changed, misuse puts the command buffer in the error state (it then runs nothing), and handlers
+// run on the queue's completion thread once the GPU is done with it.
+class CommandBuffer : public std::enable_shared_from_this<CommandBuffer> {
+public:
+    using CompletedHandler = std::function<void(CommandBuffer&)>;
+    ~CommandBuffer();
+    CommandBuffer(const CommandBuffer&) = delete;
+    CommandBuffer& operator=(const CommandBuffer&) = delete;
+
+    void setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline);
+    void setTexture(const std::shared_ptr<Texture>& texture, int index);
+    void setBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset, int index);
+    void setBytes(const void* bytes, std::size_t length, int index);
+    // The grid in threads; the kernel's own workgroup size decides the groups.
+    void dispatchThreads(Size3 threadsPerGrid);
+
+    void addCompletedHandler(CompletedHandler handler);
+    void commit();
+    void waitUntilCompleted() const;
+    CommandBufferStatus status() const { return status_.load(std::memory_order_acquire); }
+    const std::string& error() const { return error_; }
+    // Steady-clock seconds of the host's submission and of the completion thread seeing the fence.
+    double submitTime() const { return submitTime_; }
+    double completeTime() const { return completeTime_; }
+
+private:
+    friend class CommandQueue;
+    explicit CommandBuffer(std::shared_ptr<QueueState> queue);
+    void fail(std::string reason);
+    void setStatus(CommandBufferStatus status);
+    VkDescriptorBufferInfo inlineBlock(const void* bytes, std::size_t length);
+
+    std::shared_ptr<QueueState> queue_;
+    VkCommandBuffer commands_ = VK_NULL_HANDLE;
+    VkFence fence_ = VK_NULL_HANDLE;
+    std::shared_ptr<ComputePipelineState> pipeline_;
+    std::array<std::shared_ptr<Texture>, kMaxTextureBindings> textures_{};
+    struct BufferBinding {
+        VkDescriptorBufferInfo info{};
+        bool bound = false;
+    };
+    std::array<BufferBinding, kMaxBufferBindings> buffers_{};
+    std::vector<std::shared_ptr<const void>> retained_;
+    std::vector<std::shared_ptr<Buffer>> arenas_; // parameter blocks
+    std::size_t arenaUsed_ = 0;
+    std::vector<CompletedHandler> handlers_;
+    std::atomic<CommandBufferStatus> status_{CommandBufferStatus::notEnqueued};
+    std::string error_;
+    bool dispatched_ = false;
+    double submitTime_ = 0.0;
+    double completeTime_ = 0.0;
+};
+
+// What a queue's command buffers share with it: the pool they come from and the list the completion
+// thread works through. Command buffers hold this, not the queue, so the last of them may go on the
+// completion thread without taking the queue (and that thread) with it.
+struct QueueState {
+    explicit QueueState(std::shared_ptr<Device> device);
+    ~QueueState();
+    std::shared_ptr<Device> device_;
+    VkCommandPool pool_ = VK_NULL_HANDLE;
+    std::mutex mutex_; // the pool, the pending list
+    std::condition_variable ready_;
+    std::deque<std::shared_ptr<CommandBuffer>> pending_;
+    bool stopping_ = false;
+};
+
+// Submits command buffers in commit order to the device's queue and calls their handlers, in the
+// same order, on one completion thread. The destructor waits for every committed buffer.
+class CommandQueue {
+public:
+    explicit CommandQueue(std::shared_ptr<Device> device);
+    ~CommandQueue();
+    CommandQueue(const CommandQueue&) = delete;
+    CommandQueue& operator=(const CommandQueue&) = delete;
+    std::shared_ptr<CommandBuffer> commandBuffer();
+
+private:
+    void completeLoop();
+
+    std::shared_ptr<QueueState> state_;
+    std::thread completer_;
+};
+
+class Device : public std::enable_shared_from_this<Device> {
+public:
+    // The best device (discrete, then integrated, then others; a CPU-type device only when
+    // allowed), or nullptr with the reason in `error` (no loader, no driver, no suitable device).
+    static std::shared_ptr<Device> create(const DeviceOptions& options, std::string& error);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    const std::string& name() const { return name_; }
+    bool cpuType() const { return cpuType_; }
+    // Errors the validation layer reported so far, and the first of them.
+    int validationErrors() const { return validationErrors_.load(); }
+    std::string firstValidationError() const;
+
+    // nullptr for a descriptor the device cannot make (see the CPU device) or a format it cannot
+    // read and write in kernels.
+    std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor);
+    std::shared_ptr<Buffer> newBuffer(std::size_t length) { return makeBuffer(length, true); }
+    // Finds the kernels of a text and compiles it once with none selected, so a text that does not
+    // compile fails here ("file:line: error: ..." in `error`).
+    std::shared_ptr<Library> newLibrary(std::string_view source, Error* error);
+    // Compiles one kernel of the library and makes its pipeline. nullptr with the reason when the
+    // kernel does not compile or the driver refuses it; kernelMissing is set when the library has no
+    // kernel of that name.
+    std::shared_ptr<ComputePipelineState> newComputePipelineState(const Library& library,
+                                                                  std::string_view name, Error* error,
+                                                                  bool* kernelMissing = nullptr);
+    std::shared_ptr<CommandQueue> newCommandQueue();
+    // Writes the pipeline cache to disk, when there is a directory for it.
+    void savePipelineCache();
+
+private:
+    friend class Texture;
+    friend class Buffer;
+    friend class ComputePipelineState;
+    friend class CommandBuffer;
+    friend class CommandQueue;
+    friend struct QueueState;
+    Device() = default;
+    bool open(const DeviceOptions& options, std::string& error);
+    std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const;
+    // Staging memory is overwritten whole before it is read, so it skips the zero fill.
+    std::shared_ptr<Buffer> makeBuffer(std::size_t length, bool zeroed);
+    // Records and runs a one-off command buffer, waiting for it.
+    bool runNow(const std::function<void(VkCommandBuffer)>& record);
+    std::shared_ptr<Texture> emptyTexture(const BindingKind& kind);
+    std::string cacheFile() const;
+    static VkBool32 VKAPI_PTR onMessage(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
+                                        VkDebugUtilsMessageTypeFlagsEXT types,
+                                        const VkDebugUtilsMessengerCallbackDataEXT* data, void* user);
+
+    VkInstance instance_ = VK_NULL_HANDLE;
+    VkDebugUtilsMessengerEXT messenger_ = VK_NULL_HANDLE;
+    VkPhysicalDevice physical_ = VK_NULL_HANDLE;
+    VkDevice device_ = VK_NULL_HANDLE;
+    VkQueue queue_ = VK_NULL_HANDLE;
+    std::uint32_t queueFamily_ = 0;
+    VkPhysicalDeviceMemoryProperties memory_{};
+    VkPhysicalDeviceProperties properties_{};
+    VkSampler linearSampler_ = VK_NULL_HANDLE;
+    VkSampler layerSampler_ = VK_NULL_HANDLE;
+    VkPipelineCache pipelineCache_ = VK_NULL_HANDLE;
+    VkCommandPool oneOffPool_ = VK_NULL_HANDLE;
+    PFN_vkCmdPushDescriptorSetKHR pushDescriptorSet_ = nullptr;
+    std::mutex queueMutex_; // vkQueueSubmit and the one-off pool
+    std::mutex emptyMutex_;
+    std::map<int, std::shared_ptr<Texture>> empties_;
+    std::shared_ptr<Buffer> emptyBuffer_;
+    std::string name_;
+    std::string cacheDirectory_;
+    bool cpuType_ = false;
+    std::atomic<int> validationErrors_{0};
+    mutable std::mutex messageMutex_;
+    std::string firstValidationError_;
+};
+
+// The Vulkan format a texture of the device is made in, VK_FORMAT_UNDEFINED for none.
+VkFormat vulkanFormat(PixelFormat format);
+
+} // namespace tavrilo::gpu::vulkan
+
+#endif

@@ -1,0 +1,765 @@
+// The GPU kernel text: how it is joined, how it compiles and fails, and the frame kernels on a Vulkan
+// device against the CPU device's scalar reference. CTest pins the driver to Mesa's lavapipe (a
+// Vulkan device on the CPU) so these run on any machine, with the validation layer on: whatever
+// it reports as an error fails the test. One device and one pipeline per kernel serve the whole
+// process (lavapipe spends up to a second making a pipeline).
+#include "backends/gpu/pipelines.h"
+#include "backends/gpu/vulkan_pipelines.h"
+#include "backends/gpu/vulkan_self_test.h"
+#include "benchmarks/looks/looks.h"
+#include "core/pipeline/composition.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/vulkan_device.h"
+#include "qls_composition.h"
+#include "qls_frame.h"
+#include "qls_pipeline.h"
+#include "qls_scope.h"
+#include "shaders/glsl/kernel_source.h"
+#include "shaders/kernels/frame_kernels.h"
+#include "tests/support/camera_test_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using qls::float4;
+using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::Size3;
+using tavrilo::gpu::TextureDescriptor;
+namespace vk = tavrilo::gpu::vulkan;
+namespace grade = qlet::kernels::grade;
+
+// ---- the text ----
+
+std::vector<std::string> matches(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it)
+        found.push_back((*it)[1]);
+    return found;
+}
+
+TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
+    const std::string text(qlet::kernels::gpuKernelSource());
+    EXPECT_EQ(std::strlen(qlet::kernels::kGpuKernelSource), text.size()) << "one NUL, at the end";
+    EXPECT_EQ(text.rfind("//", 0), 0u) << "a short comment comes first";
+    const std::vector<std::string> begun = matches(text, std::regex(R"(// ==== (qls_\w+\.h) ====\n)"));
+    const std::vector<std::string> ended = matches(text, std::regex(R"(// ==== end of (qls_\w+\.h) ====\n)"));
+    // Depth first: a header's own includes come inside it, the first time they are met.
+    const std::vector<std::string> expected{
+        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h",
+        "qls_denoise.h",     "qls_dither.h", "qls_color.h",       "qls_dof.h",
+        "qls_frame.h",       "qls_lut.h",    "qls_makeup.h",      "qls_gamut.h",
+        "qls_pipeline.h",    "qls_scope.h",  "qls_skin_check.h",  "qls_texture.h"};
+    EXPECT_EQ(begun, expected);
+    std::vector<std::string> sortedBegun = begun, sortedEnded = ended;
+    std::sort(sortedBegun.begin(), sortedBegun.end());
+    std::sort(sortedEnded.begin(), sortedEnded.end());
+    EXPECT_EQ(sortedBegun, sortedEnded);
+    // Later includes are one-line comments; no quoted include is left for the GPU compiler.
+    EXPECT_NE(text.find("// qls_color.h: included above\n"), std::string::npos);
+    EXPECT_NE(text.find("// qls_compat.h: included above\n"), std::string::npos);
+    EXPECT_EQ(text.find("#include \""), std::string::npos);
+    // The compiler's messages name the header and its own line.
+    EXPECT_NE(text.find("#line 1 \"qls_pipeline.h\"\n"), std::string::npos);
+    // The host's spellings GLSL has no word for are gone.
+    EXPECT_EQ(text.find("qls::"), std::string::npos);
+    EXPECT_EQ(text.find("\nnamespace qls {"), std::string::npos);
+    EXPECT_NE(text.find("const float kHslCenters[8] = float[8]("), std::string::npos);
+    // The engine's eight kernels are in it.
+    for (std::string_view kernel : qlet::gpu::kEngineKernels)
+        EXPECT_NE(text.find("\n#ifdef QLS_KERNEL_" + std::string(kernel) + "\n"), std::string::npos)
+            << kernel;
+}
+
+// ---- one device for the process ----
+
+class Gpu {
+public:
+    static Gpu& get() {
+        static Gpu gpu;
+        return gpu;
+    }
+    std::shared_ptr<vk::Device> device;
+    std::shared_ptr<vk::CommandQueue> queue;
+    std::shared_ptr<vk::Library> library;
+    std::string failure;
+
+    std::shared_ptr<vk::ComputePipelineState> pipeline(std::string_view name) {
+        auto& p = pipelines[std::string(name)];
+        if (!p) {
+            std::string error;
+            p = qlet::gpu::vulkan::createComputePipeline(device, library, name, error);
+            EXPECT_TRUE(p) << error;
+        }
+        return p;
+    }
+
+private:
+    Gpu() {
+        vk::DeviceOptions options;
+        options.allowCpuDevice = true;
+        options.validation = true;
+        device = vk::Device::create(options, failure);
+        if (!device) return;
+        queue = device->newCommandQueue();
+        library = qlet::gpu::vulkan::createPipelineLibrary(device, qlet::kernels::gpuKernelSource(), failure);
+    }
+    std::map<std::string, std::shared_ptr<vk::ComputePipelineState>> pipelines;
+};
+
+class GpuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Gpu& gpu = Gpu::get();
+        ASSERT_TRUE(gpu.device && gpu.library) << gpu.failure;
+        device = gpu.device;
+        errorsBefore = device->validationErrors();
+    }
+    void TearDown() override {
+        EXPECT_EQ(device->validationErrors(), errorsBefore) << device->firstValidationError();
+    }
+    std::shared_ptr<vk::Device> device;
+    int errorsBefore = 0;
+};
+
+// A CPU-type device (lavapipe, the only driver the tests load) is slower than the CPU device's own
+// lanes: it is taken only when asked for, and otherwise the reason names it.
+TEST_F(GpuTest, ACpuTypeDeviceIsUsedOnlyWhenAskedFor) {
+    EXPECT_TRUE(device->cpuType());
+    std::string error;
+    EXPECT_FALSE(vk::Device::create(vk::DeviceOptions{}, error));
+    EXPECT_EQ(error.rfind("only a CPU-type Vulkan device (", 0), 0u) << error;
+}
+
+// ---- compiling and its failures ----
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+TEST_F(GpuTest, TheLibraryFindsTheEnginesKernels) {
+    for (std::string_view kernel : qlet::gpu::kEngineKernels)
+        EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
+    EXPECT_FALSE(Gpu::get().library->hasFunction("processLinearBuffer"));
+}
+
+TEST_F(GpuTest, EveryKernelOfTheTextCompiles) {
+    for (std::string_view kernel : qlet::gpu::kEngineKernels) {
+        tavrilo::gpu::SpirvModule module;
+        std::string error;
+        EXPECT_TRUE(tavrilo::gpu::compileComputeShader(qlet::kernels::gpuKernelSource(), "kernels",
+                                                       {"QLS_KERNEL_" + std::string(kernel)}, module, error))
+            << kernel << ": " << error;
+        EXPECT_GT(module.words.size(), 100u) << kernel;
+    }
+}
+
+TEST_F(GpuTest, AKernelRemovedFromTheTextIsNotFound) {
+    const std::string text =
+        replaced(std::string(qlet::kernels::gpuKernelSource()), "#ifdef QLS_KERNEL_composeFrame\n",
+                 "#ifdef QLS_KERNEL_composeFrameGone\n");
+    std::string error;
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    ASSERT_TRUE(library) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_FALSE(qlet::gpu::vulkan::createComputePipeline(device, library, "composeFrame", error));
+    EXPECT_EQ(error, "kernel not found: composeFrame");
+    // Of two missing kernels, the one asked for later is reported.
+    const std::string_view names[] = {"composeFrame", "previewOverlayGone"};
+    std::shared_ptr<vk::ComputePipelineState> pipelines[2];
+    EXPECT_FALSE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
+    EXPECT_EQ(error, "kernel not found: previewOverlayGone");
+    EXPECT_FALSE(pipelines[0]);
+    EXPECT_FALSE(pipelines[1]);
+}
+
+TEST_F(GpuTest, ATextThatDoesNotCompileSaysWhereAndMakesNoLibrary) {
+    const std::string text = replaced(
+        std::string(qlet::kernels::gpuKernelSource()), "QLS_FN real luminance709(real3 rgb) {",
+        "QLS_FN real luminance709(real3 rgb) { return notDeclared; }\nQLS_FN real unused(real3 rgb) {");
+    std::string error;
+    double milliseconds = -1.0;
+    EXPECT_FALSE(qlet::gpu::vulkan::createPipelineLibrary(device, text, error, &milliseconds));
+    EXPECT_EQ(error.rfind("shader compilation failed: qls_color.h:", 0), 0u) << error;
+    EXPECT_NE(error.find("error"), std::string::npos) << error;
+    EXPECT_NE(error.find("notDeclared"), std::string::npos) << error;
+    EXPECT_GT(milliseconds, 0.0);
+}
+
+TEST_F(GpuTest, ATextWithWarningsStillGivesEveryPipeline) {
+    const std::string text = replaced(std::string(qlet::kernels::gpuKernelSource()), "#define QLS_GLSL 1\n",
+                                      "#extension GL_EXT_not_an_extension : warn\n#define QLS_GLSL 1\n");
+    tavrilo::gpu::SpirvModule module;
+    std::string error;
+    ASSERT_TRUE(
+        tavrilo::gpu::compileComputeShader(text, "kernels", {"QLS_KERNEL_ditherToOutput"}, module, error))
+        << error;
+    EXPECT_GT(module.warnings, 0u);
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    ASSERT_TRUE(library);
+    const std::string_view names[] = {"ditherToOutput", "linearForSrgbClient"};
+    std::shared_ptr<vk::ComputePipelineState> pipelines[2];
+    EXPECT_TRUE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(pipelines[0] && pipelines[1]);
+}
+
+// The caches on disk: a warm start takes the kernels from them; damaged or stale files are ignored
+// and replaced, never trusted.
+TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("tavrilo-gpu-cache-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    vk::DeviceOptions options;
+    options.allowCpuDevice = true;
+    options.pipelineCacheDirectory = directory.string();
+    const std::string_view names[] = {"ditherToOutput"};
+    auto makePipeline = [&] {
+        std::string error;
+        auto other = vk::Device::create(options, error);
+        EXPECT_TRUE(other) << error;
+        if (!other) return false;
+        auto library =
+            qlet::gpu::vulkan::createPipelineLibrary(other, qlet::kernels::gpuKernelSource(), error);
+        std::shared_ptr<vk::ComputePipelineState> pipelines[1];
+        const bool made =
+            library && qlet::gpu::vulkan::createPipelines(other, library, names, pipelines, error);
+        EXPECT_TRUE(made) << error;
+        return made;
+    };
+    ASSERT_TRUE(makePipeline());
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        files.push_back(entry.path());
+    ASSERT_GE(files.size(), 3u) << "the pipeline cache, the text's check and the kernel";
+    // Every file cut short, then every file with its bytes turned over.
+    for (int damage = 0; damage < 2; ++damage) {
+        for (const auto& file : files) {
+            std::string bytes;
+            {
+                std::ifstream in(file, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            if (damage == 0) {
+                bytes.resize(bytes.size() / 2);
+            } else {
+                for (std::size_t i = 16; i < bytes.size(); i += 7)
+                    bytes[i] = char(~bytes[i]);
+            }
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        EXPECT_TRUE(makePipeline()) << "damage " << damage;
+    }
+    std::filesystem::remove_all(directory);
+}
+
+// The start-up check passes on a sound driver and fails, saying by how much, when the kernel text
+// computes something else.
+TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
+    for (const qls::PipelineUniforms& look :
+         {tavrilo::bench::newStyleUniforms(), tavrilo::bench::heavyLookUniforms()}) {
+        std::string why;
+        EXPECT_TRUE(qlet::gpu::vulkan::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why))
+            << why;
+    }
+    // A slip of a few ulp in one shared formula: the Y'CbCr matrix's green weight.
+    const std::string text = replaced(std::string(qlet::kernels::gpuKernelSource()),
+                                      "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);",
+                                      "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb) * 1.01f;");
+    std::string error;
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    ASSERT_TRUE(library) << error;
+    auto pipeline = qlet::gpu::vulkan::createComputePipeline(device, library, "processCameraFrame", error);
+    ASSERT_TRUE(pipeline) << error;
+    std::string why;
+    EXPECT_FALSE(qlet::gpu::vulkan::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
+    EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
+}
+
+// ---- the frame kernels against the reference ----
+
+struct Format {
+    int bits; // 8, or 10 in the high bits of 16-bit words
+    bool full;
+    int transfer;
+};
+
+std::string formatName(const Format& f) {
+    static const char* transfers[] = {"sRGB", "BT.709", "BT.2020", "HLG", "PQ", "LUT"};
+    return std::to_string(f.bits) + "-bit " + (f.full ? "full " : "video ") + transfers[f.transfer];
+}
+
+// A frame on both devices: the CPU device's textures and the same bytes on the GPU.
+class FrameKernels : public GpuTest, public ::testing::WithParamInterface<Format> {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        if (HasFatalFailure()) return;
+        const auto targets = qlet::kernels::laneTargets();
+        qlet::kernels::useLaneTargets(targets.back().bits); // the scalar reference
+        cpu = tavrilo::gpu::Device::create({2, nullptr});
+        cpuQueue = cpu->newCommandQueue();
+        tavrilo::gpu::Error error;
+        cpuLibrary = cpu->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(cpuLibrary) << error.description;
+    }
+    void TearDown() override {
+        qlet::kernels::useLaneTargets(0);
+        GpuTest::TearDown();
+    }
+
+    struct Pair {
+        std::shared_ptr<tavrilo::gpu::Texture> cpu;
+        std::shared_ptr<vk::Texture> gpu;
+    };
+
+    Pair texture(PixelFormat format, int w, int h, const void* bytes = nullptr, std::size_t rowBytes = 0) {
+        auto d = TextureDescriptor::texture2D(format, w, h);
+        d.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
+        Pair p{cpu->newTexture(d), device->newTexture(d)};
+        EXPECT_TRUE(p.cpu && p.gpu) << tavrilo::gpu::pixelFormatName(format);
+        if (bytes && p.cpu && p.gpu) {
+            EXPECT_TRUE(p.cpu->replaceRegion({0, 0, 0, w, h, 1}, 0, bytes, rowBytes));
+            EXPECT_TRUE(p.gpu->replaceRegion({0, 0, 0, w, h, 1}, 0, bytes, rowBytes));
+        }
+        return p;
+    }
+
+    // The synthetic camera frame, its masks, side fields and LUT, on both devices.
+    void makeFrame(int w, int h) {
+        width = w;
+        height = h;
+        const tavrilo::test::CameraTestFrame f =
+            tavrilo::test::makeCameraTestFrame(w, h, GetParam().bits, GetParam().full, GetParam().transfer);
+        luma = texture(f.lumaFormat, w, h, f.luma.data(), f.lumaRowBytes());
+        chroma = texture(f.chromaFormat, f.chromaWidth, f.chromaHeight, f.chroma.data(), f.chromaRowBytes());
+        params = f.params;
+        const int mw = tavrilo::test::CameraTestFrame::kMaskWidth;
+        masks = texture(PixelFormat::rgba8Unorm, mw, tavrilo::test::CameraTestFrame::kMaskHeight,
+                        f.masks.data(), std::size_t(mw) * 4);
+        auto field = [&](const float(&value)[4]) {
+            const std::vector<std::uint16_t> texels = f.field(value);
+            return texture(PixelFormat::rgba16Float, f.fieldWidth, f.fieldHeight, texels.data(),
+                           std::size_t(f.fieldWidth) * 8);
+        };
+        bloom = field({0.9f, 0.8f, 0.6f, 1.0f});
+        halation = field({0.7f, 0.5f, 0.4f, 1.0f});
+        protection = field({0.8f, 0.0f, 0.0f, 1.0f});
+        clean = field({0.4f, 0.02f, 0.7f, 1.0f});
+        recovery = field({0.4f, 0.5f, 0.3f, 1.0f});
+        detailArea = field({0.6f, 0.0f, 0.0f, 1.0f});
+        const int n = tavrilo::test::CameraTestFrame::kLutSize;
+        const auto d3 = TextureDescriptor::texture3D(PixelFormat::rgba16Float, n, n, n);
+        lut = {cpu->newTexture(d3), device->newTexture(d3)};
+        ASSERT_TRUE(lut.cpu && lut.gpu);
+        ASSERT_TRUE(lut.cpu->replaceRegion({0, 0, 0, n, n, n}, 0, f.lut.data(), std::size_t(n) * 8,
+                                           std::size_t(n) * n * 8));
+        ASSERT_TRUE(lut.gpu->replaceRegion({0, 0, 0, n, n, n}, 0, f.lut.data(), std::size_t(n) * 8,
+                                           std::size_t(n) * n * 8));
+        lutSize = float(n);
+        staged = texture(PixelFormat::rgba16Float, w, h);
+    }
+
+    // Binds textures and parameter blocks the same way on both devices.
+    struct Buffers {
+        std::shared_ptr<tavrilo::gpu::Buffer> cpu;
+        std::shared_ptr<vk::Buffer> gpu;
+    };
+    struct Binder {
+        std::function<void(int, const Pair&)> texture;
+        std::function<void(const void*, std::size_t, int)> bytes;
+        std::function<void(int, const Buffers&)> buffer;
+    };
+
+    // Runs a kernel on both devices; `bind` gets a binder for each in turn.
+    void run(const std::string& kernel, Size3 grid, const std::function<void(const Binder&)>& bind) {
+        {
+            tavrilo::gpu::Error error;
+            auto function = cpuLibrary->newFunction(kernel);
+            ASSERT_TRUE(function) << kernel;
+            auto state = cpu->newComputePipelineState(*function, &error);
+            auto commands = cpuQueue->commandBuffer();
+            auto& e = commands->computeCommandEncoder();
+            e.setComputePipelineState(state);
+            bind(Binder{[&](int i, const Pair& t) { e.setTexture(t.cpu, i); },
+                        [&](const void* b, std::size_t n, int i) { e.setBytes(b, n, i); },
+                        [&](int i, const Buffers& b) { e.setBuffer(b.cpu, 0, i); }});
+            e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            e.endEncoding();
+            commands->commit();
+            commands->waitUntilCompleted();
+            ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
+        }
+        auto pipeline = Gpu::get().pipeline(kernel);
+        ASSERT_TRUE(pipeline);
+        auto commands = Gpu::get().queue->commandBuffer();
+        commands->setComputePipelineState(pipeline);
+        bind(Binder{[&](int i, const Pair& t) { commands->setTexture(t.gpu, i); },
+                    [&](const void* b, std::size_t n, int i) { commands->setBytes(b, n, i); },
+                    [&](int i, const Buffers& b) { commands->setBuffer(b.gpu, 0, i); }});
+        commands->dispatchThreads(grid);
+        bool handled = false;
+        commands->addCompletedHandler([&](vk::CommandBuffer&) { handled = true; });
+        commands->commit();
+        commands->waitUntilCompleted();
+        ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
+        // The handler runs on the completion thread after the status turns; give it its moment.
+        for (int i = 0; i < 1000 && !handled; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(handled);
+    }
+
+    void bindGrade(const Binder& b, const qls::PipelineUniforms& u, const qls::CameraFrameParams& f,
+                   const Pair& output) {
+        b.texture(grade::kLumaTexture, luma);
+        b.texture(grade::kChromaTexture, chroma);
+        b.texture(grade::kOutputTexture, output);
+        b.texture(grade::kMaskTexture, masks);
+        b.texture(grade::kBloomTexture, bloom);
+        b.texture(grade::kHalationTexture, halation);
+        b.texture(grade::kStagedTexture, staged);
+        b.texture(grade::kProtectionTexture, protection);
+        b.texture(grade::kCleanTexture, clean);
+        b.texture(grade::kRecoveryTexture, recovery);
+        b.texture(grade::kDetailTexture, detailArea);
+        b.texture(grade::kCreativeLutTexture, lut);
+        b.texture(grade::kInputLutTexture, lut);
+        b.bytes(&u, sizeof u, grade::kUniformsBuffer);
+        b.bytes(&f, sizeof f, grade::kFrameBuffer);
+    }
+
+    // Both devices' bytes of a texture.
+    static std::vector<std::uint8_t> bytesOf(const tavrilo::gpu::Texture& t) {
+        const std::size_t row = std::size_t(t.width()) * tavrilo::gpu::bytesPerPixel(t.pixelFormat());
+        std::vector<std::uint8_t> v(row * std::size_t(t.height()));
+        EXPECT_TRUE(t.getBytes(v.data(), row, {0, 0, 0, t.width(), t.height(), 1}, 0));
+        return v;
+    }
+    static std::vector<std::uint8_t> bytesOf(const vk::Texture& t) {
+        const std::size_t row = std::size_t(t.width()) * tavrilo::gpu::bytesPerPixel(t.pixelFormat());
+        std::vector<std::uint8_t> v(row * std::size_t(t.height()));
+        EXPECT_TRUE(t.getBytes(v.data(), row, {0, 0, 0, t.width(), t.height(), 1}, 0));
+        return v;
+    }
+
+    // 8-bit outputs: every channel within one code, and at most 0.1% of them off at all.
+    void expectCodesClose(const Pair& output, const std::string& what) {
+        const auto expected = bytesOf(*output.cpu);
+        const auto got = bytesOf(*output.gpu);
+        ASSERT_EQ(expected.size(), got.size());
+        std::size_t off = 0, far = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const int d = std::abs(int(expected[i]) - int(got[i]));
+            if (d > 0) ++off;
+            if (d > 1 && ++far <= 5)
+                ADD_FAILURE() << what << " byte " << i << " (texel " << i / 4 % std::size_t(width) << ","
+                              << i / 4 / std::size_t(width) << " channel " << i % 4
+                              << "): " << int(expected[i]) << " vs " << int(got[i]);
+        }
+        EXPECT_EQ(far, 0u) << what;
+        EXPECT_LE(double(off), 0.001 * double(got.size()) + 0.5)
+            << what << ": " << off << " of " << got.size();
+        RecordProperty(what + " channels off by one", int(off));
+    }
+
+    // Half-float outputs: within the lane tolerance in linear light plus one step of a half, NaN
+    // where the reference has NaN, infinities equal.
+    void expectHalvesClose(const Pair& output, const std::string& what) {
+        const auto expected = bytesOf(*output.cpu);
+        const auto got = bytesOf(*output.gpu);
+        ASSERT_EQ(expected.size(), got.size());
+        int off = 0;
+        for (std::size_t i = 0; i + 1 < got.size(); i += 2) {
+            const float e = tavrilo::gpu::halfToFloat(std::uint16_t(expected[i] | expected[i + 1] << 8));
+            const float g = tavrilo::gpu::halfToFloat(std::uint16_t(got[i] | got[i + 1] << 8));
+            bool same;
+            if (std::isnan(e) || std::isnan(g))
+                same = std::isnan(e) == std::isnan(g);
+            else if (std::isinf(e) || std::isinf(g))
+                same = e == g;
+            else
+                same = std::abs(g - e) <= 2e-4f * std::max(1.0f, std::abs(e)) + std::abs(e) / 1024.0f;
+            if (!same && ++off <= 5) ADD_FAILURE() << what << " half " << i / 2 << ": " << e << " vs " << g;
+        }
+        EXPECT_EQ(off, 0) << what;
+    }
+
+    // The reference's result made the input of the next kernel on both devices, so each kernel is
+    // compared on its own.
+    Pair sameOnBoth(const Pair& result) {
+        const auto bytes = bytesOf(*result.cpu);
+        const int w = result.cpu->width();
+        const int h = result.cpu->height();
+        return texture(result.cpu->pixelFormat(), w, h, bytes.data(),
+                       std::size_t(w) * tavrilo::gpu::bytesPerPixel(result.cpu->pixelFormat()));
+    }
+
+    std::shared_ptr<tavrilo::gpu::Device> cpu;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> cpuQueue;
+    std::shared_ptr<tavrilo::gpu::Library> cpuLibrary;
+    int width = 0;
+    int height = 0;
+    Pair luma, chroma, masks, bloom, halation, protection, clean, recovery, detailArea, lut, staged;
+    float lutSize = 0.0f;
+    qls::CameraFrameParams params{};
+};
+
+struct Look {
+    std::string name;
+    qls::PipelineUniforms uniforms;
+};
+
+std::vector<Look> looks() {
+    return {{"new style", tavrilo::bench::newStyleUniforms()},
+            {"typical", tavrilo::bench::typicalLookUniforms()},
+            {"heavy", tavrilo::bench::heavyLookUniforms()}};
+}
+
+TEST_P(FrameKernels, TheGradeMatchesTheReference) {
+    const Size3 size{37, 9, 1};
+    makeFrame(int(size.width), int(size.height));
+    // Every transfer on this format's planes (the driver makes a kernel again for each texture
+    // format, not for a transfer), and a Log camera through an input LUT.
+    for (int transfer : {qls::kTransferSrgb, qls::kTransferBt709, qls::kTransferBt2020, qls::kTransferHlg2020,
+                         qls::kTransferPq2020, qls::kTransferInputLut}) {
+        for (const Look& look : looks()) {
+            for (int variant = 0; variant < 2; ++variant) {
+                qls::PipelineUniforms u = look.uniforms;
+                u.lutAmount = look.name == "new style" ? 0.0f : 0.7f;
+                u.lutSize = lutSize;
+                qls::CameraFrameParams f = params;
+                f.transfer = transfer;
+                if (transfer == qls::kTransferInputLut) {
+                    f.inputLutSize = lutSize;
+                    f.inputLutGamma = look.name == "typical" ? 2.4f : 0.0f;
+                }
+                // The second pass: the compare split and the skin-mask view.
+                if (variant == 1) {
+                    f.compareSplit = 0.4f;
+                    f.showSkinMask = 1;
+                }
+                const std::string what = formatName(GetParam()) + " transfer " + std::to_string(transfer) +
+                                         " " + look.name + " variant " + std::to_string(variant);
+                SCOPED_TRACE(what);
+                Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+                run("processCameraFrame", size, [&](const Binder& b) { bindGrade(b, u, f, output); });
+                expectCodesClose(output, what);
+            }
+        }
+    }
+}
+
+// The cinema mode's path: stages 3-4 to the staged frame, its glow prefilter, and the grade from it.
+TEST_P(FrameKernels, TheCinemaPathMatchesTheReference) {
+    const Size3 size{37, 9, 1};
+    makeFrame(int(size.width), int(size.height));
+    const qls::PipelineUniforms heavy = tavrilo::bench::heavyLookUniforms();
+    Pair toStaged = texture(PixelFormat::rgba16Float, width, height);
+    run("cameraToStaged", size, [&](const Binder& b) {
+        b.texture(0, luma);
+        b.texture(1, chroma);
+        b.texture(2, toStaged);
+        b.texture(13, lut);
+        b.bytes(&heavy, sizeof heavy, 0);
+        b.bytes(&params, sizeof params, 1);
+    });
+    expectHalvesClose(toStaged, "cameraToStaged");
+    staged = sameOnBoth(toStaged);
+    Pair glow = texture(PixelFormat::rgba16Float, (width + 3) / 4, (height + 3) / 4);
+    run("glowPrefilterStaged", Size3{qls::uint(glow.cpu->width()), qls::uint(glow.cpu->height()), 1},
+        [&](const Binder& b) {
+            b.texture(0, staged);
+            b.texture(1, glow);
+        });
+    expectHalvesClose(glow, "glowPrefilterStaged");
+    for (const Look& look : looks()) {
+        qls::PipelineUniforms u = look.uniforms;
+        u.lutAmount = 0.5f;
+        u.lutSize = lutSize;
+        const std::string what = formatName(GetParam()) + " processStagedFrame " + look.name;
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("processStagedFrame", size, [&](const Binder& b) { bindGrade(b, u, params, output); });
+        expectCodesClose(output, what);
+    }
+}
+
+// The preview over the finished frame: compare split, skin check, and the vectorscope's counts.
+TEST_P(FrameKernels, ThePreviewAndItsScopeCountsMatchTheReference) {
+    const Size3 size{61, 23, 1};
+    makeFrame(int(size.width), int(size.height));
+    const qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+    Pair graded = texture(PixelFormat::bgra8Unorm, width, height);
+    run("processCameraFrame", size, [&](const Binder& b) { bindGrade(b, u, params, graded); });
+    const Pair finished = sameOnBoth(graded);
+    for (int variant = 0; variant < 2; ++variant) {
+        qls::CameraFrameParams f = params;
+        f.scope = 2;
+        f.compareSplit = 0.3f;
+        f.skinCheck = variant;
+        f.showSkinMask = 1 - variant;
+        const Buffers scope{cpu->newBuffer(131072), device->newBuffer(131072)};
+        Pair preview = texture(PixelFormat::bgra8Unorm, width, height);
+        run("previewOverlay", size, [&](const Binder& b) {
+            b.texture(0, luma);
+            b.texture(1, chroma);
+            b.texture(2, finished);
+            b.texture(3, preview);
+            b.texture(4, masks);
+            b.texture(13, lut);
+            b.bytes(&u, sizeof u, 0);
+            b.bytes(&f, sizeof f, 1);
+            b.buffer(2, scope);
+        });
+        const std::string what =
+            formatName(GetParam()) + " previewOverlay variant " + std::to_string(variant);
+        expectCodesClose(preview, what);
+        // Bins come from the finished frame, the same bytes on both: equal counts. The skin
+        // histogram's threshold may fall either side for a pixel whose likelihood sits on it.
+        const auto* expected = static_cast<const std::uint32_t*>(scope.cpu->contents());
+        const auto* got = static_cast<const std::uint32_t*>(scope.gpu->contents());
+        std::uint64_t counted = 0;
+        int skinDifferences = 0;
+        for (int i = 0; i < qls::kScopeBins; ++i) {
+            EXPECT_EQ(expected[i], got[i]) << what << " bin " << i;
+            counted += got[i];
+            skinDifferences += std::abs(int(expected[qls::kScopeBins + i]) - int(got[qls::kScopeBins + i]));
+        }
+        EXPECT_EQ(counted, std::uint64_t((width + 3) / 4) * std::uint64_t((height + 3) / 4)) << what;
+        EXPECT_LE(skinDifferences, 2) << what;
+    }
+}
+
+// Kernels that do not read the camera planes, on one format.
+class OutputKernels : public FrameKernels {};
+
+// NaN, infinities, negative and huge values and the usual colours, as half floats (what the staged
+// frame and the motion blur's output hold), with the CPU's rules for them.
+std::vector<std::uint16_t> awkwardHalves(int count) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> table{0.0f,   -0.0f, 1e-6f, 0.002f, 0.18f, 0.5f,  1.0f,  1.5f,  4.0f,  40.0f,
+                                   -0.05f, -1.0f, nan,   inf,    -inf,  0.62f, 0.42f, 0.32f, 0.95f, 0.02f};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> channel(-0.1f, 1.6f);
+    std::vector<std::uint16_t> halves;
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const std::size_t k = std::size_t(i) * 3 + std::size_t(c);
+            const float v =
+                k < table.size() * 3 ? table[(k * 7 + std::size_t(i)) % table.size()] : channel(random);
+            halves.push_back(tavrilo::gpu::floatToHalf(v));
+        }
+        halves.push_back(tavrilo::gpu::floatToHalf(1.0f));
+    }
+    return halves;
+}
+
+TEST_P(OutputKernels, AwkwardValuesThroughTheGradeMatchTheReference) {
+    const Size3 size{41, 7, 1};
+    makeFrame(int(size.width), int(size.height));
+    const auto halves = awkwardHalves(width * height);
+    staged = texture(PixelFormat::rgba16Float, width, height, halves.data(), std::size_t(width) * 8);
+    for (const Look& look : looks()) {
+        qls::PipelineUniforms u = look.uniforms;
+        u.flags = 0; // the new style would pass the staged frame through untouched
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("processStagedFrame", size, [&](const Binder& b) { bindGrade(b, u, params, output); });
+        expectCodesClose(output, "awkward staged pixels, " + look.name);
+    }
+    Pair dithered = texture(PixelFormat::bgra8Unorm, width, height);
+    for (int flag : {0, 1}) {
+        const qls::uint frame = 11;
+        run("ditherToOutput", size, [&](const Binder& b) {
+            b.texture(0, staged);
+            b.texture(1, dithered);
+            b.bytes(&frame, sizeof frame, 0);
+            b.bytes(&flag, sizeof flag, 1);
+        });
+        expectCodesClose(dithered, "ditherToOutput " + std::to_string(flag));
+    }
+}
+
+TEST_P(OutputKernels, CompositionAndTheClientCopyMatchTheReference) {
+    const Size3 size{53, 31, 1};
+    width = int(size.width);
+    height = int(size.height);
+    std::mt19937 random(9);
+    std::vector<std::uint8_t> source(std::size_t(47) * 29 * 4);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = std::uint8_t(i % 4 == 3 ? 255 : (i * 37 + random() % 40) % 256);
+    const Pair frame = texture(PixelFormat::bgra8Unorm, 47, 29, source.data(), 47 * 4);
+    // Turned, zoomed and moved, with bars; and the plain window.
+    qlet::pipeline::CompositionView turned;
+    turned.angle = 0.12f;
+    turned.zoom = 1.5f;
+    turned.center = qls::float2(0.45f, 0.55f);
+    for (const auto& [view, bars] :
+         {std::pair{turned, 0.1f}, std::pair{qlet::pipeline::CompositionView{}, 0.0f}}) {
+        qls::CompositionUniforms c = qlet::pipeline::compositionUniforms(view, width, height);
+        c.bars.x = bars;
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("composeFrame", size, [&](const Binder& b) {
+            b.texture(0, frame);
+            b.texture(1, output);
+            b.bytes(&c, sizeof c, 0);
+        });
+        expectCodesClose(output, "composeFrame");
+    }
+    Pair client = texture(PixelFormat::bgr10a2Unorm, 47, 29);
+    const qls::uint frameNumber = 5;
+    run("linearForSrgbClient", Size3{47, 29, 1}, [&](const Binder& b) {
+        b.texture(0, frame);
+        b.texture(1, client);
+        b.bytes(&frameNumber, sizeof frameNumber, 0);
+    });
+    // Ten-bit codes within one.
+    const auto expected = bytesOf(*client.cpu);
+    const auto got = bytesOf(*client.gpu);
+    int off = 0;
+    for (std::size_t i = 0; i + 3 < got.size(); i += 4) {
+        std::uint32_t e, g;
+        std::memcpy(&e, &expected[i], 4);
+        std::memcpy(&g, &got[i], 4);
+        for (int shift : {0, 10, 20})
+            if (std::abs(int((e >> shift) & 1023u) - int((g >> shift) & 1023u)) > 1 && ++off <= 5)
+                ADD_FAILURE() << "linearForSrgbClient texel " << i / 4 << ": " << ((e >> shift) & 1023u)
+                              << " vs " << ((g >> shift) & 1023u);
+        EXPECT_EQ(e >> 30, g >> 30);
+    }
+    EXPECT_EQ(off, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFormat, OutputKernels, ::testing::Values(Format{8, true, qls::kTransferSrgb}));
+
+// The two plane formats (8-bit video range, 10-bit full range), each with a transfer of its kind
+// for the kernels that take the frame's own.
+INSTANTIATE_TEST_SUITE_P(Formats, FrameKernels,
+                         ::testing::Values(Format{8, false, qls::kTransferBt709},
+                                           Format{10, true, qls::kTransferPq2020}),
+                         [](const ::testing::TestParamInfo<Format>& info) {
+                             std::string name = formatName(info.param);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+} // namespace
