@@ -506,6 +506,7 @@ TEST_F(UserDefaultsTest, ASavePastTheFileSizeLimitFailsAndTheProcessLives) {
         const FileResult written = atomicWrite(direct, large);
         UserDefaults defaults(file());
         defaults.set("large", large);
+        defaults.flush();
         std::fprintf(stderr, "%s\n%s\n", written.error.c_str(), defaults.writeError().c_str());
         const bool bothFailed = !written && !defaults.writeError().empty();
         std::exit(bothFailed ? 0 : 1);
