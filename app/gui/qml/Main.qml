@@ -201,6 +201,7 @@ ApplicationWindow {
                 // The network camera's own state while it shows no picture: searching, connecting,
                 // waiting for the stream, or why none comes.
                 Label {
+                    id: networkStateText
                     objectName: "networkStateText"
                     anchors.centerIn: parent
                     width: Math.min(parent.width - 48, 520)

@@ -218,6 +218,9 @@ private slots:
         QVERIFY(preview);
         QTRY_COMPARE_WITH_TIMEOUT(model_->selectedCameraID(), QStringLiteral("usb-1"), test::kDeadlineMs);
         QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(320, 180), test::kDeadlineMs);
+        // The status line shows in its corner once the first status poll has a line.
+        QTRY_VERIFY_WITH_TIMEOUT(item("statusBadge")->isVisible(), test::kDeadlineMs);
+        QVERIFY(!model_->live()->status().isEmpty());
 
         QVERIFY(!exists("facePointsOverlay"));
         model_->setShowFacePoints(true);
