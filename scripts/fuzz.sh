@@ -48,7 +48,7 @@ build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/se
     platform/encoding/json_nesting.cpp
 build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
 read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
-build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits}.cpp "${pictures[@]}"
+build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp "${pictures[@]}"
 build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
 build camera_answers_fuzz app/network/blackmagic_stream_control.cpp platform/log/log.cpp "${qt[@]}"
