@@ -680,6 +680,12 @@ TEST_F(EngineModels, MakeupNeverLeavesTheFaceWhenTheFaceJumps) {
         c.strays += outside > 0;
         c.worst = std::max(c.worst, outside);
     };
+    // The engine calls `look` until it is gone: it goes before the locals `look` uses, however the
+    // test ends.
+    struct EngineEndsFirst {
+        std::shared_ptr<QLCameraEngine>& engine;
+        ~EngineEndsFirst() { engine.reset(); }
+    } engineEndsFirst{engine};
     ASSERT_NO_FATAL_FAILURE(start(nullptr, true, [&](QLCameraEngine::Options& options) {
         options.frameServers = std::make_shared<EveryFrame>(look);
         options.makeFaceTracking = [] {
