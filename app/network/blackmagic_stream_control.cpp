@@ -158,6 +158,9 @@ bool BlackmagicCameraTrust::accepts(const QString& host, int port, const QByteAr
 // --- control
 
 const QString BlackmagicStreamControl::kMonitorPlatform = QStringLiteral("Tavrilo Monitor");
+const QString BlackmagicStreamControl::kMonitorServer = QStringLiteral("Tavrilo");
+// Platform names this application has set up on a phone, the "Mac" ones by earlier versions: a camera
+// still holding one of them streams to us and is put back like any other.
 const QStringList BlackmagicStreamControl::kLocalMonitorNames = {
     "Tavrilo Monitor", "Tavrilo SRT", "Tavrilo Monitor SRT", "Mac Monitor SRT", "Mac Monitor"};
 
@@ -399,7 +402,7 @@ QString BlackmagicStreamControl::profile(const QString& srtURL) {
     return QStringList{
         R"(<?xml version="1.0" encoding="UTF-8"?>)",
         "<streaming><service><name>Tavrilo Monitor</name>",
-        "<servers><server><name>Mac</name><url>" + srtURL + "</url></server></servers>",
+        "<servers><server><name>" + kMonitorServer + "</name><url>" + srtURL + "</url></server></servers>",
         "<profiles><profile><name>Monitor</name><low-latency/>",
         R"(<config resolution="1080p" fps="30"><bitrate>8000000</bitrate><audio-bitrate>128000</audio-bitrate></config>)",
         "</profile></profiles></service></streaming>"}
@@ -451,7 +454,8 @@ ControlResult<Done> BlackmagicStreamControl::start(const QString& macAddress, st
     if (!saved) return saved.error();
     if (auto selection = PlatformSelection::decode(saved.value()); !selection) return selection.error();
     const QByteArray body =
-        QJsonDocument(QJsonObject{{"platform", kMonitorPlatform}, {"server", "Mac"}, {"quality", "Monitor"}})
+        QJsonDocument(
+            QJsonObject{{"platform", kMonitorPlatform}, {"server", kMonitorServer}, {"quality", "Monitor"}})
             .toJson(QJsonDocument::Compact);
     if (cancelled_) return BlackmagicControlError::cancelled();
     setSetUp(saved.value(), false);

@@ -159,6 +159,8 @@ public:
     static ControlResult<std::optional<BlackmagicVideoMode>> decodeCurrentVideoMode(const QByteArray& body);
 
     static const QString kMonitorPlatform; // "Tavrilo Monitor"
+    // The one server of that platform, as the phone lists it: this computer.
+    static const QString kMonitorServer; // "Tavrilo"
     static const QStringList kLocalMonitorNames;
 
     explicit BlackmagicStreamControl(QString address, std::uint16_t port = kControlPort);

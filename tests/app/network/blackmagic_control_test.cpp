@@ -47,7 +47,7 @@ QStringList setUpRequests(bool upload) {
 }
 
 QByteArray monitorPlatform(const QString& url) {
-    return QJsonDocument(QJsonObject{{"servers", QJsonArray{QJsonObject{{"server", "Mac"}, {"url", url}}}}})
+    return QJsonDocument(QJsonObject{{"servers", QJsonArray{QJsonObject{{"server", "Tavrilo"}, {"url", url}}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -138,7 +138,7 @@ TEST(BlackmagicStreamControl, SRTURLsAndTheProfile) {
     EXPECT_EQ(BlackmagicStreamControl::profile("srt://192.168.1.10:9001").toStdString(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<streaming><service><name>Tavrilo Monitor</name>\n"
-              "<servers><server><name>Mac</name><url>srt://192.168.1.10:9001</url></server></servers>\n"
+              "<servers><server><name>Tavrilo</name><url>srt://192.168.1.10:9001</url></server></servers>\n"
               "<profiles><profile><name>Monitor</name><low-latency/>\n"
               "<config resolution=\"1080p\" fps=\"30\"><bitrate>8000000</bitrate>"
               "<audio-bitrate>128000</audio-bitrate></config>\n"
@@ -175,7 +175,7 @@ TEST_F(ControlTest, SetsUpAnIdleCameraAndRestoresIt) {
     EXPECT_EQ(camera.bodies[2], BlackmagicStreamControl::profile("srt://127.0.0.1:9001").toUtf8());
     const QJsonObject selection = QJsonDocument::fromJson(camera.activePlatform).object();
     EXPECT_EQ(selection,
-              (QJsonObject{{"platform", "Tavrilo Monitor"}, {"server", "Mac"}, {"quality", "Monitor"}}));
+              (QJsonObject{{"platform", "Tavrilo Monitor"}, {"server", "Tavrilo"}, {"quality", "Monitor"}}));
     EXPECT_TRUE(camera.started);
     EXPECT_TRUE(control->needsRestore());
 

@@ -175,7 +175,7 @@ Answer FakeCamera::answer(const QString& method, const QString& path, const QByt
                                .match(QString::fromUtf8(body));
         if (!match.hasMatch()) return {400};
         platforms[match.captured(1)] = json(
-            QJsonObject{{"servers", QJsonArray{QJsonObject{{"server", "Mac"}, {"url", match.captured(2)}}}}});
+            QJsonObject{{"servers", QJsonArray{QJsonObject{{"server", "Tavrilo"}, {"url", match.captured(2)}}}}});
         return {204};
     }
     if (request == "GET system/supportedVideoFormats") return {200, supportedFormats};

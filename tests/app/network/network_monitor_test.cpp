@@ -158,7 +158,7 @@ TEST(SRTMonitor, ACameraThatVanishesIsRestoredByTheNextRun) {
     }
     // The camera is back, still on our platform, and the next run puts it back at start.
     FakeCamera back;
-    back.activePlatform = R"({"platform":"Tavrilo Monitor","server":"Mac","quality":"Monitor"})";
+    back.activePlatform = R"({"platform":"Tavrilo Monitor","server":"Tavrilo","quality":"Monitor"})";
     back.status = "Streaming";
     back.started = true;
     SRTMonitor next(f.options(back.port()));
