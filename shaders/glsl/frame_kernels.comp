@@ -520,8 +520,3 @@ void main() {
     imageStore(glowField, p, vec4(sum / 16.0f, 1.0f));
 }
 #endif
-
-// Without a kernel selected the text still compiles: that is how a library checks it.
-#ifndef QLS_KERNEL_SELECTED
-void main() {}
-#endif

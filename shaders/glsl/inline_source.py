@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Joins the GPU kernel file and every shared header it includes into one text, and writes it as a
-NUL-terminated C++ constant.
+"""Joins the GPU kernel files, in the order given, and every shared header they include into one
+text, and writes it as a NUL-terminated C++ constant.
 
-    inline_source.py KERNEL_FILE INCLUDE_DIR OUTPUT_CPP VARIABLE
+    inline_source.py INCLUDE_DIR OUTPUT_CPP VARIABLE KERNEL_FILE...
 
 Each quoted include is inlined once, recursively and in include order, between a comment line that
 names the header before its text and one after it; `#line` directives keep compiler messages naming
@@ -115,13 +115,17 @@ class Joiner:
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    kernel_file, include_dir, output, variable = sys.argv[1:]
+    include_dir, output, variable = sys.argv[1:4]
     joiner = Joiner(include_dir)
-    name = os.path.basename(kernel_file)
     text = "// The frame engine's GPU kernels with the shared pixel maths they include, joined at build time.\n"
-    text += joiner.join(kernel_file, name)
+    for index, kernel_file in enumerate(sys.argv[4:]):
+        name = os.path.basename(kernel_file)
+        # The first file opens with #version, which nothing but comments may precede.
+        if index > 0:
+            text += f'#line 1 "{name}"\n'
+        text += joiner.join(kernel_file, name) + "\n"
     if ")qlsgpu\"" in text:
         sys.exit("the kernel text contains the raw string's delimiter")
     namespace, _, name = variable.rpartition("::")

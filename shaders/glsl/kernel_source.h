@@ -1,5 +1,6 @@
-// The frame engine's GPU kernel text (GLSL 4.50): shaders/glsl/frame_kernels.comp with the qls_*
-// headers it includes inlined, each once, between comment lines naming it. Made at build time.
+// The frame engine's GPU kernel text (GLSL 4.50): the kernel files of shaders/glsl, joined in the
+// order shaders/glsl/CMakeLists.txt lists them, with the qls_* headers they include inlined, each
+// once, between comment lines naming it. Made at build time.
 #ifndef QLET_SHADERS_GLSL_KERNEL_SOURCE_H
 #define QLET_SHADERS_GLSL_KERNEL_SOURCE_H
 
