@@ -64,7 +64,10 @@ QImage imageOverFrame(std::shared_ptr<const gpu::Texture> texture) {
         format = QImage::Format_RGB32;
     else if (texture->pixelFormat() == gpu::PixelFormat::rgba8Unorm)
         format = QImage::Format_RGBX8888;
-    const gpu::TextureLevel& level = texture->level(0);
+    // A frame in host memory is drawn where it lies; any other is copied.
+    const auto* host = gpu::cpu::cpuTexture(texture.get());
+    if (host == nullptr) return imageOfFrame(*texture);
+    const gpu::cpu::TextureLevel& level = host->level(0);
     if (format == QImage::Format_Invalid || !level.data || level.width <= 0 || level.height <= 0 ||
         level.rowBytes % 4 != 0)
         return imageOfFrame(*texture);

@@ -2,6 +2,7 @@
 
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/denoise_passes.h"
+#include "backends/gpu/device_self_test.h"
 #include "backends/gpu/glow_passes.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
@@ -14,11 +15,17 @@
 #include "engine/style/ql_style_file.h"
 #include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
+#include "platform/gpu/device.h"
 #include "platform/gpu/pixel_format.h"
 #include "platform/log/log.h"
 #include "shaders/kernels/frame_kernels.h"
+#if TAVRILO_HAS_VULKAN
+#include "platform/gpu/vulkan_device.h"
+#include "shaders/glsl/kernel_source.h"
+#endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -103,6 +110,19 @@ std::string stripEmbeddedData(qlet::style::StyleDocument& document) {
 // ---------------------------------------------------------------------------------------------------
 // Creation
 
+namespace {
+
+// The GPU kernel text carried in the program; none in a build without a GPU device.
+std::string_view programKernelText() {
+#if TAVRILO_HAS_VULKAN
+    return qlet::kernels::gpuKernelSource();
+#else
+    return {};
+#endif
+}
+
+} // namespace
+
 std::shared_ptr<QLCameraEngine> QLCameraEngine::createWithError(QLError* error) {
     return createWithError(Options(), error);
 }
@@ -119,46 +139,103 @@ QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
     private_->statistics = std::make_shared<qlet::gpu::FrameStatistics>(options_.clock);
 }
 
-bool QLCameraEngine::initWithError(QLError* error) {
-    device_ = options_.makeDevice ? options_.makeDevice() : gpu::Device::create();
-    if (!device_) {
-        setError(error, "Нет устройства для обработки кадров");
-        return false;
-    }
-    const std::span<const gpu::KernelDescriptor> kernels =
-        options_.kernels.empty() ? qlet::kernels::kernelTable() : options_.kernels;
-    std::string message;
-    std::shared_ptr<gpu::Library> library = qlet::gpu::createPipelineLibrary(device_, kernels, message);
-    if (!library) {
-        setError(error, message);
-        return false;
-    }
-    for (std::size_t i = 0; i < qlet::gpu::kEngineKernels.size(); ++i)
-        pipelines_[i] =
-            qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[i], message);
+bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, std::string& message) {
+    gpu::KernelSource source;
+    source.table = options_.kernels.empty() ? qlet::kernels::kernelTable() : options_.kernels;
+    source.text = options_.kernelText.empty() ? programKernelText() : options_.kernelText;
+    std::shared_ptr<gpu::Library> library = qlet::gpu::createPipelineLibrary(device, source, message);
+    if (!library) return false;
+    std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines;
+    qlet::gpu::createPipelines(device, library, qlet::gpu::kEngineKernels, pipelines, message);
     // Checked in the order the engine needs them; the glow passes follow with the staged glow
     // prefilter (index 5), which only they dispatch, then noise reduction and depth of field.
     for (int index : {0, 1, 4, 2, 3, 6, 7}) {
-        if (!pipelines_[std::size_t(index)]) {
-            std::string missing;
-            qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[std::size_t(index)],
-                                             missing);
-            setError(error, missing);
+        if (!pipelines[std::size_t(index)]) {
+            qlet::gpu::createComputePipeline(device, library, qlet::gpu::kEngineKernels[std::size_t(index)],
+                                             message);
             return false;
         }
     }
-    glowPasses_ = std::make_unique<qlet::gpu::GlowPasses>();
-    denoisePasses_ = std::make_shared<qlet::gpu::DenoisePasses>();
-    bool passesMade = glowPasses_->create(device_, library, message);
-    if (passesMade && !pipelines_[5]) {
-        qlet::gpu::createComputePipeline(device_, library, qlet::gpu::kEngineKernels[5], message);
-        passesMade = false;
-    }
-    passesMade = passesMade && denoisePasses_->create(device_, library, message) &&
-                 dof_.create(device_, library, message);
-    if (!passesMade) {
-        setError(error, message);
+    auto glow = std::make_unique<qlet::gpu::GlowPasses>();
+    auto denoise = std::make_shared<qlet::gpu::DenoisePasses>();
+    qlet::gpu::DofPasses dof;
+    if (!glow->create(device, library, message)) return false;
+    if (!pipelines[5]) {
+        qlet::gpu::createComputePipeline(device, library, qlet::gpu::kEngineKernels[5], message);
         return false;
+    }
+    if (!denoise->create(device, library, message) || !dof.create(device, library, message)) return false;
+    device->savePipelineCache();
+    pipelines_ = pipelines;
+    glowPasses_ = std::move(glow);
+    denoisePasses_ = std::move(denoise);
+    dof_ = std::move(dof);
+    return true;
+}
+
+std::shared_ptr<gpu::Device> QLCameraEngine::makeGpuDevice(const std::string& choice) {
+#if TAVRILO_HAS_VULKAN
+    gpu::vulkan::DeviceOptions vulkanOptions;
+    vulkanOptions.allowCpuDevice = choice == kDeviceVulkan;
+    vulkanOptions.validation = std::getenv("TAVRILO_VULKAN_VALIDATION") != nullptr;
+    vulkanOptions.pipelineCacheDirectory = (platform::cacheHome() / "Tavrilo" / "Kernels").string();
+    std::string reason;
+    std::shared_ptr<gpu::Device> device = gpu::vulkan::Device::create(vulkanOptions, reason);
+    if (!device) {
+        // Nothing said for an automatic choice on a machine without a graphics card.
+        if (choice == kDeviceVulkan) deviceFallback_ = reason;
+        return nullptr;
+    }
+    std::string message;
+    if (!makePipelines(device, message)) {
+        deviceFallback_ = message;
+        return nullptr;
+    }
+    const qls::PipelineUniforms look = qlet::pipeline::buildUniforms(style_.params, correction_);
+    if (!qlet::gpu::selfTest(device, pipelines_[0], look, message)) {
+        deviceFallback_ = message;
+        return nullptr;
+    }
+    return device;
+#else
+    if (choice == kDeviceVulkan) deviceFallback_ = "this build has no Vulkan support";
+    return nullptr;
+#endif
+}
+
+std::string QLCameraEngine::deviceChoice() const {
+    const char* forced = std::getenv("TAVRILO_DEVICE");
+    std::string choice = forced != nullptr
+                             ? std::string(forced)
+                             : options_.defaults ? options_.defaults->stringValue(kDeviceKey).value_or(kDeviceAuto)
+                                                 : std::string(kDeviceAuto);
+    if (choice != kDeviceCpu && choice != kDeviceVulkan) choice = kDeviceAuto;
+    return choice;
+}
+
+bool QLCameraEngine::initWithError(QLError* error) {
+    if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
+    std::string message;
+    if (options_.makeDevice) {
+        device_ = options_.makeDevice();
+        if (!device_) {
+            setError(error, "Нет устройства для обработки кадров");
+            return false;
+        }
+        if (!makePipelines(device_, message)) {
+            setError(error, message);
+            return false;
+        }
+    } else {
+        const std::string choice = deviceChoice();
+        if (choice != kDeviceCpu) device_ = makeGpuDevice(choice);
+        if (!device_) {
+            device_ = gpu::cpu::Device::create();
+            if (!makePipelines(device_, message)) {
+                setError(error, message);
+                return false;
+            }
+        }
     }
     queue_ = device_->newCommandQueue();
     scopeBuffer_ = device_->newBuffer(131072);
@@ -166,7 +243,6 @@ bool QLCameraEngine::initWithError(QLError* error) {
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
     blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 
-    if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     if (!options_.loadPersonModel) options_.loadPersonModel = loadPersonNetwork;
     if (!options_.loadFaceDetector) options_.loadFaceDetector = loadFaceDetectorNetwork;
     if (!options_.makeFaceTracking) {

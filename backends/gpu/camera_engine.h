@@ -93,9 +93,14 @@ class QLCameraEngine : public std::enable_shared_from_this<QLCameraEngine> {
 public:
     // What the engine is made with; every member has a default for the running application.
     struct Options {
-        // The compiled-in kernels. Empty: the program's frame kernels.
+        // The compiled-in kernels of the CPU device. Empty: the program's frame kernels.
         std::span<const tavrilo::gpu::KernelDescriptor> kernels;
-        // The compute device; null makes one (tests: a device that says no is `makeDevice`).
+        // The kernel text a GPU device compiles. Empty: the program's.
+        std::string_view kernelText;
+        // The compute device, used as it is (tests). Null: the device the "QLComputeDevice" setting
+        // or the TAVRILO_DEVICE variable asks for ("auto": a graphics card that passes the start-up
+        // check, else the processor; "cpu"; "vulkan": any Vulkan device, a software one included),
+        // the processor whenever the graphics card cannot run the frames.
         std::function<std::shared_ptr<tavrilo::gpu::Device>()> makeDevice;
         std::shared_ptr<tavrilo::platform::CaptureSystem> captureSystem;
         std::shared_ptr<tavrilo::platform::UserDefaults> defaults;
@@ -180,8 +185,11 @@ public:
     std::int64_t droppedFrames() const { return statistics()->droppedFrames(); }
     bool gpuNearFrameBudget() const { return statistics()->gpuNearFrameBudget(); }
     // Whether the frames run on a graphics card; the statistics above then time it, else the
-    // processor's cores (the CPU compute device, the only one the engine runs on so far).
-    bool framesOnGpu() const { return false; }
+    // processor's cores.
+    bool framesOnGpu() const { return device_->kind() != tavrilo::gpu::DeviceKind::cpu; }
+    // Why the graphics card asked for, or found, does not run the frames (they run on the processor);
+    // empty when it does or none was there to use.
+    const std::string& deviceFallback() const { return deviceFallback_; }
     bool cinemaReduced() const { return suspension_.reduced(); }
     bool cinemaSuspended() const { return suspension_.suspended(); }
     void resumeCinemaMode() { suspension_.resume(); }
@@ -428,6 +436,16 @@ public:
 private:
     explicit QLCameraEngine(Options options);
     bool initWithError(QLError* error);
+    // The engine's pipelines and pass objects on `device`; false with the creation error.
+    bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message);
+    // The GPU device the choice allows, with its pipelines made and its start-up check passed; null,
+    // with deviceFallback_ saying why where that is news to the user, when the frames stay on the CPU.
+    std::shared_ptr<tavrilo::gpu::Device> makeGpuDevice(const std::string& choice);
+    std::string deviceChoice() const;
+    static constexpr const char* kDeviceKey = "QLComputeDevice";
+    static constexpr const char* kDeviceAuto = "auto";
+    static constexpr const char* kDeviceCpu = "cpu";
+    static constexpr const char* kDeviceVulkan = "vulkan";
 
     const std::shared_ptr<qlet::gpu::FrameStatistics>& statistics() const;
 
@@ -466,6 +484,7 @@ private:
 
     Options options_;
     std::shared_ptr<tavrilo::gpu::Device> device_;
+    std::string deviceFallback_;
     std::shared_ptr<tavrilo::gpu::CommandQueue> queue_;
     std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines_;
     std::shared_ptr<tavrilo::gpu::Texture> emptyMask_;

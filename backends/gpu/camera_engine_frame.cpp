@@ -45,7 +45,7 @@ constexpr float kLeastAgreement = 0.5f;
 // Inside the segmenter's skin the skin colour model is this much wider.
 constexpr float kSegmentedSkinColorWidth = 1.7f;
 
-std::shared_ptr<gpu::Texture> wrapPlane(const gpu::Device& device,
+std::shared_ptr<gpu::Texture> wrapPlane(gpu::Device& device,
                                         const std::shared_ptr<platform::PixelBuffer>& buffer, int plane,
                                         gpu::PixelFormat format) {
     auto descriptor =
@@ -53,7 +53,7 @@ std::shared_ptr<gpu::Texture> wrapPlane(const gpu::Device& device,
     return device.newTexture(descriptor, buffer->planeData(plane), buffer->bytesPerRow(plane), buffer);
 }
 
-std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int width, int height) {
+std::shared_ptr<gpu::Texture> makeRingTexture(gpu::Device& device, int width, int height) {
     auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, width, height);
     descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
     descriptor.storageMode = gpu::StorageMode::privateStorage;
@@ -61,7 +61,7 @@ std::shared_ptr<gpu::Texture> makeRingTexture(const gpu::Device& device, int wid
 }
 
 // A picture the completion handler reads back: shared storage, made only for a snapshot.
-std::shared_ptr<gpu::Texture> makeSnapshotTexture(const gpu::Device& device, int width, int height) {
+std::shared_ptr<gpu::Texture> makeSnapshotTexture(gpu::Device& device, int width, int height) {
     auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, width, height);
     descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
     descriptor.storageMode = gpu::StorageMode::shared;
@@ -659,6 +659,16 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         });
     }
 
+    // What the host reads of the frame comes back in this buffer: the device's own memory on the
+    // processor, a copy recorded after the frame's last dispatch on a graphics card.
+    const std::shared_ptr<gpu::Texture> shownPreview = last->readBack(finalPreview);
+    const std::shared_ptr<gpu::Texture> shownOutput =
+        finalOutput == finalPreview ? shownPreview : last->readBack(finalOutput);
+    for (auto& texture : published)
+        if (texture) texture = last->readBack(texture);
+    for (auto& picture : snapshotPictures)
+        if (picture) picture = last->readBack(picture);
+
     // 29. Snapshot text, built with the frame it describes.
     std::string snapshotText;
     if (snapshotDirectory)
@@ -667,14 +677,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
     // the shared part of the engine only.
-    last->addCompletedHandler([owner = private_, slot, finalPreview, finalOutput, publishTo, published,
+    last->addCompletedHandler([owner = private_, slot, shownPreview, shownOutput, publishTo, published,
                                accumulated](gpu::CommandBuffer& done) {
         const bool ok = done.status() == gpu::CommandBufferStatus::completed;
         const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
-        if (owner->statistics->frameFinished(milliseconds, ok)) {
+        if (owner->statistics->frameFinished(milliseconds, ok && shownPreview && shownOutput)) {
             std::lock_guard guard(owner->frameMutex);
-            owner->latest = finalPreview;
-            owner->latestOutput = finalOutput;
+            owner->latest = shownPreview;
+            owner->latestOutput = shownOutput;
         }
         if (ok && publishTo) {
             std::lock_guard guard(owner->publishMutex);

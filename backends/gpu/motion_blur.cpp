@@ -1,5 +1,7 @@
 #include "backends/gpu/motion_blur.h"
 
+#include "platform/gpu/kernel.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,9 +20,9 @@ struct BlurParams {
 
 // T0 the current frame, T1 the previous frame, T2 the blurred frame; B0 BlurParams.
 void motionBlurRow(const gpu::Arguments& a, gpu::RowSegment s) {
-    const gpu::Texture& current = a.texture(0);
-    const gpu::Texture& previous = a.texture(1);
-    const gpu::Texture& out = a.texture(2);
+    const gpu::cpu::Texture& current = a.texture(0);
+    const gpu::cpu::Texture& previous = a.texture(1);
+    const gpu::cpu::Texture& out = a.texture(2);
     const float share = a.constant<BlurParams>(0).previousShare;
     constexpr int kChunk = 256;
     for (std::uint32_t start = 0; start < s.count; start += kChunk) {
@@ -92,7 +94,7 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     std::string error;
     if (!pipeline_) {
         std::shared_ptr<gpu::Library> library =
-            qlet::gpu::createPipelineLibrary(device_, kMotionBlurKernels, error);
+            qlet::gpu::createPipelineLibrary(device_, {kMotionBlurKernels, {}}, error);
         if (library) pipeline_ = qlet::gpu::createComputePipeline(device_, library, "motionBlur", error);
     }
     if (!pipeline_) {

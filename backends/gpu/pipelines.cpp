@@ -1,6 +1,8 @@
 #include "backends/gpu/pipelines.h"
 
 #include <chrono>
+#include <future>
+#include <vector>
 
 namespace qlet::gpu {
 
@@ -9,30 +11,30 @@ std::string describe(const tavrilo::gpu::Error* error) {
 }
 
 std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& device,
-                                               std::span<const KernelDescriptor> kernels,
-                                               std::string& errorText, double* compileMilliseconds) {
+                                               const tavrilo::gpu::KernelSource& source, std::string& errorText,
+                                               double* compileMilliseconds) {
     const auto start = std::chrono::steady_clock::now();
     tavrilo::gpu::Error error;
-    std::shared_ptr<Library> library = device ? device->newLibrary(kernels, &error) : nullptr;
+    std::shared_ptr<Library> library = device ? device->newLibrary(source, &error) : nullptr;
     if (compileMilliseconds != nullptr) *compileMilliseconds = millisecondsSince(start);
-    if (!library) errorText = "shader compilation failed: " + describe(device ? &error : nullptr);
+    if (!library)
+        errorText = "shader compilation failed: " + describe(device && !error.description.empty() ? &error : nullptr);
     return library;
 }
 
 std::shared_ptr<ComputePipeline> createComputePipeline(const std::shared_ptr<Device>& device,
                                                        const std::shared_ptr<Library>& library,
                                                        std::string_view kernelName, std::string& errorText) {
-    std::shared_ptr<tavrilo::gpu::Function> function = library ? library->newFunction(kernelName) : nullptr;
-    if (!function) {
+    if (!library || !library->hasFunction(kernelName)) {
         errorText = "kernel not found: " + std::string(kernelName);
         return nullptr;
     }
     tavrilo::gpu::Error error;
     std::shared_ptr<ComputePipeline> pipeline =
-        device ? device->newComputePipelineState(*function, &error) : nullptr;
+        device ? device->newComputePipelineState(*library, kernelName, &error) : nullptr;
     if (!pipeline) {
-        errorText =
-            "cannot create pipeline " + std::string(kernelName) + ": " + describe(device ? &error : nullptr);
+        errorText = "cannot create pipeline " + std::string(kernelName) + ": " +
+                    describe(device && !error.description.empty() ? &error : nullptr);
     }
     return pipeline;
 }
@@ -41,11 +43,27 @@ bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_pt
                      std::span<const std::string_view> kernelNames,
                      std::span<std::shared_ptr<ComputePipeline>> pipelines, std::string& errorText) {
     if (pipelines.size() != kernelNames.size()) return false;
-    for (std::size_t i = 0; i < kernelNames.size(); ++i)
-        pipelines[i] = createComputePipeline(device, library, kernelNames[i], errorText);
-    for (const auto& pipeline : pipelines)
-        if (!pipeline) return false;
-    return true;
+    std::vector<std::string> messages(kernelNames.size());
+    if (device && device->kind() != tavrilo::gpu::DeviceKind::cpu) {
+        std::vector<std::future<void>> compiles;
+        for (std::size_t i = 0; i < kernelNames.size(); ++i)
+            compiles.push_back(std::async(std::launch::async, [&, i] {
+                pipelines[i] = createComputePipeline(device, library, kernelNames[i], messages[i]);
+            }));
+        for (auto& compile : compiles)
+            compile.get();
+        device->savePipelineCache();
+    } else {
+        for (std::size_t i = 0; i < kernelNames.size(); ++i)
+            pipelines[i] = createComputePipeline(device, library, kernelNames[i], messages[i]);
+    }
+    bool all = true;
+    for (std::size_t i = 0; i < pipelines.size(); ++i) {
+        if (pipelines[i]) continue;
+        errorText = messages[i];
+        all = false;
+    }
+    return all;
 }
 
 std::shared_ptr<Texture> makeTexture(const std::shared_ptr<Device>& device, PixelFormat pixelFormat,

@@ -1,11 +1,12 @@
-// Compute pipelines of the frame engine. The kernels are compiled into the program; "compiling the
-// library" checks the kernel table once, when the engine is created, and each owner (the engine and
-// its pass objects) then asks for its pipelines by name and keeps them for its life. Failures come
-// back as one text that the engine turns into its creation error.
+// Compute pipelines of the frame engine. The library is made once, when the engine is created: the
+// CPU device checks its compiled-in kernel table, a GPU device compiles the kernel text carried in
+// the program. Each owner (the engine and its pass objects) then asks for its pipelines by name and
+// keeps them for its life. Failures come back as one text that the engine turns into its creation
+// error.
 #ifndef QLET_BACKENDS_GPU_PIPELINES_H
 #define QLET_BACKENDS_GPU_PIPELINES_H
 
-#include "platform/gpu/device.h"
+#include "platform/gpu/compute.h"
 
 #include <array>
 #include <chrono>
@@ -23,13 +24,14 @@ using KernelDescriptor = tavrilo::gpu::KernelDescriptor;
 using PixelFormat = tavrilo::gpu::PixelFormat;
 using Texture = tavrilo::gpu::Texture;
 
-// The library of the given kernel table, or nullptr with errorText set to
-// "shader compilation failed: " and the reason. errorText is written only on failure.
-// compileMilliseconds, when given, receives the wall time of the whole call (steady clock), success
-// or not.
+// The library of the kernel table (CPU device) or text (GPU device), or nullptr with errorText set to
+// "shader compilation failed: " and the reason (a GPU device: the compiler's first error line;
+// "unknown error" when there is none). Warnings are not failures. errorText is written only on
+// failure. compileMilliseconds, when given, receives the wall time of the whole call (steady clock),
+// success or not.
 std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& device,
-                                               std::span<const KernelDescriptor> kernels,
-                                               std::string& errorText, double* compileMilliseconds = nullptr);
+                                               const tavrilo::gpu::KernelSource& source, std::string& errorText,
+                                               double* compileMilliseconds = nullptr);
 
 // The pipeline of one kernel, or nullptr with errorText set to "kernel not found: " + name, or to
 // "cannot create pipeline " + name + ": " + the device's reason. A success leaves errorText alone.
@@ -48,7 +50,9 @@ inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 // How an owner makes its pipelines: asks for every kernel in order, stores every result (nullptr
 // included), and only then checks that all exist. False when one is missing; errorText then holds
-// the message of the last kernel that failed. The two spans have the same length.
+// the message of the last kernel that failed. The two spans have the same length. A GPU device
+// compiles the kernels in parallel (the compile is most of its cost) with the same results, and keeps
+// what it compiled for the next start.
 bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
                      std::span<const std::string_view> kernelNames,
                      std::span<std::shared_ptr<ComputePipeline>> pipelines, std::string& errorText);

@@ -32,7 +32,7 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-std::shared_ptr<gpu::Texture> filled(const gpu::Device& device, gpu::PixelFormat format, int w, int h,
+std::shared_ptr<gpu::Texture> filled(gpu::Device& device, gpu::PixelFormat format, int w, int h,
                                      const std::vector<std::uint16_t>& halves) {
     auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
     descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
@@ -46,9 +46,9 @@ void dofPasses(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     const unsigned threads = unsigned(state.range(2));
-    auto device = gpu::Device::create({threads, nullptr});
+    auto device = gpu::cpu::Device::create({threads, nullptr});
     std::string error;
-    auto library = qlet::gpu::createPipelineLibrary(device, qlet::kernels::kernelTable(), error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
     qlet::gpu::DofPasses passes;
     if (!library || !passes.create(device, library, error)) {
         state.SkipWithError(error.c_str());

@@ -113,7 +113,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
-    options.makeDevice = [threads] { return gpu::Device::create({threads, nullptr}); };
+    options.makeDevice = [threads] { return gpu::cpu::Device::create({threads, nullptr}); };
     options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.thermalState = [] { return 0; };

@@ -43,10 +43,10 @@ void pass(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const Pass which = Pass(state.range(2));
-    auto device = gpu::Device::create({unsigned(state.range(3)), nullptr});
+    auto device = gpu::cpu::Device::create({unsigned(state.range(3)), nullptr});
     auto queue = device->newCommandQueue();
     gpu::Error error;
-    auto library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+    auto library = device->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
     qlet::gpu::GlowPasses glow;
     qlet::gpu::DenoisePasses denoise;
     std::string text;

@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+namespace tavrilo::gpu::cpu {
 namespace {
 
-using namespace tavrilo::gpu;
 using qls::float2;
 using qls::float4;
 
@@ -35,10 +35,10 @@ const KernelDescriptor kKernels[] = {
 };
 
 struct Setup {
-    std::shared_ptr<Device> device = Device::create();
-    std::shared_ptr<CommandQueue> queue = device->newCommandQueue();
-    std::shared_ptr<Library> library = device->newLibrary(kKernels, nullptr);
-    std::shared_ptr<ComputePipelineState> pipeline(const char* name) {
+    std::shared_ptr<Device> device = tavrilo::gpu::cpu::Device::create();
+    std::shared_ptr<gpu::CommandQueue> queue = device->newCommandQueue();
+    std::shared_ptr<Library> library = device->newCpuLibrary(kKernels, nullptr);
+    std::shared_ptr<gpu::ComputePipelineState> pipeline(const char* name) {
         return device->newComputePipelineState(*library->newFunction(name), nullptr);
     }
 };
@@ -49,7 +49,7 @@ Setup& setup() {
 }
 
 void runDispatches(benchmark::State& state, const char* kernel, int dispatchesPerBuffer,
-                   std::initializer_list<std::shared_ptr<Texture>> textures) {
+                   std::initializer_list<std::shared_ptr<gpu::Texture>> textures) {
     const auto width = std::uint32_t(state.range(0));
     const auto height = std::uint32_t(state.range(1));
     auto pipeline = setup().pipeline(kernel);
@@ -105,13 +105,14 @@ void BM_ChromaUpsample(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     auto& d = *setup().device;
-    auto luma = d.newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, w, h));
-    auto chroma = d.newTexture(TextureDescriptor::texture2D(PixelFormat::rg8Unorm, (w + 1) / 2, (h + 1) / 2));
-    auto out = d.newTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, w, h));
+    auto luma = d.newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, w, h));
+    auto chroma = d.newCpuTexture(TextureDescriptor::texture2D(PixelFormat::rg8Unorm, (w + 1) / 2, (h + 1) / 2));
+    auto out = d.newCpuTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, w, h));
     runDispatches(state, "upsample", 1, {luma, chroma, out});
 }
 BENCHMARK(BM_ChromaUpsample)->Args({1920, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
+} // namespace tavrilo::gpu::cpu
 
 BENCHMARK_MAIN();

@@ -6,8 +6,8 @@
 // rasteriser's, not a graphics card's speed.
 //
 //     vulkan_frame_benchmark [frames]      (VK_DRIVER_FILES picks the driver)
+#include "platform/gpu/vulkan_device.h"
 #include "backends/gpu/pipelines.h"
-#include "backends/gpu/vulkan_pipelines.h"
 #include "benchmarks/looks/looks.h"
 #include "qls_frame.h"
 #include "shaders/glsl/kernel_source.h"
@@ -40,8 +40,8 @@ double wallSeconds() {
 
 struct Started {
     std::shared_ptr<vk::Device> device;
-    std::shared_ptr<vk::Library> library;
-    std::vector<std::shared_ptr<vk::ComputePipelineState>> pipelines;
+    std::shared_ptr<qlet::gpu::Library> library;
+    std::vector<std::shared_ptr<qlet::gpu::ComputePipeline>> pipelines;
 };
 
 Started start(const std::string& cacheDirectory, const char* label) {
@@ -59,14 +59,14 @@ Started start(const std::string& cacheDirectory, const char* label) {
     const double t1 = wallSeconds();
     double compile = 0.0;
     s.library =
-        qlet::gpu::vulkan::createPipelineLibrary(s.device, qlet::kernels::gpuKernelSource(), error, &compile);
+        qlet::gpu::createPipelineLibrary(s.device, {{}, qlet::kernels::gpuKernelSource()}, error, &compile);
     if (!s.library) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
     const double t2 = wallSeconds();
     s.pipelines.resize(qlet::gpu::kEngineKernels.size());
-    if (!qlet::gpu::vulkan::createPipelines(s.device, s.library, qlet::gpu::kEngineKernels, s.pipelines,
+    if (!qlet::gpu::createPipelines(s.device, s.library, qlet::gpu::kEngineKernels, s.pipelines,
                                             error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
@@ -82,7 +82,7 @@ void frames(Started& s, int width, int height, int count, const qls::PipelineUni
             const char* look) {
     auto texture = [&](PixelFormat format, int w, int h) {
         auto d = TextureDescriptor::texture2D(format, w, h);
-        return s.device->newTexture(d);
+        return s.device->newVulkanTexture(d);
     };
     auto luma = texture(PixelFormat::r8Unorm, width, height);
     auto chroma = texture(PixelFormat::rg8Unorm, width / 2, height / 2);
@@ -100,7 +100,7 @@ void frames(Started& s, int width, int height, int count, const qls::PipelineUni
     params.kb = qls::kBt709Kb;
     params.transfer = qls::kTransferBt709;
     params.dither = 1;
-    auto queue = s.device->newCommandQueue();
+    auto queue = s.device->newVulkanCommandQueue();
     const auto& pipeline = s.pipelines[0]; // processCameraFrame
     double upload = 0.0, record = 0.0, readBack = 0.0, wall = 0.0;
     for (int i = -1; i < count; ++i) { // the first frame warms up and is not counted
@@ -109,7 +109,7 @@ void frames(Started& s, int width, int height, int count, const qls::PipelineUni
         luma->replaceRegion({0, 0, 0, width, height, 1}, 0, lumaBytes.data(), std::size_t(width));
         chroma->replaceRegion({0, 0, 0, width / 2, height / 2, 1}, 0, chromaBytes.data(), std::size_t(width));
         const double c1 = threadSeconds();
-        auto commands = queue->commandBuffer();
+        auto commands = queue->vulkanCommandBuffer();
         commands->setComputePipelineState(pipeline);
         commands->setTexture(luma, 0);
         commands->setTexture(chroma, 1);

@@ -30,7 +30,7 @@ namespace grade = qlet::kernels::grade;
 std::shared_ptr<Device> device(unsigned threads) {
     static std::map<unsigned, std::shared_ptr<Device>> devices;
     auto& d = devices[threads];
-    if (!d) d = Device::create({threads, nullptr});
+    if (!d) d = tavrilo::gpu::cpu::Device::create({threads, nullptr});
     return d;
 }
 
@@ -142,8 +142,8 @@ void processFrames(benchmark::State& state) {
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     auto d = device(threads);
     Error error;
-    auto library = d->newLibrary(qlet::kernels::kernelTable(), &error);
-    auto pipeline = d->newComputePipelineState(*library->newFunction("processCameraFrame"), &error);
+    auto library = d->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
+    auto pipeline = d->newComputePipelineState(*library, "processCameraFrame", &error);
     auto queue = d->newCommandQueue();
     const Frame f = makeFrame(d, width, height);
     qls::CameraFrameParams params{};

@@ -168,7 +168,7 @@ BENCHMARK(BM_FaceAnalysis)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kM
 void BM_PersonMask(benchmark::State& state) {
     if (!modelsPresent(state)) return;
     const auto frame = portraitFrame(1280, 720);
-    auto device = gpu::Device::create();
+    auto device = gpu::cpu::Device::create();
     if (!frame || !device) {
         state.SkipWithError("no portrait or no device");
         return;

@@ -70,7 +70,7 @@ std::string preview(const fs::path& file) {
 }
 
 std::string texture(const fs::path& file) {
-    QLTextureLayer layer(tavrilo::gpu::Device::create(), file.parent_path());
+    QLTextureLayer layer(tavrilo::gpu::cpu::Device::create(), file.parent_path());
     layer.setSource(5, file);
     layer.waitForLoads();
     bool tiled = false;

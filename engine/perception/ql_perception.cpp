@@ -31,7 +31,7 @@ std::shared_ptr<const qlet::skin::SkinMaps> noPersonMaps() {
     return maps;
 }
 
-std::shared_ptr<gpu::Texture> sharedTexture(const gpu::Device& device, gpu::PixelFormat format, int width,
+std::shared_ptr<gpu::Texture> sharedTexture(gpu::Device& device, gpu::PixelFormat format, int width,
                                             int height) {
     auto descriptor = gpu::TextureDescriptor::texture2D(format, width, height);
     descriptor.usage = gpu::usageShaderRead;

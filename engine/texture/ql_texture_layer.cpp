@@ -37,7 +37,7 @@ bool hasExtension(const fs::path& file, std::span<const std::string_view> list) 
     return std::find(list.begin(), list.end(), extension) != list.end();
 }
 
-std::shared_ptr<gpu::Texture> rgbaTexture(const gpu::Device& device, int width, int height, int levels = 1) {
+std::shared_ptr<gpu::Texture> rgbaTexture(gpu::Device& device, int width, int height, int levels = 1) {
     auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, width, height);
     descriptor.mipmapLevelCount = levels;
     descriptor.usage = gpu::usageShaderRead;

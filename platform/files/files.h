@@ -112,6 +112,7 @@ std::filesystem::path homeFolder();
 std::filesystem::path dataHome();   // $XDG_DATA_HOME, default ~/.local/share ("Application Support")
 std::filesystem::path configHome(); // $XDG_CONFIG_HOME, default ~/.config
 std::filesystem::path stateHome();  // $XDG_STATE_HOME, default ~/.local/state
+std::filesystem::path cacheHome();  // $XDG_CACHE_HOME, default ~/.cache
 // XDG_PICTURES_DIR from $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..." or an absolute path), default
 // ~/Pictures.
 std::filesystem::path picturesFolder();

@@ -1,27 +1,23 @@
-// Plain device memory: zero-filled at creation, read and written by the host and by kernels.
+// Plain memory of the CPU compute device: zero-filled at creation, read and written by the host and
+// by kernels.
 #ifndef TAVRILO_PLATFORM_GPU_BUFFER_H
 #define TAVRILO_PLATFORM_GPU_BUFFER_H
+
+#include "platform/gpu/compute.h"
 
 #include <cstddef>
 #include <memory>
 
-namespace tavrilo::gpu {
+namespace tavrilo::gpu::cpu {
 
-class Buffer {
+class Buffer final : public gpu::Buffer {
 public:
     explicit Buffer(std::size_t length);
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-
-    std::size_t length() const { return length_; }
-    // 16-byte aligned.
-    void* contents() const { return bytes_.get(); }
 
 private:
-    std::size_t length_;
     std::unique_ptr<std::byte[]> bytes_;
 };
 
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu
 
 #endif

@@ -13,10 +13,16 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+} // namespace tavrilo::gpu::cpu
+
+namespace tavrilo::gpu::cpu {
+
 // ---- resources ----
 
 Buffer::Buffer(std::size_t length)
-    : length_(length), bytes_(new std::byte[std::max<std::size_t>(length, 1)]()) {}
+    : gpu::Buffer(DeviceKind::cpu, length), bytes_(new std::byte[std::max<std::size_t>(length, 1)]()) {
+    contents_ = bytes_.get();
+}
 
 std::shared_ptr<Device> Device::create(DeviceOptions options) {
     auto runner = options.runner ? options.runner : std::make_shared<ThreadPool>(options.threadCount);
@@ -37,7 +43,11 @@ bool validDescriptor(const TextureDescriptor& d) {
 
 } // namespace
 
-std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor) const {
+std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descriptor) {
+    return newCpuTexture(descriptor);
+}
+
+std::shared_ptr<Texture> Device::newCpuTexture(const TextureDescriptor& descriptor) const {
     if (!validDescriptor(descriptor)) return nullptr;
     const std::size_t pixel = bytesPerPixel(descriptor.pixelFormat);
     std::array<TextureLevel, kMaxMipLevels> levels{};
@@ -60,9 +70,13 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     return std::make_shared<Texture>(descriptor, std::move(storage), levels, descriptor.mipmapLevelCount);
 }
 
-std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor, void* bytes,
-                                            std::size_t bytesPerRow,
-                                            std::shared_ptr<const void> owner) const {
+std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descriptor, void* bytes,
+                                                 std::size_t bytesPerRow, std::shared_ptr<const void> owner) {
+    return wrapHostMemory(descriptor, bytes, bytesPerRow, std::move(owner));
+}
+
+std::shared_ptr<Texture> wrapHostMemory(const TextureDescriptor& descriptor, void* bytes, std::size_t bytesPerRow,
+                                        std::shared_ptr<const void> owner) {
     if (!validDescriptor(descriptor) || descriptor.textureType != TextureType::type2D ||
         descriptor.mipmapLevelCount != 1 || bytes == nullptr ||
         bytesPerRow < std::size_t(descriptor.width) * bytesPerPixel(descriptor.pixelFormat))
@@ -79,7 +93,7 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor,
     return std::make_shared<Texture>(descriptor, std::move(storage), levels, 1);
 }
 
-std::shared_ptr<Buffer> Device::newBuffer(std::size_t length) const {
+std::shared_ptr<gpu::Buffer> Device::newBuffer(std::size_t length) {
     return std::make_shared<Buffer>(length);
 }
 
@@ -98,7 +112,11 @@ std::vector<std::string> Library::functionNames() const {
     return names;
 }
 
-std::shared_ptr<Library> Device::newLibrary(std::span<const KernelDescriptor> kernels, Error* error) const {
+std::shared_ptr<Library> Device::newCpuLibrary(std::span<const KernelDescriptor> kernels, Error* error) const {
+    if (kernels.empty()) {
+        if (error) error->description = "the kernel table is empty";
+        return nullptr;
+    }
     std::unordered_map<std::string, KernelDescriptor> byName;
     for (std::size_t i = 0; i < kernels.size(); ++i) {
         const KernelDescriptor& kernel = kernels[i];
@@ -118,8 +136,19 @@ std::shared_ptr<Library> Device::newLibrary(std::span<const KernelDescriptor> ke
     return std::make_shared<Library>(std::move(byName));
 }
 
-std::shared_ptr<ComputePipelineState> Device::newComputePipelineState(const Function& function,
-                                                                      Error* error) const {
+std::shared_ptr<gpu::ComputePipelineState> Device::newComputePipelineState(const gpu::Library& library,
+                                                                           std::string_view name,
+                                                                           Error* error) {
+    const auto* table = dynamic_cast<const Library*>(&library);
+    std::shared_ptr<Function> function = table ? table->newFunction(name) : nullptr;
+    if (!function) {
+        if (error) error->description = "no kernel " + std::string(name) + " in the library";
+        return nullptr;
+    }
+    return newComputePipelineState(*function, error);
+}
+
+std::shared_ptr<ComputePipelineState> Device::newComputePipelineState(const Function& function, Error* error) const {
     const KernelDescriptor& kernel = function.kernel();
     if (kernel.threadgroupMemoryLength > maxThreadgroupMemoryLength()) {
         if (error) {
@@ -193,20 +222,35 @@ bool ComputeCommandEncoder::usable(int index, int limit, const char* what) {
     return true;
 }
 
-void ComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline) {
+void ComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline) {
     if (!usable(0, 1, "pipeline")) return;
+    const auto* own = dynamic_cast<const ComputePipelineState*>(pipeline.get());
+    if (pipeline && !own) {
+        owner_.fail("pipeline " + std::string(pipeline->name()) + " of another device");
+        return;
+    }
     if (pipeline) owner_.recording_->retained.push_back(pipeline);
-    pipeline_ = pipeline.get();
+    pipeline_ = own;
 }
 
-void ComputeCommandEncoder::setTexture(const std::shared_ptr<Texture>& texture, int index) {
+void ComputeCommandEncoder::setTexture(const std::shared_ptr<gpu::Texture>& texture, int index) {
     if (!usable(index, kMaxTextureBindings, "texture")) return;
+    Texture* own = cpuTexture(texture.get());
+    if (texture && !own) {
+        owner_.fail("texture at index " + std::to_string(index) + " of another device");
+        return;
+    }
     if (texture) owner_.recording_->retained.push_back(texture);
-    textures_[index] = texture.get();
+    textures_[index] = own;
 }
 
-void ComputeCommandEncoder::setBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset, int index) {
+void ComputeCommandEncoder::setBuffer(const std::shared_ptr<gpu::Buffer>& buffer, std::size_t offset,
+                                      int index) {
     if (!usable(index, kMaxBufferBindings, "buffer")) return;
+    if (buffer && buffer->deviceKind() != DeviceKind::cpu) {
+        owner_.fail("buffer at index " + std::to_string(index) + " of another device");
+        return;
+    }
     if (buffer && offset > buffer->length()) {
         owner_.fail("buffer offset " + std::to_string(offset) + " does not fit a buffer of " +
                     std::to_string(buffer->length()) + " bytes");
@@ -388,7 +432,7 @@ void CommandBuffer::complete() {
 
 // ---- queue ----
 
-std::shared_ptr<CommandQueue> Device::newCommandQueue() const {
+std::shared_ptr<gpu::CommandQueue> Device::newCommandQueue() {
     return std::make_shared<CommandQueue>(runner_);
 }
 
@@ -413,7 +457,7 @@ CommandQueue::~CommandQueue() {
     completer_.join();
 }
 
-std::shared_ptr<CommandBuffer> CommandQueue::commandBuffer() {
+std::shared_ptr<gpu::CommandBuffer> CommandQueue::commandBuffer() {
     std::unique_ptr<Recording> recording;
     {
         std::lock_guard lock(state_->mutex);
@@ -460,4 +504,4 @@ void CommandQueue::completeLoop() {
     }
 }
 
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu

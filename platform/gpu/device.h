@@ -1,12 +1,12 @@
-// The compute device: a stand-in for a GPU that runs compiled-in kernels on the CPU's cores.
-// Objects mirror what a GPU compute API offers: a device makes textures, buffers, a library of
-// kernels, compute pipelines and command queues; command buffers record compute encoders and run
-// in commit order on the queue's one executor thread, each dispatch split into tiles over the
-// cores; completion handlers run on the queue's completion thread.
+// The CPU compute device: runs compiled-in kernels on the processor's cores. Command buffers run
+// in commit order on the queue's one executor thread, each dispatch split into tiles over the cores;
+// completion handlers run on the queue's completion thread. Textures live in host memory, so a
+// read-back is the texture itself.
 #ifndef TAVRILO_PLATFORM_GPU_DEVICE_H
 #define TAVRILO_PLATFORM_GPU_DEVICE_H
 
 #include "platform/gpu/buffer.h"
+#include "platform/gpu/compute.h"
 #include "platform/gpu/kernel.h"
 #include "platform/gpu/parallel.h"
 #include "platform/gpu/texture.h"
@@ -19,11 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tavrilo::gpu {
-
-struct Error {
-    std::string description;
-};
+namespace tavrilo::gpu::cpu {
 
 // A kernel of a library, found by name.
 class Function {
@@ -36,22 +32,23 @@ private:
     KernelDescriptor kernel_;
 };
 
-class Library {
+class Library final : public gpu::Library {
 public:
     explicit Library(std::unordered_map<std::string, KernelDescriptor> kernels)
         : kernels_(std::move(kernels)) {}
     // nullptr when the library has no kernel of that name.
     std::shared_ptr<Function> newFunction(std::string_view name) const;
-    std::vector<std::string> functionNames() const;
+    bool hasFunction(std::string_view name) const override { return kernels_.contains(std::string(name)); }
+    std::vector<std::string> functionNames() const override;
 
 private:
     std::unordered_map<std::string, KernelDescriptor> kernels_;
 };
 
-class ComputePipelineState {
+class ComputePipelineState final : public gpu::ComputePipelineState {
 public:
     explicit ComputePipelineState(const KernelDescriptor& kernel) : kernel_(kernel) {}
-    std::string_view name() const { return kernel_.name; }
+    std::string_view name() const override { return kernel_.name; }
     const KernelDescriptor& kernel() const { return kernel_; }
     std::uint32_t maxTotalThreadsPerThreadgroup() const { return 1024; }
 
@@ -67,38 +64,44 @@ struct DeviceOptions {
     std::shared_ptr<ParallelRunner> runner;
 };
 
-class Device {
+class Device final : public gpu::Device {
 public:
     static std::shared_ptr<Device> create(DeviceOptions options = DeviceOptions());
     explicit Device(std::shared_ptr<ParallelRunner> runner) : runner_(std::move(runner)) {}
 
+    DeviceKind kind() const override { return DeviceKind::cpu; }
+    std::string name() const override { return "CPU"; }
     // Linear filtering of 32-bit float textures works like any other format here.
-    bool supports32BitFloatFiltering() const { return true; }
+    bool supports32BitFloatFiltering() const override { return true; }
     std::size_t maxThreadgroupMemoryLength() const { return 32768; }
     const std::shared_ptr<ParallelRunner>& runner() const { return runner_; }
 
-    // A texture with memory of its own, zero-filled; nullptr for a descriptor the device cannot
-    // make (no format, a side of 0 or above 16384 (2048 in 3D), more levels than the size has).
-    std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor) const;
-    // A one-level 2D texture over memory owned elsewhere, rows bytesPerRow apart; `owner` is kept
-    // alive as long as the texture or a view of it. nullptr when the memory cannot hold the
-    // texture (null, rows too short, misaligned for the format).
-    std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor, void* bytes,
-                                        std::size_t bytesPerRow, std::shared_ptr<const void> owner) const;
-    std::shared_ptr<Buffer> newBuffer(std::size_t length) const;
-    // Builds a library from a kernel table. Fails, with the reason in `error`, when an entry has
-    // no name or no function or when two entries share a name.
-    std::shared_ptr<Library> newLibrary(std::span<const KernelDescriptor> kernels, Error* error) const;
+    // A texture with memory of its own.
+    std::shared_ptr<gpu::Texture> newTexture(const TextureDescriptor& descriptor) override;
+    // Wraps the memory, rows bytesPerRow apart; `owner` is kept alive as long as the texture or a
+    // view of it. nullptr when the memory cannot hold the texture (null, rows too short).
+    std::shared_ptr<gpu::Texture> newTexture(const TextureDescriptor& descriptor, void* bytes,
+                                             std::size_t bytesPerRow, std::shared_ptr<const void> owner) override;
+    // The same as the CPU texture, for code that runs kernels itself (tests, the texture layer's
+    // pictures made on the host).
+    std::shared_ptr<Texture> newCpuTexture(const TextureDescriptor& descriptor) const;
+    std::shared_ptr<gpu::Buffer> newBuffer(std::size_t length) override;
+    // Builds a library from the kernel table. Fails, with the reason in `error`, when the table is
+    // empty, an entry has no name or no function or when two entries share a name.
+    std::shared_ptr<gpu::Library> newLibrary(const KernelSource& source, Error* error) override {
+        return newCpuLibrary(source.table, error);
+    }
+    std::shared_ptr<Library> newCpuLibrary(std::span<const KernelDescriptor> kernels, Error* error) const;
     // Fails when the kernel needs more threadgroup memory than the device has.
-    std::shared_ptr<ComputePipelineState> newComputePipelineState(const Function& function,
-                                                                  Error* error) const;
-    std::shared_ptr<CommandQueue> newCommandQueue() const;
+    std::shared_ptr<gpu::ComputePipelineState> newComputePipelineState(const gpu::Library& library,
+                                                                       std::string_view name,
+                                                                       Error* error) override;
+    std::shared_ptr<ComputePipelineState> newComputePipelineState(const Function& function, Error* error) const;
+    std::shared_ptr<gpu::CommandQueue> newCommandQueue() override;
 
 private:
     std::shared_ptr<ParallelRunner> runner_;
 };
-
-enum class CommandBufferStatus { notEnqueued, committed, scheduled, completed, error };
 
 class CommandBuffer;
 struct QueueState;
@@ -109,22 +112,22 @@ struct Recording;
 // range, a buffer offset beyond the buffer or not a multiple of 16, more than 4096 inline bytes, a
 // dispatch without a pipeline, a threadgroup of more than 1024 threads) puts the command buffer in
 // the error state: it then runs nothing.
-class ComputeCommandEncoder {
+class ComputeCommandEncoder final : public gpu::ComputeCommandEncoder {
 public:
     // One buffer index: a bound buffer with an offset, or inline bytes of the command buffer.
     struct Binding {
-        const Buffer* buffer = nullptr;
+        const gpu::Buffer* buffer = nullptr;
         std::size_t offset = 0;
         std::size_t length = 0;
         bool inlineBytes = false;
     };
 
-    void setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline);
-    void setTexture(const std::shared_ptr<Texture>& texture, int index);
-    void setBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset, int index);
-    void setBytes(const void* bytes, std::size_t length, int index);
-    void dispatchThreads(Size3 threadsPerGrid, Size3 threadsPerThreadgroup);
-    void endEncoding();
+    void setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline) override;
+    void setTexture(const std::shared_ptr<gpu::Texture>& texture, int index) override;
+    void setBuffer(const std::shared_ptr<gpu::Buffer>& buffer, std::size_t offset, int index) override;
+    void setBytes(const void* bytes, std::size_t length, int index) override;
+    void dispatchThreads(Size3 threadsPerGrid, Size3 threadsPerThreadgroup) override;
+    void endEncoding() override;
 
 private:
     friend class CommandBuffer;
@@ -139,33 +142,24 @@ private:
     std::array<Binding, kMaxBufferBindings> buffers_{};
 };
 
-class CommandBuffer : public std::enable_shared_from_this<CommandBuffer> {
+class CommandBuffer final : public gpu::CommandBuffer, public std::enable_shared_from_this<CommandBuffer> {
 public:
-    using CompletedHandler = std::function<void(CommandBuffer&)>;
-
     CommandBuffer(std::shared_ptr<QueueState> queue, std::unique_ptr<Recording> recording);
-    ~CommandBuffer();
-    CommandBuffer(const CommandBuffer&) = delete;
-    CommandBuffer& operator=(const CommandBuffer&) = delete;
+    ~CommandBuffer() override;
 
-    // The encoder of this buffer, reset to no bindings; an encoder still open is ended first.
-    ComputeCommandEncoder& computeCommandEncoder();
-    // Called once, in the order added, on the queue's completion thread after the buffer ran
-    // (or failed). Handlers added after commit are ignored.
-    void addCompletedHandler(CompletedHandler handler);
-    // Queues the buffer behind every buffer committed earlier on its queue. A second commit is
-    // ignored.
-    void commit();
-    // Returns when the buffer has completed or failed; at once when it was never committed.
-    void waitUntilCompleted() const;
-
-    CommandBufferStatus status() const { return status_.load(std::memory_order_acquire); }
-    // The reason of the error state, empty otherwise.
-    const std::string& error() const { return error_; }
-    // Steady-clock seconds when the executor started and finished the buffer; 0 before.
-    double gpuStartTime() const { return startTime_; }
-    double gpuEndTime() const { return endTime_; }
-    std::string label;
+    ComputeCommandEncoder& computeCommandEncoder() override;
+    // Host memory is the texture's own: the texture itself.
+    std::shared_ptr<gpu::Texture> readBack(const std::shared_ptr<gpu::Texture>& texture) override {
+        return texture;
+    }
+    void addCompletedHandler(CompletedHandler handler) override;
+    void commit() override;
+    void waitUntilCompleted() const override;
+    CommandBufferStatus status() const override { return status_.load(std::memory_order_acquire); }
+    std::string error() const override { return error_; }
+    // When the executor started and finished the buffer.
+    double gpuStartTime() const override { return startTime_; }
+    double gpuEndTime() const override { return endTime_; }
 
 private:
     friend class ComputeCommandEncoder;
@@ -189,14 +183,14 @@ private:
 // committed buffer and joins both threads; a buffer committed after that fails at once. A
 // completion handler must not hold the last reference to its own queue (the queue would have to
 // join the thread it ends on).
-class CommandQueue {
+class CommandQueue final : public gpu::CommandQueue {
 public:
     explicit CommandQueue(std::shared_ptr<ParallelRunner> runner);
-    ~CommandQueue();
+    ~CommandQueue() override;
     CommandQueue(const CommandQueue&) = delete;
     CommandQueue& operator=(const CommandQueue&) = delete;
 
-    std::shared_ptr<CommandBuffer> commandBuffer();
+    std::shared_ptr<gpu::CommandBuffer> commandBuffer() override;
 
 private:
     void executeLoop();
@@ -208,9 +202,11 @@ private:
     std::thread completer_;
 };
 
-// Seconds on the steady clock, the time base of gpuStartTime and gpuEndTime.
-double steadySeconds();
+// A one-level 2D texture over host memory owned elsewhere, rows bytesPerRow apart; `owner` is kept
+// alive as long as the texture or a view of it. nullptr when the memory cannot hold the texture.
+std::shared_ptr<Texture> wrapHostMemory(const TextureDescriptor& descriptor, void* bytes, std::size_t bytesPerRow,
+                                        std::shared_ptr<const void> owner);
 
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu
 
 #endif

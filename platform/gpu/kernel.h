@@ -3,7 +3,7 @@
 // tile function by perThread<>, which the compiler inlines into the tile's loop:
 //
 //     void halve(const Arguments& a, ThreadPosition p) {
-//         Texture& out = a.texture(1);
+//         cpu::Texture& out = a.texture(1);
 //         if (int(p.x) >= out.width() || int(p.y) >= out.height()) return;
 //         out.write(a.texture(0).read(int(p.x), int(p.y)) * a.constant<float>(0), int(p.x), int(p.y));
 //     }
@@ -17,6 +17,7 @@
 #ifndef TAVRILO_PLATFORM_GPU_KERNEL_H
 #define TAVRILO_PLATFORM_GPU_KERNEL_H
 
+#include "platform/gpu/kernel_types.h"
 #include "platform/gpu/texture.h"
 
 #include <array>
@@ -27,14 +28,7 @@
 
 namespace tavrilo::gpu {
 
-inline constexpr int kMaxTextureBindings = 32;
-inline constexpr int kMaxBufferBindings = 31;
-// The most inline bytes one binding may carry.
-inline constexpr std::size_t kMaxInlineBytes = 4096;
 
-struct Size3 {
-    std::uint32_t width = 1, height = 1, depth = 1;
-};
 
 struct ThreadPosition {
     std::uint32_t x = 0, y = 0, z = 0;
@@ -48,11 +42,11 @@ struct BufferView {
 // What a kernel sees of the encoder's bindings at its dispatch.
 class Arguments {
 public:
-    Arguments() { textures_.fill(&Texture::empty()); }
+    Arguments() { textures_.fill(&cpu::Texture::empty()); }
 
     // The texture at index, or the empty texture (reads 0, ignores writes) when none is bound.
-    Texture& texture(int index) const {
-        return unsigned(index) < unsigned(kMaxTextureBindings) ? *textures_[index] : Texture::empty();
+    cpu::Texture& texture(int index) const {
+        return unsigned(index) < unsigned(kMaxTextureBindings) ? *textures_[index] : cpu::Texture::empty();
     }
     BufferView buffer(int index) const {
         return unsigned(index) < unsigned(kMaxBufferBindings) ? buffers_[index] : BufferView{};
@@ -77,12 +71,14 @@ public:
             .fetch_add(value, std::memory_order_relaxed);
     }
 
-    void setTexture(int index, Texture* texture) { textures_[index] = texture ? texture : &Texture::empty(); }
+    void setTexture(int index, cpu::Texture* texture) {
+        textures_[index] = texture ? texture : &cpu::Texture::empty();
+    }
     void setBuffer(int index, BufferView view) { buffers_[index] = view; }
 
 private:
     alignas(16) static constexpr std::array<std::byte, kMaxInlineBytes> kZeros{};
-    std::array<Texture*, kMaxTextureBindings> textures_;
+    std::array<cpu::Texture*, kMaxTextureBindings> textures_;
     std::array<BufferView, kMaxBufferBindings> buffers_{};
 };
 
@@ -98,7 +94,6 @@ struct Tile {
     std::size_t threadgroupMemoryLength;
 };
 
-using KernelFunction = void (*)(const Arguments& arguments, const Tile& tile);
 
 // The tile form of a per-thread kernel: runs Kernel once for every thread of the tile, in rows.
 template <void (*Kernel)(const Arguments&, ThreadPosition)>
@@ -129,13 +124,6 @@ void perRow(const Arguments& arguments, const Tile& tile) {
             Kernel(arguments, RowSegment{tile.origin.x, y, z, tile.size.width});
 }
 
-// One entry of a kernel table: the name a pipeline is asked for by, the tile function, and the
-// threadgroup memory the kernel needs (bytes).
-struct KernelDescriptor {
-    std::string_view name;
-    KernelFunction function = nullptr;
-    std::size_t threadgroupMemoryLength = 0;
-};
 
 } // namespace tavrilo::gpu
 

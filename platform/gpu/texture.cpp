@@ -8,6 +8,8 @@
 
 namespace tavrilo::gpu {
 
+namespace cpu {
+
 using qls::float4;
 
 namespace {
@@ -504,6 +506,74 @@ const TextureOps& textureOps(PixelFormat format) {
     return index < std::size(kOps) ? kOps[index] : kEmptyOps;
 }
 
+Texture::Texture(const TextureDescriptor& descriptor, std::shared_ptr<TextureStorage> storage,
+                 const std::array<TextureLevel, kMaxMipLevels>& levels, int levelCount)
+    : gpu::Texture(DeviceKind::cpu, descriptor), storage_(std::move(storage)),
+      ops_(&textureOps(descriptor.pixelFormat)), levels_(levels) {
+    descriptor_.mipmapLevelCount = levelCount;
+    descriptor_.width = levels_[0].width;
+    descriptor_.height = levels_[0].height;
+    descriptor_.depth = levels_[0].depth;
+    if (levels_[0].data == nullptr) ops_ = &kEmptyOps;
+}
+
+Texture& Texture::empty() {
+    static Texture texture(TextureDescriptor::texture2D(PixelFormat::invalid, 0, 0), nullptr, {}, 1);
+    return texture;
+}
+
+bool Texture::replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
+                            std::size_t bytesPerImage) {
+    if (level < 0 || level >= mipmapLevelCount() || bytes == nullptr) return false;
+    const TextureLevel& l = levels_[level];
+    const std::size_t rowLength = std::size_t(region.width) * bytesPerPixel(pixelFormat());
+    if (l.data == nullptr || !regionInside(region, l) || bytesPerRow < rowLength) return false;
+    if (region.depth > 1 && bytesPerImage < bytesPerRow * std::size_t(region.height)) return false;
+    const auto* source = static_cast<const std::byte*>(bytes);
+    for (int z = 0; z < region.depth; ++z) {
+        for (int y = 0; y < region.height; ++y) {
+            std::byte* target = l.data + std::size_t(region.z + z) * l.sliceBytes +
+                                std::size_t(region.y + y) * l.rowBytes +
+                                std::size_t(region.x) * bytesPerPixel(pixelFormat());
+            std::memcpy(target, source + std::size_t(z) * bytesPerImage + std::size_t(y) * bytesPerRow,
+                        rowLength);
+        }
+    }
+    return true;
+}
+
+bool Texture::getBytes(void* bytes, std::size_t bytesPerRow, const Region& region, int level,
+                       std::size_t bytesPerImage) const {
+    if (level < 0 || level >= mipmapLevelCount() || bytes == nullptr) return false;
+    const TextureLevel& l = levels_[level];
+    const std::size_t rowLength = std::size_t(region.width) * bytesPerPixel(pixelFormat());
+    if (l.data == nullptr || !regionInside(region, l) || bytesPerRow < rowLength) return false;
+    if (region.depth > 1 && bytesPerImage < bytesPerRow * std::size_t(region.height)) return false;
+    auto* target = static_cast<std::byte*>(bytes);
+    for (int z = 0; z < region.depth; ++z) {
+        for (int y = 0; y < region.height; ++y) {
+            const std::byte* source = l.data + std::size_t(region.z + z) * l.sliceBytes +
+                                      std::size_t(region.y + y) * l.rowBytes +
+                                      std::size_t(region.x) * bytesPerPixel(pixelFormat());
+            std::memcpy(target + std::size_t(z) * bytesPerImage + std::size_t(y) * bytesPerRow, source,
+                        rowLength);
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<gpu::Texture> Texture::newTextureView(int firstLevel, int levelCount) const {
+    if (firstLevel < 0 || levelCount < 1 || firstLevel > mipmapLevelCount() - levelCount ||
+        levels_[0].data == nullptr)
+        return nullptr;
+    std::array<TextureLevel, kMaxMipLevels> levels{};
+    for (int i = 0; i < levelCount; ++i)
+        levels[i] = levels_[firstLevel + i];
+    return std::make_shared<Texture>(descriptor_, storage_, levels, levelCount);
+}
+
+} // namespace cpu
+
 TextureDescriptor TextureDescriptor::texture2D(PixelFormat format, int width, int height, bool mipmapped) {
     TextureDescriptor d;
     d.pixelFormat = format;
@@ -531,72 +601,6 @@ int fullMipLevelCount(int width, int height, int depth) {
         ++levels;
     }
     return levels;
-}
-
-Texture::Texture(const TextureDescriptor& descriptor, std::shared_ptr<TextureStorage> storage,
-                 const std::array<TextureLevel, kMaxMipLevels>& levels, int levelCount)
-    : descriptor_(descriptor), storage_(std::move(storage)), ops_(&textureOps(descriptor.pixelFormat)),
-      levelCount_(levelCount), levels_(levels) {
-    descriptor_.mipmapLevelCount = levelCount;
-    descriptor_.width = levels_[0].width;
-    descriptor_.height = levels_[0].height;
-    descriptor_.depth = levels_[0].depth;
-    if (levels_[0].data == nullptr) ops_ = &kEmptyOps;
-}
-
-Texture& Texture::empty() {
-    static Texture texture(TextureDescriptor::texture2D(PixelFormat::invalid, 0, 0), nullptr, {}, 1);
-    return texture;
-}
-
-bool Texture::replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
-                            std::size_t bytesPerImage) {
-    if (level < 0 || level >= levelCount_ || bytes == nullptr) return false;
-    const TextureLevel& l = levels_[level];
-    const std::size_t rowLength = std::size_t(region.width) * bytesPerPixel(pixelFormat());
-    if (l.data == nullptr || !regionInside(region, l) || bytesPerRow < rowLength) return false;
-    if (region.depth > 1 && bytesPerImage < bytesPerRow * std::size_t(region.height)) return false;
-    const auto* source = static_cast<const std::byte*>(bytes);
-    for (int z = 0; z < region.depth; ++z) {
-        for (int y = 0; y < region.height; ++y) {
-            std::byte* target = l.data + std::size_t(region.z + z) * l.sliceBytes +
-                                std::size_t(region.y + y) * l.rowBytes +
-                                std::size_t(region.x) * bytesPerPixel(pixelFormat());
-            std::memcpy(target, source + std::size_t(z) * bytesPerImage + std::size_t(y) * bytesPerRow,
-                        rowLength);
-        }
-    }
-    return true;
-}
-
-bool Texture::getBytes(void* bytes, std::size_t bytesPerRow, const Region& region, int level,
-                       std::size_t bytesPerImage) const {
-    if (level < 0 || level >= levelCount_ || bytes == nullptr) return false;
-    const TextureLevel& l = levels_[level];
-    const std::size_t rowLength = std::size_t(region.width) * bytesPerPixel(pixelFormat());
-    if (l.data == nullptr || !regionInside(region, l) || bytesPerRow < rowLength) return false;
-    if (region.depth > 1 && bytesPerImage < bytesPerRow * std::size_t(region.height)) return false;
-    auto* target = static_cast<std::byte*>(bytes);
-    for (int z = 0; z < region.depth; ++z) {
-        for (int y = 0; y < region.height; ++y) {
-            const std::byte* source = l.data + std::size_t(region.z + z) * l.sliceBytes +
-                                      std::size_t(region.y + y) * l.rowBytes +
-                                      std::size_t(region.x) * bytesPerPixel(pixelFormat());
-            std::memcpy(target + std::size_t(z) * bytesPerImage + std::size_t(y) * bytesPerRow, source,
-                        rowLength);
-        }
-    }
-    return true;
-}
-
-std::shared_ptr<Texture> Texture::newTextureView(int firstLevel, int levelCount) const {
-    if (firstLevel < 0 || levelCount < 1 || firstLevel > levelCount_ - levelCount ||
-        levels_[0].data == nullptr)
-        return nullptr;
-    std::array<TextureLevel, kMaxMipLevels> levels{};
-    for (int i = 0; i < levelCount; ++i)
-        levels[i] = levels_[firstLevel + i];
-    return std::make_shared<Texture>(descriptor_, storage_, levels, levelCount);
 }
 
 std::size_t bytesPerPixel(PixelFormat format) {

@@ -1,71 +1,20 @@
-// Textures and samplers of the compute device. A texture is 2D or 3D, has one or more mip levels
-// and lives either in memory of its own or in memory wrapped from outside (a camera plane with its
-// own row stride). Kernels read, write and sample texels as qls::float4 through format-specific
-// accessors chosen once when the texture is made, so a texel access costs one indirect call and
-// no virtual dispatch. Every read clamps to the texture's edge and every write outside it is
-// dropped, as on a GPU, where a stray access is harmless.
+// Textures of the CPU compute device. A texture is 2D or 3D, has one or more mip levels and lives
+// either in memory of its own or in memory wrapped from outside (a camera plane with its own row
+// stride). Kernels read, write and sample texels as qls::float4 through format-specific accessors
+// chosen once when the texture is made, so a texel access costs one indirect call and no virtual
+// dispatch. Every read clamps to the texture's edge and every write outside it is dropped, as on a
+// GPU, where a stray access is harmless.
 #ifndef TAVRILO_PLATFORM_GPU_TEXTURE_H
 #define TAVRILO_PLATFORM_GPU_TEXTURE_H
 
-#include "platform/gpu/pixel_format.h"
+#include "platform/gpu/compute.h"
 #include "qls_compat.h"
 
 #include <array>
 #include <cstddef>
 #include <memory>
 
-namespace tavrilo::gpu {
-
-enum class TextureType { type2D, type3D };
-enum class StorageMode { shared, privateStorage };
-
-// What kernels may do with a texture; kept for a back end that must declare it up front.
-enum TextureUsage : unsigned {
-    usageShaderRead = 1u,
-    usageShaderWrite = 2u,
-    usagePixelFormatView = 4u,
-};
-
-struct TextureDescriptor {
-    TextureType textureType = TextureType::type2D;
-    PixelFormat pixelFormat = PixelFormat::rgba8Unorm;
-    int width = 1;
-    int height = 1;
-    int depth = 1;
-    int mipmapLevelCount = 1;
-    unsigned usage = usageShaderRead;
-    StorageMode storageMode = StorageMode::shared;
-
-    static TextureDescriptor texture2D(PixelFormat format, int width, int height, bool mipmapped = false);
-    static TextureDescriptor texture3D(PixelFormat format, int width, int height, int depth);
-};
-
-// Mip levels a full chain of the given size has: floor(log2(largest side)) + 1.
-int fullMipLevelCount(int width, int height, int depth = 1);
-
-enum class SamplerFilter { nearest, linear };
-enum class SamplerMipFilter { none, nearest, linear };
-enum class SamplerAddressMode { clampToEdge, repeat };
-
-// Normalised coordinates always. A lod is clamped to the levels the texture has; without mip
-// filtering level 0 (of the texture or view) is used whatever the lod.
-struct Sampler {
-    SamplerFilter filter = SamplerFilter::linear;
-    SamplerMipFilter mipFilter = SamplerMipFilter::none;
-    SamplerAddressMode addressS = SamplerAddressMode::clampToEdge;
-    SamplerAddressMode addressT = SamplerAddressMode::clampToEdge;
-    SamplerAddressMode addressR = SamplerAddressMode::clampToEdge;
-
-    constexpr Sampler() = default;
-    constexpr Sampler(SamplerFilter filter_, SamplerMipFilter mip, SamplerAddressMode address)
-        : filter(filter_), mipFilter(mip), addressS(address), addressT(address), addressR(address) {}
-};
-
-// A box of texels of one level.
-struct Region {
-    int x = 0, y = 0, z = 0;
-    int width = 0, height = 0, depth = 1;
-};
+namespace tavrilo::gpu::cpu {
 
 // One mip level as the accessors see it.
 struct TextureLevel {
@@ -75,7 +24,6 @@ struct TextureLevel {
     int width = 0, height = 0, depth = 0;
 };
 
-inline constexpr int kMaxMipLevels = 16;
 
 class Texture;
 
@@ -91,25 +39,15 @@ struct TextureOps {
 
 struct TextureStorage;
 
-class Texture {
+class Texture final : public gpu::Texture {
 public:
     // Use Device::newTexture; these are for the device and views.
     Texture(const TextureDescriptor& descriptor, std::shared_ptr<TextureStorage> storage,
             const std::array<TextureLevel, kMaxMipLevels>& levels, int levelCount);
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
 
     // The texture that unbound texture indices show to kernels: 0 by 0, reads give (0, 0, 0, 0).
     static Texture& empty();
 
-    TextureType textureType() const { return descriptor_.textureType; }
-    PixelFormat pixelFormat() const { return descriptor_.pixelFormat; }
-    StorageMode storageMode() const { return descriptor_.storageMode; }
-    unsigned usage() const { return descriptor_.usage; }
-    int width() const { return levels_[0].width; }
-    int height() const { return levels_[0].height; }
-    int depth() const { return levels_[0].depth; }
-    int mipmapLevelCount() const { return levelCount_; }
     const TextureLevel& level(int index) const { return levels_[index]; }
 
     // Kernel access at level 0 of this texture (or view), positions clamped into the level.
@@ -134,24 +72,30 @@ public:
         return ops_->sample(*this, sampler, qls::float4(coordinate, 0.0f), lod);
     }
 
-    // Host access to a level in the texture's own byte layout; false when the region is not
-    // inside the level or the row or image pitch is too small.
     bool replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
-                       std::size_t bytesPerImage = 0);
+                       std::size_t bytesPerImage = 0) override;
     bool getBytes(void* bytes, std::size_t bytesPerRow, const Region& region, int level,
-                  std::size_t bytesPerImage = 0) const;
-
-    // A texture over levels [firstLevel, firstLevel + levelCount) of this one, sharing its memory
-    // and keeping it alive; nullptr when the range is not inside this texture.
-    std::shared_ptr<Texture> newTextureView(int firstLevel, int levelCount = 1) const;
+                  std::size_t bytesPerImage = 0) const override;
+    std::shared_ptr<gpu::Texture> newTextureView(int firstLevel, int levelCount = 1) const override;
 
 private:
-    TextureDescriptor descriptor_;
     std::shared_ptr<TextureStorage> storage_;
     const TextureOps* ops_;
-    int levelCount_;
     std::array<TextureLevel, kMaxMipLevels> levels_;
 };
+
+// The CPU texture behind an interface texture, or nullptr for a texture of another device.
+inline Texture* cpuTexture(gpu::Texture* texture) {
+    return texture != nullptr && texture->deviceKind() == DeviceKind::cpu ? static_cast<Texture*>(texture)
+                                                                         : nullptr;
+}
+inline const Texture* cpuTexture(const gpu::Texture* texture) {
+    return texture != nullptr && texture->deviceKind() == DeviceKind::cpu ? static_cast<const Texture*>(texture)
+                                                                         : nullptr;
+}
+inline std::shared_ptr<Texture> cpuTexture(const std::shared_ptr<gpu::Texture>& texture) {
+    return cpuTexture(texture.get()) ? std::static_pointer_cast<Texture>(texture) : nullptr;
+}
 
 // Memory behind a texture and its views: owned bytes, or wrapped memory with whatever keeps it
 // alive.
@@ -162,6 +106,6 @@ struct TextureStorage {
 
 const TextureOps& textureOps(PixelFormat format);
 
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu
 
 #endif

@@ -415,6 +415,10 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     }
     name_ = properties_.deviceName;
     cpuType_ = properties_.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
+    VkFormatProperties floatSupport;
+    vkGetPhysicalDeviceFormatProperties(physical_, VK_FORMAT_R32G32B32A32_SFLOAT, &floatSupport);
+    floatFiltering_ =
+        (floatSupport.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) != 0;
     vkGetPhysicalDeviceMemoryProperties(physical_, &memory_);
 
     const float priority = 1.0f;
@@ -492,7 +496,7 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     }
     // What an unbound buffer index reads: zeros, as on the CPU device. The device's own, so it does
     // not keep the device alive.
-    emptyBuffer_ = newBuffer(kBlockBytes);
+    emptyBuffer_ = makeBuffer(kBlockBytes, true);
     if (!emptyBuffer_) {
         error = "cannot allocate device memory";
         return false;
@@ -603,7 +607,7 @@ bool Device::runNow(const std::function<void(VkCommandBuffer)>& record) {
 
 // ---- textures ----
 
-std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor) {
+std::shared_ptr<Texture> Device::newVulkanTexture(const TextureDescriptor& descriptor) {
     if (!validDescriptor(descriptor)) return nullptr;
     std::shared_ptr<Texture> texture(new Texture(this, shared_from_this()));
     texture->descriptor_ = descriptor;
@@ -651,28 +655,9 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     if (vkAllocateMemory(device_, &allocate, nullptr, &texture->memory_) != VK_SUCCESS) return nullptr;
     vkBindImageMemory(device_, texture->image_, texture->memory_, 0);
 
-    auto makeView = [&](VkFormat viewFormat, VkImageUsageFlags viewUsage, VkImageView& view) {
-        VkImageViewUsageCreateInfo usageInfo{VK_STRUCTURE_TYPE_IMAGE_VIEW_USAGE_CREATE_INFO};
-        usageInfo.usage = viewUsage;
-        VkImageViewCreateInfo viewInfo{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
-        viewInfo.pNext = &usageInfo;
-        viewInfo.image = texture->image_;
-        viewInfo.viewType = volume ? VK_IMAGE_VIEW_TYPE_3D : VK_IMAGE_VIEW_TYPE_2D;
-        viewInfo.format = viewFormat;
-        viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, info.mipLevels, 0, 1};
-        return vkCreateImageView(device_, &viewInfo, nullptr, &view) == VK_SUCCESS;
-    };
-    if (!makeView(format, VK_IMAGE_USAGE_SAMPLED_BIT | (storage ? VK_IMAGE_USAGE_STORAGE_BIT : 0),
-                  texture->view_))
-        return nullptr;
     texture->storage_ = storage;
-    if (packed && !makeView(VK_FORMAT_R32_UINT, VK_IMAGE_USAGE_STORAGE_BIT, texture->packedView_))
-        return nullptr;
-    if (integer.format != VK_FORMAT_UNDEFINED) {
-        if (!makeView(integer.format, VK_IMAGE_USAGE_SAMPLED_BIT, texture->integerView_)) return nullptr;
-        texture->maxCode_ = integer.maxCode;
-        texture->channels_ = integer.channels;
-    }
+    texture->packed_ = packed;
+    if (!texture->makeViews(0)) return nullptr;
     // Zero-filled and in the GENERAL layout for the rest of its life.
     const VkImage image = texture->image_;
     const bool ok = runNow([&](VkCommandBuffer commands) {
@@ -691,11 +676,58 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     return ok ? texture : nullptr;
 }
 
+bool Texture::makeViews(int firstLevel) {
+    VkDevice device = owner_->device_;
+    const VkFormat format = vulkanFormat(descriptor_.pixelFormat);
+    const IntegerForm integer = integerForm(descriptor_.pixelFormat);
+    const bool volume = descriptor_.textureType == TextureType::type3D;
+    auto makeView = [&](VkFormat viewFormat, VkImageUsageFlags viewUsage, VkImageView& view) {
+        VkImageViewUsageCreateInfo usageInfo{VK_STRUCTURE_TYPE_IMAGE_VIEW_USAGE_CREATE_INFO};
+        usageInfo.usage = viewUsage;
+        VkImageViewCreateInfo viewInfo{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+        viewInfo.pNext = &usageInfo;
+        viewInfo.image = image_;
+        viewInfo.viewType = volume ? VK_IMAGE_VIEW_TYPE_3D : VK_IMAGE_VIEW_TYPE_2D;
+        viewInfo.format = viewFormat;
+        viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(firstLevel),
+                                     std::uint32_t(descriptor_.mipmapLevelCount), 0, 1};
+        return vkCreateImageView(device, &viewInfo, nullptr, &view) == VK_SUCCESS;
+    };
+    if (!makeView(format, VK_IMAGE_USAGE_SAMPLED_BIT | (storage_ ? VK_IMAGE_USAGE_STORAGE_BIT : 0), view_))
+        return false;
+    if (packed_ && !makeView(VK_FORMAT_R32_UINT, VK_IMAGE_USAGE_STORAGE_BIT, packedView_)) return false;
+    if (integer.format != VK_FORMAT_UNDEFINED) {
+        if (!makeView(integer.format, VK_IMAGE_USAGE_SAMPLED_BIT, integerView_)) return false;
+        maxCode_ = integer.maxCode;
+        channels_ = integer.channels;
+    }
+    return true;
+}
+
+std::shared_ptr<gpu::Texture> Texture::newTextureView(int firstLevel, int levelCount) const {
+    if (firstLevel < 0 || levelCount < 1 || firstLevel > mipmapLevelCount() - levelCount) return nullptr;
+    std::shared_ptr<Texture> view(new Texture(owner_, keep_));
+    view->parent_ = parent_ ? parent_ : std::static_pointer_cast<const Texture>(shared_from_this());
+    view->descriptor_ = descriptor_;
+    view->descriptor_.width = std::max(1, descriptor_.width >> firstLevel);
+    view->descriptor_.height = std::max(1, descriptor_.height >> firstLevel);
+    if (descriptor_.textureType == TextureType::type3D)
+        view->descriptor_.depth = std::max(1, descriptor_.depth >> firstLevel);
+    view->descriptor_.mipmapLevelCount = levelCount;
+    view->image_ = image_;
+    view->storage_ = storage_;
+    view->packed_ = packed_;
+    view->firstLevel_ = firstLevel_ + firstLevel;
+    if (!view->makeViews(view->firstLevel_)) return nullptr;
+    return view;
+}
+
 Texture::~Texture() {
     VkDevice device = owner_->device_;
     if (integerView_) vkDestroyImageView(device, integerView_, nullptr);
     if (packedView_) vkDestroyImageView(device, packedView_, nullptr);
     if (view_) vkDestroyImageView(device, view_, nullptr);
+    if (parent_) return; // the image is the parent's
     if (image_) vkDestroyImage(device, image_, nullptr);
     if (memory_) vkFreeMemory(device, memory_, nullptr);
 }
@@ -746,7 +778,7 @@ bool Texture::replaceRegion(const Region& region, int level, const void* bytes, 
                         from + std::size_t(z) * bytesPerImage + std::size_t(y) * bytesPerRow, row);
     return owner_->runNow([&](VkCommandBuffer commands) {
         VkBufferImageCopy copy{};
-        copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(level), 0, 1};
+        copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(firstLevel_ + level), 0, 1};
         copy.imageOffset = {region.x, region.y, region.z};
         copy.imageExtent = {std::uint32_t(region.width), std::uint32_t(region.height),
                             std::uint32_t(region.depth)};
@@ -764,7 +796,7 @@ bool Texture::getBytes(void* bytes, std::size_t bytesPerRow, const Region& regio
     if (!staging) return false;
     const bool ok = owner_->runNow([&](VkCommandBuffer commands) {
         VkBufferImageCopy copy{};
-        copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(level), 0, 1};
+        copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(firstLevel_ + level), 0, 1};
         copy.imageOffset = {region.x, region.y, region.z};
         copy.imageExtent = {std::uint32_t(region.width), std::uint32_t(region.height),
                             std::uint32_t(region.depth)};
@@ -793,7 +825,7 @@ std::shared_ptr<Texture> Device::emptyTexture(const BindingKind& kind) {
                                                            ? PixelFormat::rgba8Unorm
                                                            : PixelFormat::rgba16Float,
                                                        1, 1);
-        texture = newTexture(d);
+        texture = newVulkanTexture(d);
         // The device's own: it must not keep the device alive.
         if (texture) texture->keep_.reset();
     }
@@ -805,6 +837,7 @@ std::shared_ptr<Texture> Device::emptyTexture(const BindingKind& kind) {
 std::shared_ptr<Buffer> Device::makeBuffer(std::size_t length, bool zeroed) {
     std::shared_ptr<Buffer> buffer(new Buffer(this, shared_from_this()));
     buffer->length_ = length;
+    void* mapped = nullptr;
     VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
     info.size = std::max<std::size_t>(length, 16);
     info.usage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_SRC_BIT |
@@ -822,15 +855,73 @@ std::shared_ptr<Buffer> Device::makeBuffer(std::size_t length, bool zeroed) {
         vkAllocateMemory(device_, &allocate, nullptr, &buffer->memory_) != VK_SUCCESS)
         return nullptr;
     vkBindBufferMemory(device_, buffer->buffer_, buffer->memory_, 0);
-    if (vkMapMemory(device_, buffer->memory_, 0, VK_WHOLE_SIZE, 0, &buffer->mapped_) != VK_SUCCESS)
-        return nullptr;
-    if (zeroed) std::memset(buffer->mapped_, 0, info.size);
+    if (vkMapMemory(device_, buffer->memory_, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) return nullptr;
+    buffer->contents_ = mapped;
+    if (zeroed) std::memset(mapped, 0, info.size);
     return buffer;
+}
+
+namespace {
+
+// A pooled object nobody but the pool holds, or nullptr.
+template <class T, class Matches>
+std::shared_ptr<T> takeIdle(std::vector<std::shared_ptr<T>>& pool, Matches matches) {
+    for (const auto& item : pool)
+        if (item.use_count() == 1 && matches(*item)) return item;
+    return nullptr;
+}
+
+// Enough for two frames in flight of a camera's two planes and a frame's read-backs, and sizes
+// changing; past it, objects are made for the one use.
+constexpr std::size_t kPoolLimit = 16;
+
+} // namespace
+
+std::shared_ptr<Buffer> Device::readBackBuffer(std::size_t length) {
+    std::lock_guard lock(poolMutex_);
+    if (auto idle = takeIdle(readBackPool_, [&](const Buffer& b) { return b.length() == length; }))
+        return idle;
+    std::shared_ptr<Buffer> buffer = makeBuffer(length, false);
+    if (buffer && readBackPool_.size() < kPoolLimit) readBackPool_.push_back(buffer);
+    return buffer;
+}
+
+std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descriptor, void* bytes,
+                                                 std::size_t bytesPerRow, std::shared_ptr<const void>) {
+    const std::size_t row = std::size_t(descriptor.width) * bytesPerPixel(descriptor.pixelFormat);
+    if (!validDescriptor(descriptor) || descriptor.textureType != TextureType::type2D ||
+        descriptor.mipmapLevelCount != 1 || bytes == nullptr || bytesPerRow < row)
+        return nullptr;
+    std::shared_ptr<Texture> texture;
+    {
+        std::lock_guard lock(poolMutex_);
+        texture = takeIdle(uploadPool_, [&](const Texture& t) {
+            return t.pixelFormat() == descriptor.pixelFormat && t.width() == descriptor.width &&
+                   t.height() == descriptor.height && t.usage() == descriptor.usage;
+        });
+    }
+    if (!texture) {
+        texture = newVulkanTexture(descriptor);
+        if (!texture) return nullptr;
+        std::lock_guard lock(poolMutex_);
+        if (uploadPool_.size() < kPoolLimit) uploadPool_.push_back(texture);
+    }
+    // The picture goes to staging memory now; the copy into the image is recorded by the first
+    // command buffer that binds the texture.
+    std::lock_guard lock(texture->stagingMutex_);
+    std::shared_ptr<Buffer> staging = texture->stagingFor(row * std::size_t(descriptor.height));
+    if (!staging) return nullptr;
+    auto* to = static_cast<std::byte*>(staging->contents());
+    const auto* from = static_cast<const std::byte*>(bytes);
+    for (int y = 0; y < descriptor.height; ++y)
+        std::memcpy(to + std::size_t(y) * row, from + std::size_t(y) * bytesPerRow, row);
+    texture->uploadPending_.store(true);
+    return texture;
 }
 
 Buffer::~Buffer() {
     VkDevice device = owner_->device_;
-    if (mapped_) vkUnmapMemory(device, memory_);
+    if (contents_) vkUnmapMemory(device, memory_);
     if (buffer_) vkDestroyBuffer(device, buffer_, nullptr);
     if (memory_) vkFreeMemory(device, memory_, nullptr);
 }
@@ -855,21 +946,18 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
     return std::make_shared<Library>(std::string(source), std::move(names));
 }
 
-std::shared_ptr<ComputePipelineState> Device::newComputePipelineState(const Library& library,
-                                                                      std::string_view name, Error* error,
-                                                                      bool* kernelMissing) {
-    if (kernelMissing) *kernelMissing = false;
+std::shared_ptr<gpu::ComputePipelineState> Device::newComputePipelineState(const gpu::Library& anyLibrary,
+                                                                           std::string_view name,
+                                                                           Error* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<ComputePipelineState> {
         if (error) error->description = std::move(message);
         return nullptr;
     };
-    if (!library.hasFunction(name)) {
-        if (kernelMissing) *kernelMissing = true;
-        return fail("no kernel " + std::string(name));
-    }
+    const auto* library = dynamic_cast<const Library*>(&anyLibrary);
+    if (!library || !library->hasFunction(name)) return fail("no kernel " + std::string(name));
     SpirvModule module;
     std::string message;
-    if (!compileCached(cacheDirectory_, library.source(), "QLS_KERNEL_" + std::string(name), module, message))
+    if (!compileCached(cacheDirectory_, library->source(), "QLS_KERNEL_" + std::string(name), module, message))
         return fail(message);
     SpirvReflection reflection;
     if (!reflect(module.words, reflection, message)) return fail(message);
@@ -942,7 +1030,7 @@ ComputePipelineState::~ComputePipelineState() {
 
 // ---- command buffers and the queue ----
 
-std::shared_ptr<CommandQueue> Device::newCommandQueue() {
+std::shared_ptr<CommandQueue> Device::newVulkanCommandQueue() {
     return std::make_shared<CommandQueue>(shared_from_this());
 }
 
@@ -971,7 +1059,9 @@ CommandQueue::~CommandQueue() {
     completer_.join();
 }
 
-std::shared_ptr<CommandBuffer> CommandQueue::commandBuffer() {
+std::shared_ptr<gpu::CommandBuffer> CommandQueue::commandBuffer() { return vulkanCommandBuffer(); }
+
+std::shared_ptr<CommandBuffer> CommandQueue::vulkanCommandBuffer() {
     return std::shared_ptr<CommandBuffer>(new CommandBuffer(state_));
 }
 
@@ -1041,23 +1131,95 @@ void CommandBuffer::setStatus(CommandBufferStatus status) {
     status_.notify_all();
 }
 
-void CommandBuffer::setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline) {
-    if (status() != CommandBufferStatus::notEnqueued) return;
-    pipeline_ = pipeline;
+gpu::ComputeCommandEncoder& CommandBuffer::computeCommandEncoder() {
+    resetBindings();
+    return encoder_;
 }
 
-void CommandBuffer::setTexture(const std::shared_ptr<Texture>& texture, int index) {
+void CommandBuffer::resetBindings() {
+    pipeline_.reset();
+    textures_.fill(nullptr);
+    buffers_.fill(BufferBinding{});
+}
+
+void CommandBuffer::setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline) {
+    if (status() != CommandBufferStatus::notEnqueued) return;
+    auto own = std::dynamic_pointer_cast<ComputePipelineState>(pipeline);
+    if (pipeline && !own) {
+        fail("pipeline " + std::string(pipeline->name()) + " of another device");
+        return;
+    }
+    pipeline_ = std::move(own);
+}
+
+void CommandBuffer::setTexture(const std::shared_ptr<gpu::Texture>& texture, int index) {
     if (status() != CommandBufferStatus::notEnqueued) return;
     if (index < 0 || index >= kMaxTextureBindings) {
         fail("texture index " + std::to_string(index) + " is outside 0.." +
              std::to_string(kMaxTextureBindings - 1));
         return;
     }
-    textures_[std::size_t(index)] = texture;
+    if (texture && texture->deviceKind() != DeviceKind::vulkan) {
+        fail("texture at index " + std::to_string(index) + " of another device");
+        return;
+    }
+    auto own = std::static_pointer_cast<Texture>(texture);
+    if (own) recordUpload(*own);
+    textures_[std::size_t(index)] = std::move(own);
 }
 
-void CommandBuffer::setBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset, int index) {
+void CommandBuffer::recordUpload(Texture& texture) {
+    if (!texture.uploadPending_.exchange(false)) return;
+    std::lock_guard lock(texture.stagingMutex_);
+    // Whatever read the image before (an earlier frame's dispatches) is done before it is written.
+    VkMemoryBarrier before{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+    before.srcAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
+    before.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1,
+                         &before, 0, nullptr, 0, nullptr);
+    VkBufferImageCopy copy{};
+    copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    copy.imageExtent = {std::uint32_t(texture.width()), std::uint32_t(texture.height()), 1};
+    vkCmdCopyBufferToImage(commands_, texture.staging_->buffer_, texture.image_, VK_IMAGE_LAYOUT_GENERAL, 1,
+                           &copy);
+    // The staging memory is the texture's: it lives as long as this buffer holds the texture.
+    retained_.push_back(texture.staging_);
+}
+
+std::shared_ptr<gpu::Texture> CommandBuffer::readBack(const std::shared_ptr<gpu::Texture>& anyTexture) {
+    if (status() != CommandBufferStatus::notEnqueued || !error_.empty()) return nullptr;
+    if (!anyTexture || anyTexture->deviceKind() != DeviceKind::vulkan ||
+        anyTexture->textureType() != TextureType::type2D)
+        return nullptr;
+    auto texture = std::static_pointer_cast<Texture>(anyTexture);
+    Device& device = *queue_->device_;
+    const std::size_t row = std::size_t(texture->width()) * bytesPerPixel(texture->pixelFormat());
+    std::shared_ptr<Buffer> memory = device.readBackBuffer(row * std::size_t(texture->height()));
+    if (!memory) return nullptr;
+    VkMemoryBarrier before{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+    before.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
+    before.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+    vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT,
+                         VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1, &before, 0, nullptr, 0, nullptr);
+    VkBufferImageCopy copy{};
+    copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(texture->firstLevel_), 0, 1};
+    copy.imageExtent = {std::uint32_t(texture->width()), std::uint32_t(texture->height()), 1};
+    vkCmdCopyImageToBuffer(commands_, texture->image_, VK_IMAGE_LAYOUT_GENERAL, memory->buffer_, 1, &copy);
+    retained_.push_back(texture);
+    // The host sees the copy as a CPU texture over the mapped memory, which it keeps alive.
+    TextureDescriptor descriptor = TextureDescriptor::texture2D(texture->pixelFormat(), texture->width(),
+                                                                texture->height());
+    descriptor.usage = texture->usage();
+    return cpu::wrapHostMemory(descriptor, memory->contents(), row, memory);
+}
+
+void CommandBuffer::setBuffer(const std::shared_ptr<gpu::Buffer>& anyBuffer, std::size_t offset, int index) {
     if (status() != CommandBufferStatus::notEnqueued) return;
+    if (anyBuffer && anyBuffer->deviceKind() != DeviceKind::vulkan) {
+        fail("buffer at index " + std::to_string(index) + " of another device");
+        return;
+    }
+    auto buffer = std::static_pointer_cast<Buffer>(anyBuffer);
     if (index < 0 || index >= kMaxBufferBindings) {
         fail("buffer index " + std::to_string(index) + " is outside 0.." +
              std::to_string(kMaxBufferBindings - 1));
@@ -1085,7 +1247,7 @@ void CommandBuffer::setBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t
 VkDescriptorBufferInfo CommandBuffer::inlineBlock(const void* bytes, std::size_t length) {
     const std::size_t room = std::max(kBlockBytes, (length + 255) & ~std::size_t(255));
     if (arenas_.empty() || arenaUsed_ + room > arenas_.back()->length()) {
-        arenas_.push_back(queue_->device_->newBuffer(std::max(kArenaBytes, room)));
+        arenas_.push_back(queue_->device_->makeBuffer(std::max(kArenaBytes, room), true));
         arenaUsed_ = 0;
         if (!arenas_.back()) {
             arenas_.pop_back();

@@ -1,6 +1,5 @@
-// The compute device on a real GPU, through Vulkan 1.1: the same shape as the CPU device of
-// device.h (device, textures, buffers, a library of kernels, compute pipelines, command queues with
-// completion handlers), with the kernels compiled at run time from the GLSL kernel text.
+// The compute device on a real GPU, through Vulkan 1.1: the compute layer's interfaces (compute.h)
+// with the kernels compiled at run time from the GLSL kernel text.
 //
 // Conventions the kernel text relies on (shaders/glsl/frame_kernels.comp): texture i is binding i,
 // buffer j binding 32 + j, both in set 0 and pushed per dispatch; the linear clamp-to-edge sampler is
@@ -16,6 +15,7 @@
 #ifndef TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 #define TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 
+#include "platform/gpu/compute.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/glsl_compiler.h"
 
@@ -48,81 +48,76 @@ struct DeviceOptions {
     std::string pipelineCacheDirectory;
 };
 
-class Texture {
+class Texture final : public gpu::Texture, public std::enable_shared_from_this<Texture> {
 public:
-    ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
+    ~Texture() override;
 
-    PixelFormat pixelFormat() const { return descriptor_.pixelFormat; }
-    TextureType textureType() const { return descriptor_.textureType; }
-    int width() const { return descriptor_.width; }
-    int height() const { return descriptor_.height; }
-    int depth() const { return descriptor_.depth; }
-    int mipmapLevelCount() const { return descriptor_.mipmapLevelCount; }
     // Whether kernels read it as integer codes.
     bool integerCodes() const { return integerView_ != VK_NULL_HANDLE; }
 
     // Host access through a staging buffer, in the texture's own byte layout (as the CPU device's
-    // textures); each waits until the copy is done. False when the region is not inside the level
-    // or the pitches are too small.
+    // textures); each waits until the copy is done.
     bool replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
-                       std::size_t bytesPerImage = 0);
+                       std::size_t bytesPerImage = 0) override;
     bool getBytes(void* bytes, std::size_t bytesPerRow, const Region& region, int level,
-                  std::size_t bytesPerImage = 0) const;
+                  std::size_t bytesPerImage = 0) const override;
+    std::shared_ptr<gpu::Texture> newTextureView(int firstLevel, int levelCount = 1) const override;
 
 private:
     friend class Device;
     friend class CommandBuffer;
-    Texture(Device* owner, std::shared_ptr<Device> keep) : owner_(owner), keep_(std::move(keep)) {}
+    Texture(Device* owner, std::shared_ptr<Device> keep)
+        : gpu::Texture(DeviceKind::vulkan, TextureDescriptor{}), owner_(owner), keep_(std::move(keep)) {}
+    // The views of a texture's level range; the image stays the parent's.
+    bool makeViews(int firstLevel);
 
     Device* owner_;
     std::shared_ptr<Device> keep_; // none for the device's own empty textures
-    TextureDescriptor descriptor_;
+    std::shared_ptr<const Texture> parent_; // a level view's texture, which owns the image
     VkImage image_ = VK_NULL_HANDLE;
     VkDeviceMemory memory_ = VK_NULL_HANDLE;
     VkImageView view_ = VK_NULL_HANDLE;        // the format itself: sampling and storage writes
     VkImageView integerView_ = VK_NULL_HANDLE; // unsigned-integer view for 8 and 16-bit codes
     VkImageView packedView_ = VK_NULL_HANDLE;  // one 32-bit word per texel, for kernels that pack it
     bool storage_ = false;                     // whether kernels can write the format itself
+    bool packed_ = false;                      // whether it has the packed view
+    int firstLevel_ = 0;                       // a level view's first level of the image
     float maxCode_ = 0.0f;
     int channels_ = 0;
     // Kept between uploads and read-backs of the same size (a camera plane, a frame each frame).
     mutable std::mutex stagingMutex_;
     mutable std::shared_ptr<Buffer> staging_;
     std::shared_ptr<Buffer> stagingFor(std::size_t length) const;
+    // A picture the host handed over whose copy into the image the next command buffer that binds
+    // the texture records first (the staging buffer holds it).
+    std::atomic<bool> uploadPending_{false};
 };
 
 // Host-visible memory that kernels read and write (storage buffers); zero-filled at creation.
-class Buffer {
+class Buffer final : public gpu::Buffer {
 public:
-    ~Buffer();
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    std::size_t length() const { return length_; }
-    void* contents() const { return mapped_; }
+    ~Buffer() override;
 
 private:
     friend class Device;
     friend class Texture;
     friend class CommandBuffer;
-    Buffer(Device* owner, std::shared_ptr<Device> keep) : owner_(owner), keep_(std::move(keep)) {}
+    Buffer(Device* owner, std::shared_ptr<Device> keep)
+        : gpu::Buffer(DeviceKind::vulkan, 0), owner_(owner), keep_(std::move(keep)) {}
     Device* owner_;
     std::shared_ptr<Device> keep_; // none for the device's own empty buffer
     VkBuffer buffer_ = VK_NULL_HANDLE;
     VkDeviceMemory memory_ = VK_NULL_HANDLE;
-    void* mapped_ = nullptr;
-    std::size_t length_ = 0;
 };
 
 // A kernel text and the kernels it holds: a kernel begins with a line "#ifdef QLS_KERNEL_<name>".
-class Library {
+class Library final : public gpu::Library {
 public:
     Library(std::string source, std::vector<std::string> names)
         : source_(std::move(source)), names_(std::move(names)) {}
     const std::string& source() const { return source_; }
-    const std::vector<std::string>& functionNames() const { return names_; }
-    bool hasFunction(std::string_view name) const;
+    std::vector<std::string> functionNames() const override { return names_; }
+    bool hasFunction(std::string_view name) const override;
 
 private:
     std::string source_;
@@ -136,12 +131,12 @@ struct BindingKind {
     bool volume = false;  // a 3D image
 };
 
-class ComputePipelineState {
+class ComputePipelineState final : public gpu::ComputePipelineState {
 public:
-    ~ComputePipelineState();
+    ~ComputePipelineState() override;
     ComputePipelineState(const ComputePipelineState&) = delete;
     ComputePipelineState& operator=(const ComputePipelineState&) = delete;
-    const std::string& name() const { return name_; }
+    std::string_view name() const override { return name_; }
     // The workgroup size the kernel declares; dispatches are counted in these.
     std::array<std::uint32_t, 3> localSize() const { return localSize_; }
 
@@ -161,38 +156,67 @@ private:
 class CommandQueue;
 struct QueueState;
 
-// Records dispatches. As on the CPU device, bindings stay from one dispatch to the next until
-// changed, misuse puts the command buffer in the error state (it then runs nothing), and handlers
-// run on the queue's completion thread once the GPU is done with it.
-class CommandBuffer : public std::enable_shared_from_this<CommandBuffer> {
+// Records dispatches straight into a Vulkan command buffer. As on the CPU device, bindings stay
+// from one dispatch to the next until changed, misuse puts the command buffer in the error state (it
+// then runs nothing), and handlers run on the queue's completion thread once the GPU is done with it.
+// The encoder is the buffer itself: the set and dispatch calls below are what it forwards to.
+class CommandBuffer final : public gpu::CommandBuffer, public std::enable_shared_from_this<CommandBuffer> {
 public:
-    using CompletedHandler = std::function<void(CommandBuffer&)>;
-    ~CommandBuffer();
-    CommandBuffer(const CommandBuffer&) = delete;
-    CommandBuffer& operator=(const CommandBuffer&) = delete;
+    ~CommandBuffer() override;
 
-    void setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline);
-    void setTexture(const std::shared_ptr<Texture>& texture, int index);
-    void setBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset, int index);
+    void setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline);
+    void setTexture(const std::shared_ptr<gpu::Texture>& texture, int index);
+    void setBuffer(const std::shared_ptr<gpu::Buffer>& buffer, std::size_t offset, int index);
     void setBytes(const void* bytes, std::size_t length, int index);
     // The grid in threads; the kernel's own workgroup size decides the groups.
     void dispatchThreads(Size3 threadsPerGrid);
 
-    void addCompletedHandler(CompletedHandler handler);
-    void commit();
-    void waitUntilCompleted() const;
-    CommandBufferStatus status() const { return status_.load(std::memory_order_acquire); }
-    const std::string& error() const { return error_; }
-    // Steady-clock seconds of the host's submission and of the completion thread seeing the fence.
-    double submitTime() const { return submitTime_; }
-    double completeTime() const { return completeTime_; }
+    gpu::ComputeCommandEncoder& computeCommandEncoder() override;
+    // A copy into host-visible memory, recorded here, seen as a CPU texture.
+    std::shared_ptr<gpu::Texture> readBack(const std::shared_ptr<gpu::Texture>& texture) override;
+    void addCompletedHandler(CompletedHandler handler) override;
+    void commit() override;
+    void waitUntilCompleted() const override;
+    CommandBufferStatus status() const override { return status_.load(std::memory_order_acquire); }
+    std::string error() const override { return error_; }
+    // The host's submission and the completion thread seeing the fence.
+    double gpuStartTime() const override { return submitTime_; }
+    double gpuEndTime() const override { return completeTime_; }
 
 private:
     friend class CommandQueue;
+    class Encoder final : public gpu::ComputeCommandEncoder {
+    public:
+        explicit Encoder(CommandBuffer& owner) : owner_(owner) {}
+        void setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline) override {
+            owner_.setComputePipelineState(pipeline);
+        }
+        void setTexture(const std::shared_ptr<gpu::Texture>& texture, int index) override {
+            owner_.setTexture(texture, index);
+        }
+        void setBuffer(const std::shared_ptr<gpu::Buffer>& buffer, std::size_t offset, int index) override {
+            owner_.setBuffer(buffer, offset, index);
+        }
+        void setBytes(const void* bytes, std::size_t length, int index) override {
+            owner_.setBytes(bytes, length, index);
+        }
+        void dispatchThreads(Size3 threadsPerGrid, Size3) override { owner_.dispatchThreads(threadsPerGrid); }
+        void endEncoding() override {}
+
+    private:
+        CommandBuffer& owner_;
+    };
+
     explicit CommandBuffer(std::shared_ptr<QueueState> queue);
     void fail(std::string reason);
     void setStatus(CommandBufferStatus status);
     VkDescriptorBufferInfo inlineBlock(const void* bytes, std::size_t length);
+    // Records the copies of pictures the host handed over for this texture, once.
+    void recordUpload(Texture& texture);
+    // Bindings as they were before computeCommandEncoder() reset them are forgotten.
+    void resetBindings();
+
+    Encoder encoder_{*this};
 
     std::shared_ptr<QueueState> queue_;
     VkCommandBuffer commands_ = VK_NULL_HANDLE;
@@ -231,13 +255,15 @@ struct QueueState {
 
 // Submits command buffers in commit order to the device's queue and calls their handlers, in the
 // same order, on one completion thread. The destructor waits for every committed buffer.
-class CommandQueue {
+class CommandQueue final : public gpu::CommandQueue {
 public:
     explicit CommandQueue(std::shared_ptr<Device> device);
-    ~CommandQueue();
+    ~CommandQueue() override;
     CommandQueue(const CommandQueue&) = delete;
     CommandQueue& operator=(const CommandQueue&) = delete;
-    std::shared_ptr<CommandBuffer> commandBuffer();
+    std::shared_ptr<gpu::CommandBuffer> commandBuffer() override;
+    // The same, as the Vulkan command buffer (tests record through it directly).
+    std::shared_ptr<CommandBuffer> vulkanCommandBuffer();
 
 private:
     void completeLoop();
@@ -246,7 +272,7 @@ private:
     std::thread completer_;
 };
 
-class Device : public std::enable_shared_from_this<Device> {
+class Device final : public gpu::Device, public std::enable_shared_from_this<Device> {
 public:
     // The best device (discrete, then integrated, then others; a CPU-type device only when
     // allowed), or nullptr with the reason in `error` (no loader, no driver, no suitable device).
@@ -255,7 +281,9 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    const std::string& name() const { return name_; }
+    DeviceKind kind() const override { return DeviceKind::vulkan; }
+    std::string name() const override { return name_; }
+    bool supports32BitFloatFiltering() const override { return floatFiltering_; }
     bool cpuType() const { return cpuType_; }
     // Errors the validation layer reported so far, and the first of them.
     int validationErrors() const { return validationErrors_.load(); }
@@ -263,20 +291,30 @@ public:
 
     // nullptr for a descriptor the device cannot make (see the CPU device) or a format it cannot
     // read and write in kernels.
-    std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor);
-    std::shared_ptr<Buffer> newBuffer(std::size_t length) { return makeBuffer(length, true); }
-    // Finds the kernels of a text and compiles it once with none selected, so a text that does not
+    std::shared_ptr<gpu::Texture> newTexture(const TextureDescriptor& descriptor) override {
+        return newVulkanTexture(descriptor);
+    }
+    std::shared_ptr<Texture> newVulkanTexture(const TextureDescriptor& descriptor);
+    // Textures for pictures the host hands over each frame are kept and used again once nothing
+    // holds them.
+    std::shared_ptr<gpu::Texture> newTexture(const TextureDescriptor& descriptor, void* bytes,
+                                             std::size_t bytesPerRow, std::shared_ptr<const void> owner) override;
+    std::shared_ptr<gpu::Buffer> newBuffer(std::size_t length) override { return makeBuffer(length, true); }
+    // Finds the kernels of the text and compiles it once with none selected, so a text that does not
     // compile fails here ("file:line: error: ..." in `error`).
+    std::shared_ptr<gpu::Library> newLibrary(const KernelSource& source, Error* error) override {
+        return newLibrary(source.text, error);
+    }
     std::shared_ptr<Library> newLibrary(std::string_view source, Error* error);
     // Compiles one kernel of the library and makes its pipeline. nullptr with the reason when the
-    // kernel does not compile or the driver refuses it; kernelMissing is set when the library has no
-    // kernel of that name.
-    std::shared_ptr<ComputePipelineState> newComputePipelineState(const Library& library,
-                                                                  std::string_view name, Error* error,
-                                                                  bool* kernelMissing = nullptr);
-    std::shared_ptr<CommandQueue> newCommandQueue();
+    // library has no such kernel, the kernel does not compile or the driver refuses it.
+    std::shared_ptr<gpu::ComputePipelineState> newComputePipelineState(const gpu::Library& library,
+                                                                       std::string_view name,
+                                                                       Error* error) override;
+    std::shared_ptr<gpu::CommandQueue> newCommandQueue() override { return newVulkanCommandQueue(); }
+    std::shared_ptr<CommandQueue> newVulkanCommandQueue();
     // Writes the pipeline cache to disk, when there is a directory for it.
-    void savePipelineCache();
+    void savePipelineCache() override;
 
 private:
     friend class Texture;
@@ -290,6 +328,8 @@ private:
     std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const;
     // Staging memory is overwritten whole before it is read, so it skips the zero fill.
     std::shared_ptr<Buffer> makeBuffer(std::size_t length, bool zeroed);
+    // Host-visible memory for a read-back, used again once nothing holds it.
+    std::shared_ptr<Buffer> readBackBuffer(std::size_t length);
     // Records and runs a one-off command buffer, waiting for it.
     bool runNow(const std::function<void(VkCommandBuffer)>& record);
     std::shared_ptr<Texture> emptyTexture(const BindingKind& kind);
@@ -318,6 +358,10 @@ private:
     std::string name_;
     std::string cacheDirectory_;
     bool cpuType_ = false;
+    bool floatFiltering_ = false;
+    std::mutex poolMutex_; // the two pools
+    std::vector<std::shared_ptr<Texture>> uploadPool_;
+    std::vector<std::shared_ptr<Buffer>> readBackPool_;
     std::atomic<int> validationErrors_{0};
     mutable std::mutex messageMutex_;
     std::string firstValidationError_;

@@ -27,8 +27,8 @@ using tavrilo::gpu::Sampler;
 using tavrilo::gpu::SamplerAddressMode;
 using tavrilo::gpu::SamplerFilter;
 using tavrilo::gpu::SamplerMipFilter;
-using tavrilo::gpu::Texture;
-using tavrilo::gpu::TextureLevel;
+using tavrilo::gpu::cpu::Texture;
+using tavrilo::gpu::cpu::TextureLevel;
 
 constexpr Sampler kDofLinear{SamplerFilter::linear, SamplerMipFilter::none, SamplerAddressMode::clampToEdge};
 // Row segments are processed in pieces of at most this many pixels, on the stack.

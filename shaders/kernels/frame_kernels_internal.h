@@ -17,7 +17,7 @@ using tavrilo::gpu::Sampler;
 using tavrilo::gpu::SamplerAddressMode;
 using tavrilo::gpu::SamplerFilter;
 using tavrilo::gpu::SamplerMipFilter;
-using tavrilo::gpu::Texture;
+using tavrilo::gpu::cpu::Texture;
 using tavrilo::gpu::Tile;
 
 // Normalised coordinates, linear filtering, clamp to edge: how every texture is sampled unless said.

@@ -54,7 +54,7 @@ using namespace qls;
 using namespace qls::HWY_NAMESPACE;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::RowSegment;
-using tavrilo::gpu::TextureLevel;
+using tavrilo::gpu::cpu::TextureLevel;
 using tavrilo::gpu::TextureType;
 
 // Pixels per chunk; rows of floats hold a chunk and the widest vector past its end.

@@ -20,7 +20,7 @@ using namespace qls;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perThread;
 using tavrilo::gpu::PixelFormat;
-using tavrilo::gpu::TextureLevel;
+using tavrilo::gpu::cpu::TextureLevel;
 using tavrilo::gpu::ThreadPosition;
 
 constexpr int kGlowScale = 4;

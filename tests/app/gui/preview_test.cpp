@@ -26,7 +26,7 @@ constexpr double k16by9 = 16.0 / 9.0;
 
 // A BGRA frame `width` wide whose left half is `left` and right half `right`.
 std::shared_ptr<gpu::Texture> halvesFrame(int width, int height, QColor left, QColor right) {
-    static const auto device = gpu::Device::create();
+    static const auto device = gpu::cpu::Device::create();
     auto texture =
         device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, width, height));
     std::vector<std::uint8_t> bytes(std::size_t(width * height * 4));
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(image.pixelColor(3, 0), QColor(10, 20, 30));
 
         // A format the preview does not draw gives no image rather than garbage.
-        static const auto device = gpu::Device::create();
+        static const auto device = gpu::cpu::Device::create();
         const auto r8 =
             device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 4, 2));
         QVERIFY(imageOfFrame(*r8).isNull());
@@ -226,7 +226,7 @@ private slots:
     // frame alive for as long as the image (or the texture made from it) needs it.
     void framesAreDrawnFromTheirOwnMemory() {
         auto frame = halvesFrame(4, 2, QColor(200, 100, 50), QColor(10, 20, 30));
-        const std::byte* memory = frame->level(0).data;
+        const std::byte* memory = tavrilo::gpu::cpu::cpuTexture(frame)->level(0).data;
         std::weak_ptr<gpu::Texture> alive = frame;
         QImage image = imageOverFrame(std::move(frame));
         QCOMPARE(static_cast<const void*>(image.constBits()), static_cast<const void*>(memory));

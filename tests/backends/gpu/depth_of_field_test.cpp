@@ -23,9 +23,9 @@ constexpr int H = 64;
 class DepthOfField : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = gpu::Device::create();
+        device = gpu::cpu::Device::create();
         std::string error;
-        auto library = qlet::gpu::createPipelineLibrary(device, qlet::kernels::kernelTable(), error);
+        auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
         ASSERT_TRUE(library) << error;
         ASSERT_TRUE(passes.create(device, library, error)) << error;
         queue = device->newCommandQueue();
@@ -84,7 +84,7 @@ protected:
         std::vector<float> red;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                red.push_back(output->read(x, y).x);
+                red.push_back(tavrilo::gpu::cpu::cpuTexture(output)->read(x, y).x);
         return red;
     }
 

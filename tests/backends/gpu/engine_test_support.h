@@ -58,9 +58,9 @@ inline void standInGrade(const gpu::Arguments& a, const gpu::Tile& tile) {
         state.changed.wait(guard, [&] { return state.gateOpen; });
         --state.waiting;
     }
-    gpu::Texture& out = a.texture(2);
-    const gpu::Texture& luma = a.texture(0);
-    const gpu::Texture& chroma = a.texture(1);
+    gpu::cpu::Texture& out = a.texture(2);
+    const gpu::cpu::Texture& luma = a.texture(0);
+    const gpu::cpu::Texture& chroma = a.texture(1);
     for (std::uint32_t y = tile.origin.y; y < tile.origin.y + tile.size.height; ++y)
         for (std::uint32_t x = tile.origin.x; x < tile.origin.x + tile.size.width; ++x) {
             const qls::float4 c = chroma.read(int(x / 2), int(y / 2));

@@ -30,10 +30,10 @@ using qls::float4;
 class GlowPassesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = gpu::Device::create({4, nullptr});
+        device = gpu::cpu::Device::create({4, nullptr});
         queue = device->newCommandQueue();
         gpu::Error error;
-        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        library = device->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
         ASSERT_TRUE(library) << error.description;
         std::string text;
         ASSERT_TRUE(passes.create(device, library, text)) << text;
@@ -83,14 +83,14 @@ TEST_F(GlowPassesTest, WideHalationIsTheMeanOfTheNarrowAndTheWideBlur) {
     ASSERT_TRUE(source->replaceRegion(gpu::Region{0, 0, 0, 480, 40, 1}, 0, texels.data(), 480 * 16));
     run([&](gpu::ComputeCommandEncoder& e) { passes.encodeBlurs(e, u, 1920); });
     const auto& halation = passes.glowTexture(GlowPasses::kHalation);
-    EXPECT_NEAR(halation->read(240, 20).x, 0.04424904f, 3e-7f);
-    EXPECT_NEAR(halation->read(242, 21).x, 0.01836436f, 3e-7f);
-    EXPECT_NEAR(halation->read(245, 20).x, 0.00234802f, 3e-7f);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(halation)->read(240, 20).x, 0.04424904f, 3e-7f);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(halation)->read(242, 21).x, 0.01836436f, 3e-7f);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(halation)->read(245, 20).x, 0.00234802f, 3e-7f);
     // At the smallest halation there is one blur, the narrow one.
     u.halationRadius = 0.003125f;
     run([&](gpu::ComputeCommandEncoder& e) { passes.encodeBlurs(e, u, 1920); });
-    EXPECT_NEAR(halation->read(240, 20).x, 0.07076224f, 3e-7f);
-    EXPECT_NEAR(halation->read(245, 20).x, 0.00027356f, 3e-8f);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(halation)->read(240, 20).x, 0.07076224f, 3e-7f);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(halation)->read(245, 20).x, 0.00027356f, 3e-8f);
 }
 
 TEST_F(GlowPassesTest, WorkingTexturesFollowTheFramesQuarterSize) {
@@ -153,9 +153,8 @@ TEST_F(GlowPassesTest, CleaningRemovesARedSpotAndKeepsThePores) {
     f.kr = qls::kBt709Kr;
     f.kb = qls::kBt709Kb;
     f.transfer = qls::kTransferSrgb;
-    auto function = library->newFunction("processCameraFrame");
     gpu::Error error;
-    auto grade = device->newComputePipelineState(*function, &error);
+    auto grade = device->newComputePipelineState(*library, "processCameraFrame", &error);
 
     auto graded = [&](int clean) {
         qlet::style::Style style;
@@ -194,8 +193,8 @@ TEST_F(GlowPassesTest, CleaningRemovesARedSpotAndKeepsThePores) {
     };
     const auto plain = graded(0);
     const auto cleaned = graded(100);
-    auto redness = [](const gpu::Texture& t, int x, int y) {
-        const float4 v = t.read(x, y);
+    auto redness = [](const gpu::Texture& texture, int x, int y) {
+        const float4 v = gpu::cpu::cpuTexture(&texture)->read(x, y);
         return v.x - v.y; // red over green, 0..1
     };
     // The spot was 0.12 redder than the skin (0.30 against 0.18): at least two thirds of that goes.
@@ -203,11 +202,11 @@ TEST_F(GlowPassesTest, CleaningRemovesARedSpotAndKeepsThePores) {
     EXPECT_NEAR(redness(*plain, 160, 48) - skinRed, 0.12f, 0.02f);
     EXPECT_LT(redness(*cleaned, 160, 48) - redness(*cleaned, 100, 48), 0.04f);
     // The skin around keeps its colour.
-    EXPECT_NEAR(cleaned->read(100, 48).y, plain->read(100, 48).y, 2.0f / 255.0f);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(cleaned)->read(100, 48).y, tavrilo::gpu::cpu::cpuTexture(plain)->read(100, 48).y, 2.0f / 255.0f);
     // A pore keeps most of its darkness.
-    const float darkness = plain->read(404, 48).y - plain->read(400, 48).y;
+    const float darkness = tavrilo::gpu::cpu::cpuTexture(plain)->read(404, 48).y - tavrilo::gpu::cpu::cpuTexture(plain)->read(400, 48).y;
     EXPECT_GT(darkness, 0.007f);
-    EXPECT_GE(cleaned->read(404, 48).y - cleaned->read(400, 48).y, 0.8f * darkness);
+    EXPECT_GE(tavrilo::gpu::cpu::cpuTexture(cleaned)->read(404, 48).y - tavrilo::gpu::cpu::cpuTexture(cleaned)->read(400, 48).y, 0.8f * darkness);
 }
 
 // ---- the passes in the frame loop ----
@@ -216,7 +215,7 @@ class PassesInTheEngine : public ::testing::Test {
 protected:
     std::shared_ptr<QLCameraEngine> make() {
         QLCameraEngine::Options options;
-        options.makeDevice = [] { return gpu::Device::create({4, nullptr}); };
+        options.makeDevice = [] { return gpu::cpu::Device::create({4, nullptr}); };
         options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
         options.defaults = std::make_shared<platform::UserDefaults>();

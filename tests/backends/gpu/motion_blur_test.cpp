@@ -26,7 +26,7 @@ protected:
     static constexpr int H = 4;
 
     void SetUp() override {
-        device = gpu::Device::create();
+        device = gpu::cpu::Device::create();
         queue = device->newCommandQueue();
         blur = std::make_unique<QLMotionBlur>(device);
     }
@@ -61,7 +61,7 @@ protected:
         std::vector<float> red;
         if (blurred)
             for (int x = 0; x < W; ++x)
-                red.push_back(blurred->read(x, 0).x);
+                red.push_back(tavrilo::gpu::cpu::cpuTexture(blurred)->read(x, 0).x);
         return red;
     }
 

@@ -1,5 +1,7 @@
 // Pipeline library, pipelines by owner and their failure texts, and the working-texture helpers.
 #include "backends/gpu/pipelines.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +41,14 @@ std::vector<KernelDescriptor> kernelTable(std::vector<std::string_view> removed 
 
 class Pipelines : public ::testing::Test {
 protected:
-    std::shared_ptr<Device> device = Device::create({2, nullptr});
+    std::shared_ptr<Device> device = tavrilo::gpu::cpu::Device::create({2, nullptr});
 };
 
 TEST_F(Pipelines, EveryOwnerGetsAllItsPipelinesFromACompleteTable) {
     std::string errorText;
     double milliseconds = -1.0;
     const auto table = kernelTable();
-    auto library = createPipelineLibrary(device, table, errorText, &milliseconds);
+    auto library = createPipelineLibrary(device, {table, {}}, errorText, &milliseconds);
     ASSERT_TRUE(library);
     EXPECT_GE(milliseconds, 0.0);
 
@@ -78,7 +80,7 @@ TEST_P(MissingKernel, FailsItsOwnerWithTheLastMissingName) {
     const MissingCase& c = GetParam();
     std::string errorText;
     const auto table = kernelTable(c.removed);
-    auto library = createPipelineLibrary(device, table, errorText);
+    auto library = createPipelineLibrary(device, {table, {}}, errorText);
     ASSERT_TRUE(library);
     const std::span<const std::string_view> owners[] = {kEngineKernels, kGlowPassesKernels,
                                                         kDenoisePassesKernels, kDofPassesKernels};
@@ -110,17 +112,17 @@ TEST_F(Pipelines, ALibraryThatDoesNotCompileAsksForNoPipeline) {
     table.push_back({"glowBlur", &tavrilo::gpu::perThread<&doNothing>});
     std::string errorText;
     double milliseconds = -1.0;
-    EXPECT_FALSE(createPipelineLibrary(device, table, errorText, &milliseconds));
+    EXPECT_FALSE(createPipelineLibrary(device, {table, {}}, errorText, &milliseconds));
     EXPECT_EQ(errorText, "shader compilation failed: kernel glowBlur is defined twice");
     EXPECT_GE(milliseconds, 0.0);
-    EXPECT_FALSE(createPipelineLibrary(nullptr, table, errorText));
+    EXPECT_FALSE(createPipelineLibrary(nullptr, {table, {}}, errorText));
     EXPECT_EQ(errorText, "shader compilation failed: unknown error");
 }
 
 TEST_F(Pipelines, APipelineTheDeviceCannotMakeNamesTheKernelAndTheReason) {
     const KernelDescriptor table[] = {{"denoiseLuma", &tavrilo::gpu::perThread<&doNothing>, 65536}};
     std::string errorText;
-    auto library = createPipelineLibrary(device, table, errorText);
+    auto library = createPipelineLibrary(device, {table, {}}, errorText);
     ASSERT_TRUE(library);
     EXPECT_FALSE(createComputePipeline(device, library, "denoiseLuma", errorText));
     EXPECT_EQ(
@@ -134,7 +136,7 @@ TEST_F(Pipelines, APipelineTheDeviceCannotMakeNamesTheKernelAndTheReason) {
 TEST_F(Pipelines, SuccessLeavesTheErrorTextAlone) {
     std::string errorText = "kernel not found: earlier";
     const auto table = kernelTable();
-    auto library = createPipelineLibrary(device, table, errorText);
+    auto library = createPipelineLibrary(device, {table, {}}, errorText);
     ASSERT_TRUE(library);
     EXPECT_TRUE(createComputePipeline(device, library, "glowBlur", errorText));
     EXPECT_EQ(errorText, "kernel not found: earlier");
@@ -164,7 +166,7 @@ TEST_F(Pipelines, WorkingTexturesAreFloatPrivateSingleLevelAndUsable) {
 
     std::string errorText;
     const auto table = kernelTable();
-    auto library = createPipelineLibrary(device, table, errorText);
+    auto library = createPipelineLibrary(device, {table, {}}, errorText);
     auto pipeline = createComputePipeline(device, library, "writePosition", errorText);
     ASSERT_TRUE(pipeline);
     auto queue = device->newCommandQueue();
@@ -176,9 +178,9 @@ TEST_F(Pipelines, WorkingTexturesAreFloatPrivateSingleLevelAndUsable) {
     encoder.endEncoding();
     commands->commit();
     commands->waitUntilCompleted();
-    EXPECT_EQ(texture->read(6, 4).x, 6.0f);
-    EXPECT_EQ(texture->read(6, 4).y, 4.0f);
-    EXPECT_EQ(texture->read(0, 0).z, 1.0f);
+    EXPECT_EQ(tavrilo::gpu::cpu::cpuTexture(texture)->read(6, 4).x, 6.0f);
+    EXPECT_EQ(tavrilo::gpu::cpu::cpuTexture(texture)->read(6, 4).y, 4.0f);
+    EXPECT_EQ(tavrilo::gpu::cpu::cpuTexture(texture)->read(0, 0).z, 1.0f);
 }
 
 } // namespace

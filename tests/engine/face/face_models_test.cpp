@@ -468,10 +468,10 @@ protected:
     void SetUp() override {
         MakeupOnTheAstronaut::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        device = tavrilo::gpu::Device::create({2, nullptr});
+        device = tavrilo::gpu::cpu::Device::create({2, nullptr});
         queue = device->newCommandQueue();
         tavrilo::gpu::Error error;
-        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        library = device->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
         ASSERT_TRUE(library) << error.description;
         // The whole picture in linear light, every pixel a hair (hair weight 1) and no hand.
         for (int y = 0; y < rgb->height; ++y)
@@ -496,7 +496,7 @@ protected:
         std::memcpy(where->contents(), at.data(), at.size() * sizeof(float2));
         std::memset(body->contents(), 0, in.size() * sizeof(float));
         tavrilo::gpu::Error error;
-        auto state = device->newComputePipelineState(*library->newFunction("applyMakeupBuffer"), &error);
+        auto state = device->newComputePipelineState(*library, "applyMakeupBuffer", &error);
         auto commands = queue->commandBuffer();
         auto& e = commands->computeCommandEncoder();
         e.setComputePipelineState(state);

@@ -56,7 +56,7 @@ protected:
                 return std::make_unique<test::BrightPersonModel>(control);
             };
         options.clock = [this] { return clock.load(); };
-        return std::make_shared<QLPerception>(gpu::Device::create(), options);
+        return std::make_shared<QLPerception>(gpu::cpu::Device::create(), options);
     }
     // The perception's person mask from the frame.
     static void analyse(QLPerception& p, const std::shared_ptr<platform::PixelBuffer>& buffer) {
@@ -83,7 +83,7 @@ TEST_F(Depth, EstimatesFromThePersonMaskAtItsInterval) {
     auto p = perception(true);
     auto buffer = test::personFrame(128, 128, 32, 32, 96, 128);
     analyse(*p, buffer);
-    auto device = gpu::Device::create();
+    auto device = gpu::cpu::Device::create();
     QLDepth depth(device, p, [this] { return clock.load(); });
     depth.offerFrame(buffer); // not started: nothing
     depth.waitForIdle();
@@ -123,7 +123,7 @@ TEST_F(Depth, EstimatesFromThePersonMaskAtItsInterval) {
 TEST_F(Depth, AMapAFrameStillHoldsIsNeverRewritten) {
     auto p = perception(true);
     analyse(*p, test::personFrame(128, 128, 32, 32, 96, 128));
-    QLDepth depth(gpu::Device::create(), p, [this] { return clock.load(); });
+    QLDepth depth(gpu::cpu::Device::create(), p, [this] { return clock.load(); });
     depth.start();
     depth.waitForIdle();
     ASSERT_EQ(depth.state(), QLDepth::kReady);
@@ -149,7 +149,7 @@ TEST_F(Depth, AMapAFrameStillHoldsIsNeverRewritten) {
 
 TEST_F(Depth, WithoutPersonSegmentationDepthFailsWithTheReason) {
     auto p = perception(false);
-    QLDepth depth(gpu::Device::create(), p);
+    QLDepth depth(gpu::cpu::Device::create(), p);
     depth.start();
     depth.waitForIdle();
     EXPECT_EQ(depth.state(), QLDepth::kFailed);

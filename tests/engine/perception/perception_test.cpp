@@ -29,7 +29,7 @@ protected:
         options.clock = [this] { return clock.load(); };
         options.log = maskLog;
         options.logFolder = logFolder;
-        auto perception = std::make_shared<QLPerception>(gpu::Device::create(), options);
+        auto perception = std::make_shared<QLPerception>(gpu::cpu::Device::create(), options);
         perception->waitForIdle();
         return perception;
     }

@@ -47,7 +47,7 @@ protected:
     // Which of the clip's frames a texture shows, by its grey level; -1 for none.
     static int clipFrame(const std::shared_ptr<gpu::Texture>& texture) {
         if (!texture) return -1;
-        const int level = int(std::lround(texture->read(32, 18).x * 255.0f));
+        const int level = int(std::lround(tavrilo::gpu::cpu::cpuTexture(texture)->read(32, 18).x * 255.0f));
         for (int i = 0; i < 5; ++i)
             if (std::abs(level - kLevels[i]) <= 8) return i;
         return -2;
@@ -62,7 +62,7 @@ protected:
     }
 
     static inline fs::path folder;
-    QLTextureLayer layer{gpu::Device::create(), folder};
+    QLTextureLayer layer{gpu::cpu::Device::create(), folder};
 };
 
 TEST_F(TextureLayer, AVideoLoopsAtItsOwnRate) {
@@ -144,7 +144,7 @@ TEST_F(TextureLayer, APictureIsOneMipmappedFrame) {
     // Opaque 0x336699 at every level.
     for (int level : {0, 6}) {
         const auto view = texture->newTextureView(level);
-        const qls::float4 texel = view->read(0, 0);
+        const qls::float4 texel = tavrilo::gpu::cpu::cpuTexture(view)->read(0, 0);
         EXPECT_NEAR(texel.x * 255.0f, 0x33, 0.51f);
         EXPECT_NEAR(texel.y * 255.0f, 0x66, 0.51f);
         EXPECT_NEAR(texel.z * 255.0f, 0x99, 0.51f);

@@ -144,7 +144,7 @@ protected:
     }
 
     static Rgb codesAt(const gpu::Texture& texture, int x, int y) {
-        const qls::float4 t = texture.read(x, y);
+        const qls::float4 t = gpu::cpu::cpuTexture(&texture)->read(x, y);
         return {int(std::lround(t.x * 255)), int(std::lround(t.y * 255)), int(std::lround(t.z * 255))};
     }
 
@@ -154,7 +154,7 @@ protected:
     }
 
     static inline fs::path folder;
-    QLTextureLayer layer{gpu::Device::create(), folder};
+    QLTextureLayer layer{gpu::cpu::Device::create(), folder};
 };
 
 struct OrientationCase {

@@ -21,7 +21,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace tavrilo::gpu {
+namespace tavrilo::gpu::cpu {
 namespace {
 
 void touch(const Arguments& a, ThreadPosition p) {
@@ -55,7 +55,7 @@ protected:
         const long ran = gAllocations.load();
         // The completion thread hands the recording back to the queue before it lets go of the
         // buffer: once the buffer is gone, the next frame finds the recording waiting.
-        std::weak_ptr<CommandBuffer> handedBack = commands;
+        std::weak_ptr<gpu::CommandBuffer> handedBack = commands;
         commands.reset();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!handedBack.expired() && std::chrono::steady_clock::now() < deadline)
@@ -64,14 +64,14 @@ protected:
         return {recorded - before, ran - recorded};
     }
 
-    std::shared_ptr<ComputePipelineState> touchPipeline;
+    std::shared_ptr<gpu::ComputePipelineState> touchPipeline;
     std::shared_ptr<Texture> texture;
-    std::shared_ptr<Buffer> counter;
+    std::shared_ptr<gpu::Buffer> counter;
 };
 
 TEST_F(Allocation, RecordingAndRunningDispatchesAllocateNothingOnceWarm) {
     touchPipeline = pipeline("touch");
-    texture = device->newTexture(TextureDescriptor::texture2D(PixelFormat::rgba16Float, 70, 40));
+    texture = device->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::rgba16Float, 70, 40));
     counter = device->newBuffer(4);
     for (int i = 0; i < 3; ++i)
         frame(20); // warm-up
@@ -86,4 +86,4 @@ TEST_F(Allocation, RecordingAndRunningDispatchesAllocateNothingOnceWarm) {
 }
 
 } // namespace
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu

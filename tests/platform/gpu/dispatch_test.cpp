@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace tavrilo::gpu {
+namespace tavrilo::gpu::cpu {
 namespace {
 
 using qls::float4;
@@ -197,7 +197,7 @@ TEST_F(Dispatch, SeesTheBindingsOfItsOwnRecording) {
 }
 
 TEST_F(Dispatch, WritesTexturesOverGridsLargerThanThem) {
-    auto texture = device->newTexture(TextureDescriptor::texture2D(PixelFormat::rg32Float, 19, 7));
+    auto texture = device->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::rg32Float, 19, 7));
     auto commands = queue->commandBuffer();
     auto& encoder = commands->computeCommandEncoder();
     encoder.setComputePipelineState(pipeline("gradient"));
@@ -217,9 +217,9 @@ TEST_F(Dispatch, WritesTexturesOverGridsLargerThanThem) {
 // and row of 2 x 2 blocks reach past the luma plane and read its edge.
 TEST_F(Dispatch, OddSizedPlanesReadTheirEdges) {
     const std::uint8_t luma[3][5] = {{10, 20, 30, 40, 50}, {60, 70, 80, 90, 100}, {110, 120, 130, 140, 150}};
-    auto lumaTexture = device->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3));
+    auto lumaTexture = device->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3));
     ASSERT_TRUE(lumaTexture->replaceRegion(Region{0, 0, 0, 5, 3, 1}, 0, luma, 5));
-    auto out = device->newTexture(TextureDescriptor::texture2D(PixelFormat::r32Float, 3, 2));
+    auto out = device->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r32Float, 3, 2));
     auto commands = queue->commandBuffer();
     auto& encoder = commands->computeCommandEncoder();
     encoder.setComputePipelineState(pipeline("lumaUnderChroma"));
@@ -257,7 +257,7 @@ TEST_F(Dispatch, ThreadgroupCountersAddUpToTheWholeImage) {
         pixels[i] = std::uint8_t((i * 37 + i / 7) % 256);
         ++expected[pixels[i] % kBins];
     }
-    auto source = device->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, w, h));
+    auto source = device->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, w, h));
     ASSERT_TRUE(source->replaceRegion(Region{0, 0, 0, w, h, 1}, 0, pixels.data(), std::size_t(w)));
     auto bins = device->newBuffer(kBins * 4);
     auto commands = queue->commandBuffer();
@@ -273,7 +273,7 @@ TEST_F(Dispatch, ThreadgroupCountersAddUpToTheWholeImage) {
 }
 
 TEST(KernelLibrary, RefusesBrokenTables) {
-    auto device = Device::create({1, nullptr});
+    auto device = tavrilo::gpu::cpu::Device::create({1, nullptr});
     struct Case {
         std::vector<KernelDescriptor> kernels;
         const char* description;
@@ -285,21 +285,21 @@ TEST(KernelLibrary, RefusesBrokenTables) {
     };
     for (const Case& c : cases) {
         Error error;
-        EXPECT_FALSE(device->newLibrary(c.kernels, &error));
+        EXPECT_FALSE(device->newCpuLibrary(c.kernels, &error));
         EXPECT_EQ(error.description, c.description);
     }
     Error error;
-    auto library = device->newLibrary(kKernels, &error);
+    auto library = device->newCpuLibrary(kKernels, &error);
     ASSERT_TRUE(library);
     EXPECT_FALSE(library->newFunction("missing"));
     EXPECT_TRUE(library->newFunction("histogram"));
 }
 
 TEST(KernelLibrary, PipelineFailsWhenThreadgroupMemoryExceedsTheDevice) {
-    auto device = Device::create({1, nullptr});
+    auto device = tavrilo::gpu::cpu::Device::create({1, nullptr});
     const KernelDescriptor kernels[] = {{"big", &histogram, 40000}};
     Error error;
-    auto library = device->newLibrary(kernels, &error);
+    auto library = device->newCpuLibrary(kernels, &error);
     ASSERT_TRUE(library);
     EXPECT_FALSE(device->newComputePipelineState(*library->newFunction("big"), &error));
     EXPECT_EQ(error.description, "kernel big needs 40000 bytes of threadgroup memory; the device has 32768");
@@ -319,9 +319,9 @@ public:
 
 TEST(Runner, TheDeviceUsesTheRunnerItIsGiven) {
     auto runner = std::make_shared<InlineRunner>();
-    auto device = Device::create({0, runner});
+    auto device = tavrilo::gpu::cpu::Device::create({0, runner});
     Error error;
-    auto library = device->newLibrary(kKernels, &error);
+    auto library = device->newCpuLibrary(kKernels, &error);
     auto pipeline = device->newComputePipelineState(*library->newFunction("countThreads"), &error);
     const GridSize g{40, 20, 1};
     auto counts = device->newBuffer((40 * 20 + 1) * 4);
@@ -386,4 +386,4 @@ TEST(PoolCallers, TwoCallersAtOnceBothFinish) {
 }
 
 } // namespace
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu

@@ -8,18 +8,18 @@
 
 #include <span>
 
-namespace tavrilo::gpu::testing {
+namespace tavrilo::gpu::cpu::testing {
 
 class GpuFixture : public ::testing::Test {
 protected:
     void makeDevice(std::span<const KernelDescriptor> kernels, unsigned threads = 4) {
-        device = Device::create({threads, nullptr});
+        device = tavrilo::gpu::cpu::Device::create({threads, nullptr});
         queue = device->newCommandQueue();
         Error error;
-        library = device->newLibrary(kernels, &error);
+        library = device->newCpuLibrary(kernels, &error);
         ASSERT_TRUE(library) << error.description;
     }
-    std::shared_ptr<ComputePipelineState> pipeline(std::string_view name) {
+    std::shared_ptr<gpu::ComputePipelineState> pipeline(std::string_view name) {
         auto function = library->newFunction(name);
         EXPECT_TRUE(function) << name;
         if (!function) return nullptr;
@@ -28,15 +28,15 @@ protected:
         EXPECT_TRUE(state) << error.description;
         return state;
     }
-    template <class T> std::span<T> contents(const std::shared_ptr<Buffer>& buffer) {
+    template <class T> std::span<T> contents(const std::shared_ptr<gpu::Buffer>& buffer) {
         return {static_cast<T*>(buffer->contents()), buffer->length() / sizeof(T)};
     }
 
     std::shared_ptr<Device> device;
-    std::shared_ptr<CommandQueue> queue;
+    std::shared_ptr<gpu::CommandQueue> queue;
     std::shared_ptr<Library> library;
 };
 
-} // namespace tavrilo::gpu::testing
+} // namespace tavrilo::gpu::cpu::testing
 
 #endif

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace tavrilo::gpu {
+namespace tavrilo::gpu::cpu {
 namespace {
 
 using qls::float4;
@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override { gGateOpen = true; }
 
-    std::shared_ptr<CommandBuffer> gated() {
+    std::shared_ptr<gpu::CommandBuffer> gated() {
         gGateOpen = false;
         auto commands = queue->commandBuffer();
         auto& encoder = commands->computeCommandEncoder();
@@ -72,7 +72,7 @@ TEST_F(Queue, RunsCommandBuffersInCommitOrderAndCompletesThemOnAnotherThread) {
     std::mutex mutex;
     std::vector<int> completions;
     std::vector<std::thread::id> handlerThreads;
-    std::vector<std::shared_ptr<CommandBuffer>> buffers;
+    std::vector<std::shared_ptr<gpu::CommandBuffer>> buffers;
 
     auto gate = gated();
     gate->commit(); // everything below queues up behind it
@@ -85,7 +85,7 @@ TEST_F(Queue, RunsCommandBuffersInCommitOrderAndCompletesThemOnAnotherThread) {
         encoder.setBytes(&index, 4, 1);
         encoder.dispatchThreads(Size3{1, 1, 1}, Size3{16, 16, 1});
         encoder.endEncoding();
-        commands->addCompletedHandler([&, i](CommandBuffer& done) {
+        commands->addCompletedHandler([&, i](gpu::CommandBuffer& done) {
             std::lock_guard lock(mutex);
             completions.push_back(i);
             handlerThreads.push_back(std::this_thread::get_id());
@@ -124,7 +124,7 @@ TEST_F(Queue, RunsCommandBuffersInCommitOrderAndCompletesThemOnAnotherThread) {
 // The caller lets go of a texture (as a ring replaces it) while a committed buffer still has to
 // write and read it: the buffer keeps it alive, and it goes once the buffer is done.
 TEST_F(Queue, KeepsReplacedTexturesAliveUntilTheBufferIsDone) {
-    auto texture = device->newTexture(TextureDescriptor::texture2D(PixelFormat::r32Float, 20, 18));
+    auto texture = device->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r32Float, 20, 18));
     std::weak_ptr<Texture> watch = texture;
     auto out = device->newBuffer(20 * 18 * 4);
 
@@ -142,7 +142,7 @@ TEST_F(Queue, KeepsReplacedTexturesAliveUntilTheBufferIsDone) {
     encoder.dispatchThreads(Size3{20, 18, 1}, Size3{16, 16, 1});
     commands->commit();
 
-    texture = device->newTexture(TextureDescriptor::texture2D(PixelFormat::r32Float, 20, 18)); // replaced
+    texture = device->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r32Float, 20, 18)); // replaced
     EXPECT_FALSE(watch.expired());
     gGateOpen = true;
     commands->waitUntilCompleted();
@@ -154,8 +154,8 @@ TEST_F(Queue, KeepsReplacedTexturesAliveUntilTheBufferIsDone) {
 
 struct MisuseCase {
     const char* name;
-    void (*record)(ComputeCommandEncoder&, const std::shared_ptr<ComputePipelineState>&,
-                   const std::shared_ptr<Buffer>&);
+    void (*record)(gpu::ComputeCommandEncoder&, const std::shared_ptr<gpu::ComputePipelineState>&,
+                   const std::shared_ptr<gpu::Buffer>&);
     const char* error;
 };
 
@@ -173,7 +173,7 @@ TEST_P(Misuse, FailsTheBufferAndRunsNothing) {
     encoder.dispatchThreads(Size3{1, 1, 1}, Size3{16, 16, 1});
     std::atomic<bool> handled{false};
     commands->addCompletedHandler(
-        [&](CommandBuffer& b) { handled = b.status() == CommandBufferStatus::error; });
+        [&](gpu::CommandBuffer& b) { handled = b.status() == CommandBufferStatus::error; });
     commands->commit();
     commands->waitUntilCompleted();
     queue.reset();
@@ -218,7 +218,7 @@ TEST_F(Queue, ABufferCommittedAfterItsQueueEndedFailsAtOnce) {
     auto commands = queue->commandBuffer();
     queue.reset();
     bool handled = false;
-    commands->addCompletedHandler([&](CommandBuffer&) { handled = true; });
+    commands->addCompletedHandler([&](gpu::CommandBuffer&) { handled = true; });
     commands->commit();
     EXPECT_EQ(commands->status(), CommandBufferStatus::error);
     EXPECT_EQ(commands->error(), "the command queue no longer exists");
@@ -248,4 +248,4 @@ TEST_F(Queue, UncommittedBuffersAndSecondCommitsAreHarmless) {
 }
 
 } // namespace
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu

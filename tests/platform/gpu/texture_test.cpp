@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-namespace tavrilo::gpu {
+namespace tavrilo::gpu::cpu {
 namespace {
 
 using qls::float2;
@@ -21,7 +21,7 @@ using qls::float3;
 using qls::float4;
 
 std::shared_ptr<Device> testDevice() {
-    static std::shared_ptr<Device> device = Device::create({2, nullptr});
+    static std::shared_ptr<Device> device = tavrilo::gpu::cpu::Device::create({2, nullptr});
     return device;
 }
 
@@ -54,7 +54,7 @@ class FormatRoundTrip : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatRoundTrip, StoresCodesAndReadsThemBack) {
     const FormatCase& c = GetParam();
-    auto texture = testDevice()->newTexture(TextureDescriptor::texture2D(c.format, 3, 2));
+    auto texture = testDevice()->newCpuTexture(TextureDescriptor::texture2D(c.format, 3, 2));
     ASSERT_TRUE(texture);
     texture->write(c.written, 1, 1);
 
@@ -233,8 +233,8 @@ TEST(HalfRows, RowsMatchTexelAccessInEveryHalfFormat) {
             constexpr int w = 301, h = 2;
             auto descriptor = TextureDescriptor::texture2D(format, w, h);
             descriptor.usage = usageShaderRead | usageShaderWrite;
-            auto texture = testDevice()->newTexture(descriptor);
-            auto expected = testDevice()->newTexture(descriptor);
+            auto texture = testDevice()->newCpuTexture(descriptor);
+            auto expected = testDevice()->newCpuTexture(descriptor);
             ASSERT_TRUE(texture && expected);
             const int count = w + 7;
             std::vector<float> in[4];
@@ -280,7 +280,7 @@ TEST(UnormConversion, EveryCodeReadsAsTheCorrectlyRoundedQuotient) {
 // ---- reads, writes and host access ----
 
 std::shared_ptr<Texture> rampTexture(int width, int height, PixelFormat format = PixelFormat::r32Float) {
-    auto texture = testDevice()->newTexture(TextureDescriptor::texture2D(format, width, height));
+    auto texture = testDevice()->newCpuTexture(TextureDescriptor::texture2D(format, width, height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             texture->write(float4(float(10 * y + x), float(y), 0, 1), x, y);
@@ -332,17 +332,17 @@ TEST(TextureHost, RegionsOutsideTheLevelAreRefused) {
 
 TEST(TextureDevice, RefusesDescriptorsItCannotMake) {
     auto d = testDevice();
-    EXPECT_FALSE(d->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 0, 4)));
-    EXPECT_FALSE(d->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 16385, 1)));
-    EXPECT_FALSE(d->newTexture(TextureDescriptor::texture2D(PixelFormat::invalid, 4, 4)));
-    EXPECT_FALSE(d->newTexture(TextureDescriptor::texture3D(PixelFormat::r8Unorm, 2049, 1, 1)));
+    EXPECT_FALSE(d->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 0, 4)));
+    EXPECT_FALSE(d->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 16385, 1)));
+    EXPECT_FALSE(d->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::invalid, 4, 4)));
+    EXPECT_FALSE(d->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::r8Unorm, 2049, 1, 1)));
     auto tooManyLevels = TextureDescriptor::texture2D(PixelFormat::r8Unorm, 4, 4);
     tooManyLevels.mipmapLevelCount = 4; // 4, 2, 1: three levels at most
-    EXPECT_FALSE(d->newTexture(tooManyLevels));
+    EXPECT_FALSE(d->newCpuTexture(tooManyLevels));
     auto flatWithDepth = TextureDescriptor::texture2D(PixelFormat::r8Unorm, 4, 4);
     flatWithDepth.depth = 2;
-    EXPECT_FALSE(d->newTexture(flatWithDepth));
-    auto full = d->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3, true));
+    EXPECT_FALSE(d->newCpuTexture(flatWithDepth));
+    auto full = d->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3, true));
     ASSERT_TRUE(full);
     EXPECT_EQ(full->mipmapLevelCount(), 3); // 5x3, 2x1, 1x1
     EXPECT_EQ(full->level(2).width, 1);
@@ -357,8 +357,8 @@ TEST(WrappedPlane, UsesTheRowStrideAndKeepsItsOwnerAlive) {
         for (int x = 0; x < 5; ++x)
             (*plane)[std::size_t(y * 8 + x)] = std::uint8_t(10 * y + x);
     std::weak_ptr<std::vector<std::uint8_t>> watch = plane;
-    auto texture = testDevice()->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3),
-                                            plane->data(), 8, plane);
+    auto texture = wrapHostMemory(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3),
+                                  plane->data(), 8, plane);
     ASSERT_TRUE(texture);
     std::uint8_t* memory = plane->data();
     plane.reset();
@@ -447,10 +447,10 @@ class MipSampling : public ::testing::TestWithParam<LodCase> {};
 
 std::shared_ptr<Texture> levelsTexture() {
     auto texture =
-        testDevice()->newTexture(TextureDescriptor::texture2D(PixelFormat::rgba16Float, 4, 4, true));
+        testDevice()->newCpuTexture(TextureDescriptor::texture2D(PixelFormat::rgba16Float, 4, 4, true));
     const float values[3] = {1.0f, 3.0f, 7.0f};
     for (int level = 0; level < 3; ++level) {
-        auto view = texture->newTextureView(level);
+        auto view = cpuTexture(texture->newTextureView(level));
         for (int y = 0; y < view->height(); ++y)
             for (int x = 0; x < view->width(); ++x)
                 view->write(float4(values[level]), x, y);
@@ -481,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A level view sees only its level: level 0 of the view is level 1 of the texture.
 TEST(LevelView, ReadsAndSamplesItsOwnLevel) {
     auto texture = levelsTexture();
-    auto view = texture->newTextureView(1);
+    auto view = cpuTexture(texture->newTextureView(1));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->width(), 2);
     EXPECT_EQ(view->mipmapLevelCount(), 1);
@@ -524,7 +524,7 @@ double trilinear(const std::vector<float>& v, int w, int h, int d, double u, dou
 
 TEST(Sampling3D, LinearEqualsTrilinearInterpolation) {
     const int w = 5, h = 4, d = 3;
-    auto texture = testDevice()->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, w, h, d));
+    auto texture = testDevice()->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, w, h, d));
     ASSERT_TRUE(texture);
     std::mt19937 random(11);
     std::uniform_real_distribution<float> value(-1.0f, 2.0f);
@@ -556,4 +556,4 @@ TEST(EmptyTexture, ReadsZeroAndIgnoresWrites) {
 }
 
 } // namespace
-} // namespace tavrilo::gpu
+} // namespace tavrilo::gpu::cpu

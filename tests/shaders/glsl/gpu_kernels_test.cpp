@@ -4,8 +4,8 @@
 // it reports as an error fails the test. One device and one pipeline per kernel serve the whole
 // process (lavapipe spends up to a second making a pipeline).
 #include "backends/gpu/pipelines.h"
-#include "backends/gpu/vulkan_pipelines.h"
-#include "backends/gpu/vulkan_self_test.h"
+#include "backends/gpu/pipelines.h"
+#include "backends/gpu/device_self_test.h"
 #include "benchmarks/looks/looks.h"
 #include "core/pipeline/composition.h"
 #include "platform/gpu/device.h"
@@ -104,7 +104,7 @@ public:
         auto& p = pipelines[std::string(name)];
         if (!p) {
             std::string error;
-            p = qlet::gpu::vulkan::createComputePipeline(device, library, name, error);
+            p = qlet::gpu::createComputePipeline(device, library, name, error);
             EXPECT_TRUE(p) << error;
         }
         return p;
@@ -118,7 +118,7 @@ private:
         device = vk::Device::create(options, failure);
         if (!device) return;
         queue = device->newCommandQueue();
-        library = qlet::gpu::vulkan::createPipelineLibrary(device, qlet::kernels::gpuKernelSource(), failure);
+        library = qlet::gpu::createPipelineLibrary(device, {{}, qlet::kernels::gpuKernelSource()}, failure);
     }
     std::map<std::string, std::shared_ptr<vk::ComputePipelineState>> pipelines;
 };
@@ -178,15 +178,15 @@ TEST_F(GpuTest, AKernelRemovedFromTheTextIsNotFound) {
         replaced(std::string(qlet::kernels::gpuKernelSource()), "#ifdef QLS_KERNEL_composeFrame\n",
                  "#ifdef QLS_KERNEL_composeFrameGone\n");
     std::string error;
-    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library) << error;
     EXPECT_TRUE(error.empty());
-    EXPECT_FALSE(qlet::gpu::vulkan::createComputePipeline(device, library, "composeFrame", error));
+    EXPECT_FALSE(qlet::gpu::createComputePipeline(device, library, "composeFrame", error));
     EXPECT_EQ(error, "kernel not found: composeFrame");
     // Of two missing kernels, the one asked for later is reported.
     const std::string_view names[] = {"composeFrame", "previewOverlayGone"};
     std::shared_ptr<vk::ComputePipelineState> pipelines[2];
-    EXPECT_FALSE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
+    EXPECT_FALSE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
     EXPECT_EQ(error, "kernel not found: previewOverlayGone");
     EXPECT_FALSE(pipelines[0]);
     EXPECT_FALSE(pipelines[1]);
@@ -198,7 +198,7 @@ TEST_F(GpuTest, ATextThatDoesNotCompileSaysWhereAndMakesNoLibrary) {
         "QLS_FN real luminance709(real3 rgb) { return notDeclared; }\nQLS_FN real unused(real3 rgb) {");
     std::string error;
     double milliseconds = -1.0;
-    EXPECT_FALSE(qlet::gpu::vulkan::createPipelineLibrary(device, text, error, &milliseconds));
+    EXPECT_FALSE(qlet::gpu::createPipelineLibrary(device, {{}, text}, error, &milliseconds));
     EXPECT_EQ(error.rfind("shader compilation failed: qls_color.h:", 0), 0u) << error;
     EXPECT_NE(error.find("error"), std::string::npos) << error;
     EXPECT_NE(error.find("notDeclared"), std::string::npos) << error;
@@ -214,11 +214,11 @@ TEST_F(GpuTest, ATextWithWarningsStillGivesEveryPipeline) {
         tavrilo::gpu::compileComputeShader(text, "kernels", {"QLS_KERNEL_ditherToOutput"}, module, error))
         << error;
     EXPECT_GT(module.warnings, 0u);
-    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library);
     const std::string_view names[] = {"ditherToOutput", "linearForSrgbClient"};
     std::shared_ptr<vk::ComputePipelineState> pipelines[2];
-    EXPECT_TRUE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
+    EXPECT_TRUE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_TRUE(pipelines[0] && pipelines[1]);
 }
@@ -239,10 +239,10 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
         EXPECT_TRUE(other) << error;
         if (!other) return false;
         auto library =
-            qlet::gpu::vulkan::createPipelineLibrary(other, qlet::kernels::gpuKernelSource(), error);
+            qlet::gpu::createPipelineLibrary(other, {{}, qlet::kernels::gpuKernelSource()}, error);
         std::shared_ptr<vk::ComputePipelineState> pipelines[1];
         const bool made =
-            library && qlet::gpu::vulkan::createPipelines(other, library, names, pipelines, error);
+            library && qlet::gpu::createPipelines(other, library, names, pipelines, error);
         EXPECT_TRUE(made) << error;
         return made;
     };
@@ -278,7 +278,7 @@ TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
     for (const qls::PipelineUniforms& look :
          {tavrilo::bench::newStyleUniforms(), tavrilo::bench::heavyLookUniforms()}) {
         std::string why;
-        EXPECT_TRUE(qlet::gpu::vulkan::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why))
+        EXPECT_TRUE(qlet::gpu::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why))
             << why;
     }
     // A slip of a few ulp in one shared formula: the Y'CbCr matrix's green weight.
@@ -286,12 +286,12 @@ TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
                                       "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);",
                                       "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb) * 1.01f;");
     std::string error;
-    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library) << error;
-    auto pipeline = qlet::gpu::vulkan::createComputePipeline(device, library, "processCameraFrame", error);
+    auto pipeline = qlet::gpu::createComputePipeline(device, library, "processCameraFrame", error);
     ASSERT_TRUE(pipeline) << error;
     std::string why;
-    EXPECT_FALSE(qlet::gpu::vulkan::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
+    EXPECT_FALSE(qlet::gpu::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
     EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
 }
 
@@ -319,7 +319,7 @@ protected:
         cpu = tavrilo::gpu::Device::create({2, nullptr});
         cpuQueue = cpu->newCommandQueue();
         tavrilo::gpu::Error error;
-        cpuLibrary = cpu->newLibrary(qlet::kernels::kernelTable(), &error);
+        cpuLibrary = cpu->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
         ASSERT_TRUE(cpuLibrary) << error.description;
     }
     void TearDown() override {

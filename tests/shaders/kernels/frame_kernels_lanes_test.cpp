@@ -42,7 +42,7 @@ using tavrilo::gpu::ComputeCommandEncoder;
 using tavrilo::gpu::Device;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Size3;
-using tavrilo::gpu::Texture;
+using tavrilo::gpu::cpu::Texture;
 using tavrilo::gpu::TextureDescriptor;
 namespace grade = qlet::kernels::grade;
 
@@ -75,10 +75,10 @@ protected:
     void SetUp() override {
         targets = qlet::kernels::laneTargets();
         reference = targets.back().bits;
-        device = Device::create({4, nullptr});
+        device = tavrilo::gpu::cpu::Device::create({4, nullptr});
         queue = device->newCommandQueue();
         tavrilo::gpu::Error error;
-        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        library = device->newCpuLibrary(qlet::kernels::kernelTable(), &error);
         ASSERT_TRUE(library) << error.description;
     }
     void TearDown() override { qlet::kernels::useLaneTargets(0); }
@@ -86,7 +86,7 @@ protected:
     std::shared_ptr<Texture> texture(PixelFormat format, int width, int height) {
         auto descriptor = TextureDescriptor::texture2D(format, width, height);
         descriptor.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
-        return device->newTexture(descriptor);
+        return device->newCpuTexture(descriptor);
     }
 
     // One dispatch of a kernel over a grid in the frame loop's threadgroups.
@@ -123,9 +123,9 @@ protected:
 
     std::vector<qlet::kernels::LaneTarget> targets;
     std::int64_t reference = 0;
-    std::shared_ptr<Device> device;
+    std::shared_ptr<tavrilo::gpu::cpu::Device> device;
     std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
-    std::shared_ptr<tavrilo::gpu::Library> library;
+    std::shared_ptr<tavrilo::gpu::cpu::Library> library;
 };
 
 bool close(float expected, float got, float tolerance) {
@@ -378,7 +378,7 @@ protected:
         detailArea = field({0.6f, 0.0f, 0.0f, 1.0f});
         // A 15-point creative table that tints, in half floats like the engine's.
         const int n = tavrilo::test::CameraTestFrame::kLutSize;
-        lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba16Float, n, n, n));
+        lut = device->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba16Float, n, n, n));
         ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, f.lut.data(), std::size_t(n) * 8,
                                        std::size_t(n) * n * 8));
         lutSize = float(n);

@@ -34,17 +34,17 @@ using tavrilo::gpu::Device;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Region;
 using tavrilo::gpu::Size3;
-using tavrilo::gpu::Texture;
+using tavrilo::gpu::cpu::Texture;
 using tavrilo::gpu::TextureDescriptor;
 namespace grade = qlet::kernels::grade;
 
 class FrameKernels : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = Device::create({4, nullptr});
+        device = tavrilo::gpu::cpu::Device::create({4, nullptr});
         queue = device->newCommandQueue();
         tavrilo::gpu::Error error;
-        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        library = device->newCpuLibrary(qlet::kernels::kernelTable(), &error);
         ASSERT_TRUE(library) << error.description;
     }
 
@@ -58,7 +58,7 @@ protected:
     std::shared_ptr<Texture> texture(PixelFormat format, int width, int height) {
         auto descriptor = TextureDescriptor::texture2D(format, width, height);
         descriptor.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
-        return device->newTexture(descriptor);
+        return device->newCpuTexture(descriptor);
     }
 
     // One dispatch of a kernel over a grid, with its bindings set by `bind`.
@@ -76,9 +76,9 @@ protected:
         ASSERT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
     }
 
-    std::shared_ptr<Device> device;
+    std::shared_ptr<tavrilo::gpu::cpu::Device> device;
     std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
-    std::shared_ptr<tavrilo::gpu::Library> library;
+    std::shared_ptr<tavrilo::gpu::cpu::Library> library;
 };
 
 // The 8-bit codes of an output texel.
@@ -411,7 +411,7 @@ TEST_F(FrameKernels, BarsAreOpaqueBlackWhateverTheSource) {
     for (int y = 0; y < height; ++y) {
         const bool bar = y < 5 || y >= 15;
         for (int x = 0; x < width; ++x) {
-            const float4 v = output->read(x, y);
+            const float4 v = tavrilo::gpu::cpu::cpuTexture(output)->read(x, y);
             if (bar) {
                 EXPECT_TRUE(v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && v.w == 1.0f) << x << "," << y;
             } else {
@@ -530,7 +530,7 @@ TEST_F(FrameKernels, LinearClientCopyOfTheEndsStaysWithinOneCode) {
     std::set<int> white;
     std::set<int> black;
     for (int i = 0; i < width * height; ++i) {
-        const float4 v = output->read(i % width, i / width);
+        const float4 v = tavrilo::gpu::cpu::cpuTexture(output)->read(i % width, i / width);
         for (float c : {v.x, v.y, v.z})
             (i % 2 == 0 ? white : black).insert(int(std::lround(c * 1023.0f)));
         EXPECT_EQ(v.w, 1.0f);
@@ -562,7 +562,7 @@ TEST_F(FrameKernels, OverlayOfATransparentLayerLeavesThePicture) {
         e.setTexture(layer, 2);
         e.setBytes(&overlay, sizeof overlay, 0);
     });
-    const float4 v = output->read(3, 5);
+    const float4 v = tavrilo::gpu::cpu::cpuTexture(output)->read(3, 5);
     EXPECT_EQ(v.x, 0.2f);
     EXPECT_EQ(v.y, 0.4f);
     EXPECT_EQ(v.z, 0.6f);
@@ -655,8 +655,8 @@ TEST_F(GradeWiring, CinemaModeStartsFromTheStagedFrame) {
     });
     // A new style's stages 3-4 leave the decoded linear grey.
     const double linear200 = std::pow((200 / 255.0 + 0.055) / 1.055, 2.4);
-    EXPECT_NEAR(staged->read(5, 2).x, linear200, 2e-4);
-    EXPECT_NEAR(staged->read(5, 2).z, linear200, 2e-4);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(staged)->read(5, 2).x, linear200, 2e-4);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(staged)->read(5, 2).z, linear200, 2e-4);
     // The staged frame (here 18% grey after depth of field) is what the identity look shows.
     std::vector<float4> grey(32, float4(0.18f, 0.18f, 0.18f, 1.0f));
     ASSERT_TRUE(staged->replaceRegion({0, 0, 0, 8, 4, 1}, 0, grey.data(), 8 * sizeof(float4)));

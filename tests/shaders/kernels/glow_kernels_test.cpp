@@ -30,17 +30,17 @@ using qls::float4;
 class GlowKernels : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = gpu::Device::create({4, nullptr});
+        device = gpu::cpu::Device::create({4, nullptr});
         queue = device->newCommandQueue();
         gpu::Error error;
-        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        library = device->newCpuLibrary(qlet::kernels::kernelTable(), &error);
         ASSERT_TRUE(library) << error.description;
     }
 
     std::shared_ptr<gpu::Texture> texture(gpu::PixelFormat format, int w, int h) {
         auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
         descriptor.usage = gpu::usageShaderRead | gpu::usageShaderWrite;
-        return device->newTexture(descriptor);
+        return device->newCpuTexture(descriptor);
     }
 
     // A working texture (RGBA32Float) filled with value(x, y) in RGB, alpha 1.
@@ -85,9 +85,9 @@ protected:
                           gpu::Size3{16, 16, 1});
     }
 
-    std::shared_ptr<gpu::Device> device;
+    std::shared_ptr<tavrilo::gpu::cpu::Device> device;
     std::shared_ptr<gpu::CommandQueue> queue;
-    std::shared_ptr<gpu::Library> library;
+    std::shared_ptr<tavrilo::gpu::cpu::Library> library;
 };
 
 // Expected values: products of the normalised Gaussian weights of sigma 2 (radius 6), computed in
@@ -108,7 +108,7 @@ TEST_F(GlowKernels, TheSeparableBlurOfAnImpulseIsTheProductOfTheWeights) {
     for (const Tap& t :
          {Tap{0, 0, 0.03987036f}, Tap{1, 0, 0.03518547f}, Tap{-2, 1, 0.02134106f}, Tap{3, -3, 0.00420230f},
           Tap{0, 6, 0.00044292f}, Tap{6, 6, 0.00000492f}, Tap{7, 0, 0.0f}}) {
-        const float4 v = out->read(20 + t.dx, 20 + t.dy);
+        const float4 v = tavrilo::gpu::cpu::cpuTexture(out)->read(20 + t.dx, 20 + t.dy);
         EXPECT_NEAR(v.x, t.value, 2e-7f) << t.dx << "," << t.dy;
         EXPECT_NEAR(v.z, t.value, 2e-7f);
         EXPECT_FLOAT_EQ(v.w, 1.0f);
@@ -126,12 +126,12 @@ TEST_F(GlowKernels, TheBlurOfAStepIsTheCumulativeWeight) {
                                               {17, 0.77605094f}, {18, 0.89716033f}, {31, 1.0f}};
     for (const auto& [x, value] : expected)
         for (int y = 0; y < 3; ++y)
-            EXPECT_NEAR(out->read(x, y).y, value, 3e-7f) << x;
+            EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(out)->read(x, y).y, value, 3e-7f) << x;
     // Along y nothing changes in a picture that is constant along y.
     auto down = image(32, 3, [](int, int) { return 0.0f; });
     run([&](gpu::ComputeCommandEncoder& e) { blur(e, step, down, false, nullptr, 2.0f); });
-    EXPECT_FLOAT_EQ(down->read(15, 1).x, 0.0f);
-    EXPECT_FLOAT_EQ(down->read(16, 1).x, 1.0f);
+    EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(down)->read(15, 1).x, 0.0f);
+    EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(down)->read(16, 1).x, 1.0f);
 }
 
 // The staged prefilter averages glowSource over each 4x4 block. A texel of (2, 2, 2) glows whole
@@ -140,18 +140,17 @@ TEST_F(GlowKernels, TheBlurOfAStepIsTheCumulativeWeight) {
 TEST_F(GlowKernels, TheGlowPrefilterAveragesBlocksAndRepeatsTheLastColumn) {
     auto staged = image(9, 4, [](int x, int y) { return (x == 0 && y < 2) || x == 8 ? 2.0f : 0.2f; });
     auto source = image(3, 1, [](int, int) { return -1.0f; });
-    auto function = library->newFunction("glowPrefilterStaged");
     gpu::Error error;
-    auto pipeline = device->newComputePipelineState(*function, &error);
+    auto pipeline = device->newComputePipelineState(*library, "glowPrefilterStaged", &error);
     run([&](gpu::ComputeCommandEncoder& e) {
         e.setComputePipelineState(pipeline);
         e.setTexture(staged, 0);
         e.setTexture(source, 1);
         e.dispatchThreads(gpu::Size3{3, 1, 1}, gpu::Size3{16, 16, 1});
     });
-    EXPECT_FLOAT_EQ(source->read(0, 0).x, 0.25f); // two of sixteen
-    EXPECT_FLOAT_EQ(source->read(1, 0).y, 0.0f);
-    EXPECT_FLOAT_EQ(source->read(2, 0).z, 2.0f); // all sixteen from column 8
+    EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(source)->read(0, 0).x, 0.25f); // two of sixteen
+    EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(source)->read(1, 0).y, 0.0f);
+    EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(source)->read(2, 0).z, 2.0f); // all sixteen from column 8
 }
 
 // ---- noise reduction's kernels against the rules written out pixel by pixel ----
@@ -260,7 +259,7 @@ TEST_F(GlowKernels, NoiseReductionKernelsFollowTheirRules) {
             const float motion = motionOf(sum / 25.0f, sumAbs / 25.0f, u.sigmaLuma[b]);
             moving += motion > 0.99f ? 1 : 0;
             const float out = now + (before - now) * (0.51f * (1.0f - motion));
-            ASSERT_NEAR(lumaOut->read(x, y).x, out, 2e-6f) << x << "," << y;
+            ASSERT_NEAR(tavrilo::gpu::cpu::cpuTexture(lumaOut)->read(x, y).x, out, 2e-6f) << x << "," << y;
             count(0, b, bucket(sumAbs / 25.0f, 1020.0f));
             count(2, b, bucket(std::abs(now - around / 8.0f), 4080.0f));
         }
@@ -300,7 +299,7 @@ TEST_F(GlowKernels, NoiseReductionKernelsFollowTheirRules) {
             const float keep = 0.51f * (1.0f - motion);
             for (int c = 0; c < 2; ++c) {
                 const float now = chroma.at(chroma.now, x, y, c);
-                ASSERT_NEAR(chromaOut->read(x, y)[c], now + (chroma.at(chroma.before, x, y, c) - now) * keep,
+                ASSERT_NEAR(tavrilo::gpu::cpu::cpuTexture(chromaOut)->read(x, y)[c], now + (chroma.at(chroma.before, x, y, c) - now) * keep,
                             2e-6f)
                     << x << "," << y;
             }
@@ -339,7 +338,7 @@ protected:
         t->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, bytes.data(), std::size_t(w * bytesPerTexel));
         return t;
     }
-    std::vector<float> texels(const gpu::Texture& t) {
+    std::vector<float> texels(const gpu::cpu::Texture& t) {
         std::vector<float> v;
         for (int y = 0; y < t.height(); ++y)
             for (int x = 0; x < t.width(); ++x)
@@ -360,7 +359,7 @@ protected:
                 bind(e);
                 e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
             });
-            return texels(*target);
+            return texels(*tavrilo::gpu::cpu::cpuTexture(target));
         };
         const auto targets = qlet::kernels::laneTargets();
         qlet::kernels::useLaneTargets(targets.back().bits);

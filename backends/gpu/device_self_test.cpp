@@ -1,4 +1,4 @@
-#include "backends/gpu/vulkan_self_test.h"
+#include "backends/gpu/device_self_test.h"
 
 #include "platform/gpu/device.h"
 #include "qls_frame.h"
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace qlet::gpu::vulkan {
+namespace qlet::gpu {
 
 namespace {
 
@@ -47,11 +47,10 @@ bool selfTest(const std::shared_ptr<Device>& device,
     // The CPU device's frame.
     std::vector<std::uint8_t> expected(frameBytes);
     {
-        auto cpu = tavrilo::gpu::Device::create({1, nullptr});
-        tavrilo::gpu::Error error;
-        auto library = cpu->newLibrary(qlet::kernels::kernelTable(), &error);
-        auto function = library ? library->newFunction("processCameraFrame") : nullptr;
-        auto pipeline = function ? cpu->newComputePipelineState(*function, &error) : nullptr;
+        std::shared_ptr<Device> cpu = tavrilo::gpu::cpu::Device::create({1, nullptr});
+        std::string error;
+        auto library = createPipelineLibrary(cpu, {qlet::kernels::kernelTable(), {}}, error);
+        auto pipeline = createComputePipeline(cpu, library, "processCameraFrame", error);
         auto lumaTexture =
             cpu->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, kWidth, kHeight));
         auto chromaTexture =
@@ -79,7 +78,7 @@ bool selfTest(const std::shared_ptr<Device>& device,
         output->getBytes(expected.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0);
     }
 
-    // The GPU's.
+    // The device's.
     std::vector<std::uint8_t> got(frameBytes);
     auto lumaTexture =
         device->newTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, kWidth, kHeight));
@@ -89,18 +88,20 @@ bool selfTest(const std::shared_ptr<Device>& device,
     if (!lumaTexture || !chromaTexture || !output ||
         !lumaTexture->replaceRegion({0, 0, 0, kWidth, kHeight, 1}, 0, luma.data(), kWidth) ||
         !chromaTexture->replaceRegion({0, 0, 0, kWidth / 2, kHeight / 2, 1}, 0, chroma.data(), kWidth)) {
-        why = "the GPU cannot hold the test frame";
+        why = "the device cannot hold the test frame";
         return false;
     }
     auto queue = device->newCommandQueue();
     auto commands = queue->commandBuffer();
-    commands->setComputePipelineState(processCameraFrame);
-    commands->setTexture(lumaTexture, 0);
-    commands->setTexture(chromaTexture, 1);
-    commands->setTexture(output, 2);
-    commands->setBytes(&uniforms, sizeof uniforms, 0);
-    commands->setBytes(&params, sizeof params, 1);
-    commands->dispatchThreads({kWidth, kHeight, 1});
+    auto& encoder = commands->computeCommandEncoder();
+    encoder.setComputePipelineState(processCameraFrame);
+    encoder.setTexture(lumaTexture, 0);
+    encoder.setTexture(chromaTexture, 1);
+    encoder.setTexture(output, 2);
+    encoder.setBytes(&uniforms, sizeof uniforms, 0);
+    encoder.setBytes(&params, sizeof params, 1);
+    encoder.dispatchThreads({kWidth, kHeight, 1}, qlet::kernels::kFrameThreadgroup);
+    encoder.endEncoding();
     commands->commit();
     commands->waitUntilCompleted();
     if (commands->status() != tavrilo::gpu::CommandBufferStatus::completed) {
@@ -126,4 +127,4 @@ bool selfTest(const std::shared_ptr<Device>& device,
     return true;
 }
 
-} // namespace qlet::gpu::vulkan
+} // namespace qlet::gpu
