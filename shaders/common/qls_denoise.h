@@ -93,8 +93,8 @@ QLS_FN real denoiseSpread(real here, real around) { return abs(here - around / 8
 
 // Chroma's motion: the larger of its own (the mean differences of Cb and Cr, their mean magnitude)
 // and that of the luma block under it, since colour moves with brightness.
-QLS_FN real chromaMotion(real meanR, real meanG, real meanAbs, real sigmaChroma, real lumaMean, real lumaMeanAbs,
-                         real sigmaLuma) {
+QLS_FN real chromaMotion(real meanR, real meanG, real meanAbs, real sigmaChroma, real lumaMean,
+                         real lumaMeanAbs, real sigmaLuma) {
     return max(denoiseMotion(max(abs(meanR), abs(meanG)), meanAbs, sigmaChroma),
                denoiseMotion(lumaMean, lumaMeanAbs, sigmaLuma));
 }

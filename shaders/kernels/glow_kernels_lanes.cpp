@@ -133,7 +133,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int end = std::min(out.width(), int(r.x + r.count));
     if (begin >= end) return;
     const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    const int points = kind == kGlowKind ? kGlowScale : kGlowScale / kSideFieldStep; // along each side of a block
+    const int points =
+        kind == kGlowKind ? kGlowScale : kGlowScale / kSideFieldStep; // along each side of a block
     const int n = end - begin;
     if (f.inputLutSize > 0.0f || n * points > kMostPoints) {
         tavrilo::gpu::Tile tile{};
