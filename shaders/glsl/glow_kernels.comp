@@ -353,7 +353,7 @@ void main() {
             countPixel(denoiseTemporalCounter(bin, sumAbs / 25.0f),
                        denoiseSpatialCounter(bin, denoiseSpread(now, around)));
         }
-        imageStore(lumaResult, p, vec4(result, 0.0f, 0.0f, 1.0f));
+        if (!outside(imageSize(lumaResult))) imageStore(lumaResult, p, vec4(result, 0.0f, 0.0f, 1.0f));
     }
     endCounting(counting, kTemporalLuma, kSpatialLuma);
 }
@@ -427,7 +427,8 @@ void main() {
             float spread = 0.5f * (denoiseSpread(now.x, around.x) + denoiseSpread(now.y, around.y));
             countPixel(denoiseTemporalCounter(bin, sumAbs / 25.0f), denoiseSpatialCounter(bin, spread));
         }
-        imageStore(chromaResult, p, vec4(result, 0.0f, 1.0f));
+        // A camera chroma plane may be a texel larger than the results when the luma size is odd.
+        if (!outside(imageSize(chromaResult))) imageStore(chromaResult, p, vec4(result, 0.0f, 1.0f));
     }
     endCounting(counting, kTemporalChroma, kSpatialChroma);
 }
