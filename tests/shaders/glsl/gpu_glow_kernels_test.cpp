@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,7 @@ using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Size3;
 using tavrilo::test::Gpu;
 using tavrilo::test::GpuTest;
+namespace vk = tavrilo::gpu::vulkan;
 
 // ---- what the report gathers ----
 
@@ -98,6 +100,26 @@ TEST_F(GpuTest, EveryKernelOfTheGlowAndDenoisePassesMakesAPipeline) {
         EXPECT_TRUE(Gpu::get().pipeline(kernel)) << kernel;
         a.pipelineMilliseconds = qlet::gpu::millisecondsSince(start);
     }
+}
+
+// The glow passes ask for their image forms too, although the frame loop never dispatches them: a text
+// without one fails the passes' pipelines, naming it, while the other thirteen are made.
+TEST_F(GpuTest, ATextWithoutAnImageFormFailsTheGlowPassesPipelines) {
+    std::string text(qlet::kernels::gpuKernelSource());
+    const std::string kernel = "\n#ifdef QLS_KERNEL_recoveryPrefilterImage\n";
+    const std::size_t at = text.find(kernel);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, kernel.size(), "\n#ifdef QLS_KERNEL_recoveryPrefilterImageGone\n");
+    std::string error;
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    ASSERT_TRUE(library) << error;
+    std::array<std::shared_ptr<vk::ComputePipelineState>, qlet::gpu::kGlowPassesKernels.size()> pipelines;
+    EXPECT_FALSE(
+        qlet::gpu::vulkan::createPipelines(device, library, qlet::gpu::kGlowPassesKernels, pipelines, error));
+    EXPECT_EQ(error, "kernel not found: recoveryPrefilterImage");
+    for (std::size_t i = 0; i < pipelines.size(); ++i)
+        EXPECT_EQ(bool(pipelines[i]), qlet::gpu::kGlowPassesKernels[i] != "recoveryPrefilterImage")
+            << qlet::gpu::kGlowPassesKernels[i];
 }
 
 // ---- comparing float outputs ----
@@ -214,7 +236,7 @@ struct BlurCase {
     std::function<float(int, int, int)> source;
     float sigma;
     bool horizontal;
-    bool average; // with a second image to average with
+    int average; // 0: no averaging; else the size of the second image to average with (1: 1 x 1)
 };
 
 TEST_F(GlowKernelsOnGpu, TheBlurMatchesTheReferenceOnImpulsesAndSteps) {
@@ -228,30 +250,33 @@ TEST_F(GlowKernelsOnGpu, TheBlurMatchesTheReferenceOnImpulsesAndSteps) {
     };
     const auto stepDown = [](int, int y, int) { return y >= 9 ? 1.0f : 0.0f; };
     const std::vector<BlurCase> cases{
-        {"impulse, along x", 41, 41, impulse(20, 20), 2.0f, true, false},
-        {"impulse, along y", 41, 41, impulse(20, 20), 2.0f, false, false},
+        {"impulse, along x", 41, 41, impulse(20, 20), 2.0f, true, 0},
+        {"impulse, along y", 41, 41, impulse(20, 20), 2.0f, false, 0},
         // Taps past the edge repeat the border texel.
-        {"impulse at the edge, along x", 23, 5, impulse(1, 2), 3.0f, true, false},
-        {"impulse at the edge, along y", 5, 23, impulse(2, 21), 3.0f, false, false},
-        {"step, along x", 32, 3, step, 2.0f, true, false},
-        {"step, along y", 4, 18, stepDown, 1.0f, false, false},
+        {"impulse at the edge, along x", 23, 5, impulse(1, 2), 3.0f, true, 0},
+        {"impulse at the edge, along y", 5, 23, impulse(2, 21), 3.0f, false, 0},
+        {"step, along x", 32, 3, step, 2.0f, true, 0},
+        {"step, along y", 4, 18, stepDown, 1.0f, false, 0},
         // Below the smallest sigma: radius 1.
-        {"step, sigma 0", 32, 3, step, 0.0f, true, false},
-        {"impulse, averaged", 41, 41, impulse(20, 20), 1.5f, false, true},
+        {"step, sigma 0", 32, 3, step, 0.0f, true, 0},
+        {"impulse, averaged", 41, 41, impulse(20, 20), 1.5f, false, 41},
+        // Averaging with an image of another size (the neutral texture) is no averaging.
+        {"impulse, averaged with the neutral texture", 41, 41, impulse(20, 20), 1.5f, false, 1},
     };
     for (const BlurCase& k : cases) {
         SCOPED_TRACE(k.name);
         const Pair source = filled(PixelFormat::rgba32Float, k.width, k.height, k.source);
-        const Pair other = filled(PixelFormat::rgba32Float, k.width, k.height,
+        const int otherSize = std::max(k.average, 1);
+        const Pair other = filled(PixelFormat::rgba32Float, otherSize, otherSize,
                                   [](int x, int y, int) { return 0.01f * float(x + y); });
         const Pair target =
             filled(PixelFormat::rgba32Float, k.width, k.height, [](int, int, int) { return -1.0f; });
         const qlet::pipeline::BlurWeights weights = qlet::pipeline::gaussianWeights(k.sigma);
-        const qlet::kernels::BlurParams params{weights.radius, k.horizontal ? 1 : 0, k.average ? 1 : 0};
+        const qlet::kernels::BlurParams params{weights.radius, k.horizontal ? 1 : 0, k.average != 0 ? 1 : 0};
         run("glowBlur", gridOf(source), [&](const Binder& b) {
             b.texture(0, source);
             b.texture(1, target);
-            if (k.average) b.texture(2, other);
+            if (k.average != 0) b.texture(2, other);
             b.bytes(weights.weights.data(), sizeof(float) * std::size_t(weights.radius + 1), 0);
             b.bytes(&params, sizeof params, 1);
         });
