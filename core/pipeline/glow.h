@@ -3,14 +3,15 @@
 #ifndef QLET_CORE_PIPELINE_GLOW_H
 #define QLET_CORE_PIPELINE_GLOW_H
 
+#include "qls_glow.h"
 #include "qls_pipeline.h"
 
 #include <array>
 
 namespace qlet::pipeline {
 
-// How many frame pixels one working pixel covers along each side.
-inline constexpr int kGlowScale = 4;
+// How many frame pixels one working pixel covers along each side: the kernels' own number.
+using qls::kGlowScale;
 // Sigma of the narrow halation layer as a share of the frame's width: six pixels of a frame 1920 wide.
 inline constexpr float kNarrowHalation = 0.003125f;
 // The widest blur: taps on each side. Inline bytes of a dispatch carry at most 4096 bytes; a sigma

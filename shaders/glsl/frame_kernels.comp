@@ -146,7 +146,9 @@ bool outside(ivec2 size) { return gl_GlobalInvocationID.x >= uint(size.x) || gl_
 // ---- the camera kernels' inputs ----
 
 #if defined(QLS_KERNEL_processCameraFrame) || defined(QLS_KERNEL_processStagedFrame) || \
-    defined(QLS_KERNEL_cameraToStaged) || defined(QLS_KERNEL_previewOverlay)
+    defined(QLS_KERNEL_cameraToStaged) || defined(QLS_KERNEL_previewOverlay) || \
+    defined(QLS_KERNEL_glowPrefilterCamera) || defined(QLS_KERNEL_protectionPrefilterCamera) || \
+    defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_recoveryPrefilterCamera)
 layout(set = 0, binding = 0) uniform utexture2D lumaPlane;
 layout(set = 0, binding = 1) uniform utexture2D chromaPlane;
 layout(set = 0, binding = 13) uniform texture3D inputLut;
@@ -494,29 +496,5 @@ void main() {
     uint word = unormCode(linear.z, 1023.0f) | (unormCode(linear.y, 1023.0f) << 10) |
                 (unormCode(linear.x, 1023.0f) << 20) | (3u << 30);
     imageStore(clientFrame, px.p, uvec4(word, 0u, 0u, 0u));
-}
-#endif
-
-// The glow source of the staged frame, averaged over each working pixel's 4x4 block (texture 0 the
-// staged frame, 1 the quarter-size glow source written).
-#ifdef QLS_KERNEL_glowPrefilterStaged
-#define QLS_KERNEL_SELECTED
-layout(set = 0, binding = 0) uniform texture2D stagedFrame;
-layout(set = 0, binding = 1) writeonly uniform image2D glowField;
-const int kGlowScale = 4;
-void main() {
-    ivec2 size = imageSize(glowField);
-    if (outside(size)) return;
-    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    ivec2 inputSize = textureSize(stagedFrame, 0);
-    vec3 sum = vec3(0.0f);
-    for (int dy = 0; dy < kGlowScale; ++dy) {
-        int y = min(p.y * kGlowScale + dy, inputSize.y - 1);
-        for (int dx = 0; dx < kGlowScale; ++dx) {
-            int x = min(p.x * kGlowScale + dx, inputSize.x - 1);
-            sum += glowSource(texelFetch(stagedFrame, ivec2(x, y), 0).xyz);
-        }
-    }
-    imageStore(glowField, p, vec4(sum / 16.0f, 1.0f));
 }
 #endif

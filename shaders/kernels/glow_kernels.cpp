@@ -5,6 +5,7 @@
 #include "qls_color.h"
 #include "qls_denoise.h"
 #include "qls_frame.h"
+#include "qls_glow.h"
 #include "qls_lut.h"
 #include "qls_pipeline.h"
 
@@ -23,7 +24,6 @@ using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::cpu::TextureLevel;
 using tavrilo::gpu::ThreadPosition;
 
-constexpr int kGlowScale = 4;
 constexpr int kInputLut = 13;
 
 // ---- the camera pixel, as the grade kernel decodes it ----
@@ -59,12 +59,12 @@ inline void prefilter(const Arguments& a, ThreadPosition p, int target, Value va
     const int h = input.height();
     const float2 size{float(w), float(h)};
     float3 sum(0.0f);
-    constexpr int first = Dense ? 0 : 1;
-    constexpr int step = Dense ? 1 : 2;
+    constexpr int first = Dense ? 0 : kSideFieldFirst;
+    constexpr int step = Dense ? 1 : kSideFieldStep;
     for (int dy = first; dy < kGlowScale; dy += step) {
-        const int y = std::min(int(p.y) * kGlowScale + dy, h - 1);
+        const int y = glowBlockPixel(int(p.y), dy, h);
         for (int dx = first; dx < kGlowScale; dx += step) {
-            const int x = std::min(int(p.x) * kGlowScale + dx, w - 1);
+            const int x = glowBlockPixel(int(p.x), dx, w);
             sum += value(x, y, size);
         }
     }
@@ -293,13 +293,10 @@ void glowBlur(const Arguments& a, const Tile& tile) {
 
 // ---- temporal noise reduction ----
 
-// A threadgroup's counters: the plane's temporal histogram at 0..511, its spatial one at 512..1023.
+// A threadgroup's counters: the plane's temporal histogram, then its spatial one.
 struct Counters {
     std::uint32_t c[kLocalCounters];
     void clear() { std::memset(c, 0, sizeof c); }
-    void count(int histogram, int bin, int bucket) {
-        ++c[histogram * 512 + bin * kDenoiseHistogram + bucket];
-    }
     void count(const std::int32_t* temporal, const std::int32_t* spatial, int n) {
         for (int i = 0; i < n; ++i) {
             ++c[temporal[i]];
@@ -310,8 +307,7 @@ struct Counters {
     void flush(const Arguments& a, int temporal, int spatial) const {
         for (int e = 0; e < kLocalCounters; ++e) {
             if (c[e] == 0) continue;
-            const int h = e < 512 ? temporal : spatial;
-            a.atomicAdd(1, std::size_t(denoiseStatsIndex(h, 0, 0) + e % 512), c[e]);
+            a.atomicAdd(1, std::size_t(denoiseStatsIndexOfCounter(e, temporal, spatial)), c[e]);
         }
     }
 };
@@ -561,7 +557,7 @@ void denoiseChromaBlur(const Arguments& a, const Tile& tile) {
                     weights += w;
                 }
             }
-            const float2 blurred = centre + (sum / weights - centre) * u.bilateralMix;
+            const float2 blurred = bilateralResult(centre, sum, weights, u.bilateralMix);
             outR[i] = blurred.x;
             outG[i] = blurred.y;
         }
@@ -599,11 +595,11 @@ void denoiseLumaRow(const float* sums, const float* magnitudes, const float* con
         const float was = before[i + 2];
         const int bin = denoiseBin(was);
         const float keep = denoiseKeep(denoiseMotion(sum / 25.0f, sumAbs / 25.0f, sigmaTable[bin]), keepMax);
-        out[i] = here + (was - here) * keep;
+        out[i] = denoiseTemporal(here, was, keep);
         const float around = now[1][i + 1] + now[1][i + 3] + now[0][i + 1] + now[0][i + 2] + now[0][i + 3] +
                              now[2][i + 1] + now[2][i + 2] + now[2][i + 3];
-        temporal[i] = bin * kDenoiseHistogram + denoiseBucket(sumAbs / 25.0f);
-        spatial[i] = 512 + bin * kDenoiseHistogram + denoiseSpatialBucket(abs(here - around / 8.0f));
+        temporal[i] = denoiseTemporalCounter(bin, sumAbs / 25.0f);
+        spatial[i] = denoiseSpatialCounter(bin, denoiseSpread(here, around));
     }
 }
 
@@ -622,16 +618,14 @@ void denoiseChromaRow(const ChromaDenoiseRow& r) {
             r.lumaMagnitude[j] + r.lumaMagnitude[j + 1] + r.lumaMagnitude[j + 2] + r.lumaMagnitude[j + 3];
         const float block = r.lumaBlock[j + 1] + r.lumaBlock[j + 2];
         const int bin = denoiseBin(block / 4.0f);
-        // Colour moves with brightness.
-        const float motion =
-            max(denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), sumAbs / 25.0f, r.sigmaChroma[bin]),
-                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, r.sigmaLuma[bin]));
+        const float motion = chromaMotion(sumR / 25.0f, sumG / 25.0f, sumAbs / 25.0f, r.sigmaChroma[bin],
+                                          lumaSum / 16.0f, lumaSumAbs / 16.0f, r.sigmaLuma[bin]);
         const float keep = denoiseKeep(motion, r.keepMax);
         const float hereR = r.nowR[1][i + 2];
         const float hereG = r.nowG[1][i + 2];
-        r.outR[i] = hereR + (r.beforeR[i + 2] - hereR) * keep;
-        r.outG[i] = hereG + (r.beforeG[i + 2] - hereG) * keep;
-        r.temporal[i] = bin * kDenoiseHistogram + denoiseBucket(sumAbs / 25.0f);
+        r.outR[i] = denoiseTemporal(hereR, r.beforeR[i + 2], keep);
+        r.outG[i] = denoiseTemporal(hereG, r.beforeG[i + 2], keep);
+        r.temporal[i] = denoiseTemporalCounter(bin, sumAbs / 25.0f);
         float aroundR = 0.0f, aroundG = 0.0f;
         for (int dy = 0; dy < 3; ++dy) {
             const float* pr = r.nowR[dy] + i;
@@ -639,8 +633,8 @@ void denoiseChromaRow(const ChromaDenoiseRow& r) {
             aroundR += dy == 1 ? pr[1] + pr[3] : pr[1] + pr[2] + pr[3];
             aroundG += dy == 1 ? pg[1] + pg[3] : pg[1] + pg[2] + pg[3];
         }
-        const float spread = 0.5f * (abs(hereR - aroundR / 8.0f) + abs(hereG - aroundG / 8.0f));
-        r.spatial[i] = 512 + bin * kDenoiseHistogram + denoiseSpatialBucket(spread);
+        const float spread = 0.5f * (denoiseSpread(hereR, aroundR) + denoiseSpread(hereG, aroundG));
+        r.spatial[i] = denoiseSpatialCounter(bin, spread);
     }
 }
 } // namespace scalar

@@ -20,9 +20,6 @@ struct BlurParams {
 };
 static_assert(sizeof(BlurParams) == 12, "BlurParams is a 12-byte block");
 
-// Counters a denoise threadgroup keeps: the plane's temporal and spatial histograms.
-inline constexpr int kLocalCounters = 1024;
-
 // One row of chroma noise reduction (see denoiseChroma): its inputs, n pixels, and its outputs.
 struct ChromaDenoiseRow {
     const float* sumR;      // column sums of the 5x5 Cb differences, n + 4 of them

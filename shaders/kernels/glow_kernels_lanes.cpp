@@ -18,6 +18,7 @@
 #include "qls_color.h"
 #include "qls_denoise.h"
 #include "qls_frame.h"
+#include "qls_glow.h"
 #include "qls_pipeline.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ void BlurTap(float* out, const float* left, const float* right, float w, std::si
         hn::StoreU(hn::Add(hn::LoadU(d, out + i), hn::Mul(sum, weight)), d, out + i);
     }
     for (; i < count; ++i)
-        out[i] = out[i] + (left[i] + right[i]) * w;
+        out[i] = qls::blurTap(out[i], left[i], right[i], w);
 }
 
 void BlurAverage(float* out, const float* other, std::size_t count) {
@@ -61,7 +62,7 @@ void BlurAverage(float* out, const float* other, std::size_t count) {
     for (; i + n <= count; i += n)
         hn::StoreU(hn::Mul(hn::Add(hn::LoadU(d, out + i), hn::LoadU(d, other + i)), half), d, out + i);
     for (; i < count; ++i)
-        out[i] = (out[i] + other[i]) * 0.5f;
+        out[i] = qls::blurMean(out[i], other[i]);
 }
 
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
@@ -88,7 +89,6 @@ using namespace qls;
 using namespace qls::HWY_NAMESPACE;
 using tavrilo::gpu::RowSegment;
 
-constexpr int kGlowScale = 4;
 // Points of one row of a row segment: at most four per working pixel of a 256-wide threadgroup, and
 // room past the end for the widest vectors.
 constexpr int kMostPoints = 4 * 256;
@@ -133,7 +133,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int end = std::min(out.width(), int(r.x + r.count));
     if (begin >= end) return;
     const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    const int points = kind == kGlowKind ? kGlowScale : 2; // along each side of a block
+    const int points =
+        kind == kGlowKind ? kGlowScale : kGlowScale / kSideFieldStep; // along each side of a block
     const int n = end - begin;
     if (f.inputLutSize > 0.0f || n * points > kMostPoints) {
         tavrilo::gpu::Tile tile{};
@@ -152,8 +153,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int ch = chroma.height();
     if (w <= 0 || h <= 0) return;
     const float2 size{float(w), float(h)};
-    const int first = kind == kGlowKind ? 0 : 1;
-    const int step = kind == kGlowKind ? 1 : 2;
+    const int first = kind == kGlowKind ? 0 : kSideFieldFirst;
+    const int step = kind == kGlowKind ? 1 : kSideFieldStep;
     const int m = n * points;
     PrefilterScratch& s = prefilterScratch();
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
@@ -161,7 +162,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
     for (int q = 0, k = 0; q < n; ++q) {
         for (int j = 0; j < points; ++j, ++k) {
-            s.xs[k] = std::min(kGlowScale * (begin + q) + first + j * step, w - 1);
+            s.xs[k] = glowBlockPixel(begin + q, first + j * step, w);
             s.centreX.v[k] = float(s.xs[k]) + 0.5f;
         }
     }
@@ -186,7 +187,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     for (int k = m; k < m + int(laneCount()); ++k)
         s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
     for (int row = 0; row < points; ++row) {
-        const int y = std::min(kGlowScale * int(r.y) + first + row * step, h - 1);
+        const int y = glowBlockPixel(int(r.y), first + row * step, h);
         float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
         luma.readRow(lo, y, span, lumaRow);
         const float fy = ((float(y) + 0.5f) / float(h)) * float(ch) - 0.5f;
@@ -342,7 +343,7 @@ void chromaBlurRow(const Arguments& a, RowSegment r) {
                 weights += w;
             }
         }
-        const real2 blurred = centre + (sum / weights - centre) * u.bilateralMix;
+        const real2 blurred = bilateralResult(centre, sum, weights, u.bilateralMix);
         storePoints(s.out[0], i, blurred.x);
         storePoints(s.out[1], i, blurred.y);
     }
@@ -446,7 +447,7 @@ HWY_INLINE void storeCounters(D d, VI bin, V meanAbs, V spread, std::int32_t* te
     const auto t = hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(meanAbs, hn::Set(d, 1020.0f)), zero), last));
     const auto s = hn::ConvertTo(di, hn::Min(hn::Max(hn::Mul(spread, hn::Set(d, 4080.0f)), zero), last));
     hn::StoreU(hn::Add(row, t), di, temporal);
-    hn::StoreU(hn::Add(hn::Add(row, hn::Set(di, 512)), s), di, spatial);
+    hn::StoreU(hn::Add(hn::Add(row, hn::Set(di, qls::kLocalHistogram)), s), di, spatial);
 }
 
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
@@ -508,12 +509,12 @@ void DenoiseLumaRow(const float* sums, const float* magnitudes, const float* con
         const LaneInt bin = denoiseBins(was, sigmaTable, sigma);
         const real meanAbs = sumAbs / 25.0f;
         const real keep = denoiseKeep(denoiseMotion(sum / 25.0f, meanAbs, sigma), keepMax);
-        storeReal(here + (was - here) * keep, out + i);
+        storeReal(denoiseTemporal(here, was, keep), out + i);
         real around = loadReal(now[1] + i + 1) + loadReal(now[1] + i + 3);
         for (int r = 0; r < 3; r += 2)
             for (int k = 1; k <= 3; ++k)
                 around += loadReal(now[r] + i + k);
-        storeCounters(bin, meanAbs, abs(here - around / 8.0f), temporal + i, spatial + i);
+        storeCounters(bin, meanAbs, denoiseSpread(here, around), temporal + i, spatial + i);
     }
     if (i == n) return;
     // The last few pixels through the reference, every input moved along to them.
@@ -566,17 +567,15 @@ void DenoiseChromaRow(const ChromaDenoiseRow& r) {
         for (std::size_t k = 0; k < pv::kParts; ++k)
             sigmaLuma.v.p[k] = hn::GatherIndex(d, r.sigmaLuma, bin.p[k]);
         const real meanAbs = sumAbs / 25.0f;
-        // Colour moves with brightness.
-        const real motion =
-            max(denoiseMotion(max(abs(sumR / 25.0f), abs(sumG / 25.0f)), meanAbs, sigmaChroma),
-                denoiseMotion(lumaSum / 16.0f, lumaSumAbs / 16.0f, sigmaLuma));
+        const real motion = chromaMotion(sumR / 25.0f, sumG / 25.0f, meanAbs, sigmaChroma, lumaSum / 16.0f,
+                                         lumaSumAbs / 16.0f, sigmaLuma);
         const real keep = denoiseKeep(motion, r.keepMax);
         const real hereR = loadReal(r.nowR[1] + i + 2);
         const real hereG = loadReal(r.nowG[1] + i + 2);
-        storeReal(hereR + (loadReal(r.beforeR + i + 2) - hereR) * keep, r.outR + i);
-        storeReal(hereG + (loadReal(r.beforeG + i + 2) - hereG) * keep, r.outG + i);
-        const real spreadR = abs(hereR - around(r.nowR, i) / 8.0f);
-        const real spreadG = abs(hereG - around(r.nowG, i) / 8.0f);
+        storeReal(denoiseTemporal(hereR, loadReal(r.beforeR + i + 2), keep), r.outR + i);
+        storeReal(denoiseTemporal(hereG, loadReal(r.beforeG + i + 2), keep), r.outG + i);
+        const real spreadR = denoiseSpread(hereR, around(r.nowR, i));
+        const real spreadG = denoiseSpread(hereG, around(r.nowG, i));
         storeCounters(bin, meanAbs, 0.5f * (spreadR + spreadG), r.temporal + i, r.spatial + i);
     }
     if (i == r.n) return;

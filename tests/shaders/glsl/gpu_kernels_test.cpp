@@ -4,8 +4,8 @@
 // it reports as an error fails the test. One device and one pipeline per kernel serve the whole
 // process (lavapipe spends up to a second making a pipeline).
 #include "backends/gpu/pipelines.h"
-#include "backends/gpu/pipelines.h"
-#include "backends/gpu/device_self_test.h"
+#include "backends/gpu/vulkan_pipelines.h"
+#include "backends/gpu/vulkan_self_test.h"
 #include "benchmarks/looks/looks.h"
 #include "core/pipeline/composition.h"
 #include "platform/gpu/device.h"
@@ -16,6 +16,7 @@
 #include "qls_scope.h"
 #include "shaders/glsl/kernel_source.h"
 #include "shaders/kernels/frame_kernels.h"
+#include "tests/shaders/glsl/two_devices.h"
 #include "tests/support/camera_test_frame.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,9 @@ using tavrilo::gpu::Size3;
 using tavrilo::gpu::TextureDescriptor;
 namespace vk = tavrilo::gpu::vulkan;
 namespace grade = qlet::kernels::grade;
+using tavrilo::test::awkwardHalves;
+using tavrilo::test::Gpu;
+using tavrilo::test::GpuTest;
 
 // ---- the text ----
 
@@ -62,10 +66,10 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
     const std::vector<std::string> ended = matches(text, std::regex(R"(// ==== end of (qls_\w+\.h) ====\n)"));
     // Depth first: a header's own includes come inside it, the first time they are met.
     const std::vector<std::string> expected{
-        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h",
-        "qls_denoise.h",     "qls_dither.h", "qls_color.h",       "qls_dof.h",
-        "qls_frame.h",       "qls_lut.h",    "qls_makeup.h",      "qls_gamut.h",
-        "qls_pipeline.h",    "qls_scope.h",  "qls_skin_check.h",  "qls_texture.h"};
+        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h", "qls_denoise.h",
+        "qls_dither.h",      "qls_color.h",  "qls_dof.h",         "qls_frame.h", "qls_lut.h",
+        "qls_makeup.h",      "qls_gamut.h",  "qls_pipeline.h",    "qls_scope.h", "qls_skin_check.h",
+        "qls_texture.h",     "qls_glow.h"};
     EXPECT_EQ(begun, expected);
     std::vector<std::string> sortedBegun = begun, sortedEnded = ended;
     std::sort(sortedBegun.begin(), sortedBegun.end());
@@ -86,57 +90,6 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
         EXPECT_NE(text.find("\n#ifdef QLS_KERNEL_" + std::string(kernel) + "\n"), std::string::npos)
             << kernel;
 }
-
-// ---- one device for the process ----
-
-class Gpu {
-public:
-    static Gpu& get() {
-        static Gpu gpu;
-        return gpu;
-    }
-    std::shared_ptr<vk::Device> device;
-    std::shared_ptr<vk::CommandQueue> queue;
-    std::shared_ptr<vk::Library> library;
-    std::string failure;
-
-    std::shared_ptr<vk::ComputePipelineState> pipeline(std::string_view name) {
-        auto& p = pipelines[std::string(name)];
-        if (!p) {
-            std::string error;
-            p = qlet::gpu::createComputePipeline(device, library, name, error);
-            EXPECT_TRUE(p) << error;
-        }
-        return p;
-    }
-
-private:
-    Gpu() {
-        vk::DeviceOptions options;
-        options.allowCpuDevice = true;
-        options.validation = true;
-        device = vk::Device::create(options, failure);
-        if (!device) return;
-        queue = device->newCommandQueue();
-        library = qlet::gpu::createPipelineLibrary(device, {{}, qlet::kernels::gpuKernelSource()}, failure);
-    }
-    std::map<std::string, std::shared_ptr<vk::ComputePipelineState>> pipelines;
-};
-
-class GpuTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Gpu& gpu = Gpu::get();
-        ASSERT_TRUE(gpu.device && gpu.library) << gpu.failure;
-        device = gpu.device;
-        errorsBefore = device->validationErrors();
-    }
-    void TearDown() override {
-        EXPECT_EQ(device->validationErrors(), errorsBefore) << device->firstValidationError();
-    }
-    std::shared_ptr<vk::Device> device;
-    int errorsBefore = 0;
-};
 
 // A CPU-type device (lavapipe, the only driver the tests load) is slower than the CPU device's own
 // lanes: it is taken only when asked for, and otherwise the reason names it.
@@ -178,15 +131,15 @@ TEST_F(GpuTest, AKernelRemovedFromTheTextIsNotFound) {
         replaced(std::string(qlet::kernels::gpuKernelSource()), "#ifdef QLS_KERNEL_composeFrame\n",
                  "#ifdef QLS_KERNEL_composeFrameGone\n");
     std::string error;
-    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
     ASSERT_TRUE(library) << error;
     EXPECT_TRUE(error.empty());
-    EXPECT_FALSE(qlet::gpu::createComputePipeline(device, library, "composeFrame", error));
+    EXPECT_FALSE(qlet::gpu::vulkan::createComputePipeline(device, library, "composeFrame", error));
     EXPECT_EQ(error, "kernel not found: composeFrame");
     // Of two missing kernels, the one asked for later is reported.
     const std::string_view names[] = {"composeFrame", "previewOverlayGone"};
     std::shared_ptr<vk::ComputePipelineState> pipelines[2];
-    EXPECT_FALSE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
+    EXPECT_FALSE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
     EXPECT_EQ(error, "kernel not found: previewOverlayGone");
     EXPECT_FALSE(pipelines[0]);
     EXPECT_FALSE(pipelines[1]);
@@ -198,7 +151,7 @@ TEST_F(GpuTest, ATextThatDoesNotCompileSaysWhereAndMakesNoLibrary) {
         "QLS_FN real luminance709(real3 rgb) { return notDeclared; }\nQLS_FN real unused(real3 rgb) {");
     std::string error;
     double milliseconds = -1.0;
-    EXPECT_FALSE(qlet::gpu::createPipelineLibrary(device, {{}, text}, error, &milliseconds));
+    EXPECT_FALSE(qlet::gpu::vulkan::createPipelineLibrary(device, text, error, &milliseconds));
     EXPECT_EQ(error.rfind("shader compilation failed: qls_color.h:", 0), 0u) << error;
     EXPECT_NE(error.find("error"), std::string::npos) << error;
     EXPECT_NE(error.find("notDeclared"), std::string::npos) << error;
@@ -214,11 +167,11 @@ TEST_F(GpuTest, ATextWithWarningsStillGivesEveryPipeline) {
         tavrilo::gpu::compileComputeShader(text, "kernels", {"QLS_KERNEL_ditherToOutput"}, module, error))
         << error;
     EXPECT_GT(module.warnings, 0u);
-    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
     ASSERT_TRUE(library);
     const std::string_view names[] = {"ditherToOutput", "linearForSrgbClient"};
     std::shared_ptr<vk::ComputePipelineState> pipelines[2];
-    EXPECT_TRUE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
+    EXPECT_TRUE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_TRUE(pipelines[0] && pipelines[1]);
 }
@@ -239,10 +192,10 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
         EXPECT_TRUE(other) << error;
         if (!other) return false;
         auto library =
-            qlet::gpu::createPipelineLibrary(other, {{}, qlet::kernels::gpuKernelSource()}, error);
+            qlet::gpu::vulkan::createPipelineLibrary(other, qlet::kernels::gpuKernelSource(), error);
         std::shared_ptr<vk::ComputePipelineState> pipelines[1];
         const bool made =
-            library && qlet::gpu::createPipelines(other, library, names, pipelines, error);
+            library && qlet::gpu::vulkan::createPipelines(other, library, names, pipelines, error);
         EXPECT_TRUE(made) << error;
         return made;
     };
@@ -278,7 +231,7 @@ TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
     for (const qls::PipelineUniforms& look :
          {tavrilo::bench::newStyleUniforms(), tavrilo::bench::heavyLookUniforms()}) {
         std::string why;
-        EXPECT_TRUE(qlet::gpu::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why))
+        EXPECT_TRUE(qlet::gpu::vulkan::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why))
             << why;
     }
     // A slip of a few ulp in one shared formula: the Y'CbCr matrix's green weight.
@@ -286,12 +239,12 @@ TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
                                       "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);",
                                       "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb) * 1.01f;");
     std::string error;
-    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
+    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
     ASSERT_TRUE(library) << error;
-    auto pipeline = qlet::gpu::createComputePipeline(device, library, "processCameraFrame", error);
+    auto pipeline = qlet::gpu::vulkan::createComputePipeline(device, library, "processCameraFrame", error);
     ASSERT_TRUE(pipeline) << error;
     std::string why;
-    EXPECT_FALSE(qlet::gpu::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
+    EXPECT_FALSE(qlet::gpu::vulkan::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
     EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
 }
 
@@ -309,41 +262,8 @@ std::string formatName(const Format& f) {
 }
 
 // A frame on both devices: the CPU device's textures and the same bytes on the GPU.
-class FrameKernels : public GpuTest, public ::testing::WithParamInterface<Format> {
+class FrameKernels : public tavrilo::test::TwoDevices, public ::testing::WithParamInterface<Format> {
 protected:
-    void SetUp() override {
-        GpuTest::SetUp();
-        if (HasFatalFailure()) return;
-        const auto targets = qlet::kernels::laneTargets();
-        qlet::kernels::useLaneTargets(targets.back().bits); // the scalar reference
-        cpu = tavrilo::gpu::Device::create({2, nullptr});
-        cpuQueue = cpu->newCommandQueue();
-        tavrilo::gpu::Error error;
-        cpuLibrary = cpu->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
-        ASSERT_TRUE(cpuLibrary) << error.description;
-    }
-    void TearDown() override {
-        qlet::kernels::useLaneTargets(0);
-        GpuTest::TearDown();
-    }
-
-    struct Pair {
-        std::shared_ptr<tavrilo::gpu::Texture> cpu;
-        std::shared_ptr<vk::Texture> gpu;
-    };
-
-    Pair texture(PixelFormat format, int w, int h, const void* bytes = nullptr, std::size_t rowBytes = 0) {
-        auto d = TextureDescriptor::texture2D(format, w, h);
-        d.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
-        Pair p{cpu->newTexture(d), device->newTexture(d)};
-        EXPECT_TRUE(p.cpu && p.gpu) << tavrilo::gpu::pixelFormatName(format);
-        if (bytes && p.cpu && p.gpu) {
-            EXPECT_TRUE(p.cpu->replaceRegion({0, 0, 0, w, h, 1}, 0, bytes, rowBytes));
-            EXPECT_TRUE(p.gpu->replaceRegion({0, 0, 0, w, h, 1}, 0, bytes, rowBytes));
-        }
-        return p;
-    }
-
     // The synthetic camera frame, its masks, side fields and LUT, on both devices.
     void makeFrame(int w, int h) {
         width = w;
@@ -379,55 +299,6 @@ protected:
         staged = texture(PixelFormat::rgba16Float, w, h);
     }
 
-    // Binds textures and parameter blocks the same way on both devices.
-    struct Buffers {
-        std::shared_ptr<tavrilo::gpu::Buffer> cpu;
-        std::shared_ptr<vk::Buffer> gpu;
-    };
-    struct Binder {
-        std::function<void(int, const Pair&)> texture;
-        std::function<void(const void*, std::size_t, int)> bytes;
-        std::function<void(int, const Buffers&)> buffer;
-    };
-
-    // Runs a kernel on both devices; `bind` gets a binder for each in turn.
-    void run(const std::string& kernel, Size3 grid, const std::function<void(const Binder&)>& bind) {
-        {
-            tavrilo::gpu::Error error;
-            auto function = cpuLibrary->newFunction(kernel);
-            ASSERT_TRUE(function) << kernel;
-            auto state = cpu->newComputePipelineState(*function, &error);
-            auto commands = cpuQueue->commandBuffer();
-            auto& e = commands->computeCommandEncoder();
-            e.setComputePipelineState(state);
-            bind(Binder{[&](int i, const Pair& t) { e.setTexture(t.cpu, i); },
-                        [&](const void* b, std::size_t n, int i) { e.setBytes(b, n, i); },
-                        [&](int i, const Buffers& b) { e.setBuffer(b.cpu, 0, i); }});
-            e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
-            e.endEncoding();
-            commands->commit();
-            commands->waitUntilCompleted();
-            ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
-        }
-        auto pipeline = Gpu::get().pipeline(kernel);
-        ASSERT_TRUE(pipeline);
-        auto commands = Gpu::get().queue->commandBuffer();
-        commands->setComputePipelineState(pipeline);
-        bind(Binder{[&](int i, const Pair& t) { commands->setTexture(t.gpu, i); },
-                    [&](const void* b, std::size_t n, int i) { commands->setBytes(b, n, i); },
-                    [&](int i, const Buffers& b) { commands->setBuffer(b.gpu, 0, i); }});
-        commands->dispatchThreads(grid);
-        bool handled = false;
-        commands->addCompletedHandler([&](vk::CommandBuffer&) { handled = true; });
-        commands->commit();
-        commands->waitUntilCompleted();
-        ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
-        // The handler runs on the completion thread after the status turns; give it its moment.
-        for (int i = 0; i < 1000 && !handled; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(handled);
-    }
-
     void bindGrade(const Binder& b, const qls::PipelineUniforms& u, const qls::CameraFrameParams& f,
                    const Pair& output) {
         b.texture(grade::kLumaTexture, luma);
@@ -445,20 +316,6 @@ protected:
         b.texture(grade::kInputLutTexture, lut);
         b.bytes(&u, sizeof u, grade::kUniformsBuffer);
         b.bytes(&f, sizeof f, grade::kFrameBuffer);
-    }
-
-    // Both devices' bytes of a texture.
-    static std::vector<std::uint8_t> bytesOf(const tavrilo::gpu::Texture& t) {
-        const std::size_t row = std::size_t(t.width()) * tavrilo::gpu::bytesPerPixel(t.pixelFormat());
-        std::vector<std::uint8_t> v(row * std::size_t(t.height()));
-        EXPECT_TRUE(t.getBytes(v.data(), row, {0, 0, 0, t.width(), t.height(), 1}, 0));
-        return v;
-    }
-    static std::vector<std::uint8_t> bytesOf(const vk::Texture& t) {
-        const std::size_t row = std::size_t(t.width()) * tavrilo::gpu::bytesPerPixel(t.pixelFormat());
-        std::vector<std::uint8_t> v(row * std::size_t(t.height()));
-        EXPECT_TRUE(t.getBytes(v.data(), row, {0, 0, 0, t.width(), t.height(), 1}, 0));
-        return v;
     }
 
     // 8-bit outputs: every channel within one code, and at most 0.1% of them off at all.
@@ -503,19 +360,6 @@ protected:
         EXPECT_EQ(off, 0) << what;
     }
 
-    // The reference's result made the input of the next kernel on both devices, so each kernel is
-    // compared on its own.
-    Pair sameOnBoth(const Pair& result) {
-        const auto bytes = bytesOf(*result.cpu);
-        const int w = result.cpu->width();
-        const int h = result.cpu->height();
-        return texture(result.cpu->pixelFormat(), w, h, bytes.data(),
-                       std::size_t(w) * tavrilo::gpu::bytesPerPixel(result.cpu->pixelFormat()));
-    }
-
-    std::shared_ptr<tavrilo::gpu::Device> cpu;
-    std::shared_ptr<tavrilo::gpu::CommandQueue> cpuQueue;
-    std::shared_ptr<tavrilo::gpu::Library> cpuLibrary;
     int width = 0;
     int height = 0;
     Pair luma, chroma, masks, bloom, halation, protection, clean, recovery, detailArea, lut, staged;
@@ -650,28 +494,6 @@ TEST_P(FrameKernels, ThePreviewAndItsScopeCountsMatchTheReference) {
 
 // Kernels that do not read the camera planes, on one format.
 class OutputKernels : public FrameKernels {};
-
-// NaN, infinities, negative and huge values and the usual colours, as half floats (what the staged
-// frame and the motion blur's output hold), with the CPU's rules for them.
-std::vector<std::uint16_t> awkwardHalves(int count) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<float> table{0.0f,   -0.0f, 1e-6f, 0.002f, 0.18f, 0.5f,  1.0f,  1.5f,  4.0f,  40.0f,
-                                   -0.05f, -1.0f, nan,   inf,    -inf,  0.62f, 0.42f, 0.32f, 0.95f, 0.02f};
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> channel(-0.1f, 1.6f);
-    std::vector<std::uint16_t> halves;
-    for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < 3; ++c) {
-            const std::size_t k = std::size_t(i) * 3 + std::size_t(c);
-            const float v =
-                k < table.size() * 3 ? table[(k * 7 + std::size_t(i)) % table.size()] : channel(random);
-            halves.push_back(tavrilo::gpu::floatToHalf(v));
-        }
-        halves.push_back(tavrilo::gpu::floatToHalf(1.0f));
-    }
-    return halves;
-}
 
 TEST_P(OutputKernels, AwkwardValuesThroughTheGradeMatchTheReference) {
     const Size3 size{41, 7, 1};
