@@ -1,8 +1,5 @@
 // The GPU kernel text: how it is joined, how it compiles and fails, and the frame kernels on a Vulkan
-// device against the CPU device's scalar reference. CTest pins the driver to Mesa's lavapipe (a
-// Vulkan device on the CPU) so these run on any machine, with the validation layer on: whatever
-// it reports as an error fails the test. One device and one pipeline per kernel serve the whole
-// process (lavapipe spends up to a second making a pipeline).
+// device against the CPU device's scalar reference (see gpu_kernel_fixture.h).
 #include "backends/gpu/pipelines.h"
 #include "backends/gpu/vulkan_pipelines.h"
 #include "backends/gpu/vulkan_self_test.h"
@@ -16,6 +13,7 @@
 #include "qls_scope.h"
 #include "shaders/glsl/kernel_source.h"
 #include "shaders/kernels/frame_kernels.h"
+#include "tests/shaders/glsl/gpu_kernel_fixture.h"
 #include "tests/support/camera_test_frame.h"
 
 #include <gtest/gtest.h>
@@ -87,56 +85,9 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
             << kernel;
 }
 
-// ---- one device for the process ----
-
-class Gpu {
-public:
-    static Gpu& get() {
-        static Gpu gpu;
-        return gpu;
-    }
-    std::shared_ptr<vk::Device> device;
-    std::shared_ptr<vk::CommandQueue> queue;
-    std::shared_ptr<vk::Library> library;
-    std::string failure;
-
-    std::shared_ptr<vk::ComputePipelineState> pipeline(std::string_view name) {
-        auto& p = pipelines[std::string(name)];
-        if (!p) {
-            std::string error;
-            p = qlet::gpu::vulkan::createComputePipeline(device, library, name, error);
-            EXPECT_TRUE(p) << error;
-        }
-        return p;
-    }
-
-private:
-    Gpu() {
-        vk::DeviceOptions options;
-        options.allowCpuDevice = true;
-        options.validation = true;
-        device = vk::Device::create(options, failure);
-        if (!device) return;
-        queue = device->newCommandQueue();
-        library = qlet::gpu::vulkan::createPipelineLibrary(device, qlet::kernels::gpuKernelSource(), failure);
-    }
-    std::map<std::string, std::shared_ptr<vk::ComputePipelineState>> pipelines;
-};
-
-class GpuTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Gpu& gpu = Gpu::get();
-        ASSERT_TRUE(gpu.device && gpu.library) << gpu.failure;
-        device = gpu.device;
-        errorsBefore = device->validationErrors();
-    }
-    void TearDown() override {
-        EXPECT_EQ(device->validationErrors(), errorsBefore) << device->firstValidationError();
-    }
-    std::shared_ptr<vk::Device> device;
-    int errorsBefore = 0;
-};
+using tavrilo::test::BothDevices;
+using tavrilo::test::Gpu;
+using tavrilo::test::GpuTest;
 
 // A CPU-type device (lavapipe, the only driver the tests load) is slower than the CPU device's own
 // lanes: it is taken only when asked for, and otherwise the reason names it.
@@ -159,7 +110,7 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 TEST_F(GpuTest, TheLibraryFindsTheEnginesKernels) {
     for (std::string_view kernel : qlet::gpu::kEngineKernels)
         EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
-    EXPECT_FALSE(Gpu::get().library->hasFunction("processLinearBuffer"));
+    EXPECT_FALSE(Gpu::get().library->hasFunction("processLinearBufferGone"));
 }
 
 TEST_F(GpuTest, EveryKernelOfTheTextCompiles) {
@@ -308,42 +259,8 @@ std::string formatName(const Format& f) {
     return std::to_string(f.bits) + "-bit " + (f.full ? "full " : "video ") + transfers[f.transfer];
 }
 
-// A frame on both devices: the CPU device's textures and the same bytes on the GPU.
-class FrameKernels : public GpuTest, public ::testing::WithParamInterface<Format> {
+class FrameKernels : public BothDevices, public ::testing::WithParamInterface<Format> {
 protected:
-    void SetUp() override {
-        GpuTest::SetUp();
-        if (HasFatalFailure()) return;
-        const auto targets = qlet::kernels::laneTargets();
-        qlet::kernels::useLaneTargets(targets.back().bits); // the scalar reference
-        cpu = tavrilo::gpu::Device::create({2, nullptr});
-        cpuQueue = cpu->newCommandQueue();
-        tavrilo::gpu::Error error;
-        cpuLibrary = cpu->newLibrary(qlet::kernels::kernelTable(), &error);
-        ASSERT_TRUE(cpuLibrary) << error.description;
-    }
-    void TearDown() override {
-        qlet::kernels::useLaneTargets(0);
-        GpuTest::TearDown();
-    }
-
-    struct Pair {
-        std::shared_ptr<tavrilo::gpu::Texture> cpu;
-        std::shared_ptr<vk::Texture> gpu;
-    };
-
-    Pair texture(PixelFormat format, int w, int h, const void* bytes = nullptr, std::size_t rowBytes = 0) {
-        auto d = TextureDescriptor::texture2D(format, w, h);
-        d.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
-        Pair p{cpu->newTexture(d), device->newTexture(d)};
-        EXPECT_TRUE(p.cpu && p.gpu) << tavrilo::gpu::pixelFormatName(format);
-        if (bytes && p.cpu && p.gpu) {
-            EXPECT_TRUE(p.cpu->replaceRegion({0, 0, 0, w, h, 1}, 0, bytes, rowBytes));
-            EXPECT_TRUE(p.gpu->replaceRegion({0, 0, 0, w, h, 1}, 0, bytes, rowBytes));
-        }
-        return p;
-    }
-
     // The synthetic camera frame, its masks, side fields and LUT, on both devices.
     void makeFrame(int w, int h) {
         width = w;
@@ -379,55 +296,6 @@ protected:
         staged = texture(PixelFormat::rgba16Float, w, h);
     }
 
-    // Binds textures and parameter blocks the same way on both devices.
-    struct Buffers {
-        std::shared_ptr<tavrilo::gpu::Buffer> cpu;
-        std::shared_ptr<vk::Buffer> gpu;
-    };
-    struct Binder {
-        std::function<void(int, const Pair&)> texture;
-        std::function<void(const void*, std::size_t, int)> bytes;
-        std::function<void(int, const Buffers&)> buffer;
-    };
-
-    // Runs a kernel on both devices; `bind` gets a binder for each in turn.
-    void run(const std::string& kernel, Size3 grid, const std::function<void(const Binder&)>& bind) {
-        {
-            tavrilo::gpu::Error error;
-            auto function = cpuLibrary->newFunction(kernel);
-            ASSERT_TRUE(function) << kernel;
-            auto state = cpu->newComputePipelineState(*function, &error);
-            auto commands = cpuQueue->commandBuffer();
-            auto& e = commands->computeCommandEncoder();
-            e.setComputePipelineState(state);
-            bind(Binder{[&](int i, const Pair& t) { e.setTexture(t.cpu, i); },
-                        [&](const void* b, std::size_t n, int i) { e.setBytes(b, n, i); },
-                        [&](int i, const Buffers& b) { e.setBuffer(b.cpu, 0, i); }});
-            e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
-            e.endEncoding();
-            commands->commit();
-            commands->waitUntilCompleted();
-            ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
-        }
-        auto pipeline = Gpu::get().pipeline(kernel);
-        ASSERT_TRUE(pipeline);
-        auto commands = Gpu::get().queue->commandBuffer();
-        commands->setComputePipelineState(pipeline);
-        bind(Binder{[&](int i, const Pair& t) { commands->setTexture(t.gpu, i); },
-                    [&](const void* b, std::size_t n, int i) { commands->setBytes(b, n, i); },
-                    [&](int i, const Buffers& b) { commands->setBuffer(b.gpu, 0, i); }});
-        commands->dispatchThreads(grid);
-        bool handled = false;
-        commands->addCompletedHandler([&](vk::CommandBuffer&) { handled = true; });
-        commands->commit();
-        commands->waitUntilCompleted();
-        ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
-        // The handler runs on the completion thread after the status turns; give it its moment.
-        for (int i = 0; i < 1000 && !handled; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(handled);
-    }
-
     void bindGrade(const Binder& b, const qls::PipelineUniforms& u, const qls::CameraFrameParams& f,
                    const Pair& output) {
         b.texture(grade::kLumaTexture, luma);
@@ -445,20 +313,6 @@ protected:
         b.texture(grade::kInputLutTexture, lut);
         b.bytes(&u, sizeof u, grade::kUniformsBuffer);
         b.bytes(&f, sizeof f, grade::kFrameBuffer);
-    }
-
-    // Both devices' bytes of a texture.
-    static std::vector<std::uint8_t> bytesOf(const tavrilo::gpu::Texture& t) {
-        const std::size_t row = std::size_t(t.width()) * tavrilo::gpu::bytesPerPixel(t.pixelFormat());
-        std::vector<std::uint8_t> v(row * std::size_t(t.height()));
-        EXPECT_TRUE(t.getBytes(v.data(), row, {0, 0, 0, t.width(), t.height(), 1}, 0));
-        return v;
-    }
-    static std::vector<std::uint8_t> bytesOf(const vk::Texture& t) {
-        const std::size_t row = std::size_t(t.width()) * tavrilo::gpu::bytesPerPixel(t.pixelFormat());
-        std::vector<std::uint8_t> v(row * std::size_t(t.height()));
-        EXPECT_TRUE(t.getBytes(v.data(), row, {0, 0, 0, t.width(), t.height(), 1}, 0));
-        return v;
     }
 
     // 8-bit outputs: every channel within one code, and at most 0.1% of them off at all.
@@ -503,19 +357,6 @@ protected:
         EXPECT_EQ(off, 0) << what;
     }
 
-    // The reference's result made the input of the next kernel on both devices, so each kernel is
-    // compared on its own.
-    Pair sameOnBoth(const Pair& result) {
-        const auto bytes = bytesOf(*result.cpu);
-        const int w = result.cpu->width();
-        const int h = result.cpu->height();
-        return texture(result.cpu->pixelFormat(), w, h, bytes.data(),
-                       std::size_t(w) * tavrilo::gpu::bytesPerPixel(result.cpu->pixelFormat()));
-    }
-
-    std::shared_ptr<tavrilo::gpu::Device> cpu;
-    std::shared_ptr<tavrilo::gpu::CommandQueue> cpuQueue;
-    std::shared_ptr<tavrilo::gpu::Library> cpuLibrary;
     int width = 0;
     int height = 0;
     Pair luma, chroma, masks, bloom, halation, protection, clean, recovery, detailArea, lut, staged;
