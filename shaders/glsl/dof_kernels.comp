@@ -374,48 +374,13 @@ void main() {
 }
 #endif
 
-// A linear picture with the texture layer over it, as a camera frame gets it. The layer's 8-bit
-// codes are filtered here as the CPU device's mipmapped, repeating sampler does.
+// A linear picture with the texture layer over it, as a camera frame gets it.
 #ifdef QLS_KERNEL_textureOverlayImage
 #define QLS_KERNEL_SELECTED
 layout(set = 0, binding = 0) uniform texture2D picture;
 layout(set = 0, binding = 1) writeonly uniform image2D outputImage;
 layout(set = 0, binding = 2) uniform utexture2D layer;
 layout(std430, set = 0, binding = 32) readonly buffer OverlayBlock { TextureOverlay overlay; };
-
-int repeatIndex(int i, int size) { return i >= 0 ? i % size : size - 1 - (-i - 1) % size; }
-
-vec4 layerTexel(ivec2 p, ivec2 size, int level) {
-    return qlsNormalised(texelFetch(layer, ivec2(repeatIndex(p.x, size.x), repeatIndex(p.y, size.y)), level),
-                         2);
-}
-
-vec4 layerLevel(vec2 coordinate, int level) {
-    ivec2 size = textureSize(layer, level);
-    float fx = coordinate.x * float(size.x) - 0.5f;
-    float fy = coordinate.y * float(size.y) - 0.5f;
-    float x0 = floor(qlsClamp(fx, -8388608.0f, 8388608.0f));
-    float y0 = floor(qlsClamp(fy, -8388608.0f, 8388608.0f));
-    float tx = saturate(fx - x0);
-    float ty = saturate(fy - y0);
-    ivec2 p = ivec2(int(x0), int(y0));
-    return qlsLerp(
-        qlsLerp(layerTexel(p, size, level), layerTexel(p + ivec2(1, 0), size, level), tx),
-        qlsLerp(layerTexel(p + ivec2(0, 1), size, level), layerTexel(p + ivec2(1, 1), size, level), tx), ty);
-}
-
-// Linear between the two levels around lod, limited to the levels there are (NaN reads level 0).
-vec4 sampleLayer(vec2 coordinate, float lod) {
-    int last = textureQueryLevels(layer) - 1;
-    if (last == 0) return layerLevel(coordinate, 0);
-    float clamped = lod > 0.0f ? lod : 0.0f;
-    clamped = clamped < float(last) ? clamped : float(last);
-    int lower = int(clamped);
-    float between = clamped - float(lower);
-    vec4 a = layerLevel(coordinate, lower);
-    if (between == 0.0f || lower >= last) return a;
-    return qlsLerp(a, layerLevel(coordinate, lower + 1), between);
-}
 
 void main() {
     ivec2 size = imageSize(outputImage);
@@ -424,8 +389,9 @@ void main() {
     vec4 pixel = qlsRead(picture, px.p);
     vec3 result = pixel.xyz;
     if (overlay.amount > 0.0f)
-        result = stageTexture(result, sampleLayer(textureCoordinate(px.framePosition, overlay), overlay.lod),
-                              overlay);
+        result = stageTexture(
+            result, qlsSampleLayer(layer, 2, textureCoordinate(px.framePosition, overlay), overlay.lod),
+            overlay);
     imageStore(outputImage, px.p, vec4(result, pixel.w));
 }
 #endif

@@ -36,6 +36,8 @@ using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Size3;
 using tavrilo::test::BothDevices;
 using tavrilo::test::Gpu;
+using tavrilo::test::Look;
+using tavrilo::test::looks;
 
 // ---- differences ----
 
@@ -419,17 +421,6 @@ Picture astronaut(int x0, int y0, int w, int h) {
 
 float srgbDecoded(float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
 
-struct Look {
-    std::string name;
-    qls::PipelineUniforms uniforms;
-};
-
-std::vector<Look> looks() {
-    return {{"new style", tavrilo::bench::newStyleUniforms()},
-            {"typical", tavrilo::bench::typicalLookUniforms()},
-            {"heavy", tavrilo::bench::heavyLookUniforms()}};
-}
-
 using WholeImages = KernelsOnBoth;
 
 // Pixels in buffers with the skin mask in w; threads past the count and a buffer shorter than it
@@ -563,24 +554,7 @@ TEST_F(WholeImages, TextureOverlayMatchesTheReferenceInEveryBlendMode) {
     for (std::size_t i = 0; i < picture.rgba.size(); ++i)
         linear.push_back(i % 4 == 3 ? 0.75f : srgbDecoded(picture.rgba[i] / 255.0f));
     const Pair input = floats(PixelFormat::rgba32Float, 47, 31, linear);
-    auto d = tavrilo::gpu::TextureDescriptor::texture2D(PixelFormat::rgba8Unorm, 16, 12, true);
-    d.mipmapLevelCount = 3;
-    d.usage = tavrilo::gpu::usageShaderRead;
-    const Pair layer{cpu->newTexture(d), device->newTexture(d)};
-    ASSERT_TRUE(layer.cpu && layer.gpu);
-    std::mt19937 random(4);
-    for (int l = 0; l < 3; ++l) {
-        const int lw = 16 >> l, lh = 12 >> l;
-        std::vector<std::uint8_t> texels;
-        for (int i = 0; i < lw * lh; ++i) {
-            const int alpha = int(random() % 256);
-            for (int c = 0; c < 3; ++c)
-                texels.push_back(std::uint8_t(int(random() % 256) * alpha / 255)); // premultiplied
-            texels.push_back(std::uint8_t(alpha));
-        }
-        ASSERT_TRUE(layer.cpu->replaceRegion({0, 0, 0, lw, lh, 1}, l, texels.data(), std::size_t(lw) * 4));
-        ASSERT_TRUE(layer.gpu->replaceRegion({0, 0, 0, lw, lh, 1}, l, texels.data(), std::size_t(lw) * 4));
-    }
+    const Pair layer = premultipliedLayer(16, 12, 3, 4);
     for (int mode : {qls::kBlendScreen, qls::kBlendOverlay, qls::kBlendSoftLight, qls::kBlendMultiply,
                      qls::kBlendAdd, 7}) {
         for (float lod : {0.0f, 0.6f, 2.5f}) {

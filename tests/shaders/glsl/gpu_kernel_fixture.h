@@ -6,6 +6,7 @@
 #define TAVRILO_TESTS_SHADERS_GLSL_GPU_KERNEL_FIXTURE_H
 
 #include "backends/gpu/vulkan_pipelines.h"
+#include "benchmarks/looks/looks.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/vulkan_device.h"
 #include "shaders/glsl/kernel_source.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +29,18 @@
 namespace tavrilo::test {
 
 namespace vk = tavrilo::gpu::vulkan;
+
+// The new style, the typical and the heavy look, each with the skin model.
+struct Look {
+    std::string name;
+    qls::PipelineUniforms uniforms;
+};
+
+inline std::vector<Look> looks() {
+    return {{"new style", tavrilo::bench::newStyleUniforms()},
+            {"typical", tavrilo::bench::typicalLookUniforms()},
+            {"heavy", tavrilo::bench::heavyLookUniforms()}};
+}
 
 class Gpu {
 public:
@@ -191,6 +205,34 @@ protected:
         std::vector<std::uint8_t> v(row * std::size_t(h));
         EXPECT_TRUE(t.getBytes(v.data(), row, {0, 0, 0, w, h, 1}, level));
         return v;
+    }
+
+    // A texture layer as the film-texture layer makes one: premultiplied 8-bit RGBA with mipmaps,
+    // here random texels (any alpha) on every level.
+    Pair premultipliedLayer(int w, int h, int levels, unsigned seed) {
+        auto d =
+            tavrilo::gpu::TextureDescriptor::texture2D(tavrilo::gpu::PixelFormat::rgba8Unorm, w, h, true);
+        d.mipmapLevelCount = levels;
+        d.usage = tavrilo::gpu::usageShaderRead;
+        Pair layer{cpu->newTexture(d), device->newTexture(d)};
+        EXPECT_TRUE(layer.cpu && layer.gpu);
+        if (!layer.cpu || !layer.gpu) return layer;
+        std::mt19937 random(seed);
+        for (int l = 0; l < levels; ++l) {
+            const int lw = std::max(w >> l, 1), lh = std::max(h >> l, 1);
+            std::vector<std::uint8_t> texels;
+            for (int i = 0; i < lw * lh; ++i) {
+                const int alpha = int(random() % 256);
+                for (int c = 0; c < 3; ++c)
+                    texels.push_back(std::uint8_t(int(random() % 256) * alpha / 255));
+                texels.push_back(std::uint8_t(alpha));
+            }
+            EXPECT_TRUE(
+                layer.cpu->replaceRegion({0, 0, 0, lw, lh, 1}, l, texels.data(), std::size_t(lw) * 4));
+            EXPECT_TRUE(
+                layer.gpu->replaceRegion({0, 0, 0, lw, lh, 1}, l, texels.data(), std::size_t(lw) * 4));
+        }
+        return layer;
     }
 
     // The reference's result made the input of the next kernel on both devices, so each kernel is

@@ -11,6 +11,7 @@
 #include "qls_frame.h"
 #include "qls_pipeline.h"
 #include "qls_scope.h"
+#include "qls_texture.h"
 #include "shaders/glsl/kernel_source.h"
 #include "shaders/kernels/frame_kernels.h"
 #include "tests/shaders/glsl/gpu_kernel_fixture.h"
@@ -88,6 +89,8 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
 using tavrilo::test::BothDevices;
 using tavrilo::test::Gpu;
 using tavrilo::test::GpuTest;
+using tavrilo::test::Look;
+using tavrilo::test::looks;
 
 // A CPU-type device (lavapipe, the only driver the tests load) is slower than the CPU device's own
 // lanes: it is taken only when asked for, and otherwise the reason names it.
@@ -109,6 +112,11 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 
 TEST_F(GpuTest, TheLibraryFindsTheEnginesKernels) {
     for (std::string_view kernel : qlet::gpu::kEngineKernels)
+        EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
+    for (std::string_view kernel : qlet::gpu::kDofPassesKernels)
+        EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
+    for (std::string_view kernel :
+         {"processLinearBuffer", "renderSrgbImage", "textureOverlayImage", "applyMakeupBuffer"})
         EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
     EXPECT_FALSE(Gpu::get().library->hasFunction("processLinearBufferGone"));
 }
@@ -364,17 +372,6 @@ protected:
     qls::CameraFrameParams params{};
 };
 
-struct Look {
-    std::string name;
-    qls::PipelineUniforms uniforms;
-};
-
-std::vector<Look> looks() {
-    return {{"new style", tavrilo::bench::newStyleUniforms()},
-            {"typical", tavrilo::bench::typicalLookUniforms()},
-            {"heavy", tavrilo::bench::heavyLookUniforms()}};
-}
-
 TEST_P(FrameKernels, TheGradeMatchesTheReference) {
     const Size3 size{37, 9, 1};
     makeFrame(int(size.width), int(size.height));
@@ -406,6 +403,31 @@ TEST_P(FrameKernels, TheGradeMatchesTheReference) {
                 expectCodesClose(output, what);
             }
         }
+    }
+}
+
+// The film-texture layer over the graded frame: a premultiplied, mipmapped layer tiled and moved
+// so it repeats, read between levels, in every blend mode.
+TEST_P(FrameKernels, TheTextureOverlayInTheGradeMatchesTheReference) {
+    const Size3 size{37, 9, 1};
+    makeFrame(int(size.width), int(size.height));
+    const Pair layer = premultipliedLayer(16, 12, 3, 4);
+    const qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+    for (int mode :
+         {qls::kBlendScreen, qls::kBlendOverlay, qls::kBlendSoftLight, qls::kBlendMultiply, qls::kBlendAdd}) {
+        qls::TextureOverlay overlay{};
+        overlay.scale = qls::float2(2.3f, 1.7f);
+        overlay.offset = qls::float2(-0.37f, 0.21f);
+        overlay.amount = 0.8f;
+        overlay.mode = mode;
+        overlay.lod = 0.6f;
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("processCameraFrame", size, [&](const Binder& b) {
+            bindGrade(b, u, params, output);
+            b.texture(grade::kLayerTexture, layer);
+            b.bytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+        });
+        expectCodesClose(output, formatName(GetParam()) + " overlay mode " + std::to_string(mode));
     }
 }
 
