@@ -360,13 +360,7 @@ void main() {
     if (outside(size)) return;
     Pixel px = pixelOf(size);
     vec3 linear = srgbDecode(qlsRead(picture, 0, px.p).xyz);
-    PixelEffects fx = noEffects();
-    if (uniforms.bloomAmount > 0.0f) fx.bloom = qlsSample(bloomField, px.framePosition).xyz;
-    if (uniforms.halationAmount > 0.0f) fx.halation = qlsSample(halationField, px.framePosition).xyz;
-    if (uniforms.grainAmount > 0.0f) {
-        uint cadence = uint(max(uniforms.grainFrameStep, 1.0f));
-        fx.grain = grainNoise(px.centre, uniforms.grainCell * px.size.x, frameNumber / cadence);
-    }
+    PixelEffects fx = pixelEffects(bloomField, halationField, px, frameNumber, uniforms);
     vec3 processed = processPixel(linear, px.centre, px.size, 0.0f, fx, uniforms);
     vec3 result =
         ditherQuantize(saturate(srgbEncode(processed)), ditherNoise(uvec2(px.p), frameNumber), 255.0f);

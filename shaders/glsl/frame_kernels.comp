@@ -179,6 +179,18 @@ Pixel pixelOf(ivec2 size) {
     return px;
 }
 
+// Bloom, halation and grain; a field whose amount is zero is not read.
+PixelEffects pixelEffects(texture2D bloom, texture2D halation, Pixel px, uint frame, PipelineUniforms u) {
+    PixelEffects fx = noEffects();
+    if (u.bloomAmount > 0.0f) fx.bloom = qlsSample(bloom, px.framePosition).xyz;
+    if (u.halationAmount > 0.0f) fx.halation = qlsSample(halation, px.framePosition).xyz;
+    if (u.grainAmount > 0.0f) {
+        uint cadence = uint(max(u.grainFrameStep, 1.0f));
+        fx.grain = grainNoise(px.centre, u.grainCell * px.size.x, frame / cadence);
+    }
+    return fx;
+}
+
 bool outside(ivec2 size) { return gl_GlobalInvocationID.x >= uint(size.x) || gl_GlobalInvocationID.y >= uint(size.y); }
 
 // ---- the camera kernels' inputs ----
@@ -239,18 +251,6 @@ float lightnessAt(ivec2 p) { return detailLightness(qlsRead(stagedFrame, p).xyz)
 const bool kStaged = false;
 float lightnessAt(ivec2 p) { return lumaAt(p); }
 #endif
-
-// Bloom, halation and grain; a field whose amount is zero is not read.
-PixelEffects pixelEffects(Pixel px) {
-    PixelEffects fx = noEffects();
-    if (uniforms.bloomAmount > 0.0f) fx.bloom = qlsSample(bloomField, px.framePosition).xyz;
-    if (uniforms.halationAmount > 0.0f) fx.halation = qlsSample(halationField, px.framePosition).xyz;
-    if (uniforms.grainAmount > 0.0f) {
-        uint cadence = uint(max(uniforms.grainFrameStep, 1.0f));
-        fx.grain = grainNoise(px.centre, uniforms.grainCell * px.size.x, frameParams.frame / cadence);
-    }
-    return fx;
-}
 
 // Round half away from zero, for pixel offsets.
 int roundToInt(float v) { return int(copysign(floor(abs(v) + 0.5f), v)); }
@@ -340,7 +340,7 @@ void gradeFrame() {
         // Only the grade, the makeup and the skin-mask view read the masks.
         vec4 masks = !identity || makeup || frameParams.showSkinMask != 0 ? qlsSample(maskTexture, 3, px.framePosition)
                                                                           : vec4(0.0f);
-        PixelEffects fx = pixelEffects(px);
+        PixelEffects fx = pixelEffects(bloomField, halationField, px, frameParams.frame, uniforms);
         if (!identity) {
             // Fields whose stage is off are not read: the stage would ignore them.
             if (uniforms.skinProtection > 0.0f) fx.protection = qlsSample(protectionField, px.framePosition).x;
