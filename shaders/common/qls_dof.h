@@ -97,6 +97,24 @@ QLS_FN real4 guidedCoefficients(real4 gc, real4 gxc, real4 oa, real4 ob, float e
     return real4(ar, ag, ab, p - (ar * r + ag * g + ab * b));
 }
 
+// The guided filter's moments of one texel of the small map, as guidedCoefficients reads them once
+// boxed: mean guide and CoC, guide times CoC, and the guide's outer product in two parts.
+struct DofMoments {
+    real4 guideCoc;
+    real4 guideTimesCoc;
+    real4 outerA;
+    real4 outerB;
+};
+
+QLS_FN DofMoments dofMoments(real3 g, real p) {
+    DofMoments m;
+    m.guideCoc = real4(g.x, g.y, g.z, p);
+    m.guideTimesCoc = real4(g.x * p, g.y * p, g.z * p, 0.0f);
+    m.outerA = real4(g.x * g.x, g.x * g.y, g.x * g.z, g.y * g.y);
+    m.outerB = real4(g.y * g.z, g.z * g.z, 0.0f, 0.0f);
+    return m;
+}
+
 QLS_FN real guidedRadius(QLS_UNIFORM(DofUniforms) u, real4 coef, real3 guide, real n, real personMask) {
     real r = clamp(coef.x * guide.x + coef.y * guide.y + coef.z * guide.z + coef.w, 0.0f,
                    u.maxRadius * u.aperture);
@@ -109,6 +127,20 @@ QLS_FN real blurCoverage(real r) { return smoothstep(0.5f, 1.5f, r); }
 // The camera clips at 1 while lamps are far brighter; without this their discs come out dull.
 QLS_FN real3 boostHighlight(QLS_UNIFORM(DofUniforms) u, real3 c) {
     return c * (1.0f + u.highlightBoost * smoothstep(0.8f, 1.0f, luminance709(c)));
+}
+
+// A full-size pixel's share of its half-size source texel: its boosted colour weighted by how much
+// it blurs, with that weight in w, so the gather can leave in-focus pixels' light out.
+QLS_FN real4 dofSourceTexel(QLS_UNIFORM(DofUniforms) u, real3 c, real r) {
+    real w = blurCoverage(r);
+    real3 boosted = boostHighlight(u, c);
+    return real4(boosted.x * w, boosted.y * w, boosted.z * w, w);
+}
+
+// The gather's result from its weighted sum (colour in xyz, weight in w); a pixel too sharp to gather
+// or whose disc caught no light keeps its own boosted colour.
+QLS_FN real3 gatheredColour(real4 total, real3 own, real r) {
+    return select(r >= 0.25f && total.w > 1e-4f, real3(total.x, total.y, total.z) / total.w, own);
 }
 
 // How much a neighbour with CoC r at that distance reaches this pixel: smoothstep(distance − 0.5,

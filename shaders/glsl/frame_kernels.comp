@@ -6,12 +6,12 @@
 // bindings and its main(). A kernel starts with a line "#ifdef QLS_KERNEL_<name>" (that is how a
 // library finds its kernels); blocks shared by several kernels use "#if defined(...) || ...".
 //
-// Bindings (set 0): texture i at binding i, buffer j at binding 32 + j, the two fixed samplers at 48
-// (linear, clamp to edge) and 49 (linear with linear mipmaps, repeating). Parameter blocks are
-// read-only storage buffers, laid out std430 like the host structs. Textures of 8 or 16-bit codes
-// (camera planes, masks, 8-bit frames) are integer images, read with texelFetch and filtered here
-// exactly as the CPU device filters them: a hardware sampler would round its result to the format's
-// steps. Their largest code and stored channel count come per binding in the push constants.
+// Bindings (set 0): texture i at binding i, buffer j at binding 32 + j, the fixed linear sampler
+// (clamp to edge) at 48. Parameter blocks are read-only storage buffers, laid out std430 like the
+// host structs. Textures of 8 or 16-bit codes (camera planes, masks, 8-bit frames, the texture layer)
+// are integer images, read with texelFetch and filtered here exactly as the CPU device filters them:
+// a hardware sampler would round its result to the format's steps. Their largest code and stored
+// channel count come per binding in the push constants.
 #version 450
 #extension GL_GOOGLE_cpp_style_line_directive : require
 #extension GL_EXT_samplerless_texture_functions : require
@@ -35,7 +35,6 @@ layout(local_size_x = 16, local_size_y = 8, local_size_z = 1) in;
 layout(push_constant) uniform QlsTextureCodes { vec2 codes[14]; } qlsTextureCodes;
 
 layout(set = 0, binding = 48) uniform sampler qlsLinear;
-layout(set = 0, binding = 49) uniform sampler qlsLayerSampler;
 
 const vec3 kSkinMaskMagenta = vec3(1.0f, 0.15f, 0.8f);
 const float kSkinMaskMix = 0.6f;
@@ -120,6 +119,45 @@ vec4 qlsSample(texture3D t, vec3 coordinate) {
     return qlsLerp(front, back, tz);
 }
 
+// The texture layer: repeating, read between the two levels around lod as the CPU device's layer
+// sampler does (a NaN lod reads level 0). Its 8-bit codes are filtered here too: the hardware's few
+// bits of filter weight, divided by a small alpha when the premultiplied layer is unpacked, would put
+// a pixel tens of codes off.
+int qlsRepeat(int i, int size) { return i >= 0 ? i % size : size - 1 - (-i - 1) % size; }
+
+vec4 qlsLayerTexel(utexture2D t, int binding, ivec2 p, ivec2 size, int level) {
+    return qlsNormalised(texelFetch(t, ivec2(qlsRepeat(p.x, size.x), qlsRepeat(p.y, size.y)), level),
+                         binding);
+}
+
+vec4 qlsLayerLevel(utexture2D t, int binding, vec2 coordinate, int level) {
+    ivec2 size = textureSize(t, level);
+    float fx = coordinate.x * float(size.x) - 0.5f;
+    float fy = coordinate.y * float(size.y) - 0.5f;
+    float x0 = floor(qlsClamp(fx, -8388608.0f, 8388608.0f));
+    float y0 = floor(qlsClamp(fy, -8388608.0f, 8388608.0f));
+    float tx = saturate(fx - x0);
+    float ty = saturate(fy - y0);
+    ivec2 p = ivec2(int(x0), int(y0));
+    return qlsLerp(qlsLerp(qlsLayerTexel(t, binding, p, size, level),
+                           qlsLayerTexel(t, binding, p + ivec2(1, 0), size, level), tx),
+                   qlsLerp(qlsLayerTexel(t, binding, p + ivec2(0, 1), size, level),
+                           qlsLayerTexel(t, binding, p + ivec2(1, 1), size, level), tx),
+                   ty);
+}
+
+vec4 qlsSampleLayer(utexture2D t, int binding, vec2 coordinate, float lod) {
+    int last = textureQueryLevels(t) - 1;
+    if (last == 0) return qlsLayerLevel(t, binding, coordinate, 0);
+    float clamped = lod > 0.0f ? lod : 0.0f;
+    clamped = clamped < float(last) ? clamped : float(last);
+    int lower = int(clamped);
+    float between = clamped - float(lower);
+    vec4 a = qlsLayerLevel(t, binding, coordinate, lower);
+    if (between == 0.0f || lower >= last) return a;
+    return qlsLerp(a, qlsLayerLevel(t, binding, coordinate, lower + 1), between);
+}
+
 vec3 ditherNoise(uvec2 p, uint frame) {
     return vec3(hashNoise(p.x, p.y, frame, 0u), hashNoise(p.x, p.y, frame, 1u), hashNoise(p.x, p.y, frame, 2u));
 }
@@ -139,6 +177,18 @@ Pixel pixelOf(ivec2 size) {
     px.size = vec2(float(size.x), float(size.y));
     px.framePosition = px.centre / px.size;
     return px;
+}
+
+// Bloom, halation and grain; a field whose amount is zero is not read.
+PixelEffects pixelEffects(texture2D bloom, texture2D halation, Pixel px, uint frame, PipelineUniforms u) {
+    PixelEffects fx = noEffects();
+    if (u.bloomAmount > 0.0f) fx.bloom = qlsSample(bloom, px.framePosition).xyz;
+    if (u.halationAmount > 0.0f) fx.halation = qlsSample(halation, px.framePosition).xyz;
+    if (u.grainAmount > 0.0f) {
+        uint cadence = uint(max(u.grainFrameStep, 1.0f));
+        fx.grain = grainNoise(px.centre, u.grainCell * px.size.x, frame / cadence);
+    }
+    return fx;
 }
 
 bool outside(ivec2 size) { return gl_GlobalInvocationID.x >= uint(size.x) || gl_GlobalInvocationID.y >= uint(size.y); }
@@ -190,7 +240,7 @@ layout(set = 0, binding = 5) uniform texture2D halationField;
 layout(set = 0, binding = 7) uniform texture2D protectionField;
 layout(set = 0, binding = 8) uniform texture2D cleanField;
 layout(set = 0, binding = 9) uniform texture2D recoveryField;
-layout(set = 0, binding = 10) uniform texture2D layerTexture;
+layout(set = 0, binding = 10) uniform utexture2D layerTexture;
 layout(set = 0, binding = 11) uniform texture2D detailField;
 layout(set = 0, binding = 12) uniform texture3D creativeLut;
 layout(std430, set = 0, binding = 34) readonly buffer MakeupBlock { MakeupShape makeupShape; };
@@ -203,18 +253,6 @@ float lightnessAt(ivec2 p) { return detailLightness(qlsRead(stagedFrame, p).xyz)
 const bool kStaged = false;
 float lightnessAt(ivec2 p) { return lumaAt(p); }
 #endif
-
-// Bloom, halation and grain; a field whose amount is zero is not read.
-PixelEffects pixelEffects(Pixel px) {
-    PixelEffects fx = noEffects();
-    if (uniforms.bloomAmount > 0.0f) fx.bloom = qlsSample(bloomField, px.framePosition).xyz;
-    if (uniforms.halationAmount > 0.0f) fx.halation = qlsSample(halationField, px.framePosition).xyz;
-    if (uniforms.grainAmount > 0.0f) {
-        uint cadence = uint(max(uniforms.grainFrameStep, 1.0f));
-        fx.grain = grainNoise(px.centre, uniforms.grainCell * px.size.x, frameParams.frame / cadence);
-    }
-    return fx;
-}
 
 // Round half away from zero, for pixel offsets.
 int roundToInt(float v) { return int(copysign(floor(abs(v) + 0.5f), v)); }
@@ -285,8 +323,7 @@ vec3 finishCameraPixel(vec3 made, float grain, vec2 framePosition, int transfer)
         result = lutOutput(tableInput, table.xyz, uniforms.lutAmount);
     }
     if (overlay.amount > 0.0f) {
-        vec4 layer = textureLod(sampler2D(layerTexture, qlsLayerSampler), textureCoordinate(framePosition, overlay),
-                                overlay.lod);
+        vec4 layer = qlsSampleLayer(layerTexture, 10, textureCoordinate(framePosition, overlay), overlay.lod);
         result = stageTexture(result, layer, overlay);
     }
     return transferEncode(stageGrainLinear(result, grain, uniforms), transfer);
@@ -305,7 +342,7 @@ void gradeFrame() {
         // Only the grade, the makeup and the skin-mask view read the masks.
         vec4 masks = !identity || makeup || frameParams.showSkinMask != 0 ? qlsSample(maskTexture, 3, px.framePosition)
                                                                           : vec4(0.0f);
-        PixelEffects fx = pixelEffects(px);
+        PixelEffects fx = pixelEffects(bloomField, halationField, px, frameParams.frame, uniforms);
         if (!identity) {
             // Fields whose stage is off are not read: the stage would ignore them.
             if (uniforms.skinProtection > 0.0f) fx.protection = qlsSample(protectionField, px.framePosition).x;

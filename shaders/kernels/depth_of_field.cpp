@@ -170,10 +170,11 @@ void dofMomentsRow(const Arguments& a, RowSegment s) {
         const float4 g = bilinear4(guide, (float(x) + 0.5f) / float(m[0].width), v);
         const float p = qls::circleOfConfusion(u, qls::normalizedDisparity(u, disparity.read(x, y).x));
         const std::size_t o = std::size_t(x) * 4;
-        store4(m[0].row(y) + o, float4(g.x, g.y, g.z, p));
-        store4(m[1].row(y) + o, float4(g.x * p, g.y * p, g.z * p, 0.0f));
-        store4(m[2].row(y) + o, float4(g.x * g.x, g.x * g.y, g.x * g.z, g.y * g.y));
-        store4(m[3].row(y) + o, float4(g.y * g.z, g.z * g.z, 0.0f, 0.0f));
+        const qls::DofMoments moments = qls::dofMoments(rgb(g), p);
+        store4(m[0].row(y) + o, moments.guideCoc);
+        store4(m[1].row(y) + o, moments.guideTimesCoc);
+        store4(m[2].row(y) + o, moments.outerA);
+        store4(m[3].row(y) + o, moments.outerB);
     }
 }
 
@@ -384,10 +385,9 @@ void dofSourceRow(const Arguments& a, RowSegment s) {
                 const int column = std::min(2 * i + (k & 1), lastColumn);
                 const int line = k >> 1;
                 const float radius = coc.at(2 * (x0 + i) + (k & 1), line == 0 ? y0 : y1)[0];
-                const float w = qls::blurCoverage(radius);
                 const float3 colour(rows[3 * line][column], rows[3 * line + 1][column],
                                     rows[3 * line + 2][column]);
-                sum = sum + float4(qls::boostHighlight(u, colour) * w, w);
+                sum = sum + qls::dofSourceTexel(u, colour, radius);
                 radii += radius;
             }
             store4(source.row(y) + std::size_t(x0 + i) * 4, sum * 0.25f);
@@ -515,8 +515,7 @@ void dofGatherRow(const Arguments& a, RowSegment s) {
             const float3 own = qls::boostHighlight(u, rgb(load4(half.at(x0 + i, y))));
             float* out = blurred.row(y) + std::size_t(x0 + i) * 4;
             const float4 sum(pixels.total[0][i], pixels.total[1][i], pixels.total[2][i], pixels.total[3][i]);
-            store4(out, pixels.radius[i] >= 0.25f && sum.w > 1e-4f ? float4(rgb(sum) / sum.w, 1.0f)
-                                                                   : float4(own, 1.0f));
+            store4(out, float4(qls::gatheredColour(sum, own, pixels.radius[i]), 1.0f));
         }
     }
 }

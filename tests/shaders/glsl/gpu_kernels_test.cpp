@@ -1,8 +1,5 @@
 // The GPU kernel text: how it is joined, how it compiles and fails, and the frame kernels on a Vulkan
-// device against the CPU device's scalar reference. CTest pins the driver to Mesa's lavapipe (a
-// Vulkan device on the CPU) so these run on any machine, with the validation layer on: whatever
-// it reports as an error fails the test. One device and one pipeline per kernel serve the whole
-// process (lavapipe spends up to a second making a pipeline).
+// device against the CPU device's scalar reference (see gpu_kernel_fixture.h).
 #include "backends/gpu/pipelines.h"
 #include "backends/gpu/vulkan_pipelines.h"
 #include "backends/gpu/vulkan_self_test.h"
@@ -14,9 +11,10 @@
 #include "qls_frame.h"
 #include "qls_pipeline.h"
 #include "qls_scope.h"
+#include "qls_texture.h"
 #include "shaders/glsl/kernel_source.h"
 #include "shaders/kernels/frame_kernels.h"
-#include "tests/shaders/glsl/two_devices.h"
+#include "tests/shaders/glsl/gpu_kernel_fixture.h"
 #include "tests/support/camera_test_frame.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +42,6 @@ using tavrilo::gpu::Size3;
 using tavrilo::gpu::TextureDescriptor;
 namespace vk = tavrilo::gpu::vulkan;
 namespace grade = qlet::kernels::grade;
-using tavrilo::test::awkwardHalves;
-using tavrilo::test::Gpu;
-using tavrilo::test::GpuTest;
 
 // ---- the text ----
 
@@ -66,10 +61,10 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
     const std::vector<std::string> ended = matches(text, std::regex(R"(// ==== end of (qls_\w+\.h) ====\n)"));
     // Depth first: a header's own includes come inside it, the first time they are met.
     const std::vector<std::string> expected{
-        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h", "qls_denoise.h",
-        "qls_dither.h",      "qls_color.h",  "qls_dof.h",         "qls_frame.h", "qls_lut.h",
-        "qls_makeup.h",      "qls_gamut.h",  "qls_pipeline.h",    "qls_scope.h", "qls_skin_check.h",
-        "qls_texture.h",     "qls_glow.h"};
+        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h",
+        "qls_denoise.h",     "qls_dither.h", "qls_color.h",       "qls_dof.h",
+        "qls_frame.h",       "qls_lut.h",    "qls_makeup.h",      "qls_gamut.h",
+        "qls_pipeline.h",    "qls_scope.h",  "qls_skin_check.h",  "qls_texture.h"};
     EXPECT_EQ(begun, expected);
     std::vector<std::string> sortedBegun = begun, sortedEnded = ended;
     std::sort(sortedBegun.begin(), sortedBegun.end());
@@ -90,6 +85,12 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
         EXPECT_NE(text.find("\n#ifdef QLS_KERNEL_" + std::string(kernel) + "\n"), std::string::npos)
             << kernel;
 }
+
+using tavrilo::test::BothDevices;
+using tavrilo::test::Gpu;
+using tavrilo::test::GpuTest;
+using tavrilo::test::Look;
+using tavrilo::test::looks;
 
 // A CPU-type device (lavapipe, the only driver the tests load) is slower than the CPU device's own
 // lanes: it is taken only when asked for, and otherwise the reason names it.
@@ -112,7 +113,12 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 TEST_F(GpuTest, TheLibraryFindsTheEnginesKernels) {
     for (std::string_view kernel : qlet::gpu::kEngineKernels)
         EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
-    EXPECT_FALSE(Gpu::get().library->hasFunction("processLinearBuffer"));
+    for (std::string_view kernel : qlet::gpu::kDofPassesKernels)
+        EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
+    for (std::string_view kernel :
+         {"processLinearBuffer", "renderSrgbImage", "textureOverlayImage", "applyMakeupBuffer"})
+        EXPECT_TRUE(Gpu::get().library->hasFunction(kernel)) << kernel;
+    EXPECT_FALSE(Gpu::get().library->hasFunction("processLinearBufferGone"));
 }
 
 TEST_F(GpuTest, EveryKernelOfTheTextCompiles) {
@@ -261,8 +267,7 @@ std::string formatName(const Format& f) {
     return std::to_string(f.bits) + "-bit " + (f.full ? "full " : "video ") + transfers[f.transfer];
 }
 
-// A frame on both devices: the CPU device's textures and the same bytes on the GPU.
-class FrameKernels : public tavrilo::test::TwoDevices, public ::testing::WithParamInterface<Format> {
+class FrameKernels : public BothDevices, public ::testing::WithParamInterface<Format> {
 protected:
     // The synthetic camera frame, its masks, side fields and LUT, on both devices.
     void makeFrame(int w, int h) {
@@ -367,17 +372,6 @@ protected:
     qls::CameraFrameParams params{};
 };
 
-struct Look {
-    std::string name;
-    qls::PipelineUniforms uniforms;
-};
-
-std::vector<Look> looks() {
-    return {{"new style", tavrilo::bench::newStyleUniforms()},
-            {"typical", tavrilo::bench::typicalLookUniforms()},
-            {"heavy", tavrilo::bench::heavyLookUniforms()}};
-}
-
 TEST_P(FrameKernels, TheGradeMatchesTheReference) {
     const Size3 size{37, 9, 1};
     makeFrame(int(size.width), int(size.height));
@@ -409,6 +403,31 @@ TEST_P(FrameKernels, TheGradeMatchesTheReference) {
                 expectCodesClose(output, what);
             }
         }
+    }
+}
+
+// The film-texture layer over the graded frame: a premultiplied, mipmapped layer tiled and moved
+// so it repeats, read between levels, in every blend mode.
+TEST_P(FrameKernels, TheTextureOverlayInTheGradeMatchesTheReference) {
+    const Size3 size{37, 9, 1};
+    makeFrame(int(size.width), int(size.height));
+    const Pair layer = premultipliedLayer(16, 12, 3, 4);
+    const qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+    for (int mode :
+         {qls::kBlendScreen, qls::kBlendOverlay, qls::kBlendSoftLight, qls::kBlendMultiply, qls::kBlendAdd}) {
+        qls::TextureOverlay overlay{};
+        overlay.scale = qls::float2(2.3f, 1.7f);
+        overlay.offset = qls::float2(-0.37f, 0.21f);
+        overlay.amount = 0.8f;
+        overlay.mode = mode;
+        overlay.lod = 0.6f;
+        Pair output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("processCameraFrame", size, [&](const Binder& b) {
+            bindGrade(b, u, params, output);
+            b.texture(grade::kLayerTexture, layer);
+            b.bytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+        });
+        expectCodesClose(output, formatName(GetParam()) + " overlay mode " + std::to_string(mode));
     }
 }
 
@@ -494,6 +513,28 @@ TEST_P(FrameKernels, ThePreviewAndItsScopeCountsMatchTheReference) {
 
 // Kernels that do not read the camera planes, on one format.
 class OutputKernels : public FrameKernels {};
+
+// NaN, infinities, negative and huge values and the usual colours, as half floats (what the staged
+// frame and the motion blur's output hold), with the CPU's rules for them.
+std::vector<std::uint16_t> awkwardHalves(int count) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> table{0.0f,   -0.0f, 1e-6f, 0.002f, 0.18f, 0.5f,  1.0f,  1.5f,  4.0f,  40.0f,
+                                   -0.05f, -1.0f, nan,   inf,    -inf,  0.62f, 0.42f, 0.32f, 0.95f, 0.02f};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> channel(-0.1f, 1.6f);
+    std::vector<std::uint16_t> halves;
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const std::size_t k = std::size_t(i) * 3 + std::size_t(c);
+            const float v =
+                k < table.size() * 3 ? table[(k * 7 + std::size_t(i)) % table.size()] : channel(random);
+            halves.push_back(tavrilo::gpu::floatToHalf(v));
+        }
+        halves.push_back(tavrilo::gpu::floatToHalf(1.0f));
+    }
+    return halves;
+}
 
 TEST_P(OutputKernels, AwkwardValuesThroughTheGradeMatchTheReference) {
     const Size3 size{41, 7, 1};
