@@ -218,7 +218,7 @@ void renderRegion(const FramePicture& picture, const MeshCrop& region, int size,
     // A region of no size, of no number or far beyond any frame shows black.
     constexpr float kFar = 1e7f;
     if (!(step > 0.0f && region.side < kFar && std::abs(region.center.x) < kFar &&
-          std::abs(region.center.y) < kFar)) {
+          std::abs(region.center.y) < kFar && std::isfinite(region.angle))) {
         std::fill_n(out.begin(), std::size_t(size) * std::size_t(size) * 3, lo);
         return;
     }

@@ -201,7 +201,7 @@ TEST(RenderRegion, WhatLiesBeyondTheFrameIsBlack) {
     for (const MeshCrop& nowhere :
          {MeshCrop{{64.0f, -500.0f}, 64.0f, 0.0f}, MeshCrop{{64.0f, 64.0f}, 0.0f, 0.0f},
           MeshCrop{{NAN, 64.0f}, 64.0f, 0.0f}, MeshCrop{{64.0f, 64.0f}, NAN, 0.0f},
-          MeshCrop{{1e30f, 64.0f}, 1e30f, 0.0f}}) {
+          MeshCrop{{64.0f, 64.0f}, 64.0f, NAN}, MeshCrop{{1e30f, 64.0f}, 1e30f, 0.0f}}) {
         std::fill(input.begin(), input.end(), 5.0f);
         renderRegion(picture, nowhere, 8, -1.0f, 1.0f, false, input);
         for (float value : input)
