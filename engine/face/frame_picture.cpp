@@ -222,10 +222,10 @@ void renderRegion(const FramePicture& picture, const MeshCrop& region, int size,
         std::fill_n(out.begin(), std::size_t(size) * std::size_t(size) * 3, lo);
         return;
     }
-    // Blocks of 0.8 to 1.6 input pixels: about one block falls in each input pixel, and a larger one is
-    // read in four places.
+    // Blocks of 2/3 to 4/3 of an input pixel: about one block falls in each input pixel, and one
+    // smaller than it (5/4 or more blocks to the pixel) is read in four places.
     int factor = 1;
-    while (float(2 * factor) <= 1.25f * step)
+    while (float(2 * factor) <= 1.5f * step)
         factor *= 2;
     const float blockStep = step / float(factor);
     const int taps = blockStep > 1.25f ? 2 : 1;
