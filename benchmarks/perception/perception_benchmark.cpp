@@ -1,8 +1,9 @@
 // Inference time of each perception model (as installed by scripts/setup.sh) with OpenCV's default
 // number of threads, with one thread, and with two and four (the loader gives the models half the
 // cores: four on an 8-core machine); then the analyses the frame loop starts, on the astronaut
-// portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises), a tracked
-// one (mesh and irises, the detector's check every half second), the person mask, and the frame
+// portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises) and a tracked
+// one (mesh and irises, the detector's check every half second) at 1280 × 720 and 1920 × 1080, the
+// models' input crops alone at three frame sizes, the person mask, and the frame
 // loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30 fps file camera while face
 // tracking and the person mask run.
 #include "backends/gpu/camera_engine.h"
