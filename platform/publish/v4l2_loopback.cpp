@@ -228,7 +228,7 @@ bool V4l2LoopbackWriter::publishFrame(const PublishedFrame& frame) {
         if (waiting_.size() >= kMostWaiting) {
             // The device is behind: the oldest waiting frame is skipped, as a busy device skips one.
             spare_.push_back(std::move(waiting_.front()));
-            waiting_.pop_front();
+            waiting_.erase(waiting_.begin());
         }
         waiting_.push_back(std::move(copy));
         if (!worker_.joinable()) worker_ = std::thread([this] { writeFrames(); });
@@ -244,7 +244,7 @@ void V4l2LoopbackWriter::writeFrames() {
         queueChanged_.wait(queue, [this] { return quit_ || !waiting_.empty(); });
         if (waiting_.empty()) return;
         Frame frame = std::move(waiting_.front());
-        waiting_.pop_front();
+        waiting_.erase(waiting_.begin());
         writing_ = true;
         queue.unlock();
 

@@ -15,7 +15,6 @@
 #include "platform/publish/frame_server.h"
 
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -90,8 +89,8 @@ private:
     std::mutex publishLock_; // one publisher at a time
     std::mutex queueLock_;
     std::condition_variable queueChanged_;
-    std::deque<Frame> waiting_;
-    std::vector<Frame> spare_; // buffers to reuse
+    std::vector<Frame> waiting_; // oldest first; a deque would allocate as it moves along
+    std::vector<Frame> spare_;   // buffers to reuse
     bool writing_ = false, quit_ = false;
     std::thread worker_;
     // The application translates it by its templates (app/model/engine_texts.cpp).
