@@ -1,12 +1,14 @@
 // Inference time of each perception model (as installed by scripts/setup.sh) with OpenCV's default
 // number of threads, with one thread, and with two and four (the loader gives the models half the
 // cores: four on an 8-core machine); then the analyses the frame loop starts, on the astronaut
-// portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises), a tracked
-// one (mesh and irises, the detector's check every half second), the person mask, and the frame
+// portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises) and a tracked
+// one (mesh and irises, the detector's check every half second) at 1280 × 720 and 1920 × 1080, the
+// models' input crops alone at three frame sizes, the person mask, and the frame
 // loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30 fps file camera while face
 // tracking and the person mask run.
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_frame.h"
+#include "engine/face/face_detector.h"
 #include "engine/face/face_tracking_source.h"
 #include "engine/neural/onnx_model.h"
 #include "engine/perception/ql_perception.h"
@@ -127,11 +129,11 @@ bool modelsPresent(benchmark::State& state) {
 }
 
 // Args: 1 a whole analysis each frame (the tracker forgets the face, so the detector runs), 0 the
-// tracked face.
+// tracked face; the frame's width and height.
 void BM_FaceAnalysis(benchmark::State& state) {
     if (!modelsPresent(state)) return;
     const bool whole = state.range(0) != 0;
-    const auto frame = portraitFrame(1280, 720);
+    const auto frame = portraitFrame(int(state.range(1)), int(state.range(2)));
     if (!frame) {
         state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
         return;
@@ -161,7 +163,57 @@ void BM_FaceAnalysis(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["face_found"] = tracking.faceFound() ? 1 : 0;
 }
-BENCHMARK(BM_FaceAnalysis)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FaceAnalysis)
+    ->ArgNames({"whole", "width", "height"})
+    ->Args({1, 1280, 720})
+    ->Args({0, 1280, 720})
+    ->Args({1, 1920, 1080})
+    ->Args({0, 1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The model inputs of one whole face analysis without the models: the detector's picture of the whole
+// frame, the mesh's crop of the portrait's face and the iris model's two eye crops. Args: the frame's
+// width and height.
+void BM_FaceCrops(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const auto frame = portraitFrame(int(state.range(0)), int(state.range(1)));
+    if (!frame) {
+        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
+        return;
+    }
+    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
+    const qlet::face::FramePicture picture(*frame, params);
+    std::string error;
+    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
+    std::vector<qlet::face::FaceBox> faces;
+    if (!detector.detect(picture, faces, error) || faces.empty()) {
+        state.SkipWithError("no face found");
+        return;
+    }
+    const qlet::face::FaceBox& face = faces[0];
+    const qlet::face::MeshCrop whole{qls::float2(0.5f * float(frame->width()), 0.5f * float(frame->height())),
+                                     float(std::max(frame->width(), frame->height())), 0.0f};
+    const qlet::face::MeshCrop mesh = qlet::face::cropOf(face);
+    const float eye = 0.2f * face.width; // about an eye's width
+    const qlet::face::MeshCrop eyes[] = {{face.keypoints[0], 2.3f * eye, mesh.angle},
+                                         {face.keypoints[1], 2.3f * eye, mesh.angle}};
+    std::vector<float> input(192 * 192 * 3);
+    for (auto _ : state) {
+        qlet::face::renderRegion(picture, whole, 128, -1.0f, 1.0f, false, input);
+        qlet::face::renderRegion(picture, mesh, 192, 0.0f, 1.0f, false, input);
+        for (const auto& crop : eyes)
+            qlet::face::renderRegion(picture, crop, 64, 0.0f, 1.0f, false, input);
+        benchmark::DoNotOptimize(input.data());
+    }
+    state.counters["mesh_crop_side"] = mesh.side;
+}
+BENCHMARK(BM_FaceCrops)
+    ->ArgNames({"width", "height"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 // One perception analysis of a 1280 × 720 frame with no face tracker: the person mask, and with the
 // argument 1 the face detector that then finds the face for the skin model and the face box.

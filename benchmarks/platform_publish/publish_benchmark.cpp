@@ -1,8 +1,8 @@
 // What handing one finished frame to the outputs costs, at 1280x720 and 1920x1080: the conversions
 // alone (the 4-byte row copy for BGRx and the ten-bit copy, YUYV for YUY2 readers and the loopback),
-// the loopback writer's whole publish into a device that takes the bytes, and the PipeWire camera's
-// publish with a real client of a private daemon (the caller's copy, and each frame to the client).
-// Reports the bytes allocated by C++ code per frame once running.
+// the loopback writer's trip into a device that takes the bytes (and the caller's share of it), and the
+// PipeWire camera's publish with a real client of a private daemon (the caller's copy, and each frame to the
+// client). Reports the bytes allocated by C++ code per frame once running.
 #include "benchmarks/allocations/allocation_count.h"
 #include "platform/publish/frame_convert.h"
 #include "platform/publish/pipewire_server.h"
@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -86,17 +87,26 @@ public:
     void close(int) override {}
 };
 
+// Each iteration hands a frame to the loopback writer and waits until it is written: the time is the
+// frame's whole trip (the caller's copy, the conversion and the write on the writer's thread);
+// publish_call_ms is the caller's share alone, what the engine's completion thread pays.
 void loopbackPublish(benchmark::State& state) {
     const Frame frame(int(state.range(0)), int(state.range(1)));
     V4l2LoopbackWriter writer("Tavrilo", std::make_shared<SinkDevice>());
-    writer.publishFrame(frame.view()); // sets the format and sizes the buffer
+    writer.publishFrame(frame.view()); // sets the format and sizes the buffers
+    writer.waitUntilWritten();
     const std::size_t before = bench::allocatedBytes();
-    double time = 0;
+    double time = 0, callSeconds = 0;
     for (auto _ : state) {
         writer.noteFrame(frame.width, frame.height, time += 1.0 / 30);
         benchmark::DoNotOptimize(writer.wantedFrames());
+        const auto start = std::chrono::steady_clock::now();
         if (!writer.publishFrame(frame.view())) state.SkipWithError("the writer refused the frame");
+        callSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        writer.waitUntilWritten();
     }
+    state.counters["publish_call_ms"] =
+        1000 * callSeconds / double(std::max<std::int64_t>(1, state.iterations()));
     countAllocations(state, before);
 }
 
@@ -149,7 +159,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(copyRows)->Apply(sizes);
 BENCHMARK(convertYuyv)->Apply(sizes);
-BENCHMARK(loopbackPublish)->Apply(sizes);
+BENCHMARK(loopbackPublish)->Apply(sizes)->UseRealTime();
 BENCHMARK(pipewireBgrx)->Apply(sizes)->UseRealTime();
 BENCHMARK(pipewireYuy2)->Apply(sizes)->UseRealTime();
 BENCHMARK(pipewireTenBit)->Apply(sizes)->UseRealTime();

@@ -8,6 +8,7 @@
 #include "qls_frame.h"
 
 #include <span>
+#include <vector>
 
 namespace qlet::face {
 
@@ -25,20 +26,31 @@ public:
     // frame is black, so the edge fades to black over one pixel.
     qls::float3 rgb(float x, float y) const;
 
+    // The frame averaged over `factor` × `factor` pixel blocks (factor a power of two), for the blocks
+    // [x0, x0 + columns) × [y0, y0 + rows): R, G, B per block, rows top to bottom. A block reads at most
+    // 4 × 4 of its pixels, spread evenly about its centre, so its cost does not grow with the factor;
+    // the part of a block outside the frame counts as black, as in rgb().
+    void blocks(int factor, int x0, int y0, int columns, int rows, std::vector<float>& out) const;
+
 private:
     float luma(int x, int y) const;
     qls::float2 chroma(int x, int y) const;
+    // Chroma at a point in frame pixels, bilinear between the chroma samples, clamped at the edges.
+    qls::float2 chromaAt(float x, float y) const;
+    qls::float3 colour(float y, qls::float2 cbcr) const;
+    template <typename Word>
+    void blocksOf(int factor, int x0, int y0, int columns, int rows, std::vector<float>& out) const;
 
     const tavrilo::platform::PixelBuffer& buffer_;
-    qls::CameraFrameParams params_;
+    qls::float3 offset_, perY_, perCb_, perCr_; // the colour of the codes (Y', Cb, Cr), before clamping
     bool valid_ = false;
     bool sixteenBit_ = false;
 };
 
 // Renders the square `region` (centre, side and turn in frame pixels) into `out`: size × size × 3
 // floats, rows top to bottom, each value lo + (hi - lo) × the colour. `mirror` flips it left to right.
-// A region much larger than the input averages several samples per input pixel, so small inputs of a
-// large frame do not alias.
+// A region much larger than the input is read from the frame averaged over blocks about as large as
+// an input pixel, so small inputs of a large frame do not alias and cost the same at any frame size.
 void renderRegion(const FramePicture& picture, const MeshCrop& region, int size, float lo, float hi,
                   bool mirror, std::span<float> out);
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kLog = "publish";
 constexpr double kRescanSeconds = 3.0;
+constexpr std::size_t kMostWaiting = 2; // frames waiting for the writer's thread
 
 class SystemVideoDeviceFiles : public VideoDeviceFiles {
 public:
@@ -79,7 +80,15 @@ V4l2LoopbackWriter::V4l2LoopbackWriter(std::string name, std::shared_ptr<VideoDe
     findDevice();
 }
 
-V4l2LoopbackWriter::~V4l2LoopbackWriter() { stop(); }
+V4l2LoopbackWriter::~V4l2LoopbackWriter() {
+    stop();
+    {
+        std::lock_guard guard(queueLock_);
+        quit_ = true;
+    }
+    queueChanged_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
 
 void V4l2LoopbackWriter::findDevice() {
     struct Found {
@@ -117,6 +126,7 @@ void V4l2LoopbackWriter::findDevice() {
 }
 
 bool V4l2LoopbackWriter::setFormat(int width, int height) {
+    std::unique_lock device(deviceLock_);
     v4l2_format format{};
     format.type = V4L2_BUF_TYPE_VIDEO_OUTPUT;
     format.fmt.pix.width = std::uint32_t(width);
@@ -134,13 +144,13 @@ bool V4l2LoopbackWriter::setFormat(int width, int height) {
         status_ = "Устройство " + path_ + " не принимает кадры " + std::to_string(width) + "×" +
                   std::to_string(height) + " YUYV";
         log(LogLevel::Warning, kLog, "the loopback device " + path_ + " refused the format");
+        device.unlock();
         closeDevice();
         return false;
     }
     setRate();
     width_ = width;
     height_ = height;
-    yuyv_.resize(std::size_t(format.fmt.pix.sizeimage));
     return true;
 }
 
@@ -153,6 +163,8 @@ void V4l2LoopbackWriter::setRate() {
 }
 
 void V4l2LoopbackWriter::closeDevice() {
+    // Not while the writer's thread writes to it.
+    std::lock_guard device(deviceLock_);
     if (fd_ >= 0) files_->close(fd_);
     fd_ = -1;
     width_ = height_ = 0;
@@ -178,20 +190,105 @@ void V4l2LoopbackWriter::noteFrame(int, int, double time) {
 }
 
 bool V4l2LoopbackWriter::publishFrame(const PublishedFrame& frame) {
-    std::lock_guard guard(lock_);
-    if (stopped_ || fd_ < 0 || frame.format != PublishedPixelFormat::bgra8 || !frame.pixels ||
-        frame.width <= 0 || frame.height <= 0 || frame.bytesPerRow < std::size_t(frame.width) * 4)
-        return false;
-    if ((frame.width != width_ || frame.height != height_) && !setFormat(frame.width, frame.height))
-        return false;
-    convertFrameToYuyv(frame, yuyv_.data(), std::size_t((frame.width + 1) / 2 * 4));
-    const long written = files_->write(fd_, yuyv_.data(), yuyv_.size());
-    if (written == long(yuyv_.size())) return true;
-    if (written >= 0 || errno == EAGAIN) return false; // the device is busy: this frame is skipped
-    status_ = "Устройство " + path_ + " перестало принимать кадры: " + std::strerror(errno);
-    log(LogLevel::Warning, kLog, "the loopback device " + path_ + " failed: " + std::strerror(errno));
-    closeDevice();
-    return false;
+    std::lock_guard publishing(publishLock_);
+    auto takes = [&] {
+        return !stopped_ && fd_ >= 0 && frame.format == PublishedPixelFormat::bgra8 && frame.pixels &&
+               frame.width > 0 && frame.height > 0 && frame.bytesPerRow >= std::size_t(frame.width) * 4;
+    };
+    bool resize = false;
+    {
+        std::lock_guard guard(lock_);
+        if (!takes()) return false;
+        resize = frame.width != width_ || frame.height != height_;
+    }
+    if (resize) {
+        // Frames of the old size go first, at the old size.
+        waitUntilWritten();
+        std::lock_guard guard(lock_);
+        if (!takes() || !setFormat(frame.width, frame.height)) return false;
+    }
+
+    Frame copy;
+    {
+        std::lock_guard guard(queueLock_);
+        if (!spare_.empty()) {
+            copy = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    const std::size_t row = std::size_t(frame.width) * 4;
+    copy.bgra.resize(row * std::size_t(frame.height));
+    copy.width = frame.width;
+    copy.height = frame.height;
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(copy.bgra.data() + row * std::size_t(y),
+                    frame.pixels + frame.bytesPerRow * std::size_t(y), row);
+    {
+        std::lock_guard guard(queueLock_);
+        if (waiting_.size() >= kMostWaiting) {
+            // The device is behind: the oldest waiting frame is skipped, as a busy device skips one.
+            spare_.push_back(std::move(waiting_.front()));
+            waiting_.erase(waiting_.begin());
+        }
+        waiting_.push_back(std::move(copy));
+        if (!worker_.joinable()) worker_ = std::thread([this] { writeFrames(); });
+    }
+    queueChanged_.notify_all();
+    return true;
+}
+
+void V4l2LoopbackWriter::writeFrames() {
+    std::vector<std::uint8_t> yuyv;
+    std::unique_lock queue(queueLock_);
+    for (;;) {
+        queueChanged_.wait(queue, [this] { return quit_ || !waiting_.empty(); });
+        if (waiting_.empty()) return;
+        Frame frame = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        writing_ = true;
+        queue.unlock();
+
+        const std::size_t bytesPerRow = std::size_t((frame.width + 1) / 2 * 4);
+        yuyv.resize(bytesPerRow * std::size_t(frame.height));
+        const PublishedFrame source{PublishedPixelFormat::bgra8, frame.width, frame.height, frame.bgra.data(),
+                                    std::size_t(frame.width) * 4};
+        convertFrameToYuyv(source, yuyv.data(), bytesPerRow);
+        {
+            // The device is looked at under lock_ but written to under deviceLock_ alone, so that
+            // publishers are not held up by a slow write.
+            std::unique_lock guard(lock_);
+            // The device may have gone or changed its format meanwhile: the frame is not for it.
+            if (!stopped_ && fd_ >= 0 && frame.width == width_ && frame.height == height_) {
+                std::unique_lock device(deviceLock_);
+                const int fd = fd_;
+                guard.unlock();
+                const long written = files_->write(fd, yuyv.data(), yuyv.size());
+                const int error = errno;
+                device.unlock();
+                // A short write or a busy device skips this frame.
+                if (written < 0 && error != EAGAIN) {
+                    guard.lock();
+                    if (fd_ == fd) {
+                        status_ =
+                            "Устройство " + path_ + " перестало принимать кадры: " + std::strerror(error);
+                        log(LogLevel::Warning, kLog,
+                            "the loopback device " + path_ + " failed: " + std::strerror(error));
+                        closeDevice();
+                    }
+                }
+            }
+        }
+
+        queue.lock();
+        spare_.push_back(std::move(frame));
+        writing_ = false;
+        queueChanged_.notify_all();
+    }
+}
+
+void V4l2LoopbackWriter::waitUntilWritten() {
+    std::unique_lock queue(queueLock_);
+    queueChanged_.wait(queue, [this] { return waiting_.empty() && !writing_; });
 }
 
 void V4l2LoopbackWriter::stop() {

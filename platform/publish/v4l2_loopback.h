@@ -6,14 +6,20 @@
 //
 // Readers of a loopback device cannot be counted, so the writer never reports clients; it wants the
 // 8-bit frame whenever it holds a device.
+//
+// publishFrame only copies the frame: the YUYV conversion and the write run on the writer's own
+// thread, in the order the frames came, up to two frames behind (an older waiting frame then gives
+// way). A write that fails shows in the status afterwards.
 #pragma once
 
 #include "platform/publish/frame_server.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tavrilo::platform {
@@ -54,8 +60,15 @@ public:
 
     // The device written to, empty when none.
     std::string devicePath() const;
+    // Returns once every frame handed over so far is written (or given up).
+    void waitUntilWritten();
 
 private:
+    struct Frame {
+        std::vector<std::uint8_t> bgra; // rows packed
+        int width = 0, height = 0;
+    };
+    void writeFrames();
     void findDevice();                     // under lock_
     bool setFormat(int width, int height); // under lock_
     void setRate();                        // under lock_
@@ -64,13 +77,22 @@ private:
     const std::string name_;
     const std::shared_ptr<VideoDeviceFiles> files_;
     mutable std::mutex lock_;
+    std::mutex deviceLock_; // held while the device's descriptor is written to, set up or closed
     bool stopped_ = false;
     int fd_ = -1;
     std::string path_, card_;
-    int width_ = 0, height_ = 0; // the format set on the device
+    int width_ = 0, height_ = 0;       // the format set on the device
     int frameRate_ = 30, rateSet_ = 0; // estimated from the frames' times; told to the device
     double lastTime_ = -1, lastScan_ = -1e9, meanInterval_ = 0;
-    std::vector<std::uint8_t> yuyv_; // converted frame, reused
+
+    // The frames on their way to the device, and the writer's thread; under queueLock_.
+    std::mutex publishLock_; // one publisher at a time
+    std::mutex queueLock_;
+    std::condition_variable queueChanged_;
+    std::vector<Frame> waiting_; // oldest first; a deque would allocate as it moves along
+    std::vector<Frame> spare_;   // buffers to reuse
+    bool writing_ = false, quit_ = false;
+    std::thread worker_;
     // The application translates it by its templates (app/model/engine_texts.cpp).
     std::string status_;
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <numbers>
+#include <stdexcept>
 
 using namespace qlet::face;
 using namespace facetest;
@@ -111,4 +114,98 @@ TEST(RenderRegion, LargeRegionsAverageTheirPixels) {
     std::vector<float> input(8 * 8 * 3);
     renderRegion(picture, MeshCrop{{33.5f, 32}, 64, 0}, 8, 0.0f, 1.0f, false, input);
     EXPECT_NEAR(input[(3 * 8 + 3) * 3], 0.5f, 0.02);
+}
+
+namespace {
+
+// A grey ramp: luma code x + y at pixel (x, y), neutral chroma, full range, 8 or 16 bits. Any filter
+// symmetric about its centre reads it exactly, so a crop shows (x + y - 1) / 255 at each input pixel's
+// centre (x, y) and any shift of the crop shows as an error.
+std::shared_ptr<tavrilo::platform::PixelBuffer> rampFrame(tavrilo::platform::FourCharCode format) {
+    auto made = tavrilo::platform::PixelBuffer::make(format, 128, 128);
+    if (!made) throw std::runtime_error(made.error);
+    auto& buffer = *made.buffer;
+    const bool wide = buffer.bytesPerElement(0) == 2;
+    auto put = [&](int plane, int x, int y, std::uint32_t code8, std::uint16_t code16) {
+        std::uint8_t* at = buffer.planeData(plane) + std::size_t(y) * buffer.bytesPerRow(plane);
+        if (wide)
+            std::memcpy(at + 2 * std::size_t(x), &code16, 2);
+        else
+            at[x] = std::uint8_t(code8);
+    };
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            put(0, x, y, std::uint32_t(x + y), std::uint16_t((x + y) * 257));
+    for (int y = 0; y < buffer.planeHeight(1); ++y)
+        for (int x = 0; x < 2 * buffer.planeWidth(1); ++x)
+            put(1, x, y, 128, 32896); // 128/255 of either range
+    return made.buffer;
+}
+
+struct RampCase {
+    const char* name;
+    tavrilo::platform::FourCharCode format;
+    float side;
+    int size;
+    float angle;
+    bool mirror;
+};
+
+class RenderRegionScales : public ::testing::TestWithParam<RampCase> {};
+
+} // namespace
+
+TEST_P(RenderRegionScales, ShowsEachInputPixelsCentreUnshifted) {
+    const RampCase& c = GetParam();
+    auto buffer = rampFrame(c.format);
+    const FramePicture picture(*buffer, fullRange709());
+    ASSERT_TRUE(picture.valid());
+    const MeshCrop region{{64.0f, 64.0f}, c.side, c.angle};
+    std::vector<float> input(std::size_t(c.size) * std::size_t(c.size) * 3);
+    renderRegion(picture, region, c.size, -1.0f, 1.0f, c.mirror, input);
+    for (int v = 0; v < c.size; ++v) {
+        for (int u = 0; u < c.size; ++u) {
+            const float2 at =
+                regionToFrame(region, c.size, c.mirror, float2(float(u) + 0.5f, float(v) + 0.5f));
+            const float expected = -1.0f + 2.0f * (at.x + at.y - 1.0f) / 255.0f;
+            const float* pixel = input.data() + (std::size_t(v) * std::size_t(c.size) + std::size_t(u)) * 3;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(pixel[k], expected, 2e-4f)
+                    << "input pixel " << u << ", " << v << " channel " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, RenderRegionScales,
+    ::testing::Values(
+        // Frame pixels per input pixel: 0.5, 1.5, 3, 7 and 8, turned and mirrored.
+        RampCase{"Enlarged", tavrilo::platform::kPixelFormat420f, 32.0f, 64, 0.3f, false},
+        RampCase{"AlmostOneToOne", tavrilo::platform::kPixelFormat420f, 48.0f, 32, -0.4f, true},
+        RampCase{"ThreeToOne", tavrilo::platform::kPixelFormat420f, 48.0f, 16, 0.5f, true},
+        RampCase{"SevenToOne", tavrilo::platform::kPixelFormat420f, 56.0f, 8, 0.2f, false},
+        RampCase{"EightToOne", tavrilo::platform::kPixelFormat420f, 64.0f, 8, std::numbers::pi_v<float> / 2,
+                 false},
+        RampCase{"SixteenBits", tavrilo::platform::kPixelFormatXF20, 48.0f, 16, 0.5f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderRegion, WhatLiesBeyondTheFrameIsBlack) {
+    auto buffer = rampFrame(tavrilo::platform::kPixelFormat420f);
+    const FramePicture picture(*buffer, fullRange709());
+    std::vector<float> input(8 * 8 * 3);
+    // Centred on the top edge: the upper rows see nothing of the frame, the lowest the ramp.
+    renderRegion(picture, MeshCrop{{64.0f, 0.0f}, 64.0f, 0.0f}, 8, -1.0f, 1.0f, false, input);
+    EXPECT_FLOAT_EQ(input[(0 * 8 + 4) * 3], -1.0f);
+    EXPECT_NEAR(input[(7 * 8 + 4) * 3], -1.0f + 2.0f * (68.0f + 28.0f - 1.0f) / 255.0f, 2e-4f);
+    // Wholly outside, of no size, or of no number: black, nothing read.
+    for (const MeshCrop& nowhere :
+         {MeshCrop{{64.0f, -500.0f}, 64.0f, 0.0f}, MeshCrop{{64.0f, 64.0f}, 0.0f, 0.0f},
+          MeshCrop{{NAN, 64.0f}, 64.0f, 0.0f}, MeshCrop{{64.0f, 64.0f}, NAN, 0.0f},
+          MeshCrop{{64.0f, 64.0f}, 64.0f, NAN}, MeshCrop{{1e30f, 64.0f}, 1e30f, 0.0f}}) {
+        std::fill(input.begin(), input.end(), 5.0f);
+        renderRegion(picture, nowhere, 8, -1.0f, 1.0f, false, input);
+        for (float value : input)
+            ASSERT_EQ(value, -1.0f) << nowhere.center.x << ", " << nowhere.center.y << " side "
+                                    << nowhere.side;
+    }
 }

@@ -6,10 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <linux/videodev2.h>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace tavrilo::platform {
 namespace {
@@ -28,6 +34,8 @@ public:
         std::optional<v4l2_pix_format> format;
         std::optional<v4l2_fract> timePerFrame;
         std::vector<std::vector<std::uint8_t>> written;
+        std::vector<std::thread::id> writers; // the thread of each write
+        std::function<void()> beforeWrite;
     };
 
     Node& add(std::string path, std::string driver, std::string card) {
@@ -83,6 +91,8 @@ public:
     }
     long write(int fd, const void* data, std::size_t size) override {
         Node& n = nodes.at(open_.at(fd));
+        if (n.beforeWrite) n.beforeWrite();
+        n.writers.push_back(std::this_thread::get_id());
         if (n.writeError) return errno = n.writeError, -1;
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         n.written.emplace_back(bytes, bytes + size);
@@ -133,6 +143,7 @@ TEST_F(Loopback, WritesYuyvAtTheFrameSizeAndRateAndFollowsASizeChange) {
     for (int i = 0; i < 5; ++i)
         writer.noteFrame(4, 2, i / 25.0);
     ASSERT_TRUE(writer.publishFrame(frame.eightBit()));
+    writer.waitUntilWritten();
     ASSERT_TRUE(node.format);
     EXPECT_EQ(node.format->pixelformat, V4L2_PIX_FMT_YUYV);
     EXPECT_EQ(node.format->width, 4u);
@@ -149,11 +160,13 @@ TEST_F(Loopback, WritesYuyvAtTheFrameSizeAndRateAndFollowsASizeChange) {
     EXPECT_EQ(node.written[0], kYuyvOfTestFrame);
 
     ASSERT_TRUE(writer.publishFrame(frame.eightBit()));
+    writer.waitUntilWritten();
     EXPECT_EQ(node.written.size(), 2u);
 
     // The left half: a new format, then its two pixel pairs per row.
     const PublishedFrame half{PublishedPixelFormat::bgra8, 2, 2, frame.bgra.data(), 20};
     ASSERT_TRUE(writer.publishFrame(half));
+    writer.waitUntilWritten();
     EXPECT_EQ(node.format->width, 2u);
     EXPECT_EQ(node.format->sizeimage, 8u);
     const std::vector<std::uint8_t> left(kYuyvOfTestFrame.begin(), kYuyvOfTestFrame.begin() + 4);
@@ -163,6 +176,7 @@ TEST_F(Loopback, WritesYuyvAtTheFrameSizeAndRateAndFollowsASizeChange) {
     EXPECT_EQ(node.written.back(), expected);
 
     EXPECT_FALSE(writer.publishFrame(frame.tenBit())) << "the loopback takes 8-bit frames only";
+    writer.waitUntilWritten();
     EXPECT_EQ(node.written.size(), 3u);
 }
 
@@ -171,6 +185,7 @@ TEST_F(Loopback, AnOddWidthPairsItsLastPixelWithItself) {
     V4l2LoopbackWriter writer("Tavrilo", devices);
     // White, black, red of the test frame's first row.
     ASSERT_TRUE(writer.publishFrame({PublishedPixelFormat::bgra8, 3, 1, frame.bgra.data(), 20}));
+    writer.waitUntilWritten();
     EXPECT_EQ(node.format->bytesperline, 8u);
     // Red alone: Y' 81.48, Cb 90.20, Cr 240.0 by the formula.
     const std::vector<std::uint8_t> expected = {235, 128, 16, 128, 81, 90, 81, 240};
@@ -199,7 +214,9 @@ TEST_F(Loopback, ADeviceThatFailsIsDroppedWithAReasonAndTriedAgainLater) {
     auto& node = devices->add("/dev/video3", "v4l2 loopback", "Tavrilo");
     V4l2LoopbackWriter writer("Tavrilo", devices);
     node.writeError = ENODEV;
-    EXPECT_FALSE(writer.publishFrame(frame.eightBit()));
+    // Taken, then found to fail when written.
+    EXPECT_TRUE(writer.publishFrame(frame.eightBit()));
+    writer.waitUntilWritten();
     EXPECT_EQ(writer.status(),
               std::string("Устройство /dev/video3 перестало принимать кадры: ") + std::strerror(ENODEV));
     EXPECT_FALSE(writer.wantedFrames().any());
@@ -209,16 +226,74 @@ TEST_F(Loopback, ADeviceThatFailsIsDroppedWithAReasonAndTriedAgainLater) {
     writer.noteFrame(4, 2, 0.0);
     writer.noteFrame(4, 2, 5.0);
     ASSERT_EQ(writer.devicePath(), "/dev/video3");
-    EXPECT_FALSE(writer.publishFrame(frame.eightBit()));
+    EXPECT_TRUE(writer.publishFrame(frame.eightBit()));
+    writer.waitUntilWritten();
     EXPECT_EQ(writer.devicePath(), "/dev/video3");
+    EXPECT_TRUE(node.written.empty());
     node.writeError = 0;
     EXPECT_TRUE(writer.publishFrame(frame.eightBit()));
+    writer.waitUntilWritten();
+    EXPECT_EQ(node.written.size(), 1u);
 
     node.refusesFormat = true;
     const PublishedFrame half{PublishedPixelFormat::bgra8, 2, 2, frame.bgra.data(), 20};
     EXPECT_FALSE(writer.publishFrame(half));
     EXPECT_EQ(writer.status(), "Устройство /dev/video3 не принимает кадры 2×2 YUYV");
     EXPECT_EQ(writer.devicePath(), "");
+}
+
+TEST_F(Loopback, ConvertsAndWritesOffThePublishersThreadWithNothingLostOrTorn) {
+    auto& node = devices->add("/dev/video7", "v4l2 loopback", "Tavrilo");
+    // The device holds its first write until the test lets it go, so the frames after it wait.
+    std::mutex gate;
+    std::condition_variable changed;
+    bool entered = false, open = false;
+    node.beforeWrite = [&] {
+        std::unique_lock lock(gate);
+        entered = true;
+        changed.notify_all();
+        // Bounded only so that a writer on the publisher's thread fails instead of hanging.
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+    };
+    V4l2LoopbackWriter writer("Tavrilo", devices);
+
+    // Flat greys; the publisher's memory is overwritten as soon as each call returns, as the
+    // engine reuses its staging memory.
+    constexpr int kWidth = 64, kHeight = 32;
+    const std::uint8_t greys[] = {40, 80, 120};
+    std::vector<std::uint8_t> pixels(std::size_t(kWidth) * kHeight * 4);
+    auto publish = [&](std::uint8_t grey) {
+        std::fill(pixels.begin(), pixels.end(), grey);
+        EXPECT_TRUE(writer.publishFrame(
+            {PublishedPixelFormat::bgra8, kWidth, kHeight, pixels.data(), std::size_t(kWidth) * 4}));
+        std::fill(pixels.begin(), pixels.end(), 0xff);
+    };
+    publish(greys[0]);
+    {
+        std::unique_lock lock(gate);
+        changed.wait(lock, [&] { return entered; });
+    }
+    publish(greys[1]);
+    publish(greys[2]);
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    changed.notify_all();
+    writer.waitUntilWritten();
+
+    ASSERT_EQ(node.written.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NE(node.writers[k], std::this_thread::get_id()) << "frame " << k;
+        // Y' = 16 + 219/255 grey, Cb = Cr = 128, for every pixel of the frame.
+        const auto luma = std::uint8_t(std::lround(16.0 + 219.0 * greys[k] / 255.0));
+        const std::vector<std::uint8_t>& frameBytes = node.written[k];
+        ASSERT_EQ(frameBytes.size(), std::size_t(kWidth) * kHeight * 2);
+        for (std::size_t i = 0; i < frameBytes.size(); i += 2) {
+            ASSERT_EQ(frameBytes[i], luma) << "frame " << k << " byte " << i;
+            ASSERT_EQ(frameBytes[i + 1], 128) << "frame " << k << " byte " << i + 1;
+        }
+    }
 }
 
 TEST(LoopbackDevice, ARealLoopbackDeviceTakesFrames) {
@@ -228,6 +303,8 @@ TEST(LoopbackDevice, ARealLoopbackDeviceTakesFrames) {
                         "exclusive_caps=1 makes one)";
     TestFrame frame;
     EXPECT_TRUE(writer.publishFrame(frame.eightBit())) << writer.status();
+    writer.waitUntilWritten();
+    EXPECT_FALSE(writer.devicePath().empty()) << writer.status();
 }
 
 } // namespace
