@@ -1,0 +1,135 @@
+#include "shaders/kernels/motion_kernels.h"
+
+#include "qls_compat.h"
+#include "qls_motion.h"
+
+#include <algorithm>
+
+namespace qlet::kernels {
+
+using namespace qls;
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::KernelDescriptor;
+using tavrilo::gpu::perThread;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::ThreadPosition;
+using tavrilo::gpu::Tile;
+
+bool motionBlurs(const Arguments& a) {
+    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
+    if ((u.flags & kMotionBlurs) == 0u) return false;
+    if (a.count<uint>(motion::kCountersBuffer) < 2) return true;
+    const uint* counters = a.elements<uint>(motion::kCountersBuffer);
+    return !motionIsCut(counters[0], counters[1]);
+}
+
+namespace {
+
+// One flow texel: the frame's block as floats, its mean luma, and whether it changed and whether the
+// previous frame moved by the flow explains it.
+void lumaTexel(const Arguments& a, ThreadPosition p) {
+    const Texture& luma = a.texture(motion::kLumaTexture);
+    if (p.x >= unsigned(luma.width()) || p.y >= unsigned(luma.height())) return;
+    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
+    const Texture& source = a.texture(motion::kSourceTexture);
+    const Texture& picture = a.texture(motion::kPictureTexture);
+    const int scale = int(std::clamp(u.scale, 1u, 64u));
+    const int x0 = int(p.x) * scale;
+    const int n = std::min(scale, source.width() - x0);
+    const int y1 = std::min(int(p.y + 1) * scale, source.height());
+    float row[4][64];
+    float* const planes[4] = {row[0], row[1], row[2], row[3]};
+    float sum = 0.0f;
+    for (int y = int(p.y) * scale; y < y1; ++y) {
+        source.readRow(x0, y, n, planes);
+        picture.writeRow(x0, y, n, planes);
+        for (int i = 0; i < n; ++i)
+            sum += motionLuma(row[0][i], row[1][i], row[2][i]);
+    }
+    const float now = sum / float(n * (y1 - int(p.y) * scale));
+    luma.write(float4(now, 0.0f, 0.0f, 1.0f), int(p.x), int(p.y));
+    if ((u.flags & kMotionChecks) == 0u) return;
+    const Texture& previous = a.texture(motion::kPreviousLumaTexture);
+    const float4 flow = a.texture(motion::kFlowTexture).read(int(p.x), int(p.y));
+    // Where this texel's content was a frame ago, if it moves as the flow says.
+    const int lastX = luma.width() - 1;
+    const int lastY = luma.height() - 1;
+    const float fx = motionTapPosition(float(p.x), -flow.x / float(scale), 1.0f, float(lastX));
+    const float fy = motionTapPosition(float(p.y), -flow.y / float(scale), 1.0f, float(lastY));
+    const int ax = int(floor(fx));
+    const int ay = int(floor(fy));
+    const int bx = std::min(ax + 1, lastX);
+    const int by = std::min(ay + 1, lastY);
+    const float moved =
+        motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
+                       previous.read(bx, by).x, fx - float(ax), fy - float(ay));
+    if (motionDiffers(now, previous.read(int(p.x), int(p.y)).x)) a.atomicAdd(motion::kCountersBuffer, 0, 1u);
+    if (motionDiffers(now, moved)) a.atomicAdd(motion::kCountersBuffer, 1, 1u);
+}
+
+// The motion at a frame pixel: the flow between the centres of its texels, the picture's edges
+// clamped.
+float2 flowAt(const Texture& flow, int x, int y, uint scale) {
+    const float s = float(scale);
+    const float fx = clamp((float(x) + 0.5f) / s - 0.5f, 0.0f, float(flow.width() - 1));
+    const float fy = clamp((float(y) + 0.5f) / s - 0.5f, 0.0f, float(flow.height() - 1));
+    const int ax = int(floor(fx));
+    const int ay = int(floor(fy));
+    const int bx = std::min(ax + 1, flow.width() - 1);
+    const int by = std::min(ay + 1, flow.height() - 1);
+    const float4 a = flow.read(ax, ay), b = flow.read(bx, ay), c = flow.read(ax, by), d = flow.read(bx, by);
+    const float tx = fx - float(ax);
+    const float ty = fy - float(ay);
+    return float2(motionBilinear(a.x, b.x, c.x, d.x, tx, ty), motionBilinear(a.y, b.y, c.y, d.y, tx, ty));
+}
+
+void motionBlurPixel(const Arguments& a, ThreadPosition p) {
+    const Texture& out = a.texture(motion::kOutputTexture);
+    if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
+    const Texture& picture = a.texture(motion::kPictureTexture);
+    const int x = int(p.x);
+    const int y = int(p.y);
+    const float4 own = picture.read(x, y);
+    if (!motionBlurs(a)) {
+        out.write(own, x, y);
+        return;
+    }
+    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
+    const float2 motion = flowAt(a.texture(motion::kFlowTexture), x, y, u.scale);
+    const float taps = motionTapCount(motion.x, motion.y, u.shutter, u.maxTaps);
+    const float lastX = float(picture.width() - 1);
+    const float lastY = float(picture.height() - 1);
+    float4 sum(0.0f);
+    for (int i = 0; float(i) < taps; ++i) {
+        const float share = motionTapShare(taps, float(i), u.shutter);
+        const float sx = motionTapPosition(float(x), motion.x, share, lastX);
+        const float sy = motionTapPosition(float(y), motion.y, share, lastY);
+        const int ax = int(floor(sx));
+        const int ay = int(floor(sy));
+        const int bx = std::min(ax + 1, picture.width() - 1);
+        const int by = std::min(ay + 1, picture.height() - 1);
+        const float4 ta = picture.read(ax, ay), tb = picture.read(bx, ay);
+        const float4 tc = picture.read(ax, by), td = picture.read(bx, by);
+        const float tx = sx - float(ax);
+        const float ty = sy - float(ay);
+        const float w = motionTapWeight(taps, float(i));
+        for (int c = 0; c < 4; ++c)
+            sum[c] = sum[c] + motionBilinear(ta[c], tb[c], tc[c], td[c], tx, ty) * w;
+    }
+    out.write(taps <= 1.0f ? own : sum / taps, x, y);
+}
+
+const KernelDescriptor kMotionKernels[] = {
+    {"motionLuma", &perThread<&lumaTexel>},
+    {"motionBlur", &lanes::motionBlur},
+};
+
+} // namespace
+
+namespace scalar {
+void motionBlur(const Arguments& a, const Tile& tile) { perThread<&motionBlurPixel>(a, tile); }
+} // namespace scalar
+
+std::span<const KernelDescriptor> motionKernelTable() { return kMotionKernels; }
+
+} // namespace qlet::kernels
