@@ -256,14 +256,9 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     }
     Pool sources;
     std::array<Slot, kPoolSize> slots;
-    std::shared_ptr<gpu::Texture> picture;
     bool made = width > 0 && height > 0;
     const int flowWidth = (width + kFlowScale - 1) / kFlowScale;
     const int flowHeight = (height + kFlowScale - 1) / kFlowScale;
-    if (made) {
-        picture = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba32Float, width, height);
-        made = picture != nullptr;
-    }
     for (int i = 0; made && i < kPoolSize; ++i) {
         const auto k = std::size_t(i);
         sources[k] = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
@@ -283,7 +278,6 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
         std::lock_guard guard(poolMutex_);
         sourcePool_ = std::move(sources);
         slots_ = std::move(slots);
-        picture_ = std::move(picture);
     }
     startMilliseconds_.store((now() - t0) * 1000.0);
     setFailure(std::nullopt);
@@ -320,12 +314,7 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
     (void)time; // the flow needs no time stamps; the frames' order is the capture queue's
     if (!ready_.load() || !source_) return nullptr;
     std::optional<Slot> slot = takeSlot();
-    std::shared_ptr<gpu::Texture> picture;
-    {
-        std::lock_guard guard(poolMutex_);
-        picture = picture_;
-    }
-    if (!slot || !picture) return nullptr;
+    if (!slot) return nullptr;
     const int flowWidth = slot->luma->width();
     const int flowHeight = slot->luma->height();
     const std::uint64_t frame = ++frame_;
@@ -348,13 +337,12 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
     gpu::ComputeCommandEncoder& encoder = commandBuffer.computeCommandEncoder();
     encoder.setComputePipelineState(lumaPipeline_);
     encoder.setTexture(source_, motion::kSourceTexture);
-    encoder.setTexture(picture, motion::kPictureTexture);
     encoder.setTexture(slot->luma, motion::kLumaTexture);
     encoder.setTexture(previousLuma_, motion::kPreviousLumaTexture);
     encoder.setTexture(slot->flow, motion::kFlowTexture);
     encoder.setBytes(&uniforms, sizeof uniforms, motion::kUniformsBuffer);
     encoder.setBuffer(slot->counters, 0, motion::kCountersBuffer);
-    encoder.dispatchThreads({std::uint32_t(flowWidth), std::uint32_t(flowHeight), 1}, {64, 4, 1});
+    encoder.dispatchThreads({std::uint32_t(flowWidth), std::uint32_t(flowHeight), 1}, {64, 1, 1});
     encoder.setComputePipelineState(blurPipeline_);
     encoder.setTexture(slot->destination, motion::kOutputTexture);
     encoder.dispatchThreads({std::uint32_t(source_->width()), std::uint32_t(source_->height()), 1},

@@ -104,9 +104,6 @@ private:
     std::mutex poolMutex_; // guards the pools between the start queue and the capture queue
     Pool sourcePool_;
     std::array<Slot, kPoolSize> slots_;
-    // The frame as floats for the blur's samples: one serves every frame, since the device runs a
-    // queue's command buffers one after another.
-    std::shared_ptr<tavrilo::gpu::Texture> picture_;
     int width_ = 0; // capture queue
     int height_ = 0;
     std::atomic<std::uint64_t> generation_{0};

@@ -50,8 +50,11 @@ QLS_FN real motionTapCount(real motionX, real motionY, float shutter, float maxT
 // is open, centred on the frame's moment.
 QLS_FN real motionTapShare(real taps, float i, float shutter) { return shutter * ((i + 0.5f) / taps - 0.5f); }
 
-// 1 for the pixel's own samples, 0 past them (a run of pixels takes as many as its longest path).
-QLS_FN real motionTapWeight(real taps, float i) { return select(taps > i, real(1.0f), real(0.0f)); }
+// Adds sample i to a pixel's sum while it is one of the pixel's own: a run of pixels takes as many
+// samples as its longest path, and the others must leave the sum alone (even an infinite sample).
+QLS_FN real motionAddTap(real sum, real value, real taps, float i) {
+    return select(taps > i, sum + value, sum);
+}
 
 // A sample position along one axis, kept on the picture: its edges are clamped.
 QLS_FN real motionTapPosition(real centre, real motion, real share, float last) {

@@ -4,13 +4,16 @@
 #include "qls_motion.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qlet::kernels {
 
 using namespace qls;
 using tavrilo::gpu::Arguments;
 using tavrilo::gpu::KernelDescriptor;
+using tavrilo::gpu::perRow;
 using tavrilo::gpu::perThread;
+using tavrilo::gpu::RowSegment;
 using tavrilo::gpu::Texture;
 using tavrilo::gpu::ThreadPosition;
 using tavrilo::gpu::Tile;
@@ -25,46 +28,66 @@ bool motionBlurs(const Arguments& a) {
 
 namespace {
 
-// One flow texel: the frame's block as floats, its mean luma, and whether it changed and whether the
-// previous frame moved by the flow explains it.
-void lumaTexel(const Arguments& a, ThreadPosition p) {
+// A thread's working row; it grows to the widest row met and is then reused.
+std::vector<float>& scratchRow(std::size_t count) {
+    thread_local std::vector<float> row;
+    if (row.size() < count) row.resize(count);
+    return row;
+}
+
+// A run of flow texels of one row: the mean luma of the frame's blocks, and for
+// each whether it changed and whether the previous frame moved by the flow explains it.
+void lumaRow(const Arguments& a, RowSegment s) {
+    constexpr int kMaxTexels = 256;
+    if (s.count > unsigned(kMaxTexels)) {
+        for (std::uint32_t done = 0; done < s.count; done += kMaxTexels)
+            lumaRow(a, RowSegment{s.x + done, s.y, s.z, std::min<std::uint32_t>(kMaxTexels, s.count - done)});
+        return;
+    }
     const Texture& luma = a.texture(motion::kLumaTexture);
-    if (p.x >= unsigned(luma.width()) || p.y >= unsigned(luma.height())) return;
+    if (s.y >= unsigned(luma.height()) || s.x >= unsigned(luma.width())) return;
     const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
     const Texture& source = a.texture(motion::kSourceTexture);
-    const Texture& picture = a.texture(motion::kPictureTexture);
-    const int scale = int(std::clamp(u.scale, 1u, 64u));
-    const int x0 = int(p.x) * scale;
-    const int n = std::min(scale, source.width() - x0);
-    const int y1 = std::min(int(p.y + 1) * scale, source.height());
-    float row[4][64];
-    float* const planes[4] = {row[0], row[1], row[2], row[3]};
-    float sum = 0.0f;
-    for (int y = int(p.y) * scale; y < y1; ++y) {
+    const int scale = int(std::clamp(u.scale, 1u, 16u));
+    const int texels = std::min(int(s.count), luma.width() - int(s.x));
+    const int x0 = int(s.x) * scale;
+    const int n = std::min(texels * scale, source.width() - x0);
+    if (n <= 0) return;
+    std::vector<float>& row = scratchRow(std::size_t(4 * n));
+    float* const planes[4] = {row.data(), row.data() + n, row.data() + 2 * n, row.data() + 3 * n};
+    float sums[kMaxTexels] = {};
+    const int y0 = int(s.y) * scale;
+    const int y1 = std::min(y0 + scale, source.height());
+    for (int y = y0; y < y1; ++y) {
         source.readRow(x0, y, n, planes);
-        picture.writeRow(x0, y, n, planes);
         for (int i = 0; i < n; ++i)
-            sum += motionLuma(row[0][i], row[1][i], row[2][i]);
+            sums[i / scale] += motionLuma(planes[0][i], planes[1][i], planes[2][i]);
     }
-    const float now = sum / float(n * (y1 - int(p.y) * scale));
-    luma.write(float4(now, 0.0f, 0.0f, 1.0f), int(p.x), int(p.y));
-    if ((u.flags & kMotionChecks) == 0u) return;
-    const Texture& previous = a.texture(motion::kPreviousLumaTexture);
-    const float4 flow = a.texture(motion::kFlowTexture).read(int(p.x), int(p.y));
-    // Where this texel's content was a frame ago, if it moves as the flow says.
     const int lastX = luma.width() - 1;
     const int lastY = luma.height() - 1;
-    const float fx = motionTapPosition(float(p.x), -flow.x / float(scale), 1.0f, float(lastX));
-    const float fy = motionTapPosition(float(p.y), -flow.y / float(scale), 1.0f, float(lastY));
-    const int ax = int(floor(fx));
-    const int ay = int(floor(fy));
-    const int bx = std::min(ax + 1, lastX);
-    const int by = std::min(ay + 1, lastY);
-    const float moved =
-        motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
-                       previous.read(bx, by).x, fx - float(ax), fy - float(ay));
-    if (motionDiffers(now, previous.read(int(p.x), int(p.y)).x)) a.atomicAdd(motion::kCountersBuffer, 0, 1u);
-    if (motionDiffers(now, moved)) a.atomicAdd(motion::kCountersBuffer, 1, 1u);
+    const Texture& previous = a.texture(motion::kPreviousLumaTexture);
+    const Texture& flows = a.texture(motion::kFlowTexture);
+    const bool checks = (u.flags & kMotionChecks) != 0u;
+    for (int t = 0; t < texels; ++t) {
+        const int fx = int(s.x) + t;
+        const int count = std::min(scale, source.width() - fx * scale) * (y1 - y0);
+        const float now = sums[t] / float(count);
+        luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
+        if (!checks) continue;
+        const float4 flow = flows.read(fx, int(s.y));
+        // Where this texel's content was a frame ago, if it moves as the flow says.
+        const float px = motionTapPosition(float(fx), -flow.x / float(scale), 1.0f, float(lastX));
+        const float py = motionTapPosition(float(s.y), -flow.y / float(scale), 1.0f, float(lastY));
+        const int ax = int(floor(px));
+        const int ay = int(floor(py));
+        const int bx = std::min(ax + 1, lastX);
+        const int by = std::min(ay + 1, lastY);
+        const float moved =
+            motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
+                           previous.read(bx, by).x, px - float(ax), py - float(ay));
+        if (motionDiffers(now, previous.read(fx, int(s.y)).x)) a.atomicAdd(motion::kCountersBuffer, 0, 1u);
+        if (motionDiffers(now, moved)) a.atomicAdd(motion::kCountersBuffer, 1, 1u);
+    }
 }
 
 // The motion at a frame pixel: the flow between the centres of its texels, the picture's edges
@@ -86,7 +109,7 @@ float2 flowAt(const Texture& flow, int x, int y, uint scale) {
 void motionBlurPixel(const Arguments& a, ThreadPosition p) {
     const Texture& out = a.texture(motion::kOutputTexture);
     if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
-    const Texture& picture = a.texture(motion::kPictureTexture);
+    const Texture& picture = a.texture(motion::kSourceTexture);
     const int x = int(p.x);
     const int y = int(p.y);
     const float4 own = picture.read(x, y);
@@ -112,15 +135,14 @@ void motionBlurPixel(const Arguments& a, ThreadPosition p) {
         const float4 tc = picture.read(ax, by), td = picture.read(bx, by);
         const float tx = sx - float(ax);
         const float ty = sy - float(ay);
-        const float w = motionTapWeight(taps, float(i));
         for (int c = 0; c < 4; ++c)
-            sum[c] = sum[c] + motionBilinear(ta[c], tb[c], tc[c], td[c], tx, ty) * w;
+            sum[c] = motionAddTap(sum[c], motionBilinear(ta[c], tb[c], tc[c], td[c], tx, ty), taps, float(i));
     }
     out.write(taps <= 1.0f ? own : sum / taps, x, y);
 }
 
 const KernelDescriptor kMotionKernels[] = {
-    {"motionLuma", &perThread<&lumaTexel>},
+    {"motionLuma", &perRow<&lumaRow>},
     {"motionBlur", &lanes::motionBlur},
 };
 

@@ -1,9 +1,8 @@
 // The kernels of the 24 fps motion blur. motionLuma, one thread per flow texel, reduces the graded
-// frame to the mean luma the optical flow runs on, keeps a float copy of the frame for the blur's
-// samples and counts the flow texels that changed since the previous frame and those the flow does
-// not explain. motionBlur, one thread per pixel, averages the picture along the pixel's motion over
-// the shutter's share of the frame interval; a frame without a flow, or one the counters call a cut,
-// is copied unblurred. Their names join the frame kernels' table.
+// frame to the mean luma the optical flow runs on and counts the flow texels that changed since the
+// previous frame and those the flow does not explain. motionBlur, one thread per pixel, averages the picture
+// along the pixel's motion over the shutter's share of the frame interval; a frame without a flow, or one the
+// counters call a cut, is copied unblurred. Their names join the frame kernels' table.
 #ifndef QLET_SHADERS_KERNELS_MOTION_KERNELS_H
 #define QLET_SHADERS_KERNELS_MOTION_KERNELS_H
 
@@ -14,8 +13,7 @@
 namespace qlet::kernels {
 
 namespace motion {
-inline constexpr int kSourceTexture = 0;       // the graded frame (RGBA16Float), read by motionLuma
-inline constexpr int kPictureTexture = 1;      // the frame as RGBA32Float: written by motionLuma
+inline constexpr int kSourceTexture = 0;       // the graded frame (RGBA16Float), read
 inline constexpr int kLumaTexture = 2;         // mean luma per flow texel (R32Float), written
 inline constexpr int kPreviousLumaTexture = 3; // the previous frame's, read
 inline constexpr int kFlowTexture = 4;         // motion per frame in frame pixels (RG32Float), per flow texel

@@ -38,16 +38,16 @@ using qls::HWY_NAMESPACE::LaneTag;
 using qls::HWY_NAMESPACE::real;
 using LaneVec = qls::HWY_NAMESPACE::LaneVec;
 
-// A texture level's floats, as a base and a row length in floats.
-struct Floats {
-    const float* base;
-    int rowFloats;
+// A texture level's texels, as a base and a row length in texels.
+template <class T> struct Texels {
+    const T* base;
+    int rowTexels;
     int width, height;
 };
 
-Floats floatsOf(const Texture& texture) {
+template <class T> Texels<T> texelsOf(const Texture& texture, std::size_t texelBytes) {
     const tavrilo::gpu::TextureLevel& level = texture.level(0);
-    return {reinterpret_cast<const float*>(level.data), int(level.rowBytes / sizeof(float)), level.width,
+    return {reinterpret_cast<const T*>(level.data), int(level.rowBytes / texelBytes), level.width,
             level.height};
 }
 
@@ -55,6 +55,47 @@ Floats floatsOf(const Texture& texture) {
 HWY_INLINE real gather(const float* base, LaneInt index) {
     const LaneTag d;
     return real(LaneVec{{hn::GatherIndex(d, base, index.p[0]), hn::GatherIndex(d, base, index.p[1])}});
+}
+
+// Half-float codes (in the low 16 bits of each lane) as floats, exactly: the magnitude moved into a
+// float's place and scaled by 2^112 (subnormals included), infinities and NaN given a full exponent.
+HWY_INLINE hn::Vec<LaneTag> halfToFloat(hn::Vec<qls::HWY_NAMESPACE::LaneUintTag> code) {
+    const LaneTag df;
+    const qls::HWY_NAMESPACE::LaneUintTag du;
+    const LaneIntTag di;
+    const auto magnitude = hn::And(code, hn::Set(du, 0x7FFFu));
+    const auto shifted = hn::ShiftLeft<13>(magnitude);
+    const auto finite = hn::Mul(hn::BitCast(df, shifted), hn::Set(df, 5.192296858534828e33f)); // 2^112
+    const auto special = hn::BitCast(df, hn::Or(shifted, hn::Set(du, 0x7F800000u)));
+    const auto isSpecial = hn::RebindMask(df, hn::Gt(hn::BitCast(di, magnitude), hn::Set(di, 0x7BFF)));
+    const auto value = hn::IfThenElse(isSpecial, special, finite);
+    const auto sign = hn::ShiftLeft<16>(hn::And(code, hn::Set(du, 0x8000u)));
+    return hn::BitCast(df, hn::Or(hn::BitCast(du, value), sign));
+}
+
+// The RGBA16Float texels at `index` of each lane of both halves of a value, channel by channel: one
+// 64-bit gather fetches a texel's four channels.
+HWY_INLINE void gatherTexels(const std::uint64_t* texels, LaneInt index, real out[4]) {
+    const qls::HWY_NAMESPACE::LaneUintTag du;
+    const hn::Half<LaneIntTag> dh;
+    const hn::Repartition<std::int64_t, LaneTag> d64;
+    const auto* base = reinterpret_cast<const std::int64_t*>(texels);
+    const auto low16 = hn::Set(du, 0xFFFFu);
+    hn::Vec<LaneTag> channel[4][2];
+    for (std::size_t part = 0; part < 2; ++part) {
+        const auto low = hn::PromoteTo(d64, hn::LowerHalf(dh, index.p[part]));
+        const auto high = hn::PromoteTo(d64, hn::UpperHalf(dh, index.p[part]));
+        const auto lowBits = hn::BitCast(du, hn::GatherIndex(d64, base, low));
+        const auto highBits = hn::BitCast(du, hn::GatherIndex(d64, base, high));
+        const auto rg = hn::ConcatEven(du, highBits, lowBits);
+        const auto ba = hn::ConcatOdd(du, highBits, lowBits);
+        channel[0][part] = halfToFloat(hn::And(rg, low16));
+        channel[1][part] = halfToFloat(hn::ShiftRight<16>(rg));
+        channel[2][part] = halfToFloat(hn::And(ba, low16));
+        channel[3][part] = halfToFloat(hn::ShiftRight<16>(ba));
+    }
+    for (int c = 0; c < 4; ++c)
+        out[c] = real(LaneVec{{channel[c][0], channel[c][1]}});
 }
 
 HWY_INLINE LaneInt toInt(real v) { return pv::ConvertTo(LaneIntTag(), v.v); }
@@ -66,8 +107,8 @@ HWY_INLINE LaneInt addInt(LaneInt a, LaneInt b) { return pv::Add(a, b); }
 HWY_INLINE LaneInt mulInt(LaneInt a, int b) { return pv::Mul(a, pv::Set(LaneIntTag(), b)); }
 
 // Pixels [x, x + laneCount) of row y into out; a run whose pixels are all still is left as it is.
-HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Floats& picture, const Floats& flow, int x, int y,
-                        float* const out[4], float* const own[4]) {
+HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t>& picture,
+                        const Texels<float>& flow, int x, int y, float* const out[4], float* const own[4]) {
     using namespace qls::HWY_NAMESPACE;
     const LaneTag d;
     const float s = float(u.scale);
@@ -82,10 +123,10 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Floats& picture, con
     const int by = std::min(ay + 1, flow.height - 1);
     const real tx = fx - fxFloor;
     const real ty = real(fy - float(ay));
-    const LaneInt ia = addInt(mulInt(ax, 2), pv::Set(LaneIntTag(), ay * flow.rowFloats));
-    const LaneInt ib = addInt(mulInt(bx, 2), pv::Set(LaneIntTag(), ay * flow.rowFloats));
-    const LaneInt ic = addInt(mulInt(ax, 2), pv::Set(LaneIntTag(), by * flow.rowFloats));
-    const LaneInt id = addInt(mulInt(bx, 2), pv::Set(LaneIntTag(), by * flow.rowFloats));
+    const LaneInt ia = addInt(mulInt(ax, 2), pv::Set(LaneIntTag(), ay * flow.rowTexels * 2));
+    const LaneInt ib = addInt(mulInt(bx, 2), pv::Set(LaneIntTag(), ay * flow.rowTexels * 2));
+    const LaneInt ic = addInt(mulInt(ax, 2), pv::Set(LaneIntTag(), by * flow.rowTexels * 2));
+    const LaneInt id = addInt(mulInt(bx, 2), pv::Set(LaneIntTag(), by * flow.rowTexels * 2));
     real motion[2];
     for (int c = 0; c < 2; ++c) {
         const float* base = flow.base + c;
@@ -109,19 +150,20 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Floats& picture, con
         const LaneInt y0 = toInt(syFloor);
         const LaneInt x1 = minInt(addInt(x0, pv::Set(LaneIntTag(), 1)), picture.width - 1);
         const LaneInt y1 = minInt(addInt(y0, pv::Set(LaneIntTag(), 1)), picture.height - 1);
-        const LaneInt top = mulInt(y0, picture.rowFloats);
-        const LaneInt bottom = mulInt(y1, picture.rowFloats);
-        const LaneInt ta = addInt(top, mulInt(x0, 4)), tb = addInt(top, mulInt(x1, 4));
-        const LaneInt tc = addInt(bottom, mulInt(x0, 4)), td = addInt(bottom, mulInt(x1, 4));
+        const LaneInt top = mulInt(y0, picture.rowTexels);
+        const LaneInt bottom = mulInt(y1, picture.rowTexels);
+        const LaneInt ta = addInt(top, x0), tb = addInt(top, x1);
+        const LaneInt tc = addInt(bottom, x0), td = addInt(bottom, x1);
         const real stx = sx - sxFloor;
         const real sty = sy - syFloor;
-        const real w = motionTapWeight(taps, float(i));
-        for (int c = 0; c < 4; ++c) {
-            const float* base = picture.base + c;
-            sum[c] = sum[c] + motionBilinear(gather(base, ta), gather(base, tb), gather(base, tc),
-                                             gather(base, td), stx, sty) *
-                                  w;
-        }
+        real texelA[4], texelB[4], texelC[4], texelD[4];
+        gatherTexels(picture.base, ta, texelA);
+        gatherTexels(picture.base, tb, texelB);
+        gatherTexels(picture.base, tc, texelC);
+        gatherTexels(picture.base, td, texelD);
+        for (int c = 0; c < 4; ++c)
+            sum[c] = motionAddTap(
+                sum[c], motionBilinear(texelA[c], texelB[c], texelC[c], texelD[c], stx, sty), taps, float(i));
     }
     const mask still = taps <= real(1.0f);
     for (int c = 0; c < 4; ++c) {
@@ -132,7 +174,7 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Floats& picture, con
 
 void MotionBlur(const Arguments& a, const Tile& t) {
     const Texture& output = a.texture(qlet::kernels::motion::kOutputTexture);
-    const Texture& pictureTexture = a.texture(qlet::kernels::motion::kPictureTexture);
+    const Texture& pictureTexture = a.texture(qlet::kernels::motion::kSourceTexture);
     const Texture& flowTexture = a.texture(qlet::kernels::motion::kFlowTexture);
     const int width = std::min(output.width(), pictureTexture.width());
     const int height = std::min(output.height(), pictureTexture.height());
@@ -142,15 +184,15 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     constexpr int kMax = 512;
     // Runs shorter than the lanes or longer than the rows here, and textures the lanes cannot
     // address, go pixel by pixel.
-    if (n < step || n > kMax || pictureTexture.pixelFormat() != tavrilo::gpu::PixelFormat::rgba32Float ||
+    if (n < step || n > kMax || pictureTexture.pixelFormat() != tavrilo::gpu::PixelFormat::rgba16Float ||
         flowTexture.pixelFormat() != tavrilo::gpu::PixelFormat::rg32Float) {
         scalar::motionBlur(a, t);
         return;
     }
     const bool blurs = motionBlurs(a);
     const qls::MotionUniforms& u = a.constant<qls::MotionUniforms>(qlet::kernels::motion::kUniformsBuffer);
-    const Floats picture = floatsOf(pictureTexture);
-    const Floats flow = floatsOf(flowTexture);
+    const Texels<std::uint64_t> picture = texelsOf<std::uint64_t>(pictureTexture, 8);
+    const Texels<float> flow = texelsOf<float>(flowTexture, 8);
     HWY_ALIGN float own[4][kMax];
     HWY_ALIGN float blurred[4][kMax];
     const int y1 = std::min(int(t.origin.y + t.size.height), height);

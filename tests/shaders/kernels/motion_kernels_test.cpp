@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,14 +75,16 @@ protected:
 
     // The blurred picture, RGBA per pixel.
     std::vector<float> blur(const Scene& s) {
-        auto picture = texture(PixelFormat::rgba32Float, s.width, s.height);
+        auto picture = texture(PixelFormat::rgba16Float, s.width, s.height);
         auto flow = texture(PixelFormat::rg32Float, s.flowWidth(), s.flowHeight());
         auto out = texture(PixelFormat::rgba32Float, s.width, s.height);
-        std::vector<float> rgba;
-        for (float v : s.value)
-            rgba.insert(rgba.end(), {v, v, v, v});
+        std::vector<std::uint16_t> rgba;
+        for (float v : s.value) {
+            const std::uint16_t h = tavrilo::gpu::floatToHalf(v);
+            rgba.insert(rgba.end(), {h, h, h, h});
+        }
         EXPECT_TRUE(picture->replaceRegion(Region{0, 0, 0, s.width, s.height, 1}, 0, rgba.data(),
-                                           std::size_t(s.width) * 16));
+                                           std::size_t(s.width) * 8));
         EXPECT_TRUE(flow->replaceRegion(Region{0, 0, 0, s.flowWidth(), s.flowHeight(), 1}, 0, s.flow.data(),
                                         std::size_t(s.flowWidth()) * 8));
         tavrilo::gpu::Error error;
@@ -90,7 +93,7 @@ protected:
         auto commands = queue->commandBuffer();
         auto& encoder = commands->computeCommandEncoder();
         encoder.setComputePipelineState(state);
-        encoder.setTexture(picture, motion::kPictureTexture);
+        encoder.setTexture(picture, motion::kSourceTexture);
         encoder.setTexture(flow, motion::kFlowTexture);
         encoder.setTexture(out, motion::kOutputTexture);
         encoder.setBytes(&s.uniforms, sizeof s.uniforms, motion::kUniformsBuffer);
@@ -231,6 +234,10 @@ TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < s.width * s.height; ++i)
         s.value.push_back(unit(random));
+    // Codes the lanes turn into floats themselves: subnormal, largest, negative, infinite halves.
+    for (int i = 0; i < 60; ++i)
+        s.value[std::size_t(i * 181 % (s.width * s.height))] =
+            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
     for (int y = 0; y < s.flowHeight(); ++y)
         for (int x = 0; x < s.flowWidth(); ++x)
             s.flow.insert(s.flow.end(),
@@ -240,13 +247,15 @@ TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
     const std::vector<float> expected = blur(s);
     std::size_t moved = 0;
     for (std::size_t i = 0; i < expected.size(); i += 4)
-        moved += expected[i] != s.value[i / 4];
+        moved += expected[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
     EXPECT_GT(moved, expected.size() / 8);
     for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
         qlet::kernels::useLaneTargets(targets[t].bits);
         const std::vector<float> got = blur(s);
         for (std::size_t i = 0; i < got.size(); ++i)
-            ASSERT_EQ(got[i], expected[i]) << targets[t].name << " pixel " << i / 4 << " channel " << i % 4;
+            ASSERT_TRUE(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))
+                << targets[t].name << " pixel " << i / 4 << " channel " << i % 4 << ": " << got[i] << " for "
+                << expected[i];
     }
 }
 
