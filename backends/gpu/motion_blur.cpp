@@ -51,29 +51,51 @@ bool explains(const QLMotionLuma& now, const QLMotionLuma& before, const std::ve
     return !qls::motionIsCut(changed, unexplained);
 }
 
-// The motion of frame N carried one frame on, to where its moving parts will be in frame N+1; where
-// nothing lands it stays, and where two land the faster wins (what moves more is usually in front).
-// In frame pixels.
+// The widest shutter's share of the frame interval (270°).
+constexpr float kWidestShutter = 0.75f;
+
+// The motion of frame N carried one frame on, in frame pixels, four floats a flow texel. xy, what the
+// blur follows: every texel a moving part sweeps while the widest shutter is open in frame N+1 takes
+// its motion, so the background beside a moving edge gathers the edge's streak; where two sweep, the
+// faster wins (what moves more is usually in front); elsewhere the motion stays. zw, what the frame's
+// test moves the previous frame by: the same, from each part's landing place alone.
 std::vector<float> carriedForward(const std::vector<float>& motion, int width, int height, float scale) {
-    std::vector<float> out = motion;
-    std::vector<float> landed(std::size_t(width * height), -1.0f);
+    const std::size_t count = std::size_t(width * height);
+    std::vector<float> swept(motion), landedMotion(motion);
+    std::vector<float> sweptSpeed(count, -1.0f), landedSpeed(count, -1.0f);
+    const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
+                         float my, float speed) {
+        const int tx = int(std::lround(px));
+        const int ty = int(std::lround(py));
+        if (tx < 0 || ty < 0 || tx >= width || ty >= height) return;
+        const std::size_t t = std::size_t(ty * width + tx);
+        if (speed <= speeds[t]) return;
+        speeds[t] = speed;
+        field[2 * t] = mx;
+        field[2 * t + 1] = my;
+    };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t i = std::size_t(y * width + x);
             const float mx = motion[2 * i];
             const float my = motion[2 * i + 1];
-            const int tx = int(std::lround(float(x) + mx));
-            const int ty = int(std::lround(float(y) + my));
-            if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
-            const std::size_t t = std::size_t(ty * width + tx);
             const float speed = mx * mx + my * my;
-            if (speed <= landed[t]) continue;
-            landed[t] = speed;
-            out[2 * t] = mx;
-            out[2 * t + 1] = my;
+            put(landedMotion, landedSpeed, float(x) + mx, float(y) + my, mx, my, speed);
+            // Half a texel apart along the sweep, so no texel it crosses is skipped.
+            const float reach = kWidestShutter * 0.5f;
+            const int steps = int(std::ceil(std::sqrt(speed) * reach * 4.0f));
+            for (int k = -steps; k <= steps; ++k) {
+                const float t = 1.0f + (steps > 0 ? reach * float(k) / float(steps) : 0.0f);
+                put(swept, sweptSpeed, float(x) + mx * t, float(y) + my * t, mx, my, speed);
+            }
         }
-    for (float& v : out)
-        v *= scale;
+    std::vector<float> out(4 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[4 * i] = swept[2 * i] * scale;
+        out[4 * i + 1] = swept[2 * i + 1] * scale;
+        out[4 * i + 2] = landedMotion[2 * i] * scale;
+        out[4 * i + 3] = landedMotion[2 * i + 1] * scale;
+    }
     return out;
 }
 
@@ -103,8 +125,10 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
     };
     try {
         // One per thread: the flow queue keeps its own, and tests and benchmarks may call from others.
+        // The medium preset: the fast one finds two thirds of a hand's 10 texels a frame, and the
+        // frame's test then takes the motion for a cut.
         thread_local cv::Ptr<cv::DISOpticalFlow> dis =
-            cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_FAST);
+            cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_MEDIUM);
         cv::Mat flow;
         // DIS gives where each texel of its first picture lies in the second: backwards in time here.
         dis->calc(bytes(now), bytes(before), flow);
@@ -264,7 +288,7 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
         sources[k] = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
         slots[k].destination = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
         slots[k].luma = qlet::gpu::makeTexture(device_, gpu::PixelFormat::r32Float, flowWidth, flowHeight);
-        slots[k].flow = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rg32Float, flowWidth, flowHeight);
+        slots[k].flow = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba32Float, flowWidth, flowHeight);
         slots[k].counters = device_->newBuffer(2 * sizeof(std::uint32_t));
         made = sources[k] && slots[k].destination && slots[k].luma && slots[k].flow && slots[k].counters;
     }
@@ -328,7 +352,7 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
         if (previousLuma_ && f.hasMotion && f.motionEpoch == epoch && f.motionFrame + 2 >= frame &&
             f.motionWidth == flowWidth && f.motionHeight == flowHeight &&
             slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, f.motion.data(),
-                                      std::size_t(flowWidth) * 2 * sizeof(float)))
+                                      std::size_t(flowWidth) * 4 * sizeof(float)))
             flags = qls::kMotionBlurs | qls::kMotionChecks;
     }
     std::memset(slot->counters->contents(), 0, slot->counters->length());

@@ -73,10 +73,11 @@ QLS_FN real motionLuma(real r, real g, real b) { return 0.2126f * r + 0.7152f * 
 
 QLS_FN mask motionDiffers(real now, real before) { return abs(now - before) > kMotionChange; }
 
-// A frame the flow does not explain: more places differ from the previous frame moved by the flow
-// than half of those that changed at all.
+// A frame the flow does not explain: the previous frame moved by the flow misses more than three
+// quarters of the places that changed. A moving object uncovers as much as it covers and the
+// uncovered background is never explained, so motion alone misses about half; a cut misses nearly all.
 QLS_FN bool motionIsCut(uint changed, uint unexplained) {
-    return unexplained >= kMotionCutFloor && unexplained * 2u > changed;
+    return unexplained >= kMotionCutFloor && unexplained * 4u > changed * 3u;
 }
 
 QLS_END

@@ -76,8 +76,8 @@ void lumaRow(const Arguments& a, RowSegment s) {
         if (!checks) continue;
         const float4 flow = flows.read(fx, int(s.y));
         // Where this texel's content was a frame ago, if it moves as the flow says.
-        const float px = motionTapPosition(float(fx), -flow.x / float(scale), 1.0f, float(lastX));
-        const float py = motionTapPosition(float(s.y), -flow.y / float(scale), 1.0f, float(lastY));
+        const float px = motionTapPosition(float(fx), -flow.z / float(scale), 1.0f, float(lastX));
+        const float py = motionTapPosition(float(s.y), -flow.w / float(scale), 1.0f, float(lastY));
         const int ax = int(floor(px));
         const int ay = int(floor(py));
         const int bx = std::min(ax + 1, lastX);

@@ -16,10 +16,12 @@ namespace motion {
 inline constexpr int kSourceTexture = 0;       // the graded frame (RGBA16Float), read
 inline constexpr int kLumaTexture = 2;         // mean luma per flow texel (R32Float), written
 inline constexpr int kPreviousLumaTexture = 3; // the previous frame's, read
-inline constexpr int kFlowTexture = 4;         // motion per frame in frame pixels (RG32Float), per flow texel
-inline constexpr int kOutputTexture = 5;       // the blurred frame, written by motionBlur
-inline constexpr int kUniformsBuffer = 0;      // qls::MotionUniforms
-inline constexpr int kCountersBuffer = 1;      // two uint: flow texels changed, and not explained
+// Motion per frame in frame pixels per flow texel (RGBA32Float): xy what the blur follows, zw what
+// the luma pass moves the previous frame by.
+inline constexpr int kFlowTexture = 4;
+inline constexpr int kOutputTexture = 5;  // the blurred frame, written by motionBlur
+inline constexpr int kUniformsBuffer = 0; // qls::MotionUniforms
+inline constexpr int kCountersBuffer = 1; // two uint: flow texels changed, and not explained
 } // namespace motion
 
 // The table entries of these kernels, for the frame kernels' table.

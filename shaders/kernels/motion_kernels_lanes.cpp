@@ -123,10 +123,10 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t
     const int by = std::min(ay + 1, flow.height - 1);
     const real tx = fx - fxFloor;
     const real ty = real(fy - float(ay));
-    const LaneInt ia = addInt(mulInt(ax, 2), pv::Set(LaneIntTag(), ay * flow.rowTexels * 2));
-    const LaneInt ib = addInt(mulInt(bx, 2), pv::Set(LaneIntTag(), ay * flow.rowTexels * 2));
-    const LaneInt ic = addInt(mulInt(ax, 2), pv::Set(LaneIntTag(), by * flow.rowTexels * 2));
-    const LaneInt id = addInt(mulInt(bx, 2), pv::Set(LaneIntTag(), by * flow.rowTexels * 2));
+    const LaneInt ia = addInt(mulInt(ax, 4), pv::Set(LaneIntTag(), ay * flow.rowTexels * 4));
+    const LaneInt ib = addInt(mulInt(bx, 4), pv::Set(LaneIntTag(), ay * flow.rowTexels * 4));
+    const LaneInt ic = addInt(mulInt(ax, 4), pv::Set(LaneIntTag(), by * flow.rowTexels * 4));
+    const LaneInt id = addInt(mulInt(bx, 4), pv::Set(LaneIntTag(), by * flow.rowTexels * 4));
     real motion[2];
     for (int c = 0; c < 2; ++c) {
         const float* base = flow.base + c;
@@ -185,14 +185,14 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     // Runs shorter than the lanes or longer than the rows here, and textures the lanes cannot
     // address, go pixel by pixel.
     if (n < step || n > kMax || pictureTexture.pixelFormat() != tavrilo::gpu::PixelFormat::rgba16Float ||
-        flowTexture.pixelFormat() != tavrilo::gpu::PixelFormat::rg32Float) {
+        flowTexture.pixelFormat() != tavrilo::gpu::PixelFormat::rgba32Float) {
         scalar::motionBlur(a, t);
         return;
     }
     const bool blurs = motionBlurs(a);
     const qls::MotionUniforms& u = a.constant<qls::MotionUniforms>(qlet::kernels::motion::kUniformsBuffer);
     const Texels<std::uint64_t> picture = texelsOf<std::uint64_t>(pictureTexture, 8);
-    const Texels<float> flow = texelsOf<float>(flowTexture, 8);
+    const Texels<float> flow = texelsOf<float>(flowTexture, 16);
     HWY_ALIGN float own[4][kMax];
     HWY_ALIGN float blurred[4][kMax];
     const int y1 = std::min(int(t.origin.y + t.size.height), height);

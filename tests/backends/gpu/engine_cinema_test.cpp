@@ -94,8 +94,9 @@ std::shared_ptr<PixelBuffer> movingBlock(int left) {
     return made.buffer;
 }
 
-// Pixels of the published frame lit (green above 8 codes, past the dither) outside the block at
-// `left`: beside it along its rows, and above and below it along its columns.
+// What the published frame shows outside the block at `left`: beside it along its rows, the green
+// codes above the dither's (a ramp's sum grows with its length), and above and below it along its
+// columns, the pixels lit at all.
 struct Trail {
     int along = 0;
     int across = 0;
@@ -116,10 +117,11 @@ TEST_F(Cinema, TwentyFourFramesStreakAlongTheMotionAndMoreSoAtAWiderShutter) {
         Trail trail;
         auto output = engine->latestOutputFrame();
         EXPECT_TRUE(output && output->getBytes(bgra.data(), PW * 4, gpu::Region{0, 0, 0, PW, PH, 1}, 0));
-        const auto lit = [&](int x, int y) { return bgra[std::size_t((y * PW + x) * 4 + 1)] > 8; };
+        const auto green = [&](int x, int y) { return int(bgra[std::size_t((y * PW + x) * 4 + 1)]); };
+        const auto lit = [&](int x, int y) { return green(x, y) > 8; };
         for (int y = kBlockTop + 4; y < kBlockTop + kBlockH - 4; ++y)
             for (int x = 0; x < PW; ++x)
-                trail.along += (x < left || x >= left + kBlockW) && lit(x, y);
+                if ((x < left || x >= left + kBlockW) && green(x, y) > 4) trail.along += green(x, y);
         for (int x = left + 8; x < left + kBlockW - 8; ++x)
             for (int y = 0; y < PH; ++y)
                 trail.across += (y < kBlockTop || y >= kBlockTop + kBlockH) && lit(x, y);
@@ -133,12 +135,13 @@ TEST_F(Cinema, TwentyFourFramesStreakAlongTheMotionAndMoreSoAtAWiderShutter) {
     // The first frame has no predecessor and the second no flow yet: sharp.
     EXPECT_EQ(play(16).along, 0);
     EXPECT_EQ(play(32).along, 0);
-    // 16 px a frame at 180°: 8 px of path, ramps reaching about 4 px past each side of the block on
-    // every row, and nothing above or below it.
+    // 16 px a frame at 180°: 8 px of path, ramps reaching 4 px past each side of the block on every
+    // row (outside, an eighth of the path times the block's mean of 202 codes: about 200 codes a
+    // side), and nothing above or below it.
     const Trail half = play(48);
-    EXPECT_GE(half.along, 2 * 24 * 2) << half.along;
+    EXPECT_GE(half.along, 24 * 2 * 150) << half.along;
     EXPECT_EQ(half.across, 0);
-    // 270°: 12 px of path, the ramps reach farther.
+    // 270°: 12 px of path, the ramps reach farther: half as much again outside.
     engine->setShutterAngle(270);
     EXPECT_EQ(engine->motionStatus(), "24 кадра · затвор 270° · размытие сила 88");
     const Trail wide = play(64);

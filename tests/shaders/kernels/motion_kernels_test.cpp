@@ -34,7 +34,8 @@ constexpr int kScale = 4;
 struct Scene {
     int width = 0, height = 0;
     std::vector<float> value; // width x height
-    std::vector<float> flow;  // (x, y) per flow texel, frame pixels per frame
+    std::vector<float>
+        flow; // (x, y) twice per flow texel (blurred along, checked by), frame pixels per frame
     qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionBlurs};
     std::vector<std::uint32_t> counters; // none: no cut test
 
@@ -51,7 +52,7 @@ Scene rectangle(int width, int height, int x0, int x1, int y0, int y1, float mx,
         for (int x = 0; x < width; ++x)
             s.value.push_back(x >= x0 && x < x1 && y >= y0 && y < y1 ? 1.0f : 0.0f);
     for (int i = 0; i < s.flowWidth() * s.flowHeight(); ++i)
-        s.flow.insert(s.flow.end(), {mx, my});
+        s.flow.insert(s.flow.end(), {mx, my, mx, my});
     return s;
 }
 
@@ -76,7 +77,7 @@ protected:
     // The blurred picture, RGBA per pixel.
     std::vector<float> blur(const Scene& s) {
         auto picture = texture(PixelFormat::rgba16Float, s.width, s.height);
-        auto flow = texture(PixelFormat::rg32Float, s.flowWidth(), s.flowHeight());
+        auto flow = texture(PixelFormat::rgba32Float, s.flowWidth(), s.flowHeight());
         auto out = texture(PixelFormat::rgba32Float, s.width, s.height);
         std::vector<std::uint16_t> rgba;
         for (float v : s.value) {
@@ -86,7 +87,7 @@ protected:
         EXPECT_TRUE(picture->replaceRegion(Region{0, 0, 0, s.width, s.height, 1}, 0, rgba.data(),
                                            std::size_t(s.width) * 8));
         EXPECT_TRUE(flow->replaceRegion(Region{0, 0, 0, s.flowWidth(), s.flowHeight(), 1}, 0, s.flow.data(),
-                                        std::size_t(s.flowWidth()) * 8));
+                                        std::size_t(s.flowWidth()) * 16));
         tavrilo::gpu::Error error;
         auto function = library->newFunction("motionBlur");
         auto state = device->newComputePipelineState(*function, &error);
@@ -200,10 +201,10 @@ TEST_F(MotionKernels, StillPixelsCutsAndTheEdgesKeepThePicture) {
     };
     Scene still = rectangle(40, 20, 5, 15, 5, 15, 0.0f, 0.0f);
     // Motion under a texel of path (1.9 px at half shutter) is still.
-    for (std::size_t i = 0; i < still.flow.size(); i += 2)
+    for (std::size_t i = 0; i < still.flow.size(); i += 4)
         still.flow[i] = 1.9f;
     Scene cut = rectangle(40, 20, 5, 15, 5, 15, 12.0f, 0.0f);
-    cut.counters = {10, 6}; // more than half of what changed is not explained
+    cut.counters = {10, 8}; // more than three quarters of what changed is not explained
     Scene noFlow = rectangle(40, 20, 5, 15, 5, 15, 12.0f, 0.0f);
     noFlow.uniforms.flags = 0;
     for (const Case& c : {Case{"slow", still}, Case{"cut", cut}, Case{"no flow", noFlow}})
@@ -240,8 +241,8 @@ TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
             std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
     for (int y = 0; y < s.flowHeight(); ++y)
         for (int x = 0; x < s.flowWidth(); ++x)
-            s.flow.insert(s.flow.end(),
-                          {40.0f * std::sin(float(x) * 0.2f), 12.0f * std::cos(float(y + x) * 0.3f)});
+            s.flow.insert(s.flow.end(), {40.0f * std::sin(float(x) * 0.2f),
+                                         12.0f * std::cos(float(y + x) * 0.3f), 0.0f, 0.0f});
     s.uniforms.shutter = 0.75f;
     qlet::kernels::useLaneTargets(targets.back().bits);
     const std::vector<float> expected = blur(s);
