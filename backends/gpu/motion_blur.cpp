@@ -53,6 +53,9 @@ bool explains(const QLMotionLuma& now, const QLMotionLuma& before, const std::ve
 
 // The widest shutter's share of the frame interval (270°).
 constexpr float kWidestShutter = 0.75f;
+// Motion under this many flow texels a frame (3 px) counts as none: the flow's noise in still parts
+// near a moving one stays under it, and a path this short would hardly show.
+constexpr float kStillMotion = 0.75f;
 
 // The motion of frame N carried one frame on, in frame pixels, four floats a flow texel. xy, what the
 // blur follows: every texel a moving part sweeps while the widest shutter is open in frame N+1 takes
@@ -61,7 +64,12 @@ constexpr float kWidestShutter = 0.75f;
 // test moves the previous frame by: the same, from each part's landing place alone.
 std::vector<float> carriedForward(const std::vector<float>& motion, int width, int height, float scale) {
     const std::size_t count = std::size_t(width * height);
-    std::vector<float> swept(motion), landedMotion(motion);
+    std::vector<float> moving(motion);
+    for (std::size_t i = 0; i < count; ++i)
+        if (moving[2 * i] * moving[2 * i] + moving[2 * i + 1] * moving[2 * i + 1] <
+            kStillMotion * kStillMotion)
+            moving[2 * i] = moving[2 * i + 1] = 0.0f;
+    std::vector<float> swept(moving), landedMotion(moving);
     std::vector<float> sweptSpeed(count, -1.0f), landedSpeed(count, -1.0f);
     const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
                          float my, float speed) {
@@ -77,9 +85,10 @@ std::vector<float> carriedForward(const std::vector<float>& motion, int width, i
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t i = std::size_t(y * width + x);
-            const float mx = motion[2 * i];
-            const float my = motion[2 * i + 1];
+            const float mx = moving[2 * i];
+            const float my = moving[2 * i + 1];
             const float speed = mx * mx + my * my;
+            if (speed == 0.0f) continue;
             put(landedMotion, landedSpeed, float(x) + mx, float(y) + my, mx, my, speed);
             // Half a texel apart along the sweep, so no texel it crosses is skipped.
             const float reach = kWidestShutter * 0.5f;
@@ -125,10 +134,16 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
     };
     try {
         // One per thread: the flow queue keeps its own, and tests and benchmarks may call from others.
-        // The medium preset: the fast one finds two thirds of a hand's 10 texels a frame, and the
-        // frame's test then takes the motion for a cut.
-        thread_local cv::Ptr<cv::DISOpticalFlow> dis =
-            cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_MEDIUM);
+        // The fast preset down to half of our picture's size, without the variational refinement:
+        // at its default quarter it finds two thirds of a hand's 10 texels a frame, and the frame's
+        // test then takes the motion for a cut; the refinement triples the time and spreads motion
+        // into the still parts around.
+        thread_local cv::Ptr<cv::DISOpticalFlow> dis = [] {
+            cv::Ptr<cv::DISOpticalFlow> made = cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_FAST);
+            made->setFinestScale(1);
+            made->setVariationalRefinementIterations(0);
+            return made;
+        }();
         cv::Mat flow;
         // DIS gives where each texel of its first picture lies in the second: backwards in time here.
         dis->calc(bytes(now), bytes(before), flow);

@@ -102,8 +102,15 @@ void dofSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
-// A textured pattern that repeats every 96 px across, panned `shift` px.
-float panned(int x, int y, int shift) { return float(((x + shift) / 3 + y / 2) % 32) / 32.0f; }
+// A textured pattern (blobs of two sizes, so the flow has something to hold on to in both
+// directions) that repeats every 96 px across, panned `shift` px.
+float panned(int x, int y, int shift) {
+    constexpr float kTurn = 6.2831853f / 96.0f;
+    const float u = float(((x + shift) % 96 + 96) % 96);
+    const float v = float(y);
+    return 0.5f + 0.25f * std::sin(u * kTurn * 2.0f) * std::cos(v * 0.15f) +
+           0.2f * std::sin(u * kTurn * 6.0f + v * 0.4f);
+}
 
 void motionBlur(benchmark::State& state) {
     const int w = int(state.range(0));
