@@ -37,18 +37,17 @@ float lumaAt(const QLMotionLuma& luma, float x, float y) {
 
 // Whether `before` moved by `motion` explains `now`, by the test the frame's luma pass makes.
 bool explains(const QLMotionLuma& now, const QLMotionLuma& before, const std::vector<float>& motion) {
-    qls::uint changed = 0, unexplained = 0;
+    qls::uint still = 0, moved = 0;
     for (int y = 0; y < now.height; ++y)
         for (int x = 0; x < now.width; ++x) {
             const std::size_t i = std::size_t(y * now.width + x);
             const float here = now.values[i];
             if (!std::isfinite(motion[2 * i]) || !std::isfinite(motion[2 * i + 1])) return false;
-            if (qls::motionDiffers(here, before.values[i])) ++changed;
-            if (qls::motionDiffers(here,
-                                   lumaAt(before, float(x) - motion[2 * i], float(y) - motion[2 * i + 1])))
-                ++unexplained;
+            still += qls::motionResidual(here, before.values[i]);
+            moved += qls::motionResidual(
+                here, lumaAt(before, float(x) - motion[2 * i], float(y) - motion[2 * i + 1]));
         }
-    return !qls::motionIsCut(changed, unexplained);
+    return !qls::motionIsCut(still, moved);
 }
 
 // The widest shutter's share of the frame interval (270°).

@@ -21,10 +21,10 @@ static_assert(sizeof(MotionUniforms) == 16, "MotionUniforms is a 16-byte block")
 QLS_CONST uint kMotionBlurs = 1u;
 // The luma pass compares the frame with the previous one moved by the flow.
 QLS_CONST uint kMotionChecks = 2u;
-// A luma difference that counts as a change; well above a camera's noise on a 4x4 mean.
-QLS_CONST float kMotionChange = 0.04f;
-// Fewer changed flow texels than this are noise, never a cut.
-QLS_CONST uint kMotionCutFloor = 4u;
+// Residuals are summed in 1/256 of a luma step, each capped at 4 steps.
+QLS_CONST float kMotionResidualUnit = 256.0f;
+// Less than this residual (two flow texels turned from black to white) is noise, never a cut.
+QLS_CONST uint kMotionCutFloor = 512u;
 
 } // namespace qls
 
@@ -71,13 +71,16 @@ QLS_FN real motionBilinear(real a, real b, real c, real d, real tx, real ty) {
 // Rec. 709 luma of the graded picture: what the flow follows.
 QLS_FN real motionLuma(real r, real g, real b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 
-QLS_FN mask motionDiffers(real now, real before) { return abs(now - before) > kMotionChange; }
+// A flow texel's share of a frame's residual: how far its luma lies from a prediction.
+QLS_FN uint motionResidual(float now, float predicted) {
+    return uint(min(abs(now - predicted), 4.0f) * kMotionResidualUnit + 0.5f);
+}
 
-// A frame the flow does not explain: the previous frame moved by the flow misses more than three
-// quarters of the places that changed. A moving object uncovers as much as it covers and the
-// uncovered background is never explained, so motion alone misses about half; a cut misses nearly all.
-QLS_FN bool motionIsCut(uint changed, uint unexplained) {
-    return unexplained >= kMotionCutFloor && unexplained * 4u > changed * 3u;
+// A frame the flow does not explain: the previous frame moved by the flow predicts it hardly better
+// than the previous frame as it was (a residual over three quarters of the still one's). A moving
+// object uncovers background no flow predicts, so motion alone leaves about half; a cut nearly all.
+QLS_FN bool motionIsCut(uint stillResidual, uint movedResidual) {
+    return movedResidual >= kMotionCutFloor && movedResidual * 4u > stillResidual * 3u;
 }
 
 QLS_END

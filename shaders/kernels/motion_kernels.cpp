@@ -35,8 +35,8 @@ std::vector<float>& scratchRow(std::size_t count) {
     return row;
 }
 
-// A run of flow texels of one row: the mean luma of the frame's blocks, and for
-// each whether it changed and whether the previous frame moved by the flow explains it.
+// A run of flow texels of one row: the mean luma of the frame's blocks, and how far each lies from
+// the previous frame as it was and from the previous frame moved by the flow.
 void lumaRow(const Arguments& a, RowSegment s) {
     constexpr int kMaxTexels = 256;
     if (s.count > unsigned(kMaxTexels)) {
@@ -85,8 +85,8 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const float moved =
             motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
                            previous.read(bx, by).x, px - float(ax), py - float(ay));
-        if (motionDiffers(now, previous.read(fx, int(s.y)).x)) a.atomicAdd(motion::kCountersBuffer, 0, 1u);
-        if (motionDiffers(now, moved)) a.atomicAdd(motion::kCountersBuffer, 1, 1u);
+        a.atomicAdd(motion::kCountersBuffer, 0, motionResidual(now, previous.read(fx, int(s.y)).x));
+        a.atomicAdd(motion::kCountersBuffer, 1, motionResidual(now, moved));
     }
 }
 

@@ -1,8 +1,9 @@
 // The kernels of the 24 fps motion blur. motionLuma, one thread per flow texel, reduces the graded
-// frame to the mean luma the optical flow runs on and counts the flow texels that changed since the
-// previous frame and those the flow does not explain. motionBlur, one thread per pixel, averages the picture
-// along the pixel's motion over the shutter's share of the frame interval; a frame without a flow, or one the
-// counters call a cut, is copied unblurred. Their names join the frame kernels' table.
+// frame to the mean luma the optical flow runs on and sums how far it lies from the previous frame as
+// it was and from the previous frame moved by the flow. motionBlur, one thread per pixel, averages the
+// picture along the pixel's motion over the shutter's share of the frame interval; a frame without a
+// flow, or one the residuals call a cut, is copied unblurred. Their names join the frame kernels'
+// table.
 #ifndef QLET_SHADERS_KERNELS_MOTION_KERNELS_H
 #define QLET_SHADERS_KERNELS_MOTION_KERNELS_H
 
@@ -21,7 +22,7 @@ inline constexpr int kPreviousLumaTexture = 3; // the previous frame's, read
 inline constexpr int kFlowTexture = 4;
 inline constexpr int kOutputTexture = 5;  // the blurred frame, written by motionBlur
 inline constexpr int kUniformsBuffer = 0; // qls::MotionUniforms
-inline constexpr int kCountersBuffer = 1; // two uint: flow texels changed, and not explained
+inline constexpr int kCountersBuffer = 1; // two uint: the residuals against still and moved
 } // namespace motion
 
 // The table entries of these kernels, for the frame kernels' table.
@@ -35,7 +36,7 @@ namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 } // namespace lanes
 
-// Whether motionBlur blurs this frame: it has a flow and the counters see no cut.
+// Whether motionBlur blurs this frame: it has a flow and the residuals see no cut.
 bool motionBlurs(const tavrilo::gpu::Arguments& a);
 
 } // namespace qlet::kernels

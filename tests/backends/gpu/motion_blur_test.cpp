@@ -29,8 +29,8 @@ TEST(MotionBlurStrength, FollowsTheShutterAngleWithinItsRange) {
     }
 }
 
-constexpr int W = 128;
-constexpr int H = 32;
+constexpr int W = 256;
+constexpr int H = 96;
 
 class MotionBlur : public ::testing::Test {
 protected:
@@ -227,6 +227,35 @@ TEST_F(MotionBlur, AStillPictureComesOutBitForBitUnderTheRealFlow) {
         frame(picture, 88, &exact);
         EXPECT_TRUE(exact) << i;
     }
+}
+
+TEST_F(MotionBlur, StillPartsBesideAMovingOneStayBitForBitUnderTheRealFlow) {
+    make(QLMotionDenseFlow);
+    start();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.1f, 0.4f);
+    std::vector<float> background(W * H);
+    for (float& v : background)
+        v = unit(random);
+    // A bright checked block, 32 px square, moving 12 px a frame over the left half.
+    const auto withBlock = [&](int left) {
+        std::vector<float> value = background;
+        for (int y = 24; y < 56; ++y)
+            for (int x = left; x < left + 32; ++x)
+                value[std::size_t(y * W + x)] = ((x - left) / 8 + (y - 24) / 8) % 2 == 0 ? 1.0f : 0.7f;
+        return value;
+    };
+    std::vector<float> last;
+    for (int left : {4, 16, 28, 40})
+        last = frame(withBlock(left), 54);
+    ASSERT_EQ(last.size(), std::size_t(W * H));
+    // The block streaks ...
+    EXPECT_NE(at(last, 38, 40), gpu::halfToFloat(gpu::floatToHalf(withBlock(40)[40 * W + 38])));
+    // ... while the right half, far from anything moving, keeps its halves.
+    for (int y = 0; y < H; ++y)
+        for (int x = 160; x < W; ++x)
+            ASSERT_EQ(at(last, x, y), gpu::halfToFloat(gpu::floatToHalf(background[std::size_t(y * W + x)])))
+                << x << "," << y;
 }
 
 TEST_F(MotionBlur, OnlyTheNewestOfTwoStartsBecomesReady) {

@@ -204,7 +204,7 @@ TEST_F(MotionKernels, StillPixelsCutsAndTheEdgesKeepThePicture) {
     for (std::size_t i = 0; i < still.flow.size(); i += 4)
         still.flow[i] = 1.9f;
     Scene cut = rectangle(40, 20, 5, 15, 5, 15, 12.0f, 0.0f);
-    cut.counters = {10, 8}; // more than three quarters of what changed is not explained
+    cut.counters = {1000, 800}; // moved, the previous frame predicts it hardly better than still
     Scene noFlow = rectangle(40, 20, 5, 15, 5, 15, 12.0f, 0.0f);
     noFlow.uniforms.flags = 0;
     for (const Case& c : {Case{"slow", still}, Case{"cut", cut}, Case{"no flow", noFlow}})
