@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace tavrilo;
 using namespace tavrilo::platform;
@@ -15,6 +16,27 @@ namespace {
 
 constexpr int W = 64;
 constexpr int H = 16;
+
+// A full-range Rec. 709 frame without colour, its luma from `luma(x, y)`.
+std::shared_ptr<PixelBuffer> fullRange(int width, int height,
+                                       const std::function<std::uint8_t(int, int)>& luma) {
+    auto made = PixelBuffer::make(kPixelFormat420f, width, height);
+    EXPECT_TRUE(made) << made.error;
+    ColorAttachments colour;
+    colour.matrix = kMatrixBt709;
+    colour.transfer = kTransferBt709;
+    colour.primaries = kColorPrimariesBt709;
+    colour.range = ColorRange::full;
+    made.buffer->setColorAttachments(colour);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            made.buffer->planeData(0)[made.buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                luma(x, y);
+    for (int y = 0; y < height / 2; ++y)
+        std::memset(made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y), 128,
+                    std::size_t(width));
+    return made.buffer;
+}
 
 class Cinema : public ::testing::Test {
 protected:
@@ -29,21 +51,7 @@ protected:
 
     // A full-range frame, black with a white bar over columns [from, from + 8).
     static std::shared_ptr<PixelBuffer> bar(int from) {
-        auto made = PixelBuffer::make(kPixelFormat420f, W, H);
-        EXPECT_TRUE(made) << made.error;
-        ColorAttachments colour;
-        colour.matrix = kMatrixBt709;
-        colour.transfer = kTransferBt709;
-        colour.primaries = kColorPrimariesBt709;
-        colour.range = ColorRange::full;
-        made.buffer->setColorAttachments(colour);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                made.buffer->planeData(0)[made.buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
-                    x >= from && x < from + 8 ? 255 : 0;
-        for (int y = 0; y < H / 2; ++y)
-            std::memset(made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y), 128, W);
-        return made.buffer;
+        return fullRange(W, H, [&](int x, int) { return std::uint8_t(x >= from && x < from + 8 ? 255 : 0); });
     }
 
     // Runs a frame and gives the green of row 8 of the finished output.
@@ -73,25 +81,12 @@ constexpr int kBlockH = 32;
 constexpr int kBlockTop = 32;
 
 std::shared_ptr<PixelBuffer> movingBlock(int left) {
-    auto made = PixelBuffer::make(kPixelFormat420f, PW, PH);
-    EXPECT_TRUE(made) << made.error;
-    ColorAttachments colour;
-    colour.matrix = kMatrixBt709;
-    colour.transfer = kTransferBt709;
-    colour.primaries = kColorPrimariesBt709;
-    colour.range = ColorRange::full;
-    made.buffer->setColorAttachments(colour);
-    for (int y = 0; y < PH; ++y)
-        for (int x = 0; x < PW; ++x) {
-            const int bx = x - left;
-            const int by = y - kBlockTop;
-            const bool inside = bx >= 0 && bx < kBlockW && by >= 0 && by < kBlockH;
-            made.buffer->planeData(0)[made.buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
-                !inside ? 0 : ((bx / 4 + by / 4) % 2 == 0 ? 255 : 150);
-        }
-    for (int y = 0; y < PH / 2; ++y)
-        std::memset(made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y), 128, PW);
-    return made.buffer;
+    return fullRange(PW, PH, [&](int x, int y) {
+        const int bx = x - left;
+        const int by = y - kBlockTop;
+        const bool inside = bx >= 0 && bx < kBlockW && by >= 0 && by < kBlockH;
+        return std::uint8_t(!inside ? 0 : ((bx / 4 + by / 4) % 2 == 0 ? 255 : 150));
+    });
 }
 
 // What the published frame shows outside the block at `left`: beside it along its rows, the green

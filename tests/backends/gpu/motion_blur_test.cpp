@@ -214,22 +214,7 @@ TEST_F(MotionBlur, VerticalMotionAndAFailingFlow) {
     EXPECT_TRUE(exact);
 }
 
-TEST_F(MotionBlur, AStillPictureComesOutBitForBitUnderTheRealFlow) {
-    make(QLMotionDenseFlow);
-    start();
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::vector<float> picture(W * H);
-    for (float& v : picture)
-        v = unit(random);
-    for (int i = 0; i < 4; ++i) {
-        bool exact = false;
-        frame(picture, 88, &exact);
-        EXPECT_TRUE(exact) << i;
-    }
-}
-
-TEST_F(MotionBlur, StillPartsBesideAMovingOneStayBitForBitUnderTheRealFlow) {
+TEST_F(MotionBlur, UnderTheRealFlowStillPartsKeepTheirBits) {
     make(QLMotionDenseFlow);
     start();
     std::mt19937 random(5);
@@ -237,6 +222,13 @@ TEST_F(MotionBlur, StillPartsBesideAMovingOneStayBitForBitUnderTheRealFlow) {
     std::vector<float> background(W * H);
     for (float& v : background)
         v = unit(random);
+    // A still picture comes out as it went in, frame after frame.
+    for (int i = 0; i < 4; ++i) {
+        bool exact = false;
+        frame(background, 88, &exact);
+        EXPECT_TRUE(exact) << i;
+    }
+    blur->reset();
     // A bright checked block, 32 px square, moving 12 px a frame over the left half.
     const auto withBlock = [&](int left) {
         std::vector<float> value = background;
