@@ -1,50 +1,110 @@
 #include "backends/gpu/motion_blur.h"
 
-#include "platform/gpu/kernel.h"
+#include "qls_motion.h"
+#include "shaders/kernels/frame_kernels.h"
+#include "shaders/kernels/motion_kernels.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 
 using namespace tavrilo;
+namespace motion = qlet::kernels::motion;
 
 namespace {
 
-// How much of the previous frame the strongest blur mixes in: equal parts, a shutter open for the
-// whole frame interval.
-constexpr float kLongestShutterShare = 0.5f;
-
-struct BlurParams {
-    float previousShare;
-};
-
-// T0 the current frame, T1 the previous frame, T2 the blurred frame; B0 BlurParams.
-void motionBlurRow(const gpu::Arguments& a, gpu::RowSegment s) {
-    const gpu::cpu::Texture& current = a.texture(0);
-    const gpu::cpu::Texture& previous = a.texture(1);
-    const gpu::cpu::Texture& out = a.texture(2);
-    const float share = a.constant<BlurParams>(0).previousShare;
-    constexpr int kChunk = 256;
-    for (std::uint32_t start = 0; start < s.count; start += kChunk) {
-        const int n = int(std::min<std::uint32_t>(kChunk, s.count - start));
-        const int x = int(s.x + start);
-        float c[4][kChunk], p[4][kChunk];
-        float* const cs[4] = {c[0], c[1], c[2], c[3]};
-        float* const ps[4] = {p[0], p[1], p[2], p[3]};
-        current.readRow(x, int(s.y), n, cs);
-        previous.readRow(x, int(s.y), n, ps);
-        for (int k = 0; k < 4; ++k)
-            for (int i = 0; i < n; ++i)
-                c[k][i] += (p[k][i] - c[k][i]) * share;
-        const float* const outs[4] = {c[0], c[1], c[2], c[3]};
-        out.writeRow(x, int(s.y), n, outs);
-    }
-}
-
-const gpu::KernelDescriptor kMotionBlurKernels[] = {{"motionBlur", &gpu::perRow<&motionBlurRow>}};
-
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The value of a luma picture between texels, its edges clamped.
+float lumaAt(const QLMotionLuma& luma, float x, float y) {
+    const float fx = qls::motionTapPosition(x, 0.0f, 0.0f, float(luma.width - 1));
+    const float fy = qls::motionTapPosition(y, 0.0f, 0.0f, float(luma.height - 1));
+    const int ax = int(std::floor(fx));
+    const int ay = int(std::floor(fy));
+    const int bx = std::min(ax + 1, luma.width - 1);
+    const int by = std::min(ay + 1, luma.height - 1);
+    const auto at = [&](int px, int py) { return luma.values[std::size_t(py * luma.width + px)]; };
+    return qls::motionBilinear(at(ax, ay), at(bx, ay), at(ax, by), at(bx, by), fx - float(ax),
+                               fy - float(ay));
+}
+
+// Whether `before` moved by `motion` explains `now`, by the test the frame's luma pass makes.
+bool explains(const QLMotionLuma& now, const QLMotionLuma& before, const std::vector<float>& motion) {
+    qls::uint still = 0, moved = 0;
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x) {
+            const std::size_t i = std::size_t(y * now.width + x);
+            const float here = now.values[i];
+            if (!std::isfinite(motion[2 * i]) || !std::isfinite(motion[2 * i + 1])) return false;
+            still += qls::motionResidual(here, before.values[i]);
+            moved += qls::motionResidual(
+                here, lumaAt(before, float(x) - motion[2 * i], float(y) - motion[2 * i + 1]));
+        }
+    return !qls::motionIsCut(still, moved);
+}
+
+// The widest shutter's share of the frame interval (270°).
+constexpr float kWidestShutter = 0.75f;
+// Motion under this many flow texels a frame (3 px) counts as none: the flow's noise in still parts
+// near a moving one stays under it, and a path this short would hardly show.
+constexpr float kStillMotion = 0.75f;
+
+// The motion of frame N carried one frame on, in frame pixels, four floats a flow texel. xy, what the
+// blur follows: every texel a moving part sweeps while the widest shutter is open in frame N+1 takes
+// its motion, so the background beside a moving edge gathers the edge's streak; where two sweep, the
+// faster wins (what moves more is usually in front); elsewhere the motion stays. zw, what the frame's
+// test moves the previous frame by: the same, from each part's landing place alone.
+std::vector<float> carriedForward(const std::vector<float>& motion, int width, int height, float scale) {
+    const std::size_t count = std::size_t(width * height);
+    std::vector<float> moving(motion);
+    for (std::size_t i = 0; i < count; ++i)
+        if (moving[2 * i] * moving[2 * i] + moving[2 * i + 1] * moving[2 * i + 1] <
+            kStillMotion * kStillMotion)
+            moving[2 * i] = moving[2 * i + 1] = 0.0f;
+    std::vector<float> swept(moving), landedMotion(moving);
+    std::vector<float> sweptSpeed(count, -1.0f), landedSpeed(count, -1.0f);
+    const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
+                         float my, float speed) {
+        const int tx = int(std::lround(px));
+        const int ty = int(std::lround(py));
+        if (tx < 0 || ty < 0 || tx >= width || ty >= height) return;
+        const std::size_t t = std::size_t(ty * width + tx);
+        if (speed <= speeds[t]) return;
+        speeds[t] = speed;
+        field[2 * t] = mx;
+        field[2 * t + 1] = my;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(y * width + x);
+            const float mx = moving[2 * i];
+            const float my = moving[2 * i + 1];
+            const float speed = mx * mx + my * my;
+            if (speed == 0.0f) continue;
+            put(landedMotion, landedSpeed, float(x) + mx, float(y) + my, mx, my, speed);
+            // Half a texel apart along the sweep, so no texel it crosses is skipped.
+            const float reach = kWidestShutter * 0.5f;
+            const int steps = int(std::ceil(std::sqrt(speed) * reach * 4.0f));
+            for (int k = -steps; k <= steps; ++k) {
+                const float t = 1.0f + (steps > 0 ? reach * float(k) / float(steps) : 0.0f);
+                put(swept, sweptSpeed, float(x) + mx * t, float(y) + my * t, mx, my, speed);
+            }
+        }
+    std::vector<float> out(4 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[4 * i] = swept[2 * i] * scale;
+        out[4 * i + 1] = swept[2 * i + 1] * scale;
+        out[4 * i + 2] = landedMotion[2 * i] * scale;
+        out[4 * i + 3] = landedMotion[2 * i + 1] * scale;
+    }
+    return out;
 }
 
 } // namespace
@@ -55,16 +115,143 @@ std::int64_t QLMotionBlurStrength(std::int64_t shutterAngle) {
     return std::clamp<std::int64_t>(std::int64_t(strength), 1, 100);
 }
 
-QLMotionBlur::QLMotionBlur(std::shared_ptr<gpu::Device> device) : device_(std::move(device)) {
+float QLMotionBlurShutterShare(std::int64_t strength) {
+    return float(double(std::clamp<std::int64_t>(strength, 1, 100)) * 0.00747 + 0.093);
+}
+
+bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
+    if (now.width != before.width || now.height != before.height || now.width < 1 || now.height < 1)
+        return false;
+    const auto bytes = [](const QLMotionLuma& luma) {
+        cv::Mat out(luma.height, luma.width, CV_8UC1);
+        for (int y = 0; y < luma.height; ++y)
+            for (int x = 0; x < luma.width; ++x) {
+                const float v = luma.values[std::size_t(y * luma.width + x)] * 255.0f;
+                out.at<std::uint8_t>(y, x) = std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+            }
+        return out;
+    };
+    try {
+        // One per thread: the flow queue keeps its own, and tests and benchmarks may call from others.
+        // The fast preset down to half of our picture's size, without the variational refinement:
+        // at its default quarter it finds two thirds of a hand's 10 texels a frame, and the frame's
+        // test then takes the motion for a cut; the refinement triples the time and spreads motion
+        // into the still parts around.
+        thread_local cv::Ptr<cv::DISOpticalFlow> dis = [] {
+            cv::Ptr<cv::DISOpticalFlow> made = cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_FAST);
+            made->setFinestScale(1);
+            made->setVariationalRefinementIterations(0);
+            return made;
+        }();
+        cv::Mat flow;
+        // DIS gives where each texel of its first picture lies in the second: backwards in time here.
+        dis->calc(bytes(now), bytes(before), flow);
+        if (flow.type() != CV_32FC2 || flow.rows != now.height || flow.cols != now.width) return false;
+        motion.resize(std::size_t(now.width * now.height * 2));
+        for (int y = 0; y < now.height; ++y) {
+            const auto* row = flow.ptr<cv::Vec2f>(y);
+            for (int x = 0; x < now.width; ++x) {
+                motion[std::size_t(2 * (y * now.width + x))] = -row[x][0];
+                motion[std::size_t(2 * (y * now.width + x) + 1)] = -row[x][1];
+            }
+        }
+        return true;
+    } catch (const cv::Exception&) {
+        return false;
+    }
+}
+
+// The flows between completed frames, shared with the command buffers' completion handlers, which
+// may outlive the blur.
+struct QLMotionBlur::Flows {
+    QLMotionFlowEstimator estimator;
+    std::mutex mutex;
+    std::condition_variable idle;
+    int pending = 0;                        // frames whose flow is still to run
+    platform::SerialQueue* queue = nullptr; // null once the blur is gone
+    std::uint64_t epoch = 0;                // bumped by reset: older frames are forgotten
+    QLMotionLuma last;                      // the newest completed frame's luma
+    std::uint64_t lastFrame = 0, lastEpoch = 0;
+    bool hasLast = false;
+    std::vector<float> motion; // carried forward, frame pixels
+    std::uint64_t motionFrame = 0, motionEpoch = 0;
+    int motionWidth = 0, motionHeight = 0;
+    bool hasMotion = false;
+
+    // Counts a frame as pending until its flow has run or its command buffer is gone without
+    // completing.
+    struct Pending {
+        explicit Pending(std::shared_ptr<Flows> f) : flows(std::move(f)) {
+            std::lock_guard guard(flows->mutex);
+            ++flows->pending;
+        }
+        ~Pending() {
+            std::lock_guard guard(flows->mutex);
+            --flows->pending;
+            flows->idle.notify_all();
+        }
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+        std::shared_ptr<Flows> flows;
+    };
+
+    // Frame `frame`'s luma: the flow from the frame before, when there is one.
+    void compute(QLMotionLuma now, std::uint64_t frame, std::uint64_t frameEpoch) {
+        QLMotionLuma before;
+        {
+            std::lock_guard guard(mutex);
+            const bool follows = hasLast && lastEpoch == frameEpoch && lastFrame + 1 == frame &&
+                                 last.width == now.width && last.height == now.height;
+            if (follows) before = std::move(last);
+            last = now;
+            lastFrame = frame;
+            lastEpoch = frameEpoch;
+            hasLast = true;
+            if (!follows) return;
+        }
+        std::vector<float> found;
+        bool good = false;
+        try {
+            good = estimator(now, before, found);
+        } catch (const std::exception&) {
+            good = false;
+        }
+        good =
+            good && found.size() == std::size_t(2 * now.width * now.height) && explains(now, before, found);
+        std::lock_guard guard(mutex);
+        if (epoch != frameEpoch) return;
+        // A flow that failed, or one that does not explain its own frames (a cut), blurs nothing.
+        hasMotion = good;
+        if (!good) return;
+        motion = carriedForward(found, now.width, now.height, float(kFlowScale));
+        motionFrame = frame;
+        motionEpoch = frameEpoch;
+        motionWidth = now.width;
+        motionHeight = now.height;
+    }
+};
+
+QLMotionBlur::QLMotionBlur(std::shared_ptr<gpu::Device> device, QLMotionFlowEstimator estimator)
+    : device_(std::move(device)), flows_(std::make_shared<Flows>()) {
+    flows_->estimator = std::move(estimator);
     queue_ = std::make_unique<platform::SerialQueue>("Quillet.motionblur");
+    flows_->queue = queue_.get();
 }
 
 QLMotionBlur::~QLMotionBlur() {
+    {
+        std::lock_guard guard(flows_->mutex);
+        flows_->queue = nullptr;
+    }
     queue_.reset();
     releaseSource();
 }
 
 void QLMotionBlur::waitForIdle() {
+    {
+        std::unique_lock lock(flows_->mutex);
+        flows_->idle.wait(lock, [&] { return flows_->pending == 0; });
+    }
     queue_->sync([] {});
 }
 
@@ -92,25 +279,32 @@ void QLMotionBlur::prepareWidth(int width, int height) {
 void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     const double t0 = now();
     std::string error;
-    if (!pipeline_) {
+    if (!lumaPipeline_ || !blurPipeline_) {
         std::shared_ptr<gpu::Library> library =
-            qlet::gpu::createPipelineLibrary(device_, {kMotionBlurKernels, {}}, error);
-        if (library) pipeline_ = qlet::gpu::createComputePipeline(device_, library, "motionBlur", error);
+            qlet::gpu::createPipelineLibrary(device_, {qlet::kernels::motionKernelTable(), {}}, error);
+        if (library) {
+            lumaPipeline_ = qlet::gpu::createComputePipeline(device_, library, "motionLuma", error);
+            blurPipeline_ = qlet::gpu::createComputePipeline(device_, library, "motionBlur", error);
+        }
     }
-    if (!pipeline_) {
+    if (!lumaPipeline_ || !blurPipeline_) {
         setFailure(error.empty() ? "Размытие движения недоступно на этом компьютере" : error);
         starting_.store(false);
         return;
     }
     Pool sources;
-    Pool destinations;
+    std::array<Slot, kPoolSize> slots;
     bool made = width > 0 && height > 0;
+    const int flowWidth = (width + kFlowScale - 1) / kFlowScale;
+    const int flowHeight = (height + kFlowScale - 1) / kFlowScale;
     for (int i = 0; made && i < kPoolSize; ++i) {
-        sources[std::size_t(i)] =
-            qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
-        destinations[std::size_t(i)] =
-            qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
-        made = sources[std::size_t(i)] && destinations[std::size_t(i)];
+        const auto k = std::size_t(i);
+        sources[k] = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
+        slots[k].destination = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba16Float, width, height);
+        slots[k].luma = qlet::gpu::makeTexture(device_, gpu::PixelFormat::r32Float, flowWidth, flowHeight);
+        slots[k].flow = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba32Float, flowWidth, flowHeight);
+        slots[k].counters = device_->newBuffer(2 * sizeof(std::uint32_t));
+        made = sources[k] && slots[k].destination && slots[k].luma && slots[k].flow && slots[k].counters;
     }
     if (!made) {
         setFailure("Не удалось выделить кадры для размытия движения");
@@ -121,7 +315,7 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     {
         std::lock_guard guard(poolMutex_);
         sourcePool_ = std::move(sources);
-        destinationPool_ = std::move(destinations);
+        slots_ = std::move(slots);
     }
     startMilliseconds_.store((now() - t0) * 1000.0);
     setFailure(std::nullopt);
@@ -136,6 +330,15 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::take(const Pool& pool) {
     return nullptr;
 }
 
+std::optional<QLMotionBlur::Slot> QLMotionBlur::takeSlot() {
+    std::lock_guard guard(poolMutex_);
+    for (const Slot& slot : slots_)
+        if (slot.destination && slot.destination.use_count() == 1 && slot.luma.use_count() == 1 &&
+            slot.flow.use_count() == 1 && slot.counters.use_count() == 1)
+            return slot;
+    return std::nullopt;
+}
+
 std::shared_ptr<gpu::Texture> QLMotionBlur::beginFrame() {
     if (!ready_.load()) return nullptr;
     releaseSource();
@@ -146,34 +349,73 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::beginFrame() {
 
 std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& commandBuffer,
                                                        std::int64_t strength, double time) {
-    (void)time; // the blend needs no time stamps; the frame's order is the capture queue's
+    (void)time; // the flow needs no time stamps; the frames' order is the capture queue's
     if (!ready_.load() || !source_) return nullptr;
-    std::shared_ptr<gpu::Texture> destination;
+    std::optional<Slot> slot = takeSlot();
+    if (!slot) return nullptr;
+    const int flowWidth = slot->luma->width();
+    const int flowHeight = slot->luma->height();
+    const std::uint64_t frame = ++frame_;
+    std::uint64_t epoch = 0;
+    qls::uint flags = 0;
     {
-        std::lock_guard guard(poolMutex_);
-        destination = take(destinationPool_);
+        std::lock_guard guard(flows_->mutex);
+        epoch = flows_->epoch;
+        const Flows& f = *flows_;
+        // The newest flow serves while it is at most a frame late.
+        if (previousLuma_ && f.hasMotion && f.motionEpoch == epoch && f.motionFrame + 2 >= frame &&
+            f.motionWidth == flowWidth && f.motionHeight == flowHeight &&
+            slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, f.motion.data(),
+                                      std::size_t(flowWidth) * 4 * sizeof(float)))
+            flags = qls::kMotionBlurs | qls::kMotionChecks;
     }
-    if (!destination) return nullptr;
-    const float share = kLongestShutterShare * float(std::clamp<std::int64_t>(strength, 1, 100)) / 100.0f;
-    // The first frame after a reset has no predecessor: it is its own, and comes out unblurred.
-    const BlurParams params{previous_ ? share : 0.0f};
+    std::memset(slot->counters->contents(), 0, slot->counters->length());
+    const qls::MotionUniforms uniforms{QLMotionBlurShutterShare(strength), float(kMaxTaps),
+                                       qls::uint(kFlowScale), flags};
     gpu::ComputeCommandEncoder& encoder = commandBuffer.computeCommandEncoder();
-    encoder.setComputePipelineState(pipeline_);
-    encoder.setTexture(source_, 0);
-    encoder.setTexture(previous_ ? previous_ : source_, 1);
-    encoder.setTexture(destination, 2);
-    encoder.setBytes(&params, sizeof params, 0);
+    encoder.setComputePipelineState(lumaPipeline_);
+    encoder.setTexture(source_, motion::kSourceTexture);
+    encoder.setTexture(slot->luma, motion::kLumaTexture);
+    encoder.setTexture(previousLuma_, motion::kPreviousLumaTexture);
+    encoder.setTexture(slot->flow, motion::kFlowTexture);
+    encoder.setBytes(&uniforms, sizeof uniforms, motion::kUniformsBuffer);
+    encoder.setBuffer(slot->counters, 0, motion::kCountersBuffer);
+    encoder.dispatchThreads({std::uint32_t(flowWidth), std::uint32_t(flowHeight), 1}, {64, 1, 1});
+    encoder.setComputePipelineState(blurPipeline_);
+    encoder.setTexture(slot->destination, motion::kOutputTexture);
     encoder.dispatchThreads({std::uint32_t(source_->width()), std::uint32_t(source_->height()), 1},
-                            {256, 4, 1});
+                            qlet::kernels::kFrameThreadgroup);
     encoder.endEncoding();
-    // The command buffer keeps the source and the destination alive until it completes.
-    previous_ = source_;
-    return destination;
+    // Once the frame is done its luma goes to the flow queue: the flow from this frame to the next
+    // serves the one after.
+    commandBuffer.addCompletedHandler(
+        [flows = flows_, luma = slot->luma, frame, epoch,
+         pending = std::make_shared<Flows::Pending>(flows_)](gpu::CommandBuffer& done) {
+            if (done.status() != gpu::CommandBufferStatus::completed) return;
+            QLMotionLuma values;
+            values.width = luma->width();
+            values.height = luma->height();
+            values.values.resize(std::size_t(values.width * values.height));
+            if (!luma->getBytes(values.values.data(), std::size_t(values.width) * sizeof(float),
+                                gpu::Region{0, 0, 0, values.width, values.height, 1}, 0))
+                return;
+            std::lock_guard guard(flows->mutex);
+            if (flows->queue)
+                flows->queue->async([flows, values = std::move(values), frame, epoch, pending]() mutable {
+                    flows->compute(std::move(values), frame, epoch);
+                });
+        });
+    previousLuma_ = slot->luma;
+    return slot->destination;
 }
 
 void QLMotionBlur::reset() {
     releaseSource();
-    previous_.reset();
+    previousLuma_.reset();
+    std::lock_guard guard(flows_->mutex);
+    ++flows_->epoch;
+    flows_->hasMotion = false;
+    flows_->hasLast = false;
 }
 
 void QLMotionBlur::releaseSource() { source_.reset(); }

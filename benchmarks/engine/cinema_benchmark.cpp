@@ -1,10 +1,16 @@
 // The cinema mode's passes. dofPasses: depth of field alone on a staged frame with a 256 × 256
 // disparity map (a person before a far background), milliseconds per frame, on 1, 2, 4 and 8
-// threads. cinemaLoop: the whole frame loop in the cinema mode at 24 fps with motion blur, with
-// and without depth of field (which needs the installed person-segmentation model; skipped
-// without it), frames per second with at most two frames in flight.
+// threads. motionBlur: the 24 fps motion blur alone at 180°, processor milliseconds per frame in all
+// and of them the optical flow's (the rest is the luma pass and the blur), with the flow OpenCV
+// finds, on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
+// (a fifth of the width, half the height) moves 12 px a frame (pan:0). cinemaLoop: the whole frame loop in
+// the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
+// field (which needs the installed person-segmentation model; skipped without it) and with or without the
+// typical look, frames per second with at most two frames in flight.
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/dof_passes.h"
+#include "backends/gpu/motion_blur.h"
+#include "benchmarks/looks/looks.h"
 #include "core/pipeline/depth_of_field.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
@@ -12,9 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -95,10 +102,83 @@ void dofSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
+// A textured pattern (blobs of two sizes, so the flow has something to hold on to in both
+// directions) that repeats every 96 px across, panned `shift` px.
+float panned(int x, int y, int shift) {
+    constexpr float kTurn = 6.2831853f / 96.0f;
+    const float u = float(((x + shift) % 96 + 96) % 96);
+    const float v = float(y);
+    return 0.5f + 0.25f * std::sin(u * kTurn * 2.0f) * std::cos(v * 0.15f) +
+           0.2f * std::sin(u * kTurn * 6.0f + v * 0.4f);
+}
+
+void motionBlur(benchmark::State& state) {
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    const bool pan = state.range(2) != 0;
+    auto device = gpu::Device::create();
+    auto queue = device->newCommandQueue();
+    std::atomic<double> flowSeconds{0.0};
+    QLMotionBlur blur(device,
+                      [&](const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
+                          // The flow runs while nothing else does (the frame has completed): the process's
+                          // time is its.
+                          const double before0 = processCpuSeconds();
+                          const bool found = QLMotionDenseFlow(now, before, motion);
+                          flowSeconds.store(flowSeconds.load() + processCpuSeconds() - before0);
+                          return found;
+                      });
+    blur.prepareWidth(w, h);
+    blur.waitForIdle();
+    // Eight frames moving 12 px each: the pattern's period, so the loop never cuts.
+    std::vector<std::vector<std::uint16_t>> pictures;
+    for (int i = 0; i < 8; ++i) {
+        std::vector<std::uint16_t> rgba;
+        rgba.reserve(std::size_t(w * h * 4));
+        const int left = w / 2 + 12 * i;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool moves = pan || (x >= left && x < left + w / 5 && y >= h / 4 && y < h * 3 / 4);
+                const float v = moves ? panned(x, y, -12 * i) : panned(x, y, 0) * 0.5f;
+                for (float c : {v, v * 0.8f, 1.0f - v, 1.0f})
+                    rgba.push_back(gpu::floatToHalf(c));
+            }
+        pictures.push_back(std::move(rgba));
+    }
+    std::size_t count = 0;
+    double cpu = 0.0;
+    std::size_t blurred = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto source = blur.beginFrame();
+        if (!source) {
+            state.SkipWithError("no source buffer");
+            return;
+        }
+        source->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, pictures[count % 8].data(),
+                              std::size_t(w) * 8);
+        state.ResumeTiming();
+        const double before = processCpuSeconds();
+        auto buffer = queue->commandBuffer();
+        auto out = blur.encodeBlur(*buffer, QLMotionBlurStrength(180), 0.0);
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        blur.waitForIdle();
+        cpu += processCpuSeconds() - before;
+        blurred += out != nullptr;
+        ++count;
+    }
+    state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / double(count);
+    state.counters["flow_cpu_ms"] = flowSeconds.load() * 1000.0 / double(count);
+    state.counters["blur_cpu_ms"] = (cpu - flowSeconds.load()) * 1000.0 / double(count);
+    state.counters["blurred"] = double(blurred) / double(count);
+}
+
 void cinemaLoop(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const bool depthOfField = state.range(2) != 0;
+    const bool typicalLook = state.range(3) != 0;
     if (depthOfField && !std::filesystem::exists(platform::resourcesFolder() / "models" / "selfie.onnx")) {
         state.SkipWithError("no selfie.onnx among the models: depth of field needs person segmentation");
         return;
@@ -118,13 +198,18 @@ void cinemaLoop(benchmark::State& state) {
     engine->setCameraSupports24(true);
     engine->setCinema24Enabled(true);
     engine->setDepthOfFieldEnabled(depthOfField);
+    if (typicalLook) {
+        for (const auto& [key, value] : bench::typicalLookSettings())
+            engine->setSetting(key, value);
+        engine->setLUTFile("Teal Hour.cube");
+    }
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, width, height).buffer;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 buffer->planeData(0)[buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
-                    std::uint8_t(16 + (x / 3 + y / 2 + i) % 220);
+                    std::uint8_t(16 + 200.0f * panned(x, y, -12 * i));
         for (int y = 0; y < buffer->planeHeight(1); ++y)
             for (int x = 0; x < buffer->planeWidth(1) * 2; ++x)
                 buffer->planeData(1)[buffer->bytesPerRow(1) * std::size_t(y) + std::size_t(x)] =
@@ -136,7 +221,7 @@ void cinemaLoop(benchmark::State& state) {
         while (engine->framesStarted() - engine->framesFinished() >= 2)
             std::this_thread::sleep_for(kPoll);
         const std::size_t i = count++;
-        engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 4], double(i) / 24.0); });
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 8], double(i) / 24.0); });
     };
     // Warm up until the motion blur is ready and, with depth of field, a disparity map exists.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -165,15 +250,26 @@ void cinemaLoop(benchmark::State& state) {
     state.counters["ms_per_frame"] = seconds * 1000.0 / frames24;
     state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / frames24;
     state.counters["cinema_gpu_ms"] = engine->cinemaGpuMilliseconds();
-    state.SetLabel(depthOfField ? "24 fps + depth of field" : "24 fps");
+    state.SetLabel(std::string(depthOfField ? "24 fps + depth of field" : "24 fps") +
+                   (typicalLook ? ", typical look" : ""));
 }
 
 BENCHMARK(dofPasses)->Apply(dofSizes);
-BENCHMARK(cinemaLoop)
-    ->ArgNames({"width", "height", "dof"})
+BENCHMARK(motionBlur)
+    ->ArgNames({"width", "height", "pan"})
     ->Args({1280, 720, 0})
     ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0})
     ->Args({1920, 1080, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(cinemaLoop)
+    ->ArgNames({"width", "height", "dof", "look"})
+    ->Args({1280, 720, 0, 0})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({1280, 720, 1, 0})
+    ->Args({1920, 1080, 1, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

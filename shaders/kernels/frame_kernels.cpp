@@ -3,6 +3,7 @@
 #include "shaders/kernels/depth_of_field.h"
 #include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/glow_kernels.h"
+#include "shaders/kernels/motion_kernels.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -465,7 +466,7 @@ std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() {
     // The pass objects' kernels join the frame kernels in one table.
     static const std::vector<KernelDescriptor> table = [] {
         std::vector<KernelDescriptor> all(std::begin(kKernelTable), std::end(kKernelTable));
-        for (std::span<const KernelDescriptor> more : {dofKernels(), glowKernelTable()})
+        for (std::span<const KernelDescriptor> more : {dofKernels(), glowKernelTable(), motionKernelTable()})
             all.insert(all.end(), more.begin(), more.end());
         return all;
     }();

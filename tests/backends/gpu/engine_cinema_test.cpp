@@ -1,5 +1,5 @@
-// The cinema mode in the frame loop with the program's own kernels: 24 fps frames carry the blur of
-// their predecessor, and the status texts of the cinema panel.
+// The cinema mode in the frame loop with the program's own kernels: 24 fps frames of a moving
+// pattern streak along its motion, and the status texts of the cinema panel.
 #include "backends/gpu/camera_engine.h"
 #include "engine_test_support.h"
 #include "platform/video/capture_fake.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace tavrilo;
 using namespace tavrilo::platform;
@@ -15,6 +16,27 @@ namespace {
 
 constexpr int W = 64;
 constexpr int H = 16;
+
+// A full-range Rec. 709 frame without colour, its luma from `luma(x, y)`.
+std::shared_ptr<PixelBuffer> fullRange(int width, int height,
+                                       const std::function<std::uint8_t(int, int)>& luma) {
+    auto made = PixelBuffer::make(kPixelFormat420f, width, height);
+    EXPECT_TRUE(made) << made.error;
+    ColorAttachments colour;
+    colour.matrix = kMatrixBt709;
+    colour.transfer = kTransferBt709;
+    colour.primaries = kColorPrimariesBt709;
+    colour.range = ColorRange::full;
+    made.buffer->setColorAttachments(colour);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            made.buffer->planeData(0)[made.buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
+                luma(x, y);
+    for (int y = 0; y < height / 2; ++y)
+        std::memset(made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y), 128,
+                    std::size_t(width));
+    return made.buffer;
+}
 
 class Cinema : public ::testing::Test {
 protected:
@@ -29,21 +51,7 @@ protected:
 
     // A full-range frame, black with a white bar over columns [from, from + 8).
     static std::shared_ptr<PixelBuffer> bar(int from) {
-        auto made = PixelBuffer::make(kPixelFormat420f, W, H);
-        EXPECT_TRUE(made) << made.error;
-        ColorAttachments colour;
-        colour.matrix = kMatrixBt709;
-        colour.transfer = kTransferBt709;
-        colour.primaries = kColorPrimariesBt709;
-        colour.range = ColorRange::full;
-        made.buffer->setColorAttachments(colour);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                made.buffer->planeData(0)[made.buffer->bytesPerRow(0) * std::size_t(y) + std::size_t(x)] =
-                    x >= from && x < from + 8 ? 255 : 0;
-        for (int y = 0; y < H / 2; ++y)
-            std::memset(made.buffer->planeData(1) + made.buffer->bytesPerRow(1) * std::size_t(y), 128, W);
-        return made.buffer;
+        return fullRange(W, H, [&](int x, int) { return std::uint8_t(x >= from && x < from + 8 ? 255 : 0); });
     }
 
     // Runs a frame and gives the green of row 8 of the finished output.
@@ -64,48 +72,85 @@ protected:
     std::shared_ptr<QLCameraEngine> engine;
 };
 
-TEST_F(Cinema, TwentyFourFramesBlendEachFrameWithItsPredecessor) {
+// A frame of the moving pattern: a textured block, kBlockW x kBlockH at (left, kBlockTop), of 4 px
+// squares of two greys, on black.
+constexpr int PW = 256;
+constexpr int PH = 96;
+constexpr int kBlockW = 48;
+constexpr int kBlockH = 32;
+constexpr int kBlockTop = 32;
+
+std::shared_ptr<PixelBuffer> movingBlock(int left) {
+    return fullRange(PW, PH, [&](int x, int y) {
+        const int bx = x - left;
+        const int by = y - kBlockTop;
+        const bool inside = bx >= 0 && bx < kBlockW && by >= 0 && by < kBlockH;
+        return std::uint8_t(!inside ? 0 : ((bx / 4 + by / 4) % 2 == 0 ? 255 : 150));
+    });
+}
+
+// What the published frame shows outside the block at `left`: beside it along its rows, the green
+// codes above the dither's (a ramp's sum grows with its length), and above and below it along its
+// columns, the pixels lit at all.
+struct Trail {
+    int along = 0;
+    int across = 0;
+};
+
+TEST_F(Cinema, TwentyFourFramesStreakAlongTheMotionAndMoreSoAtAWiderShutter) {
     engine->setCameraSupports24(true);
     engine->setCinema24Enabled(true);
     EXPECT_FALSE(engine->motionBlur()); // made on the first 24 fps frame
     EXPECT_EQ(engine->motionStatus(), "Размытие движения готовится…");
-    run(bar(0));
+    // Runs a frame through the whole loop and waits for the flow it leaves for the next.
+    const auto play = [&](int left) {
+        const auto before = engine->latestOutputFrame();
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(movingBlock(left), 0.0); });
+        EXPECT_TRUE(test::eventually([&] { return engine->latestOutputFrame() != before; }));
+        if (auto motion = engine->motionBlur()) motion->waitForIdle();
+        std::vector<std::uint8_t> bgra(std::size_t(PW * PH * 4));
+        Trail trail;
+        auto output = engine->latestOutputFrame();
+        EXPECT_TRUE(output && output->getBytes(bgra.data(), PW * 4, gpu::Region{0, 0, 0, PW, PH, 1}, 0));
+        const auto green = [&](int x, int y) { return int(bgra[std::size_t((y * PW + x) * 4 + 1)]); };
+        const auto lit = [&](int x, int y) { return green(x, y) > 8; };
+        for (int y = kBlockTop + 4; y < kBlockTop + kBlockH - 4; ++y)
+            for (int x = 0; x < PW; ++x)
+                if ((x < left || x >= left + kBlockW) && green(x, y) > 4) trail.along += green(x, y);
+        for (int x = left + 8; x < left + kBlockW - 8; ++x)
+            for (int y = 0; y < PH; ++y)
+                trail.across += (y < kBlockTop || y >= kBlockTop + kBlockH) && lit(x, y);
+        return trail;
+    };
+    play(0);
     ASSERT_TRUE(engine->motionBlur());
     ASSERT_TRUE(test::eventually([&] { return engine->motionBlur()->ready(); }));
     EXPECT_EQ(engine->motionStatus(), "24 кадра · затвор 180° · размытие сила 54");
 
-    // The first blurred frame has no predecessor: the bar as it is (the 24 fps path always dithers,
-    // a code either way).
-    std::vector<int> first = run(bar(8));
-    ASSERT_EQ(first.size(), std::size_t(W));
-    EXPECT_GE(first[10], 254);
-    EXPECT_LE(first[30], 1);
-    // The bar moves on by 24 pixels: at 180° its last place keeps 0.27 of white (68.85 codes) and
-    // the new one 0.73 (186.15), within the dither's code either way.
-    std::vector<int> second = run(bar(32));
-    ASSERT_EQ(second.size(), std::size_t(W));
-    for (int x : {8, 12, 15})
-        EXPECT_NEAR(second[std::size_t(x)], 68.85, 1.5) << x;
-    for (int x : {32, 36, 39})
-        EXPECT_NEAR(second[std::size_t(x)], 186.15, 1.5) << x;
-    for (int x : {0, 20, 50})
-        EXPECT_LE(second[std::size_t(x)], 1) << x;
-
-    // 270°: strength 88, the previous frame at 0.44.
+    // The first frame has no predecessor and the second no flow yet: sharp.
+    EXPECT_EQ(play(16).along, 0);
+    EXPECT_EQ(play(32).along, 0);
+    // 16 px a frame at 180°: 8 px of path, ramps reaching 4 px past each side of the block on every
+    // row (outside, an eighth of the path times the block's mean of 202 codes: about 200 codes a
+    // side), and nothing above or below it.
+    const Trail half = play(48);
+    EXPECT_GE(half.along, 24 * 2 * 150) << half.along;
+    EXPECT_EQ(half.across, 0);
+    // 270°: 12 px of path, the ramps reach farther: half as much again outside.
     engine->setShutterAngle(270);
     EXPECT_EQ(engine->motionStatus(), "24 кадра · затвор 270° · размытие сила 88");
-    std::vector<int> third = run(bar(48));
-    EXPECT_NEAR(third[36], 0.44 * 255, 1.5);
-    EXPECT_NEAR(third[52], 0.56 * 255, 1.5);
+    const Trail wide = play(64);
+    EXPECT_GE(wide.along, half.along * 13 / 10) << half.along << " " << wide.along;
+    EXPECT_EQ(wide.across, 0);
 
-    // A frame off the 24 fps path breaks the chain: the next 24 fps frame stands alone.
+    // A frame off the 24 fps path breaks the chain: the next two 24 fps frames come out sharp.
     engine->setCinema24Enabled(false);
     EXPECT_FALSE(engine->motionStatus());
-    EXPECT_EQ(run(bar(0))[4], 255); // identity look off the 24 fps path: not dithered
+    play(80);
     engine->setCinema24Enabled(true);
-    std::vector<int> fresh = run(bar(24));
-    EXPECT_GE(fresh[28], 254);
-    EXPECT_LE(fresh[4], 1);
+    EXPECT_EQ(play(96).along, 0);
+    EXPECT_EQ(play(112).along, 0);
+    EXPECT_GT(play(128).along, 0);
 }
 
 TEST_F(Cinema, StatusTextsFollowTheCameraTheSuspensionAndTheProcessor) {

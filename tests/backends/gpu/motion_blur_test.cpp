@@ -1,10 +1,14 @@
-// The 24 fps motion blur: strength from the shutter angle, the session start, and the blend of a
-// moving bar (expected values by hand: the previous frame mixes in at half the strength / 100).
+// The 24 fps motion blur: strength from the shutter angle, the session start, and the blur of a bar
+// along made-up motion through the whole object (luma pass, flow queue, cut test, blur), and along
+// the flow OpenCV finds in a still picture.
 #include "backends/gpu/motion_blur.h"
 #include "platform/gpu/device.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <random>
 #include <vector>
 
 using namespace tavrilo;
@@ -14,21 +18,39 @@ namespace {
 TEST(MotionBlurStrength, FollowsTheShutterAngleWithinItsRange) {
     struct Case {
         std::int64_t angle, strength;
+        float share; // the shutter's share of the frame interval, angle / 360 within the range
     };
-    for (const Case& c : {Case{0, 21}, Case{45, 21}, Case{90, 21}, Case{180, 54}, Case{270, 88},
-                          Case{360, 88}, Case{-30, 21}, Case{1000, 88}})
+    for (const Case& c :
+         {Case{0, 21, 0.25f}, Case{45, 21, 0.25f}, Case{90, 21, 0.25f}, Case{180, 54, 0.5f},
+          Case{270, 88, 0.75f}, Case{360, 88, 0.75f}, Case{-30, 21, 0.25f}, Case{1000, 88, 0.75f}}) {
         EXPECT_EQ(QLMotionBlurStrength(c.angle), c.strength) << c.angle;
+        // The strength's scale rounds: the share comes back within half a step (0.0037).
+        EXPECT_NEAR(QLMotionBlurShutterShare(QLMotionBlurStrength(c.angle)), c.share, 0.004f) << c.angle;
+    }
 }
+
+constexpr int W = 256;
+constexpr int H = 96;
 
 class MotionBlur : public ::testing::Test {
 protected:
-    static constexpr int W = 40;
-    static constexpr int H = 4;
-
     void SetUp() override {
-        device = gpu::cpu::Device::create();
+        device = gpu::Device::create();
         queue = device->newCommandQueue();
-        blur = std::make_unique<QLMotionBlur>(device);
+        make([this](const QLMotionLuma& now, const QLMotionLuma&, std::vector<float>& motion) {
+            if (failFlow.load()) return false;
+            motion.assign(std::size_t(2 * now.width * now.height), 0.0f);
+            for (std::size_t i = 0; i < motion.size(); i += 2) {
+                motion[i] = float(madeUpX.load()) / QLMotionBlur::kFlowScale;
+                motion[i + 1] = float(madeUpY.load()) / QLMotionBlur::kFlowScale;
+            }
+            return true;
+        });
+    }
+
+    void make(QLMotionFlowEstimator estimator) {
+        blur.reset();
+        blur = std::make_unique<QLMotionBlur>(device, std::move(estimator));
     }
 
     void start() {
@@ -40,35 +62,60 @@ protected:
         EXPECT_GE(blur->startMilliseconds(), 0.0);
     }
 
-    // Grades a frame with a white bar over columns [from, from + 10) into the source, blurs it and
-    // gives the red channel of the first row.
-    std::vector<float> frame(int from, std::int64_t strength) {
+    // A white rectangle over columns [from, from + 12) and rows [8, 24) on black.
+    static std::vector<float> bar(int from) {
+        std::vector<float> value(W * H, 0.0f);
+        for (int y = 8; y < 24; ++y)
+            for (int x = std::max(from, 0); x < std::min(from + 12, W); ++x)
+                value[std::size_t(y * W + x)] = 1.0f;
+        return value;
+    }
+
+    // Grades a picture (one value in R, G and B) into the source, blurs it, waits for its flow and
+    // gives the blurred frame's red channel; `exact` is set when every half of it equals the source's.
+    std::vector<float> frame(const std::vector<float>& value, std::int64_t strength, bool* exact = nullptr) {
         auto source = blur->beginFrame();
         EXPECT_TRUE(source);
         if (!source) return {};
         std::vector<std::uint16_t> rgba;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const std::uint16_t v = gpu::floatToHalf(x >= from && x < from + 10 ? 1.0f : 0.0f);
-                rgba.insert(rgba.end(), {v, v, v, gpu::floatToHalf(1.0f)});
-            }
+        for (float v : value) {
+            const std::uint16_t h = gpu::floatToHalf(v);
+            rgba.insert(rgba.end(), {h, h, h, gpu::floatToHalf(1.0f)});
+        }
         EXPECT_TRUE(source->replaceRegion(gpu::Region{0, 0, 0, W, H, 1}, 0, rgba.data(), W * 8));
         auto buffer = queue->commandBuffer();
         auto blurred = blur->encodeBlur(*buffer, strength, 0.0);
         EXPECT_TRUE(blurred);
         buffer->commit();
         buffer->waitUntilCompleted();
+        blur->waitForIdle();
         std::vector<float> red;
-        if (blurred)
-            for (int x = 0; x < W; ++x)
-                red.push_back(tavrilo::gpu::cpu::cpuTexture(blurred)->read(x, 0).x);
+        if (!blurred) return red;
+        std::vector<std::uint16_t> out(rgba.size());
+        EXPECT_TRUE(blurred->getBytes(out.data(), W * 8, gpu::Region{0, 0, 0, W, H, 1}, 0));
+        if (exact) *exact = out == rgba;
+        for (std::size_t i = 0; i < out.size(); i += 4)
+            red.push_back(gpu::halfToFloat(out[i]));
         return red;
     }
 
     std::shared_ptr<gpu::Device> device;
     std::shared_ptr<gpu::CommandQueue> queue;
     std::unique_ptr<QLMotionBlur> blur;
+    std::atomic<int> madeUpX{12}, madeUpY{0}; // frame pixels per frame
+    std::atomic<bool> failFlow{false};
 };
+
+float at(const std::vector<float>& red, int x, int y) { return red[std::size_t(y * W + x)]; }
+
+// What a blur moved out past the rectangle's left edge at `edge`, summed along row 16: a linear ramp
+// as long as the shutter's path leaks an eighth of that length.
+float leakedLeft(const std::vector<float>& red, int edge) {
+    float sum = 0.0f;
+    for (int x = 0; x < edge; ++x)
+        sum += at(red, x, 16);
+    return sum;
+}
 
 TEST_F(MotionBlur, NothingBeforeTheSessionIsReady) {
     EXPECT_FALSE(blur->ready());
@@ -77,30 +124,130 @@ TEST_F(MotionBlur, NothingBeforeTheSessionIsReady) {
     EXPECT_FALSE(blur->encodeBlur(*buffer, 54, 0.0));
 }
 
-TEST_F(MotionBlur, AMovingBarLeavesATrailOfItsLastPlace) {
+TEST_F(MotionBlur, ABarIsBlurredAlongItsMotionButNotAcrossACutOrAReset) {
     start();
-    // The first frame has no predecessor: unblurred.
-    std::vector<float> first = frame(5, 54);
-    ASSERT_EQ(first.size(), std::size_t(W));
-    for (int x = 0; x < W; ++x)
-        EXPECT_FLOAT_EQ(first[std::size_t(x)], x >= 5 && x < 15 ? 1.0f : 0.0f) << x;
-    // 180°: strength 54, the previous frame mixes in at 0.27.
-    std::vector<float> second = frame(20, 54);
-    ASSERT_EQ(second.size(), std::size_t(W));
-    for (int x = 0; x < W; ++x) {
-        const float expected = x >= 20 && x < 30 ? 0.73f : x >= 5 && x < 15 ? 0.27f : 0.0f;
-        EXPECT_NEAR(second[std::size_t(x)], expected, 1e-3) << x;
+    bool exact = false;
+    // The first frame has no predecessor, the second no flow yet (the flow between the two serves
+    // the third): both as they are.
+    frame(bar(8), 54, &exact);
+    EXPECT_TRUE(exact);
+    frame(bar(20), 54, &exact);
+    EXPECT_TRUE(exact);
+    // 12 px a frame at 180°: ramps about 6 px long across both edges of the bar, none across its path.
+    const std::vector<float> third = frame(bar(32), 54);
+    ASSERT_EQ(third.size(), std::size_t(W * H));
+    EXPECT_NEAR(leakedLeft(third, 32), 12.0f * QLMotionBlurShutterShare(54) / 8.0f, 0.01f);
+    int ramp = 0;
+    for (int x = 24; x < 52; ++x) {
+        const float v = at(third, x, 16);
+        ramp += v > 0.01f && v < 0.99f;
+        if (x > 24 && x < 38) EXPECT_GE(v, at(third, x - 1, 16)) << x;
+        // The ramps are straight: the two sides of each edge add up to 1.
+        if (x < 32) EXPECT_NEAR(v + at(third, 63 - x, 16), 1.0f, 2e-3f) << x;
+        for (int y : {0, 7, 24, 31})
+            EXPECT_EQ(at(third, x, y), 0.0f) << x << "," << y;
     }
-    // After a reset the next frame again stands alone.
+    EXPECT_EQ(ramp, 12);
+    // The bar jumps across the frame: the flow does not explain it, so it is left sharp, and so is
+    // the next frame (the flow between the two sides of the cut is thrown away).
+    frame(bar(90), 54, &exact);
+    EXPECT_TRUE(exact);
+    frame(bar(102), 54, &exact);
+    EXPECT_TRUE(exact);
+    const std::vector<float> after = frame(bar(114), 54, &exact);
+    EXPECT_FALSE(exact);
+    EXPECT_GT(at(after, 112, 16), 0.05f);
+    // After a reset the motion is forgotten.
     blur->reset();
-    std::vector<float> after = frame(30, 100);
-    ASSERT_EQ(after.size(), std::size_t(W));
-    EXPECT_FLOAT_EQ(after[25], 0.0f);
-    EXPECT_FLOAT_EQ(after[32], 1.0f);
-    // Strength 100 mixes equal parts.
-    std::vector<float> strongest = frame(0, 100);
-    EXPECT_NEAR(strongest[2], 0.5f, 1e-3);
-    EXPECT_NEAR(strongest[33], 0.5f, 1e-3);
+    frame(bar(8), 54, &exact);
+    EXPECT_TRUE(exact);
+    frame(bar(20), 54, &exact);
+    EXPECT_TRUE(exact);
+}
+
+TEST_F(MotionBlur, TheTrailGrowsWithTheShutterAngle) {
+    start();
+    // 24 px a frame: the shutter's path is 6 px at 90°, 12 at 180° and 18 at 270°, and the leak an
+    // eighth of it.
+    madeUpX.store(24);
+    struct Case {
+        std::int64_t angle;
+        float leak;
+    };
+    for (const Case c : {Case{90, 0.75f}, Case{180, 1.5f}, Case{270, 2.25f}}) {
+        blur->reset();
+        const std::int64_t strength = QLMotionBlurStrength(c.angle);
+        frame(bar(8), strength);
+        frame(bar(32), strength);
+        const std::vector<float> third = frame(bar(56), strength);
+        ASSERT_EQ(third.size(), std::size_t(W * H));
+        EXPECT_NEAR(leakedLeft(third, 56), c.leak, 0.02f * c.leak) << c.angle;
+    }
+}
+
+TEST_F(MotionBlur, VerticalMotionAndAFailingFlow) {
+    start();
+    madeUpX.store(0);
+    madeUpY.store(8);
+    const auto rows = [](int top) {
+        std::vector<float> value(W * H, 0.0f);
+        for (int y = std::max(top, 0); y < std::min(top + 8, H); ++y)
+            for (int x = 40; x < 80; ++x)
+                value[std::size_t(y * W + x)] = 1.0f;
+        return value;
+    };
+    frame(rows(0), 54);
+    frame(rows(8), 54);
+    const std::vector<float> third = frame(rows(16), 54);
+    ASSERT_EQ(third.size(), std::size_t(W * H));
+    // 8 px a frame at 180°: four samples, ramps of 1/8, 3/8, 5/8, 7/8 about the top edge; columns
+    // beside the rectangle untouched.
+    EXPECT_NEAR(at(third, 60, 14), 1.0f / 8, 0.01f);
+    EXPECT_NEAR(at(third, 60, 17), 7.0f / 8, 0.01f);
+    for (int y = 0; y < H; ++y)
+        EXPECT_EQ(at(third, 39, y), 0.0f) << y;
+    // The flow fails: the frame after the failure comes out sharp.
+    failFlow.store(true);
+    bool exact = false;
+    frame(rows(24), 54, &exact);
+    frame(rows(16), 54, &exact);
+    EXPECT_TRUE(exact);
+}
+
+TEST_F(MotionBlur, UnderTheRealFlowStillPartsKeepTheirBits) {
+    make(QLMotionDenseFlow);
+    start();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.1f, 0.4f);
+    std::vector<float> background(W * H);
+    for (float& v : background)
+        v = unit(random);
+    // A still picture comes out as it went in, frame after frame.
+    for (int i = 0; i < 4; ++i) {
+        bool exact = false;
+        frame(background, 88, &exact);
+        EXPECT_TRUE(exact) << i;
+    }
+    blur->reset();
+    // A bright checked block, 32 px square, moving 12 px a frame over the left half.
+    const auto withBlock = [&](int left) {
+        std::vector<float> value = background;
+        for (int y = 24; y < 56; ++y)
+            for (int x = left; x < left + 32; ++x)
+                value[std::size_t(y * W + x)] = ((x - left) / 8 + (y - 24) / 8) % 2 == 0 ? 1.0f : 0.7f;
+        return value;
+    };
+    std::vector<float> last;
+    for (int left : {4, 16, 28, 40})
+        last = frame(withBlock(left), 54);
+    ASSERT_EQ(last.size(), std::size_t(W * H));
+    // The block streaks ...
+    EXPECT_NE(at(last, 38, 40), gpu::halfToFloat(gpu::floatToHalf(withBlock(40)[40 * W + 38])));
+    // ... while the right half, far from anything moving, keeps its halves.
+    for (int y = 0; y < H; ++y)
+        for (int x = 160; x < W; ++x)
+            ASSERT_EQ(at(last, x, y), gpu::halfToFloat(gpu::floatToHalf(background[std::size_t(y * W + x)])))
+                << x << "," << y;
 }
 
 TEST_F(MotionBlur, OnlyTheNewestOfTwoStartsBecomesReady) {

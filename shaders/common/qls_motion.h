@@ -1,0 +1,88 @@
+// Motion blur along each pixel's motion, as a film shutter gives it: where the samples of a pixel lie
+// along its path, the picture between texels, and the luma test that tells motion the flow explains
+// from a cut. Positions are in texels, a texel's centre at its integer index.
+#ifndef QLS_MOTION_H
+#define QLS_MOTION_H
+
+#include "qls_compat.h"
+
+namespace qls {
+
+// The parameter block of the motion kernels, 16 bytes.
+struct MotionUniforms {
+    float shutter; // share of the frame interval the shutter is open: 0.5 at 180 degrees
+    float maxTaps; // most samples along one path
+    uint scale;    // frame pixels per flow texel along each side
+    uint flags;    // kMotionBlurs and kMotionChecks
+};
+static_assert(sizeof(MotionUniforms) == 16, "MotionUniforms is a 16-byte block");
+
+// The frame has a flow to blur along.
+QLS_CONST uint kMotionBlurs = 1u;
+// The luma pass compares the frame with the previous one moved by the flow.
+QLS_CONST uint kMotionChecks = 2u;
+// Residuals are summed in 1/256 of a luma step, each capped at 4 steps.
+QLS_CONST float kMotionResidualUnit = 256.0f;
+// Less than this residual (two flow texels turned from black to white) is noise, never a cut.
+QLS_CONST uint kMotionCutFloor = 512u;
+
+} // namespace qls
+
+#endif
+
+#if defined(QLS_MOTION_FN_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef QLS_MOTION_FN_H
+#undef QLS_MOTION_FN_H
+#else
+#define QLS_MOTION_FN_H
+#endif
+
+QLS_BEGIN
+
+// Samples along a path of motion x shutter texels: one per texel of path, so a still pixel (a path
+// under one texel) has one sample, at its own centre.
+QLS_FN real motionTapCount(real motionX, real motionY, float shutter, float maxTaps) {
+    real path = sqrt(motionX * motionX + motionY * motionY) * shutter;
+    return clamp(-floor(-path), 1.0f, maxTaps);
+}
+
+// Where sample i of `taps` lies, as a share of the frame's motion: evenly over the time the shutter
+// is open, centred on the frame's moment.
+QLS_FN real motionTapShare(real taps, float i, float shutter) { return shutter * ((i + 0.5f) / taps - 0.5f); }
+
+// Adds sample i to a pixel's sum while it is one of the pixel's own: a run of pixels takes as many
+// samples as its longest path, and the others must leave the sum alone (even an infinite sample).
+QLS_FN real motionAddTap(real sum, real value, real taps, float i) {
+    return select(taps > i, sum + value, sum);
+}
+
+// A sample position along one axis, kept on the picture: its edges are clamped.
+QLS_FN real motionTapPosition(real centre, real motion, real share, float last) {
+    return clamp(centre + motion * share, 0.0f, last);
+}
+
+// The picture between four texels, tx and ty the position's fractions.
+QLS_FN real motionBilinear(real a, real b, real c, real d, real tx, real ty) {
+    real top = a + (b - a) * tx;
+    real bottom = c + (d - c) * tx;
+    return top + (bottom - top) * ty;
+}
+
+// Rec. 709 luma of the graded picture: what the flow follows.
+QLS_FN real motionLuma(real r, real g, real b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+
+// A flow texel's share of a frame's residual: how far its luma lies from a prediction.
+QLS_FN uint motionResidual(float now, float predicted) {
+    return uint(min(abs(now - predicted), 4.0f) * kMotionResidualUnit + 0.5f);
+}
+
+// A frame the flow does not explain: the previous frame moved by the flow predicts it hardly better
+// than the previous frame as it was (a residual over three quarters of the still one's). A moving
+// object uncovers background no flow predicts, so motion alone leaves about half; a cut nearly all.
+QLS_FN bool motionIsCut(uint stillResidual, uint movedResidual) {
+    return movedResidual >= kMotionCutFloor && movedResidual * 4u > stillResidual * 3u;
+}
+
+QLS_END
+
+#endif

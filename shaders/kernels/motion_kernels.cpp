@@ -1,0 +1,157 @@
+#include "shaders/kernels/motion_kernels.h"
+
+#include "qls_compat.h"
+#include "qls_motion.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qlet::kernels {
+
+using namespace qls;
+using tavrilo::gpu::Arguments;
+using tavrilo::gpu::KernelDescriptor;
+using tavrilo::gpu::perRow;
+using tavrilo::gpu::perThread;
+using tavrilo::gpu::RowSegment;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::ThreadPosition;
+using tavrilo::gpu::Tile;
+
+bool motionBlurs(const Arguments& a) {
+    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
+    if ((u.flags & kMotionBlurs) == 0u) return false;
+    if (a.count<uint>(motion::kCountersBuffer) < 2) return true;
+    const uint* counters = a.elements<uint>(motion::kCountersBuffer);
+    return !motionIsCut(counters[0], counters[1]);
+}
+
+namespace {
+
+// A thread's working row; it grows to the widest row met and is then reused.
+std::vector<float>& scratchRow(std::size_t count) {
+    thread_local std::vector<float> row;
+    if (row.size() < count) row.resize(count);
+    return row;
+}
+
+// A run of flow texels of one row: the mean luma of the frame's blocks, and how far each lies from
+// the previous frame as it was and from the previous frame moved by the flow.
+void lumaRow(const Arguments& a, RowSegment s) {
+    constexpr int kMaxTexels = 256;
+    if (s.count > unsigned(kMaxTexels)) {
+        for (std::uint32_t done = 0; done < s.count; done += kMaxTexels)
+            lumaRow(a, RowSegment{s.x + done, s.y, s.z, std::min<std::uint32_t>(kMaxTexels, s.count - done)});
+        return;
+    }
+    const Texture& luma = a.texture(motion::kLumaTexture);
+    if (s.y >= unsigned(luma.height()) || s.x >= unsigned(luma.width())) return;
+    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
+    const Texture& source = a.texture(motion::kSourceTexture);
+    const int scale = int(std::clamp(u.scale, 1u, 16u));
+    const int texels = std::min(int(s.count), luma.width() - int(s.x));
+    const int x0 = int(s.x) * scale;
+    const int n = std::min(texels * scale, source.width() - x0);
+    if (n <= 0) return;
+    std::vector<float>& row = scratchRow(std::size_t(4 * n));
+    float* const planes[4] = {row.data(), row.data() + n, row.data() + 2 * n, row.data() + 3 * n};
+    float sums[kMaxTexels] = {};
+    const int y0 = int(s.y) * scale;
+    const int y1 = std::min(y0 + scale, source.height());
+    for (int y = y0; y < y1; ++y) {
+        source.readRow(x0, y, n, planes);
+        for (int i = 0; i < n; ++i)
+            sums[i / scale] += motionLuma(planes[0][i], planes[1][i], planes[2][i]);
+    }
+    const int lastX = luma.width() - 1;
+    const int lastY = luma.height() - 1;
+    const Texture& previous = a.texture(motion::kPreviousLumaTexture);
+    const Texture& flows = a.texture(motion::kFlowTexture);
+    const bool checks = (u.flags & kMotionChecks) != 0u;
+    for (int t = 0; t < texels; ++t) {
+        const int fx = int(s.x) + t;
+        const int count = std::min(scale, source.width() - fx * scale) * (y1 - y0);
+        const float now = sums[t] / float(count);
+        luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
+        if (!checks) continue;
+        const float4 flow = flows.read(fx, int(s.y));
+        // Where this texel's content was a frame ago, if it moves as the flow says.
+        const float px = motionTapPosition(float(fx), -flow.z / float(scale), 1.0f, float(lastX));
+        const float py = motionTapPosition(float(s.y), -flow.w / float(scale), 1.0f, float(lastY));
+        const int ax = int(floor(px));
+        const int ay = int(floor(py));
+        const int bx = std::min(ax + 1, lastX);
+        const int by = std::min(ay + 1, lastY);
+        const float moved =
+            motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
+                           previous.read(bx, by).x, px - float(ax), py - float(ay));
+        a.atomicAdd(motion::kCountersBuffer, 0, motionResidual(now, previous.read(fx, int(s.y)).x));
+        a.atomicAdd(motion::kCountersBuffer, 1, motionResidual(now, moved));
+    }
+}
+
+// The motion at a frame pixel: the flow between the centres of its texels, the picture's edges
+// clamped.
+float2 flowAt(const Texture& flow, int x, int y, uint scale) {
+    const float s = float(scale);
+    const float fx = clamp((float(x) + 0.5f) / s - 0.5f, 0.0f, float(flow.width() - 1));
+    const float fy = clamp((float(y) + 0.5f) / s - 0.5f, 0.0f, float(flow.height() - 1));
+    const int ax = int(floor(fx));
+    const int ay = int(floor(fy));
+    const int bx = std::min(ax + 1, flow.width() - 1);
+    const int by = std::min(ay + 1, flow.height() - 1);
+    const float4 a = flow.read(ax, ay), b = flow.read(bx, ay), c = flow.read(ax, by), d = flow.read(bx, by);
+    const float tx = fx - float(ax);
+    const float ty = fy - float(ay);
+    return float2(motionBilinear(a.x, b.x, c.x, d.x, tx, ty), motionBilinear(a.y, b.y, c.y, d.y, tx, ty));
+}
+
+void motionBlurPixel(const Arguments& a, ThreadPosition p) {
+    const Texture& out = a.texture(motion::kOutputTexture);
+    if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
+    const Texture& picture = a.texture(motion::kSourceTexture);
+    const int x = int(p.x);
+    const int y = int(p.y);
+    const float4 own = picture.read(x, y);
+    if (!motionBlurs(a)) {
+        out.write(own, x, y);
+        return;
+    }
+    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
+    const float2 motion = flowAt(a.texture(motion::kFlowTexture), x, y, u.scale);
+    const float taps = motionTapCount(motion.x, motion.y, u.shutter, u.maxTaps);
+    const float lastX = float(picture.width() - 1);
+    const float lastY = float(picture.height() - 1);
+    float4 sum(0.0f);
+    for (int i = 0; float(i) < taps; ++i) {
+        const float share = motionTapShare(taps, float(i), u.shutter);
+        const float sx = motionTapPosition(float(x), motion.x, share, lastX);
+        const float sy = motionTapPosition(float(y), motion.y, share, lastY);
+        const int ax = int(floor(sx));
+        const int ay = int(floor(sy));
+        const int bx = std::min(ax + 1, picture.width() - 1);
+        const int by = std::min(ay + 1, picture.height() - 1);
+        const float4 ta = picture.read(ax, ay), tb = picture.read(bx, ay);
+        const float4 tc = picture.read(ax, by), td = picture.read(bx, by);
+        const float tx = sx - float(ax);
+        const float ty = sy - float(ay);
+        for (int c = 0; c < 4; ++c)
+            sum[c] = motionAddTap(sum[c], motionBilinear(ta[c], tb[c], tc[c], td[c], tx, ty), taps, float(i));
+    }
+    out.write(taps <= 1.0f ? own : sum / taps, x, y);
+}
+
+const KernelDescriptor kMotionKernels[] = {
+    {"motionLuma", &perRow<&lumaRow>},
+    {"motionBlur", &lanes::motionBlur},
+};
+
+} // namespace
+
+namespace scalar {
+void motionBlur(const Arguments& a, const Tile& tile) { perThread<&motionBlurPixel>(a, tile); }
+} // namespace scalar
+
+std::span<const KernelDescriptor> motionKernelTable() { return kMotionKernels; }
+
+} // namespace qlet::kernels

@@ -1,0 +1,44 @@
+// The kernels of the 24 fps motion blur. motionLuma, one thread per flow texel, reduces the graded
+// frame to the mean luma the optical flow runs on and sums how far it lies from the previous frame as
+// it was and from the previous frame moved by the flow. motionBlur, one thread per pixel, averages the
+// picture along the pixel's motion over the shutter's share of the frame interval; a frame without a
+// flow, or one the residuals call a cut, is copied unblurred. Their names join the frame kernels'
+// table.
+#ifndef QLET_SHADERS_KERNELS_MOTION_KERNELS_H
+#define QLET_SHADERS_KERNELS_MOTION_KERNELS_H
+
+#include "platform/gpu/kernel.h"
+
+#include <span>
+
+namespace qlet::kernels {
+
+namespace motion {
+inline constexpr int kSourceTexture = 0;       // the graded frame (RGBA16Float), read
+inline constexpr int kLumaTexture = 2;         // mean luma per flow texel (R32Float), written
+inline constexpr int kPreviousLumaTexture = 3; // the previous frame's, read
+// Motion per frame in frame pixels per flow texel (RGBA32Float): xy what the blur follows, zw what
+// the luma pass moves the previous frame by.
+inline constexpr int kFlowTexture = 4;
+inline constexpr int kOutputTexture = 5;  // the blurred frame, written by motionBlur
+inline constexpr int kUniformsBuffer = 0; // qls::MotionUniforms
+inline constexpr int kCountersBuffer = 1; // two uint: the residuals against still and moved
+} // namespace motion
+
+// The table entries of these kernels, for the frame kernels' table.
+std::span<const tavrilo::gpu::KernelDescriptor> motionKernelTable();
+
+namespace scalar {
+void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+} // namespace scalar
+
+namespace lanes {
+void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+} // namespace lanes
+
+// Whether motionBlur blurs this frame: it has a flow and the residuals see no cut.
+bool motionBlurs(const tavrilo::gpu::Arguments& a);
+
+} // namespace qlet::kernels
+
+#endif

@@ -1,0 +1,263 @@
+// The motion blur's kernels on the compute device: a bar blurred along made-up motion against
+// values worked out by hand, and the lane kernel against the reference on every instruction set this
+// machine runs (each forced in turn).
+#include "shaders/kernels/motion_kernels.h"
+
+#include "platform/gpu/device.h"
+#include "qls_motion.h"
+#include "shaders/kernels/frame_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tavrilo::gpu::CommandBufferStatus;
+using tavrilo::gpu::Device;
+using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::Region;
+using tavrilo::gpu::Texture;
+using tavrilo::gpu::TextureDescriptor;
+namespace motion = qlet::kernels::motion;
+
+constexpr int kScale = 4;
+
+// A picture of one channel value per pixel (all four channels carry it) and a motion per flow texel.
+struct Scene {
+    int width = 0, height = 0;
+    std::vector<float> value; // width x height
+    std::vector<float>
+        flow; // (x, y) twice per flow texel (blurred along, checked by), frame pixels per frame
+    qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionBlurs};
+    std::vector<std::uint32_t> counters; // none: no cut test
+
+    int flowWidth() const { return (width + kScale - 1) / kScale; }
+    int flowHeight() const { return (height + kScale - 1) / kScale; }
+};
+
+// A scene of a rectangle of 1 over [x0, x1) x [y0, y1) on 0, moving by (mx, my) pixels per frame.
+Scene rectangle(int width, int height, int x0, int x1, int y0, int y1, float mx, float my) {
+    Scene s;
+    s.width = width;
+    s.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            s.value.push_back(x >= x0 && x < x1 && y >= y0 && y < y1 ? 1.0f : 0.0f);
+    for (int i = 0; i < s.flowWidth() * s.flowHeight(); ++i)
+        s.flow.insert(s.flow.end(), {mx, my, mx, my});
+    return s;
+}
+
+class MotionKernels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        targets = qlet::kernels::laneTargets();
+        device = Device::create({4, nullptr});
+        queue = device->newCommandQueue();
+        tavrilo::gpu::Error error;
+        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        ASSERT_TRUE(library) << error.description;
+    }
+    void TearDown() override { qlet::kernels::useLaneTargets(0); }
+
+    std::shared_ptr<Texture> texture(PixelFormat format, int width, int height) {
+        auto descriptor = TextureDescriptor::texture2D(format, width, height);
+        descriptor.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
+        return device->newTexture(descriptor);
+    }
+
+    // The blurred picture, RGBA per pixel.
+    std::vector<float> blur(const Scene& s) {
+        auto picture = texture(PixelFormat::rgba16Float, s.width, s.height);
+        auto flow = texture(PixelFormat::rgba32Float, s.flowWidth(), s.flowHeight());
+        auto out = texture(PixelFormat::rgba32Float, s.width, s.height);
+        std::vector<std::uint16_t> rgba;
+        for (float v : s.value) {
+            const std::uint16_t h = tavrilo::gpu::floatToHalf(v);
+            rgba.insert(rgba.end(), {h, h, h, h});
+        }
+        EXPECT_TRUE(picture->replaceRegion(Region{0, 0, 0, s.width, s.height, 1}, 0, rgba.data(),
+                                           std::size_t(s.width) * 8));
+        EXPECT_TRUE(flow->replaceRegion(Region{0, 0, 0, s.flowWidth(), s.flowHeight(), 1}, 0, s.flow.data(),
+                                        std::size_t(s.flowWidth()) * 16));
+        tavrilo::gpu::Error error;
+        auto function = library->newFunction("motionBlur");
+        auto state = device->newComputePipelineState(*function, &error);
+        auto commands = queue->commandBuffer();
+        auto& encoder = commands->computeCommandEncoder();
+        encoder.setComputePipelineState(state);
+        encoder.setTexture(picture, motion::kSourceTexture);
+        encoder.setTexture(flow, motion::kFlowTexture);
+        encoder.setTexture(out, motion::kOutputTexture);
+        encoder.setBytes(&s.uniforms, sizeof s.uniforms, motion::kUniformsBuffer);
+        std::shared_ptr<tavrilo::gpu::Buffer> counters;
+        if (!s.counters.empty()) {
+            counters = device->newBuffer(s.counters.size() * 4);
+            std::memcpy(counters->contents(), s.counters.data(), s.counters.size() * 4);
+            encoder.setBuffer(counters, 0, motion::kCountersBuffer);
+        }
+        encoder.dispatchThreads({std::uint32_t(s.width), std::uint32_t(s.height), 1},
+                                qlet::kernels::kFrameThreadgroup);
+        encoder.endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+        EXPECT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
+        std::vector<float> result(std::size_t(s.width * s.height * 4));
+        EXPECT_TRUE(out->getBytes(result.data(), std::size_t(s.width) * 16,
+                                  Region{0, 0, 0, s.width, s.height, 1}, 0));
+        return result;
+    }
+
+    std::vector<qlet::kernels::LaneTarget> targets;
+    std::shared_ptr<Device> device;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
+    std::shared_ptr<tavrilo::gpu::Library> library;
+};
+
+float red(const std::vector<float>& rgba, int width, int x, int y) {
+    return rgba[std::size_t((y * width + x) * 4)];
+}
+
+// Runs the check on the reference and on every lane instruction set.
+void acrossTargets(const std::vector<qlet::kernels::LaneTarget>& targets,
+                   const std::function<void(const std::string&)>& check) {
+    for (const auto& target : targets) {
+        qlet::kernels::useLaneTargets(target.bits);
+        check(target.name);
+    }
+    qlet::kernels::useLaneTargets(0);
+}
+
+TEST_F(MotionKernels, ABarMovingTwelvePixelsAtHalfShutterLeavesSixPixelRampsAlongItsPath) {
+    // 12 px a frame with the shutter open half of it: a 6 px box along the path, six samples half a
+    // pixel off the texel centres, so a pixel d from the bar's edge sees (3 - d) / 6 of its
+    // neighbours' mix: ramps of 1/12, 3/12 ... 11/12 across the edges, and nothing across the path.
+    const std::vector<float> rampIn{1.0f / 12, 3.0f / 12, 5.0f / 12, 7.0f / 12, 9.0f / 12, 11.0f / 12};
+    struct Case {
+        const char* name;
+        bool vertical;
+    };
+    for (const Case c : {Case{"horizontal", false}, Case{"vertical", true}}) {
+        // The bar spans [20, 32) along its path and [8, 16) across it.
+        const Scene s = c.vertical ? rectangle(24, 64, 8, 16, 20, 32, 0.0f, 12.0f)
+                                   : rectangle(64, 24, 20, 32, 8, 16, 12.0f, 0.0f);
+        acrossTargets(targets, [&](const std::string& target) {
+            const std::vector<float> out = blur(s);
+            const auto at = [&](int along, int across) {
+                return c.vertical ? red(out, s.width, across, along) : red(out, s.width, along, across);
+            };
+            for (int across = 0; across < 24; ++across)
+                for (int along = 0; along < 64; ++along) {
+                    float expected = 0.0f;
+                    if (across >= 8 && across < 16) {
+                        if (along >= 17 && along < 23)
+                            expected = rampIn[std::size_t(along - 17)];
+                        else if (along >= 23 && along < 29)
+                            expected = 1.0f;
+                        else if (along >= 29 && along < 35)
+                            expected = rampIn[std::size_t(34 - along)];
+                    }
+                    ASSERT_NEAR(at(along, across), expected, 1e-5f)
+                        << c.name << " " << target << " along " << along << " across " << across;
+                }
+        });
+    }
+}
+
+TEST_F(MotionKernels, ADiagonalMotionBlursAlongBothAxes) {
+    // (6, 8) px a frame, 10 px long: half of it is five samples at -0.2 .. 0.2 of the motion, x
+    // offsets -1.2, -0.6, 0, 0.6, 1.2 and y offsets -1.6, -0.8, 0, 0.8, 1.6. Deep inside the rows of
+    // the rectangle the left edge at x = 20 goes 0.04, 0.32, 0.68, 0.96 over x = 18..21 (by hand:
+    // pixel 19 samples 0, 0, 0, 0.6 and 1).
+    const Scene s = rectangle(64, 48, 20, 40, 10, 38, 6.0f, 8.0f);
+    acrossTargets(targets, [&](const std::string& target) {
+        const std::vector<float> out = blur(s);
+        const float ramp[] = {0.0f, 0.04f, 0.32f, 0.68f, 0.96f, 1.0f};
+        for (int y : {20, 24, 30})
+            for (int i = 0; i < 6; ++i)
+                EXPECT_NEAR(red(out, 64, 17 + i, y), ramp[i], 1e-5f)
+                    << target << " x " << 17 + i << " y " << y;
+        // The top edge (y = 10) spreads over y = 8..11 as well: two rows above it are reached by the
+        // sample at -1.6 only where the rectangle lies 1.6 rows up and about a pixel to the left.
+        EXPECT_GT(red(out, 64, 30, 9), 0.2f) << target;
+        EXPECT_LT(red(out, 64, 30, 10), 0.8f) << target;
+        EXPECT_EQ(red(out, 64, 30, 7), 0.0f) << target;
+        EXPECT_EQ(red(out, 64, 30, 12), 1.0f) << target;
+    });
+}
+
+TEST_F(MotionKernels, StillPixelsCutsAndTheEdgesKeepThePicture) {
+    struct Case {
+        const char* name;
+        Scene scene;
+    };
+    Scene still = rectangle(40, 20, 5, 15, 5, 15, 0.0f, 0.0f);
+    // Motion under a texel of path (1.9 px at half shutter) is still.
+    for (std::size_t i = 0; i < still.flow.size(); i += 4)
+        still.flow[i] = 1.9f;
+    Scene cut = rectangle(40, 20, 5, 15, 5, 15, 12.0f, 0.0f);
+    cut.counters = {1000, 800}; // moved, the previous frame predicts it hardly better than still
+    Scene noFlow = rectangle(40, 20, 5, 15, 5, 15, 12.0f, 0.0f);
+    noFlow.uniforms.flags = 0;
+    for (const Case& c : {Case{"slow", still}, Case{"cut", cut}, Case{"no flow", noFlow}})
+        acrossTargets(targets, [&](const std::string& target) {
+            const std::vector<float> out = blur(c.scene);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ(red(out, 40, x, y), c.scene.value[std::size_t(y * 40 + x)])
+                        << c.name << " " << target << " " << x << "," << y;
+        });
+    // A bar at the left edge moving along it: samples past the edge read the edge, so the bar's
+    // first pixel keeps its full value and the ramp on its right is the usual one.
+    const Scene edge = rectangle(40, 20, 0, 12, 0, 20, 12.0f, 0.0f);
+    acrossTargets(targets, [&](const std::string& target) {
+        const std::vector<float> out = blur(edge);
+        EXPECT_NEAR(red(out, 40, 0, 10), 1.0f, 1e-6f) << target;
+        EXPECT_NEAR(red(out, 40, 11, 10), 7.0f / 12, 1e-5f) << target;
+    });
+}
+
+TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
+    // 301 columns: whole vectors, an overlapping last run and a tile narrower than the lanes; a
+    // textured picture under smooth motion up to 40 px, beyond the most samples a path takes.
+    Scene s;
+    s.width = 301;
+    s.height = 37;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < s.width * s.height; ++i)
+        s.value.push_back(unit(random));
+    // Codes the lanes turn into floats themselves: subnormal, largest, negative, infinite halves.
+    for (int i = 0; i < 60; ++i)
+        s.value[std::size_t(i * 181 % (s.width * s.height))] =
+            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
+    for (int y = 0; y < s.flowHeight(); ++y)
+        for (int x = 0; x < s.flowWidth(); ++x)
+            s.flow.insert(s.flow.end(), {40.0f * std::sin(float(x) * 0.2f),
+                                         12.0f * std::cos(float(y + x) * 0.3f), 0.0f, 0.0f});
+    s.uniforms.shutter = 0.75f;
+    qlet::kernels::useLaneTargets(targets.back().bits);
+    const std::vector<float> expected = blur(s);
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < expected.size(); i += 4)
+        moved += expected[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
+    EXPECT_GT(moved, expected.size() / 8);
+    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+        qlet::kernels::useLaneTargets(targets[t].bits);
+        const std::vector<float> got = blur(s);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_TRUE(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))
+                << targets[t].name << " pixel " << i / 4 << " channel " << i % 4 << ": " << got[i] << " for "
+                << expected[i];
+    }
+}
+
+} // namespace
