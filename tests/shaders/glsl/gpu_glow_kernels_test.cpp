@@ -12,7 +12,7 @@
 #include "qls_denoise.h"
 #include "qls_glow.h"
 #include "shaders/kernels/glow_kernels.h"
-#include "tests/shaders/glsl/two_devices.h"
+#include "tests/shaders/glsl/gpu_kernel_fixture.h"
 #include "tests/support/camera_test_frame.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Size3;
 using tavrilo::test::Gpu;
 using tavrilo::test::GpuTest;
-namespace vk = tavrilo::gpu::vulkan;
+using tavrilo::test::Look;
 
 // ---- what the report gathers ----
 
@@ -111,11 +111,11 @@ TEST_F(GpuTest, ATextWithoutAnImageFormFailsTheGlowPassesPipelines) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, kernel.size(), "\n#ifdef QLS_KERNEL_recoveryPrefilterImageGone\n");
     std::string error;
-    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library) << error;
-    std::array<std::shared_ptr<vk::ComputePipelineState>, qlet::gpu::kGlowPassesKernels.size()> pipelines;
+    std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, qlet::gpu::kGlowPassesKernels.size()> pipelines;
     EXPECT_FALSE(
-        qlet::gpu::vulkan::createPipelines(device, library, qlet::gpu::kGlowPassesKernels, pipelines, error));
+        qlet::gpu::createPipelines(device, library, qlet::gpu::kGlowPassesKernels, pipelines, error));
     EXPECT_EQ(error, "kernel not found: recoveryPrefilterImage");
     for (std::size_t i = 0; i < pipelines.size(); ++i)
         EXPECT_EQ(bool(pipelines[i]), qlet::gpu::kGlowPassesKernels[i] != "recoveryPrefilterImage")
@@ -124,7 +124,7 @@ TEST_F(GpuTest, ATextWithoutAnImageFormFailsTheGlowPassesPipelines) {
 
 // ---- comparing float outputs ----
 
-class GlowKernelsOnGpu : public tavrilo::test::TwoDevices {
+class GlowKernelsOnGpu : public tavrilo::test::BothDevices {
 protected:
     // The channels of a float texture's bytes, in the texture's own order.
     static std::vector<float> channelsOf(const std::vector<std::uint8_t>& bytes, PixelFormat format) {
@@ -292,14 +292,9 @@ struct Format {
     int transfer;
 };
 
-struct Look {
-    const char* name;
-    qls::PipelineUniforms uniforms;
-};
-
 // The heavy and typical looks, and the heavy one two stops brighter, so a good share of the frame is
 // above the glow's and the recovery's knees.
-std::vector<Look> looks() {
+std::vector<Look> glowLooks() {
     qls::PipelineUniforms bright = tavrilo::bench::heavyLookUniforms();
     bright.exposureGain *= 4.0f;
     return {{"typical", tavrilo::bench::typicalLookUniforms()},
@@ -336,7 +331,7 @@ TEST_F(GlowKernelsOnGpu, CameraPrefiltersMatchTheReference) {
             params.inputLutGamma = 2.4f;
         }
         const int qw = qlet::pipeline::glowSize(w), qh = qlet::pipeline::glowSize(h);
-        for (const Look& look : looks()) {
+        for (const Look& look : glowLooks()) {
             for (const char* kernel :
                  {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
                   "recoveryPrefilterCamera", "detailPrefilterCamera"}) {
@@ -405,7 +400,7 @@ TEST_F(GlowKernelsOnGpu, StagedAndImagePrefiltersMatchTheReference) {
         {"cleanPrefilterImage", &picture, &mask, true},
         {"recoveryPrefilterImage", &picture, nullptr, true},
     };
-    for (const Look& look : looks()) {
+    for (const Look& look : glowLooks()) {
         for (const Form& form : forms) {
             const std::string what = std::string(look.name) + ", " + form.kernel;
             SCOPED_TRACE(what);

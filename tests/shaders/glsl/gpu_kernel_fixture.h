@@ -5,7 +5,7 @@
 #ifndef TAVRILO_TESTS_SHADERS_GLSL_GPU_KERNEL_FIXTURE_H
 #define TAVRILO_TESTS_SHADERS_GLSL_GPU_KERNEL_FIXTURE_H
 
-#include "backends/gpu/vulkan_pipelines.h"
+#include "backends/gpu/pipelines.h"
 #include "benchmarks/looks/looks.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/vulkan_device.h"
@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -49,17 +52,17 @@ public:
         return gpu;
     }
     std::shared_ptr<vk::Device> device;
-    std::shared_ptr<vk::CommandQueue> queue;
-    std::shared_ptr<vk::Library> library;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
+    std::shared_ptr<qlet::gpu::Library> library;
     std::string failure;
     double libraryMilliseconds = 0.0;
 
-    std::shared_ptr<vk::ComputePipelineState> pipeline(std::string_view name) {
+    std::shared_ptr<qlet::gpu::ComputePipeline> pipeline(std::string_view name) {
         auto& p = pipelines[std::string(name)];
         if (!p) {
             std::string error;
             const auto start = std::chrono::steady_clock::now();
-            p = qlet::gpu::vulkan::createComputePipeline(device, library, name, error);
+            p = qlet::gpu::createComputePipeline(device, library, name, error);
             pipelineMilliseconds[std::string(name)] =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             EXPECT_TRUE(p) << error;
@@ -77,10 +80,10 @@ private:
         device = vk::Device::create(options, failure);
         if (!device) return;
         queue = device->newCommandQueue();
-        library = qlet::gpu::vulkan::createPipelineLibrary(device, qlet::kernels::gpuKernelSource(), failure,
-                                                           &libraryMilliseconds);
+        library = qlet::gpu::createPipelineLibrary(device, {{}, qlet::kernels::gpuKernelSource()}, failure,
+                                                   &libraryMilliseconds);
     }
-    std::map<std::string, std::shared_ptr<vk::ComputePipelineState>> pipelines;
+    std::map<std::string, std::shared_ptr<qlet::gpu::ComputePipeline>> pipelines;
 };
 
 class GpuTest : public ::testing::Test {
@@ -106,11 +109,11 @@ protected:
         if (HasFatalFailure()) return;
         const auto targets = qlet::kernels::laneTargets();
         qlet::kernels::useLaneTargets(targets.back().bits); // the scalar reference
-        cpu = tavrilo::gpu::Device::create({2, nullptr});
+        cpu = tavrilo::gpu::cpu::Device::create({2, nullptr});
         cpuQueue = cpu->newCommandQueue();
-        tavrilo::gpu::Error error;
-        cpuLibrary = cpu->newLibrary(qlet::kernels::kernelTable(), &error);
-        ASSERT_TRUE(cpuLibrary) << error.description;
+        std::string error;
+        cpuLibrary = qlet::gpu::createPipelineLibrary(cpu, {qlet::kernels::kernelTable(), {}}, error);
+        ASSERT_TRUE(cpuLibrary) << error;
     }
     void TearDown() override {
         qlet::kernels::useLaneTargets(0);
@@ -119,7 +122,7 @@ protected:
 
     struct Pair {
         std::shared_ptr<tavrilo::gpu::Texture> cpu;
-        std::shared_ptr<vk::Texture> gpu;
+        std::shared_ptr<tavrilo::gpu::Texture> gpu;
     };
 
     Pair texture(tavrilo::gpu::PixelFormat format, int w, int h, const void* bytes = nullptr,
@@ -137,7 +140,7 @@ protected:
 
     struct Buffers {
         std::shared_ptr<tavrilo::gpu::Buffer> cpu;
-        std::shared_ptr<vk::Buffer> gpu;
+        std::shared_ptr<tavrilo::gpu::Buffer> gpu;
     };
 
     // A buffer of `length` bytes on each device holding the same bytes (zeros when none are given).
@@ -158,43 +161,43 @@ protected:
         std::function<void(int, const Buffers&)> buffer;
     };
 
-    // Runs a kernel on both devices; `bind` gets a binder for each in turn.
+    // Runs a kernel on both devices, the reference first; `bind` gets a binder for each in turn.
     void run(const std::string& kernel, tavrilo::gpu::Size3 grid,
              const std::function<void(const Binder&)>& bind) {
-        {
-            tavrilo::gpu::Error error;
-            auto function = cpuLibrary->newFunction(kernel);
-            ASSERT_TRUE(function) << kernel;
-            auto state = cpu->newComputePipelineState(*function, &error);
-            auto commands = cpuQueue->commandBuffer();
-            auto& e = commands->computeCommandEncoder();
-            e.setComputePipelineState(state);
-            bind(Binder{[&](int i, const Pair& t) { e.setTexture(t.cpu, i); },
-                        [&](const void* b, std::size_t n, int i) { e.setBytes(b, n, i); },
-                        [&](int i, const Buffers& b) { e.setBuffer(b.cpu, 0, i); }});
-            e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
-            e.endEncoding();
-            commands->commit();
-            commands->waitUntilCompleted();
-            ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
-        }
-        auto pipeline = Gpu::get().pipeline(kernel);
+        std::string error;
+        const auto reference = qlet::gpu::createComputePipeline(cpu, cpuLibrary, kernel, error);
+        ASSERT_TRUE(reference) << error;
+        runOn(*cpuQueue, reference, grid, bind, &Pair::cpu, &Buffers::cpu);
+        if (HasFatalFailure()) return;
+        const auto pipeline = Gpu::get().pipeline(kernel);
         ASSERT_TRUE(pipeline);
-        auto commands = Gpu::get().queue->commandBuffer();
-        commands->setComputePipelineState(pipeline);
-        bind(Binder{[&](int i, const Pair& t) { commands->setTexture(t.gpu, i); },
-                    [&](const void* b, std::size_t n, int i) { commands->setBytes(b, n, i); },
-                    [&](int i, const Buffers& b) { commands->setBuffer(b.gpu, 0, i); }});
-        commands->dispatchThreads(grid);
-        bool handled = false;
-        commands->addCompletedHandler([&](vk::CommandBuffer&) { handled = true; });
+        runOn(*Gpu::get().queue, pipeline, grid, bind, &Pair::gpu, &Buffers::gpu);
+    }
+
+    // One device's dispatch, waited for, with its completion handler seen to run.
+    static void runOn(tavrilo::gpu::CommandQueue& queue,
+                      const std::shared_ptr<tavrilo::gpu::ComputePipelineState>& pipeline,
+                      tavrilo::gpu::Size3 grid, const std::function<void(const Binder&)>& bind,
+                      std::shared_ptr<tavrilo::gpu::Texture> Pair::*side,
+                      std::shared_ptr<tavrilo::gpu::Buffer> Buffers::*buffers) {
+        auto commands = queue.commandBuffer();
+        auto& e = commands->computeCommandEncoder();
+        e.setComputePipelineState(pipeline);
+        bind(Binder{[&](int i, const Pair& t) { e.setTexture(t.*side, i); },
+                    [&](const void* b, std::size_t n, int i) { e.setBytes(b, n, i); },
+                    [&](int i, const Buffers& b) { e.setBuffer(b.*buffers, 0, i); }});
+        e.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        e.endEncoding();
+        // Shared with the handler, which may run after a failed assertion has left this call.
+        const auto handled = std::make_shared<std::atomic<bool>>(false);
+        commands->addCompletedHandler([handled](tavrilo::gpu::CommandBuffer&) { *handled = true; });
         commands->commit();
         commands->waitUntilCompleted();
         ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
         // The handler runs on the completion thread after the status turns; give it its moment.
-        for (int i = 0; i < 1000 && !handled; ++i)
+        for (int i = 0; i < 1000 && !*handled; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(handled);
+        EXPECT_TRUE(*handled);
     }
 
     // Both devices' bytes of a texture level.
@@ -249,6 +252,28 @@ protected:
     std::shared_ptr<tavrilo::gpu::CommandQueue> cpuQueue;
     std::shared_ptr<tavrilo::gpu::Library> cpuLibrary;
 };
+
+// NaN, infinities, negative and huge values and the usual colours, as half floats (what the staged
+// frame and the motion blur's output hold), with the CPU's rules for them.
+inline std::vector<std::uint16_t> awkwardHalves(int count) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> table{0.0f,   -0.0f, 1e-6f, 0.002f, 0.18f, 0.5f,  1.0f,  1.5f,  4.0f,  40.0f,
+                                   -0.05f, -1.0f, nan,   inf,    -inf,  0.62f, 0.42f, 0.32f, 0.95f, 0.02f};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> channel(-0.1f, 1.6f);
+    std::vector<std::uint16_t> halves;
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const std::size_t k = std::size_t(i) * 3 + std::size_t(c);
+            const float v =
+                k < table.size() * 3 ? table[(k * 7 + std::size_t(i)) % table.size()] : channel(random);
+            halves.push_back(tavrilo::gpu::floatToHalf(v));
+        }
+        halves.push_back(tavrilo::gpu::floatToHalf(1.0f));
+    }
+    return halves;
+}
 
 } // namespace tavrilo::test
 

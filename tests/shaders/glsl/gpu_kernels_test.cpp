@@ -1,8 +1,7 @@
 // The GPU kernel text: how it is joined, how it compiles and fails, and the frame kernels on a Vulkan
 // device against the CPU device's scalar reference (see gpu_kernel_fixture.h).
+#include "backends/gpu/device_self_test.h"
 #include "backends/gpu/pipelines.h"
-#include "backends/gpu/vulkan_pipelines.h"
-#include "backends/gpu/vulkan_self_test.h"
 #include "benchmarks/looks/looks.h"
 #include "core/pipeline/composition.h"
 #include "platform/gpu/device.h"
@@ -25,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <map>
 #include <random>
 #include <regex>
@@ -61,10 +59,10 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
     const std::vector<std::string> ended = matches(text, std::regex(R"(// ==== end of (qls_\w+\.h) ====\n)"));
     // Depth first: a header's own includes come inside it, the first time they are met.
     const std::vector<std::string> expected{
-        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h",
-        "qls_denoise.h",     "qls_dither.h", "qls_color.h",       "qls_dof.h",
-        "qls_frame.h",       "qls_lut.h",    "qls_makeup.h",      "qls_gamut.h",
-        "qls_pipeline.h",    "qls_scope.h",  "qls_skin_check.h",  "qls_texture.h"};
+        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h", "qls_denoise.h",
+        "qls_dither.h",      "qls_color.h",  "qls_dof.h",         "qls_frame.h", "qls_lut.h",
+        "qls_makeup.h",      "qls_gamut.h",  "qls_pipeline.h",    "qls_scope.h", "qls_skin_check.h",
+        "qls_texture.h",     "qls_glow.h"};
     EXPECT_EQ(begun, expected);
     std::vector<std::string> sortedBegun = begun, sortedEnded = ended;
     std::sort(sortedBegun.begin(), sortedBegun.end());
@@ -137,15 +135,15 @@ TEST_F(GpuTest, AKernelRemovedFromTheTextIsNotFound) {
         replaced(std::string(qlet::kernels::gpuKernelSource()), "#ifdef QLS_KERNEL_composeFrame\n",
                  "#ifdef QLS_KERNEL_composeFrameGone\n");
     std::string error;
-    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library) << error;
     EXPECT_TRUE(error.empty());
-    EXPECT_FALSE(qlet::gpu::vulkan::createComputePipeline(device, library, "composeFrame", error));
+    EXPECT_FALSE(qlet::gpu::createComputePipeline(device, library, "composeFrame", error));
     EXPECT_EQ(error, "kernel not found: composeFrame");
     // Of two missing kernels, the one asked for later is reported.
     const std::string_view names[] = {"composeFrame", "previewOverlayGone"};
-    std::shared_ptr<vk::ComputePipelineState> pipelines[2];
-    EXPECT_FALSE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
+    std::shared_ptr<qlet::gpu::ComputePipeline> pipelines[2];
+    EXPECT_FALSE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
     EXPECT_EQ(error, "kernel not found: previewOverlayGone");
     EXPECT_FALSE(pipelines[0]);
     EXPECT_FALSE(pipelines[1]);
@@ -157,7 +155,7 @@ TEST_F(GpuTest, ATextThatDoesNotCompileSaysWhereAndMakesNoLibrary) {
         "QLS_FN real luminance709(real3 rgb) { return notDeclared; }\nQLS_FN real unused(real3 rgb) {");
     std::string error;
     double milliseconds = -1.0;
-    EXPECT_FALSE(qlet::gpu::vulkan::createPipelineLibrary(device, text, error, &milliseconds));
+    EXPECT_FALSE(qlet::gpu::createPipelineLibrary(device, {{}, text}, error, &milliseconds));
     EXPECT_EQ(error.rfind("shader compilation failed: qls_color.h:", 0), 0u) << error;
     EXPECT_NE(error.find("error"), std::string::npos) << error;
     EXPECT_NE(error.find("notDeclared"), std::string::npos) << error;
@@ -173,11 +171,11 @@ TEST_F(GpuTest, ATextWithWarningsStillGivesEveryPipeline) {
         tavrilo::gpu::compileComputeShader(text, "kernels", {"QLS_KERNEL_ditherToOutput"}, module, error))
         << error;
     EXPECT_GT(module.warnings, 0u);
-    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library);
     const std::string_view names[] = {"ditherToOutput", "linearForSrgbClient"};
-    std::shared_ptr<vk::ComputePipelineState> pipelines[2];
-    EXPECT_TRUE(qlet::gpu::vulkan::createPipelines(device, library, names, pipelines, error));
+    std::shared_ptr<qlet::gpu::ComputePipeline> pipelines[2];
+    EXPECT_TRUE(qlet::gpu::createPipelines(device, library, names, pipelines, error));
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_TRUE(pipelines[0] && pipelines[1]);
 }
@@ -197,11 +195,9 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
         auto other = vk::Device::create(options, error);
         EXPECT_TRUE(other) << error;
         if (!other) return false;
-        auto library =
-            qlet::gpu::vulkan::createPipelineLibrary(other, qlet::kernels::gpuKernelSource(), error);
-        std::shared_ptr<vk::ComputePipelineState> pipelines[1];
-        const bool made =
-            library && qlet::gpu::vulkan::createPipelines(other, library, names, pipelines, error);
+        auto library = qlet::gpu::createPipelineLibrary(other, {{}, qlet::kernels::gpuKernelSource()}, error);
+        std::shared_ptr<qlet::gpu::ComputePipeline> pipelines[1];
+        const bool made = library && qlet::gpu::createPipelines(other, library, names, pipelines, error);
         EXPECT_TRUE(made) << error;
         return made;
     };
@@ -237,20 +233,19 @@ TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
     for (const qls::PipelineUniforms& look :
          {tavrilo::bench::newStyleUniforms(), tavrilo::bench::heavyLookUniforms()}) {
         std::string why;
-        EXPECT_TRUE(qlet::gpu::vulkan::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why))
-            << why;
+        EXPECT_TRUE(qlet::gpu::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why)) << why;
     }
     // A slip of a few ulp in one shared formula: the Y'CbCr matrix's green weight.
     const std::string text = replaced(std::string(qlet::kernels::gpuKernelSource()),
                                       "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);",
                                       "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb) * 1.01f;");
     std::string error;
-    auto library = qlet::gpu::vulkan::createPipelineLibrary(device, text, error);
+    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
     ASSERT_TRUE(library) << error;
-    auto pipeline = qlet::gpu::vulkan::createComputePipeline(device, library, "processCameraFrame", error);
+    auto pipeline = qlet::gpu::createComputePipeline(device, library, "processCameraFrame", error);
     ASSERT_TRUE(pipeline) << error;
     std::string why;
-    EXPECT_FALSE(qlet::gpu::vulkan::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
+    EXPECT_FALSE(qlet::gpu::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
     EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
 }
 
@@ -514,27 +509,7 @@ TEST_P(FrameKernels, ThePreviewAndItsScopeCountsMatchTheReference) {
 // Kernels that do not read the camera planes, on one format.
 class OutputKernels : public FrameKernels {};
 
-// NaN, infinities, negative and huge values and the usual colours, as half floats (what the staged
-// frame and the motion blur's output hold), with the CPU's rules for them.
-std::vector<std::uint16_t> awkwardHalves(int count) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<float> table{0.0f,   -0.0f, 1e-6f, 0.002f, 0.18f, 0.5f,  1.0f,  1.5f,  4.0f,  40.0f,
-                                   -0.05f, -1.0f, nan,   inf,    -inf,  0.62f, 0.42f, 0.32f, 0.95f, 0.02f};
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> channel(-0.1f, 1.6f);
-    std::vector<std::uint16_t> halves;
-    for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < 3; ++c) {
-            const std::size_t k = std::size_t(i) * 3 + std::size_t(c);
-            const float v =
-                k < table.size() * 3 ? table[(k * 7 + std::size_t(i)) % table.size()] : channel(random);
-            halves.push_back(tavrilo::gpu::floatToHalf(v));
-        }
-        halves.push_back(tavrilo::gpu::floatToHalf(1.0f));
-    }
-    return halves;
-}
+using tavrilo::test::awkwardHalves;
 
 TEST_P(OutputKernels, AwkwardValuesThroughTheGradeMatchTheReference) {
     const Size3 size{41, 7, 1};
