@@ -1,6 +1,7 @@
 #include "shaders/kernels/frame_kernels.h"
 
 #include "core/colorscience/colorscience.h"
+#include "core/pipeline/composition.h"
 #include "core/pipeline/uniforms.h"
 #include "platform/gpu/device.h"
 #include "qls_composition.h"
@@ -422,6 +423,102 @@ TEST_F(FrameKernels, BarsAreOpaqueBlackWhateverTheSource) {
         }
     }
 }
+
+// Framing against a straight two-dimensional Catmull-Rom resample written out here: the sixteen
+// texels around the source place, each weighted by the kernel of its distance in x and in y.
+struct FramingCase {
+    const char* name;
+    float angle, zoom, centerX, centerY;
+    bool hardEdges; // a checkerboard of single texels instead of a soft picture
+};
+
+std::ostream& operator<<(std::ostream& out, const FramingCase& c) { return out << c.name; }
+
+class Framing : public FrameKernels, public ::testing::WithParamInterface<FramingCase> {};
+
+double catmullRom(double d) {
+    d = std::fabs(d);
+    if (d < 1.0) return 1.5 * d * d * d - 2.5 * d * d + 1.0;
+    if (d < 2.0) return -0.5 * d * d * d + 2.5 * d * d - 4.0 * d + 2.0;
+    return 0.0;
+}
+
+TEST_P(Framing, StaysWithinACodeOfAStraightCatmullRomResample) {
+    const FramingCase& f = GetParam();
+    const int width = 301;
+    const int height = 170;
+    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &bytes[(std::size_t(y) * width + x) * 4];
+            if (f.hardEdges) {
+                const std::uint8_t v = (x + y) % 2 ? 230 : 20;
+                p[0] = v, p[1] = std::uint8_t(250 - v), p[2] = v, p[3] = 255;
+                continue;
+            }
+            // Waves, a ramp and a disc whose edge fades over a few texels, as a camera shows them.
+            const double disc = std::hypot(x - 140.0, y - 80.0);
+            const double edge = std::clamp((disc - 40.0) / 3.0, 0.0, 1.0);
+            p[2] = std::uint8_t(std::lround(127.5 + 100.0 * std::sin(x / 9.0) * std::cos(y / 13.0)));
+            p[1] = std::uint8_t(std::lround(30.0 + 190.0 * double(x + y) / double(width + height)));
+            p[0] = std::uint8_t(std::lround(40.0 + 170.0 * edge));
+            p[3] = 255;
+        }
+    }
+    auto source = texture(PixelFormat::bgra8Unorm, width, height);
+    ASSERT_TRUE(source->replaceRegion({0, 0, 0, width, height, 1}, 0, bytes.data(), width * 4));
+    const qls::CompositionUniforms c = qlet::pipeline::compositionUniforms(
+        qlet::pipeline::CompositionView{f.angle, f.zoom, float2(f.centerX, f.centerY)}, width, height);
+    auto texel = [&](int x, int y, int channel) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return double(bytes[(std::size_t(y) * width + x) * 4 + std::size_t(2 - channel)]);
+    };
+    for (const qlet::kernels::LaneTarget& target : qlet::kernels::laneTargets()) {
+        qlet::kernels::useLaneTargets(target.bits);
+        auto output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("composeFrame", Size3{qls::uint(width), qls::uint(height), 1}, [&](ComputeCommandEncoder& e) {
+            e.setTexture(source, 0);
+            e.setTexture(output, 1);
+            e.setBytes(&c, sizeof c, 0);
+        });
+        int off = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double u = (x + 0.5) / width - 0.5;
+                const double v = (y + 0.5) / height - 0.5;
+                const double px = (double(c.center.x) + c.axisX.x * u + c.axisY.x * v) * width - 0.5;
+                const double py = (double(c.center.y) + c.axisX.y * u + c.axisY.y * v) * height - 0.5;
+                const int bx = int(std::floor(px));
+                const int by = int(std::floor(py));
+                const Codes got = codesAt(*output, x, y);
+                const int codes[3] = {got.r, got.g, got.b};
+                for (int channel = 0; channel < 3; ++channel) {
+                    double sum = 0.0;
+                    for (int j = by - 1; j <= by + 2; ++j)
+                        for (int i = bx - 1; i <= bx + 2; ++i)
+                            sum += catmullRom(px - i) * catmullRom(py - j) * texel(i, j, channel);
+                    const double expected = std::round(std::clamp(sum, 0.0, 255.0));
+                    if (std::fabs(codes[channel] - expected) > 1.0 && ++off <= 5)
+                        ADD_FAILURE() << target.name << " at " << x << "," << y << " channel " << channel
+                                      << ": " << codes[channel] << " vs " << expected;
+                }
+            }
+        }
+        EXPECT_EQ(off, 0) << target.name;
+    }
+    qlet::kernels::useLaneTargets(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Framing,
+                         ::testing::Values(FramingCase{"zoomed", 0.0f, 1.5f, 0.42f, 0.6f, false},
+                                           FramingCase{"turnedLeft", 0.0872665f, 1.3f, 0.48f, 0.45f, false},
+                                           FramingCase{"turnedRight", -0.05f, 1.2f, 0.55f, 0.5f, false},
+                                           FramingCase{"edgesZoomed", 0.0f, 1.37f, 0.5f, 0.5f, true},
+                                           FramingCase{"edgesUnzoomed", 0.0f, 1.0f, 0.5f, 0.5f, true}),
+                         [](const ::testing::TestParamInfo<FramingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- previewOverlay: the vectorscope ----
 
