@@ -159,16 +159,23 @@ inline float3 finishCameraPixel(const Arguments& a, float3 made, float grain, fl
                                 QLS_UNIFORM(PipelineUniforms) u, int transfer) {
     float3 result = made;
     const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
+    const bool overlaid = overlay.amount > 0.0f;
+    const float4 layer = overlaid
+                             ? a.texture(grade::kLayerTexture)
+                                   .sample(kLayer, textureCoordinate(framePosition, overlay), overlay.lod)
+                             : float4(0.0f);
+    const bool blendIsOutput = overlaid && overlayBlendIsOutput(u, transfer);
     if (u.lutAmount > 0.0f) {
         const float3 input = lutInput(result);
         const float4 table =
             a.texture(grade::kCreativeLutTexture).sample(kLinear, lutTexel(input, u.lutSize));
         if (lutAnswerIsOutput(u, overlay, transfer)) return lutMix(input, rgbOf(table), u.lutAmount);
+        if (blendIsOutput)
+            return blendTextureEncoded(lutMix(input, rgbOf(table), u.lutAmount), layer, overlay);
         result = lutOutput(input, rgbOf(table), u.lutAmount);
     }
-    if (overlay.amount > 0.0f) {
-        const float4 layer = a.texture(grade::kLayerTexture)
-                                 .sample(kLayer, textureCoordinate(framePosition, overlay), overlay.lod);
+    if (overlaid) {
+        if (blendIsOutput) return blendTextureEncoded(saturate(srgbEncode(result)), layer, overlay);
         result = stageTexture(result, layer, overlay);
     }
     return transferEncode(stageGrainLinear(result, grain, u), transfer);

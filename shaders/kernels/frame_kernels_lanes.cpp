@@ -595,39 +595,69 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
     const std::uint8_t* rowA = bytes + std::size_t(wrap(yi, l.height)) * l.rowBytes;
     const std::uint8_t* rowB = bytes + std::size_t(wrap(yi + 1, l.height)) * l.rowBytes;
     const float width = float(l.width);
-    for (int i = 0; i < n; ++i) {
-        const float fx = s.u.v[i] * width - 0.5f;
-        const float x0 = std::floor(fx);
-        const bool finite = std::isfinite(fx) && std::abs(fx) < 1e8f;
-        const float tx = finite ? weight(fx - x0) : 0.0f;
-        const int xi = finite ? int(x0) : 0;
-        const std::uint8_t* a = rowA + std::size_t(wrap(xi, l.width)) * 4;
-        const std::uint8_t* b = rowA + std::size_t(wrap(xi + 1, l.width)) * 4;
-        const std::uint8_t* d = rowB + std::size_t(wrap(xi, l.width)) * 4;
-        const std::uint8_t* e = rowB + std::size_t(wrap(xi + 1, l.width)) * 4;
-        // In codes, scaled to 0..1 once.
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    const int32_t* wordsA = reinterpret_cast<const int32_t*>(rowA);
+    const int32_t* wordsB = reinterpret_cast<const int32_t*>(rowB);
+    const IntVec last = hn::Set(di, l.width - 1);
+    const UintVec byte = hn::Set(du, 0xffu);
+    const Vec widthVec = hn::Set(d, width);
+    const Vec scale = hn::Set(d, 1.0f / 255.0f);
+    // Lanes whose place is far out (or not a number) read the layer's first texel, as the sampler
+    // does; within 2^22 texels the wrap below is exact.
+    const Vec far = hn::Set(d, 4194304.0f);
+    for (int i = 0; i < n; i += partLanes()) {
+        const Vec fx = hn::Sub(hn::Mul(hn::LoadU(d, s.u.v + i), widthVec), hn::Set(d, 0.5f));
+        const auto near = hn::Lt(hn::Abs(fx), far);
+        const Vec x0 = hn::IfThenElse(near, hn::Floor(fx), hn::Zero(d));
+        const Vec tx = hn::IfThenElse(near, unitWeight(hn::Sub(fx, x0)), hn::Zero(d));
+        // The repeat: x0 into 0..width-1, its right neighbour wrapping to 0.
+        const Vec wrapped = hn::Sub(x0, hn::Mul(hn::Floor(hn::Div(x0, widthVec)), widthVec));
+        const IntVec xa = hn::Min(hn::Max(hn::ConvertTo(di, wrapped), hn::Zero(di)), last);
+        const IntVec next = hn::Add(xa, hn::Set(di, 1));
+        const IntVec xb = hn::IfThenElse(hn::Gt(next, last), hn::Zero(di), next);
+        const UintVec a = hn::BitCast(du, hn::GatherIndex(di, wordsA, xa));
+        const UintVec b = hn::BitCast(du, hn::GatherIndex(di, wordsA, xb));
+        const UintVec e = hn::BitCast(du, hn::GatherIndex(di, wordsB, xa));
+        const UintVec f = hn::BitCast(du, hn::GatherIndex(di, wordsB, xb));
+        const Vec tyVec = hn::Set(d, ty);
         for (int c = 0; c < 4; ++c) {
-            const float top = float(a[c]) + (float(b[c]) - float(a[c])) * tx;
-            const float bottom = float(d[c]) + (float(e[c]) - float(d[c])) * tx;
-            s.layer[c].v[i] = (top + (bottom - top) * ty) * (1.0f / 255.0f);
+            auto code = [&](UintVec w) {
+                return hn::ConvertTo(
+                    d, hn::BitCast(di, hn::And(hn::Shr(w, hn::Set(du, uint32_t(8 * c))), byte)));
+            };
+            const Vec ca = code(a), cb = code(b), ce = code(e), cf = code(f);
+            // In codes, scaled to 0..1 once, in the sampler's order.
+            const Vec top = hn::Add(ca, hn::Mul(hn::Sub(cb, ca), tx));
+            const Vec bottom = hn::Add(ce, hn::Mul(hn::Sub(cf, ce), tx));
+            hn::StoreU(hn::Mul(hn::Add(top, hn::Mul(hn::Sub(bottom, top), tyVec)), scale), d,
+                       s.layer[c].v + i);
         }
     }
+}
+
+HWY_INLINE real4 layerAt(const Scratch& s, int i) {
+    return real4(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
+                 loadRow(s.layer[3], i));
 }
 
 HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, real3 made, real grain,
                                    QLS_UNIFORM(PipelineUniforms) u, QLS_UNIFORM(TextureOverlay) overlay,
                                    int transfer) {
     real3 result = made;
+    const bool blendIsOutput = overlay.amount > 0.0f && overlayBlendIsOutput(u, transfer);
     if (u.lutAmount > 0.0f) {
         const real3 input = lutInput(result);
         const real3 table = sampleVolume(a.texture(grade::kCreativeLutTexture), lutTexel(input, u.lutSize));
         if (lutAnswerIsOutput(u, overlay, transfer)) return lutMix(input, table, u.lutAmount);
+        if (blendIsOutput)
+            return blendTextureEncoded(lutMix(input, table, u.lutAmount), layerAt(s, i), overlay);
         result = lutOutput(input, table, u.lutAmount);
     }
     if (overlay.amount > 0.0f) {
-        const real4 layer(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
-                          loadRow(s.layer[3], i));
-        result = stageTexture(result, layer, overlay);
+        if (blendIsOutput) return blendTextureEncoded(saturate(srgbEncode(result)), layerAt(s, i), overlay);
+        result = stageTexture(result, layerAt(s, i), overlay);
     }
     return transferEncode(stageGrainLinear(result, grain, u), transfer);
 }
@@ -1053,7 +1083,17 @@ constexpr int kBandRows = 32;
 struct ComposeScratch {
     Row rows[kBandRows][3];
     Row first;
+    int rowsUsed[kChunk]; // per vector of a chunk: the rows its pixels reach
 };
+
+// The lowest and highest lane of a value (whole numbers), limited to what an int holds.
+HWY_INLINE void laneRange(real v, int& low, int& high) {
+    const LaneTag d;
+    const float lo = hn::GetLane(hn::MinOfLanes(d, hn::Min(v.v.p[0], v.v.p[1])));
+    const float hi = hn::GetLane(hn::MaxOfLanes(d, hn::Max(v.v.p[0], v.v.p[1])));
+    low = lo >= -1e6f ? (lo <= 1e6f ? int(lo) : 1000000) : -1000000;
+    high = hi >= -1e6f ? (hi <= 1e6f ? int(hi) : 1000000) : -1000000;
+}
 
 ComposeScratch& composeScratch() {
     thread_local ComposeScratch s;
@@ -1152,7 +1192,15 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
             for (size_t k = 0; k < pv::kParts; ++k)
                 first.v.p[k] = hn::MinOfLanes(d, lowest.v.p[k]);
             storeRow(cs.first, i, first);
-            for (int r = 0; r < rows; ++r) {
+            // The rows this vector's pixels reach: from its first to the last pixel's fourth.
+            const real last =
+                floor(max(compositionCoordinate(top.y - 0.5f), compositionCoordinate(bottom.y - 0.5f))) +
+                2.0f;
+            int low = 0, high = rows - 1;
+            laneRange(last - first, low, high);
+            const int reached = std::clamp(high + 1, 1, rows);
+            cs.rowsUsed[i / int(laneCount())] = reached;
+            for (int r = 0; r < reached; ++r) {
                 const real j = first + float(r);
                 const real fx = compositionCoordinate(top.x - 0.5f + (j + 0.5f - top.y) * shear);
                 const real x0f = floor(fx);
@@ -1198,8 +1246,13 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                 const real4 wy = catmullRomWeights(fy - y0);
                 // This pixel's four rows start `offset` rows past its column's first.
                 const real offset = y0 - 1.0f - loadRow(cs.first, i);
+                // Only the rows some lane of this vector weighs.
+                int low = 0, high = 0;
+                laneRange(offset, low, high);
+                low = std::max(low, 0);
+                high = std::min(high + 3, cs.rowsUsed[i / int(laneCount())] - 1);
                 real3 sum(0.0f);
-                for (int r = 0; r < rows; ++r) {
+                for (int r = low; r <= high; ++r) {
                     const real k = float(r) - offset;
                     const real weight =
                         select(k == 0.0f, wy.x,

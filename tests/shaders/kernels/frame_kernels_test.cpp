@@ -831,6 +831,48 @@ TEST_F(GradeWiring, FinishingAppliesTheCreativeLutAndTheTextureLayer) {
     EXPECT_EQ(got.r + got.g + got.b, 0);
 }
 
+// The overlay blends on sRGB-encoded values and the result is encoded for the output: a mid-grey LUT
+// answer screened with an opaque mid-grey layer is 0.75 encoded, which an sRGB output shows as it is
+// and a BT.709 output re-encodes (0.75 decoded is 0.5225 in linear light, 0.7217 in BT.709).
+TEST_F(GradeWiring, TheOverlayOverTheLutIsEncodedForTheOutput) {
+    makeFrame(
+        8, 8, [](int x) { return 40 + 20 * x; }, 100, 170);
+    auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
+    std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
+    ASSERT_TRUE(
+        lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));
+    uniforms.lutAmount = 1.0f;
+    uniforms.lutSize = 2.0f;
+    auto layer = texture(PixelFormat::rgba8Unorm, 2, 2);
+    std::vector<std::uint8_t> grey(16, 128);
+    for (int i = 3; i < 16; i += 4)
+        grey[std::size_t(i)] = 255;
+    ASSERT_TRUE(layer->replaceRegion({0, 0, 0, 2, 2, 1}, 0, grey.data(), 8));
+    qls::TextureOverlay overlay{};
+    overlay.scale = float2(1.0f, 1.0f);
+    overlay.amount = 1.0f;
+    overlay.mode = qls::kBlendScreen;
+    const double layerValue = 128.0 / 255.0;
+    const double screened = 1.0 - 0.5 * (1.0 - layerValue);
+    const double linear = std::pow((screened + 0.055) / 1.055, 2.4);
+    const double bt709 = 1.099 * std::pow(linear, 0.45) - 0.099;
+    for (const auto& [transfer, expected] :
+         {std::pair{qls::kTransferSrgb, screened * 255.0}, std::pair{qls::kTransferBt709, bt709 * 255.0}}) {
+        params.transfer = transfer;
+        grade("processCameraFrame", [&](ComputeCommandEncoder& e) {
+            e.setTexture(lut, grade::kCreativeLutTexture);
+            e.setTexture(layer, grade::kLayerTexture);
+            e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+        });
+        for (int x = 0; x < width; ++x) {
+            const Codes got = codesAt(*output, x, 3);
+            EXPECT_NEAR(got.r, expected, 1.0) << transfer << " " << x;
+            EXPECT_NEAR(got.g, expected, 1.0) << transfer << " " << x;
+            EXPECT_NEAR(got.b, expected, 1.0) << transfer << " " << x;
+        }
+    }
+}
+
 TEST_F(GradeWiring, PreviewTintsSkinAndCountsItInTheSkinHistogram) {
     makeFrame(
         8, 8, [](int) { return 150; }, 110, 150);
