@@ -695,6 +695,17 @@ protected:
         params.transfer = qls::kTransferSrgb;
         uniforms = newStyle();
     }
+    // A two-point creative table that answers mid grey everywhere, at full amount.
+    std::shared_ptr<Texture> midGreyLut() {
+        auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
+        std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
+        EXPECT_TRUE(
+            lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));
+        uniforms.lutAmount = 1.0f;
+        uniforms.lutSize = 2.0f;
+        return lut;
+    }
+
     void grade(std::string_view kernel, const std::function<void(ComputeCommandEncoder&)>& more = {}) {
         run(kernel, Size3{qls::uint(width), qls::uint(height), 1}, [&](ComputeCommandEncoder& e) {
             e.setTexture(luma, grade::kLumaTexture);
@@ -800,13 +811,7 @@ TEST_F(GradeWiring, MakeupSparesAHandInFrontOfTheFace) {
 TEST_F(GradeWiring, FinishingAppliesTheCreativeLutAndTheTextureLayer) {
     makeFrame(
         8, 8, [](int x) { return 40 + 20 * x; }, 100, 170);
-    // A two-point table that answers mid grey everywhere, at full amount.
-    auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
-    std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
-    ASSERT_TRUE(
-        lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));
-    uniforms.lutAmount = 1.0f;
-    uniforms.lutSize = 2.0f;
+    const auto lut = midGreyLut();
     grade("processCameraFrame",
           [&](ComputeCommandEncoder& e) { e.setTexture(lut, grade::kCreativeLutTexture); });
     for (int x = 0; x < width; ++x) {
@@ -837,12 +842,7 @@ TEST_F(GradeWiring, FinishingAppliesTheCreativeLutAndTheTextureLayer) {
 TEST_F(GradeWiring, TheOverlayOverTheLutIsEncodedForTheOutput) {
     makeFrame(
         8, 8, [](int x) { return 40 + 20 * x; }, 100, 170);
-    auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
-    std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
-    ASSERT_TRUE(
-        lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));
-    uniforms.lutAmount = 1.0f;
-    uniforms.lutSize = 2.0f;
+    const auto lut = midGreyLut();
     auto layer = texture(PixelFormat::rgba8Unorm, 2, 2);
     std::vector<std::uint8_t> grey(16, 128);
     for (int i = 3; i < 16; i += 4)
