@@ -384,65 +384,6 @@ real3 sampleVolume(const Texture& t, real3 c) {
     return result;
 }
 
-// One bilinear sample per lane of an 8-bit BGRA or RGBA picture (level 0, clamped to the edge): whole
-// texels gathered, red, green and blue unpacked, blended as the texture's own sampler blends them.
-Vec3 samplePicturePart(const TextureLevel& l, bool bgra, Vec cx, Vec cy) {
-    const LaneTag d;
-    const LaneIntTag di;
-    const LaneUintTag du;
-    IntVec xa, xb, ya, yb;
-    Vec tx, ty;
-    axisOf(cx, l.width, xa, xb, tx);
-    axisOf(cy, l.height, ya, yb, ty);
-    const IntVec row = hn::Set(di, int(l.rowBytes / 4));
-    const IntVec yA = hn::Mul(ya, row);
-    const IntVec yB = hn::Mul(yb, row);
-    const int32_t* base = reinterpret_cast<const int32_t*>(l.data);
-    const UintVec byte = hn::Set(du, 0xffu);
-    // A multiply where the sampler divides: twelve divisions a tap cost more than the rest of the
-    // pass, and the product is within one unit in the last place of the quotient.
-    const Vec scale = hn::Set(d, 1.0f / 255.0f);
-    auto code = [&](UintVec v) {
-        return hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(v, byte))), scale);
-    };
-    auto texel = [&](IntVec at) {
-        const UintVec w = hn::BitCast(du, hn::GatherIndex(di, base, at));
-        const Vec first = code(w);
-        const Vec second = code(hn::ShiftRight<8>(w));
-        const Vec third = code(hn::ShiftRight<16>(w));
-        return bgra ? Vec3{third, second, first} : Vec3{first, second, third};
-    };
-    auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
-    const Vec3 t00 = texel(hn::Add(yA, xa));
-    const Vec3 t10 = texel(hn::Add(yA, xb));
-    const Vec3 t01 = texel(hn::Add(yB, xa));
-    const Vec3 t11 = texel(hn::Add(yB, xb));
-    return Vec3{lerp(lerp(t00.x, t10.x, tx), lerp(t01.x, t11.x, tx), ty),
-                lerp(lerp(t00.y, t10.y, tx), lerp(t01.y, t11.y, tx), ty),
-                lerp(lerp(t00.z, t10.z, tx), lerp(t01.z, t11.z, tx), ty)};
-}
-
-// A 2D picture's bilinear sample (level 0, clamped), red, green and blue; 8-bit pictures are
-// gathered in lanes, others sampled lane by lane.
-real3 samplePicture(const Texture& t, real2 c) {
-    const TextureLevel& l = t.level(0);
-    const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
-    const bool rgba = t.pixelFormat() == PixelFormat::rgba8Unorm;
-    if (l.data == nullptr || t.textureType() != TextureType::type2D || !(bgra || rgba) ||
-        l.rowBytes % 4 != 0 || l.rowBytes / 4 * std::size_t(l.height) > 0x7fffffffu) {
-        const real4 v = sampleEachLane(t, kLinear, real3(c.x, c.y, real(0.0f)), 0.0f);
-        return real3(v.x, v.y, v.z);
-    }
-    real3 result;
-    for (size_t k = 0; k < pv::kParts; ++k) {
-        const Vec3 v = samplePicturePart(l, bgra, c.x.v.p[k], c.y.v.p[k]);
-        result.x.v.p[k] = v.x;
-        result.y.v.p[k] = v.y;
-        result.z.v.p[k] = v.z;
-    }
-    return result;
-}
-
 // Output rows: 8-bit BGRA and RGBA straight from the lanes, anything else through the texture.
 bool storesDirectly(const Texture& t) {
     return t.level(0).data != nullptr &&
