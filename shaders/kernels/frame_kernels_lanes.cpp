@@ -1059,10 +1059,12 @@ HWY_INLINE real2 composedPlace(int x, int y, float2 size, float2 sourceSize,
 HWY_INLINE void loadTaps(const int32_t* row, IntVec lead, int width, IntVec taps[4]) {
     const LaneIntTag di;
     const int lanes = partLanes();
-    const int from = hn::GetLane(hn::MinOfLanes(di, lead));
+    // The first lane reads furthest left when the frame is not mirrored.
+    const int from = hn::GetLane(lead);
     const IntVec offset = hn::Sub(lead, hn::Set(di, from));
     const IntVec span = hn::Set(di, 2 * lanes - 3);
-    if (from >= 0 && from + 2 * lanes <= width && hn::AllTrue(di, hn::Lt(offset, span))) {
+    if (from >= 0 && from + 2 * lanes <= width &&
+        hn::AllTrue(di, hn::And(hn::Lt(offset, span), hn::Gt(offset, hn::Set(di, -1))))) {
         const IntVec low = hn::LoadU(di, row + from);
         const IntVec high = hn::LoadU(di, row + from + lanes);
         const IntVec wrap = hn::Set(di, lanes - 1);
