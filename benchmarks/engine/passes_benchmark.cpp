@@ -1,11 +1,14 @@
 // Each glow, side-field and noise-reduction pass alone on synthetic camera planes: milliseconds per
-// frame for its prefilter and blurs (or the three denoise kernels), one command buffer per frame, with
+// frame for its prefilter and blurs (or the three denoise kernels), and framing's turn and crop of a
+// finished 8-bit frame (a fixed view with 2.39 bars, as the engine benchmark frames), one command
+// buffer per frame, with
 // the lane kernels on 1 and 8 threads. Besides the wall time it reports the process's CPU milliseconds
 // per frame, which a machine busy with other work changes less. The skin passes see a person
 // everywhere and the generic skin model, so they do all their work.
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
 #include "benchmarks/looks/looks.h"
+#include "core/pipeline/composition.h"
 #include "core/skin/skin_model.h"
 #include "platform/gpu/device.h"
 #include "shaders/kernels/frame_kernels.h"
@@ -19,8 +22,8 @@ namespace {
 
 using namespace tavrilo;
 
-enum Pass { kGlow, kProtection, kClean, kRecovery, kDetail, kDenoise };
-const char* const kPassNames[] = {"glow", "protection", "clean", "recovery", "detail", "denoise"};
+enum Pass { kGlow, kProtection, kClean, kRecovery, kDetail, kDenoise, kCompose };
+const char* const kPassNames[] = {"glow", "protection", "clean", "recovery", "detail", "denoise", "compose"};
 
 std::shared_ptr<gpu::Texture> plane(gpu::Device& device, gpu::PixelFormat format, int w, int h, int channels,
                                     int seed) {
@@ -81,6 +84,15 @@ void pass(benchmark::State& state) {
     params.kb = 0.0722f;
     params.transfer = 1;
 
+    // Framing: a finished frame in, a turned, cropped and letterboxed one out.
+    auto finished = plane(*device, gpu::PixelFormat::bgra8Unorm, width, height, 4, 1);
+    auto composed = plane(*device, gpu::PixelFormat::bgra8Unorm, width, height, 4, 2);
+    auto composePipeline = library->newFunction("composeFrame");
+    auto composeState = composePipeline ? device->newComputePipelineState(*composePipeline, &error) : nullptr;
+    qls::CompositionUniforms composition = qlet::pipeline::compositionUniforms(
+        qlet::pipeline::CompositionView{0.05f, 1.3f, qls::float2(0.48f, 0.45f)}, width, height);
+    composition.bars.x = qlet::pipeline::cinemaBarShare(width, height, 2.39);
+
     std::size_t frame = 0;
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
@@ -88,7 +100,17 @@ void pass(benchmark::State& state) {
         auto& encoder = commands->computeCommandEncoder();
         const auto& luma = lumas[frame % 2];
         const auto& chroma = chromas[frame % 2];
-        if (which == kDenoise) {
+        if (which == kCompose) {
+            encoder.setComputePipelineState(composeState);
+            encoder.setTexture(finished, 0);
+            encoder.setTexture(composed, 1);
+            encoder.setBytes(&composition, sizeof composition, 0);
+            encoder.dispatchThreads(gpu::Size3{unsigned(width), unsigned(height), 1},
+                                    qlet::kernels::kFrameThreadgroup);
+            encoder.endEncoding();
+            commands->commit();
+            commands->waitUntilCompleted();
+        } else if (which == kDenoise) {
             const int slot = denoise.encode(encoder, luma, chroma, 60.0f);
             encoder.endEncoding();
             commands->commit();
@@ -118,7 +140,7 @@ void pass(benchmark::State& state) {
 
 void passSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"width", "height", "pass", "threads"});
-    for (int p = kGlow; p <= kDenoise; ++p)
+    for (int p = kGlow; p <= kCompose; ++p)
         for (int size : {720, 1080})
             for (int threads : {1, 8})
                 b->Args({size == 720 ? 1280 : 1920, size, p, threads});

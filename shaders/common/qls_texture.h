@@ -61,16 +61,21 @@ QLS_FN real3 blendLayer(real3 base, real3 layer, int mode) {
     return 1.0f - (1.0f - base) * (1.0f - layer);
 }
 
-// layer is the sampled texel, premultiplied and encoded, so filtering never brings a transparent
-// part's colour into an edge. Returns linear light.
-QLS_FN real3 stageTexture(real3 linearPixel, real4 layer, QLS_UNIFORM(TextureOverlay) overlay) {
+// The blend on an encoded base (saturated, 0..1): layer is the sampled texel, premultiplied and
+// encoded, so filtering never brings a transparent part's colour into an edge. Where the layer does
+// not cover, the base.
+QLS_FN real3 blendTextureEncoded(real3 base, real4 layer, QLS_UNIFORM(TextureOverlay) overlay) {
     real cover = layer.w * overlay.amount;
-    mask covered = cover > 0.0f;
-    if (!anyLane(covered)) return linearPixel;
     real3 colour = saturate(real3(layer.x, layer.y, layer.z) / max(layer.w, 0.0001f));
-    real3 base = saturate(srgbEncode(linearPixel));
-    return select(covered, srgbDecode(mix(base, saturate(blendLayer(base, colour, overlay.mode)), cover)),
-                  linearPixel);
+    return select(cover > 0.0f, mix(base, saturate(blendLayer(base, colour, overlay.mode)), cover), base);
+}
+
+// The same on linear light, returning linear light.
+QLS_FN real3 stageTexture(real3 linearPixel, real4 layer, QLS_UNIFORM(TextureOverlay) overlay) {
+    mask covered = layer.w * overlay.amount > 0.0f;
+    if (!anyLane(covered)) return linearPixel;
+    real3 blended = blendTextureEncoded(saturate(srgbEncode(linearPixel)), layer, overlay);
+    return select(covered, srgbDecode(blended), linearPixel);
 }
 
 QLS_END

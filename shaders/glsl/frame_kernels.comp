@@ -478,13 +478,12 @@ void main() {
 #endif
 
 // The last pass of a frame: the turned and cropped window of the source, with letterbox bars.
-// Catmull-Rom from five bilinear reads instead of sixteen texels.
+// Catmull-Rom over sixteen texels, the rows' taps sheared along the output column, as the CPU does.
 #ifdef QLS_KERNEL_composeFrame
 #define QLS_KERNEL_SELECTED
 layout(set = 0, binding = 0) uniform utexture2D sourceFrame;
 layout(set = 0, binding = 1) writeonly uniform image2D outputFrame;
 layout(std430, set = 0, binding = 32) readonly buffer CompositionBlock { CompositionUniforms composition; };
-vec4 sourceAt(vec2 coordinate) { return qlsSample(sourceFrame, 0, coordinate); }
 void main() {
     ivec2 size = imageSize(outputFrame);
     if (outside(size)) return;
@@ -496,21 +495,22 @@ void main() {
     ivec2 sourceTexels = textureSize(sourceFrame, 0);
     vec2 sourceSize = vec2(float(sourceTexels.x), float(sourceTexels.y));
     vec2 place = compositionSource(px.framePosition, composition) * sourceSize;
-    vec2 base = floor(place - 0.5f) + 0.5f;
-    vec2 t = place - base;
-    vec2 w0 = t * (-0.5f + t * (1.0f - 0.5f * t));
-    vec2 w1 = 1.0f + t * t * (-2.5f + 1.5f * t);
-    vec2 w2 = t * (0.5f + t * (2.0f - 1.5f * t));
-    vec2 w3 = t * t * (-0.5f + 0.5f * t);
-    vec2 w12 = w1 + w2;
-    vec2 p0 = (base - 1.0f) / sourceSize;
-    vec2 p12 = (base + w2 / w12) / sourceSize;
-    vec2 p3 = (base + 2.0f) / sourceSize;
-    vec4 sum = sourceAt(vec2(p12.x, p0.y)) * (w12.x * w0.y) + sourceAt(vec2(p0.x, p12.y)) * (w0.x * w12.y) +
-               sourceAt(p12) * (w12.x * w12.y) + sourceAt(vec2(p3.x, p12.y)) * (w3.x * w12.y) +
-               sourceAt(vec2(p12.x, p3.y)) * (w12.x * w3.y);
-    float weight = w12.x * w0.y + w0.x * w12.y + w12.x * w12.y + w3.x * w12.y + w12.x * w3.y;
-    imageStore(outputFrame, px.p, vec4(saturate(sum.xyz / weight), 1.0f));
+    float shear = compositionShear(composition, sourceSize, px.size);
+    float fy = compositionCoordinate(place.y - 0.5f);
+    float y0 = floor(fy);
+    float ty = fy - y0;
+    vec4 wy = catmullRomWeights(ty);
+    vec3 sum = vec3(0.0f);
+    for (int k = 0; k < 4; ++k) {
+        float fx = compositionCoordinate(place.x - 0.5f + (float(k) - 1.0f - ty) * shear);
+        float x0 = floor(fx);
+        vec4 wx = catmullRomWeights(fx - x0);
+        vec3 row = vec3(0.0f);
+        for (int i = 0; i < 4; ++i)
+            row += qlsRead(sourceFrame, 0, ivec2(int(x0) - 1 + i, int(y0) - 1 + k)).xyz * wx[i];
+        sum += row * wy[k];
+    }
+    imageStore(outputFrame, px.p, vec4(saturate(sum), 1.0f));
 }
 #endif
 

@@ -15,6 +15,8 @@
 #include "qls_skin_check.h"
 #include "qls_texture.h"
 
+#include <algorithm>
+
 namespace qlet::kernels {
 
 namespace {
@@ -158,16 +160,23 @@ inline float3 finishCameraPixel(const Arguments& a, float3 made, float grain, fl
                                 QLS_UNIFORM(PipelineUniforms) u, int transfer) {
     float3 result = made;
     const TextureOverlay& overlay = a.constant<TextureOverlay>(grade::kOverlayBuffer);
+    const bool overlaid = overlay.amount > 0.0f;
+    const float4 layer = overlaid
+                             ? a.texture(grade::kLayerTexture)
+                                   .sample(kLayer, textureCoordinate(framePosition, overlay), overlay.lod)
+                             : float4(0.0f);
+    const bool blendIsOutput = overlaid && overlayBlendIsOutput(u, transfer);
     if (u.lutAmount > 0.0f) {
         const float3 input = lutInput(result);
         const float4 table =
             a.texture(grade::kCreativeLutTexture).sample(kLinear, lutTexel(input, u.lutSize));
         if (lutAnswerIsOutput(u, overlay, transfer)) return lutMix(input, rgbOf(table), u.lutAmount);
+        if (blendIsOutput)
+            return blendTextureEncoded(lutMix(input, rgbOf(table), u.lutAmount), layer, overlay);
         result = lutOutput(input, rgbOf(table), u.lutAmount);
     }
-    if (overlay.amount > 0.0f) {
-        const float4 layer = a.texture(grade::kLayerTexture)
-                                 .sample(kLayer, textureCoordinate(framePosition, overlay), overlay.lod);
+    if (overlaid) {
+        if (blendIsOutput) return blendTextureEncoded(saturate(srgbEncode(result)), layer, overlay);
         result = stageTexture(result, layer, overlay);
     }
     return transferEncode(stageGrainLinear(result, grain, u), transfer);
@@ -311,8 +320,8 @@ void ditherToOutput(const Arguments& a, ThreadPosition p) {
 }
 
 // The last pass of a frame: the turned and cropped window of the source, with letterbox bars.
-// Catmull-Rom from five bilinear reads instead of sixteen texels (the four corner taps weigh next to
-// nothing); it loses less than bilinear reading at a 1.5x zoom.
+// Catmull-Rom over sixteen texels, the rows' taps sheared along the output column (qls_composition.h);
+// it loses less at a 1.5x zoom than bilinear reading.
 void composeFrame(const Arguments& a, ThreadPosition p) {
     const Texture& output = a.texture(1);
     Pixel px;
@@ -323,25 +332,27 @@ void composeFrame(const Arguments& a, ThreadPosition p) {
         return;
     }
     const Texture& source = a.texture(0);
+    const int lastX = std::max(source.width() - 1, 0);
+    const int lastY = std::max(source.height() - 1, 0);
     const float2 sourceSize(float(source.width()), float(source.height()));
     const float2 place = compositionSource(px.framePosition, c) * sourceSize;
-    const float2 base = floor(place - 0.5f) + 0.5f;
-    const float2 t = place - base;
-    const float2 w0 = t * (-0.5f + t * (1.0f - 0.5f * t));
-    const float2 w1 = 1.0f + t * t * (-2.5f + 1.5f * t);
-    const float2 w2 = t * (0.5f + t * (2.0f - 1.5f * t));
-    const float2 w3 = t * t * (-0.5f + 0.5f * t);
-    const float2 w12 = w1 + w2;
-    const float2 p0 = (base - 1.0f) / sourceSize;
-    const float2 p12 = (base + w2 / w12) / sourceSize;
-    const float2 p3 = (base + 2.0f) / sourceSize;
-    const float4 sum = source.sample(kLinear, float2(p12.x, p0.y)) * (w12.x * w0.y) +
-                       source.sample(kLinear, float2(p0.x, p12.y)) * (w0.x * w12.y) +
-                       source.sample(kLinear, p12) * (w12.x * w12.y) +
-                       source.sample(kLinear, float2(p3.x, p12.y)) * (w3.x * w12.y) +
-                       source.sample(kLinear, float2(p12.x, p3.y)) * (w12.x * w3.y);
-    const float weight = w12.x * w0.y + w0.x * w12.y + w12.x * w12.y + w3.x * w12.y + w12.x * w3.y;
-    output.write(float4(saturate(rgbOf(sum) / weight), 1.0f), px.x, px.y);
+    const float shear = compositionShear(c, sourceSize, px.size);
+    const float fy = compositionCoordinate(place.y - 0.5f);
+    const float y0 = floor(fy);
+    const float ty = fy - y0;
+    const float4 wy = catmullRomWeights(ty);
+    float3 sum(0.0f);
+    for (int k = 0; k < 4; ++k) {
+        const float fx = compositionCoordinate(place.x - 0.5f + (float(k) - 1.0f - ty) * shear);
+        const float x0 = floor(fx);
+        const float4 wx = catmullRomWeights(fx - x0);
+        const int y = std::clamp(int(y0) - 1 + k, 0, lastY);
+        float3 row(0.0f);
+        for (int i = 0; i < 4; ++i)
+            row += rgbOf(source.read(std::clamp(int(x0) - 1 + i, 0, lastX), y)) * wx[i];
+        sum += row * wy[k];
+    }
+    output.write(float4(saturate(sum), 1.0f), px.x, px.y);
 }
 
 // The frame copy for clients that take it as linear light, ten bits per channel.

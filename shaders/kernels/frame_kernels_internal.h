@@ -76,6 +76,12 @@ inline bool lutAnswerIsOutput(const qls::PipelineUniforms& u, const qls::Texture
     return overlay.amount <= 0.0f && u.grainAmount <= 0.0f && transfer != qls::kTransferBt709;
 }
 
+// The same for the texture overlay's blend, which works on sRGB-encoded values: without grain after
+// it, on an sRGB-encoded output, its blend is the output.
+inline bool overlayBlendIsOutput(const qls::PipelineUniforms& u, int transfer) {
+    return u.grainAmount <= 0.0f && transfer != qls::kTransferBt709;
+}
+
 // The reference: each kernel one pixel per thread, as tile functions.
 namespace scalar {
 void processCameraFrame(const Arguments& a, const Tile& tile);

@@ -4,8 +4,8 @@
 // samples included), the maths runs on as many pixels as the vectors hold, and the results go to
 // the output in one pass. A machine with none of these instruction sets runs the scalar reference.
 //
-// What the lanes leave to the reference, pixel by pixel: the layer texture's mipmapped sample, the
-// vectorscope's bins, and the taps of the composition.
+// What the lanes leave to the reference, pixel by pixel: the layer texture's mipmapped sample and the
+// vectorscope's bins.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/frame_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -384,65 +384,6 @@ real3 sampleVolume(const Texture& t, real3 c) {
     return result;
 }
 
-// One bilinear sample per lane of an 8-bit BGRA or RGBA picture (level 0, clamped to the edge): whole
-// texels gathered, red, green and blue unpacked, blended as the texture's own sampler blends them.
-Vec3 samplePicturePart(const TextureLevel& l, bool bgra, Vec cx, Vec cy) {
-    const LaneTag d;
-    const LaneIntTag di;
-    const LaneUintTag du;
-    IntVec xa, xb, ya, yb;
-    Vec tx, ty;
-    axisOf(cx, l.width, xa, xb, tx);
-    axisOf(cy, l.height, ya, yb, ty);
-    const IntVec row = hn::Set(di, int(l.rowBytes / 4));
-    const IntVec yA = hn::Mul(ya, row);
-    const IntVec yB = hn::Mul(yb, row);
-    const int32_t* base = reinterpret_cast<const int32_t*>(l.data);
-    const UintVec byte = hn::Set(du, 0xffu);
-    // A multiply where the sampler divides: twelve divisions a tap cost more than the rest of the
-    // pass, and the product is within one unit in the last place of the quotient.
-    const Vec scale = hn::Set(d, 1.0f / 255.0f);
-    auto code = [&](UintVec v) {
-        return hn::Mul(hn::ConvertTo(d, hn::BitCast(di, hn::And(v, byte))), scale);
-    };
-    auto texel = [&](IntVec at) {
-        const UintVec w = hn::BitCast(du, hn::GatherIndex(di, base, at));
-        const Vec first = code(w);
-        const Vec second = code(hn::ShiftRight<8>(w));
-        const Vec third = code(hn::ShiftRight<16>(w));
-        return bgra ? Vec3{third, second, first} : Vec3{first, second, third};
-    };
-    auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
-    const Vec3 t00 = texel(hn::Add(yA, xa));
-    const Vec3 t10 = texel(hn::Add(yA, xb));
-    const Vec3 t01 = texel(hn::Add(yB, xa));
-    const Vec3 t11 = texel(hn::Add(yB, xb));
-    return Vec3{lerp(lerp(t00.x, t10.x, tx), lerp(t01.x, t11.x, tx), ty),
-                lerp(lerp(t00.y, t10.y, tx), lerp(t01.y, t11.y, tx), ty),
-                lerp(lerp(t00.z, t10.z, tx), lerp(t01.z, t11.z, tx), ty)};
-}
-
-// A 2D picture's bilinear sample (level 0, clamped), red, green and blue; 8-bit pictures are
-// gathered in lanes, others sampled lane by lane.
-real3 samplePicture(const Texture& t, real2 c) {
-    const TextureLevel& l = t.level(0);
-    const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
-    const bool rgba = t.pixelFormat() == PixelFormat::rgba8Unorm;
-    if (l.data == nullptr || t.textureType() != TextureType::type2D || !(bgra || rgba) ||
-        l.rowBytes % 4 != 0 || l.rowBytes / 4 * std::size_t(l.height) > 0x7fffffffu) {
-        const real4 v = sampleEachLane(t, kLinear, real3(c.x, c.y, real(0.0f)), 0.0f);
-        return real3(v.x, v.y, v.z);
-    }
-    real3 result;
-    for (size_t k = 0; k < pv::kParts; ++k) {
-        const Vec3 v = samplePicturePart(l, bgra, c.x.v.p[k], c.y.v.p[k]);
-        result.x.v.p[k] = v.x;
-        result.y.v.p[k] = v.y;
-        result.z.v.p[k] = v.z;
-    }
-    return result;
-}
-
 // Output rows: 8-bit BGRA and RGBA straight from the lanes, anything else through the texture.
 bool storesDirectly(const Texture& t) {
     return t.level(0).data != nullptr &&
@@ -595,39 +536,69 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
     const std::uint8_t* rowA = bytes + std::size_t(wrap(yi, l.height)) * l.rowBytes;
     const std::uint8_t* rowB = bytes + std::size_t(wrap(yi + 1, l.height)) * l.rowBytes;
     const float width = float(l.width);
-    for (int i = 0; i < n; ++i) {
-        const float fx = s.u.v[i] * width - 0.5f;
-        const float x0 = std::floor(fx);
-        const bool finite = std::isfinite(fx) && std::abs(fx) < 1e8f;
-        const float tx = finite ? weight(fx - x0) : 0.0f;
-        const int xi = finite ? int(x0) : 0;
-        const std::uint8_t* a = rowA + std::size_t(wrap(xi, l.width)) * 4;
-        const std::uint8_t* b = rowA + std::size_t(wrap(xi + 1, l.width)) * 4;
-        const std::uint8_t* d = rowB + std::size_t(wrap(xi, l.width)) * 4;
-        const std::uint8_t* e = rowB + std::size_t(wrap(xi + 1, l.width)) * 4;
-        // In codes, scaled to 0..1 once.
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    const int32_t* wordsA = reinterpret_cast<const int32_t*>(rowA);
+    const int32_t* wordsB = reinterpret_cast<const int32_t*>(rowB);
+    const IntVec last = hn::Set(di, l.width - 1);
+    const UintVec byte = hn::Set(du, 0xffu);
+    const Vec widthVec = hn::Set(d, width);
+    const Vec scale = hn::Set(d, 1.0f / 255.0f);
+    // Lanes whose place is far out (or not a number) read the layer's first texel, as the sampler
+    // does; within 2^22 texels the wrap below is exact.
+    const Vec far = hn::Set(d, 4194304.0f);
+    for (int i = 0; i < n; i += partLanes()) {
+        const Vec fx = hn::Sub(hn::Mul(hn::LoadU(d, s.u.v + i), widthVec), hn::Set(d, 0.5f));
+        const auto near = hn::Lt(hn::Abs(fx), far);
+        const Vec x0 = hn::IfThenElse(near, hn::Floor(fx), hn::Zero(d));
+        const Vec tx = hn::IfThenElse(near, unitWeight(hn::Sub(fx, x0)), hn::Zero(d));
+        // The repeat: x0 into 0..width-1, its right neighbour wrapping to 0.
+        const Vec wrapped = hn::Sub(x0, hn::Mul(hn::Floor(hn::Div(x0, widthVec)), widthVec));
+        const IntVec xa = hn::Min(hn::Max(hn::ConvertTo(di, wrapped), hn::Zero(di)), last);
+        const IntVec next = hn::Add(xa, hn::Set(di, 1));
+        const IntVec xb = hn::IfThenElse(hn::Gt(next, last), hn::Zero(di), next);
+        const UintVec a = hn::BitCast(du, hn::GatherIndex(di, wordsA, xa));
+        const UintVec b = hn::BitCast(du, hn::GatherIndex(di, wordsA, xb));
+        const UintVec e = hn::BitCast(du, hn::GatherIndex(di, wordsB, xa));
+        const UintVec f = hn::BitCast(du, hn::GatherIndex(di, wordsB, xb));
+        const Vec tyVec = hn::Set(d, ty);
         for (int c = 0; c < 4; ++c) {
-            const float top = float(a[c]) + (float(b[c]) - float(a[c])) * tx;
-            const float bottom = float(d[c]) + (float(e[c]) - float(d[c])) * tx;
-            s.layer[c].v[i] = (top + (bottom - top) * ty) * (1.0f / 255.0f);
+            auto code = [&](UintVec w) {
+                return hn::ConvertTo(
+                    d, hn::BitCast(di, hn::And(hn::Shr(w, hn::Set(du, uint32_t(8 * c))), byte)));
+            };
+            const Vec ca = code(a), cb = code(b), ce = code(e), cf = code(f);
+            // In codes, scaled to 0..1 once, in the sampler's order.
+            const Vec top = hn::Add(ca, hn::Mul(hn::Sub(cb, ca), tx));
+            const Vec bottom = hn::Add(ce, hn::Mul(hn::Sub(cf, ce), tx));
+            hn::StoreU(hn::Mul(hn::Add(top, hn::Mul(hn::Sub(bottom, top), tyVec)), scale), d,
+                       s.layer[c].v + i);
         }
     }
+}
+
+HWY_INLINE real4 layerAt(const Scratch& s, int i) {
+    return real4(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
+                 loadRow(s.layer[3], i));
 }
 
 HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, real3 made, real grain,
                                    QLS_UNIFORM(PipelineUniforms) u, QLS_UNIFORM(TextureOverlay) overlay,
                                    int transfer) {
     real3 result = made;
+    const bool blendIsOutput = overlay.amount > 0.0f && overlayBlendIsOutput(u, transfer);
     if (u.lutAmount > 0.0f) {
         const real3 input = lutInput(result);
         const real3 table = sampleVolume(a.texture(grade::kCreativeLutTexture), lutTexel(input, u.lutSize));
         if (lutAnswerIsOutput(u, overlay, transfer)) return lutMix(input, table, u.lutAmount);
+        if (blendIsOutput)
+            return blendTextureEncoded(lutMix(input, table, u.lutAmount), layerAt(s, i), overlay);
         result = lutOutput(input, table, u.lutAmount);
     }
     if (overlay.amount > 0.0f) {
-        const real4 layer(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
-                          loadRow(s.layer[3], i));
-        result = stageTexture(result, layer, overlay);
+        if (blendIsOutput) return blendTextureEncoded(saturate(srgbEncode(result)), layerAt(s, i), overlay);
+        result = stageTexture(result, layerAt(s, i), overlay);
     }
     return transferEncode(stageGrainLinear(result, grain, u), transfer);
 }
@@ -1043,48 +1014,230 @@ void linearForSrgbClientRow(const Arguments& a, RowSegment r) {
     }
 }
 
-// The last pass of a frame: the five Catmull-Rom taps (gathered in lanes from an 8-bit frame), the
-// weights and the bars in lanes.
-void composeFrameRow(const Arguments& a, RowSegment r) {
+// ---- framing ----
+
+// The most source rows a band of output rows resamples: the band's own span and the filter's reach.
+constexpr int kBandRows = 32;
+
+// One thread's source rows, resampled at each output column's crossing, and the first source row of
+// each column.
+struct ComposeScratch {
+    Row rows[kBandRows][3];
+    Row first;
+    int rowsUsed[kChunk]; // per vector of a chunk: the rows its pixels reach
+};
+
+// The lowest and highest lane of a value (whole numbers), limited to what an int holds.
+HWY_INLINE void laneRange(real v, int& low, int& high) {
+    const LaneTag d;
+    const float lo = hn::GetLane(hn::MinOfLanes(d, hn::Min(v.v.p[0], v.v.p[1])));
+    const float hi = hn::GetLane(hn::MaxOfLanes(d, hn::Max(v.v.p[0], v.v.p[1])));
+    low = lo >= -1e6f ? (lo <= 1e6f ? int(lo) : 1000000) : -1000000;
+    high = hi >= -1e6f ? (hi <= 1e6f ? int(hi) : 1000000) : -1000000;
+}
+
+ComposeScratch& composeScratch() {
+    thread_local ComposeScratch s;
+    return s;
+}
+
+// Source rows per output pixel along an output row.
+float composedSlope(QLS_UNIFORM(CompositionUniforms) c, float2 sourceSize, float2 size) {
+    return std::abs(c.axisX.y * sourceSize.y / size.x);
+}
+
+// The source's place (pixels) for the lanes' output pixels from x of row y.
+HWY_INLINE real2 composedPlace(int x, int y, float2 size, float2 sourceSize,
+                               QLS_UNIFORM(CompositionUniforms) c) {
+    const real2 position = real2(pixelCentres(x), real(float(y) + 0.5f)) / size;
+    return compositionSource(position, c) * sourceSize;
+}
+
+// The texels of four taps from `lead` on for each lane of one source row (clamped to its edge).
+// Neighbouring lanes read neighbouring texels, so the vector's span is read with two loads and each
+// tap picked from them by lane; a span that does not fit, or reaches an edge, is gathered.
+HWY_INLINE void loadTaps(const int32_t* row, IntVec lead, int width, IntVec taps[4]) {
+    const LaneIntTag di;
+    const int lanes = partLanes();
+    // The first lane reads furthest left when the frame is not mirrored.
+    const int from = hn::GetLane(lead);
+    const IntVec offset = hn::Sub(lead, hn::Set(di, from));
+    const IntVec span = hn::Set(di, 2 * lanes - 3);
+    if (from >= 0 && from + 2 * lanes <= width &&
+        hn::AllTrue(di, hn::And(hn::Lt(offset, span), hn::Gt(offset, hn::Set(di, -1))))) {
+        const IntVec low = hn::LoadU(di, row + from);
+        const IntVec high = hn::LoadU(di, row + from + lanes);
+        const IntVec wrap = hn::Set(di, lanes - 1);
+        const IntVec half = hn::Set(di, lanes);
+        for (int t = 0; t < 4; ++t) {
+            const IntVec at = hn::Add(offset, hn::Set(di, t));
+            const auto pick = hn::IndicesFromVec(di, hn::And(at, wrap));
+            taps[t] = hn::IfThenElse(hn::Lt(at, half), hn::TableLookupLanes(low, pick),
+                                     hn::TableLookupLanes(high, pick));
+        }
+        return;
+    }
+    const IntVec last = hn::Set(di, width - 1);
+    for (int t = 0; t < 4; ++t) {
+        const IntVec at = hn::Min(hn::Max(hn::Add(lead, hn::Set(di, t)), hn::Zero(di)), last);
+        taps[t] = hn::GatherIndex(di, row, at);
+    }
+}
+
+// The last pass of a frame in two steps per band of output rows. First each source row the band
+// reads is resampled along x at every output column's crossing (sixteen gathered texels of 8 bits
+// per lane for four rows' taps); then each output pixel sums the four rows around it, read straight
+// from those rows. A column's rows serve all the band's output rows, so a pixel costs a few gathers
+// instead of the sixteen taps of the straight filter.
+void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
     const Texture& output = a.texture(1);
-    int begin, end;
-    if (!clip(output, r, begin, end)) return;
-    const CompositionUniforms& c = a.constant<CompositionUniforms>(0);
     const Texture& source = a.texture(0);
+    const CompositionUniforms& c = a.constant<CompositionUniforms>(0);
+    const TextureLevel& l = source.level(0);
+    const bool bgra = source.pixelFormat() == PixelFormat::bgra8Unorm;
     const float2 size(float(output.width()), float(output.height()));
     const float2 sourceSize(float(source.width()), float(source.height()));
-    const int y = int(r.y);
+    const float shear = compositionShear(c, sourceSize, size);
+    // Source rows per output row; a band's span grows with it.
+    float down = std::abs(c.axisY.y * sourceSize.y / size.y);
+    if (!(down <= 1e6f)) down = 1e6f;
+    // A column's line that the shear does not follow (a turn of 45 degrees or more) gives every
+    // output row its own source rows.
+    const float across = c.axisY.x * sourceSize.x / size.y;
+    const bool shared = across == 0.0f || across * across < down * down;
+    // Source rows a vector's lanes differ by along an output row (they share their first row).
+    const float reach = float(partLanes() - 1) * composedSlope(c, sourceSize, size);
+    const int spare = kBandRows - 6 - int(reach);
     Scratch& s = scratch();
-    // A row under a letterbox bar is black throughout: no taps to read.
-    const float rowPosition = (float(y) + 0.5f) / size.y;
-    const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
-    for (int x0 = begin; x0 < end; x0 += kChunk) {
-        const int n = std::min(kChunk, end - x0);
-        for (int i = 0; i < n && barRow; i += int(laneCount()))
-            putColour(output, s, x0, i, n, y, real3(0.0f));
-        for (int i = 0; i < n && !barRow; i += int(laneCount())) {
-            const real2 position = real2(pixelCentres(x0 + i), real(float(y) + 0.5f)) / size;
-            const real2 place = compositionSource(position, c) * sourceSize;
-            const real2 base = floor(place - 0.5f) + 0.5f;
-            const real2 t = place - base;
-            const real2 w0 = t * (-0.5f + t * (1.0f - 0.5f * t));
-            const real2 w1 = 1.0f + t * t * (-2.5f + 1.5f * t);
-            const real2 w2 = t * (0.5f + t * (2.0f - 1.5f * t));
-            const real2 w3 = t * t * (-0.5f + 0.5f * t);
-            const real2 w12 = w1 + w2;
-            const real2 p0 = (base - 1.0f) / sourceSize;
-            const real2 p12 = (base + w2 / w12) / sourceSize;
-            const real2 p3 = (base + 2.0f) / sourceSize;
-            auto tap = [&](real px, real py) { return samplePicture(source, real2(px, py)); };
-            const real3 sum = tap(p12.x, p0.y) * (w12.x * w0.y) + tap(p0.x, p12.y) * (w0.x * w12.y) +
-                              tap(p12.x, p12.y) * (w12.x * w12.y) + tap(p3.x, p12.y) * (w3.x * w12.y) +
-                              tap(p12.x, p3.y) * (w12.x * w3.y);
-            const real weight = w12.x * w0.y + w0.x * w12.y + w12.x * w12.y + w3.x * w12.y + w12.x * w3.y;
-            const real3 result = select(compositionInBar(position, c), real3(0.0f), saturate(sum / weight));
-            putColour(output, s, x0, i, n, y, result);
+    ComposeScratch& cs = composeScratch();
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    const int32_t* texels = reinterpret_cast<const int32_t*>(l.data);
+    const std::size_t rowWords = l.rowBytes / 4;
+    const UintVec byte = hn::Set(du, 0xffu);
+    auto code = [&](UintVec v) { return hn::ConvertTo(d, hn::BitCast(di, hn::And(v, byte))); };
+    for (int yb = yBegin; yb < yEnd;) {
+        const int left = yEnd - yb;
+        const int band = !shared                                  ? 1
+                         : float(left - 1) * down <= float(spare) ? left
+                                                                  : std::max(1, int(float(spare) / down) + 1);
+        const int rows = std::min(kBandRows, int(float(band - 1) * down + reach) + 6);
+        const int yLast = yb + band - 1;
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real2 top = composedPlace(x0 + i, yb, size, sourceSize, c);
+            const real2 bottom = composedPlace(x0 + i, yLast, size, sourceSize, c);
+            // One first row for each vector, so a vector's lanes read the same source row.
+            const real lowest =
+                floor(min(compositionCoordinate(top.y - 0.5f), compositionCoordinate(bottom.y - 0.5f))) -
+                1.0f;
+            real first;
+            for (size_t k = 0; k < pv::kParts; ++k)
+                first.v.p[k] = hn::MinOfLanes(d, lowest.v.p[k]);
+            storeRow(cs.first, i, first);
+            // The rows this vector's pixels reach: from its first to the last pixel's fourth.
+            const real last =
+                floor(max(compositionCoordinate(top.y - 0.5f), compositionCoordinate(bottom.y - 0.5f))) +
+                2.0f;
+            int low = 0, high = rows - 1;
+            laneRange(last - first, low, high);
+            const int reached = std::clamp(high + 1, 1, rows);
+            cs.rowsUsed[i / int(laneCount())] = reached;
+            for (int r = 0; r < reached; ++r) {
+                const real j = first + float(r);
+                const real fx = compositionCoordinate(top.x - 0.5f + (j + 0.5f - top.y) * shear);
+                const real x0f = floor(fx);
+                const real4 w = catmullRomWeights(fx - x0f);
+                real3 sum;
+                for (size_t k = 0; k < pv::kParts; ++k) {
+                    const int y = std::clamp(int(hn::GetLane(j.v.p[k])), 0, l.height - 1);
+                    const int32_t* row = texels + std::size_t(y) * std::size_t(rowWords);
+                    const IntVec lead = hn::Sub(hn::ConvertTo(di, x0f.v.p[k]), hn::Set(di, 1));
+                    IntVec taps[4];
+                    loadTaps(row, lead, l.width, taps);
+                    const Vec wk[4] = {w.x.v.p[k], w.y.v.p[k], w.z.v.p[k], w.w.v.p[k]};
+                    Vec channel[3] = {hn::Zero(d), hn::Zero(d), hn::Zero(d)};
+                    for (int t = 0; t < 4; ++t) {
+                        const UintVec word = hn::BitCast(du, taps[t]);
+                        channel[0] = hn::Add(channel[0], hn::Mul(code(word), wk[t]));
+                        channel[1] = hn::Add(channel[1], hn::Mul(code(hn::ShiftRight<8>(word)), wk[t]));
+                        channel[2] = hn::Add(channel[2], hn::Mul(code(hn::ShiftRight<16>(word)), wk[t]));
+                    }
+                    // Codes to 0..1 once; BGRA keeps red in its third byte.
+                    const Vec scale = hn::Set(d, 1.0f / 255.0f);
+                    sum.x.v.p[k] = hn::Mul(channel[bgra ? 2 : 0], scale);
+                    sum.y.v.p[k] = hn::Mul(channel[1], scale);
+                    sum.z.v.p[k] = hn::Mul(channel[bgra ? 0 : 2], scale);
+                }
+                storeRow(cs.rows[r][0], i, sum.x);
+                storeRow(cs.rows[r][1], i, sum.y);
+                storeRow(cs.rows[r][2], i, sum.z);
+            }
         }
-        finishChunk(output, s, x0, n, y);
+        for (int y = yb; y <= yLast; ++y) {
+            // A row under a letterbox bar is black throughout.
+            const float rowPosition = (float(y) + 0.5f) / size.y;
+            const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
+            for (int i = 0; i < n; i += int(laneCount())) {
+                if (barRow) {
+                    putColour(output, s, x0, i, n, y, real3(0.0f));
+                    continue;
+                }
+                const real2 place = composedPlace(x0 + i, y, size, sourceSize, c);
+                const real fy = compositionCoordinate(place.y - 0.5f);
+                const real y0 = floor(fy);
+                const real4 wy = catmullRomWeights(fy - y0);
+                // This pixel's four rows start `offset` rows past its column's first.
+                const real offset = y0 - 1.0f - loadRow(cs.first, i);
+                // Only the rows some lane of this vector weighs.
+                int low = 0, high = 0;
+                laneRange(offset, low, high);
+                low = std::max(low, 0);
+                high = std::min(high + 3, cs.rowsUsed[i / int(laneCount())] - 1);
+                real3 sum(0.0f);
+                for (int r = low; r <= high; ++r) {
+                    const real k = float(r) - offset;
+                    const real weight =
+                        select(k == 0.0f, wy.x,
+                               select(k == 1.0f, wy.y,
+                                      select(k == 2.0f, wy.z, select(k == 3.0f, wy.w, real(0.0f)))));
+                    sum += loadRows(cs.rows[r], i) * weight;
+                }
+                putColour(output, s, x0, i, n, y, saturate(sum));
+            }
+            finishChunk(output, s, x0, n, y);
+        }
+        yb += band;
     }
+}
+
+// 8-bit sources in lanes; others through the reference.
+void composeFrameTile(const Arguments& a, const Tile& t) {
+    const Texture& output = a.texture(1);
+    const Texture& source = a.texture(0);
+    const TextureLevel& l = source.level(0);
+    const bool eightBit =
+        source.pixelFormat() == PixelFormat::bgra8Unorm || source.pixelFormat() == PixelFormat::rgba8Unorm;
+    if (l.data == nullptr || source.textureType() != TextureType::type2D || !eightBit ||
+        l.rowBytes % 4 != 0 || l.width < 1 || l.height < 1 ||
+        l.rowBytes / 4 * std::size_t(l.height) > 0x7fffffffu) {
+        scalar::composeFrame(a, t);
+        return;
+    }
+    // A frame turned so far that a vector's lanes cross more source rows than a band holds (framing
+    // turns 5 degrees at most): the reference.
+    const float2 size(float(output.width()), float(output.height()));
+    const float2 sourceSize(float(source.width()), float(source.height()));
+    if (!(float(partLanes() - 1) * composedSlope(a.constant<CompositionUniforms>(0), sourceSize, size) <
+          float(kBandRows - 7))) {
+        scalar::composeFrame(a, t);
+        return;
+    }
+    if (t.origin.z > 0) return;
+    const int xEnd = std::min(int(t.origin.x + t.size.width), output.width());
+    const int yEnd = std::min(int(t.origin.y + t.size.height), output.height());
+    for (int x0 = int(t.origin.x); x0 < xEnd; x0 += kChunk)
+        composeColumns(a, x0, std::min(kChunk, xEnd - x0), int(t.origin.y), yEnd);
 }
 
 // Whole images in buffers: linear Rec.709 RGB with the skin mask in w, one thread per pixel index.
@@ -1168,7 +1321,7 @@ void ProcessStagedFrame(const Arguments& a, const Tile& t) {
 void CameraToStaged(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&cameraToStagedRow>(a, t); }
 void PreviewOverlay(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&previewOverlayRow>(a, t); }
 void DitherToOutput(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&ditherToOutputRow>(a, t); }
-void ComposeFrame(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&composeFrameRow>(a, t); }
+void ComposeFrame(const Arguments& a, const Tile& t) { composeFrameTile(a, t); }
 void LinearForSrgbClient(const Arguments& a, const Tile& t) {
     tavrilo::gpu::perRow<&linearForSrgbClientRow>(a, t);
 }

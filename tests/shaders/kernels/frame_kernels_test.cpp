@@ -1,6 +1,7 @@
 #include "shaders/kernels/frame_kernels.h"
 
 #include "core/colorscience/colorscience.h"
+#include "core/pipeline/composition.h"
 #include "core/pipeline/uniforms.h"
 #include "platform/gpu/device.h"
 #include "qls_composition.h"
@@ -423,6 +424,102 @@ TEST_F(FrameKernels, BarsAreOpaqueBlackWhateverTheSource) {
     }
 }
 
+// Framing against a straight two-dimensional Catmull-Rom resample written out here: the sixteen
+// texels around the source place, each weighted by the kernel of its distance in x and in y.
+struct FramingCase {
+    const char* name;
+    float angle, zoom, centerX, centerY;
+    bool hardEdges; // a checkerboard of single texels instead of a soft picture
+};
+
+std::ostream& operator<<(std::ostream& out, const FramingCase& c) { return out << c.name; }
+
+class Framing : public FrameKernels, public ::testing::WithParamInterface<FramingCase> {};
+
+double catmullRom(double d) {
+    d = std::fabs(d);
+    if (d < 1.0) return 1.5 * d * d * d - 2.5 * d * d + 1.0;
+    if (d < 2.0) return -0.5 * d * d * d + 2.5 * d * d - 4.0 * d + 2.0;
+    return 0.0;
+}
+
+TEST_P(Framing, StaysWithinACodeOfAStraightCatmullRomResample) {
+    const FramingCase& f = GetParam();
+    const int width = 301;
+    const int height = 170;
+    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &bytes[(std::size_t(y) * width + x) * 4];
+            if (f.hardEdges) {
+                const std::uint8_t v = (x + y) % 2 ? 230 : 20;
+                p[0] = v, p[1] = std::uint8_t(250 - v), p[2] = v, p[3] = 255;
+                continue;
+            }
+            // Waves, a ramp and a disc whose edge fades over a few texels, as a camera shows them.
+            const double disc = std::hypot(x - 140.0, y - 80.0);
+            const double edge = std::clamp((disc - 40.0) / 3.0, 0.0, 1.0);
+            p[2] = std::uint8_t(std::lround(127.5 + 100.0 * std::sin(x / 9.0) * std::cos(y / 13.0)));
+            p[1] = std::uint8_t(std::lround(30.0 + 190.0 * double(x + y) / double(width + height)));
+            p[0] = std::uint8_t(std::lround(40.0 + 170.0 * edge));
+            p[3] = 255;
+        }
+    }
+    auto source = texture(PixelFormat::bgra8Unorm, width, height);
+    ASSERT_TRUE(source->replaceRegion({0, 0, 0, width, height, 1}, 0, bytes.data(), width * 4));
+    const qls::CompositionUniforms c = qlet::pipeline::compositionUniforms(
+        qlet::pipeline::CompositionView{f.angle, f.zoom, float2(f.centerX, f.centerY)}, width, height);
+    auto texel = [&](int x, int y, int channel) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return double(bytes[(std::size_t(y) * width + x) * 4 + std::size_t(2 - channel)]);
+    };
+    for (const qlet::kernels::LaneTarget& target : qlet::kernels::laneTargets()) {
+        qlet::kernels::useLaneTargets(target.bits);
+        auto output = texture(PixelFormat::bgra8Unorm, width, height);
+        run("composeFrame", Size3{qls::uint(width), qls::uint(height), 1}, [&](ComputeCommandEncoder& e) {
+            e.setTexture(source, 0);
+            e.setTexture(output, 1);
+            e.setBytes(&c, sizeof c, 0);
+        });
+        int off = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double u = (x + 0.5) / width - 0.5;
+                const double v = (y + 0.5) / height - 0.5;
+                const double px = (double(c.center.x) + c.axisX.x * u + c.axisY.x * v) * width - 0.5;
+                const double py = (double(c.center.y) + c.axisX.y * u + c.axisY.y * v) * height - 0.5;
+                const int bx = int(std::floor(px));
+                const int by = int(std::floor(py));
+                const Codes got = codesAt(*output, x, y);
+                const int codes[3] = {got.r, got.g, got.b};
+                for (int channel = 0; channel < 3; ++channel) {
+                    double sum = 0.0;
+                    for (int j = by - 1; j <= by + 2; ++j)
+                        for (int i = bx - 1; i <= bx + 2; ++i)
+                            sum += catmullRom(px - i) * catmullRom(py - j) * texel(i, j, channel);
+                    const double expected = std::round(std::clamp(sum, 0.0, 255.0));
+                    if (std::fabs(codes[channel] - expected) > 1.0 && ++off <= 5)
+                        ADD_FAILURE() << target.name << " at " << x << "," << y << " channel " << channel
+                                      << ": " << codes[channel] << " vs " << expected;
+                }
+            }
+        }
+        EXPECT_EQ(off, 0) << target.name;
+    }
+    qlet::kernels::useLaneTargets(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Framing,
+                         ::testing::Values(FramingCase{"zoomed", 0.0f, 1.5f, 0.42f, 0.6f, false},
+                                           FramingCase{"turnedLeft", 0.0872665f, 1.3f, 0.48f, 0.45f, false},
+                                           FramingCase{"turnedRight", -0.05f, 1.2f, 0.55f, 0.5f, false},
+                                           FramingCase{"edgesZoomed", 0.0f, 1.37f, 0.5f, 0.5f, true},
+                                           FramingCase{"edgesUnzoomed", 0.0f, 1.0f, 0.5f, 0.5f, true}),
+                         [](const ::testing::TestParamInfo<FramingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- previewOverlay: the vectorscope ----
 
 class PreviewScope : public FrameKernels {
@@ -598,6 +695,17 @@ protected:
         params.transfer = qls::kTransferSrgb;
         uniforms = newStyle();
     }
+    // A two-point creative table that answers mid grey everywhere, at full amount.
+    std::shared_ptr<Texture> midGreyLut() {
+        auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
+        std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
+        EXPECT_TRUE(
+            lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));
+        uniforms.lutAmount = 1.0f;
+        uniforms.lutSize = 2.0f;
+        return lut;
+    }
+
     void grade(std::string_view kernel, const std::function<void(ComputeCommandEncoder&)>& more = {}) {
         run(kernel, Size3{qls::uint(width), qls::uint(height), 1}, [&](ComputeCommandEncoder& e) {
             e.setTexture(luma, grade::kLumaTexture);
@@ -703,13 +811,7 @@ TEST_F(GradeWiring, MakeupSparesAHandInFrontOfTheFace) {
 TEST_F(GradeWiring, FinishingAppliesTheCreativeLutAndTheTextureLayer) {
     makeFrame(
         8, 8, [](int x) { return 40 + 20 * x; }, 100, 170);
-    // A two-point table that answers mid grey everywhere, at full amount.
-    auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
-    std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
-    ASSERT_TRUE(
-        lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));
-    uniforms.lutAmount = 1.0f;
-    uniforms.lutSize = 2.0f;
+    const auto lut = midGreyLut();
     grade("processCameraFrame",
           [&](ComputeCommandEncoder& e) { e.setTexture(lut, grade::kCreativeLutTexture); });
     for (int x = 0; x < width; ++x) {
@@ -732,6 +834,43 @@ TEST_F(GradeWiring, FinishingAppliesTheCreativeLutAndTheTextureLayer) {
     });
     const Codes got = codesAt(*output, 6, 2);
     EXPECT_EQ(got.r + got.g + got.b, 0);
+}
+
+// The overlay blends on sRGB-encoded values and the result is encoded for the output: a mid-grey LUT
+// answer screened with an opaque mid-grey layer is 0.75 encoded, which an sRGB output shows as it is
+// and a BT.709 output re-encodes (0.75 decoded is 0.5225 in linear light, 0.7217 in BT.709).
+TEST_F(GradeWiring, TheOverlayOverTheLutIsEncodedForTheOutput) {
+    makeFrame(
+        8, 8, [](int x) { return 40 + 20 * x; }, 100, 170);
+    const auto lut = midGreyLut();
+    auto layer = texture(PixelFormat::rgba8Unorm, 2, 2);
+    std::vector<std::uint8_t> grey(16, 128);
+    for (int i = 3; i < 16; i += 4)
+        grey[std::size_t(i)] = 255;
+    ASSERT_TRUE(layer->replaceRegion({0, 0, 0, 2, 2, 1}, 0, grey.data(), 8));
+    qls::TextureOverlay overlay{};
+    overlay.scale = float2(1.0f, 1.0f);
+    overlay.amount = 1.0f;
+    overlay.mode = qls::kBlendScreen;
+    const double layerValue = 128.0 / 255.0;
+    const double screened = 1.0 - 0.5 * (1.0 - layerValue);
+    const double linear = std::pow((screened + 0.055) / 1.055, 2.4);
+    const double bt709 = 1.099 * std::pow(linear, 0.45) - 0.099;
+    for (const auto& [transfer, expected] :
+         {std::pair{qls::kTransferSrgb, screened * 255.0}, std::pair{qls::kTransferBt709, bt709 * 255.0}}) {
+        params.transfer = transfer;
+        grade("processCameraFrame", [&](ComputeCommandEncoder& e) {
+            e.setTexture(lut, grade::kCreativeLutTexture);
+            e.setTexture(layer, grade::kLayerTexture);
+            e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+        });
+        for (int x = 0; x < width; ++x) {
+            const Codes got = codesAt(*output, x, 3);
+            EXPECT_NEAR(got.r, expected, 1.0) << transfer << " " << x;
+            EXPECT_NEAR(got.g, expected, 1.0) << transfer << " " << x;
+            EXPECT_NEAR(got.b, expected, 1.0) << transfer << " " << x;
+        }
+    }
 }
 
 TEST_F(GradeWiring, PreviewTintsSkinAndCountsItInTheSkinHistogram) {
