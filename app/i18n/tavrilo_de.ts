@@ -2454,6 +2454,11 @@
         <translation>Stromsparmodus ist an: Der Kinomodus leert den Akku schnell, besser ausschalten.</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="433"/>
+        <source>Видеокарта не используется (%1): кадры считает процессор.</source>
+        <translation>Die Grafikkarte wird nicht verwendet (%1): Der Prozessor berechnet die Bilder.</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Die Grafik kommt nicht mit: %1 ms pro Bild bei %2 fps. Verringern Sie Auflösung oder Bildrate oder schalten Sie einige Effekte ab.</translation>

@@ -2454,6 +2454,11 @@
         <translation>Low power mode is on: cinema mode drains the battery fast, better turn it off.</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="433"/>
+        <source>Видеокарта не используется (%1): кадры считает процессор.</source>
+        <translation>The graphics card is not used (%1): the processor computes the frames.</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>The graphics cannot keep up: %1 ms per frame at %2 fps. Lower the resolution or frame rate, or turn some effects off.</translation>

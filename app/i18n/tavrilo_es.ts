@@ -2454,6 +2454,11 @@
         <translation>El modo de bajo consumo está activo: el modo cine gasta la batería rápido, mejor desactívelo.</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="433"/>
+        <source>Видеокарта не используется (%1): кадры считает процессор.</source>
+        <translation>La tarjeta gráfica no se usa (%1): el procesador calcula los fotogramas.</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>La gráfica no da abasto: %1 ms por fotograma a %2 fps. Baje la resolución o la frecuencia, o desactive algunos efectos.</translation>

@@ -2454,6 +2454,11 @@
         <translation>Le mode économie d&apos;énergie est actif : le mode cinéma vide vite la batterie, mieux vaut le désactiver.</translation>
     </message>
     <message>
+        <location filename="../model/app_model.cpp" line="433"/>
+        <source>Видеокарта не используется (%1): кадры считает процессор.</source>
+        <translation>La carte graphique n’est pas utilisée (%1) : le processeur calcule les images.</translation>
+    </message>
+    <message>
         <location filename="../model/app_model.cpp" line="438"/>
         <source>Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите разрешение или частоту либо отключите часть эффектов.</source>
         <translation>Le GPU ne suit pas : %1 ms par image à %2 i/s. Baissez la résolution ou la cadence, ou désactivez certains effets.</translation>

@@ -430,17 +430,22 @@ void AppModel::refreshStatus() {
     pollCinemaStatus();
 
     const bool nearBudget = engine_->gpuNearFrameBudget();
-    live_.set(&LiveStatus::formatNotice_,
-              formatNoticeHold_.update(
-                  nearBudget,
-                  nearBudget ? (onGpu ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
-                                           "разрешение или частоту либо отключите часть эффектов.")
-                                      : tr("Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
-                                           "разрешение или частоту либо отключите часть эффектов."))
-                                   .arg(gpu, 0, 'f', 0)
-                                   .arg(engine_->framesPerSecond(), 0, 'f', 0)
-                             : QString(),
-                  HeldNotice::Clock::now()),
+    // A graphics card that was asked for, or found, and failed is named once the load is fine.
+    const std::string& fallback = engine_->deviceFallback();
+    const QString deviceNotice = fallback.empty()
+                                     ? QString()
+                                     : tr("Видеокарта не используется (%1): кадры считает процессор.")
+                                           .arg(QString::fromStdString(fallback));
+    const QString loadNotice =
+        nearBudget ? (onGpu ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
+                                 "разрешение или частоту либо отключите часть эффектов.")
+                            : tr("Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
+                                 "разрешение или частоту либо отключите часть эффектов."))
+                         .arg(gpu, 0, 'f', 0)
+                         .arg(engine_->framesPerSecond(), 0, 'f', 0)
+                   : QString();
+    const QString heldLoad = formatNoticeHold_.update(nearBudget, loadNotice, HeldNotice::Clock::now());
+    live_.set(&LiveStatus::formatNotice_, heldLoad.isEmpty() ? deviceNotice : heldLoad,
               &LiveStatus::formatNoticeChanged);
     refreshSkinCheck();
     refreshFaceStatus();

@@ -25,9 +25,9 @@
 #endif
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -110,18 +110,13 @@ std::string stripEmbeddedData(qlet::style::StyleDocument& document) {
 // ---------------------------------------------------------------------------------------------------
 // Creation
 
-namespace {
-
-// The GPU kernel text carried in the program; none in a build without a GPU device.
-std::string_view programKernelText() {
+std::string_view QLCameraEngine::programKernelText() {
 #if TAVRILO_HAS_VULKAN
     return qlet::kernels::gpuKernelSource();
 #else
     return {};
 #endif
 }
-
-} // namespace
 
 std::shared_ptr<QLCameraEngine> QLCameraEngine::createWithError(QLError* error) {
     return createWithError(Options(), error);
@@ -205,10 +200,10 @@ std::shared_ptr<gpu::Device> QLCameraEngine::makeGpuDevice(const std::string& ch
 
 std::string QLCameraEngine::deviceChoice() const {
     const char* forced = std::getenv("TAVRILO_DEVICE");
-    std::string choice = forced != nullptr
-                             ? std::string(forced)
-                             : options_.defaults ? options_.defaults->stringValue(kDeviceKey).value_or(kDeviceAuto)
-                                                 : std::string(kDeviceAuto);
+    std::string choice = forced != nullptr ? std::string(forced)
+                         : options_.defaults
+                             ? options_.defaults->stringValue(kDeviceKey).value_or(kDeviceAuto)
+                             : std::string(kDeviceAuto);
     if (choice != kDeviceCpu && choice != kDeviceVulkan) choice = kDeviceAuto;
     return choice;
 }
@@ -227,7 +222,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
             return false;
         }
     } else {
-        const std::string choice = deviceChoice();
+        // A kernel table of the caller's runs on the processor, whatever the choice.
+        const std::string choice = options_.kernels.empty() ? deviceChoice() : std::string(kDeviceCpu);
         if (choice != kDeviceCpu) device_ = makeGpuDevice(choice);
         if (!device_) {
             device_ = gpu::cpu::Device::create();

@@ -141,6 +141,8 @@ public:
     QLCameraEngine& operator=(const QLCameraEngine&) = delete;
 
     const std::shared_ptr<tavrilo::gpu::Device>& device() const { return device_; }
+    // The GPU kernel text carried in the program; empty in a build without a GPU device.
+    static std::string_view programKernelText();
 
     // ---- cameras ----
     std::vector<QLCameraDevice> availableCamerasWithContinuity(bool continuity) const;

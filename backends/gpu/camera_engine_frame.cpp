@@ -12,6 +12,7 @@
 #include "core/skin/skin_model.h"
 #include "engine/face/frame_picture.h"
 #include "engine/style/protected_luts.h"
+#include "platform/log/log.h"
 #include "shaders/kernels/frame_kernels.h"
 
 #include <algorithm>
@@ -680,6 +681,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     last->addCompletedHandler([owner = private_, slot, shownPreview, shownOutput, publishTo, published,
                                accumulated](gpu::CommandBuffer& done) {
         const bool ok = done.status() == gpu::CommandBufferStatus::completed;
+        if (!ok && !owner->frameFailureLogged.exchange(true))
+            platform::log(platform::LogLevel::Warning, "engine",
+                          "A frame failed on the device: " + done.error());
         const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
         if (owner->statistics->frameFinished(milliseconds, ok && shownPreview && shownOutput)) {
             std::lock_guard guard(owner->frameMutex);

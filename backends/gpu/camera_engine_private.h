@@ -13,6 +13,7 @@ struct QLCameraEngine::Private {
     std::counting_semaphore<2> inFlight{2};
     std::shared_ptr<qlet::gpu::FrameStatistics> statistics;
     std::atomic<std::uint32_t> framesFinished{0}; // frames whose last command buffer completed
+    std::atomic<bool> frameFailureLogged{false};  // the first failed frame is logged, not every one
 
     std::mutex frameMutex; // guards the newest frames
     std::shared_ptr<tavrilo::gpu::Texture> latest;

@@ -11,14 +11,15 @@ std::string describe(const tavrilo::gpu::Error* error) {
 }
 
 std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& device,
-                                               const tavrilo::gpu::KernelSource& source, std::string& errorText,
-                                               double* compileMilliseconds) {
+                                               const tavrilo::gpu::KernelSource& source,
+                                               std::string& errorText, double* compileMilliseconds) {
     const auto start = std::chrono::steady_clock::now();
     tavrilo::gpu::Error error;
     std::shared_ptr<Library> library = device ? device->newLibrary(source, &error) : nullptr;
     if (compileMilliseconds != nullptr) *compileMilliseconds = millisecondsSince(start);
     if (!library)
-        errorText = "shader compilation failed: " + describe(device && !error.description.empty() ? &error : nullptr);
+        errorText =
+            "shader compilation failed: " + describe(device && !error.description.empty() ? &error : nullptr);
     return library;
 }
 

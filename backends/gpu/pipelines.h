@@ -30,8 +30,8 @@ using Texture = tavrilo::gpu::Texture;
 // failure. compileMilliseconds, when given, receives the wall time of the whole call (steady clock),
 // success or not.
 std::shared_ptr<Library> createPipelineLibrary(const std::shared_ptr<Device>& device,
-                                               const tavrilo::gpu::KernelSource& source, std::string& errorText,
-                                               double* compileMilliseconds = nullptr);
+                                               const tavrilo::gpu::KernelSource& source,
+                                               std::string& errorText, double* compileMilliseconds = nullptr);
 
 // The pipeline of one kernel, or nullptr with errorText set to "kernel not found: " + name, or to
 // "cannot create pipeline " + name + ": " + the device's reason. A success leaves errorText alone.

@@ -116,7 +116,7 @@ void motionBlur(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     const bool pan = state.range(2) != 0;
-    auto device = gpu::Device::create();
+    auto device = gpu::cpu::Device::create();
     auto queue = device->newCommandQueue();
     std::atomic<double> flowSeconds{0.0};
     QLMotionBlur blur(device,

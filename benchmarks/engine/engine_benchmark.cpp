@@ -9,25 +9,70 @@
 // the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs;
 // `makeupLoop` the typical look with every makeup element on a face that stands still against the
 // same loop without it.
+//
+//     engine_benchmark [--device=cpu|vulkan] [benchmark options]
+//
+// --device=vulkan runs the loop on the Vulkan device (VK_DRIVER_FILES picks the driver; a software
+// device such as lavapipe is taken too, which proves the path but is no GPU's speed) and first prints
+// the engine's start-up with a cold and a warm pipeline cache. `host_ms_per_frame` is the frame
+// loop's own processor time per frame on the capture thread: recording, uploads and submission (the
+// CPU device's kernels run on other threads, a GPU's on the card).
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
 #include "engine/perception/face_source.h"
+#include "platform/gpu/device.h"
 #include "platform/video/capture_fake.h"
 #include "shaders/kernels/frame_kernels.h"
+#if TAVRILO_HAS_VULKAN
+#include "platform/gpu/vulkan_device.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 using namespace tavrilo;
+
+// Which device the loops run on (--device).
+bool onVulkan = false;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The loops' device: the CPU device on `threads` threads, or one Vulkan device for the whole run with
+// its pipeline cache in `cacheDirectory`.
+std::shared_ptr<gpu::Device> loopDevice(unsigned threads, const std::string& cacheDirectory = {}) {
+    if (!onVulkan) return gpu::cpu::Device::create({threads, nullptr});
+#if TAVRILO_HAS_VULKAN
+    gpu::vulkan::DeviceOptions options;
+    options.allowCpuDevice = true;
+    options.pipelineCacheDirectory =
+        cacheDirectory.empty() ? (std::filesystem::temp_directory_path() / "tavrilo-bench-kernels").string()
+                               : cacheDirectory;
+    std::string error;
+    auto device = gpu::vulkan::Device::create(options, error);
+    if (!device) std::fprintf(stderr, "no Vulkan device: %s\n", error.c_str());
+    return device;
+#else
+    (void)cacheDirectory;
+    return nullptr;
+#endif
+}
 
 // 0: a new style; 1: the typical look; 2: the heavy look; 3: the heavy look with noise reduction at
 // the engine's cap. The looks with settings take a LUT.
@@ -113,7 +158,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
-    options.makeDevice = [threads] { return gpu::cpu::Device::create({threads, nullptr}); };
+    options.makeDevice = [threads] { return loopDevice(threads); };
     options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.thermalState = [] { return 0; };
@@ -165,11 +210,16 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
                     std::uint8_t(64 + (x * 3 + y) % 128);
         frames.push_back(buffer);
     }
+    double hostSeconds = 0;
     auto run = [&](std::size_t i) {
         // Keep at most two frames in flight, as a camera at the loop's own pace would.
         while (engine->framesStarted() - engine->framesFinished() >= 2)
             std::this_thread::sleep_for(kPoll);
-        engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 4], double(i) / 30.0); });
+        engine->captureQueue()->sync([&] {
+            const double before = threadCpuSeconds();
+            engine->processCameraPixels(frames[i % 4], double(i) / 30.0);
+            hostSeconds += threadCpuSeconds() - before;
+        });
     };
     for (std::size_t i = 0; i < 8; ++i) // warm up: rings, staging, the LUT texture
         run(i);
@@ -185,6 +235,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     const std::size_t bytesBefore = bench::allocatedBytes();
     std::size_t count = 0;
     const double cpuBefore = processCpuSeconds();
+    hostSeconds = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         run(count++);
@@ -197,7 +248,10 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     state.counters["fps"] = count > 0 ? double(count) / seconds : 0.0;
     state.counters["ms_per_frame"] = count > 0 ? seconds * 1000.0 / double(count) : 0.0;
     state.counters["cpu_ms_per_frame"] = count > 0 ? cpu * 1000.0 / double(count) : 0.0;
-    state.SetLabel(lanes ? targets.front().name : "reference");
+    state.counters["host_ms_per_frame"] = count > 0 ? hostSeconds * 1000.0 / double(count) : 0.0;
+    state.SetLabel(engine->framesOnGpu() ? engine->device()->name()
+                   : lanes               ? targets.front().name
+                                         : "reference");
     state.counters["dropped"] = double(engine->droppedFrames() - droppedBefore);
     state.counters["bytes_per_frame"] =
         count > 0 ? double(bench::allocatedBytes() - bytesBefore) / double(count) : 0.0;
@@ -289,6 +343,46 @@ BENCHMARK(frameLoop)->Apply(skinCheckSizes);
 BENCHMARK(framedLoop)->Apply(framingSizes);
 BENCHMARK(makeupLoop)->Apply(makeupSizes);
 
+// The engine's creation on the Vulkan device with an empty pipeline cache, then with the one that
+// left behind.
+void reportStartUp() {
+    const std::filesystem::path cache =
+        std::filesystem::temp_directory_path() / ("tavrilo-bench-start-" + std::to_string(::getpid()));
+    for (const char* which : {"cold", "warm"}) {
+        QLCameraEngine::Options options;
+        options.makeDevice = [&cache] { return loopDevice(0, cache.string()); };
+        options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
+        options.frameServers = std::make_shared<platform::InProcessFrameServers>();
+        options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
+        options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
+        const auto start = std::chrono::steady_clock::now();
+        QLError error;
+        auto engine = QLCameraEngine::createWithError(options, &error);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("engine start-up on %s, %s pipeline cache: %.0f ms%s%s\n",
+                    engine ? engine->device()->name().c_str() : "no device", which, ms, engine ? "" : ": ",
+                    engine ? "" : error.description.c_str());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(cache, ignored);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--device=vulkan") == 0)
+            onVulkan = true;
+        else if (std::strcmp(argv[i], "--device=cpu") != 0)
+            rest.push_back(argv[i]);
+    }
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+    if (onVulkan) reportStartUp();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

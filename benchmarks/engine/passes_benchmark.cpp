@@ -87,8 +87,7 @@ void pass(benchmark::State& state) {
     // Framing: a finished frame in, a turned, cropped and letterboxed one out.
     auto finished = plane(*device, gpu::PixelFormat::bgra8Unorm, width, height, 4, 1);
     auto composed = plane(*device, gpu::PixelFormat::bgra8Unorm, width, height, 4, 2);
-    auto composePipeline = library->newFunction("composeFrame");
-    auto composeState = composePipeline ? device->newComputePipelineState(*composePipeline, &error) : nullptr;
+    auto composeState = device->newComputePipelineState(*library, "composeFrame", &error);
     qls::CompositionUniforms composition = qlet::pipeline::compositionUniforms(
         qlet::pipeline::CompositionView{0.05f, 1.3f, qls::float2(0.48f, 0.45f)}, width, height);
     composition.bars.x = qlet::pipeline::cinemaBarShare(width, height, 2.39);

@@ -106,7 +106,8 @@ void BM_ChromaUpsample(benchmark::State& state) {
     const int h = int(state.range(1));
     auto& d = *setup().device;
     auto luma = d.newCpuTexture(TextureDescriptor::texture2D(PixelFormat::r8Unorm, w, h));
-    auto chroma = d.newCpuTexture(TextureDescriptor::texture2D(PixelFormat::rg8Unorm, (w + 1) / 2, (h + 1) / 2));
+    auto chroma =
+        d.newCpuTexture(TextureDescriptor::texture2D(PixelFormat::rg8Unorm, (w + 1) / 2, (h + 1) / 2));
     auto out = d.newCpuTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, w, h));
     runDispatches(state, "upsample", 1, {luma, chroma, out});
 }

@@ -6,9 +6,9 @@
 // rasteriser's, not a graphics card's speed.
 //
 //     vulkan_frame_benchmark [frames]      (VK_DRIVER_FILES picks the driver)
-#include "platform/gpu/vulkan_device.h"
 #include "backends/gpu/pipelines.h"
 #include "benchmarks/looks/looks.h"
+#include "platform/gpu/vulkan_device.h"
 #include "qls_frame.h"
 #include "shaders/glsl/kernel_source.h"
 #include "shaders/kernels/frame_kernels.h"
@@ -66,8 +66,7 @@ Started start(const std::string& cacheDirectory, const char* label) {
     }
     const double t2 = wallSeconds();
     s.pipelines.resize(qlet::gpu::kEngineKernels.size());
-    if (!qlet::gpu::createPipelines(s.device, s.library, qlet::gpu::kEngineKernels, s.pipelines,
-                                            error)) {
+    if (!qlet::gpu::createPipelines(s.device, s.library, qlet::gpu::kEngineKernels, s.pipelines, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }

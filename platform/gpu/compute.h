@@ -184,15 +184,16 @@ public:
     // it to staging memory now and to the texture before the first command buffer that binds it
     // runs. nullptr when the memory cannot hold the texture.
     virtual std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor, void* bytes,
-                                                std::size_t bytesPerRow, std::shared_ptr<const void> owner) = 0;
+                                                std::size_t bytesPerRow,
+                                                std::shared_ptr<const void> owner) = 0;
     virtual std::shared_ptr<Buffer> newBuffer(std::size_t length) = 0;
     // Fails, with the reason in `error`, when the source has no kernel for this device or does not
     // compile (a GPU device: the compiler's first error line).
     virtual std::shared_ptr<Library> newLibrary(const KernelSource& source, Error* error) = 0;
     // The pipeline of one kernel of the library; nullptr with the reason when the device refuses
     // it. The caller checks hasFunction first.
-    virtual std::shared_ptr<ComputePipelineState> newComputePipelineState(const Library& library,
-                                                                          std::string_view name, Error* error) = 0;
+    virtual std::shared_ptr<ComputePipelineState>
+    newComputePipelineState(const Library& library, std::string_view name, Error* error) = 0;
     virtual std::shared_ptr<CommandQueue> newCommandQueue() = 0;
     // Keeps what was compiled for the next start, where the device can.
     virtual void savePipelineCache() {}

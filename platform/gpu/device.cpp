@@ -13,7 +13,7 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-} // namespace tavrilo::gpu::cpu
+} // namespace tavrilo::gpu
 
 namespace tavrilo::gpu::cpu {
 
@@ -75,8 +75,8 @@ std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descri
     return wrapHostMemory(descriptor, bytes, bytesPerRow, std::move(owner));
 }
 
-std::shared_ptr<Texture> wrapHostMemory(const TextureDescriptor& descriptor, void* bytes, std::size_t bytesPerRow,
-                                        std::shared_ptr<const void> owner) {
+std::shared_ptr<Texture> wrapHostMemory(const TextureDescriptor& descriptor, void* bytes,
+                                        std::size_t bytesPerRow, std::shared_ptr<const void> owner) {
     if (!validDescriptor(descriptor) || descriptor.textureType != TextureType::type2D ||
         descriptor.mipmapLevelCount != 1 || bytes == nullptr ||
         bytesPerRow < std::size_t(descriptor.width) * bytesPerPixel(descriptor.pixelFormat))
@@ -112,7 +112,8 @@ std::vector<std::string> Library::functionNames() const {
     return names;
 }
 
-std::shared_ptr<Library> Device::newCpuLibrary(std::span<const KernelDescriptor> kernels, Error* error) const {
+std::shared_ptr<Library> Device::newCpuLibrary(std::span<const KernelDescriptor> kernels,
+                                               Error* error) const {
     if (kernels.empty()) {
         if (error) error->description = "the kernel table is empty";
         return nullptr;
@@ -136,9 +137,8 @@ std::shared_ptr<Library> Device::newCpuLibrary(std::span<const KernelDescriptor>
     return std::make_shared<Library>(std::move(byName));
 }
 
-std::shared_ptr<gpu::ComputePipelineState> Device::newComputePipelineState(const gpu::Library& library,
-                                                                           std::string_view name,
-                                                                           Error* error) {
+std::shared_ptr<gpu::ComputePipelineState>
+Device::newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) {
     const auto* table = dynamic_cast<const Library*>(&library);
     std::shared_ptr<Function> function = table ? table->newFunction(name) : nullptr;
     if (!function) {
@@ -148,7 +148,8 @@ std::shared_ptr<gpu::ComputePipelineState> Device::newComputePipelineState(const
     return newComputePipelineState(*function, error);
 }
 
-std::shared_ptr<ComputePipelineState> Device::newComputePipelineState(const Function& function, Error* error) const {
+std::shared_ptr<ComputePipelineState> Device::newComputePipelineState(const Function& function,
+                                                                      Error* error) const {
     const KernelDescriptor& kernel = function.kernel();
     if (kernel.threadgroupMemoryLength > maxThreadgroupMemoryLength()) {
         if (error) {
@@ -222,7 +223,8 @@ bool ComputeCommandEncoder::usable(int index, int limit, const char* what) {
     return true;
 }
 
-void ComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline) {
+void ComputeCommandEncoder::setComputePipelineState(
+    const std::shared_ptr<gpu::ComputePipelineState>& pipeline) {
     if (!usable(0, 1, "pipeline")) return;
     const auto* own = dynamic_cast<const ComputePipelineState*>(pipeline.get());
     if (pipeline && !own) {

@@ -81,7 +81,8 @@ public:
     // Wraps the memory, rows bytesPerRow apart; `owner` is kept alive as long as the texture or a
     // view of it. nullptr when the memory cannot hold the texture (null, rows too short).
     std::shared_ptr<gpu::Texture> newTexture(const TextureDescriptor& descriptor, void* bytes,
-                                             std::size_t bytesPerRow, std::shared_ptr<const void> owner) override;
+                                             std::size_t bytesPerRow,
+                                             std::shared_ptr<const void> owner) override;
     // The same as the CPU texture, for code that runs kernels itself (tests, the texture layer's
     // pictures made on the host).
     std::shared_ptr<Texture> newCpuTexture(const TextureDescriptor& descriptor) const;
@@ -93,10 +94,10 @@ public:
     }
     std::shared_ptr<Library> newCpuLibrary(std::span<const KernelDescriptor> kernels, Error* error) const;
     // Fails when the kernel needs more threadgroup memory than the device has.
-    std::shared_ptr<gpu::ComputePipelineState> newComputePipelineState(const gpu::Library& library,
-                                                                       std::string_view name,
-                                                                       Error* error) override;
-    std::shared_ptr<ComputePipelineState> newComputePipelineState(const Function& function, Error* error) const;
+    std::shared_ptr<gpu::ComputePipelineState>
+    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override;
+    std::shared_ptr<ComputePipelineState> newComputePipelineState(const Function& function,
+                                                                  Error* error) const;
     std::shared_ptr<gpu::CommandQueue> newCommandQueue() override;
 
 private:
@@ -204,8 +205,8 @@ private:
 
 // A one-level 2D texture over host memory owned elsewhere, rows bytesPerRow apart; `owner` is kept
 // alive as long as the texture or a view of it. nullptr when the memory cannot hold the texture.
-std::shared_ptr<Texture> wrapHostMemory(const TextureDescriptor& descriptor, void* bytes, std::size_t bytesPerRow,
-                                        std::shared_ptr<const void> owner);
+std::shared_ptr<Texture> wrapHostMemory(const TextureDescriptor& descriptor, void* bytes,
+                                        std::size_t bytesPerRow, std::shared_ptr<const void> owner);
 
 } // namespace tavrilo::gpu::cpu
 

@@ -28,8 +28,6 @@
 
 namespace tavrilo::gpu {
 
-
-
 struct ThreadPosition {
     std::uint32_t x = 0, y = 0, z = 0;
 };
@@ -94,7 +92,6 @@ struct Tile {
     std::size_t threadgroupMemoryLength;
 };
 
-
 // The tile form of a per-thread kernel: runs Kernel once for every thread of the tile, in rows.
 template <void (*Kernel)(const Arguments&, ThreadPosition)>
 void perThread(const Arguments& arguments, const Tile& tile) {
@@ -123,7 +120,6 @@ void perRow(const Arguments& arguments, const Tile& tile) {
         for (std::uint32_t y = tile.origin.y; y < y1; ++y)
             Kernel(arguments, RowSegment{tile.origin.x, y, z, tile.size.width});
 }
-
 
 } // namespace tavrilo::gpu
 

@@ -24,7 +24,6 @@ struct TextureLevel {
     int width = 0, height = 0, depth = 0;
 };
 
-
 class Texture;
 
 // Format-specific accessors; one table per pixel format, plus one for the empty texture that
@@ -87,11 +86,12 @@ private:
 // The CPU texture behind an interface texture, or nullptr for a texture of another device.
 inline Texture* cpuTexture(gpu::Texture* texture) {
     return texture != nullptr && texture->deviceKind() == DeviceKind::cpu ? static_cast<Texture*>(texture)
-                                                                         : nullptr;
+                                                                          : nullptr;
 }
 inline const Texture* cpuTexture(const gpu::Texture* texture) {
-    return texture != nullptr && texture->deviceKind() == DeviceKind::cpu ? static_cast<const Texture*>(texture)
-                                                                         : nullptr;
+    return texture != nullptr && texture->deviceKind() == DeviceKind::cpu
+               ? static_cast<const Texture*>(texture)
+               : nullptr;
 }
 inline std::shared_ptr<Texture> cpuTexture(const std::shared_ptr<gpu::Texture>& texture) {
     return cpuTexture(texture.get()) ? std::static_pointer_cast<Texture>(texture) : nullptr;

@@ -45,6 +45,16 @@ IntegerForm integerForm(PixelFormat format) {
         return {VK_FORMAT_R16_UINT, 65535.0f, 1};
     case PixelFormat::rg16Unorm:
         return {VK_FORMAT_R16G16_UINT, 65535.0f, 2};
+    // Planes of floats (noise reduction's output) stand where the camera's planes do: kernels read
+    // their bits through the same integer bindings, told by the code -1 (32-bit) or -2 (half).
+    case PixelFormat::r32Float:
+        return {VK_FORMAT_R32_UINT, -1.0f, 1};
+    case PixelFormat::rg32Float:
+        return {VK_FORMAT_R32G32_UINT, -1.0f, 2};
+    case PixelFormat::r16Float:
+        return {VK_FORMAT_R16_UINT, -2.0f, 1};
+    case PixelFormat::rg16Float:
+        return {VK_FORMAT_R16G16_UINT, -2.0f, 2};
     default:
         return {};
     }
@@ -946,9 +956,8 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
     return std::make_shared<Library>(std::string(source), std::move(names));
 }
 
-std::shared_ptr<gpu::ComputePipelineState> Device::newComputePipelineState(const gpu::Library& anyLibrary,
-                                                                           std::string_view name,
-                                                                           Error* error) {
+std::shared_ptr<gpu::ComputePipelineState>
+Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view name, Error* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<ComputePipelineState> {
         if (error) error->description = std::move(message);
         return nullptr;
@@ -957,7 +966,8 @@ std::shared_ptr<gpu::ComputePipelineState> Device::newComputePipelineState(const
     if (!library || !library->hasFunction(name)) return fail("no kernel " + std::string(name));
     SpirvModule module;
     std::string message;
-    if (!compileCached(cacheDirectory_, library->source(), "QLS_KERNEL_" + std::string(name), module, message))
+    if (!compileCached(cacheDirectory_, library->source(), "QLS_KERNEL_" + std::string(name), module,
+                       message))
         return fail(message);
     SpirvReflection reflection;
     if (!reflect(module.words, reflection, message)) return fail(message);
@@ -1175,8 +1185,8 @@ void CommandBuffer::recordUpload(Texture& texture) {
     VkMemoryBarrier before{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
     before.srcAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
     before.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-    vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1,
-                         &before, 0, nullptr, 0, nullptr);
+    vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
+                         1, &before, 0, nullptr, 0, nullptr);
     VkBufferImageCopy copy{};
     copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
     copy.imageExtent = {std::uint32_t(texture.width()), std::uint32_t(texture.height()), 1};
@@ -1207,8 +1217,8 @@ std::shared_ptr<gpu::Texture> CommandBuffer::readBack(const std::shared_ptr<gpu:
     vkCmdCopyImageToBuffer(commands_, texture->image_, VK_IMAGE_LAYOUT_GENERAL, memory->buffer_, 1, &copy);
     retained_.push_back(texture);
     // The host sees the copy as a CPU texture over the mapped memory, which it keeps alive.
-    TextureDescriptor descriptor = TextureDescriptor::texture2D(texture->pixelFormat(), texture->width(),
-                                                                texture->height());
+    TextureDescriptor descriptor =
+        TextureDescriptor::texture2D(texture->pixelFormat(), texture->width(), texture->height());
     descriptor.usage = texture->usage();
     return cpu::wrapHostMemory(descriptor, memory->contents(), row, memory);
 }

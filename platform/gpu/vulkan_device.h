@@ -72,7 +72,7 @@ private:
     bool makeViews(int firstLevel);
 
     Device* owner_;
-    std::shared_ptr<Device> keep_; // none for the device's own empty textures
+    std::shared_ptr<Device> keep_;          // none for the device's own empty textures
     std::shared_ptr<const Texture> parent_; // a level view's texture, which owns the image
     VkImage image_ = VK_NULL_HANDLE;
     VkDeviceMemory memory_ = VK_NULL_HANDLE;
@@ -298,7 +298,8 @@ public:
     // Textures for pictures the host hands over each frame are kept and used again once nothing
     // holds them.
     std::shared_ptr<gpu::Texture> newTexture(const TextureDescriptor& descriptor, void* bytes,
-                                             std::size_t bytesPerRow, std::shared_ptr<const void> owner) override;
+                                             std::size_t bytesPerRow,
+                                             std::shared_ptr<const void> owner) override;
     std::shared_ptr<gpu::Buffer> newBuffer(std::size_t length) override { return makeBuffer(length, true); }
     // Finds the kernels of the text and compiles it once with none selected, so a text that does not
     // compile fails here ("file:line: error: ..." in `error`).
@@ -308,9 +309,8 @@ public:
     std::shared_ptr<Library> newLibrary(std::string_view source, Error* error);
     // Compiles one kernel of the library and makes its pipeline. nullptr with the reason when the
     // library has no such kernel, the kernel does not compile or the driver refuses it.
-    std::shared_ptr<gpu::ComputePipelineState> newComputePipelineState(const gpu::Library& library,
-                                                                       std::string_view name,
-                                                                       Error* error) override;
+    std::shared_ptr<gpu::ComputePipelineState>
+    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override;
     std::shared_ptr<gpu::CommandQueue> newCommandQueue() override { return newVulkanCommandQueue(); }
     std::shared_ptr<CommandQueue> newVulkanCommandQueue();
     // Writes the pipeline cache to disk, when there is a directory for it.

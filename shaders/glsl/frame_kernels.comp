@@ -44,9 +44,16 @@ const uint kClientNoiseSeed = 0x5bd1e995u;
 // ---- reading textures as the CPU device does ----
 
 // A texel of an integer texture as normalised values; channels the format does not store read 0,
-// alpha 1.
+// alpha 1. A plane of floats bound here comes as its bits: largest code -1 for 32-bit floats, -2 for
+// halves.
 vec4 qlsNormalised(uvec4 c, int binding) {
     vec2 info = qlsTextureCodes.codes[binding];
+    if (info.x < 0.0f) {
+        vec4 v = info.x < -1.5f ? vec4(unpackHalf2x16(c.x).x, unpackHalf2x16(c.y).x, unpackHalf2x16(c.z).x,
+                                       unpackHalf2x16(c.w).x)
+                                : uintBitsToFloat(c);
+        return vec4(v.xyz, info.y < 4.0f ? 1.0f : v.w);
+    }
     return vec4(float(c.x) / info.x, float(c.y) / info.x, float(c.z) / info.x,
                 info.y < 4.0f ? 1.0f : float(c.w) / info.x);
 }

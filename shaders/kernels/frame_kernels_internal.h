@@ -17,8 +17,8 @@ using tavrilo::gpu::Sampler;
 using tavrilo::gpu::SamplerAddressMode;
 using tavrilo::gpu::SamplerFilter;
 using tavrilo::gpu::SamplerMipFilter;
-using tavrilo::gpu::cpu::Texture;
 using tavrilo::gpu::Tile;
+using tavrilo::gpu::cpu::Texture;
 
 // Normalised coordinates, linear filtering, clamp to edge: how every texture is sampled unless said.
 inline constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none,

@@ -54,8 +54,8 @@ using namespace qls;
 using namespace qls::HWY_NAMESPACE;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::RowSegment;
-using tavrilo::gpu::cpu::TextureLevel;
 using tavrilo::gpu::TextureType;
+using tavrilo::gpu::cpu::TextureLevel;
 
 // Pixels per chunk; rows of floats hold a chunk and the widest vector past its end.
 constexpr int kChunk = 256;

@@ -21,8 +21,8 @@ using namespace qls;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perThread;
 using tavrilo::gpu::PixelFormat;
-using tavrilo::gpu::cpu::TextureLevel;
 using tavrilo::gpu::ThreadPosition;
+using tavrilo::gpu::cpu::TextureLevel;
 
 constexpr int kInputLut = 13;
 

@@ -14,9 +14,9 @@ using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perRow;
 using tavrilo::gpu::perThread;
 using tavrilo::gpu::RowSegment;
-using tavrilo::gpu::Texture;
 using tavrilo::gpu::ThreadPosition;
 using tavrilo::gpu::Tile;
+using tavrilo::gpu::cpu::Texture;
 
 bool motionBlurs(const Arguments& a) {
     const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);

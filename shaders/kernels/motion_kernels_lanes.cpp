@@ -21,8 +21,8 @@ HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
 
 using tavrilo::gpu::Arguments;
-using tavrilo::gpu::Texture;
 using tavrilo::gpu::Tile;
+using tavrilo::gpu::cpu::Texture;
 
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 
@@ -46,7 +46,7 @@ template <class T> struct Texels {
 };
 
 template <class T> Texels<T> texelsOf(const Texture& texture, std::size_t texelBytes) {
-    const tavrilo::gpu::TextureLevel& level = texture.level(0);
+    const tavrilo::gpu::cpu::TextureLevel& level = texture.level(0);
     return {reinterpret_cast<const T*>(level.data), int(level.rowBytes / texelBytes), level.width,
             level.height};
 }

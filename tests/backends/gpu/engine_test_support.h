@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backends/gpu/camera_engine.h"
+#include "platform/gpu/device.h"
 #include "platform/gpu/kernel.h"
 #include "platform/video/capture_fake.h"
 #include "platform/video/pixel_buffer.h"
@@ -120,13 +121,15 @@ inline void withoutModels(QLCameraEngine::Options& options) {
     options.loadFaceDetector = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
 }
 
-// Options for an engine that needs no camera, machine or installed model: a fake capture system, fresh
-// defaults, a cool machine on mains power and no perception models. Empty `kernels`: the program's own;
-// null `mainQueue`: completions run where they finish.
+// Options for an engine that needs no camera, machine or installed model: the processor's device, a
+// fake capture system, fresh defaults, a cool machine on mains power and no perception models. Empty
+// `kernels`: the program's own; null `mainQueue`: completions run where they finish.
 inline QLCameraEngine::Options headlessOptions(std::shared_ptr<platform::MainQueue> mainQueue = nullptr,
                                                std::span<const gpu::KernelDescriptor> kernels = {}) {
     QLCameraEngine::Options options;
     options.kernels = kernels;
+    // The processor's device, whatever graphics card the machine has.
+    options.makeDevice = [] { return gpu::cpu::Device::create(); };
     options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
     options.defaults = std::make_shared<platform::UserDefaults>();
     options.thermalState = [] { return 0; };

@@ -202,11 +202,15 @@ TEST_F(GlowPassesTest, CleaningRemovesARedSpotAndKeepsThePores) {
     EXPECT_NEAR(redness(*plain, 160, 48) - skinRed, 0.12f, 0.02f);
     EXPECT_LT(redness(*cleaned, 160, 48) - redness(*cleaned, 100, 48), 0.04f);
     // The skin around keeps its colour.
-    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(cleaned)->read(100, 48).y, tavrilo::gpu::cpu::cpuTexture(plain)->read(100, 48).y, 2.0f / 255.0f);
+    EXPECT_NEAR(tavrilo::gpu::cpu::cpuTexture(cleaned)->read(100, 48).y,
+                tavrilo::gpu::cpu::cpuTexture(plain)->read(100, 48).y, 2.0f / 255.0f);
     // A pore keeps most of its darkness.
-    const float darkness = tavrilo::gpu::cpu::cpuTexture(plain)->read(404, 48).y - tavrilo::gpu::cpu::cpuTexture(plain)->read(400, 48).y;
+    const float darkness = tavrilo::gpu::cpu::cpuTexture(plain)->read(404, 48).y -
+                           tavrilo::gpu::cpu::cpuTexture(plain)->read(400, 48).y;
     EXPECT_GT(darkness, 0.007f);
-    EXPECT_GE(tavrilo::gpu::cpu::cpuTexture(cleaned)->read(404, 48).y - tavrilo::gpu::cpu::cpuTexture(cleaned)->read(400, 48).y, 0.8f * darkness);
+    EXPECT_GE(tavrilo::gpu::cpu::cpuTexture(cleaned)->read(404, 48).y -
+                  tavrilo::gpu::cpu::cpuTexture(cleaned)->read(400, 48).y,
+              0.8f * darkness);
 }
 
 // ---- the passes in the frame loop ----

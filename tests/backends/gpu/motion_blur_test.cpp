@@ -35,7 +35,7 @@ constexpr int H = 96;
 class MotionBlur : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = gpu::Device::create();
+        device = gpu::cpu::Device::create();
         queue = device->newCommandQueue();
         make([this](const QLMotionLuma& now, const QLMotionLuma&, std::vector<float>& motion) {
             if (failFlow.load()) return false;
@@ -99,7 +99,7 @@ protected:
         return red;
     }
 
-    std::shared_ptr<gpu::Device> device;
+    std::shared_ptr<tavrilo::gpu::cpu::Device> device;
     std::shared_ptr<gpu::CommandQueue> queue;
     std::unique_ptr<QLMotionBlur> blur;
     std::atomic<int> madeUpX{12}, madeUpY{0}; // frame pixels per frame

@@ -357,8 +357,8 @@ TEST(WrappedPlane, UsesTheRowStrideAndKeepsItsOwnerAlive) {
         for (int x = 0; x < 5; ++x)
             (*plane)[std::size_t(y * 8 + x)] = std::uint8_t(10 * y + x);
     std::weak_ptr<std::vector<std::uint8_t>> watch = plane;
-    auto texture = wrapHostMemory(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3),
-                                  plane->data(), 8, plane);
+    auto texture =
+        wrapHostMemory(TextureDescriptor::texture2D(PixelFormat::r8Unorm, 5, 3), plane->data(), 8, plane);
     ASSERT_TRUE(texture);
     std::uint8_t* memory = plane->data();
     plane.reset();
@@ -524,7 +524,8 @@ double trilinear(const std::vector<float>& v, int w, int h, int d, double u, dou
 
 TEST(Sampling3D, LinearEqualsTrilinearInterpolation) {
     const int w = 5, h = 4, d = 3;
-    auto texture = testDevice()->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, w, h, d));
+    auto texture =
+        testDevice()->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, w, h, d));
     ASSERT_TRUE(texture);
     std::mt19937 random(11);
     std::uniform_real_distribution<float> value(-1.0f, 2.0f);

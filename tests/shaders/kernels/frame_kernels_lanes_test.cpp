@@ -42,8 +42,8 @@ using tavrilo::gpu::ComputeCommandEncoder;
 using tavrilo::gpu::Device;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Size3;
-using tavrilo::gpu::cpu::Texture;
 using tavrilo::gpu::TextureDescriptor;
+using tavrilo::gpu::cpu::Texture;
 namespace grade = qlet::kernels::grade;
 
 constexpr float kLinearTolerance = 2e-4f;

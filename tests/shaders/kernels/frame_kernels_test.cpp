@@ -35,8 +35,8 @@ using tavrilo::gpu::Device;
 using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Region;
 using tavrilo::gpu::Size3;
-using tavrilo::gpu::cpu::Texture;
 using tavrilo::gpu::TextureDescriptor;
+using tavrilo::gpu::cpu::Texture;
 namespace grade = qlet::kernels::grade;
 
 class FrameKernels : public ::testing::Test {
@@ -122,7 +122,11 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
                           "denoiseLuma",
                           "denoiseChroma",
                           "denoiseChromaBlur"};
-    EXPECT_EQ(library->functionNames().size(), std::size(names) + std::size(depthOfField) + std::size(glow));
+    const char* motion[] = {"motionLuma", "motionBlur"};
+    EXPECT_EQ(library->functionNames().size(),
+              std::size(names) + std::size(depthOfField) + std::size(glow) + std::size(motion));
+    for (const char* name : motion)
+        EXPECT_TRUE(pipeline(name)) << name;
     for (const char* name : glow) {
         EXPECT_TRUE(pipeline(name)) << name;
     }
@@ -697,7 +701,7 @@ protected:
     }
     // A two-point creative table that answers mid grey everywhere, at full amount.
     std::shared_ptr<Texture> midGreyLut() {
-        auto lut = device->newTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
+        auto lut = device->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, 2, 2, 2));
         std::vector<float4> table(8, float4(0.5f, 0.5f, 0.5f, 1.0f));
         EXPECT_TRUE(
             lut->replaceRegion({0, 0, 0, 2, 2, 2}, 0, table.data(), 2 * sizeof(float4), 4 * sizeof(float4)));

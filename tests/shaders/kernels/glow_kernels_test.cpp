@@ -299,8 +299,8 @@ TEST_F(GlowKernels, NoiseReductionKernelsFollowTheirRules) {
             const float keep = 0.51f * (1.0f - motion);
             for (int c = 0; c < 2; ++c) {
                 const float now = chroma.at(chroma.now, x, y, c);
-                ASSERT_NEAR(tavrilo::gpu::cpu::cpuTexture(chromaOut)->read(x, y)[c], now + (chroma.at(chroma.before, x, y, c) - now) * keep,
-                            2e-6f)
+                ASSERT_NEAR(tavrilo::gpu::cpu::cpuTexture(chromaOut)->read(x, y)[c],
+                            now + (chroma.at(chroma.before, x, y, c) - now) * keep, 2e-6f)
                     << x << "," << y;
             }
             count(1, b, bucket(sumAbs / 25.0f, 1020.0f));

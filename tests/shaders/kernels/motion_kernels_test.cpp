@@ -60,10 +60,10 @@ class MotionKernels : public ::testing::Test {
 protected:
     void SetUp() override {
         targets = qlet::kernels::laneTargets();
-        device = Device::create({4, nullptr});
+        device = tavrilo::gpu::cpu::Device::create({4, nullptr});
         queue = device->newCommandQueue();
         tavrilo::gpu::Error error;
-        library = device->newLibrary(qlet::kernels::kernelTable(), &error);
+        library = device->newCpuLibrary(qlet::kernels::kernelTable(), &error);
         ASSERT_TRUE(library) << error.description;
     }
     void TearDown() override { qlet::kernels::useLaneTargets(0); }
@@ -117,9 +117,9 @@ protected:
     }
 
     std::vector<qlet::kernels::LaneTarget> targets;
-    std::shared_ptr<Device> device;
+    std::shared_ptr<tavrilo::gpu::cpu::Device> device;
     std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
-    std::shared_ptr<tavrilo::gpu::Library> library;
+    std::shared_ptr<tavrilo::gpu::cpu::Library> library;
 };
 
 float red(const std::vector<float>& rgba, int width, int x, int y) {
