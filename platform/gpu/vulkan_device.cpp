@@ -1126,10 +1126,13 @@ CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::mo
 CommandBuffer::~CommandBuffer() {
     Device& device = *queue_->device_;
     if (fence_) vkDestroyFence(device.device_, fence_, nullptr);
-    if (commands_) {
-        std::lock_guard lock(queue_->mutex_);
-        vkFreeCommandBuffers(device.device_, queue_->pool_, 1, &commands_);
-    }
+    std::lock_guard lock(queue_->mutex_);
+    if (commands_) vkFreeCommandBuffers(device.device_, queue_->pool_, 1, &commands_);
+    // Every block is written whole (zeros after its data) before a dispatch reads it, so the memory
+    // goes back as it is; a few arenas cover two frames in flight.
+    for (auto& arena : arenas_)
+        if (arena && arena->length() == kArenaBytes && queue_->spareArenas_.size() < 8)
+            queue_->spareArenas_.push_back(std::move(arena));
 }
 
 void CommandBuffer::fail(std::string reason) {
@@ -1257,7 +1260,15 @@ void CommandBuffer::setBuffer(const std::shared_ptr<gpu::Buffer>& anyBuffer, std
 VkDescriptorBufferInfo CommandBuffer::inlineBlock(const void* bytes, std::size_t length) {
     const std::size_t room = std::max(kBlockBytes, (length + 255) & ~std::size_t(255));
     if (arenas_.empty() || arenaUsed_ + room > arenas_.back()->length()) {
-        arenas_.push_back(queue_->device_->makeBuffer(std::max(kArenaBytes, room), true));
+        std::shared_ptr<Buffer> spare;
+        if (room <= kArenaBytes) {
+            std::lock_guard lock(queue_->mutex_);
+            if (!queue_->spareArenas_.empty()) {
+                spare = std::move(queue_->spareArenas_.back());
+                queue_->spareArenas_.pop_back();
+            }
+        }
+        arenas_.push_back(spare ? spare : queue_->device_->makeBuffer(std::max(kArenaBytes, room), true));
         arenaUsed_ = 0;
         if (!arenas_.back()) {
             arenas_.pop_back();

@@ -250,6 +250,8 @@ struct QueueState {
     std::mutex mutex_; // the pool, the pending list
     std::condition_variable ready_;
     std::deque<std::shared_ptr<CommandBuffer>> pending_;
+    // Parameter-block memory of finished command buffers, used again by the next ones.
+    std::vector<std::shared_ptr<Buffer>> spareArenas_;
     bool stopping_ = false;
 };
 
