@@ -578,7 +578,9 @@ std::uint32_t Device::memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags
 }
 
 bool Device::runNow(const std::function<void(VkCommandBuffer)>& record) {
-    std::lock_guard lock(queueMutex_);
+    // The one-off pool is used by one thread at a time; the queue only for the submission, so frames
+    // are submitted while this waits for its copy.
+    std::unique_lock pool(oneOffMutex_);
     VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
     allocate.commandPool = oneOffPool_;
     allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
@@ -602,15 +604,21 @@ bool Device::runNow(const std::function<void(VkCommandBuffer)>& record) {
                          VK_PIPELINE_STAGE_ALL_COMMANDS_BIT | VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &after, 0,
                          nullptr, 0, nullptr);
     vkEndCommandBuffer(commands);
+    pool.unlock();
     VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
     VkFence fence = VK_NULL_HANDLE;
     vkCreateFence(device_, &fenceInfo, nullptr, &fence);
     VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &commands;
-    bool ok = vkQueueSubmit(queue_, 1, &submit, fence) == VK_SUCCESS &&
-              vkWaitForFences(device_, 1, &fence, VK_TRUE, UINT64_MAX) == VK_SUCCESS;
+    bool ok = false;
+    {
+        std::lock_guard queue(queueMutex_);
+        ok = vkQueueSubmit(queue_, 1, &submit, fence) == VK_SUCCESS;
+    }
+    ok = ok && vkWaitForFences(device_, 1, &fence, VK_TRUE, UINT64_MAX) == VK_SUCCESS;
     vkDestroyFence(device_, fence, nullptr);
+    pool.lock();
     vkFreeCommandBuffers(device_, oneOffPool_, 1, &commands);
     return ok;
 }

@@ -353,7 +353,8 @@ private:
     VkPipelineCache pipelineCache_ = VK_NULL_HANDLE;
     VkCommandPool oneOffPool_ = VK_NULL_HANDLE;
     PFN_vkCmdPushDescriptorSetKHR pushDescriptorSet_ = nullptr;
-    std::mutex queueMutex_; // vkQueueSubmit and the one-off pool
+    std::mutex queueMutex_;  // vkQueueSubmit
+    std::mutex oneOffMutex_; // the one-off pool and its command buffers while they are recorded
     std::mutex emptyMutex_;
     std::map<int, std::shared_ptr<Texture>> empties_;
     std::shared_ptr<Buffer> emptyBuffer_;
