@@ -1052,16 +1052,9 @@ std::shared_ptr<CommandQueue> Device::newVulkanCommandQueue() {
     return std::make_shared<CommandQueue>(shared_from_this());
 }
 
-QueueState::QueueState(std::shared_ptr<Device> device) : device_(std::move(device)) {
-    VkCommandPoolCreateInfo info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-    info.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-    info.queueFamilyIndex = device_->queueFamily_;
-    vkCreateCommandPool(device_->device_, &info, nullptr, &pool_);
-}
+QueueState::QueueState(std::shared_ptr<Device> device) : device_(std::move(device)) {}
 
-QueueState::~QueueState() {
-    if (pool_) vkDestroyCommandPool(device_->device_, pool_, nullptr);
-}
+QueueState::~QueueState() = default;
 
 CommandQueue::CommandQueue(std::shared_ptr<Device> device)
     : state_(std::make_shared<QueueState>(std::move(device))) {
@@ -1112,17 +1105,22 @@ void CommandQueue::completeLoop() {
 
 CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::move(queue)) {
     Device& device = *queue_->device_;
-    {
-        std::lock_guard lock(queue_->mutex_);
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-        allocate.commandPool = queue_->pool_;
-        allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-        allocate.commandBufferCount = 1;
-        if (vkAllocateCommandBuffers(device.device_, &allocate, &commands_) != VK_SUCCESS) {
+    // A pool of its own: a pool is used by one thread at a time, and buffers are recorded on one
+    // thread while others are freed on the completion thread.
+    VkCommandPoolCreateInfo poolInfo{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    poolInfo.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
+    poolInfo.queueFamilyIndex = device.queueFamily_;
+    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocate.commandBufferCount = 1;
+    if (vkCreateCommandPool(device.device_, &poolInfo, nullptr, &pool_) == VK_SUCCESS) {
+        allocate.commandPool = pool_;
+        if (vkAllocateCommandBuffers(device.device_, &allocate, &commands_) != VK_SUCCESS)
             commands_ = VK_NULL_HANDLE;
-            fail("cannot allocate a command buffer");
-            return;
-        }
+    }
+    if (commands_ == VK_NULL_HANDLE) {
+        fail("cannot allocate a command buffer");
+        return;
     }
     VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
     vkCreateFence(device.device_, &fenceInfo, nullptr, &fence_);
@@ -1134,8 +1132,8 @@ CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::mo
 CommandBuffer::~CommandBuffer() {
     Device& device = *queue_->device_;
     if (fence_) vkDestroyFence(device.device_, fence_, nullptr);
+    if (pool_) vkDestroyCommandPool(device.device_, pool_, nullptr); // frees the commands too
     std::lock_guard lock(queue_->mutex_);
-    if (commands_) vkFreeCommandBuffers(device.device_, queue_->pool_, 1, &commands_);
     // Every block is written whole (zeros after its data) before a dispatch reads it, so the memory
     // goes back as it is; a few arenas cover two frames in flight.
     for (auto& arena : arenas_)

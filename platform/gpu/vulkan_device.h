@@ -219,6 +219,7 @@ private:
     Encoder encoder_{*this};
 
     std::shared_ptr<QueueState> queue_;
+    VkCommandPool pool_ = VK_NULL_HANDLE;
     VkCommandBuffer commands_ = VK_NULL_HANDLE;
     VkFence fence_ = VK_NULL_HANDLE;
     std::shared_ptr<ComputePipelineState> pipeline_;
@@ -239,15 +240,14 @@ private:
     double completeTime_ = 0.0;
 };
 
-// What a queue's command buffers share with it: the pool they come from and the list the completion
-// thread works through. Command buffers hold this, not the queue, so the last of them may go on the
-// completion thread without taking the queue (and that thread) with it.
+// What a queue's command buffers share with it: the list the completion thread works through and
+// the parameter memory they pass on. Command buffers hold this, not the queue, so the last of them may go on
+// the completion thread without taking the queue (and that thread) with it.
 struct QueueState {
     explicit QueueState(std::shared_ptr<Device> device);
     ~QueueState();
     std::shared_ptr<Device> device_;
-    VkCommandPool pool_ = VK_NULL_HANDLE;
-    std::mutex mutex_; // the pool, the pending list
+    std::mutex mutex_; // the pending list, the spare arenas
     std::condition_variable ready_;
     std::deque<std::shared_ptr<CommandBuffer>> pending_;
     // Parameter-block memory of finished command buffers, used again by the next ones.
