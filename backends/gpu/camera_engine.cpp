@@ -141,7 +141,30 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
     std::shared_ptr<gpu::Library> library = qlet::gpu::createPipelineLibrary(device, source, message);
     if (!library) return false;
     std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines;
-    qlet::gpu::createPipelines(device, library, qlet::gpu::kEngineKernels, pipelines, message);
+    auto glow = std::make_unique<qlet::gpu::GlowPasses>();
+    auto denoise = std::make_shared<qlet::gpu::DenoisePasses>();
+    qlet::gpu::DofPasses dof;
+    // On a GPU device the owners make their pipelines side by side: the driver's work on the two
+    // grade kernels is most of a start and the pass objects' kernels fit beside it. Each keeps its
+    // own message, read below in the order the engine requires the pieces, so the text is the one a
+    // creation in turn would leave.
+    std::string passMessages[3];
+    bool passMade[3] = {false, false, false};
+    const auto makeGlow = [&] { return passMade[0] = glow->create(device, library, passMessages[0]); };
+    const auto makeDenoise = [&] { return passMade[1] = denoise->create(device, library, passMessages[1]); };
+    const auto makeDof = [&] { return passMade[2] = dof.create(device, library, passMessages[2]); };
+    const bool together = device->kind() != gpu::DeviceKind::cpu;
+    if (together) {
+        auto glowMade = std::async(std::launch::async, makeGlow);
+        auto denoiseMade = std::async(std::launch::async, makeDenoise);
+        auto dofMade = std::async(std::launch::async, makeDof);
+        qlet::gpu::createPipelines(device, library, qlet::gpu::kEngineKernels, pipelines, message);
+        glowMade.get();
+        denoiseMade.get();
+        dofMade.get();
+    } else {
+        qlet::gpu::createPipelines(device, library, qlet::gpu::kEngineKernels, pipelines, message);
+    }
     // Checked in the order the engine needs them; the glow passes follow with the staged glow
     // prefilter (index 5), which only they dispatch, then noise reduction and depth of field.
     for (int index : {0, 1, 4, 2, 3, 6, 7}) {
@@ -151,15 +174,17 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
             return false;
         }
     }
-    auto glow = std::make_unique<qlet::gpu::GlowPasses>();
-    auto denoise = std::make_shared<qlet::gpu::DenoisePasses>();
-    qlet::gpu::DofPasses dof;
-    if (!glow->create(device, library, message)) return false;
+    const auto passReady = [&](int pass, const auto& make) {
+        if (!together) make();
+        if (!passMade[pass]) message = passMessages[pass];
+        return passMade[pass];
+    };
+    if (!passReady(0, makeGlow)) return false;
     if (!pipelines[5]) {
         qlet::gpu::createComputePipeline(device, library, qlet::gpu::kEngineKernels[5], message);
         return false;
     }
-    if (!denoise->create(device, library, message) || !dof.create(device, library, message)) return false;
+    if (!passReady(1, makeDenoise) || !passReady(2, makeDof)) return false;
     device->savePipelineCache();
     pipelines_ = pipelines;
     glowPasses_ = std::move(glow);

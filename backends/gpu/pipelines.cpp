@@ -53,7 +53,6 @@ bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_pt
             }));
         for (auto& compile : compiles)
             compile.get();
-        device->savePipelineCache();
     } else {
         for (std::size_t i = 0; i < kernelNames.size(); ++i)
             pipelines[i] = createComputePipeline(device, library, kernelNames[i], messages[i]);

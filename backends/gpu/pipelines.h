@@ -51,8 +51,7 @@ inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
 // How an owner makes its pipelines: asks for every kernel in order, stores every result (nullptr
 // included), and only then checks that all exist. False when one is missing; errorText then holds
 // the message of the last kernel that failed. The two spans have the same length. A GPU device
-// compiles the kernels in parallel (the compile is most of its cost) with the same results, and keeps
-// what it compiled for the next start.
+// compiles the kernels in parallel (the compile is most of its cost) with the same results.
 bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_ptr<Library>& library,
                      std::span<const std::string_view> kernelNames,
                      std::span<std::shared_ptr<ComputePipeline>> pipelines, std::string& errorText);

@@ -14,9 +14,9 @@
 //
 // --device=vulkan runs the loop on the Vulkan device (VK_DRIVER_FILES picks the driver; a software
 // device such as lavapipe is taken too, which proves the path but is no GPU's speed) and first prints
-// the engine's start-up with a cold and a warm pipeline cache. `host_ms_per_frame` is the frame
-// loop's own processor time per frame on the capture thread: recording, uploads and submission (the
-// CPU device's kernels run on other threads, a GPU's on the card).
+// the engine's start-up with a cold kernel cache, then twice with a warm one. `host_ms_per_frame` is the
+// frame loop's own processor time per frame on the capture thread: recording, uploads and submission (the CPU
+// device's kernels run on other threads, a GPU's on the card).
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
@@ -343,14 +343,25 @@ BENCHMARK(frameLoop)->Apply(skinCheckSizes);
 BENCHMARK(framedLoop)->Apply(framingSizes);
 BENCHMARK(makeupLoop)->Apply(makeupSizes);
 
-// The engine's creation on the Vulkan device with an empty pipeline cache, then with the one that
-// left behind.
+// The engine's creation as the application makes it with TAVRILO_DEVICE=vulkan (the device, its
+// kernels and the start-up check), with nothing kept from an earlier start, then with what that one
+// kept (the compiled kernels and the driver's pipeline cache).
 void reportStartUp() {
     const std::filesystem::path cache =
         std::filesystem::temp_directory_path() / ("tavrilo-bench-start-" + std::to_string(::getpid()));
-    for (const char* which : {"cold", "warm"}) {
+    const auto restore = [](const char* name, const char* value) {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    const char* oldDevice = std::getenv("TAVRILO_DEVICE");
+    const char* oldCache = std::getenv("XDG_CACHE_HOME");
+    const std::string keepDevice = oldDevice ? oldDevice : "", keepCache = oldCache ? oldCache : "";
+    setenv("TAVRILO_DEVICE", "vulkan", 1);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    for (const char* which : {"cold", "warm", "warm"}) {
         QLCameraEngine::Options options;
-        options.makeDevice = [&cache] { return loopDevice(0, cache.string()); };
         options.captureSystem = std::make_shared<platform::FakeCaptureSystem>();
         options.frameServers = std::make_shared<platform::InProcessFrameServers>();
         options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
@@ -360,10 +371,15 @@ void reportStartUp() {
         auto engine = QLCameraEngine::createWithError(options, &error);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("engine start-up on %s, %s pipeline cache: %.0f ms%s%s\n",
-                    engine ? engine->device()->name().c_str() : "no device", which, ms, engine ? "" : ": ",
-                    engine ? "" : error.description.c_str());
+        const std::string why = !engine ? ": " + error.description
+                                : !engine->framesOnGpu()
+                                    ? " (on the processor: " + engine->deviceFallback() + ")"
+                                    : "";
+        std::printf("engine start-up on %s, %s kernel cache: %.0f ms%s\n",
+                    engine ? engine->device()->name().c_str() : "no device", which, ms, why.c_str());
     }
+    restore("TAVRILO_DEVICE", oldDevice ? keepDevice.c_str() : nullptr);
+    restore("XDG_CACHE_HOME", oldCache ? keepCache.c_str() : nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(cache, ignored);
 }

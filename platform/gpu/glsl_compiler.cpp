@@ -1,6 +1,8 @@
 #include "platform/gpu/glsl_compiler.h"
 
+#include <glslang/build_info.h>
 #include <shaderc/shaderc.hpp>
+#include <spirv-tools/libspirv.h>
 
 #include <sstream>
 
@@ -20,8 +22,17 @@ std::string firstErrorLine(const std::string& message) {
 
 } // namespace
 
+std::string_view compilerIdentity() {
+    static const std::string identity = "glslang " + std::to_string(GLSLANG_VERSION_MAJOR) + "." +
+                                        std::to_string(GLSLANG_VERSION_MINOR) + "." +
+                                        std::to_string(GLSLANG_VERSION_PATCH) + GLSLANG_VERSION_FLAVOR +
+                                        ", " + spvSoftwareVersionDetailsString() + ", vulkan 1.1";
+    return identity;
+}
+
 bool compileComputeShader(std::string_view source, std::string_view name,
-                          const std::vector<std::string>& defines, SpirvModule& module, std::string& error) {
+                          const std::vector<std::string>& defines, SpirvModule& module, std::string& error,
+                          bool optimise) {
     // One compiler per call: shaderc compilers may be used from one thread at a time, and kernels
     // compile on several.
     shaderc::Compiler compiler;
@@ -32,9 +43,8 @@ bool compileComputeShader(std::string_view source, std::string_view name,
     shaderc::CompileOptions options;
     options.SetTargetEnvironment(shaderc_target_env_vulkan, shaderc_env_version_vulkan_1_1);
     options.SetSourceLanguage(shaderc_source_language_glsl);
-    // The driver optimises when it makes the pipeline; the SPIR-V optimiser would cost several times
-    // the compile for nothing it would not do itself.
-    options.SetOptimizationLevel(shaderc_optimization_level_zero);
+    options.SetOptimizationLevel(optimise ? shaderc_optimization_level_performance
+                                          : shaderc_optimization_level_zero);
     for (const std::string& define : defines) {
         const std::size_t equals = define.find('=');
         if (equals == std::string::npos)

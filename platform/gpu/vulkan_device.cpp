@@ -192,9 +192,11 @@ struct CacheHeader {
 };
 constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
 
-// Compiled kernels on disk beside the pipeline cache, one file per text and kernel, named by a hash
-// of both: the compile is most of a start. A file whose header or checksum does not match is
-// compiled again and replaced; a text that did not compile is never stored.
+// Compiled kernels on disk beside the pipeline cache, one file per text, kernel and compiler, named
+// by a hash of the three: the compile is most of a cold start. A file whose header or checksum does
+// not match is compiled again and replaced; a text that did not compile is never stored. A kernel's
+// module is optimised (the driver then makes its pipeline several times faster, on every start); the
+// whole text, compiled only to see that it compiles, is not.
 struct SpirvHeader {
     char magic[8];
     std::uint64_t key;
@@ -205,7 +207,10 @@ constexpr char kSpirvMagic[8] = {'T', 'V', 'S', 'P', 'I', 'R', 'V', '1'};
 
 bool compileCached(const std::string& directory, std::string_view source, const std::string& define,
                    SpirvModule& module, std::string& error) {
-    const std::uint64_t key = fnv1a(define.data(), define.size(), fnv1a(source.data(), source.size()));
+    const bool optimise = !define.empty();
+    const std::string compiler = std::string(compilerIdentity()) + (optimise ? ", optimised" : "");
+    const std::uint64_t key = fnv1a(compiler.data(), compiler.size(),
+                                    fnv1a(define.data(), define.size(), fnv1a(source.data(), source.size())));
     char name[40];
     std::snprintf(name, sizeof name, "spirv-%016llx.bin", static_cast<unsigned long long>(key));
     const std::filesystem::path path = std::filesystem::path(directory) / name;
@@ -226,7 +231,7 @@ bool compileCached(const std::string& directory, std::string_view source, const 
     }
     std::vector<std::string> defines;
     if (!define.empty()) defines.push_back(define);
-    if (!compileComputeShader(source, "kernels", defines, module, error)) return false;
+    if (!compileComputeShader(source, "kernels", defines, module, error, optimise)) return false;
     if (!directory.empty()) {
         SpirvHeader header{};
         std::memcpy(header.magic, kSpirvMagic, sizeof kSpirvMagic);
