@@ -2,17 +2,24 @@
 // the engine on the processor, and how it falls back to the processor when the graphics card cannot
 // run the frames.
 #include "backends/gpu/camera_engine.h"
+#include "platform/dispatch/serial_queue.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/vulkan_device.h"
 #include "platform/video/capture_fake.h"
+#include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
+#include <unistd.h>
 
 using namespace tavrilo;
 
@@ -56,34 +63,83 @@ struct Result {
     std::vector<std::uint8_t> output; // the last frame's finished picture, BGRA
 };
 
-// Eight frames of a picture with every hue and the awkward corners (black, white, saturated) through
-// the engine made with `device`, under `look`.
-Result runFrames(std::function<std::shared_ptr<gpu::Device>()> device, const Look& look) {
+using Frames = std::vector<std::shared_ptr<platform::PixelBuffer>>;
+
+// A picture with every hue and the awkward corners (black, white, saturated).
+Frames hueFrames() {
+    return {test::srgbFrame(kWidth, kHeight, [](int x, int y) {
+        const float h = float(x) / float(kWidth - 1) * 6.0f, v = float(y) / float(kHeight - 1);
+        const qls::float3 hue(std::clamp(std::fabs(h - 3.0f) - 1.0f, 0.0f, 1.0f),
+                              std::clamp(2.0f - std::fabs(h - 2.0f), 0.0f, 1.0f),
+                              std::clamp(2.0f - std::fabs(h - 4.0f), 0.0f, 1.0f));
+        return hue * (v * v * 1.2f) + qls::float3(0.02f);
+    })};
+}
+
+// The first frames the file camera delivers from a clip of FFmpeg's moving test card, decoded and
+// tagged as the application's camera would have them. Taken once from its session, so both devices
+// grade the very same frames under the same frame numbers (the dither follows the number).
+Frames fileCameraFrames() {
+    if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) return {};
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("engine-devices-file-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto clip = folder / "clip.mp4";
+    const std::string command = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc2=size=98x54:rate=30 "
+                                "-frames:v 8 -pix_fmt yuv420p -y '" +
+                                clip.string() + "'";
+    Frames frames;
+    if (std::system(command.c_str()) == 0) {
+        platform::FileCaptureSystem files(clip);
+        const auto devices = files.devices();
+        auto opened =
+            devices.empty() ? platform::CaptureSessionResult{} : files.openSession(devices[0].uniqueID);
+        if (opened.session) {
+            std::mutex lock;
+            auto queue = std::make_shared<platform::SerialQueue>("file frames");
+            opened.session->setFrameHandler(
+                queue, [&](const std::shared_ptr<platform::PixelBuffer>& buffer, double) {
+                    std::lock_guard guard(lock);
+                    if (frames.size() < 4) frames.push_back(buffer);
+                });
+            std::string error;
+            if (opened.session->startRunning(error))
+                test::eventually([&] {
+                    std::lock_guard guard(lock);
+                    return frames.size() == 4;
+                });
+            opened.session->stopRunning();
+            queue->sync([] {});
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return frames;
+}
+
+// Eight frames, `frames` in turn, through the engine made with `device`, under `look`.
+Result runFrames(std::function<std::shared_ptr<gpu::Device>()> device, const Look& look,
+                 const Frames& frames) {
     QLCameraEngine::Options options = test::headlessOptions();
     options.makeDevice = std::move(device);
     QLError error;
     Result run;
     run.engine = QLCameraEngine::createWithError(options, &error);
     EXPECT_TRUE(run.engine) << error.description;
-    if (!run.engine) return run;
+    if (!run.engine || frames.empty()) return run;
     look(*run.engine);
-    auto frame = test::srgbFrame(kWidth, kHeight, [](int x, int y) {
-        const float h = float(x) / float(kWidth - 1) * 6.0f, v = float(y) / float(kHeight - 1);
-        const qls::float3 hue(std::clamp(std::fabs(h - 3.0f) - 1.0f, 0.0f, 1.0f),
-                              std::clamp(2.0f - std::fabs(h - 2.0f), 0.0f, 1.0f),
-                              std::clamp(2.0f - std::fabs(h - 4.0f), 0.0f, 1.0f));
-        return hue * (v * v * 1.2f) + qls::float3(0.02f);
-    });
     double time = 0;
     for (int i = 0; i < 8; ++i) {
+        const auto& frame = frames[std::size_t(i) % frames.size()];
         run.engine->captureQueue()->sync([&] { run.engine->processCameraPixels(frame, time += 1.0 / 30); });
         EXPECT_TRUE(
             test::eventually([&] { return run.engine->framesFinished() == run.engine->framesStarted(); }));
     }
     auto output = run.engine->latestOutputFrame();
-    run.output.resize(std::size_t(kWidth) * kHeight * 4);
-    if (!output || !output->getBytes(run.output.data(), std::size_t(kWidth) * 4,
-                                     gpu::Region{0, 0, 0, kWidth, kHeight, 1}, 0))
+    const int width = frames[0]->width(), height = frames[0]->height();
+    run.output.resize(std::size_t(width) * height * 4);
+    if (!output || output->width() != width || output->height() != height ||
+        !output->getBytes(run.output.data(), std::size_t(width) * 4, gpu::Region{0, 0, 0, width, height, 1},
+                          0))
         run.output.clear();
     return run;
 }
@@ -130,24 +186,36 @@ const LookCase kLooks[] = {
 TEST(EngineDevices, TheFrameLoopGivesTheSamePictureOnTheGraphicsCardAsOnTheProcessor) {
     std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
     ASSERT_TRUE(vulkan);
-    for (const LookCase& look : kLooks) {
-        SCOPED_TRACE(look.name);
-        Result cpu = runFrames([] { return gpu::cpu::Device::create(); }, look.apply);
-        Result gpu = runFrames([vulkan] { return vulkan; }, look.apply);
-        ASSERT_TRUE(cpu.engine && gpu.engine);
-        EXPECT_FALSE(cpu.engine->framesOnGpu());
-        EXPECT_TRUE(gpu.engine->framesOnGpu());
-        ASSERT_EQ(cpu.output.size(), gpu.output.size());
-        ASSERT_FALSE(cpu.output.empty());
-        int worst = 0;
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < cpu.output.size(); ++i) {
-            const int d = std::abs(int(cpu.output[i]) - int(gpu.output[i]));
-            worst = std::max(worst, d);
-            differing += d > 0;
+    const struct {
+        const char* name;
+        Frames frames;
+        std::vector<const LookCase*> looks;
+    } sources[] = {
+        {"synthetic frame", hueFrames(), {&kLooks[0], &kLooks[1], &kLooks[2], &kLooks[3]}},
+        {"file camera", fileCameraFrames(), {&kLooks[0], &kLooks[1]}},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        ASSERT_FALSE(source.frames.empty()) << "no frames (the file camera needs the ffmpeg command)";
+        for (const LookCase* look : source.looks) {
+            SCOPED_TRACE(look->name);
+            Result cpu = runFrames([] { return gpu::cpu::Device::create(); }, look->apply, source.frames);
+            Result gpu = runFrames([vulkan] { return vulkan; }, look->apply, source.frames);
+            ASSERT_TRUE(cpu.engine && gpu.engine);
+            EXPECT_FALSE(cpu.engine->framesOnGpu());
+            EXPECT_TRUE(gpu.engine->framesOnGpu());
+            ASSERT_EQ(cpu.output.size(), gpu.output.size());
+            ASSERT_FALSE(cpu.output.empty());
+            int worst = 0;
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < cpu.output.size(); ++i) {
+                const int d = std::abs(int(cpu.output[i]) - int(gpu.output[i]));
+                worst = std::max(worst, d);
+                differing += d > 0;
+            }
+            EXPECT_LE(worst, 1);
+            EXPECT_LE(double(differing), 0.001 * double(cpu.output.size()) + 0.5);
         }
-        EXPECT_LE(worst, 1);
-        EXPECT_LE(double(differing), 0.001 * double(cpu.output.size()) + 0.5);
     }
     EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
 }
@@ -212,6 +280,82 @@ TEST(EngineDevices, ACardThatCannotRunTheFramesLeavesThemToTheProcessorAndSaysWh
         EXPECT_TRUE(test::eventually([&] { return engine->framesFinished() == 1; }));
         EXPECT_TRUE(engine->latestOutputFrame());
     }
+}
+
+std::map<std::filesystem::path, std::string> keptKernels(const std::filesystem::path& folder) {
+    std::map<std::filesystem::path, std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (entry.path().filename().string().rfind("spirv-", 0) == 0) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return files;
+}
+
+// The compiled kernels kept between starts are never trusted: a file cut short, with a changed byte
+// or made for another text is compiled again, and the engine starts on the card as before; a changed
+// kernel text never runs what was compiled from the old one.
+TEST(EngineDevices, KeptKernelsThatAreDamagedOrStaleAreCompiledAgain) {
+    const auto home =
+        std::filesystem::temp_directory_path() / ("engine-devices-cache-" + std::to_string(::getpid()));
+    ScopedVariable choice("TAVRILO_DEVICE", "vulkan");
+    ScopedVariable driver("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+    ScopedVariable cache("XDG_CACHE_HOME", home.c_str());
+    const auto start = [](std::string text = {}) {
+        QLCameraEngine::Options options = test::headlessOptions();
+        options.makeDevice = nullptr;
+        options.kernelText = std::move(text);
+        QLError error;
+        auto engine = QLCameraEngine::createWithError(options, &error);
+        EXPECT_TRUE(engine) << error.description;
+        return engine;
+    };
+    auto first = start();
+    ASSERT_TRUE(first && first->framesOnGpu()) << first->deviceFallback();
+    first.reset();
+    const auto folder = home / "Tavrilo" / "Kernels";
+    const auto kept = keptKernels(folder);
+    ASSERT_GE(kept.size(), 3u);
+
+    int n = 0;
+    for (const auto& [path, bytes] : kept) {
+        std::string damaged = bytes;
+        switch (n++ % 3) {
+        case 0: // cut short
+            damaged.resize(damaged.size() / 2);
+            break;
+        case 1: // one byte of the module changed
+            damaged[damaged.size() - 9] = char(damaged[damaged.size() - 9] ^ 0x40);
+            break;
+        default: // made for another text: the header's key differs
+            damaged[8] = char(damaged[8] ^ 0x01);
+            break;
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    }
+    auto second = start();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->framesOnGpu()) << second->deviceFallback();
+    EXPECT_TRUE(second->deviceFallback().empty()) << second->deviceFallback();
+    second.reset();
+    const auto replaced = keptKernels(folder);
+    for (const auto& [path, bytes] : kept) {
+        const auto again = replaced.find(path);
+        ASSERT_NE(again, replaced.end()) << path;
+        EXPECT_TRUE(again->second == bytes) << path << " was not compiled again";
+    }
+
+    // The grade of this text writes nothing; the kernels kept for the program's own text must not
+    // stand in for it, so the start-up check sees the black frame.
+    const std::string broken = textWithBrokenGrade();
+    ASSERT_FALSE(broken.empty());
+    auto changed = start(broken);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(changed->framesOnGpu());
+    EXPECT_EQ(changed->deviceFallback().rfind("the test frame differs", 0), 0u) << changed->deviceFallback();
+    changed.reset();
+    std::filesystem::remove_all(home);
 }
 
 TEST(EngineDevices, TheAutomaticChoiceNeverTakesASoftwareDevice) {
