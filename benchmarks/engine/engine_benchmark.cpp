@@ -367,16 +367,18 @@ void reportStartUp() {
         options.loadPersonModel = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
         options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = processCpuSeconds();
         QLError error;
         auto engine = QLCameraEngine::createWithError(options, &error);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double cpuMs = (processCpuSeconds() - startCpu) * 1000.0;
         const std::string why = !engine ? ": " + error.description
                                 : !engine->framesOnGpu()
                                     ? " (on the processor: " + engine->deviceFallback() + ")"
                                     : "";
-        std::printf("engine start-up on %s, %s kernel cache: %.0f ms%s\n",
-                    engine ? engine->device()->name().c_str() : "no device", which, ms, why.c_str());
+        std::printf("engine start-up on %s, %s kernel cache: %.0f ms (processor time %.0f ms)%s\n",
+                    engine ? engine->device()->name().c_str() : "no device", which, ms, cpuMs, why.c_str());
     }
     restore("TAVRILO_DEVICE", oldDevice ? keepDevice.c_str() : nullptr);
     restore("XDG_CACHE_HOME", oldCache ? keepCache.c_str() : nullptr);
