@@ -56,7 +56,10 @@ public:
     // Most samples along one pixel's path: longer paths are sampled more sparsely.
     static constexpr int kMaxTaps = 12;
 
+    // `library` holds the kernels motionLuma and motionBlur (the engine's, whatever its device); without
+    // one the blur makes its own from the processor's kernel table.
     explicit QLMotionBlur(std::shared_ptr<tavrilo::gpu::Device> device,
+                          std::shared_ptr<tavrilo::gpu::Library> library = nullptr,
                           QLMotionFlowEstimator estimator = QLMotionDenseFlow);
     ~QLMotionBlur();
     QLMotionBlur(const QLMotionBlur&) = delete;
@@ -99,6 +102,7 @@ private:
     std::optional<Slot> takeSlot();
 
     std::shared_ptr<tavrilo::gpu::Device> device_;
+    std::shared_ptr<tavrilo::gpu::Library> library_;
     std::shared_ptr<qlet::gpu::ComputePipeline> lumaPipeline_;
     std::shared_ptr<qlet::gpu::ComputePipeline> blurPipeline_;
     std::mutex poolMutex_; // guards the pools between the start queue and the capture queue

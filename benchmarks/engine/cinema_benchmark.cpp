@@ -122,7 +122,7 @@ void motionBlur(benchmark::State& state) {
     auto device = gpu::cpu::Device::create();
     auto queue = device->newCommandQueue();
     std::atomic<double> flowSeconds{0.0};
-    QLMotionBlur blur(device,
+    QLMotionBlur blur(device, nullptr,
                       [&](const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
                           // The flow runs while nothing else does (the frame has completed): the process's
                           // time is its.
