@@ -72,9 +72,10 @@ std::vector<float> carriedForward(const std::vector<float>& motion, int width, i
     std::vector<float> sweptSpeed(count, -1.0f), landedSpeed(count, -1.0f);
     const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
                          float my, float speed) {
-        const int tx = int(std::lround(px));
-        const int ty = int(std::lround(py));
-        if (tx < 0 || ty < 0 || tx >= width || ty >= height) return;
+        // The nearest texel (halves away from zero, as lround rounds) when it lies on the field.
+        if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return;
+        const int tx = int(px + 0.5f);
+        const int ty = int(py + 0.5f);
         const std::size_t t = std::size_t(ty * width + tx);
         if (speed <= speeds[t]) return;
         speeds[t] = speed;
