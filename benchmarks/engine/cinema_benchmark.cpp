@@ -3,7 +3,8 @@
 // threads. motionBlur: the 24 fps motion blur alone at 180°, processor milliseconds per frame in all
 // and of them the optical flow's (the rest is the luma pass and the blur), with the flow OpenCV
 // finds, on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
-// (a fifth of the width, half the height) moves 12 px a frame (pan:0). cinemaLoop: the whole frame loop in
+// (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
+// kernels alone on one thread, the same pictures under a given flow. cinemaLoop: the whole frame loop in
 // the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
 // field (which needs the installed person-segmentation model; skipped without it) and with or without the
 // typical look, frames per second with at most two frames in flight.
