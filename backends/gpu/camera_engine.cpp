@@ -190,6 +190,7 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
     glowPasses_ = std::move(glow);
     denoisePasses_ = std::move(denoise);
     dof_ = std::move(dof);
+    library_ = library;
     return true;
 }
 

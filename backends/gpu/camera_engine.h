@@ -497,6 +497,7 @@ private:
     // handlers, which hand its statistics back.
     std::unique_ptr<qlet::gpu::GlowPasses> glowPasses_;
     std::shared_ptr<qlet::gpu::DenoisePasses> denoisePasses_;
+    std::shared_ptr<tavrilo::gpu::Library> library_; // the kernels, for the motion blur made later
     bool denoiseRan_ = false; // capture queue only: noise reduction ran on an earlier frame
 
     // Settings lock and what it guards.

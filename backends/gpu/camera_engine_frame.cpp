@@ -411,7 +411,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     if (!decision.suspended && cinema24Enabled() && cameraSupports24()) {
         {
             std::lock_guard guard(motionMutex_);
-            if (!motion_) motion_ = std::make_shared<QLMotionBlur>(device_);
+            if (!motion_) motion_ = std::make_shared<QLMotionBlur>(device_, library_);
             motion = motion_;
         }
         motion->prepareWidth(w, h);

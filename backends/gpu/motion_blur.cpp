@@ -72,9 +72,10 @@ std::vector<float> carriedForward(const std::vector<float>& motion, int width, i
     std::vector<float> sweptSpeed(count, -1.0f), landedSpeed(count, -1.0f);
     const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
                          float my, float speed) {
-        const int tx = int(std::lround(px));
-        const int ty = int(std::lround(py));
-        if (tx < 0 || ty < 0 || tx >= width || ty >= height) return;
+        // The nearest texel (halves away from zero, as lround rounds) when it lies on the field.
+        if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return;
+        const int tx = int(px + 0.5f);
+        const int ty = int(py + 0.5f);
         const std::size_t t = std::size_t(ty * width + tx);
         if (speed <= speeds[t]) return;
         speeds[t] = speed;
@@ -173,7 +174,7 @@ struct QLMotionBlur::Flows {
     QLMotionLuma last;                      // the newest completed frame's luma
     std::uint64_t lastFrame = 0, lastEpoch = 0;
     bool hasLast = false;
-    std::vector<float> motion; // carried forward, frame pixels
+    std::shared_ptr<const std::vector<float>> motion; // carried forward, frame pixels
     std::uint64_t motionFrame = 0, motionEpoch = 0;
     int motionWidth = 0, motionHeight = 0;
     bool hasMotion = false;
@@ -223,7 +224,8 @@ struct QLMotionBlur::Flows {
         // A flow that failed, or one that does not explain its own frames (a cut), blurs nothing.
         hasMotion = good;
         if (!good) return;
-        motion = carriedForward(found, now.width, now.height, float(kFlowScale));
+        motion = std::make_shared<const std::vector<float>>(
+            carriedForward(found, now.width, now.height, float(kFlowScale)));
         motionFrame = frame;
         motionEpoch = frameEpoch;
         motionWidth = now.width;
@@ -231,8 +233,9 @@ struct QLMotionBlur::Flows {
     }
 };
 
-QLMotionBlur::QLMotionBlur(std::shared_ptr<gpu::Device> device, QLMotionFlowEstimator estimator)
-    : device_(std::move(device)), flows_(std::make_shared<Flows>()) {
+QLMotionBlur::QLMotionBlur(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
+                           QLMotionFlowEstimator estimator)
+    : device_(std::move(device)), library_(std::move(library)), flows_(std::make_shared<Flows>()) {
     flows_->estimator = std::move(estimator);
     queue_ = std::make_unique<platform::SerialQueue>("Quillet.motionblur");
     flows_->queue = queue_.get();
@@ -281,7 +284,9 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
     std::string error;
     if (!lumaPipeline_ || !blurPipeline_) {
         std::shared_ptr<gpu::Library> library =
-            qlet::gpu::createPipelineLibrary(device_, {qlet::kernels::motionKernelTable(), {}}, error);
+            library_
+                ? library_
+                : qlet::gpu::createPipelineLibrary(device_, {qlet::kernels::motionKernelTable(), {}}, error);
         if (library) {
             lumaPipeline_ = qlet::gpu::createComputePipeline(device_, library, "motionLuma", error);
             blurPipeline_ = qlet::gpu::createComputePipeline(device_, library, "motionBlur", error);
@@ -358,17 +363,20 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
     const std::uint64_t frame = ++frame_;
     std::uint64_t epoch = 0;
     qls::uint flags = 0;
+    std::shared_ptr<const std::vector<float>> motion;
     {
         std::lock_guard guard(flows_->mutex);
         epoch = flows_->epoch;
         const Flows& f = *flows_;
         // The newest flow serves while it is at most a frame late.
         if (previousLuma_ && f.hasMotion && f.motionEpoch == epoch && f.motionFrame + 2 >= frame &&
-            f.motionWidth == flowWidth && f.motionHeight == flowHeight &&
-            slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, f.motion.data(),
-                                      std::size_t(flowWidth) * 4 * sizeof(float)))
-            flags = qls::kMotionBlurs | qls::kMotionChecks;
+            f.motionWidth == flowWidth && f.motionHeight == flowHeight)
+            motion = f.motion;
     }
+    // Uploaded outside the lock: on a graphics card this copy waits for the device.
+    if (motion && slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, motion->data(),
+                                            std::size_t(flowWidth) * 4 * sizeof(float)))
+        flags = qls::kMotionBlurs | qls::kMotionChecks;
     std::memset(slot->counters->contents(), 0, slot->counters->length());
     const qls::MotionUniforms uniforms{QLMotionBlurShutterShare(strength), float(kMaxTaps),
                                        qls::uint(kFlowScale), flags};
@@ -387,21 +395,22 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
                             qlet::kernels::kFrameThreadgroup);
     encoder.endEncoding();
     // Once the frame is done its luma goes to the flow queue: the flow from this frame to the next
-    // serves the one after.
+    // serves the one after. The queue reads the luma back itself, so neither the frame loop nor the
+    // device's completion thread waits for the copy (on a graphics card, a transfer of its own).
     commandBuffer.addCompletedHandler(
         [flows = flows_, luma = slot->luma, frame, epoch,
          pending = std::make_shared<Flows::Pending>(flows_)](gpu::CommandBuffer& done) {
             if (done.status() != gpu::CommandBufferStatus::completed) return;
-            QLMotionLuma values;
-            values.width = luma->width();
-            values.height = luma->height();
-            values.values.resize(std::size_t(values.width * values.height));
-            if (!luma->getBytes(values.values.data(), std::size_t(values.width) * sizeof(float),
-                                gpu::Region{0, 0, 0, values.width, values.height, 1}, 0))
-                return;
             std::lock_guard guard(flows->mutex);
             if (flows->queue)
-                flows->queue->async([flows, values = std::move(values), frame, epoch, pending]() mutable {
+                flows->queue->async([flows, luma, frame, epoch, pending] {
+                    QLMotionLuma values;
+                    values.width = luma->width();
+                    values.height = luma->height();
+                    values.values.resize(std::size_t(values.width * values.height));
+                    if (!luma->getBytes(values.values.data(), std::size_t(values.width) * sizeof(float),
+                                        gpu::Region{0, 0, 0, values.width, values.height, 1}, 0))
+                        return;
                     flows->compute(std::move(values), frame, epoch);
                 });
         });

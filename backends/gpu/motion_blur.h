@@ -5,13 +5,13 @@
 // The blur follows the motion, as a film shutter records it: each pixel averages the picture along
 // its motion over the share of the frame interval the shutter is open, centred on the frame's
 // moment. The motion comes from dense optical flow (OpenCV's DIS) on the frames' luma at a quarter
-// of each side, computed on this object's queue once a frame's command buffer has completed, so the
-// frame loop never waits for it: the flow between frames N-1 and N, carried forward to where the
-// moving parts will be, blurs frame N+1. The frame's own luma pass checks that the previous frame
-// moved by that flow explains the new one; a frame it does not explain (a cut), a flow that fails or
-// does not explain its own pair, and the first frame after a reset come out unblurred. Still parts
-// stay exactly as they are. Starting a session makes the buffer pools; it runs on the same queue,
-// and a start overtaken by a newer one is discarded.
+// of each side, computed on this object's queue once a frame's command buffer has completed (the
+// queue reads the luma back itself, a copy on a graphics card), so the frame loop never waits for it: the
+// flow between frames N-1 and N, carried forward to where the moving parts will be, blurs frame N+1. The
+// frame's own luma pass checks that the previous frame moved by that flow explains the new one; a frame it
+// does not explain (a cut), a flow that fails or does not explain its own pair, and the first frame after a
+// reset come out unblurred. Still parts stay exactly as they are. Starting a session makes the buffer pools;
+// it runs on the same queue, and a start overtaken by a newer one is discarded.
 #pragma once
 
 #include "backends/gpu/pipelines.h"
@@ -56,7 +56,10 @@ public:
     // Most samples along one pixel's path: longer paths are sampled more sparsely.
     static constexpr int kMaxTaps = 12;
 
+    // `library` holds the kernels motionLuma and motionBlur (the engine's, whatever its device); without
+    // one the blur makes its own from the processor's kernel table.
     explicit QLMotionBlur(std::shared_ptr<tavrilo::gpu::Device> device,
+                          std::shared_ptr<tavrilo::gpu::Library> library = nullptr,
                           QLMotionFlowEstimator estimator = QLMotionDenseFlow);
     ~QLMotionBlur();
     QLMotionBlur(const QLMotionBlur&) = delete;
@@ -99,6 +102,7 @@ private:
     std::optional<Slot> takeSlot();
 
     std::shared_ptr<tavrilo::gpu::Device> device_;
+    std::shared_ptr<tavrilo::gpu::Library> library_;
     std::shared_ptr<qlet::gpu::ComputePipeline> lumaPipeline_;
     std::shared_ptr<qlet::gpu::ComputePipeline> blurPipeline_;
     std::mutex poolMutex_; // guards the pools between the start queue and the capture queue

@@ -3,7 +3,8 @@
 // threads. motionBlur: the 24 fps motion blur alone at 180°, processor milliseconds per frame in all
 // and of them the optical flow's (the rest is the luma pass and the blur), with the flow OpenCV
 // finds, on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
-// (a fifth of the width, half the height) moves 12 px a frame (pan:0). cinemaLoop: the whole frame loop in
+// (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
+// kernels alone on one thread, the same pictures under a given flow. cinemaLoop: the whole frame loop in
 // the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
 // field (which needs the installed person-segmentation model; skipped without it) and with or without the
 // typical look, frames per second with at most two frames in flight.
@@ -14,13 +15,16 @@
 #include "core/pipeline/depth_of_field.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
+#include "qls_motion.h"
 #include "shaders/kernels/frame_kernels.h"
+#include "shaders/kernels/motion_kernels.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -119,7 +123,7 @@ void motionBlur(benchmark::State& state) {
     auto device = gpu::cpu::Device::create();
     auto queue = device->newCommandQueue();
     std::atomic<double> flowSeconds{0.0};
-    QLMotionBlur blur(device,
+    QLMotionBlur blur(device, nullptr,
                       [&](const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
                           // The flow runs while nothing else does (the frame has completed): the process's
                           // time is its.
@@ -172,6 +176,77 @@ void motionBlur(benchmark::State& state) {
     state.counters["flow_cpu_ms"] = flowSeconds.load() * 1000.0 / double(count);
     state.counters["blur_cpu_ms"] = (cpu - flowSeconds.load()) * 1000.0 / double(count);
     state.counters["blurred"] = double(blurred) / double(count);
+}
+
+// The blur's two kernels alone (the luma pass and the blur along a given flow), on one thread so the
+// milliseconds are processor time: a pan of 12 px a frame everywhere (pan:1) or a hand-sized block
+// moving 12 px a frame on a still picture (pan:0), at 180 degrees. The luma pass does not compare
+// (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
+void motionKernels(benchmark::State& state) {
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    const bool pan = state.range(2) != 0;
+    auto device = gpu::cpu::Device::create({1, nullptr});
+    std::string error;
+    auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
+    auto luma = library ? qlet::gpu::createComputePipeline(device, library, "motionLuma", error) : nullptr;
+    auto blur = library ? qlet::gpu::createComputePipeline(device, library, "motionBlur", error) : nullptr;
+    if (!luma || !blur) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<std::uint16_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float v = panned(x, y, 0);
+            for (float c : {v, v * 0.8f, 1.0f - v, 1.0f})
+                rgba.push_back(gpu::floatToHalf(c));
+        }
+    constexpr int kScale = QLMotionBlur::kFlowScale;
+    const int fw = (w + kScale - 1) / kScale;
+    const int fh = (h + kScale - 1) / kScale;
+    std::vector<float> motion;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            const bool moves = pan || (x * kScale >= w / 2 && x * kScale < w / 2 + w / 5 &&
+                                       y * kScale >= h / 4 && y * kScale < h * 3 / 4);
+            const float m = moves ? 12.0f : 0.0f;
+            motion.insert(motion.end(), {m, 0.0f, m, 0.0f});
+        }
+    auto source = filled(*device, gpu::PixelFormat::rgba16Float, w, h, rgba);
+    auto flow = qlet::gpu::makeTexture(device, gpu::PixelFormat::rgba32Float, fw, fh);
+    flow->replaceRegion(gpu::Region{0, 0, 0, fw, fh, 1}, 0, motion.data(), std::size_t(fw) * 16);
+    auto lumaTexture = qlet::gpu::makeTexture(device, gpu::PixelFormat::r32Float, fw, fh);
+    auto previous = qlet::gpu::makeTexture(device, gpu::PixelFormat::r32Float, fw, fh);
+    auto out = qlet::gpu::makeTexture(device, gpu::PixelFormat::rgba16Float, w, h);
+    auto counters = device->newBuffer(8);
+    const qls::MotionUniforms u{QLMotionBlurShutterShare(QLMotionBlurStrength(180)),
+                                float(QLMotionBlur::kMaxTaps), qls::uint(kScale), qls::kMotionBlurs};
+    auto queue = device->newCommandQueue();
+    std::size_t count = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        std::memset(counters->contents(), 0, 8);
+        auto buffer = queue->commandBuffer();
+        auto& e = buffer->computeCommandEncoder();
+        e.setComputePipelineState(luma);
+        e.setTexture(source, qlet::kernels::motion::kSourceTexture);
+        e.setTexture(lumaTexture, qlet::kernels::motion::kLumaTexture);
+        e.setTexture(previous, qlet::kernels::motion::kPreviousLumaTexture);
+        e.setTexture(flow, qlet::kernels::motion::kFlowTexture);
+        e.setBytes(&u, sizeof u, qlet::kernels::motion::kUniformsBuffer);
+        e.setBuffer(counters, 0, qlet::kernels::motion::kCountersBuffer);
+        e.dispatchThreads({std::uint32_t(fw), std::uint32_t(fh), 1}, {64, 1, 1});
+        e.setComputePipelineState(blur);
+        e.setTexture(out, qlet::kernels::motion::kOutputTexture);
+        e.dispatchThreads({std::uint32_t(w), std::uint32_t(h), 1}, qlet::kernels::kFrameThreadgroup);
+        e.endEncoding();
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        std::swap(lumaTexture, previous);
+        ++count;
+    }
+    state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
 }
 
 void cinemaLoop(benchmark::State& state) {
@@ -264,6 +339,14 @@ BENCHMARK(motionBlur)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(motionKernels)
+    ->ArgNames({"width", "height", "pan"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(cinemaLoop)
     ->ArgNames({"width", "height", "dof", "look"})
     ->Args({1280, 720, 0, 0})

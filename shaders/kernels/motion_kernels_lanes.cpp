@@ -16,6 +16,7 @@
 #include "qls_motion.h"
 
 #include <algorithm>
+#include <cstring>
 
 HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
@@ -57,8 +58,18 @@ HWY_INLINE real gather(const float* base, LaneInt index) {
     return real(LaneVec{{hn::GatherIndex(d, base, index.p[0]), hn::GatherIndex(d, base, index.p[1])}});
 }
 
-// Half-float codes (in the low 16 bits of each lane) as floats, exactly: the magnitude moved into a
-// float's place and scaled by 2^112 (subnormals included), infinities and NaN given a full exponent.
+// Half-float codes (in the low 16 bits of each lane, the rest zero) as floats, exactly.
+#if HWY_TARGET <= HWY_AVX2
+// The processor's own conversion (F16C): a tenth of the instructions of the one written out.
+HWY_INLINE hn::Vec<LaneTag> halfToFloat(hn::Vec<qls::HWY_NAMESPACE::LaneUintTag> code) {
+    const LaneTag df;
+    const hn::Rebind<std::uint16_t, LaneTag> d16;
+    const hn::Rebind<hwy::float16_t, LaneTag> dh;
+    return hn::PromoteTo(df, hn::BitCast(dh, hn::DemoteTo(d16, hn::BitCast(LaneIntTag(), code))));
+}
+#else
+// The magnitude moved into a float's place and scaled by 2^112 (subnormals included), infinities and NaN
+// given a full exponent.
 HWY_INLINE hn::Vec<LaneTag> halfToFloat(hn::Vec<qls::HWY_NAMESPACE::LaneUintTag> code) {
     const LaneTag df;
     const qls::HWY_NAMESPACE::LaneUintTag du;
@@ -73,20 +84,36 @@ HWY_INLINE hn::Vec<LaneTag> halfToFloat(hn::Vec<qls::HWY_NAMESPACE::LaneUintTag>
     return hn::BitCast(df, hn::Or(hn::BitCast(du, value), sign));
 }
 
+#endif
+
 // The RGBA16Float texels at `index` of each lane of both halves of a value, channel by channel: one
-// 64-bit gather fetches a texel's four channels.
+// 64-bit load fetches a texel's four channels. Where the lanes' texels lie side by side on a row (a
+// run of pixels moving alike, the usual case) they are loaded as a row, else gathered; the same
+// texels either way.
 HWY_INLINE void gatherTexels(const std::uint64_t* texels, LaneInt index, real out[4]) {
     const qls::HWY_NAMESPACE::LaneUintTag du;
+    const LaneIntTag di;
     const hn::Half<LaneIntTag> dh;
     const hn::Repartition<std::int64_t, LaneTag> d64;
     const auto* base = reinterpret_cast<const std::int64_t*>(texels);
     const auto low16 = hn::Set(du, 0xFFFFu);
+    const std::size_t n = hn::Lanes(di);
+    const int first = hn::GetLane(index.p[0]);
+    const auto along = hn::Iota(di, first);
+    const bool row = hn::AllTrue(di, hn::Eq(index.p[0], along)) &&
+                     hn::AllTrue(di, hn::Eq(index.p[1], hn::Add(along, hn::Set(di, int(n)))));
     hn::Vec<LaneTag> channel[4][2];
     for (std::size_t part = 0; part < 2; ++part) {
-        const auto low = hn::PromoteTo(d64, hn::LowerHalf(dh, index.p[part]));
-        const auto high = hn::PromoteTo(d64, hn::UpperHalf(dh, index.p[part]));
-        const auto lowBits = hn::BitCast(du, hn::GatherIndex(d64, base, low));
-        const auto highBits = hn::BitCast(du, hn::GatherIndex(d64, base, high));
+        hn::Vec<decltype(d64)> lowTexels, highTexels;
+        if (row) {
+            lowTexels = hn::LoadU(d64, base + first + part * n);
+            highTexels = hn::LoadU(d64, base + first + part * n + n / 2);
+        } else {
+            lowTexels = hn::GatherIndex(d64, base, hn::PromoteTo(d64, hn::LowerHalf(dh, index.p[part])));
+            highTexels = hn::GatherIndex(d64, base, hn::PromoteTo(d64, hn::UpperHalf(dh, index.p[part])));
+        }
+        const auto lowBits = hn::BitCast(du, lowTexels);
+        const auto highBits = hn::BitCast(du, highTexels);
         const auto rg = hn::ConcatEven(du, highBits, lowBits);
         const auto ba = hn::ConcatOdd(du, highBits, lowBits);
         channel[0][part] = halfToFloat(hn::And(rg, low16));
@@ -172,6 +199,25 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t
     }
 }
 
+// Whether every flow texel the pixels [x0, x0 + n) x [y0, y1) read their motion from is still
+// (exactly zero, as the flow leaves still parts): those pixels take one sample, their own.
+bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, int y1) {
+    const auto texel = [scale](int p, int size) {
+        return int(qls::floor(qls::clamp((float(p) + 0.5f) / scale - 0.5f, 0.0f, float(size - 1))));
+    };
+    const int fx0 = texel(x0, flow.width);
+    const int fx1 = std::min(texel(x0 + n - 1, flow.width) + 1, flow.width - 1);
+    const int fy0 = texel(y0, flow.height);
+    const int fy1 = std::min(texel(y1 - 1, flow.height) + 1, flow.height - 1);
+    for (int fy = fy0; fy <= fy1; ++fy)
+        for (int fx = fx0; fx <= fx1; ++fx) {
+            const float* m =
+                flow.base + 4 * (std::size_t(fy) * std::size_t(flow.rowTexels) + std::size_t(fx));
+            if (m[0] != 0.0f || m[1] != 0.0f) return false;
+        }
+    return true;
+}
+
 void MotionBlur(const Arguments& a, const Tile& t) {
     const Texture& output = a.texture(qlet::kernels::motion::kOutputTexture);
     const Texture& pictureTexture = a.texture(qlet::kernels::motion::kSourceTexture);
@@ -193,9 +239,19 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     const qls::MotionUniforms& u = a.constant<qls::MotionUniforms>(qlet::kernels::motion::kUniformsBuffer);
     const Texels<std::uint64_t> picture = texelsOf<std::uint64_t>(pictureTexture, 8);
     const Texels<float> flow = texelsOf<float>(flowTexture, 16);
+    const int y1 = std::min(int(t.origin.y + t.size.height), height);
+    // A frame without blur, or a tile where nothing moves, keeps its texels as they are.
+    if (output.pixelFormat() == pictureTexture.pixelFormat() &&
+        (!blurs || stillTile(flow, float(u.scale), x0, n, int(t.origin.y), y1))) {
+        const tavrilo::gpu::cpu::TextureLevel& from = pictureTexture.level(0);
+        const tavrilo::gpu::cpu::TextureLevel& to = output.level(0);
+        for (int y = int(t.origin.y); y < y1; ++y)
+            std::memcpy(to.data + std::size_t(y) * to.rowBytes + std::size_t(x0) * 8,
+                        from.data + std::size_t(y) * from.rowBytes + std::size_t(x0) * 8, std::size_t(n) * 8);
+        return;
+    }
     HWY_ALIGN float own[4][kMax];
     HWY_ALIGN float blurred[4][kMax];
-    const int y1 = std::min(int(t.origin.y + t.size.height), height);
     for (int y = int(t.origin.y); y < y1; ++y) {
         float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
         pictureTexture.readRow(x0, y, n, ownPlanes);

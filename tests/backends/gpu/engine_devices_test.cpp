@@ -220,6 +220,73 @@ TEST(EngineDevices, TheFrameLoopGivesTheSamePictureOnTheGraphicsCardAsOnTheProce
     EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
 }
 
+// The 24 fps loop with the motion blur on a textured block moving 16 px a frame, under the typical
+// look: the last frame's finished picture, after the blur has had a flow to follow.
+std::vector<std::uint8_t> blurredFrames(const std::shared_ptr<gpu::Device>& device) {
+    constexpr int W = 192, H = 96;
+    QLCameraEngine::Options options = test::headlessOptions();
+    options.makeDevice = [device] { return device; };
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    EXPECT_TRUE(engine) << error.description;
+    if (!engine) return {};
+    kLooks[1].apply(*engine);
+    engine->setCameraSupports24(true);
+    engine->setCinema24Enabled(true);
+    const auto play = [&](int left) {
+        auto frame = test::srgbFrame(W, H, [left](int x, int y) {
+            const int bx = x - left, by = y - 32;
+            const bool inside = bx >= 0 && bx < 48 && by >= 0 && by < 32;
+            const float v = !inside ? 0.05f : ((bx / 4 + by / 4) % 2 == 0 ? 0.9f : 0.5f);
+            return qls::float3(v, v * 0.8f, v * 0.6f);
+        });
+        const auto before = engine->latestOutputFrame();
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, double(left) / 16.0 / 24.0); });
+        EXPECT_TRUE(test::eventually([&] { return engine->latestOutputFrame() != before; }));
+        if (auto motion = engine->motionBlur()) motion->waitForIdle();
+    };
+    play(0);
+    EXPECT_TRUE(engine->motionBlur() && test::eventually([&] { return engine->motionBlur()->ready(); }));
+    for (int left = 16; left <= 96; left += 16)
+        play(left);
+    EXPECT_EQ(engine->motionStatus(), "24 кадра · затвор 180° · размытие сила 54");
+    std::vector<std::uint8_t> bgra(std::size_t(W * H * 4));
+    auto output = engine->latestOutputFrame();
+    if (!output || !output->getBytes(bgra.data(), std::size_t(W) * 4, gpu::Region{0, 0, 0, W, H, 1}, 0))
+        bgra.clear();
+    return bgra;
+}
+
+TEST(EngineDevices, TheMotionBlurAt24FpsGivesTheSamePictureOnTheGraphicsCardAsOnTheProcessor) {
+    std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
+    ASSERT_TRUE(vulkan);
+    const std::vector<std::uint8_t> cpu = blurredFrames(gpu::cpu::Device::create());
+    const std::vector<std::uint8_t> gpu = blurredFrames(vulkan);
+    ASSERT_EQ(cpu.size(), gpu.size());
+    ASSERT_FALSE(cpu.empty());
+    // Blurred: 8 px of path at 180 degrees, so ramps 4 px into the background each side of the block
+    // (columns 96..143 on rows 32..63).
+    int streak = 0;
+    for (int y = 36; y < 60; ++y)
+        for (int x : {93, 94, 95, 144, 145, 146})
+            streak += cpu[std::size_t((y * 192 + x) * 4 + 1)] > cpu[std::size_t((y * 192 + 8) * 4 + 1)] + 8;
+    EXPECT_GT(streak, 24 * 5);
+    int worst = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < cpu.size(); ++i) {
+        const int d = std::abs(int(cpu[i]) - int(gpu[i]));
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    // At 24 fps the graded frame and the blurred one are stored as half floats, which lavapipe rounds
+    // towards zero where the processor rounds to the nearest: half a step of a half at most (an eighth
+    // of a code), enough to move a dithered code sitting on its rounding edge. So one code, on a few
+    // per cent of the channels rather than the usual 0.1%.
+    EXPECT_LE(worst, 1);
+    EXPECT_LE(double(differing), 0.03 * double(cpu.size())) << differing;
+    EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
+}
+
 TEST(EngineDevices, AKernelMissingFromTheTextIsTheEnginesCreationError) {
     std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
     ASSERT_TRUE(vulkan);

@@ -50,7 +50,7 @@ protected:
 
     void make(QLMotionFlowEstimator estimator) {
         blur.reset();
-        blur = std::make_unique<QLMotionBlur>(device, std::move(estimator));
+        blur = std::make_unique<QLMotionBlur>(device, nullptr, std::move(estimator));
     }
 
     void start() {

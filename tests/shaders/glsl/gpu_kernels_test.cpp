@@ -62,7 +62,7 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
         "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h", "qls_denoise.h",
         "qls_dither.h",      "qls_color.h",  "qls_dof.h",         "qls_frame.h", "qls_lut.h",
         "qls_makeup.h",      "qls_gamut.h",  "qls_pipeline.h",    "qls_scope.h", "qls_skin_check.h",
-        "qls_texture.h",     "qls_glow.h"};
+        "qls_texture.h",     "qls_glow.h",   "qls_motion.h"};
     EXPECT_EQ(begun, expected);
     std::vector<std::string> sortedBegun = begun, sortedEnded = ended;
     std::sort(sortedBegun.begin(), sortedBegun.end());

@@ -17,6 +17,7 @@
 #include "qls_pipeline.h"
 #include "qls_scope.h"
 #include "qls_texture.h"
+#include "tests/shaders/kernels/lane_fixture.h"
 #include "tests/support/camera_test_frame.h"
 
 #include <gtest/gtest.h>
@@ -70,42 +71,8 @@ std::vector<Look> looks() {
     return all;
 }
 
-class LaneKernels : public ::testing::Test {
+class LaneKernels : public tavrilo::test::LaneFixture {
 protected:
-    void SetUp() override {
-        targets = qlet::kernels::laneTargets();
-        reference = targets.back().bits;
-        device = tavrilo::gpu::cpu::Device::create({4, nullptr});
-        queue = device->newCommandQueue();
-        tavrilo::gpu::Error error;
-        library = device->newCpuLibrary(qlet::kernels::kernelTable(), &error);
-        ASSERT_TRUE(library) << error.description;
-    }
-    void TearDown() override { qlet::kernels::useLaneTargets(0); }
-
-    std::shared_ptr<Texture> texture(PixelFormat format, int width, int height) {
-        auto descriptor = TextureDescriptor::texture2D(format, width, height);
-        descriptor.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
-        return device->newCpuTexture(descriptor);
-    }
-
-    // One dispatch of a kernel over a grid in the frame loop's threadgroups.
-    void run(std::string_view kernel, Size3 grid, const std::function<void(ComputeCommandEncoder&)>& bind) {
-        tavrilo::gpu::Error error;
-        auto function = library->newFunction(kernel);
-        ASSERT_TRUE(function) << kernel;
-        auto state = device->newComputePipelineState(*function, &error);
-        auto commands = queue->commandBuffer();
-        auto& encoder = commands->computeCommandEncoder();
-        encoder.setComputePipelineState(state);
-        bind(encoder);
-        encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
-        encoder.endEncoding();
-        commands->commit();
-        commands->waitUntilCompleted();
-        ASSERT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
-    }
-
     // Runs `produce` on the reference, then on every lane instruction set; `compare` gets the
     // reference's result, the set's and its name.
     template <class T>
@@ -120,12 +87,6 @@ protected:
         }
         qlet::kernels::useLaneTargets(0);
     }
-
-    std::vector<qlet::kernels::LaneTarget> targets;
-    std::int64_t reference = 0;
-    std::shared_ptr<tavrilo::gpu::cpu::Device> device;
-    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
-    std::shared_ptr<tavrilo::gpu::cpu::Library> library;
 };
 
 bool close(float expected, float got, float tolerance) {

@@ -6,6 +6,7 @@
 #include "platform/gpu/device.h"
 #include "qls_motion.h"
 #include "shaders/kernels/frame_kernels.h"
+#include "tests/shaders/kernels/lane_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ struct Scene {
         flow; // (x, y) twice per flow texel (blurred along, checked by), frame pixels per frame
     qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionBlurs};
     std::vector<std::uint32_t> counters; // none: no cut test
+    PixelFormat output = PixelFormat::rgba32Float;
 
     int flowWidth() const { return (width + kScale - 1) / kScale; }
     int flowHeight() const { return (height + kScale - 1) / kScale; }
@@ -56,29 +58,13 @@ Scene rectangle(int width, int height, int x0, int x1, int y0, int y1, float mx,
     return s;
 }
 
-class MotionKernels : public ::testing::Test {
+class MotionKernels : public tavrilo::test::LaneFixture {
 protected:
-    void SetUp() override {
-        targets = qlet::kernels::laneTargets();
-        device = tavrilo::gpu::cpu::Device::create({4, nullptr});
-        queue = device->newCommandQueue();
-        tavrilo::gpu::Error error;
-        library = device->newCpuLibrary(qlet::kernels::kernelTable(), &error);
-        ASSERT_TRUE(library) << error.description;
-    }
-    void TearDown() override { qlet::kernels::useLaneTargets(0); }
-
-    std::shared_ptr<Texture> texture(PixelFormat format, int width, int height) {
-        auto descriptor = TextureDescriptor::texture2D(format, width, height);
-        descriptor.usage = tavrilo::gpu::usageShaderRead | tavrilo::gpu::usageShaderWrite;
-        return device->newTexture(descriptor);
-    }
-
     // The blurred picture, RGBA per pixel.
     std::vector<float> blur(const Scene& s) {
         auto picture = texture(PixelFormat::rgba16Float, s.width, s.height);
         auto flow = texture(PixelFormat::rgba32Float, s.flowWidth(), s.flowHeight());
-        auto out = texture(PixelFormat::rgba32Float, s.width, s.height);
+        auto out = texture(s.output, s.width, s.height);
         std::vector<std::uint16_t> rgba;
         for (float v : s.value) {
             const std::uint16_t h = tavrilo::gpu::floatToHalf(v);
@@ -88,38 +74,32 @@ protected:
                                            std::size_t(s.width) * 8));
         EXPECT_TRUE(flow->replaceRegion(Region{0, 0, 0, s.flowWidth(), s.flowHeight(), 1}, 0, s.flow.data(),
                                         std::size_t(s.flowWidth()) * 16));
-        tavrilo::gpu::Error error;
-        auto function = library->newFunction("motionBlur");
-        auto state = device->newComputePipelineState(*function, &error);
-        auto commands = queue->commandBuffer();
-        auto& encoder = commands->computeCommandEncoder();
-        encoder.setComputePipelineState(state);
-        encoder.setTexture(picture, motion::kSourceTexture);
-        encoder.setTexture(flow, motion::kFlowTexture);
-        encoder.setTexture(out, motion::kOutputTexture);
-        encoder.setBytes(&s.uniforms, sizeof s.uniforms, motion::kUniformsBuffer);
         std::shared_ptr<tavrilo::gpu::Buffer> counters;
         if (!s.counters.empty()) {
             counters = device->newBuffer(s.counters.size() * 4);
             std::memcpy(counters->contents(), s.counters.data(), s.counters.size() * 4);
-            encoder.setBuffer(counters, 0, motion::kCountersBuffer);
         }
-        encoder.dispatchThreads({std::uint32_t(s.width), std::uint32_t(s.height), 1},
-                                qlet::kernels::kFrameThreadgroup);
-        encoder.endEncoding();
-        commands->commit();
-        commands->waitUntilCompleted();
-        EXPECT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
+        run("motionBlur", {std::uint32_t(s.width), std::uint32_t(s.height), 1},
+            [&](tavrilo::gpu::ComputeCommandEncoder& encoder) {
+                encoder.setTexture(picture, motion::kSourceTexture);
+                encoder.setTexture(flow, motion::kFlowTexture);
+                encoder.setTexture(out, motion::kOutputTexture);
+                encoder.setBytes(&s.uniforms, sizeof s.uniforms, motion::kUniformsBuffer);
+                if (counters) encoder.setBuffer(counters, 0, motion::kCountersBuffer);
+            });
         std::vector<float> result(std::size_t(s.width * s.height * 4));
-        EXPECT_TRUE(out->getBytes(result.data(), std::size_t(s.width) * 16,
-                                  Region{0, 0, 0, s.width, s.height, 1}, 0));
+        if (s.output == PixelFormat::rgba16Float) {
+            std::vector<std::uint16_t> halves(result.size());
+            EXPECT_TRUE(out->getBytes(halves.data(), std::size_t(s.width) * 8,
+                                      Region{0, 0, 0, s.width, s.height, 1}, 0));
+            for (std::size_t i = 0; i < halves.size(); ++i)
+                result[i] = tavrilo::gpu::halfToFloat(halves[i]);
+        } else {
+            EXPECT_TRUE(out->getBytes(result.data(), std::size_t(s.width) * 16,
+                                      Region{0, 0, 0, s.width, s.height, 1}, 0));
+        }
         return result;
     }
-
-    std::vector<qlet::kernels::LaneTarget> targets;
-    std::shared_ptr<tavrilo::gpu::cpu::Device> device;
-    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
-    std::shared_ptr<tavrilo::gpu::cpu::Library> library;
 };
 
 float red(const std::vector<float>& rgba, int width, int x, int y) {
@@ -243,20 +223,27 @@ TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
         for (int x = 0; x < s.flowWidth(); ++x)
             s.flow.insert(s.flow.end(), {40.0f * std::sin(float(x) * 0.2f),
                                          12.0f * std::cos(float(y + x) * 0.3f), 0.0f, 0.0f});
+    // The first rows' flow still: their tiles keep the picture's texels as they are where the output
+    // has the picture's format.
+    for (std::size_t i = 0; i < std::size_t(4 * s.flowWidth() * 4); ++i)
+        s.flow[i] = 0.0f;
     s.uniforms.shutter = 0.75f;
-    qlet::kernels::useLaneTargets(targets.back().bits);
-    const std::vector<float> expected = blur(s);
-    std::size_t moved = 0;
-    for (std::size_t i = 0; i < expected.size(); i += 4)
-        moved += expected[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
-    EXPECT_GT(moved, expected.size() / 8);
-    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-        qlet::kernels::useLaneTargets(targets[t].bits);
-        const std::vector<float> got = blur(s);
-        for (std::size_t i = 0; i < got.size(); ++i)
-            ASSERT_TRUE(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))
-                << targets[t].name << " pixel " << i / 4 << " channel " << i % 4 << ": " << got[i] << " for "
-                << expected[i];
+    for (const PixelFormat format : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
+        s.output = format;
+        qlet::kernels::useLaneTargets(targets.back().bits);
+        const std::vector<float> expected = blur(s);
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < expected.size(); i += 4)
+            moved += expected[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
+        EXPECT_GT(moved, expected.size() / 8);
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            const std::vector<float> got = blur(s);
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_TRUE(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))
+                    << targets[t].name << " " << tavrilo::gpu::pixelFormatName(format) << " pixel " << i / 4
+                    << " channel " << i % 4 << ": " << got[i] << " for " << expected[i];
+        }
     }
 }
 
