@@ -1,11 +1,7 @@
 // The engine on the Vulkan device (Mesa's software device here, so it runs on any machine) against
 // the engine on the processor, and how it falls back to the processor when the graphics card cannot
 // run the frames.
-#include "backends/gpu/camera_engine.h"
-#include "platform/gpu/device.h"
-#include "platform/gpu/vulkan_device.h"
-#include "platform/video/capture_fake.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/backends/gpu/engine_devices_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,78 +11,9 @@
 #include <string>
 
 using namespace tavrilo;
+using namespace tavrilo::test;
 
 namespace {
-
-constexpr int kWidth = 66, kHeight = 38;
-
-// The environment of one test, put back when it ends.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-std::shared_ptr<gpu::vulkan::Device> softwareDevice() {
-    gpu::vulkan::DeviceOptions options;
-    options.allowCpuDevice = true;
-    options.validation = true;
-    std::string error;
-    auto device = gpu::vulkan::Device::create(options, error);
-    EXPECT_TRUE(device) << error;
-    return device;
-}
-
-using Look = std::function<void(QLCameraEngine&)>;
-
-struct Result {
-    std::shared_ptr<QLCameraEngine> engine;
-    std::vector<std::uint8_t> output; // the last frame's finished picture, BGRA
-};
-
-// Eight frames of a picture with every hue and the awkward corners (black, white, saturated) through
-// the engine made with `device`, under `look`.
-Result runFrames(std::function<std::shared_ptr<gpu::Device>()> device, const Look& look) {
-    QLCameraEngine::Options options = test::headlessOptions();
-    options.makeDevice = std::move(device);
-    QLError error;
-    Result run;
-    run.engine = QLCameraEngine::createWithError(options, &error);
-    EXPECT_TRUE(run.engine) << error.description;
-    if (!run.engine) return run;
-    look(*run.engine);
-    auto frame = test::srgbFrame(kWidth, kHeight, [](int x, int y) {
-        const float h = float(x) / float(kWidth - 1) * 6.0f, v = float(y) / float(kHeight - 1);
-        const qls::float3 hue(std::clamp(std::fabs(h - 3.0f) - 1.0f, 0.0f, 1.0f),
-                              std::clamp(2.0f - std::fabs(h - 2.0f), 0.0f, 1.0f),
-                              std::clamp(2.0f - std::fabs(h - 4.0f), 0.0f, 1.0f));
-        return hue * (v * v * 1.2f) + qls::float3(0.02f);
-    });
-    double time = 0;
-    for (int i = 0; i < 8; ++i) {
-        run.engine->captureQueue()->sync([&] { run.engine->processCameraPixels(frame, time += 1.0 / 30); });
-        EXPECT_TRUE(
-            test::eventually([&] { return run.engine->framesFinished() == run.engine->framesStarted(); }));
-    }
-    auto output = run.engine->latestOutputFrame();
-    run.output.resize(std::size_t(kWidth) * kHeight * 4);
-    if (!output || !output->getBytes(run.output.data(), std::size_t(kWidth) * 4,
-                                     gpu::Region{0, 0, 0, kWidth, kHeight, 1}, 0))
-        run.output.clear();
-    return run;
-}
 
 struct LookCase {
     const char* name;
