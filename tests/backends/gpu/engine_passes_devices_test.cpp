@@ -60,7 +60,8 @@ protected:
         fs::create_directories(folder);
         // The texture clip: a second of the picture's upper half, losslessly coded, so every frame the
         // layer uploads as it plays has the same pixels whichever one the frame loop meets. It is
-        // larger than the frame, so the layer is read shrunk.
+        // larger than the frame, so the layer is read shrunk, and 300 wide, a width the video
+        // scaler's vector steps do not divide.
         const std::string clip = "ffmpeg -hide_banner -loglevel error -y -loop 1 -framerate 24 -i '" +
                                  kPicture.string() +
                                  "' -vf crop=512:256:0:0,scale=300:150,format=yuv420p -frames:v 24 "
