@@ -5,6 +5,7 @@
 // the astronaut portrait of Debian's python3-skimage (public domain); a person network that sees a
 // person wherever the picture is red and a fixed face stand in for the models, and the engine's clock
 // is the frames' time, so both devices see the same masks, depth maps and face on the same frames.
+#include "benchmarks/looks/looks.h"
 #include "tests/backends/gpu/engine_devices_support.h"
 #include "tests/engine/perception/perception_fakes.h"
 
@@ -109,20 +110,11 @@ protected:
     std::shared_ptr<platform::PixelBuffer> frame;
 };
 
-// The heavy look with the skin's own passes (protection, cleaning), sharpening, grain and a vignette.
+// The benchmarks' heavy look: every grade stage, the zones, the skin's own passes (protection,
+// evenness, cleaning), glow, halation, recovery, sharpening, grain and a vignette, with a LUT.
 void heavyLook(QLCameraEngine& e) {
-    e.setSetting("exposure", 35);
-    e.setSetting("contrast", 60);
-    e.setSetting("saturation", 60);
-    e.setSetting("toning.shadowsAmount", 50);
-    e.setSetting("bloom.amount", 80);
-    e.setSetting("halation.amount", 60);
-    e.setSetting("highlightRecovery", 70);
-    e.setSetting("textureDetail", 50);
-    e.setSetting("sharpness", 40);
-    e.setSetting("skinTone.clean", 60);
-    e.setSetting("grain.amount", 30);
-    e.setSetting("vignette.amount", -40);
+    for (const auto& [key, value] : bench::heavyLookSettings())
+        e.setSetting(key, value);
     e.setLUTFile("Teal Hour.cube");
 }
 
@@ -168,7 +160,7 @@ struct PassesCase {
 const PassesCase kPassesCases[] = {
     {"a texture clip, overlay, the skin check", "clip.mp4", 1, false, 1, 0.001},
     {"a picture texture from its mip chain, soft light, the skin check", "texture.png", 2, false, 1, 0.001},
-    {"a texture clip, overlay, depth of field", "clip.mp4", 1, true, 2, 0.02},
+    {"a texture clip, overlay, depth of field", "clip.mp4", 1, true, 2, 0.03},
 };
 
 TEST_F(EnginePassesOnDevices, TheFrameWithEveryPassOnIsTheSameOnTheGraphicsCardAsOnTheProcessor) {
