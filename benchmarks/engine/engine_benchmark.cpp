@@ -8,7 +8,8 @@
 // with and without framing. `textureLoop` adds a film texture to a new style: the generated grain,
 // the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs;
 // `makeupLoop` the typical look with every makeup element on a face that stands still against the
-// same loop without it.
+// same loop without it; `cinemaLoop` the heavy look with depth of field in the cinema mode against
+// the same loop without it.
 //
 //     engine_benchmark [--device=cpu|vulkan] [benchmark options]
 //
@@ -147,6 +148,8 @@ struct Features {
     // framing does on every frame once it has a view.
     bool framed = false;
     bool makeup = false; // every makeup element on a face that stands still
+    // The cinema mode with depth of field at full aperture, over a person filling the frame.
+    bool depthOfField = false;
 };
 
 void measureLoop(benchmark::State& state, int width, int height, int look, bool lanes, unsigned threads,
@@ -155,6 +158,7 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     const bool makeup = features.makeup;
     const int texture = features.texture;
     const bool framed = features.framed;
+    const bool depthOfField = features.depthOfField;
     const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
     qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     QLCameraEngine::Options options;
@@ -164,8 +168,9 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     options.thermalState = [] { return 0; };
     options.lowPowerMode = [] { return false; };
     // The frame loop alone: perception's share is measured by the perception benchmark.
-    options.loadPersonModel = [skinCheck](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
-        if (skinCheck) return std::make_unique<WholeFramePerson>();
+    options.loadPersonModel = [skinCheck,
+                               depthOfField](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
+        if (skinCheck || depthOfField) return std::make_unique<WholeFramePerson>();
         return nullptr;
     };
     options.makeFaceTracking = [makeup, width, height] {
@@ -195,6 +200,10 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         engine->setCinemaBarsRatio(2.39);
     }
     if (makeup) setFullMakeup(*engine);
+    if (depthOfField) {
+        engine->setAperture(100);
+        engine->setDepthOfFieldEnabled(true);
+    }
 
     // Four synthetic frames of a gradient, used in turn.
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
@@ -225,6 +234,11 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         run(i);
     // With the skin check, until the person mask is there.
     for (std::size_t i = 8; skinCheck && !engine->perception()->personMask() && i < 2000; ++i) {
+        run(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // With depth of field, until the first depth map is drawn.
+    for (std::size_t i = 8; depthOfField && !engine->depth()->latestDisparity(nullptr) && i < 2000; ++i) {
         run(i);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -337,11 +351,27 @@ void makeupSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
+// The heavy look with and without depth of field: {width, height, look 2, lanes, threads, dof}.
+void cinemaLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), Features{.depthOfField = state.range(5) != 0});
+}
+
+void cinemaSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "dof"});
+    for (int size : {720, 1080})
+        for (int threads : {1, 8})
+            for (int dof : {0, 1})
+                b->Args({size == 720 ? 1280 : 1920, size, 2, 1, threads, dof});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 BENCHMARK(frameLoop)->Apply(frameSizes);
 BENCHMARK(textureLoop)->Apply(textureCases);
 BENCHMARK(frameLoop)->Apply(skinCheckSizes);
 BENCHMARK(framedLoop)->Apply(framingSizes);
 BENCHMARK(makeupLoop)->Apply(makeupSizes);
+BENCHMARK(cinemaLoop)->Apply(cinemaSizes);
 
 // The engine's creation as the application makes it with TAVRILO_DEVICE=vulkan (the device, its
 // kernels and the start-up check), with nothing kept from an earlier start, then with what that one

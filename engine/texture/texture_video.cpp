@@ -11,6 +11,9 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace qlet::engine {
 
@@ -41,6 +44,9 @@ struct TextureVideo::Media {
     // the matrix and range the frame names. sws_getCachedContext may rebuild the context at the same
     // address, so the context itself cannot tell.
     std::array<int, 7> scalerInputs{};
+    // The scaler's target: its vector code writes a little past the end of a row whose width is not
+    // a multiple of its step, which after the last row of the caller's picture would be outside it.
+    std::vector<std::uint8_t> scaled;
 
     ~Media() {
         sws_freeContext(scaler);
@@ -175,9 +181,17 @@ bool TextureVideo::convert(std::uint8_t* pixels, std::size_t bytesPerRow, int wi
         }
         m.scalerInputs = inputs;
     }
-    std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
-    const int strides[4] = {int(bytesPerRow), 0, 0, 0};
+    // Rows 64-byte aligned, and one row to spare after the last.
+    const std::size_t scaledRow = (std::size_t(width) * 4 + 63) / 64 * 64;
+    m.scaled.resize(scaledRow * (std::size_t(height) + 1) + 64);
+    std::uint8_t* aligned =
+        m.scaled.data() + (64 - reinterpret_cast<std::uintptr_t>(m.scaled.data()) % 64) % 64;
+    std::uint8_t* planes[4] = {aligned, nullptr, nullptr, nullptr};
+    const int strides[4] = {int(scaledRow), 0, 0, 0};
     if (sws_scale(m.scaler, f.data, f.linesize, 0, f.height, planes, strides) <= 0) return false;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + std::size_t(y) * bytesPerRow, aligned + std::size_t(y) * scaledRow,
+                    std::size_t(width) * 4);
     // Straight alpha from the file, premultiplied for filtering.
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(f.format));
     if (descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0) {

@@ -1,13 +1,9 @@
 // The engine on the Vulkan device (Mesa's software device here, so it runs on any machine) against
 // the engine on the processor, and how it falls back to the processor when the graphics card cannot
 // run the frames.
-#include "backends/gpu/camera_engine.h"
 #include "platform/dispatch/serial_queue.h"
-#include "platform/gpu/device.h"
-#include "platform/gpu/vulkan_device.h"
-#include "platform/video/capture_fake.h"
 #include "platform/video/capture_file.h"
-#include "tests/backends/gpu/engine_test_support.h"
+#include "tests/backends/gpu/engine_devices_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,59 +18,11 @@
 #include <unistd.h>
 
 using namespace tavrilo;
+using namespace tavrilo::test;
 
 namespace {
 
-constexpr int kWidth = 66, kHeight = 38;
-
-// The environment of one test, put back when it ends.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-std::shared_ptr<gpu::vulkan::Device> softwareDevice() {
-    gpu::vulkan::DeviceOptions options;
-    options.allowCpuDevice = true;
-    options.validation = true;
-    std::string error;
-    auto device = gpu::vulkan::Device::create(options, error);
-    EXPECT_TRUE(device) << error;
-    return device;
-}
-
-using Look = std::function<void(QLCameraEngine&)>;
-
-struct Result {
-    std::shared_ptr<QLCameraEngine> engine;
-    std::vector<std::uint8_t> output; // the last frame's finished picture, BGRA
-};
-
 using Frames = std::vector<std::shared_ptr<platform::PixelBuffer>>;
-
-// A picture with every hue and the awkward corners (black, white, saturated).
-Frames hueFrames() {
-    return {test::srgbFrame(kWidth, kHeight, [](int x, int y) {
-        const float h = float(x) / float(kWidth - 1) * 6.0f, v = float(y) / float(kHeight - 1);
-        const qls::float3 hue(std::clamp(std::fabs(h - 3.0f) - 1.0f, 0.0f, 1.0f),
-                              std::clamp(2.0f - std::fabs(h - 2.0f), 0.0f, 1.0f),
-                              std::clamp(2.0f - std::fabs(h - 4.0f), 0.0f, 1.0f));
-        return hue * (v * v * 1.2f) + qls::float3(0.02f);
-    })};
-}
 
 // The first frames the file camera delivers from a clip of FFmpeg's moving test card, decoded and
 // tagged as the application's camera would have them. Taken once from its session, so both devices
@@ -114,34 +62,6 @@ Frames fileCameraFrames() {
     }
     std::filesystem::remove_all(folder);
     return frames;
-}
-
-// Eight frames, `frames` in turn, through the engine made with `device`, under `look`.
-Result runFrames(std::function<std::shared_ptr<gpu::Device>()> device, const Look& look,
-                 const Frames& frames) {
-    QLCameraEngine::Options options = test::headlessOptions();
-    options.makeDevice = std::move(device);
-    QLError error;
-    Result run;
-    run.engine = QLCameraEngine::createWithError(options, &error);
-    EXPECT_TRUE(run.engine) << error.description;
-    if (!run.engine || frames.empty()) return run;
-    look(*run.engine);
-    double time = 0;
-    for (int i = 0; i < 8; ++i) {
-        const auto& frame = frames[std::size_t(i) % frames.size()];
-        run.engine->captureQueue()->sync([&] { run.engine->processCameraPixels(frame, time += 1.0 / 30); });
-        EXPECT_TRUE(
-            test::eventually([&] { return run.engine->framesFinished() == run.engine->framesStarted(); }));
-    }
-    auto output = run.engine->latestOutputFrame();
-    const int width = frames[0]->width(), height = frames[0]->height();
-    run.output.resize(std::size_t(width) * height * 4);
-    if (!output || output->width() != width || output->height() != height ||
-        !output->getBytes(run.output.data(), std::size_t(width) * 4, gpu::Region{0, 0, 0, width, height, 1},
-                          0))
-        run.output.clear();
-    return run;
 }
 
 struct LookCase {
@@ -191,7 +111,7 @@ TEST(EngineDevices, TheFrameLoopGivesTheSamePictureOnTheGraphicsCardAsOnTheProce
         Frames frames;
         std::vector<const LookCase*> looks;
     } sources[] = {
-        {"synthetic frame", hueFrames(), {&kLooks[0], &kLooks[1], &kLooks[2], &kLooks[3]}},
+        {"synthetic frame", {everyHueFrame()}, {&kLooks[0], &kLooks[1], &kLooks[2], &kLooks[3]}},
         {"file camera", fileCameraFrames(), {&kLooks[0], &kLooks[1]}},
     };
     for (const auto& source : sources) {
@@ -199,22 +119,18 @@ TEST(EngineDevices, TheFrameLoopGivesTheSamePictureOnTheGraphicsCardAsOnTheProce
         ASSERT_FALSE(source.frames.empty()) << "no frames (the file camera needs the ffmpeg command)";
         for (const LookCase* look : source.looks) {
             SCOPED_TRACE(look->name);
-            Result cpu = runFrames([] { return gpu::cpu::Device::create(); }, look->apply, source.frames);
-            Result gpu = runFrames([vulkan] { return vulkan; }, look->apply, source.frames);
+            FrameLoop loop;
+            loop.pictures = source.frames;
+            Result cpu = runFrames([] { return gpu::cpu::Device::create(); }, look->apply, loop);
+            Result gpu = runFrames([vulkan] { return vulkan; }, look->apply, loop);
             ASSERT_TRUE(cpu.engine && gpu.engine);
             EXPECT_FALSE(cpu.engine->framesOnGpu());
             EXPECT_TRUE(gpu.engine->framesOnGpu());
             ASSERT_EQ(cpu.output.size(), gpu.output.size());
             ASSERT_FALSE(cpu.output.empty());
-            int worst = 0;
-            std::size_t differing = 0;
-            for (std::size_t i = 0; i < cpu.output.size(); ++i) {
-                const int d = std::abs(int(cpu.output[i]) - int(gpu.output[i]));
-                worst = std::max(worst, d);
-                differing += d > 0;
-            }
-            EXPECT_LE(worst, 1);
-            EXPECT_LE(double(differing), 0.001 * double(cpu.output.size()) + 0.5);
+            const Difference d = differenceOf(cpu.output, gpu.output);
+            EXPECT_LE(d.worst, 1);
+            EXPECT_LE(double(d.differing), 0.001 * double(cpu.output.size()) + 0.5);
         }
     }
     EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
@@ -271,19 +187,13 @@ TEST(EngineDevices, TheMotionBlurAt24FpsGivesTheSamePictureOnTheGraphicsCardAsOn
         for (int x : {93, 94, 95, 144, 145, 146})
             streak += cpu[std::size_t((y * 192 + x) * 4 + 1)] > cpu[std::size_t((y * 192 + 8) * 4 + 1)] + 8;
     EXPECT_GT(streak, 24 * 5);
-    int worst = 0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < cpu.size(); ++i) {
-        const int d = std::abs(int(cpu[i]) - int(gpu[i]));
-        worst = std::max(worst, d);
-        differing += d > 0;
-    }
+    const Difference d = differenceOf(cpu, gpu);
     // At 24 fps the graded frame and the blurred one are stored as half floats, which lavapipe rounds
     // towards zero where the processor rounds to the nearest: half a step of a half at most (an eighth
     // of a code), enough to move a dithered code sitting on its rounding edge. So one code, on a few
     // per cent of the channels rather than the usual 0.1%.
-    EXPECT_LE(worst, 1);
-    EXPECT_LE(double(differing), 0.03 * double(cpu.size())) << differing;
+    EXPECT_LE(d.worst, 1);
+    EXPECT_LE(double(d.differing), 0.03 * double(cpu.size())) << d.differing;
     EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
 }
 

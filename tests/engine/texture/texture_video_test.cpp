@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -55,6 +56,38 @@ TEST(TextureVideo, FramesKeepTheirMatrixAcrossASizeChange) {
         widths.push_back(w);
     }
     EXPECT_EQ(widths, (std::vector<int>{64, 64, 64, 64, 64, 96, 96, 96, 96, 96}));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+// The scaler's vector code works in steps of several pixels: a picture whose width is not a multiple
+// of its step still gets nothing written past its last row.
+TEST(TextureVideo, AFrameIsWrittenInsideThePictureWhateverItsWidth) {
+    const fs::path folder = fs::temp_directory_path() / ("texture-video-width-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    constexpr std::size_t kGuard = 4096;
+    constexpr std::uint8_t kUntouched = 0xA5;
+    for (const char* size : {"300x150", "90x50", "64x36"}) {
+        SCOPED_TRACE(size);
+        const fs::path file = folder / (std::string(size) + ".ts");
+        const std::string command = redPart(file, size);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        qlet::engine::TextureVideo video;
+        std::string error;
+        ASSERT_TRUE(video.open(file, error)) << error;
+        double time = 0;
+        ASSERT_TRUE(video.decode(time));
+        const int w = video.width(), h = video.height();
+        const std::size_t picture = std::size_t(w) * std::size_t(h) * 4;
+        std::vector<std::uint8_t> rgba(picture + kGuard, kUntouched);
+        ASSERT_TRUE(video.convert(rgba.data(), std::size_t(w) * 4, w, h));
+        EXPECT_EQ(std::count(rgba.begin() + std::ptrdiff_t(picture), rgba.end(), kUntouched),
+                  std::ptrdiff_t(kGuard));
+        // The last row is whole: its last texel is the frame's red too.
+        EXPECT_NEAR(rgba[picture - 4], 200, 6);
+        EXPECT_NEAR(rgba[picture - 3], 40, 6);
+        EXPECT_EQ(rgba[picture - 1], 255);
+    }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }
