@@ -200,7 +200,8 @@ public:
 
     gpu::ComputeCommandEncoder& computeCommandEncoder() override;
     // A copy into host-visible memory, recorded here, seen as a CPU texture. The memory and its
-    // texture are the device's, lent to the caller: both are used again once nothing holds it.
+    // texture are the device's, lent to the caller: both are used again once nothing holds the
+    // texture (a view of it must not outlive it).
     std::shared_ptr<gpu::Texture> readBack(const std::shared_ptr<gpu::Texture>& texture) override;
     void addCompletedHandler(CompletedHandler handler) override;
     void commit() override;
