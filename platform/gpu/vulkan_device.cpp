@@ -795,8 +795,8 @@ void Texture::recordPendingCopy(VkCommandBuffer commands) const {
 }
 
 bool Texture::flushPendingUpload() const {
-    // The host reads or writes a texture no command buffer has bound since its picture was handed
-    // over: the picture goes in first, or the host would see (or lose it under) what was there.
+    // The host writes a region of a texture no command buffer has bound since its picture was
+    // handed over: the picture goes in first, or the rest of it would be lost.
     if (!uploadPending_.exchange(false)) return true;
     return owner_->runNow([&](VkCommandBuffer commands) { recordPendingCopy(commands); });
 }
@@ -808,6 +808,7 @@ bool Texture::replaceRegion(const Region& region, int level, const void* bytes, 
     const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
     std::lock_guard lock(stagingMutex_);
     if (!flushPendingUpload()) return false;
+    hostPicture_.store(false);
     auto staging = stagingFor(total);
     if (!staging) return false;
     auto* to = static_cast<std::byte*>(staging->contents());
@@ -832,7 +833,17 @@ bool Texture::getBytes(void* bytes, std::size_t bytesPerRow, const Region& regio
     const std::size_t row = std::size_t(region.width) * bytesPerPixel(descriptor_.pixelFormat);
     const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
     std::lock_guard lock(stagingMutex_);
-    if (!flushPendingUpload()) return false;
+    if (hostPicture_.load() && level == 0) {
+        // A picture the host handed over: staging holds what the image has, or will have once a
+        // frame that binds it (perhaps recorded, not yet run) has copied it in.
+        const auto* from = static_cast<const std::byte*>(staging_->contents());
+        const std::size_t stride = std::size_t(width()) * bytesPerPixel(descriptor_.pixelFormat);
+        const std::size_t start = std::size_t(region.x) * bytesPerPixel(descriptor_.pixelFormat);
+        for (int y = 0; y < region.height; ++y)
+            std::memcpy(static_cast<std::byte*>(bytes) + std::size_t(y) * bytesPerRow,
+                        from + std::size_t(region.y + y) * stride + start, row);
+        return true;
+    }
     auto staging = stagingFor(total);
     if (!staging) return false;
     const bool ok = owner_->runNow([&](VkCommandBuffer commands) {
@@ -1012,6 +1023,7 @@ std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descri
     const auto* from = static_cast<const std::byte*>(bytes);
     for (int y = 0; y < descriptor.height; ++y)
         std::memcpy(to + std::size_t(y) * row, from + std::size_t(y) * bytesPerRow, row);
+    texture->hostPicture_.store(true);
     texture->uploadPending_.store(true);
     return texture;
 }
@@ -1475,6 +1487,7 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
             VkImageView view = texture->view_;
             bool usable = volume == kind.volume;
             if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
+                texture->hostPicture_.store(false); // the kernel's output replaces the picture
                 view = kind.integer ? texture->packedView_ : texture->view_;
                 usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_);
             } else if (kind.integer) {

@@ -90,8 +90,11 @@ private:
     mutable std::shared_ptr<Buffer> staging_;
     std::shared_ptr<Buffer> stagingFor(std::size_t length) const;
     // A picture the host handed over whose copy into the image the next command buffer that binds
-    // the texture records first (the staging buffer holds it). Host access copies it in first.
+    // the texture records first (the staging buffer holds it).
     mutable std::atomic<bool> uploadPending_{false};
+    // Whether staging holds level 0 as the image has it, or will once the pending copy has run: a
+    // picture handed over and not written since. The host then reads it there without the queue.
+    std::atomic<bool> hostPicture_{false};
     // With stagingMutex_ held: the copy of the handed-over picture from staging into level 0.
     void recordPendingCopy(VkCommandBuffer commands) const;
     bool flushPendingUpload() const;

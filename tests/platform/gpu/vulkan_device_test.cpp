@@ -209,6 +209,10 @@ TEST_F(VulkanDevice, APictureHandedOverIsWhatTheHostAndTheFirstFrameSee) {
     std::vector<std::uint8_t> read(std::size_t(kWidth) * kHeight);
     ASSERT_TRUE(handed->getBytes(read.data(), kWidth, {0, 0, 0, kWidth, kHeight, 1}, 0));
     expect(read, "read by the host");
+    std::uint8_t corner[4] = {};
+    ASSERT_TRUE(handed->getBytes(corner, 2, {kWidth - 2, kHeight - 2, 0, 2, 2, 1}, 0));
+    EXPECT_EQ(corner[0], picture[std::size_t(kHeight - 2) * (kWidth + 3) + std::size_t(kWidth - 2)]);
+    EXPECT_EQ(corner[3], picture[std::size_t(kHeight - 1) * (kWidth + 3) + std::size_t(kWidth - 1)]);
     const Texture* pooled = handed.get();
     handed.reset();
 
@@ -233,6 +237,19 @@ TEST_F(VulkanDevice, APictureHandedOverIsWhatTheHostAndTheFirstFrameSee) {
     for (std::size_t i = 0; i < read.size(); ++i)
         read[i] = rgba[i * 4];
     expect(read, "seen by the frame");
+
+    // A region the host writes over a picture handed over keeps the rest of the picture.
+    for (auto& p : picture)
+        p = std::uint8_t(p + 1);
+    handed = device->newTexture(d, picture.data(), kWidth + 3, nullptr);
+    ASSERT_TRUE(handed);
+    const std::uint8_t patch[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(handed->replaceRegion({4, 5, 0, 3, 2, 1}, 0, patch, 3));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture[std::size_t(5 + y) * (kWidth + 3) + std::size_t(4 + x)] = patch[y * 3 + x];
+    ASSERT_TRUE(handed->getBytes(read.data(), kWidth, {0, 0, 0, kWidth, kHeight, 1}, 0));
+    expect(read, "with a region written over");
 }
 
 } // namespace
