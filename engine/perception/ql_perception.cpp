@@ -31,12 +31,16 @@ std::shared_ptr<const qlet::skin::SkinMaps> noPersonMaps() {
     return maps;
 }
 
-std::shared_ptr<gpu::Texture> sharedTexture(gpu::Device& device, gpu::PixelFormat format, int width,
-                                            int height) {
+gpu::TextureDescriptor sharedDescriptor(gpu::PixelFormat format, int width, int height) {
     auto descriptor = gpu::TextureDescriptor::texture2D(format, width, height);
     descriptor.usage = gpu::usageShaderRead;
     descriptor.storageMode = gpu::StorageMode::shared;
-    return device.newTexture(descriptor);
+    return descriptor;
+}
+
+std::shared_ptr<gpu::Texture> sharedTexture(gpu::Device& device, gpu::PixelFormat format, int width,
+                                            int height) {
+    return device.newTexture(sharedDescriptor(format, width, height));
 }
 
 // The face box in shares of the frame: the bounding box of the face oval.
@@ -412,19 +416,30 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
         }
         maps = noPersonMaps();
     }
-    qlet::skin::composeSkinMasks(*maps, frameWidth_, frameHeight_, faceOutline, axis, edgeShare, composed_,
-                                 composeScratch_, keepOut);
-    if (!masks_[0]) {
-        for (auto& texture : masks_)
-            texture = sharedTexture(*device_, gpu::PixelFormat::rgba8Unorm, maps->size, maps->size);
+    // The mask goes to the device as a picture handed over, so this thread never waits for it: on
+    // the processor the texture is these pixels, kept while anything holds it; on a graphics card a
+    // staging copy the first frame that binds the mask takes in. Pixels a mask still stands on (the
+    // published one, frames in flight) are never written; the next free ones are.
+    std::shared_ptr<std::vector<std::uint8_t>>* pixels = nullptr;
+    for (auto& candidate : maskPixels_)
+        if (candidate && candidate.use_count() == 1) {
+            pixels = &candidate;
+            break;
+        }
+    if (!pixels) {
+        maskIndex_ = (maskIndex_ + 1) % int(maskPixels_.size());
+        pixels = &maskPixels_[std::size_t(maskIndex_)];
+        *pixels = std::make_shared<std::vector<std::uint8_t>>();
     }
-    maskIndex_ = (maskIndex_ + 1) % 3;
-    const std::shared_ptr<gpu::Texture>& mask = masks_[std::size_t(maskIndex_)];
+    std::vector<std::uint8_t>& composed = **pixels;
+    qlet::skin::composeSkinMasks(*maps, frameWidth_, frameHeight_, faceOutline, axis, edgeShare, composed,
+                                 composeScratch_, keepOut);
+    std::shared_ptr<gpu::Texture> mask =
+        device_->newTexture(sharedDescriptor(gpu::PixelFormat::rgba8Unorm, maps->size, maps->size),
+                            composed.data(), std::size_t(maps->size) * 4, *pixels);
     if (!mask) return;
-    mask->replaceRegion(gpu::Region{0, 0, 0, maps->size, maps->size, 1}, 0, composed_.data(),
-                        std::size_t(maps->size) * 4);
     std::lock_guard guard(mutex_);
-    publishedMask_ = mask;
+    publishedMask_ = std::move(mask);
 }
 
 std::shared_ptr<gpu::Texture> QLPerception::personMask() const {

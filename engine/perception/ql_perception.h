@@ -162,10 +162,9 @@ private:
     std::optional<std::string> segmenterFailure_;
     std::optional<std::string> personFailure_;
 
-    // Capture queue: the mask composition.
-    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 3> masks_;
+    // Capture queue: the mask composition, into the first of these pixels nothing holds.
+    std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3> maskPixels_;
     int maskIndex_ = 0;
-    std::vector<std::uint8_t> composed_;
     std::vector<float> composeScratch_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;

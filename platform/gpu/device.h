@@ -83,8 +83,9 @@ public:
     std::shared_ptr<gpu::Texture> newTexture(const TextureDescriptor& descriptor, void* bytes,
                                              std::size_t bytesPerRow,
                                              std::shared_ptr<const void> owner) override;
-    // The same as the CPU texture, for code that runs kernels itself (tests, the texture layer's
-    // pictures made on the host).
+    // The CPU device's entry points for tests and tools that drive its kernels directly and need
+    // the CPU types (texel access, kernel descriptors): newCpuTexture, newCpuLibrary and the Function
+    // overload of newComputePipelineState. The engine and its passes use the interface above.
     std::shared_ptr<Texture> newCpuTexture(const TextureDescriptor& descriptor) const;
     std::shared_ptr<gpu::Buffer> newBuffer(std::size_t length) override;
     // Builds a library from the kernel table. Fails, with the reason in `error`, when the table is

@@ -562,6 +562,9 @@ Device::~Device() {
         vkDeviceWaitIdle(device_);
         empties_.clear();
         emptyBuffer_.reset();
+        // Nothing is lent out any more: a loan keeps the device alive.
+        uploadPool_.clear();
+        readBackPool_.clear();
         if (pipelineCache_) vkDestroyPipelineCache(device_, pipelineCache_, nullptr);
         if (oneOffPool_) vkDestroyCommandPool(device_, oneOffPool_, nullptr);
         if (linearSampler_) vkDestroySampler(device_, linearSampler_, nullptr);
@@ -781,8 +784,26 @@ bool regionFits(const TextureDescriptor& d, const Region& r, int level, std::siz
 } // namespace
 
 std::shared_ptr<Buffer> Texture::stagingFor(std::size_t length) const {
-    if (!staging_ || staging_->length() < length) staging_ = owner_->makeBuffer(length, false);
+    if (!staging_ || staging_->length() < length) {
+        staging_ = owner_->makeBuffer(length, false);
+        // The texture's own (a pooled texture must not keep the device alive through it).
+        if (staging_) staging_->keep_.reset();
+    }
     return staging_;
+}
+
+void Texture::recordPendingCopy(VkCommandBuffer commands) const {
+    VkBufferImageCopy copy{};
+    copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(firstLevel_), 0, 1};
+    copy.imageExtent = {std::uint32_t(width()), std::uint32_t(height()), 1};
+    vkCmdCopyBufferToImage(commands, staging_->buffer_, image_, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+}
+
+bool Texture::flushPendingUpload() const {
+    // The host writes a region of a texture no command buffer has bound since its picture was
+    // handed over: the picture goes in first, or the rest of it would be lost.
+    if (!uploadPending_.exchange(false)) return true;
+    return owner_->runNow([&](VkCommandBuffer commands) { recordPendingCopy(commands); });
 }
 
 bool Texture::replaceRegion(const Region& region, int level, const void* bytes, std::size_t bytesPerRow,
@@ -791,6 +812,8 @@ bool Texture::replaceRegion(const Region& region, int level, const void* bytes, 
     const std::size_t row = std::size_t(region.width) * bytesPerPixel(descriptor_.pixelFormat);
     const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
     std::lock_guard lock(stagingMutex_);
+    if (!flushPendingUpload()) return false;
+    hostPicture_.store(false);
     auto staging = stagingFor(total);
     if (!staging) return false;
     auto* to = static_cast<std::byte*>(staging->contents());
@@ -815,6 +838,17 @@ bool Texture::getBytes(void* bytes, std::size_t bytesPerRow, const Region& regio
     const std::size_t row = std::size_t(region.width) * bytesPerPixel(descriptor_.pixelFormat);
     const std::size_t total = row * std::size_t(region.height) * std::size_t(region.depth);
     std::lock_guard lock(stagingMutex_);
+    if (hostPicture_.load() && level == 0) {
+        // A picture the host handed over: staging holds what the image has, or will have once a
+        // frame that binds it (perhaps recorded, not yet run) has copied it in.
+        const auto* from = static_cast<const std::byte*>(staging_->contents());
+        const std::size_t stride = std::size_t(width()) * bytesPerPixel(descriptor_.pixelFormat);
+        const std::size_t start = std::size_t(region.x) * bytesPerPixel(descriptor_.pixelFormat);
+        for (int y = 0; y < region.height; ++y)
+            std::memcpy(static_cast<std::byte*>(bytes) + std::size_t(y) * bytesPerRow,
+                        from + std::size_t(region.y + y) * stride + start, row);
+        return true;
+    }
     auto staging = stagingFor(total);
     if (!staging) return false;
     const bool ok = owner_->runNow([&](VkCommandBuffer commands) {
@@ -886,27 +920,75 @@ std::shared_ptr<Buffer> Device::makeBuffer(std::size_t length, bool zeroed) {
 
 namespace {
 
-// A pooled object nobody but the pool holds, or nullptr.
-template <class T, class Matches>
-std::shared_ptr<T> takeIdle(std::vector<std::shared_ptr<T>>& pool, Matches matches) {
-    for (const auto& item : pool)
-        if (item.use_count() == 1 && matches(*item)) return item;
+// Gives a loan's control block the room in its slot. The copy that hands the room back holds the
+// device until after it has, so the slot is still there then.
+template <class T> struct LoanAllocator {
+    using value_type = T;
+    LoanAllocator(Loan* loan, std::shared_ptr<Device> keep) : loan(loan), keep(std::move(keep)) {}
+    template <class U> LoanAllocator(const LoanAllocator<U>& other) : loan(other.loan), keep(other.keep) {}
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) <= sizeof loan->block && alignof(T) <= alignof(std::max_align_t))
+            return reinterpret_cast<T*>(loan->block);
+        return static_cast<T*>(::operator new(n * sizeof(T))); // the slot then stays out of use
+    }
+    void deallocate(T* p, std::size_t) {
+        if (reinterpret_cast<std::byte*>(p) == loan->block)
+            loan->out.store(false, std::memory_order_release);
+        else
+            ::operator delete(p);
+    }
+    template <class U> bool operator==(const LoanAllocator<U>& other) const { return loan == other.loan; }
+
+    Loan* loan;
+    std::shared_ptr<Device> keep;
+};
+
+template <class T> std::shared_ptr<T> lend(T* object, Loan& loan, std::shared_ptr<Device> keep) {
+    loan.out.store(true, std::memory_order_relaxed);
+    return std::shared_ptr<T>(
+        object, [](T*) {}, LoanAllocator<T>(&loan, std::move(keep)));
+}
+
+// A slot of the pool that is not lent out and matches, or nullptr.
+template <class Slot, class Matches>
+Slot* idleSlot(const std::vector<std::unique_ptr<Slot>>& pool, Matches matches) {
+    for (const auto& slot : pool)
+        if (!slot->loan.out.load(std::memory_order_acquire) && matches(*slot)) return slot.get();
     return nullptr;
 }
 
-// Enough for two frames in flight of a camera's two planes and a frame's read-backs, and sizes
-// changing; past it, objects are made for the one use.
+// Enough for two frames in flight of a camera's two planes, the perception mask and a frame's
+// read-backs, and sizes changing; past it, objects are made for the one use.
 constexpr std::size_t kPoolLimit = 16;
+
+bool sameTexture(const gpu::Texture& t, const TextureDescriptor& d) {
+    return t.pixelFormat() == d.pixelFormat && t.width() == d.width && t.height() == d.height &&
+           t.usage() == d.usage;
+}
 
 } // namespace
 
-std::shared_ptr<Buffer> Device::readBackBuffer(std::size_t length) {
+std::shared_ptr<gpu::Texture> Device::readBackTexture(const TextureDescriptor& descriptor, VkBuffer& memory) {
+    const std::size_t row = std::size_t(descriptor.width) * bytesPerPixel(descriptor.pixelFormat);
     std::lock_guard lock(poolMutex_);
-    if (auto idle = takeIdle(readBackPool_, [&](const Buffer& b) { return b.length() == length; }))
-        return idle;
-    std::shared_ptr<Buffer> buffer = makeBuffer(length, false);
-    if (buffer && readBackPool_.size() < kPoolLimit) readBackPool_.push_back(buffer);
-    return buffer;
+    ReadBackSlot* slot =
+        idleSlot(readBackPool_, [&](const ReadBackSlot& s) { return sameTexture(*s.texture, descriptor); });
+    if (!slot) {
+        std::shared_ptr<Buffer> buffer = makeBuffer(row * std::size_t(descriptor.height), false);
+        if (!buffer) return nullptr;
+        memory = buffer->buffer_;
+        if (readBackPool_.size() >= kPoolLimit)
+            return cpu::wrapHostMemory(descriptor, buffer->contents(), row, buffer);
+        auto made = std::make_unique<ReadBackSlot>();
+        made->texture = cpu::wrapHostMemory(descriptor, buffer->contents(), row, nullptr);
+        if (!made->texture) return nullptr;
+        buffer->keep_.reset(); // the pool's: a loan keeps the device
+        made->memory = std::move(buffer);
+        slot = made.get();
+        readBackPool_.push_back(std::move(made));
+    }
+    memory = slot->memory->buffer_;
+    return lend<gpu::Texture>(slot->texture.get(), slot->loan, shared_from_this());
 }
 
 std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descriptor, void* bytes,
@@ -918,16 +1000,24 @@ std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descri
     std::shared_ptr<Texture> texture;
     {
         std::lock_guard lock(poolMutex_);
-        texture = takeIdle(uploadPool_, [&](const Texture& t) {
-            return t.pixelFormat() == descriptor.pixelFormat && t.width() == descriptor.width &&
-                   t.height() == descriptor.height && t.usage() == descriptor.usage;
-        });
+        if (UploadSlot* slot = idleSlot(
+                uploadPool_, [&](const UploadSlot& s) { return sameTexture(*s.texture, descriptor); }))
+            texture = lend(slot->texture.get(), slot->loan, shared_from_this());
     }
     if (!texture) {
-        texture = newVulkanTexture(descriptor);
-        if (!texture) return nullptr;
+        // Made outside the lock: making a texture waits for the queue.
+        std::shared_ptr<Texture> made = newVulkanTexture(descriptor);
+        if (!made) return nullptr;
         std::lock_guard lock(poolMutex_);
-        if (uploadPool_.size() < kPoolLimit) uploadPool_.push_back(texture);
+        if (uploadPool_.size() < kPoolLimit) {
+            auto slot = std::make_unique<UploadSlot>();
+            made->keep_.reset(); // the pool's: a loan keeps the device
+            slot->texture = std::move(made);
+            texture = lend(slot->texture.get(), slot->loan, shared_from_this());
+            uploadPool_.push_back(std::move(slot));
+        } else {
+            texture = std::move(made);
+        }
     }
     // The picture goes to staging memory now; the copy into the image is recorded by the first
     // command buffer that binds the texture.
@@ -938,6 +1028,7 @@ std::shared_ptr<gpu::Texture> Device::newTexture(const TextureDescriptor& descri
     const auto* from = static_cast<const std::byte*>(bytes);
     for (int y = 0; y < descriptor.height; ++y)
         std::memcpy(to + std::size_t(y) * row, from + std::size_t(y) * bytesPerRow, row);
+    texture->hostPicture_.store(true);
     texture->uploadPending_.store(true);
     return texture;
 }
@@ -1059,7 +1150,70 @@ std::shared_ptr<CommandQueue> Device::newVulkanCommandQueue() {
 
 QueueState::QueueState(std::shared_ptr<Device> device) : device_(std::move(device)) {}
 
-QueueState::~QueueState() = default;
+QueueState::~QueueState() {
+    for (CommandSlot& slot : spareSlots_)
+        destroy(slot);
+}
+
+bool QueueState::takeSlot(CommandSlot& slot) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!spareSlots_.empty()) {
+            slot = spareSlots_.back();
+            spareSlots_.pop_back();
+            return true;
+        }
+        ++slotsMade_;
+    }
+    VkDevice device = device_->device_;
+    VkCommandPoolCreateInfo poolInfo{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    poolInfo.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
+    poolInfo.queueFamilyIndex = device_->queueFamily_;
+    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocate.commandBufferCount = 1;
+    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    if (vkCreateCommandPool(device, &poolInfo, nullptr, &slot.pool) == VK_SUCCESS) {
+        allocate.commandPool = slot.pool;
+        if (vkAllocateCommandBuffers(device, &allocate, &slot.commands) != VK_SUCCESS)
+            slot.commands = VK_NULL_HANDLE;
+        if (vkCreateFence(device, &fenceInfo, nullptr, &slot.fence) != VK_SUCCESS)
+            slot.fence = VK_NULL_HANDLE;
+    }
+    if (slot.commands == VK_NULL_HANDLE || slot.fence == VK_NULL_HANDLE) {
+        destroy(slot);
+        return false;
+    }
+    return true;
+}
+
+void QueueState::giveBack(CommandSlot& slot) {
+    if (slot.pool == VK_NULL_HANDLE) return;
+    VkDevice device = device_->device_;
+    // The buffer is done with (its fence seen, or never submitted): back to its initial state.
+    if (vkResetCommandPool(device, slot.pool, 0) != VK_SUCCESS ||
+        vkResetFences(device, 1, &slot.fence) != VK_SUCCESS) {
+        destroy(slot);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        // Two frames in flight and one being recorded need three; a few more cover bursts.
+        if (spareSlots_.size() < 8) {
+            spareSlots_.push_back(slot);
+            slot = CommandSlot{};
+            return;
+        }
+    }
+    destroy(slot);
+}
+
+void QueueState::destroy(CommandSlot& slot) {
+    VkDevice device = device_->device_;
+    if (slot.fence) vkDestroyFence(device, slot.fence, nullptr);
+    if (slot.pool) vkDestroyCommandPool(device, slot.pool, nullptr); // frees the commands too
+    slot = CommandSlot{};
+}
 
 CommandQueue::CommandQueue(std::shared_ptr<Device> device)
     : state_(std::make_shared<QueueState>(std::move(device))) {
@@ -1075,10 +1229,13 @@ CommandQueue::~CommandQueue() {
     completer_.join();
 }
 
-std::shared_ptr<gpu::CommandBuffer> CommandQueue::commandBuffer() { return vulkanCommandBuffer(); }
-
-std::shared_ptr<CommandBuffer> CommandQueue::vulkanCommandBuffer() {
+std::shared_ptr<gpu::CommandBuffer> CommandQueue::commandBuffer() {
     return std::shared_ptr<CommandBuffer>(new CommandBuffer(state_));
+}
+
+std::size_t CommandQueue::commandSlotsMade() const {
+    std::lock_guard lock(state_->mutex_);
+    return state_->slotsMade_;
 }
 
 void CommandQueue::completeLoop() {
@@ -1093,11 +1250,18 @@ void CommandQueue::completeLoop() {
         }
         if (buffer->status() != CommandBufferStatus::error) {
             const VkResult result =
-                vkWaitForFences(q.device_->device_, 1, &buffer->fence_, VK_TRUE, UINT64_MAX);
+                vkWaitForFences(q.device_->device_, 1, &buffer->slot_.fence, VK_TRUE, UINT64_MAX);
             if (result != VK_SUCCESS) buffer->fail(vkError("the GPU's work", result));
             buffer->completeTime_ = steadySeconds();
+            // A slot whose fence was not seen signalled may still be in use: it is not used again.
+            if (result == VK_SUCCESS)
+                q.giveBack(buffer->slot_);
+            else
+                q.destroy(buffer->slot_);
             buffer->setStatus(result == VK_SUCCESS ? CommandBufferStatus::completed
                                                    : CommandBufferStatus::error);
+        } else {
+            q.giveBack(buffer->slot_); // never submitted
         }
         for (auto& handler : buffer->handlers_)
             handler(*buffer);
@@ -1109,35 +1273,18 @@ void CommandQueue::completeLoop() {
 }
 
 CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::move(queue)) {
-    Device& device = *queue_->device_;
-    // A pool of its own: a pool is used by one thread at a time, and buffers are recorded on one
-    // thread while others are freed on the completion thread.
-    VkCommandPoolCreateInfo poolInfo{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-    poolInfo.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
-    poolInfo.queueFamilyIndex = device.queueFamily_;
-    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocate.commandBufferCount = 1;
-    if (vkCreateCommandPool(device.device_, &poolInfo, nullptr, &pool_) == VK_SUCCESS) {
-        allocate.commandPool = pool_;
-        if (vkAllocateCommandBuffers(device.device_, &allocate, &commands_) != VK_SUCCESS)
-            commands_ = VK_NULL_HANDLE;
-    }
-    if (commands_ == VK_NULL_HANDLE) {
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    if (!queue_->takeSlot(slot_) || vkBeginCommandBuffer(slot_.commands, &begin) != VK_SUCCESS) {
         fail("cannot allocate a command buffer");
         return;
     }
-    VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    vkCreateFence(device.device_, &fenceInfo, nullptr, &fence_);
-    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    vkBeginCommandBuffer(commands_, &begin);
+    commands_ = slot_.commands;
 }
 
 CommandBuffer::~CommandBuffer() {
-    Device& device = *queue_->device_;
-    if (fence_) vkDestroyFence(device.device_, fence_, nullptr);
-    if (pool_) vkDestroyCommandPool(device.device_, pool_, nullptr); // frees the commands too
+    // Still held only when the buffer was never committed: nothing of it was submitted.
+    queue_->giveBack(slot_);
     std::lock_guard lock(queue_->mutex_);
     // Every block is written whole (zeros after its data) before a dispatch reads it, so the memory
     // goes back as it is; a few arenas cover two frames in flight.
@@ -1193,19 +1340,16 @@ void CommandBuffer::setTexture(const std::shared_ptr<gpu::Texture>& texture, int
 }
 
 void CommandBuffer::recordUpload(Texture& texture) {
-    if (!texture.uploadPending_.exchange(false)) return;
+    if (!texture.uploadPending_.load()) return;
     std::lock_guard lock(texture.stagingMutex_);
+    if (!texture.uploadPending_.exchange(false)) return; // host access took it in meanwhile
     // Whatever read the image before (an earlier frame's dispatches) is done before it is written.
     VkMemoryBarrier before{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
     before.srcAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
     before.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
     vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
                          1, &before, 0, nullptr, 0, nullptr);
-    VkBufferImageCopy copy{};
-    copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-    copy.imageExtent = {std::uint32_t(texture.width()), std::uint32_t(texture.height()), 1};
-    vkCmdCopyBufferToImage(commands_, texture.staging_->buffer_, texture.image_, VK_IMAGE_LAYOUT_GENERAL, 1,
-                           &copy);
+    texture.recordPendingCopy(commands_);
     // The staging memory is the texture's: it lives as long as this buffer holds the texture.
     retained_.push_back(texture.staging_);
 }
@@ -1216,10 +1360,12 @@ std::shared_ptr<gpu::Texture> CommandBuffer::readBack(const std::shared_ptr<gpu:
         anyTexture->textureType() != TextureType::type2D)
         return nullptr;
     auto texture = std::static_pointer_cast<Texture>(anyTexture);
-    Device& device = *queue_->device_;
-    const std::size_t row = std::size_t(texture->width()) * bytesPerPixel(texture->pixelFormat());
-    std::shared_ptr<Buffer> memory = device.readBackBuffer(row * std::size_t(texture->height()));
-    if (!memory) return nullptr;
+    TextureDescriptor descriptor =
+        TextureDescriptor::texture2D(texture->pixelFormat(), texture->width(), texture->height());
+    descriptor.usage = texture->usage();
+    VkBuffer memory = VK_NULL_HANDLE;
+    std::shared_ptr<gpu::Texture> shown = queue_->device_->readBackTexture(descriptor, memory);
+    if (!shown) return nullptr;
     VkMemoryBarrier before{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
     before.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
     before.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
@@ -1228,13 +1374,10 @@ std::shared_ptr<gpu::Texture> CommandBuffer::readBack(const std::shared_ptr<gpu:
     VkBufferImageCopy copy{};
     copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(texture->firstLevel_), 0, 1};
     copy.imageExtent = {std::uint32_t(texture->width()), std::uint32_t(texture->height()), 1};
-    vkCmdCopyImageToBuffer(commands_, texture->image_, VK_IMAGE_LAYOUT_GENERAL, memory->buffer_, 1, &copy);
+    vkCmdCopyImageToBuffer(commands_, texture->image_, VK_IMAGE_LAYOUT_GENERAL, memory, 1, &copy);
     retained_.push_back(texture);
-    // The host sees the copy as a CPU texture over the mapped memory, which it keeps alive.
-    TextureDescriptor descriptor =
-        TextureDescriptor::texture2D(texture->pixelFormat(), texture->width(), texture->height());
-    descriptor.usage = texture->usage();
-    return cpu::wrapHostMemory(descriptor, memory->contents(), row, memory);
+    retained_.push_back(shown); // the memory is not lent to anyone else before the copy is done
+    return shown;
 }
 
 void CommandBuffer::setBuffer(const std::shared_ptr<gpu::Buffer>& anyBuffer, std::size_t offset, int index) {
@@ -1349,6 +1492,7 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
             VkImageView view = texture->view_;
             bool usable = volume == kind.volume;
             if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
+                texture->hostPicture_.store(false); // the kernel's output replaces the picture
                 view = kind.integer ? texture->packedView_ : texture->view_;
                 usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_);
             } else if (kind.integer) {
@@ -1411,7 +1555,7 @@ void CommandBuffer::commit() {
             submit.commandBufferCount = 1;
             submit.pCommandBuffers = &commands_;
             std::lock_guard lock(device.queueMutex_);
-            result = vkQueueSubmit(device.queue_, 1, &submit, fence_);
+            result = vkQueueSubmit(device.queue_, 1, &submit, slot_.fence);
         }
         if (result != VK_SUCCESS) fail(vkError("submitting the commands", result));
     }

@@ -24,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -90,7 +91,13 @@ private:
     std::shared_ptr<Buffer> stagingFor(std::size_t length) const;
     // A picture the host handed over whose copy into the image the next command buffer that binds
     // the texture records first (the staging buffer holds it).
-    std::atomic<bool> uploadPending_{false};
+    mutable std::atomic<bool> uploadPending_{false};
+    // Whether staging holds level 0 as the image has it, or will once the pending copy has run: a
+    // picture handed over and not written since. The host then reads it there without the queue.
+    std::atomic<bool> hostPicture_{false};
+    // With stagingMutex_ held: the copy of the handed-over picture from staging into level 0.
+    void recordPendingCopy(VkCommandBuffer commands) const;
+    bool flushPendingUpload() const;
 };
 
 // Host-visible memory that kernels read and write (storage buffers); zero-filled at creation.
@@ -156,23 +163,48 @@ private:
 class CommandQueue;
 struct QueueState;
 
-// Records dispatches straight into a Vulkan command buffer. As on the CPU device, bindings stay
-// from one dispatch to the next until changed, misuse puts the command buffer in the error state (it
-// then runs nothing), and handlers run on the queue's completion thread once the GPU is done with it.
-// The encoder is the buffer itself: the set and dispatch calls below are what it forwards to.
+// A pooled object lent out: the holder's pointer keeps the device alive, and the object is free
+// again once the last copy of the pointer (and of any weak pointer to it) is gone. The pointer's
+// bookkeeping lives here, so lending allocates nothing, and the pool does not hold the device.
+struct Loan {
+    alignas(std::max_align_t) std::byte block[128];
+    std::atomic<bool> out{false};
+};
+
+// A texture for pictures the host hands over each frame.
+struct UploadSlot {
+    std::shared_ptr<Texture> texture;
+    Loan loan;
+};
+
+// Host-visible memory for read-backs and the CPU texture over it.
+struct ReadBackSlot {
+    std::shared_ptr<Buffer> memory;
+    std::shared_ptr<cpu::Texture> texture;
+    Loan loan;
+};
+
+// What a command buffer records into: its own pool (a pool is used by one thread at a time, and
+// one buffer is recorded while the completion thread finishes another), the buffer and its fence.
+// The queue keeps them for the next command buffers once the completion thread has seen them done.
+struct CommandSlot {
+    VkCommandPool pool = VK_NULL_HANDLE;
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    VkFence fence = VK_NULL_HANDLE;
+};
+
+// Records dispatches straight into a Vulkan command buffer, through its encoder. As on the CPU
+// device, bindings stay from one dispatch to the next until changed, misuse puts the command buffer
+// in the error state (it then runs nothing), and handlers run on the queue's completion thread once
+// the GPU is done with it.
 class CommandBuffer final : public gpu::CommandBuffer, public std::enable_shared_from_this<CommandBuffer> {
 public:
     ~CommandBuffer() override;
 
-    void setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline);
-    void setTexture(const std::shared_ptr<gpu::Texture>& texture, int index);
-    void setBuffer(const std::shared_ptr<gpu::Buffer>& buffer, std::size_t offset, int index);
-    void setBytes(const void* bytes, std::size_t length, int index);
-    // The grid in threads; the kernel's own workgroup size decides the groups.
-    void dispatchThreads(Size3 threadsPerGrid);
-
     gpu::ComputeCommandEncoder& computeCommandEncoder() override;
-    // A copy into host-visible memory, recorded here, seen as a CPU texture.
+    // A copy into host-visible memory, recorded here, seen as a CPU texture. The memory and its
+    // texture are the device's, lent to the caller: both are used again once nothing holds the
+    // texture (a view of it must not outlive it).
     std::shared_ptr<gpu::Texture> readBack(const std::shared_ptr<gpu::Texture>& texture) override;
     void addCompletedHandler(CompletedHandler handler) override;
     void commit() override;
@@ -208,6 +240,12 @@ private:
     };
 
     explicit CommandBuffer(std::shared_ptr<QueueState> queue);
+    void setComputePipelineState(const std::shared_ptr<gpu::ComputePipelineState>& pipeline);
+    void setTexture(const std::shared_ptr<gpu::Texture>& texture, int index);
+    void setBuffer(const std::shared_ptr<gpu::Buffer>& buffer, std::size_t offset, int index);
+    void setBytes(const void* bytes, std::size_t length, int index);
+    // The grid in threads; the kernel's own workgroup size decides the groups.
+    void dispatchThreads(Size3 threadsPerGrid);
     void fail(std::string reason);
     void setStatus(CommandBufferStatus status);
     VkDescriptorBufferInfo inlineBlock(const void* bytes, std::size_t length);
@@ -219,9 +257,8 @@ private:
     Encoder encoder_{*this};
 
     std::shared_ptr<QueueState> queue_;
-    VkCommandPool pool_ = VK_NULL_HANDLE;
+    CommandSlot slot_; // given back to the queue when the buffer is done
     VkCommandBuffer commands_ = VK_NULL_HANDLE;
-    VkFence fence_ = VK_NULL_HANDLE;
     std::shared_ptr<ComputePipelineState> pipeline_;
     std::array<std::shared_ptr<Texture>, kMaxTextureBindings> textures_{};
     struct BufferBinding {
@@ -241,17 +278,24 @@ private:
 };
 
 // What a queue's command buffers share with it: the list the completion thread works through and
-// the parameter memory they pass on. Command buffers hold this, not the queue, so the last of them may go on
-// the completion thread without taking the queue (and that thread) with it.
+// the parameter memory and command slots they pass on. Command buffers hold this, not the queue, so
+// the last of them may go on the completion thread without taking the queue (and that thread) with it.
 struct QueueState {
     explicit QueueState(std::shared_ptr<Device> device);
     ~QueueState();
+    // A spare slot, or a new one; false when the device cannot make one.
+    bool takeSlot(CommandSlot& slot);
+    // Resets a slot whose commands are done (or never ran) and keeps it for the next buffer.
+    void giveBack(CommandSlot& slot);
+    void destroy(CommandSlot& slot);
     std::shared_ptr<Device> device_;
-    std::mutex mutex_; // the pending list, the spare arenas
+    std::mutex mutex_; // the pending list, the spare arenas and slots
     std::condition_variable ready_;
     std::deque<std::shared_ptr<CommandBuffer>> pending_;
     // Parameter-block memory of finished command buffers, used again by the next ones.
     std::vector<std::shared_ptr<Buffer>> spareArenas_;
+    std::vector<CommandSlot> spareSlots_;
+    std::size_t slotsMade_ = 0;
     bool stopping_ = false;
 };
 
@@ -264,8 +308,8 @@ public:
     CommandQueue(const CommandQueue&) = delete;
     CommandQueue& operator=(const CommandQueue&) = delete;
     std::shared_ptr<gpu::CommandBuffer> commandBuffer() override;
-    // The same, as the Vulkan command buffer (tests record through it directly).
-    std::shared_ptr<CommandBuffer> vulkanCommandBuffer();
+    // How many command slots the queue has made: a steady stream of frames makes none.
+    std::size_t commandSlotsMade() const;
 
 private:
     void completeLoop();
@@ -330,8 +374,9 @@ private:
     std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags flags) const;
     // Staging memory is overwritten whole before it is read, so it skips the zero fill.
     std::shared_ptr<Buffer> makeBuffer(std::size_t length, bool zeroed);
-    // Host-visible memory for a read-back, used again once nothing holds it.
-    std::shared_ptr<Buffer> readBackBuffer(std::size_t length);
+    // Host-visible memory for a read-back of a texture like `descriptor`, in `memory`, and the CPU
+    // texture the host reads it through; both used again once nothing holds the texture.
+    std::shared_ptr<gpu::Texture> readBackTexture(const TextureDescriptor& descriptor, VkBuffer& memory);
     // Records and runs a one-off command buffer, waiting for it.
     bool runNow(const std::function<void(VkCommandBuffer)>& record);
     std::shared_ptr<Texture> emptyTexture(const BindingKind& kind);
@@ -363,8 +408,8 @@ private:
     bool cpuType_ = false;
     bool floatFiltering_ = false;
     std::mutex poolMutex_; // the two pools
-    std::vector<std::shared_ptr<Texture>> uploadPool_;
-    std::vector<std::shared_ptr<Buffer>> readBackPool_;
+    std::vector<std::unique_ptr<UploadSlot>> uploadPool_;
+    std::vector<std::unique_ptr<ReadBackSlot>> readBackPool_;
     std::atomic<int> validationErrors_{0};
     mutable std::mutex messageMutex_;
     std::string firstValidationError_;

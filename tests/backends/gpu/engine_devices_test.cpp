@@ -4,6 +4,8 @@
 #include "platform/dispatch/serial_queue.h"
 #include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_devices_support.h"
+#include "tests/engine/perception/perception_fakes.h"
+#include "tests/support/frame_params.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,59 @@ TEST(EngineDevices, AKernelMissingFromTheTextIsTheEnginesCreationError) {
     QLError error;
     EXPECT_FALSE(QLCameraEngine::createWithError(options, &error));
     EXPECT_EQ(error.description, "kernel not found: linearForSrgbClient");
+}
+
+// The person mask goes to a graphics card as a picture handed over, without waiting for the card:
+// what the host reads of it (the automatic correction's copy) before any frame has bound it is what
+// the processor's mask holds.
+TEST(EngineDevices, ThePersonMaskIsTheSameOnTheGraphicsCardAsOnTheProcessor) {
+    std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
+    ASSERT_TRUE(vulkan);
+    // Person in the right half of the frame; the second mask keeps the left half out.
+    const std::vector<qls::float2> left{{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    const qlet::skin::Outline keepOut[] = {left};
+    auto masks = [&](std::shared_ptr<gpu::Device> device) {
+        QLPerception::Options options;
+        auto control = std::make_shared<test::BrightPersonModel::Control>();
+        options.loadPersonModel = [control](std::string&) {
+            return std::make_unique<test::BrightPersonModel>(control);
+        };
+        auto p = std::make_shared<QLPerception>(std::move(device), options);
+        p->waitForIdle();
+        auto buffer = test::personFrame(128, 64, 64, 0, 128, 64);
+        p->startSkinForFrame(buffer, 1.0);
+        qls::PipelineUniforms uniforms{};
+        uniforms.exposureGain = 1;
+        uniforms.whiteBalance =
+            qls::float3x3(qls::float3(1, 0, 0), qls::float3(0, 1, 0), qls::float3(0, 0, 1));
+        p->offerFrame(buffer, test::fullRange709(), uniforms, nullptr, nullptr);
+        p->waitForIdle();
+        std::vector<std::vector<std::uint8_t>> bytes;
+        for (int i = 0; i < 3; ++i) {
+            p->composeMasksAtTime(1.0 + i / 30.0, nullptr, 0.012f,
+                                  i == 1 ? std::span<const qlet::skin::Outline>(keepOut)
+                                         : std::span<const qlet::skin::Outline>());
+            auto mask = p->personMask();
+            EXPECT_TRUE(mask);
+            if (!mask) return bytes;
+            std::vector<std::uint8_t> texels(std::size_t(mask->width() * mask->height() * 4));
+            EXPECT_TRUE(mask->getBytes(texels.data(), std::size_t(mask->width() * 4),
+                                       gpu::Region{0, 0, 0, mask->width(), mask->height(), 1}, 0));
+            bytes.push_back(std::move(texels));
+        }
+        return bytes;
+    };
+    const auto onCpu = masks(gpu::cpu::Device::create());
+    const auto onCard = masks(vulkan);
+    ASSERT_EQ(onCpu.size(), 3u);
+    ASSERT_EQ(onCard.size(), 3u);
+    // The skin is in the right half, and the kept-out half differs.
+    EXPECT_EQ(onCpu[0][(100 * 256 + 200) * 4], 255);
+    EXPECT_EQ(onCpu[0][(100 * 256 + 50) * 4], 0);
+    EXPECT_NE(onCpu[1], onCpu[0]);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(onCard[i], onCpu[i]) << "mask " << i;
+    EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
 }
 
 // The choice the user makes ("vulkan" here, as a settings key or the variable would) and what the

@@ -240,20 +240,30 @@ TEST_F(Perception, ANetworkThatFailsChangesNothing) {
     EXPECT_EQ(p->skinModel().strength, 0.5f); // still the generic model
 }
 
-TEST_F(Perception, TheMaskRingAlternatesSoAFrameInFlightKeepsItsTexture) {
+// Frames in flight hold the masks they were given: newer masks never write into those pixels, and
+// pixels nothing holds any more are used again.
+TEST_F(Perception, AMaskAFrameStillHoldsKeepsItsPixels) {
     auto p = makeWithPerson();
     auto buffer = test::personFrame(64, 64, 16, 16, 48, 64);
     p->startSkinForFrame(buffer, 1.0);
     analyse(*p, buffer);
-    std::vector<gpu::Texture*> seen;
-    for (int i = 0; i < 4; ++i) {
-        p->composeMasksAtTime(1.0 + i / 30.0, nullptr, 0.012f, {});
-        seen.push_back(p->personMask().get());
+    // The left half of the frame kept out: the masks with it differ from the one without.
+    const std::vector<qls::float2> left{{0, 0}, {32, 0}, {32, 64}, {0, 64}};
+    const qlet::skin::Outline keepOut[] = {left};
+    p->composeMasksAtTime(1.0, nullptr, 0.012f, {});
+    const auto held = p->personMask();
+    ASSERT_TRUE(held);
+    const auto heldBytes = maskBytes(*held);
+    std::vector<std::shared_ptr<gpu::Texture>> inFlight;
+    for (int i = 1; i <= 5; ++i) {
+        p->composeMasksAtTime(1.0 + i / 30.0, nullptr, 0.012f, keepOut);
+        inFlight.push_back(p->personMask());
+        if (inFlight.size() > 2) inFlight.erase(inFlight.begin()); // two frames in flight
     }
-    EXPECT_NE(seen[0], seen[1]);
-    EXPECT_NE(seen[1], seen[2]);
-    EXPECT_NE(seen[0], seen[2]);
-    EXPECT_EQ(seen[0], seen[3]);
+    EXPECT_NE(maskBytes(*inFlight.back()), heldBytes);
+    EXPECT_EQ(maskBytes(*held), heldBytes);
+    for (const auto& mask : inFlight)
+        EXPECT_NE(mask.get(), held.get());
 }
 
 // The figure (the person mask for depth of field) is written beside the frames: a frame in flight may

@@ -194,8 +194,10 @@ protected:
         commands->commit();
         commands->waitUntilCompleted();
         ASSERT_EQ(commands->status(), tavrilo::gpu::CommandBufferStatus::completed) << commands->error();
-        // The handler runs on the completion thread after the status turns; give it its moment.
-        for (int i = 0; i < 1000 && !*handled; ++i)
+        // The handler runs on the completion thread after the status turns; a busy machine may
+        // keep that thread waiting, so the wait is long and ends as soon as the handler has run.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!*handled && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(*handled);
     }

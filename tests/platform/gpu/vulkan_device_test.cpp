@@ -1,0 +1,255 @@
+// The Vulkan device's own bookkeeping, on Mesa's lavapipe with the validation layer (CTest pins the
+// driver): command slots used again frame after frame, read-backs lent from the device's memory, and
+// pictures handed over that reach the image before anything reads it. Two small kernels of its own
+// keep the pipelines quick to make.
+#include "platform/gpu/vulkan_device.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavrilo::gpu;
+namespace vk = tavrilo::gpu::vulkan;
+
+constexpr const char* kKernels = R"(#version 450
+#extension GL_EXT_samplerless_texture_functions : require
+#ifdef QLS_KERNEL_fill
+layout(local_size_x = 8, local_size_y = 8) in;
+layout(binding = 0) uniform writeonly image2D target;
+layout(std430, binding = 32) readonly buffer Params { vec4 colour; };
+void main() {
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    if (any(greaterThanEqual(p, imageSize(target)))) return;
+    imageStore(target, p, colour);
+}
+#endif
+#ifdef QLS_KERNEL_copy
+layout(local_size_x = 8, local_size_y = 8) in;
+layout(binding = 0) uniform utexture2D source;
+layout(binding = 1) uniform writeonly image2D target;
+void main() {
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    if (any(greaterThanEqual(p, imageSize(target)))) return;
+    imageStore(target, p, vec4(texelFetch(source, p, 0)) / 255.0);
+}
+#endif
+#if !defined(QLS_KERNEL_fill) && !defined(QLS_KERNEL_copy)
+layout(local_size_x = 1) in;
+void main() {}
+#endif
+)";
+
+constexpr int kWidth = 37, kHeight = 21;
+
+class VulkanDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vk::DeviceOptions options;
+        options.allowCpuDevice = true;
+        options.validation = true;
+        std::string error;
+        device = vk::Device::create(options, error);
+        ASSERT_TRUE(device) << error;
+        Error failure;
+        auto library = device->newLibrary(kKernels, &failure);
+        ASSERT_TRUE(library) << failure.description;
+        fill = device->newComputePipelineState(*library, "fill", &failure);
+        copy = device->newComputePipelineState(*library, "copy", &failure);
+        ASSERT_TRUE(fill && copy) << failure.description;
+        queue = device->newVulkanCommandQueue();
+    }
+    void TearDown() override {
+        if (device) EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
+    }
+
+    std::shared_ptr<Texture> target() {
+        auto d = TextureDescriptor::texture2D(PixelFormat::rgba8Unorm, kWidth, kHeight);
+        d.usage = usageShaderRead | usageShaderWrite;
+        return device->newTexture(d);
+    }
+
+    // A frame that fills `texture` with one grey and reads it back.
+    struct Frame {
+        std::shared_ptr<CommandBuffer> commands;
+        std::shared_ptr<Texture> shown;
+    };
+    Frame fillFrame(const std::shared_ptr<Texture>& texture, std::uint8_t grey) {
+        Frame f{queue->commandBuffer(), nullptr};
+        auto& e = f.commands->computeCommandEncoder();
+        e.setComputePipelineState(fill);
+        e.setTexture(texture, 0);
+        const float v = float(grey) / 255.0f;
+        const float colour[4] = {v, v, v, 1.0f};
+        e.setBytes(colour, sizeof colour, 0);
+        e.dispatchThreads({std::uint32_t(kWidth), std::uint32_t(kHeight), 1}, {8, 8, 1});
+        e.endEncoding();
+        f.shown = f.commands->readBack(texture);
+        f.commands->commit();
+        return f;
+    }
+
+    // Whether every texel of `texture` is `grey`, opaque.
+    static bool allGrey(const Texture& texture, std::uint8_t grey) {
+        std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * 4);
+        if (!texture.getBytes(bytes.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0))
+            return false;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != (i % 4 == 3 ? 255 : grey)) return false;
+        return true;
+    }
+
+    std::shared_ptr<vk::Device> device;
+    std::shared_ptr<ComputePipelineState> fill;
+    std::shared_ptr<ComputePipelineState> copy;
+    std::shared_ptr<vk::CommandQueue> queue;
+};
+
+// Two frames in flight, each recorded while the completion thread finishes the one before: once the
+// first few have run, frames make no more command pools and fences, and each still shows its own
+// picture. Buffers dropped unsubmitted or failed give theirs back too.
+TEST_F(VulkanDevice, SteadyFramesMakeNoCommandSlots) {
+    auto texture = target();
+    ASSERT_TRUE(texture);
+    std::deque<std::pair<Frame, std::uint8_t>> inFlight;
+    std::size_t madeAfterWarmUp = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 8) madeAfterWarmUp = queue->commandSlotsMade();
+        if (i % 10 == 5) {
+            queue->commandBuffer().reset(); // recorded nothing, never committed
+            auto misused = queue->commandBuffer();
+            misused->computeCommandEncoder().dispatchThreads({1, 1, 1}, {1, 1, 1}); // no pipeline
+            misused->commit();
+            misused->waitUntilCompleted();
+            EXPECT_EQ(misused->status(), CommandBufferStatus::error);
+        }
+        const std::uint8_t grey = std::uint8_t(i * 6 + 3);
+        inFlight.emplace_back(fillFrame(texture, grey), grey);
+        if (inFlight.size() == 2) {
+            auto [frame, expected] = std::move(inFlight.front());
+            inFlight.pop_front();
+            frame.commands->waitUntilCompleted();
+            ASSERT_EQ(frame.commands->status(), CommandBufferStatus::completed) << frame.commands->error();
+            ASSERT_TRUE(frame.shown);
+            EXPECT_TRUE(allGrey(*frame.shown, expected)) << "frame " << int(expected);
+        }
+    }
+    for (auto& [frame, grey] : inFlight)
+        frame.commands->waitUntilCompleted();
+    EXPECT_GT(madeAfterWarmUp, 0u);
+    EXPECT_LE(madeAfterWarmUp, 4u);
+    EXPECT_EQ(queue->commandSlotsMade(), madeAfterWarmUp);
+}
+
+// A read-back is the device's memory lent to the host: a held one keeps its picture while later
+// frames read back theirs, a released one comes back for the next frame, and whatever the host still
+// holds keeps the device alive, which goes once nothing holds anything of it.
+TEST_F(VulkanDevice, AReadBackIsLentAndKeepsTheDeviceAlive) {
+    auto texture = target();
+    ASSERT_TRUE(texture);
+    Frame first = fillFrame(texture, 40);
+    first.commands->waitUntilCompleted();
+    Frame second = fillFrame(texture, 200);
+    second.commands->waitUntilCompleted();
+    ASSERT_TRUE(first.shown && second.shown);
+    EXPECT_NE(first.shown.get(), second.shown.get());
+    EXPECT_TRUE(allGrey(*first.shown, 40));
+    EXPECT_TRUE(allGrey(*second.shown, 200));
+
+    const Texture* lent = second.shown.get();
+    second = Frame{};
+    Frame third = fillFrame(texture, 90);
+    third.commands->waitUntilCompleted();
+    EXPECT_EQ(third.shown.get(), lent) << "the released read-back comes back";
+    EXPECT_TRUE(allGrey(*third.shown, 90));
+    EXPECT_TRUE(allGrey(*first.shown, 40));
+
+    // Everything but the held read-backs let go: the device stays for them, then goes.
+    EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
+    std::weak_ptr<vk::Device> weak = device;
+    third.commands.reset();
+    first.commands.reset();
+    texture.reset();
+    fill.reset();
+    copy.reset();
+    queue.reset();
+    device.reset();
+    ASSERT_FALSE(weak.expired());
+    EXPECT_TRUE(allGrey(*first.shown, 40));
+    first.shown.reset();
+    third.shown.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
+// A picture handed over reaches the image before the host reads it and before the first frame that
+// binds it reads it; the next picture in the same pooled texture replaces it.
+TEST_F(VulkanDevice, APictureHandedOverIsWhatTheHostAndTheFirstFrameSee) {
+    std::vector<std::uint8_t> picture(std::size_t(kWidth + 3) * kHeight);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = std::uint8_t(i * 7 % 251);
+    auto d = TextureDescriptor::texture2D(PixelFormat::r8Unorm, kWidth, kHeight);
+    d.usage = usageShaderRead;
+    auto expect = [&](const std::vector<std::uint8_t>& texels, const char* what) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t at = std::size_t(y) * (kWidth + 3) + std::size_t(x);
+                ASSERT_EQ(texels[std::size_t(y) * kWidth + std::size_t(x)], picture[at])
+                    << what << " at " << x << "," << y;
+            }
+    };
+
+    auto handed = device->newTexture(d, picture.data(), kWidth + 3, nullptr);
+    ASSERT_TRUE(handed);
+    std::vector<std::uint8_t> read(std::size_t(kWidth) * kHeight);
+    ASSERT_TRUE(handed->getBytes(read.data(), kWidth, {0, 0, 0, kWidth, kHeight, 1}, 0));
+    expect(read, "read by the host");
+    std::uint8_t corner[4] = {};
+    ASSERT_TRUE(handed->getBytes(corner, 2, {kWidth - 2, kHeight - 2, 0, 2, 2, 1}, 0));
+    EXPECT_EQ(corner[0], picture[std::size_t(kHeight - 2) * (kWidth + 3) + std::size_t(kWidth - 2)]);
+    EXPECT_EQ(corner[3], picture[std::size_t(kHeight - 1) * (kWidth + 3) + std::size_t(kWidth - 1)]);
+    const Texture* pooled = handed.get();
+    handed.reset();
+
+    for (auto& p : picture)
+        p = std::uint8_t(p + 1);
+    handed = device->newTexture(d, picture.data(), kWidth + 3, nullptr);
+    ASSERT_EQ(handed.get(), pooled);
+    auto out = target();
+    auto commands = queue->commandBuffer();
+    auto& e = commands->computeCommandEncoder();
+    e.setComputePipelineState(copy);
+    e.setTexture(handed, 0);
+    e.setTexture(out, 1);
+    e.dispatchThreads({std::uint32_t(kWidth), std::uint32_t(kHeight), 1}, {8, 8, 1});
+    e.endEncoding();
+    auto shown = commands->readBack(out);
+    commands->commit();
+    commands->waitUntilCompleted();
+    ASSERT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
+    std::vector<std::uint8_t> rgba(std::size_t(kWidth) * kHeight * 4);
+    ASSERT_TRUE(shown->getBytes(rgba.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0));
+    for (std::size_t i = 0; i < read.size(); ++i)
+        read[i] = rgba[i * 4];
+    expect(read, "seen by the frame");
+
+    // A region the host writes over a picture handed over keeps the rest of the picture.
+    for (auto& p : picture)
+        p = std::uint8_t(p + 1);
+    handed = device->newTexture(d, picture.data(), kWidth + 3, nullptr);
+    ASSERT_TRUE(handed);
+    const std::uint8_t patch[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(handed->replaceRegion({4, 5, 0, 3, 2, 1}, 0, patch, 3));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture[std::size_t(5 + y) * (kWidth + 3) + std::size_t(4 + x)] = patch[y * 3 + x];
+    ASSERT_TRUE(handed->getBytes(read.data(), kWidth, {0, 0, 0, kWidth, kHeight, 1}, 0));
+    expect(read, "with a region written over");
+}
+
+} // namespace
