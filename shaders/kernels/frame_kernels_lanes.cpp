@@ -28,6 +28,7 @@
 #include "qls_texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -1053,6 +1054,35 @@ HWY_INLINE real2 composedPlace(int x, int y, float2 size, float2 sourceSize,
     return compositionSource(position, c) * sourceSize;
 }
 
+// The source pixels (x0, y0, x1, y1, inclusive, clamped to the source) that the output pixels
+// [x0, x0 + n) of rows yb..yLast read, with the filter's reach.
+std::array<int, 4> composedCorners(int x0, int n, int yb, int yLast, float2 size, float2 sourceSize,
+                                   QLS_UNIFORM(CompositionUniforms) c) {
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (int y : {yb, yLast})
+        for (int x : {x0, x0 + n - 1}) {
+            const float2 position((float(x) + 0.5f) / size.x, (float(y) + 0.5f) / size.y);
+            const float2 place =
+                (c.center + c.axisX * (position.x - 0.5f) + c.axisY * (position.y - 0.5f)) * sourceSize;
+            lo[0] = std::min(lo[0], place.x), hi[0] = std::max(hi[0], place.x);
+            lo[1] = std::min(lo[1], place.y), hi[1] = std::max(hi[1], place.y);
+        }
+    auto edge = [](float v, int last) { return int(std::clamp(v, 0.0f, float(last))); };
+    return {edge(lo[0] - 3.0f, int(sourceSize.x) - 1), edge(lo[1] - 3.0f, int(sourceSize.y) - 1),
+            edge(hi[0] + 3.0f, int(sourceSize.x) - 1), edge(hi[1] + 3.0f, int(sourceSize.y) - 1)};
+}
+
+// Asks for the texels a band reads all at once, so their misses overlap instead of each row's
+// waiting for its own.
+void prefetchFootprint(const TextureLevel& l, std::array<int, 4> box) {
+    for (int y = box[1]; y <= box[3]; ++y) {
+        const std::byte* row = l.data + std::size_t(y) * l.rowBytes;
+        for (int x = box[0] * 4; x <= box[2] * 4 + 3; x += 64)
+            __builtin_prefetch(row + x);
+        __builtin_prefetch(row + box[2] * 4 + 3);
+    }
+}
+
 // The texels of four taps from `lead` on for each lane of one source row (clamped to its edge).
 // Neighbouring lanes read neighbouring texels, so the vector's span is read with two loads and each
 // tap picked from them by lane; a span that does not fit, or reaches an edge, is gathered.
@@ -1124,6 +1154,10 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                                                                   : std::max(1, int(float(spare) / down) + 1);
         const int rows = std::min(kBandRows, int(float(band - 1) * down + reach) + 6);
         const int yLast = yb + band - 1;
+        prefetchFootprint(l, composedCorners(x0, n, yb, yLast, size, sourceSize, c));
+        // And the next tile's, which this thread usually takes next.
+        if (x0 + 2 * n <= output.width())
+            prefetchFootprint(l, composedCorners(x0 + n, n, yb, yLast, size, sourceSize, c));
         for (int i = 0; i < n; i += int(laneCount())) {
             const real2 top = composedPlace(x0 + i, yb, size, sourceSize, c);
             const real2 bottom = composedPlace(x0 + i, yLast, size, sourceSize, c);
