@@ -1226,9 +1226,27 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                 // Only the rows some lane of this vector weighs.
                 int low = 0, high = 0;
                 laneRange(offset, low, high);
-                low = std::max(low, 0);
-                high = std::min(high + 3, cs.rowsUsed[i / int(laneCount())] - 1);
+                const int used = cs.rowsUsed[i / int(laneCount())];
                 real3 sum(0.0f);
+                if (low >= 0 && high <= low + 1 && high + 3 < used) {
+                    // The lanes start on one row or on two neighbouring ones (a turn's usual case):
+                    // each of the rows is weighed by one of two taps.
+                    if (high == low) {
+                        const real taps[4] = {wy.x, wy.y, wy.z, wy.w};
+                        for (int k = 0; k < 4; ++k)
+                            sum += loadRows(cs.rows[low + k], i) * taps[k];
+                    } else {
+                        const mask later = offset > float(low);
+                        const real zero(0.0f);
+                        const real taps[6] = {zero, wy.x, wy.y, wy.z, wy.w, zero};
+                        for (int k = 0; k < 5; ++k)
+                            sum += loadRows(cs.rows[low + k], i) * select(later, taps[k], taps[k + 1]);
+                    }
+                    putColour(output, s, x0, i, n, y, saturate(sum));
+                    continue;
+                }
+                low = std::max(low, 0);
+                high = std::min(high + 3, used - 1);
                 for (int r = low; r <= high; ++r) {
                     const real k = float(r) - offset;
                     const real weight =
@@ -1270,6 +1288,23 @@ void composeFrameTile(const Arguments& a, const Tile& t) {
     if (t.origin.z > 0) return;
     const int xEnd = std::min(int(t.origin.x + t.size.width), output.width());
     const int yEnd = std::min(int(t.origin.y + t.size.height), output.height());
+    const CompositionUniforms& c = a.constant<CompositionUniforms>(0);
+    const TextureLevel& out = output.level(0);
+    if (c.center.x == 0.5f && c.center.y == 0.5f && c.axisX.x == 1.0f && c.axisX.y == 0.0f &&
+        c.axisY.x == 0.0f && c.axisY.y == 1.0f && out.data != nullptr &&
+        output.pixelFormat() == source.pixelFormat() && output.width() == l.width &&
+        output.height() == l.height) {
+        // The whole frame unturned and uncropped (bars alone): every pixel its own texel, opaque.
+        for (int y = int(t.origin.y); y < yEnd; ++y) {
+            const float rowPosition = (float(y) + 0.5f) / float(output.height());
+            const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
+            const auto* from = reinterpret_cast<const uint32_t*>(l.data + std::size_t(y) * l.rowBytes);
+            auto* to = reinterpret_cast<uint32_t*>(out.data + std::size_t(y) * out.rowBytes);
+            for (int x = int(t.origin.x); x < xEnd; ++x)
+                to[x] = barRow ? 0xff000000u : from[x] | 0xff000000u;
+        }
+        return;
+    }
     for (int x0 = int(t.origin.x); x0 < xEnd; x0 += kChunk)
         composeColumns(a, x0, std::min(kChunk, xEnd - x0), int(t.origin.y), yEnd);
 }
