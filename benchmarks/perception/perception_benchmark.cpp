@@ -3,13 +3,14 @@
 // cores: four on an 8-core machine); then the analyses the frame loop starts, on the astronaut
 // portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises) and a tracked
 // one (mesh and irises, the detector's check every half second) at 1280 × 720 and 1920 × 1080, the
-// models' input crops alone at three frame sizes, the person mask, and the frame
-// loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30 fps file camera while face
-// tracking and the person mask run.
+// models' input crops alone at three frame sizes, the mesh with the eyes in turn and at once, the
+// person mask, and the frame loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a
+// 30 fps file camera while face tracking and the person mask run.
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_frame.h"
 #include "engine/face/face_detector.h"
 #include "engine/face/face_tracking_source.h"
+#include "engine/face/ql_face_mesh.h"
 #include "engine/neural/onnx_model.h"
 #include "engine/perception/ql_perception.h"
 #include "platform/files/files.h"
@@ -214,6 +215,52 @@ BENCHMARK(BM_FaceCrops)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
+
+// The face mesh and both irises on the portrait's face at 1920 × 1080, with one iris model taking
+// the eyes in turn (eyes: 1) or a copy of it per eye running both at once (eyes: 2), as face points
+// run them: wall milliseconds per run.
+void BM_FaceMeshEyes(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const auto frame = portraitFrame(1920, 1080);
+    if (!frame) {
+        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
+        return;
+    }
+    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
+    const qlet::face::FramePicture picture(*frame, params);
+    std::string error;
+    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
+    std::vector<qlet::face::FaceBox> faces;
+    if (!detector.detect(picture, faces, error) || faces.empty()) {
+        state.SkipWithError("no face found");
+        return;
+    }
+    auto iris = [&] { return qlet::neural::loadOnnxModel(modelsFolder() / "iris.onnx", error); };
+    auto mesh =
+        qlet::face::QLFaceMesh::create(qlet::neural::loadOnnxModel(modelsFolder() / "facemesh.onnx", error),
+                                       iris(), error, state.range(0) == 2 ? iris() : nullptr);
+    if (!mesh) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const qlet::face::MeshCrop crop = qlet::face::cropOf(faces[0]);
+    std::vector<qls::float2> points;
+    float score = 0;
+    for (auto _ : state)
+        if (!mesh->run(picture, crop, points, score)) {
+            state.SkipWithError("the mesh did not run");
+            break;
+        }
+    state.counters["face_score"] = score;
+}
+BENCHMARK(BM_FaceMeshEyes)
+    ->ArgName("eyes")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One perception analysis of a 1280 × 720 frame with no face tracker: the person mask, and with the
 // argument 1 the face detector that then finds the face for the skin model and the face box.
