@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -173,26 +174,42 @@ BENCHMARK(BM_FaceAnalysis)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The portrait at width × height as the face models see it, with the detector's first face on it;
+// false, with the benchmark skipped, when the models, the portrait or the face are missing.
+struct PortraitFace {
+    std::shared_ptr<platform::PixelBuffer> frame;
+    std::unique_ptr<qlet::face::FramePicture> picture;
+    qlet::face::FaceBox face;
+};
+bool portraitFace(benchmark::State& state, int width, int height, PortraitFace& out) {
+    if (!modelsPresent(state)) return false;
+    out.frame = portraitFrame(width, height);
+    if (!out.frame) {
+        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
+        return false;
+    }
+    out.picture = std::make_unique<qlet::face::FramePicture>(
+        *out.frame, qlet::gpu::frameDecoding(*out.frame, false).params);
+    std::string error;
+    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
+    std::vector<qlet::face::FaceBox> faces;
+    if (!detector.detect(*out.picture, faces, error) || faces.empty()) {
+        state.SkipWithError("no face found");
+        return false;
+    }
+    out.face = faces[0];
+    return true;
+}
+
 // The model inputs of one whole face analysis without the models: the detector's picture of the whole
 // frame, the mesh's crop of the portrait's face and the iris model's two eye crops. Args: the frame's
 // width and height.
 void BM_FaceCrops(benchmark::State& state) {
-    if (!modelsPresent(state)) return;
-    const auto frame = portraitFrame(int(state.range(0)), int(state.range(1)));
-    if (!frame) {
-        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
-        return;
-    }
-    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
-    const qlet::face::FramePicture picture(*frame, params);
-    std::string error;
-    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
-    std::vector<qlet::face::FaceBox> faces;
-    if (!detector.detect(picture, faces, error) || faces.empty()) {
-        state.SkipWithError("no face found");
-        return;
-    }
-    const qlet::face::FaceBox& face = faces[0];
+    PortraitFace portrait;
+    if (!portraitFace(state, int(state.range(0)), int(state.range(1)), portrait)) return;
+    const auto& frame = portrait.frame;
+    const qlet::face::FramePicture& picture = *portrait.picture;
+    const qlet::face::FaceBox& face = portrait.face;
     const qlet::face::MeshCrop whole{qls::float2(0.5f * float(frame->width()), 0.5f * float(frame->height())),
                                      float(std::max(frame->width(), frame->height())), 0.0f};
     const qlet::face::MeshCrop mesh = qlet::face::cropOf(face);
@@ -220,21 +237,10 @@ BENCHMARK(BM_FaceCrops)
 // the eyes in turn (eyes: 1) or a copy of it per eye running both at once (eyes: 2), as face points
 // run them: wall milliseconds per run.
 void BM_FaceMeshEyes(benchmark::State& state) {
-    if (!modelsPresent(state)) return;
-    const auto frame = portraitFrame(1920, 1080);
-    if (!frame) {
-        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
-        return;
-    }
-    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
-    const qlet::face::FramePicture picture(*frame, params);
+    PortraitFace portrait;
+    if (!portraitFace(state, 1920, 1080, portrait)) return;
+    const qlet::face::FramePicture& picture = *portrait.picture;
     std::string error;
-    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
-    std::vector<qlet::face::FaceBox> faces;
-    if (!detector.detect(picture, faces, error) || faces.empty()) {
-        state.SkipWithError("no face found");
-        return;
-    }
     auto iris = [&] { return qlet::neural::loadOnnxModel(modelsFolder() / "iris.onnx", error); };
     auto mesh =
         qlet::face::QLFaceMesh::create(qlet::neural::loadOnnxModel(modelsFolder() / "facemesh.onnx", error),
@@ -243,7 +249,7 @@ void BM_FaceMeshEyes(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const qlet::face::MeshCrop crop = qlet::face::cropOf(faces[0]);
+    const qlet::face::MeshCrop crop = qlet::face::cropOf(portrait.face);
     std::vector<qls::float2> points;
     float score = 0;
     for (auto _ : state)
