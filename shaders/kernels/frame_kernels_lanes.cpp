@@ -1177,11 +1177,17 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
             laneRange(last - first, low, high);
             const int reached = std::clamp(high + 1, 1, rows);
             cs.rowsUsed[i / int(laneCount())] = reached;
+            // Without a turn every row crosses a column at the same place: its taps and weights are
+            // found once.
+            real x0f, fx;
+            real4 w;
             for (int r = 0; r < reached; ++r) {
                 const real j = first + float(r);
-                const real fx = compositionCoordinate(top.x - 0.5f + (j + 0.5f - top.y) * shear);
-                const real x0f = floor(fx);
-                const real4 w = catmullRomWeights(fx - x0f);
+                if (r == 0 || shear != 0.0f) {
+                    fx = compositionCoordinate(top.x - 0.5f + (j + 0.5f - top.y) * shear);
+                    x0f = floor(fx);
+                    w = catmullRomWeights(fx - x0f);
+                }
                 real3 sum;
                 for (size_t k = 0; k < pv::kParts; ++k) {
                     const int y = std::clamp(int(hn::GetLane(j.v.p[k])), 0, l.height - 1);
