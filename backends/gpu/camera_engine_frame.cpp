@@ -603,7 +603,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
                                  const std::shared_ptr<gpu::Texture>& into) {
             encoder->setTexture(from, 0);
             encoder->setTexture(into, 1);
-            encoder->dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+            encoder->dispatchThreads(grid, qlet::kernels::kComposeThreadgroup);
         };
         finalOutput = composedTextureFrom(compositionPool_, *output);
         compose(output, finalOutput);

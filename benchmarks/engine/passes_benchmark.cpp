@@ -105,7 +105,7 @@ void pass(benchmark::State& state) {
             encoder.setTexture(composed, 1);
             encoder.setBytes(&composition, sizeof composition, 0);
             encoder.dispatchThreads(gpu::Size3{unsigned(width), unsigned(height), 1},
-                                    qlet::kernels::kFrameThreadgroup);
+                                    qlet::kernels::kComposeThreadgroup);
             encoder.endEncoding();
             commands->commit();
             commands->waitUntilCompleted();

@@ -3,13 +3,14 @@
 // cores: four on an 8-core machine); then the analyses the frame loop starts, on the astronaut
 // portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises) and a tracked
 // one (mesh and irises, the detector's check every half second) at 1280 × 720 and 1920 × 1080, the
-// models' input crops alone at three frame sizes, the person mask, and the frame
-// loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30 fps file camera while face
-// tracking and the person mask run.
+// models' input crops alone at three frame sizes, the mesh with the eyes in turn and at once, the
+// person mask, and the frame loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a
+// 30 fps file camera while face tracking and the person mask run.
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_frame.h"
 #include "engine/face/face_detector.h"
 #include "engine/face/face_tracking_source.h"
+#include "engine/face/ql_face_mesh.h"
 #include "engine/neural/onnx_model.h"
 #include "engine/perception/ql_perception.h"
 #include "platform/files/files.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -172,26 +174,42 @@ BENCHMARK(BM_FaceAnalysis)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The portrait at width × height as the face models see it, with the detector's first face on it;
+// false, with the benchmark skipped, when the models, the portrait or the face are missing.
+struct PortraitFace {
+    std::shared_ptr<platform::PixelBuffer> frame;
+    std::unique_ptr<qlet::face::FramePicture> picture;
+    qlet::face::FaceBox face;
+};
+bool portraitFace(benchmark::State& state, int width, int height, PortraitFace& out) {
+    if (!modelsPresent(state)) return false;
+    out.frame = portraitFrame(width, height);
+    if (!out.frame) {
+        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
+        return false;
+    }
+    out.picture = std::make_unique<qlet::face::FramePicture>(
+        *out.frame, qlet::gpu::frameDecoding(*out.frame, false).params);
+    std::string error;
+    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
+    std::vector<qlet::face::FaceBox> faces;
+    if (!detector.detect(*out.picture, faces, error) || faces.empty()) {
+        state.SkipWithError("no face found");
+        return false;
+    }
+    out.face = faces[0];
+    return true;
+}
+
 // The model inputs of one whole face analysis without the models: the detector's picture of the whole
 // frame, the mesh's crop of the portrait's face and the iris model's two eye crops. Args: the frame's
 // width and height.
 void BM_FaceCrops(benchmark::State& state) {
-    if (!modelsPresent(state)) return;
-    const auto frame = portraitFrame(int(state.range(0)), int(state.range(1)));
-    if (!frame) {
-        state.SkipWithError("no portrait (ffmpeg and python3-skimage make it)");
-        return;
-    }
-    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
-    const qlet::face::FramePicture picture(*frame, params);
-    std::string error;
-    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
-    std::vector<qlet::face::FaceBox> faces;
-    if (!detector.detect(picture, faces, error) || faces.empty()) {
-        state.SkipWithError("no face found");
-        return;
-    }
-    const qlet::face::FaceBox& face = faces[0];
+    PortraitFace portrait;
+    if (!portraitFace(state, int(state.range(0)), int(state.range(1)), portrait)) return;
+    const auto& frame = portrait.frame;
+    const qlet::face::FramePicture& picture = *portrait.picture;
+    const qlet::face::FaceBox& face = portrait.face;
     const qlet::face::MeshCrop whole{qls::float2(0.5f * float(frame->width()), 0.5f * float(frame->height())),
                                      float(std::max(frame->width(), frame->height())), 0.0f};
     const qlet::face::MeshCrop mesh = qlet::face::cropOf(face);
@@ -214,6 +232,41 @@ BENCHMARK(BM_FaceCrops)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
+
+// The face mesh and both irises on the portrait's face at 1920 × 1080, with one iris model taking
+// the eyes in turn (eyes: 1) or a copy of it per eye running both at once (eyes: 2), as face points
+// run them: wall milliseconds per run.
+void BM_FaceMeshEyes(benchmark::State& state) {
+    PortraitFace portrait;
+    if (!portraitFace(state, 1920, 1080, portrait)) return;
+    const qlet::face::FramePicture& picture = *portrait.picture;
+    std::string error;
+    auto iris = [&] { return qlet::neural::loadOnnxModel(modelsFolder() / "iris.onnx", error); };
+    auto mesh =
+        qlet::face::QLFaceMesh::create(qlet::neural::loadOnnxModel(modelsFolder() / "facemesh.onnx", error),
+                                       iris(), error, state.range(0) == 2 ? iris() : nullptr);
+    if (!mesh) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const qlet::face::MeshCrop crop = qlet::face::cropOf(portrait.face);
+    std::vector<qls::float2> points;
+    float score = 0;
+    for (auto _ : state)
+        if (!mesh->run(picture, crop, points, score)) {
+            state.SkipWithError("the mesh did not run");
+            break;
+        }
+    state.counters["face_score"] = score;
+}
+BENCHMARK(BM_FaceMeshEyes)
+    ->ArgName("eyes")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One perception analysis of a 1280 × 720 frame with no face tracker: the person mask, and with the
 // argument 1 the face detector that then finds the face for the skin model and the face box.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <semaphore>
 
 namespace qlet::face {
 
@@ -34,6 +35,25 @@ const neural::Tensor* scoreOutput(const std::vector<neural::Tensor>& outputs) {
     return nullptr;
 }
 
+// The five iris points of one eye, in frame pixels.
+bool runIris(QLFaceMesh::Iris& iris, const FramePicture& picture, const MeshCrop& eye, bool mirror,
+             float2* irisPoints, std::string& error) {
+    const int size = iris.model->inputWidth();
+    renderRegion(picture, eye, size, 0.0f, 1.0f, mirror, iris.input);
+    if (!iris.model->run(iris.input, iris.outputs, error)) return false;
+    const neural::Tensor* values = largestOutput(iris.outputs);
+    const std::size_t first = std::size_t(kIrisContourPoints) * 3;
+    if (!values || values->values.size() < first + std::size_t(kIrisPoints) * 3) {
+        error = "the iris model gave too few values";
+        return false;
+    }
+    for (int i = 0; i < kIrisPoints; ++i) {
+        const float* p = values->values.data() + first + std::size_t(i) * 3;
+        irisPoints[i] = regionToFrame(eye, size, mirror, float2(p[0], p[1]));
+    }
+    return true;
+}
+
 void logFailure(const std::string& error) {
     tavrilo::platform::log(LogLevel::Error, "face", "Face mesh failed: " + error);
 }
@@ -47,46 +67,39 @@ MeshCrop eyeCrop(float2 outerCorner, float2 innerCorner, float angle) {
 }
 
 std::unique_ptr<QLFaceMesh> QLFaceMesh::create(std::unique_ptr<neural::NeuralModel> mesh,
-                                               std::unique_ptr<neural::NeuralModel> iris,
-                                               std::string& error) {
+                                               std::unique_ptr<neural::NeuralModel> iris, std::string& error,
+                                               std::unique_ptr<neural::NeuralModel> otherIris) {
     if (!mesh || !iris) {
         error = "the face-mesh and iris models are both needed";
         return nullptr;
     }
-    if (!takesSquareColour(*mesh) || !takesSquareColour(*iris)) {
+    if (!takesSquareColour(*mesh) || !takesSquareColour(*iris) ||
+        (otherIris && (!takesSquareColour(*otherIris) || otherIris->inputWidth() != iris->inputWidth()))) {
         error = "the face-mesh and iris models must take a square colour picture";
         return nullptr;
     }
-    return std::unique_ptr<QLFaceMesh>(new QLFaceMesh(std::move(mesh), std::move(iris)));
+    return std::unique_ptr<QLFaceMesh>(
+        new QLFaceMesh(std::move(mesh), std::move(iris), std::move(otherIris)));
 }
 
-QLFaceMesh::QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_ptr<neural::NeuralModel> iris)
-    : mesh_(std::move(mesh)), iris_(std::move(iris)) {
+QLFaceMesh::QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_ptr<neural::NeuralModel> iris,
+                       std::unique_ptr<neural::NeuralModel> otherIris)
+    : mesh_(std::move(mesh)) {
     const int meshSize = mesh_->inputWidth();
-    const int irisSize = iris_->inputWidth();
+    const std::size_t irisValues = std::size_t(iris->inputWidth()) * std::size_t(iris->inputWidth()) * 3;
     meshInput_.resize(std::size_t(meshSize) * std::size_t(meshSize) * 3);
-    irisInput_.resize(std::size_t(irisSize) * std::size_t(irisSize) * 3);
+    iris_.model = std::move(iris);
+    iris_.input.resize(irisValues);
+    if (otherIris) {
+        otherIris_.model = std::move(otherIris);
+        otherIris_.input.resize(irisValues);
+        otherEye_ = std::make_unique<tavrilo::platform::SerialQueue>("Quillet.facepoints.eye");
+    }
     facePoints_.resize(kMeshPointCount);
     cropPoints_.resize(kFacePoints);
 }
 
-bool QLFaceMesh::runIris(const FramePicture& picture, const MeshCrop& eye, bool mirror, float2* irisPoints,
-                         std::string& error) {
-    const int size = iris_->inputWidth();
-    renderRegion(picture, eye, size, 0.0f, 1.0f, mirror, irisInput_);
-    if (!iris_->run(irisInput_, outputs_, error)) return false;
-    const neural::Tensor* values = largestOutput(outputs_);
-    const std::size_t first = std::size_t(kIrisContourPoints) * 3;
-    if (!values || values->values.size() < first + std::size_t(kIrisPoints) * 3) {
-        error = "the iris model gave too few values";
-        return false;
-    }
-    for (int i = 0; i < kIrisPoints; ++i) {
-        const float* p = values->values.data() + first + std::size_t(i) * 3;
-        irisPoints[i] = regionToFrame(eye, size, mirror, float2(p[0], p[1]));
-    }
-    return true;
-}
+QLFaceMesh::~QLFaceMesh() = default;
 
 bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vector<float2>& points,
                      float& score) {
@@ -114,8 +127,27 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
     // The iris model knows the person's right eye; the left one is shown to it mirrored.
     const MeshCrop rightEye = eyeCrop(facePoints_[33], facePoints_[133], crop.angle);
     const MeshCrop leftEye = eyeCrop(facePoints_[263], facePoints_[362], crop.angle);
-    if (!runIris(picture, rightEye, false, facePoints_.data() + kFacePoints, error) ||
-        !runIris(picture, leftEye, true, facePoints_.data() + kFacePoints + kIrisPoints, error)) {
+    float2* rightIris = facePoints_.data() + kFacePoints;
+    float2* leftIris = rightIris + kIrisPoints;
+    bool eyes = false;
+    if (otherEye_) {
+        // The left eye on the other model's thread meanwhile; waited for before anything returns.
+        std::binary_semaphore leftDone(0);
+        bool leftRan = false;
+        std::string leftError;
+        otherEye_->async([&] {
+            leftRan = runIris(otherIris_, picture, leftEye, true, leftIris, leftError);
+            leftDone.release();
+        });
+        const bool rightRan = runIris(iris_, picture, rightEye, false, rightIris, error);
+        leftDone.acquire();
+        eyes = rightRan && leftRan;
+        if (rightRan && !leftRan) error = leftError;
+    } else {
+        eyes = runIris(iris_, picture, rightEye, false, rightIris, error) &&
+               runIris(iris_, picture, leftEye, true, leftIris, error);
+    }
+    if (!eyes) {
         logFailure(error);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "core/face/face_mesh.h"
 #include "engine/face/frame_picture.h"
 #include "engine/neural/neural_model.h"
+#include "platform/dispatch/serial_queue.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +19,12 @@ namespace qlet::face {
 class QLFaceMesh {
 public:
     // Null when either model is missing, or does not take a square colour picture (`error` says so).
+    // A second copy of the iris model (`otherIris`, optional, the same input size) runs the person's
+    // left eye beside the right one, so the two eyes take the time of one.
     static std::unique_ptr<QLFaceMesh> create(std::unique_ptr<neural::NeuralModel> mesh,
-                                              std::unique_ptr<neural::NeuralModel> iris, std::string& error);
+                                              std::unique_ptr<neural::NeuralModel> iris, std::string& error,
+                                              std::unique_ptr<neural::NeuralModel> otherIris = nullptr);
+    ~QLFaceMesh();
 
     // On success `points` holds exactly 478 points in frame pixels and `score` the face's presence
     // (0.5 or more: a face). On failure (logged) neither is touched.
@@ -31,15 +36,22 @@ public:
     // The head's yaw of the last successful run (meshYaw of the model's own points), radians.
     float yaw() const { return yaw_; }
 
+    // One iris model with its input and outputs.
+    struct Iris {
+        std::unique_ptr<neural::NeuralModel> model;
+        std::vector<float> input;
+        std::vector<neural::Tensor> outputs;
+    };
+
 private:
-    QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_ptr<neural::NeuralModel> iris);
-    bool runIris(const FramePicture& picture, const MeshCrop& eye, bool mirror, qls::float2* irisPoints,
-                 std::string& error);
+    QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_ptr<neural::NeuralModel> iris,
+               std::unique_ptr<neural::NeuralModel> otherIris);
 
     std::unique_ptr<neural::NeuralModel> mesh_;
-    std::unique_ptr<neural::NeuralModel> iris_;
+    Iris iris_;
+    Iris otherIris_; // no model: the left eye runs after the right one on iris_
+    std::unique_ptr<tavrilo::platform::SerialQueue> otherEye_;
     std::vector<float> meshInput_;
-    std::vector<float> irisInput_;
     std::vector<neural::Tensor> outputs_;
     std::vector<qls::float2> facePoints_;
     std::vector<qls::float3> cropPoints_; // the mesh model's (x, y, z), its input pixels

@@ -44,11 +44,12 @@ QLFaceTracking::~QLFaceTracking() {
 void QLFaceTracking::loadModels(const Options& options) {
     const std::filesystem::path folder =
         options.modelsFolder.empty() ? resourcesFolder() / "models" : options.modelsFolder;
+    // The iris model twice: one for each eye, so both run at once.
     const std::filesystem::path files[] = {folder / "blazeface.onnx", folder / "facemesh.onnx",
-                                           folder / "iris.onnx"};
+                                           folder / "iris.onnx", folder / "iris.onnx"};
     std::string failure;
-    std::unique_ptr<neural::NeuralModel> models[3];
-    for (int i = 0; i < 3 && failure.empty(); ++i) {
+    std::unique_ptr<neural::NeuralModel> models[4];
+    for (int i = 0; i < 4 && failure.empty(); ++i) {
         std::error_code ignored;
         if (!options.loadModel || !std::filesystem::is_regular_file(files[i], ignored)) {
             failure = kMeshModelMissing;
@@ -61,7 +62,7 @@ void QLFaceTracking::loadModels(const Options& options) {
     }
     if (failure.empty()) {
         std::string error;
-        mesh_ = QLFaceMesh::create(std::move(models[1]), std::move(models[2]), error);
+        mesh_ = QLFaceMesh::create(std::move(models[1]), std::move(models[2]), error, std::move(models[3]));
         if (mesh_) {
             detector_ = std::make_unique<FaceDetector>(std::move(models[0]));
         } else {

@@ -47,6 +47,9 @@ inline constexpr int kOverlayBuffer = 3;       // qls::TextureOverlay
 // The threadgroup the frame loop dispatches the per-frame kernels with: long rows, since the lane
 // kernels pay their set-up once per row.
 inline constexpr tavrilo::gpu::Size3 kFrameThreadgroup{256, 4, 1};
+// Framing's threadgroup: tall, since its lane form resamples the source rows a column of output
+// rows reads once for all of them.
+inline constexpr tavrilo::gpu::Size3 kComposeThreadgroup{32, 32, 1};
 
 // An instruction set the lane kernels can run on: a Highway target bit and its name. The reference
 // is the scalar kernels, one pixel per thread.

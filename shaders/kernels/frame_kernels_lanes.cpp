@@ -28,6 +28,7 @@
 #include "qls_texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -1053,6 +1054,35 @@ HWY_INLINE real2 composedPlace(int x, int y, float2 size, float2 sourceSize,
     return compositionSource(position, c) * sourceSize;
 }
 
+// The source pixels (x0, y0, x1, y1, inclusive, clamped to the source) that the output pixels
+// [x0, x0 + n) of rows yb..yLast read, with the filter's reach.
+std::array<int, 4> composedCorners(int x0, int n, int yb, int yLast, float2 size, float2 sourceSize,
+                                   QLS_UNIFORM(CompositionUniforms) c) {
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (int y : {yb, yLast})
+        for (int x : {x0, x0 + n - 1}) {
+            const float2 position((float(x) + 0.5f) / size.x, (float(y) + 0.5f) / size.y);
+            const float2 place =
+                (c.center + c.axisX * (position.x - 0.5f) + c.axisY * (position.y - 0.5f)) * sourceSize;
+            lo[0] = std::min(lo[0], place.x), hi[0] = std::max(hi[0], place.x);
+            lo[1] = std::min(lo[1], place.y), hi[1] = std::max(hi[1], place.y);
+        }
+    auto edge = [](float v, int last) { return int(std::clamp(v, 0.0f, float(last))); };
+    return {edge(lo[0] - 3.0f, int(sourceSize.x) - 1), edge(lo[1] - 3.0f, int(sourceSize.y) - 1),
+            edge(hi[0] + 3.0f, int(sourceSize.x) - 1), edge(hi[1] + 3.0f, int(sourceSize.y) - 1)};
+}
+
+// Asks for the texels a band reads all at once, so their misses overlap instead of each row's
+// waiting for its own.
+void prefetchFootprint(const TextureLevel& l, std::array<int, 4> box) {
+    for (int y = box[1]; y <= box[3]; ++y) {
+        const std::byte* row = l.data + std::size_t(y) * l.rowBytes;
+        for (int x = box[0] * 4; x <= box[2] * 4 + 3; x += 64)
+            __builtin_prefetch(row + x);
+        __builtin_prefetch(row + box[2] * 4 + 3);
+    }
+}
+
 // The texels of four taps from `lead` on for each lane of one source row (clamped to its edge).
 // Neighbouring lanes read neighbouring texels, so the vector's span is read with two loads and each
 // tap picked from them by lane; a span that does not fit, or reaches an edge, is gathered.
@@ -1124,6 +1154,10 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                                                                   : std::max(1, int(float(spare) / down) + 1);
         const int rows = std::min(kBandRows, int(float(band - 1) * down + reach) + 6);
         const int yLast = yb + band - 1;
+        prefetchFootprint(l, composedCorners(x0, n, yb, yLast, size, sourceSize, c));
+        // And the next tile's, which this thread usually takes next.
+        if (x0 + 2 * n <= output.width())
+            prefetchFootprint(l, composedCorners(x0 + n, n, yb, yLast, size, sourceSize, c));
         for (int i = 0; i < n; i += int(laneCount())) {
             const real2 top = composedPlace(x0 + i, yb, size, sourceSize, c);
             const real2 bottom = composedPlace(x0 + i, yLast, size, sourceSize, c);
@@ -1143,11 +1177,17 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
             laneRange(last - first, low, high);
             const int reached = std::clamp(high + 1, 1, rows);
             cs.rowsUsed[i / int(laneCount())] = reached;
+            // Without a turn every row crosses a column at the same place: its taps and weights are
+            // found once.
+            real x0f, fx;
+            real4 w;
             for (int r = 0; r < reached; ++r) {
                 const real j = first + float(r);
-                const real fx = compositionCoordinate(top.x - 0.5f + (j + 0.5f - top.y) * shear);
-                const real x0f = floor(fx);
-                const real4 w = catmullRomWeights(fx - x0f);
+                if (r == 0 || shear != 0.0f) {
+                    fx = compositionCoordinate(top.x - 0.5f + (j + 0.5f - top.y) * shear);
+                    x0f = floor(fx);
+                    w = catmullRomWeights(fx - x0f);
+                }
                 real3 sum;
                 for (size_t k = 0; k < pv::kParts; ++k) {
                     const int y = std::clamp(int(hn::GetLane(j.v.p[k])), 0, l.height - 1);
@@ -1192,9 +1232,27 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                 // Only the rows some lane of this vector weighs.
                 int low = 0, high = 0;
                 laneRange(offset, low, high);
-                low = std::max(low, 0);
-                high = std::min(high + 3, cs.rowsUsed[i / int(laneCount())] - 1);
+                const int used = cs.rowsUsed[i / int(laneCount())];
                 real3 sum(0.0f);
+                if (low >= 0 && high <= low + 1 && high + 3 < used) {
+                    // The lanes start on one row or on two neighbouring ones (a turn's usual case):
+                    // each of the rows is weighed by one of two taps.
+                    if (high == low) {
+                        const real taps[4] = {wy.x, wy.y, wy.z, wy.w};
+                        for (int k = 0; k < 4; ++k)
+                            sum += loadRows(cs.rows[low + k], i) * taps[k];
+                    } else {
+                        const mask later = offset > float(low);
+                        const real zero(0.0f);
+                        const real taps[6] = {zero, wy.x, wy.y, wy.z, wy.w, zero};
+                        for (int k = 0; k < 5; ++k)
+                            sum += loadRows(cs.rows[low + k], i) * select(later, taps[k], taps[k + 1]);
+                    }
+                    putColour(output, s, x0, i, n, y, saturate(sum));
+                    continue;
+                }
+                low = std::max(low, 0);
+                high = std::min(high + 3, used - 1);
                 for (int r = low; r <= high; ++r) {
                     const real k = float(r) - offset;
                     const real weight =
@@ -1236,6 +1294,23 @@ void composeFrameTile(const Arguments& a, const Tile& t) {
     if (t.origin.z > 0) return;
     const int xEnd = std::min(int(t.origin.x + t.size.width), output.width());
     const int yEnd = std::min(int(t.origin.y + t.size.height), output.height());
+    const CompositionUniforms& c = a.constant<CompositionUniforms>(0);
+    const TextureLevel& out = output.level(0);
+    if (c.center.x == 0.5f && c.center.y == 0.5f && c.axisX.x == 1.0f && c.axisX.y == 0.0f &&
+        c.axisY.x == 0.0f && c.axisY.y == 1.0f && out.data != nullptr &&
+        output.pixelFormat() == source.pixelFormat() && output.width() == l.width &&
+        output.height() == l.height) {
+        // The whole frame unturned and uncropped (bars alone): every pixel its own texel, opaque.
+        for (int y = int(t.origin.y); y < yEnd; ++y) {
+            const float rowPosition = (float(y) + 0.5f) / float(output.height());
+            const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
+            const auto* from = reinterpret_cast<const uint32_t*>(l.data + std::size_t(y) * l.rowBytes);
+            auto* to = reinterpret_cast<uint32_t*>(out.data + std::size_t(y) * out.rowBytes);
+            for (int x = int(t.origin.x); x < xEnd; ++x)
+                to[x] = barRow ? 0xff000000u : from[x] | 0xff000000u;
+        }
+        return;
+    }
     for (int x0 = int(t.origin.x); x0 < xEnd; x0 += kChunk)
         composeColumns(a, x0, std::min(kChunk, xEnd - x0), int(t.origin.y), yEnd);
 }

@@ -145,3 +145,51 @@ TEST(EyeCrop, CentredBetweenTheCorners) {
     EXPECT_FLOAT_EQ(eye.side, 2.3f * 50);
     EXPECT_FLOAT_EQ(eye.angle, 0.25f);
 }
+
+// With a second iris model the left eye runs on it, beside the right one on the first: the same
+// points and the same pictures as one model taking the eyes in turn, and a failing second model
+// fails the run.
+TEST(QLFaceMesh, ASecondIrisModelTakesTheLeftEyeWithTheSamePoints) {
+    // The left side of the frame darker than the right, so the two eye pictures differ.
+    auto buffer = makeFrame(640, 480, [](int x, int) { return Rgb{x / 640.0f, 0.5f, 0.3f}; });
+    const FramePicture picture(*buffer, fullRange709());
+    auto single = makeMesh(meshAnswer());
+    std::vector<float2> expected;
+    float score = 0;
+    ASSERT_TRUE(single->run(picture, kCrop, expected, score));
+
+    auto right = std::make_unique<FakeModel>(64, irisAnswer());
+    auto left = std::make_unique<FakeModel>(64, irisAnswer());
+    FakeModel* rightModel = right.get();
+    FakeModel* leftModel = left.get();
+    std::string error;
+    auto pair = QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()), std::move(right), error,
+                                   std::move(left));
+    ASSERT_TRUE(pair) << error;
+    for (int run = 1; run <= 2; ++run) {
+        std::vector<float2> points;
+        ASSERT_TRUE(pair->run(picture, kCrop, points, score));
+        ASSERT_EQ(points.size(), expected.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            expectNear(points[i], expected[i], 0.0f);
+        EXPECT_EQ(rightModel->runs, run);
+        EXPECT_EQ(leftModel->runs, run);
+    }
+    EXPECT_NE(rightModel->lastInput, leftModel->lastInput);
+
+    auto failing = [](auto, auto&, std::string& e) {
+        e = "broken";
+        return false;
+    };
+    auto broken = QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()),
+                                     std::make_unique<FakeModel>(64, irisAnswer()), error,
+                                     std::make_unique<FakeModel>(64, failing));
+    ASSERT_TRUE(broken);
+    std::vector<float2> points(3, float2(7, 7));
+    EXPECT_FALSE(broken->run(picture, kCrop, points, score));
+    EXPECT_EQ(points.size(), 3u);
+    // A second model of another size is refused.
+    EXPECT_FALSE(QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()),
+                                    std::make_unique<FakeModel>(64, irisAnswer()), error,
+                                    std::make_unique<FakeModel>(32, irisAnswer())));
+}

@@ -744,6 +744,65 @@ void PrintTo(const Format& f, std::ostream* os) {
 }
 
 // The four accepted 4:2:0 formats, over the transfers a camera tags.
+// Framing of a noisy 8-bit frame large enough for several bands of rows per tile: the lanes within a
+// code of the reference for the views framing makes, in the frame loop's tiles and in framing's own.
+TEST_F(LaneKernels, FramingMatchesTheReferenceInEitherTileShape) {
+    const int width = 301, height = 203;
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> bytes(std::size_t(width) * std::size_t(height) * 4);
+    for (std::uint8_t& b : bytes)
+        b = std::uint8_t(random() & 0xff);
+    auto source = texture(PixelFormat::bgra8Unorm, width, height);
+    ASSERT_TRUE(source->replaceRegion({0, 0, 0, width, height, 1}, 0, bytes.data(), std::size_t(width) * 4));
+    auto composed = texture(PixelFormat::bgra8Unorm, width, height);
+    const Size3 size{qls::uint(width), qls::uint(height), 1};
+    const float aspect = float(width) / float(height);
+    // {turn in degrees, zoom, centre, bars}: bars alone, a zoom without a turn, the largest turns.
+    struct View {
+        float degrees, zoom;
+        float2 center;
+        float bars;
+    };
+    for (const View& v :
+         {View{0.0f, 1.0f, float2(0.5f, 0.5f), 0.128f}, View{0.0f, 1.5f, float2(0.4f, 0.6f), 0.0f},
+          View{5.0f, 1.3f, float2(0.48f, 0.45f), 0.128f}, View{-5.0f, 1.2f, float2(0.55f, 0.5f), 0.0f}}) {
+        const float turn = v.degrees / qls::kDegreesPerRadian;
+        const float sine = std::sin(turn), cosine = std::cos(turn);
+        const qls::CompositionUniforms c{v.center, float2(cosine / v.zoom, aspect * sine / v.zoom),
+                                         float2(-(sine / v.zoom) / aspect, cosine / v.zoom),
+                                         float2(v.bars, 0.0f)};
+        for (const Size3 group : {qlet::kernels::kFrameThreadgroup, qlet::kernels::kComposeThreadgroup}) {
+            const std::string what = "turn " + std::to_string(v.degrees) + ", zoom " +
+                                     std::to_string(v.zoom) + ", tiles " + std::to_string(group.width) + "x" +
+                                     std::to_string(group.height);
+            auto compose = [&] {
+                run(
+                    "composeFrame", size,
+                    [&](ComputeCommandEncoder& e) {
+                        e.setTexture(source, 0);
+                        e.setTexture(composed, 1);
+                        e.setBytes(&c, sizeof c, 0);
+                    },
+                    group);
+                std::vector<float4> out;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        out.push_back(composed->read(x, y));
+                return out;
+            };
+            acrossTargets<std::vector<float4>>(
+                compose, [&](const auto& expected, const auto& got, const std::string& target) {
+                    ASSERT_EQ(expected.size(), got.size());
+                    int off = 0;
+                    for (std::size_t i = 0; i < got.size(); ++i)
+                        for (int k = 0; k < 4; ++k)
+                            off += !close(expected[i][k], got[i][k], 1.001f / 255.0f);
+                    EXPECT_EQ(off, 0) << what << " on " << target;
+                });
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, CameraFrames,
     ::testing::Values(Format{8, false, qls::kTransferBt709}, Format{8, true, qls::kTransferSrgb},

@@ -37,9 +37,10 @@ protected:
         return device->newCpuTexture(descriptor);
     }
 
-    // One dispatch of a kernel over a grid in the frame loop's threadgroups, waited for.
+    // One dispatch of a kernel over a grid, in the frame loop's threadgroups unless told others, waited for.
     void run(std::string_view kernel, gpu::Size3 grid,
-             const std::function<void(gpu::ComputeCommandEncoder&)>& bind) {
+             const std::function<void(gpu::ComputeCommandEncoder&)>& bind,
+             gpu::Size3 threadgroup = qlet::kernels::kFrameThreadgroup) {
         gpu::Error error;
         auto function = library->newFunction(kernel);
         ASSERT_TRUE(function) << kernel;
@@ -49,7 +50,7 @@ protected:
         auto& encoder = commands->computeCommandEncoder();
         encoder.setComputePipelineState(state);
         bind(encoder);
-        encoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
+        encoder.dispatchThreads(grid, threadgroup);
         encoder.endEncoding();
         commands->commit();
         commands->waitUntilCompleted();
