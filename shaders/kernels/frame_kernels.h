@@ -61,6 +61,9 @@ std::vector<LaneTarget> laneTargets();
 // 0 gives them back every instruction set the machine has. For tests and benchmarks: it changes
 // what every device of the process runs.
 void useLaneTargets(std::int64_t targets);
+// One transfer curve (qls::kCurve...) over `in` as the chosen instruction set computes it, into the
+// same number of values of `out`. For tests.
+void transferCurve(int curve, std::span<const float> in, std::span<float> out);
 
 // Every kernel of the frame engine's kernel source, by name: processCameraFrame, cameraToStaged,
 // processStagedFrame, previewOverlay, ditherToOutput, composeFrame, linearForSrgbClient, and the

@@ -46,6 +46,10 @@ void ComposeFrame(const Arguments& a, const Tile& t) { scalar::composeFrame(a, t
 void LinearForSrgbClient(const Arguments& a, const Tile& t) { scalar::linearForSrgbClient(a, t); }
 void ProcessLinearBuffer(const Arguments& a, const Tile& t) { scalar::processLinearBuffer(a, t); }
 void TextureOverlayImage(const Arguments& a, const Tile& t) { scalar::textureOverlayImage(a, t); }
+void TransferCurve(int curve, const float* in, float* out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = qls::curveExact(curve, in[i]);
+}
 
 #else
 
@@ -1332,6 +1336,24 @@ void TextureOverlayImage(const Arguments& a, const Tile& t) {
     tavrilo::gpu::perRow<&textureOverlayImageRow>(a, t);
 }
 
+void TransferCurve(int curve, const float* in, float* out, size_t count) {
+    const size_t step = laneCount();
+    constexpr size_t kMost = pv::kParts * hn::MaxLanes(LaneTag());
+    for (size_t i = 0; i < count; i += step) {
+        float values[kMost] = {};
+        const size_t n = std::min(step, count - i);
+        std::copy(in + i, in + i + n, values);
+        const real v(pv::LoadU(LaneTag(), values));
+        real r = v;
+        if (curve == kCurveSrgbDecode) r = srgbDecode(v);
+        if (curve == kCurveSrgbEncode) r = srgbEncode(v);
+        if (curve == kCurveBt709Decode) r = bt709Decode(v);
+        if (curve == kCurveBt709Encode) r = bt709Encode(v);
+        pv::StoreU(r.v, LaneTag(), values);
+        std::copy(values, values + n, out + i);
+    }
+}
+
 #endif // lanes || HWY_TARGET == HWY_EMU128
 
 } // namespace qlet::kernels::HWY_NAMESPACE
@@ -1350,6 +1372,7 @@ HWY_EXPORT(ComposeFrame);
 HWY_EXPORT(LinearForSrgbClient);
 HWY_EXPORT(ProcessLinearBuffer);
 HWY_EXPORT(TextureOverlayImage);
+HWY_EXPORT(TransferCurve);
 
 namespace lanes {
 void processCameraFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ProcessCameraFrame)(a, t); }
@@ -1380,6 +1403,10 @@ std::vector<LaneTarget> laneTargets() {
 }
 
 void useLaneTargets(std::int64_t targets) { hwy::SetSupportedTargetsForTest(targets); }
+
+void transferCurve(int curve, std::span<const float> in, std::span<float> out) {
+    HWY_DYNAMIC_DISPATCH(TransferCurve)(curve, in.data(), out.data(), std::min(in.size(), out.size()));
+}
 
 } // namespace qlet::kernels
 

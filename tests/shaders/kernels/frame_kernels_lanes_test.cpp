@@ -12,7 +12,9 @@
 #include "benchmarks/looks/looks.h"
 #include "core/colorscience/colorscience.h"
 #include "platform/gpu/device.h"
+#include "qls_color.h"
 #include "qls_composition.h"
+#include "qls_curve_tables.h"
 #include "qls_frame.h"
 #include "qls_pipeline.h"
 #include "qls_scope.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -248,6 +251,69 @@ TEST_F(LaneKernels, AwkwardPixelsThroughTheWholeGradeMatchTheReference) {
                     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
                         << targets[t].name << " differs from " << targets[0].name << " at pixel " << i
                         << " channel " << c << ": " << a << " against " << b;
+                }
+            }
+        }
+    }
+}
+
+// The lanes read the sRGB and BT.709 curves from tables: over every magnitude the tables cover (each
+// 997th float from 0 to 2, so every segment is hit hundreds of times, and the curves' joins), the
+// decoders stay within a quarter of the lanes' linear tolerance and the encoders within a twentieth
+// of an 8-bit code (the most is at BT.709's small step between its two segments); what the tables leave out
+// (2 and above, infinities, NaN) is the exact curve, and negative values mirror the positive ones.
+TEST_F(LaneKernels, TransferCurvesFromTablesStayWithinTheirBounds) {
+    struct Curve {
+        int id;
+        const char* name;
+        float (*exact)(float);
+        float tolerance; // absolute, relative above 1
+    };
+    const Curve curves[] = {
+        {qls::kCurveSrgbDecode, "sRGB decode", [](float v) { return qls::srgbDecode(v); }, 5e-5f},
+        {qls::kCurveSrgbEncode, "sRGB encode", [](float v) { return qls::srgbEncode(v); }, 2e-4f},
+        {qls::kCurveBt709Decode, "BT.709 decode", [](float v) { return qls::bt709Decode(v); }, 5e-5f},
+        {qls::kCurveBt709Encode, "BT.709 encode", [](float v) { return qls::bt709Encode(v); }, 2e-4f}};
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> inside;
+    for (std::uint32_t bits = 0; bits < std::bit_cast<std::uint32_t>(2.0f); bits += 997)
+        inside.push_back(std::bit_cast<float>(bits));
+    for (float v : {1.0f / 65536.0f, 0.0031308f, 0.018f, 0.04045f, qls::kBt709DecodeThreshold, 0.5f, 1.0f,
+                    std::nextafter(2.0f, 0.0f), std::numeric_limits<float>::denorm_min()})
+        inside.push_back(v);
+    const std::size_t positives = inside.size();
+    for (std::size_t i = 0; i < positives; ++i)
+        inside.push_back(-inside[i]);
+    const std::vector<float> outside{
+        2.0f, 2.5f, 40.0f, 1e30f, inf, -2.0f, -1e30f, -inf, std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> out(inside.size());
+    std::vector<float> outOut(outside.size());
+    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+        qlet::kernels::useLaneTargets(targets[t].bits);
+        for (const Curve& curve : curves) {
+            SCOPED_TRACE(targets[t].name + ", " + curve.name);
+            qlet::kernels::transferCurve(curve.id, inside, out);
+            float worst = 0.0f;
+            float worstAt = 0.0f;
+            for (std::size_t i = 0; i < inside.size(); ++i) {
+                const float exact = curve.exact(inside[i]);
+                const float error = std::abs(out[i] - exact) / std::max(1.0f, std::abs(exact));
+                if (!(error <= worst)) {
+                    worst = error;
+                    worstAt = inside[i];
+                }
+                if (i < positives) ASSERT_EQ(out[i + positives], -out[i]) << "at " << inside[i];
+            }
+            EXPECT_LE(worst, curve.tolerance) << "worst at " << worstAt;
+            qlet::kernels::transferCurve(curve.id, outside, outOut);
+            for (std::size_t i = 0; i < outside.size(); ++i) {
+                const float exact = curve.exact(outside[i]);
+                if (std::isnan(exact)) {
+                    EXPECT_TRUE(std::isnan(outOut[i])) << "at " << outside[i];
+                } else if (std::isinf(exact)) {
+                    EXPECT_EQ(outOut[i], exact);
+                } else {
+                    EXPECT_NEAR(outOut[i] / exact, 1.0f, 1e-5f) << "at " << outside[i];
                 }
             }
         }
