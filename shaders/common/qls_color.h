@@ -97,10 +97,10 @@ QLS_FN real bt709EncodeExact(real v) {
 #if defined(QLS_LANES)
 // The lanes read these four curves from tables sampled from the exact ones (qls_curve_tables.h), and
 // compute exactly only the lanes the tables do not cover.
-QLS_FN real srgbDecode(real v) { return curveOrExact(kCurveSrgbDecode, v, srgbDecodeExact); }
-QLS_FN real srgbEncode(real v) { return curveOrExact(kCurveSrgbEncode, v, srgbEncodeExact); }
-QLS_FN real bt709Decode(real v) { return curveOrExact(kCurveBt709Decode, v, bt709DecodeExact); }
-QLS_FN real bt709Encode(real v) { return curveOrExact(kCurveBt709Encode, v, bt709EncodeExact); }
+QLS_FN real srgbDecode(real v) { return curveOrExact(curveTable(kCurveSrgbDecode), v, srgbDecodeExact); }
+QLS_FN real srgbEncode(real v) { return curveOrExact(curveTable(kCurveSrgbEncode), v, srgbEncodeExact); }
+QLS_FN real bt709Decode(real v) { return curveOrExact(curveTable(kCurveBt709Decode), v, bt709DecodeExact); }
+QLS_FN real bt709Encode(real v) { return curveOrExact(curveTable(kCurveBt709Encode), v, bt709EncodeExact); }
 #else
 QLS_FN real srgbDecode(real v) { return srgbDecodeExact(v); }
 QLS_FN real srgbEncode(real v) { return srgbEncodeExact(v); }

@@ -1,10 +1,14 @@
-// The transfer curves as the lane kernels read them: each curve's magnitude sampled at 128 points an
-// octave from 2^-16 to 2, built once on the host from the scalar functions of qls_color.h. A value's
-// float bits give its segment (exponent and the top 7 mantissa bits) and its place inside it (the
-// other 16 bits), so the interpolation is as fine, relatively, for dark values as for bright ones;
-// below 2^-16 the curve is the line from zero to the first point (every curve here is linear near
-// black). The lanes compute exactly what the tables do not cover: 2 and above, infinities and NaN.
-// The GPU and the scalar reference keep the exact curves.
+// Curves of one variable as the lane kernels read them: the curve sampled at 128 points an octave,
+// built on the host from the scalar reference's own function. A value's float bits give its segment
+// (exponent and the top 7 mantissa bits) and its place inside it (the other 16 bits), so the
+// interpolation is as fine, relatively, for dark values as for bright ones. The lanes compute exactly
+// what a table does not cover (NaN, infinities, values past its ends); the GPU and the scalar
+// reference keep the exact curves.
+//
+// The transfer curves are sampled once, from 2^-16 to 2, and below 2^-16 are the line from zero to
+// the first point (each is linear near black), mirrored around zero as the curves are. The tone
+// curve depends on three sliders: each worker thread samples it again, from its floor to 64, when
+// they change.
 #ifndef QLS_CURVE_TABLES_H
 #define QLS_CURVE_TABLES_H
 
@@ -21,20 +25,27 @@ QLS_CONST int kCurveBt709Encode = 3;
 QLS_CONST int kCurveCount = 4;
 
 QLS_CONST int kCurveSegmentBits = 16; // mantissa bits inside one segment
-QLS_CONST float kCurveTableLow = 1.0f / 65536.0f;
-QLS_CONST float kCurveTableHigh = 2.0f;
+
+struct PipelineUniforms;
 
 struct CurveTable {
-    const float* values;       // the curve at the segments' starts, and at kCurveTableHigh
-    std::int32_t firstSegment; // kCurveTableLow's bits >> kCurveSegmentBits
+    const float* values;       // the curve at the segments' starts, and at `high`
+    std::int32_t firstSegment; // low's bits >> kCurveSegmentBits
     std::int32_t segments;
-    float slopeAtZero; // values[0] / kCurveTableLow
+    float low;         // the first point, a power of two
+    float high;        // the last point, a power of two; covered below it
+    bool lineToZero;   // below `low` the line from zero to the first point, else not covered
+    float slopeAtZero; // values[0] / low
 };
 
 // The table of one curve (kCurve...), built on first use; safe from any thread.
 const CurveTable& curveTable(int curve);
 // The scalar reference's curve (kCurve...) the table samples.
 float curveExact(int curve, float v);
+// The scalar reference's stage 5 on a grey pixel of luminance y.
+float greyToneExact(const PipelineUniforms& u, float y);
+// The tone curve of these uniforms' contrast, shadows and highlights (stage 5), this thread's own.
+const CurveTable& toneCurveTable(const PipelineUniforms& u);
 
 } // namespace qls
 

@@ -454,14 +454,14 @@ HWY_INLINE real atan2(real y, real x) {
     return copysign(r, y);
 }
 
-// A transfer curve from its table (qls_curve_tables.h), mirrored around zero like the curves: two
-// gathered points and the place between them. `covered` marks the lanes the table answers; the rest
-// (magnitudes of 2 and above, NaN) are the caller's to compute exactly.
+// A curve from its table (qls_curve_tables.h), mirrored around zero: two gathered points and the
+// place between them. `covered` marks the lanes the table answers; the rest (NaN, magnitudes past the
+// table's ends) are the caller's to compute exactly.
 HWY_INLINE real curveFromTable(const CurveTable& table, real v, mask& covered) {
     const LaneTag d;
     const LaneIntTag di;
     const real a = abs(v);
-    covered = a < kCurveTableHigh;
+    covered = a < table.high && (table.lineToZero || a >= table.low);
     real r;
     for (size_t k = 0; k < pv::kParts; ++k) {
         const auto bits = hn::BitCast(di, a.v.p[k]);
@@ -475,15 +475,15 @@ HWY_INLINE real curveFromTable(const CurveTable& table, real v, mask& covered) {
         const auto v1 = hn::GatherIndex(d, table.values + 1, segment);
         const auto between = hn::Add(v0, hn::Mul(hn::Sub(v1, v0), place));
         const auto nearBlack = hn::Mul(a.v.p[k], hn::Set(d, table.slopeAtZero));
-        r.v.p[k] = hn::IfThenElse(hn::Lt(a.v.p[k], hn::Set(d, kCurveTableLow)), nearBlack, between);
+        r.v.p[k] = hn::IfThenElse(hn::Lt(a.v.p[k], hn::Set(d, table.low)), nearBlack, between);
     }
     return copysign(r, v);
 }
 
-// The curve `curve` (kCurve...) from its table, and `exact` for the lanes the table does not cover.
-template <class Exact> HWY_INLINE real curveOrExact(int curve, real v, Exact exact) {
+// A curve from its table, and `exact` for the lanes the table does not cover.
+template <class Exact> HWY_INLINE real curveOrExact(const CurveTable& table, real v, Exact exact) {
     mask covered = false;
-    const real tabled = curveFromTable(curveTable(curve), v, covered);
+    const real tabled = curveFromTable(table, v, covered);
     if (allLanes(covered)) return tabled;
     return select(covered, tabled, exact(v));
 }

@@ -1,6 +1,7 @@
-// The lane kernels' transfer-curve tables, sampled from the scalar reference's own curves.
+// The lane kernels' curve tables, sampled from the scalar reference's own curves.
 #include "qls_color.h"
 #include "qls_curve_tables.h"
+#include "qls_pipeline.h"
 
 #include <array>
 #include <bit>
@@ -15,12 +16,13 @@ struct Sampled {
     CurveTable table{};
 };
 
-void sample(int curve, Sampled& s) {
-    const std::int32_t first = std::bit_cast<std::int32_t>(kCurveTableLow) >> kCurveSegmentBits;
-    const std::int32_t end = std::bit_cast<std::int32_t>(kCurveTableHigh) >> kCurveSegmentBits;
+template <class Curve> void sample(float low, float high, bool lineToZero, Curve curve, Sampled& s) {
+    const std::int32_t first = std::bit_cast<std::int32_t>(low) >> kCurveSegmentBits;
+    const std::int32_t end = std::bit_cast<std::int32_t>(high) >> kCurveSegmentBits;
+    s.values.clear();
     for (std::int32_t segment = first; segment <= end; ++segment)
-        s.values.push_back(curveExact(curve, std::bit_cast<float>(segment << kCurveSegmentBits)));
-    s.table = {s.values.data(), first, end - first, s.values[0] / kCurveTableLow};
+        s.values.push_back(curve(std::bit_cast<float>(segment << kCurveSegmentBits)));
+    s.table = {s.values.data(), first, end - first, low, high, lineToZero, s.values[0] / low};
 }
 
 } // namespace
@@ -38,14 +40,44 @@ float curveExact(int curve, float v) {
     }
 }
 
+float greyToneExact(const PipelineUniforms& u, float y) { return stageTone(float3(y), u).x; }
+
 const CurveTable& curveTable(int curve) {
     static const std::array<Sampled, kCurveCount>* const tables = [] {
         auto* all = new std::array<Sampled, kCurveCount>; // never freed: the kernels may run until exit
         for (int k = 0; k < kCurveCount; ++k)
-            sample(k, (*all)[std::size_t(k)]);
+            sample(
+                1.0f / 65536.0f, 2.0f, true, [k](float v) { return curveExact(k, v); },
+                (*all)[std::size_t(k)]);
         return all;
     }();
     return (*tables)[std::size_t(curve < 0 || curve >= kCurveCount ? 0 : curve)].table;
+}
+
+const CurveTable& toneCurveTable(const PipelineUniforms& u) {
+    // A few settings at once, so kernels of differently graded frames that share a thread (a still
+    // photo beside the camera) do not sample the curve again at every row.
+    struct Entry {
+        float slope = -1.0f; // no slider gives a falling curve
+        float shadows = 0.0f;
+        float highlights = 0.0f;
+        Sampled sampled;
+    };
+    thread_local std::array<Entry, 4> entries;
+    thread_local std::size_t next = 0;
+    for (const Entry& e : entries) {
+        if (e.slope == u.contrastSlope && e.shadows == u.shadows && e.highlights == u.highlights)
+            return e.sampled.table;
+    }
+    Entry& e = entries[next];
+    next = (next + 1) % entries.size();
+    // From just below the curve's floor (1e-6) to 64.
+    sample(
+        1.0f / 1048576.0f, 64.0f, false, [&u](float y) { return toneCurve(y, u); }, e.sampled);
+    e.slope = u.contrastSlope;
+    e.shadows = u.shadows;
+    e.highlights = u.highlights;
+    return e.sampled.table;
 }
 
 } // namespace qls

@@ -50,6 +50,10 @@ void TransferCurve(int curve, const float* in, float* out, size_t count) {
     for (size_t i = 0; i < count; ++i)
         out[i] = qls::curveExact(curve, in[i]);
 }
+void GreyTone(const qls::PipelineUniforms& u, const float* in, float* out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = qls::greyToneExact(u, in[i]);
+}
 
 #else
 
@@ -1354,6 +1358,19 @@ void TransferCurve(int curve, const float* in, float* out, size_t count) {
     }
 }
 
+void GreyTone(const PipelineUniforms& u, const float* in, float* out, size_t count) {
+    const size_t step = laneCount();
+    constexpr size_t kMost = pv::kParts * hn::MaxLanes(LaneTag());
+    for (size_t i = 0; i < count; i += step) {
+        float values[kMost] = {};
+        const size_t n = std::min(step, count - i);
+        std::copy(in + i, in + i + n, values);
+        const real v(pv::LoadU(LaneTag(), values));
+        pv::StoreU(stageTone(real3(v), u).x.v, LaneTag(), values);
+        std::copy(values, values + n, out + i);
+    }
+}
+
 #endif // lanes || HWY_TARGET == HWY_EMU128
 
 } // namespace qlet::kernels::HWY_NAMESPACE
@@ -1373,6 +1390,7 @@ HWY_EXPORT(LinearForSrgbClient);
 HWY_EXPORT(ProcessLinearBuffer);
 HWY_EXPORT(TextureOverlayImage);
 HWY_EXPORT(TransferCurve);
+HWY_EXPORT(GreyTone);
 
 namespace lanes {
 void processCameraFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ProcessCameraFrame)(a, t); }
@@ -1406,6 +1424,10 @@ void useLaneTargets(std::int64_t targets) { hwy::SetSupportedTargetsForTest(targ
 
 void transferCurve(int curve, std::span<const float> in, std::span<float> out) {
     HWY_DYNAMIC_DISPATCH(TransferCurve)(curve, in.data(), out.data(), std::min(in.size(), out.size()));
+}
+
+void greyTone(const qls::PipelineUniforms& u, std::span<const float> in, std::span<float> out) {
+    HWY_DYNAMIC_DISPATCH(GreyTone)(u, in.data(), out.data(), std::min(in.size(), out.size()));
 }
 
 } // namespace qlet::kernels

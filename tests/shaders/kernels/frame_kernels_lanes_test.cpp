@@ -320,6 +320,52 @@ TEST_F(LaneKernels, TransferCurvesFromTablesStayWithinTheirBounds) {
     }
 }
 
+// Stage 5's curve comes from a table of this frame's sliders: on grey pixels from below its floor to
+// past the table's end (negative, NaN and infinite luminances too), for the benchmarks' looks and
+// each slider at its ends, the lanes stay within a tenth of their linear tolerance of the reference.
+TEST_F(LaneKernels, ToneCurveFromItsTableStaysWithinItsBound) {
+    std::vector<qls::PipelineUniforms> settings;
+    for (const Look& look : looks())
+        settings.push_back(look.uniforms);
+    for (float slope : {0.5f, 1.8f})
+        for (float shadows : {-1.0f, 1.0f})
+            for (float highlights : {-1.0f, 1.0f}) {
+                qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+                u.contrastSlope = slope;
+                u.shadows = shadows;
+                u.highlights = highlights;
+                settings.push_back(u);
+            }
+    std::vector<float> in;
+    for (float y = 1e-7f; y < 100.0f; y *= 1.0007f)
+        in.push_back(y);
+    for (float y : {0.0f, -0.0f, -0.01f, 1e-6f, 0.18f, 64.0f, 1e30f, std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        in.push_back(y);
+    std::vector<float> out(in.size());
+    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+        qlet::kernels::useLaneTargets(targets[t].bits);
+        for (std::size_t k = 0; k < settings.size(); ++k) {
+            SCOPED_TRACE(targets[t].name + ", setting " + std::to_string(k));
+            // Twice: the second run reads the table the first one made.
+            for (int run = 0; run < 2; ++run) {
+                qlet::kernels::greyTone(settings[k], in, out);
+                for (std::size_t i = 0; i < in.size(); ++i) {
+                    const float exact = qls::stageTone(float3(in[i]), settings[k]).x;
+                    if (std::isnan(exact) || std::isinf(exact)) {
+                        ASSERT_TRUE(std::isnan(out[i]) == std::isnan(exact) &&
+                                    (std::isnan(exact) || out[i] == exact))
+                            << "at " << in[i] << ": " << out[i] << " for " << exact;
+                    } else {
+                        ASSERT_LE(std::abs(out[i] - exact), 2e-5f * std::max(1.0f, std::abs(exact)))
+                            << "at " << in[i];
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Next to the blue primary the Rec.709 gamut is, in Oklab, a spike a few hundredths of a degree of
 // hue wide: at 264.052 degrees (the primary's own hue) the largest saturation jumps from 0.586 to
 // 0.692, and at 264.205 degrees, where a ray stops leaving the gamut through red = 0 and coming back,
