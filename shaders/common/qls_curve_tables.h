@@ -29,13 +29,13 @@ QLS_CONST int kCurveSegmentBits = 16; // mantissa bits inside one segment
 struct PipelineUniforms;
 
 struct CurveTable {
-    const float* values;       // the curve at the segments' starts, and at `high`
+    const float* pairs;        // the curve at each segment's start and end, side by side
     std::int32_t firstSegment; // low's bits >> kCurveSegmentBits
     std::int32_t segments;
     float low;         // the first point, a power of two
     float high;        // the last point, a power of two; covered below it
     bool lineToZero;   // below `low` the line from zero to the first point, else not covered
-    float slopeAtZero; // values[0] / low
+    float slopeAtZero; // pairs[0] / low
 };
 
 // The table of one curve (kCurve...), built on first use; safe from any thread.

@@ -454,9 +454,9 @@ HWY_INLINE real atan2(real y, real x) {
     return copysign(r, y);
 }
 
-// A curve from its table (qls_curve_tables.h), mirrored around zero: two gathered points and the
-// place between them. `covered` marks the lanes the table answers; the rest (NaN, magnitudes past the
-// table's ends) are the caller's to compute exactly.
+// A curve from its table (qls_curve_tables.h), mirrored around zero: the two ends of the value's
+// segment and its place between them. `covered` marks the lanes the table answers; the rest (NaN, magnitudes
+// past the table's ends) are the caller's to compute exactly.
 HWY_INLINE real curveFromTable(const CurveTable& table, real v, mask& covered) {
     const LaneTag d;
     const LaneIntTag di;
@@ -471,8 +471,22 @@ HWY_INLINE real curveFromTable(const CurveTable& table, real v, mask& covered) {
                     hn::Set(di, table.segments - 1));
         const auto place = hn::Mul(hn::ConvertTo(d, hn::And(bits, hn::Set(di, (1 << kCurveSegmentBits) - 1))),
                                    hn::Set(d, 1.0f / float(1 << kCurveSegmentBits)));
-        const auto v0 = hn::GatherIndex(d, table.values, segment);
-        const auto v1 = hn::GatherIndex(d, table.values + 1, segment);
+#if HWY_TARGET == HWY_SCALAR
+        const auto twice = hn::Add(segment, segment);
+        const auto v0 = hn::GatherIndex(d, table.pairs, twice);
+        const auto v1 = hn::GatherIndex(d, table.pairs + 1, twice);
+#else
+        // One 64-bit gather brings both ends of a segment.
+        const hn::Repartition<int64_t, LaneTag> dw;
+        const hn::Half<LaneIntTag> dh;
+        const int64_t* pairs = reinterpret_cast<const int64_t*>(table.pairs);
+        const auto low =
+            hn::BitCast(d, hn::GatherIndex(dw, pairs, hn::PromoteTo(dw, hn::LowerHalf(dh, segment))));
+        const auto high =
+            hn::BitCast(d, hn::GatherIndex(dw, pairs, hn::PromoteTo(dw, hn::UpperHalf(dh, segment))));
+        const auto v0 = hn::ConcatEven(d, high, low);
+        const auto v1 = hn::ConcatOdd(d, high, low);
+#endif
         const auto between = hn::Add(v0, hn::Mul(hn::Sub(v1, v0), place));
         const auto nearBlack = hn::Mul(a.v.p[k], hn::Set(d, table.slopeAtZero));
         r.v.p[k] = hn::IfThenElse(hn::Lt(a.v.p[k], hn::Set(d, table.low)), nearBlack, between);

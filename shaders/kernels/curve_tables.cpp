@@ -12,17 +12,22 @@ namespace qls {
 namespace {
 
 struct Sampled {
-    std::vector<float> values;
+    std::vector<float> pairs;
     CurveTable table{};
 };
 
 template <class Curve> void sample(float low, float high, bool lineToZero, Curve curve, Sampled& s) {
     const std::int32_t first = std::bit_cast<std::int32_t>(low) >> kCurveSegmentBits;
     const std::int32_t end = std::bit_cast<std::int32_t>(high) >> kCurveSegmentBits;
-    s.values.clear();
-    for (std::int32_t segment = first; segment <= end; ++segment)
-        s.values.push_back(curve(std::bit_cast<float>(segment << kCurveSegmentBits)));
-    s.table = {s.values.data(), first, end - first, low, high, lineToZero, s.values[0] / low};
+    s.pairs.clear();
+    float start = curve(low);
+    for (std::int32_t segment = first; segment < end; ++segment) {
+        const float next = curve(std::bit_cast<float>((segment + 1) << kCurveSegmentBits));
+        s.pairs.push_back(start);
+        s.pairs.push_back(next);
+        start = next;
+    }
+    s.table = {s.pairs.data(), first, end - first, low, high, lineToZero, s.pairs[0] / low};
 }
 
 } // namespace

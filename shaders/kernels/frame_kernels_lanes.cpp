@@ -1340,35 +1340,31 @@ void TextureOverlayImage(const Arguments& a, const Tile& t) {
     tavrilo::gpu::perRow<&textureOverlayImageRow>(a, t);
 }
 
-void TransferCurve(int curve, const float* in, float* out, size_t count) {
+// A function of one value over `count` values, as many at a time as the lanes hold.
+template <class Function> void overLanes(const float* in, float* out, size_t count, Function function) {
     const size_t step = laneCount();
     constexpr size_t kMost = pv::kParts * hn::MaxLanes(LaneTag());
     for (size_t i = 0; i < count; i += step) {
         float values[kMost] = {};
         const size_t n = std::min(step, count - i);
         std::copy(in + i, in + i + n, values);
-        const real v(pv::LoadU(LaneTag(), values));
-        real r = v;
-        if (curve == kCurveSrgbDecode) r = srgbDecode(v);
-        if (curve == kCurveSrgbEncode) r = srgbEncode(v);
-        if (curve == kCurveBt709Decode) r = bt709Decode(v);
-        if (curve == kCurveBt709Encode) r = bt709Encode(v);
-        pv::StoreU(r.v, LaneTag(), values);
+        pv::StoreU(function(real(pv::LoadU(LaneTag(), values))).v, LaneTag(), values);
         std::copy(values, values + n, out + i);
     }
 }
 
+void TransferCurve(int curve, const float* in, float* out, size_t count) {
+    overLanes(in, out, count, [curve](real v) {
+        if (curve == kCurveSrgbDecode) return srgbDecode(v);
+        if (curve == kCurveSrgbEncode) return srgbEncode(v);
+        if (curve == kCurveBt709Decode) return bt709Decode(v);
+        if (curve == kCurveBt709Encode) return bt709Encode(v);
+        return v;
+    });
+}
+
 void GreyTone(const PipelineUniforms& u, const float* in, float* out, size_t count) {
-    const size_t step = laneCount();
-    constexpr size_t kMost = pv::kParts * hn::MaxLanes(LaneTag());
-    for (size_t i = 0; i < count; i += step) {
-        float values[kMost] = {};
-        const size_t n = std::min(step, count - i);
-        std::copy(in + i, in + i + n, values);
-        const real v(pv::LoadU(LaneTag(), values));
-        pv::StoreU(stageTone(real3(v), u).x.v, LaneTag(), values);
-        std::copy(values, values + n, out + i);
-    }
+    overLanes(in, out, count, [&u](real v) { return stageTone(real3(v), u).x; });
 }
 
 #endif // lanes || HWY_TARGET == HWY_EMU128
