@@ -302,7 +302,9 @@ TEST_F(LaneKernels, TransferCurvesFromTablesStayWithinTheirBounds) {
                     worst = error;
                     worstAt = inside[i];
                 }
-                if (i < positives) ASSERT_EQ(out[i + positives], -out[i]) << "at " << inside[i];
+                if (i < positives) {
+                    ASSERT_EQ(out[i + positives], -out[i]) << "at " << inside[i];
+                }
             }
             EXPECT_LE(worst, curve.tolerance) << "worst at " << worstAt;
             qlet::kernels::transferCurve(curve.id, outside, outOut);
