@@ -175,6 +175,7 @@ function(_tavrilo_share_headers prefix)
         set(source ${CMAKE_CURRENT_BINARY_DIR}/${pch}.cpp)
         file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own translation unit.\n")
         add_library(${pch} OBJECT ${source})
+        set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
         target_link_libraries(${pch} PRIVATE ${libraries})
         set(headers <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem>
             <fstream> <functional> <map> <memory> <mutex> <optional> <string> <thread> <vector>)
