@@ -22,12 +22,9 @@ function(tavrilo_add_test)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1")
-    # Precompiled headers: programs with Qt share them within their folder, at its end; the others
-    # across all tests (tavrilo_precompile_gtest_programs).
+    # Programs without Qt share precompiled headers (tavrilo_precompile_gtest_programs).
     _tavrilo_compile_key(${T_NAME} key uses_qt)
-    if(uses_qt)
-        tavrilo_precompile_qt_tests_at_end()
-    else()
+    if(NOT uses_qt)
         tavrilo_precompile_gtest_program(${T_NAME})
     endif()
 endfunction()
@@ -64,12 +61,12 @@ function(tavrilo_find_vulkan)
     endif()
 endfunction()
 
-# Precompiled headers for the test programs: GoogleTest, Qt and the standard library make up most of
-# a test file's compile time. GCC takes a precompiled header only when the macros it looked at and
-# the code model flags are those it was made with, so programs are grouped by what their libraries
-# add to the compile line (defines, options, Qt modules), and each group of two or more shares one
-# header made by a small object library with the same libraries. Programs with Qt test macros are
-# grouped per folder: those macros name the program's own folders.
+# Precompiled headers for the GoogleTest programs: GoogleTest and the standard library are a good
+# part of such a file's compile time. GCC takes a precompiled header only when the macros it looked
+# at and the code model flags are those it was made with, so programs are grouped by what their
+# libraries add to the compile line, and each group of three or more source files shares one header
+# made by a small object library with the same libraries. The Qt test programs have none: measured,
+# their compile time is the optimiser's and the project headers', and a header of Qt's saved nothing.
 
 # Sets OUT to the targets whose usage requirements reach TARGET's compile line. Imported targets
 # found in another folder are not visible here: they are listed by name, their own libraries unseen.
@@ -146,7 +143,6 @@ function(_tavrilo_share_headers prefix)
         _tavrilo_compile_key(${target} key uses_qt)
         list(APPEND keys ${key})
         list(APPEND members_${key} ${target})
-        set(qt_${key} ${uses_qt})
     endforeach()
     list(REMOVE_DUPLICATES keys)
     set(index 0)
@@ -175,7 +171,6 @@ function(_tavrilo_share_headers prefix)
         set(source ${CMAKE_CURRENT_BINARY_DIR}/${pch}.cpp)
         file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own translation unit.\n")
         add_library(${pch} OBJECT ${source})
-        set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
         target_link_libraries(${pch} PRIVATE ${libraries})
         set(headers <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem>
             <fstream> <functional> <map> <memory> <mutex> <optional> <string> <thread> <vector>)
@@ -183,53 +178,11 @@ function(_tavrilo_share_headers prefix)
         if("GTest::gtest" IN_LIST deps OR "GTest::GTest" IN_LIST deps)
             list(APPEND headers <gtest/gtest.h>)
         endif()
-        foreach(module IN ITEMS Core Gui Network Test Qml Quick QuickControls2)
-            if("Qt6::${module}" IN_LIST deps)
-                list(APPEND headers ${_tavrilo_qt_headers_${module}})
-            endif()
-        endforeach()
         target_precompile_headers(${pch} PRIVATE ${headers})
         foreach(target IN LISTS members_${key})
             target_precompile_headers(${target} REUSE_FROM ${pch})
         endforeach()
     endforeach()
-endfunction()
-
-set(_tavrilo_qt_headers_Core <QCoreApplication> <QDir> <QFile> <QJsonDocument> <QJsonObject> <QObject>
-    <QString> <QTemporaryDir> <QTimer> <QVariant>)
-set(_tavrilo_qt_headers_Gui <QColor> <QImage>)
-set(_tavrilo_qt_headers_Network <QTcpServer> <QTcpSocket>)
-set(_tavrilo_qt_headers_Test <QSignalSpy> <QTest>)
-set(_tavrilo_qt_headers_Qml <QQmlComponent> <QQmlEngine>)
-set(_tavrilo_qt_headers_Quick <QQuickItem> <QQuickWindow>)
-set(_tavrilo_qt_headers_QuickControls2 <QQuickStyle>)
-
-# Shares precompiled headers among the current folder's test programs that use Qt, at the end of the
-# folder (once, however often it is called).
-function(tavrilo_precompile_qt_tests_at_end)
-    get_directory_property(deferred TAVRILO_QT_TESTS_DEFERRED)
-    if(NOT deferred)
-        set_directory_properties(PROPERTIES TAVRILO_QT_TESTS_DEFERRED ON)
-        cmake_language(DEFER CALL _tavrilo_precompile_qt_tests)
-    endif()
-endfunction()
-
-function(_tavrilo_precompile_qt_tests)
-    get_directory_property(targets BUILDSYSTEM_TARGETS)
-    set(programs)
-    foreach(target IN LISTS targets)
-        get_target_property(type ${target} TYPE)
-        get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
-        if(type STREQUAL "EXECUTABLE" AND NOT reused)
-            _tavrilo_compile_key(${target} key uses_qt)
-            if(uses_qt)
-                list(APPEND programs ${target})
-            endif()
-        endif()
-    endforeach()
-    string(REPLACE "${PROJECT_SOURCE_DIR}" "" folder "${CMAKE_CURRENT_SOURCE_DIR}")
-    string(MAKE_C_IDENTIFIER "tavrilo${folder}" prefix)
-    _tavrilo_share_headers(${prefix} ${programs})
 endfunction()
 
 # GoogleTest programs made with add_executable rather than tavrilo_add_test: they share the others'
