@@ -4,6 +4,7 @@
 # repository, plus short real streams made with ffmpeg when it is at hand. Exits non-zero when a
 # build fails or a target finds a crash; the crashing input is left in build/fuzz/artifacts-<name>.
 #   FUZZ_SECONDS  run time per target (default 15)
+#   FUZZ_JOBS     targets built or run at once (default: the number of processors)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -24,11 +25,35 @@ read -r -a media <<<"$(pkg-config --cflags --libs libavcodec libavutil libswscal
 stream_sources=(app/network/{transport_stream_video,parameter_sets,video_format_description,video_monitor_format,stream_video_decoder}.cpp
                 platform/video/{pixel_buffer,ffmpeg_log}.cpp platform/log/log.cpp)
 
+# The targets are built, and then run, side by side: each is one compiler or one fuzzing process.
+max_jobs="${FUZZ_JOBS:-$(nproc)}"
+failed="$out/failed"
+rm -f "$failed"
+# in_background command...: runs the command as a background job once fewer than max_jobs run; a
+# failure is noted in $failed.
+in_background() {
+    while (($(jobs -rp | wc -l) >= max_jobs)); do
+        wait -n || true
+    done
+    { "$@" || echo "$*" >>"$failed"; } &
+}
+# all_done: waits for the background jobs; fails when one failed.
+all_done() {
+    wait
+    [[ ! -e "$failed" ]]
+}
+
 build() { # name sources-and-flags...
     local name="$1"
     shift
     echo "== building $name =="
-    "$cxx" "${flags[@]}" "tests/fuzz/$name.cpp" "$@" -o "$out/$name"
+    if ! "$cxx" "${flags[@]}" "tests/fuzz/$name.cpp" "$@" -o "$out/$name" >"$out/$name.build.log" 2>&1; then
+        echo "fuzz: building $name failed"
+        cat "$out/$name.build.log"
+        return 1
+    fi
+    # Warnings, if any.
+    cat "$out/$name.build.log"
 }
 
 # seed <corpus> <file> <ffmpeg output arguments...>: a one-second test stream (files stay in build/).
@@ -44,15 +69,15 @@ seed() {
 
 read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Network) -fPIC -lcrypto"
 
-build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
+in_background build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
     platform/encoding/json_nesting.cpp
-build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
+in_background build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
 read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
-build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp "${pictures[@]}"
-build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
-build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
-build camera_answers_fuzz app/network/blackmagic_stream_control.cpp platform/log/log.cpp "${qt[@]}"
-build update_feed_fuzz core/update/update_feed.cpp engine/update/ql_update_info.cpp
+in_background build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp "${pictures[@]}"
+in_background build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
+in_background build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
+in_background build camera_answers_fuzz app/network/blackmagic_stream_control.cpp platform/log/log.cpp "${qt[@]}"
+in_background build update_feed_fuzz core/update/update_feed.cpp engine/update/ql_update_info.cpp
 
 seed "$out/seeds-transport_stream_fuzz" h264.ts -c:v libx264 -f mpegts
 seed "$out/seeds-transport_stream_fuzz" hevc.ts -c:v libx265 -x265-params log-level=error -f mpegts
@@ -86,7 +111,9 @@ if command -v ffmpeg >/dev/null; then
     done
 fi
 
-status=0
+# The seeds are made while the targets build.
+all_done || exit 1
+
 run() { # name seed-folder [libFuzzer options...]
     local name="$1" seeds="$2"
     shift 2
@@ -100,21 +127,21 @@ run() { # name seed-folder [libFuzzer options...]
         "$work" "$seeds" > "$out/$name.log" 2>&1; then
         echo "fuzz: $name failed; see $out/$name.log and $out/artifacts-$name/"
         tail -n 40 "$out/$name.log"
-        status=1
+        return 1
     else
-        grep -E "stat::number_of_executed_units" "$out/$name.log" | tail -n 1 || true
+        echo "$name: $(grep -E "stat::number_of_executed_units" "$out/$name.log" | tail -n 1 || true)"
     fi
 }
 
-run style_fuzz tests/fuzz/corpus/style -dict=tests/fuzz/style.dict
-run cube_fuzz tests/fuzz/corpus/cube -dict=tests/fuzz/cube.dict
-run transport_stream_fuzz "$out/seeds-transport_stream_fuzz"
-run parameter_sets_fuzz "$out/seeds-parameter_sets_fuzz"
+in_background run style_fuzz tests/fuzz/corpus/style -dict=tests/fuzz/style.dict
+in_background run cube_fuzz tests/fuzz/corpus/cube -dict=tests/fuzz/cube.dict
+in_background run transport_stream_fuzz "$out/seeds-transport_stream_fuzz"
+in_background run parameter_sets_fuzz "$out/seeds-parameter_sets_fuzz"
 # Answers from the network come in megabytes when hostile: inputs that large, and less memory.
 large=(-max_len=4194304 -rss_limit_mb=1024)
-run camera_answers_fuzz "$out/seeds-camera_answers_fuzz" "${large[@]}"
-run update_feed_fuzz "$out/seeds-update_feed_fuzz" "${large[@]}"
+in_background run camera_answers_fuzz "$out/seeds-camera_answers_fuzz" "${large[@]}"
+in_background run update_feed_fuzz "$out/seeds-update_feed_fuzz" "${large[@]}"
 # Inputs large enough to hold the hostile pictures whole; the decoders' own bounds keep every run
 # far below these limits.
-run reference_picture_fuzz "$picture_seeds" -max_len=8388608 -rss_limit_mb=1024 -timeout=10
-exit $status
+in_background run reference_picture_fuzz "$picture_seeds" -max_len=8388608 -rss_limit_mb=1024 -timeout=10
+all_done || exit 1
