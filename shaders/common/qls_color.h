@@ -68,13 +68,13 @@ QLS_FN real luminance709(real3 rgb) { return 0.2126f * rgb.x + 0.7152f * rgb.y +
 
 // ---- transfer functions: each mirrors negative values around zero ----
 
-QLS_FN real srgbDecodeExact(real v) {
+QLS_FN real srgbDecode(real v) {
     real a = abs(v);
     real l = select(a <= 0.04045f, a / 12.92f, pow((a + 0.055f) / 1.055f, 2.4f));
     return copysign(l, v);
 }
 
-QLS_FN real srgbEncodeExact(real v) {
+QLS_FN real srgbEncode(real v) {
     real a = abs(v);
     real e = select(a <= 0.0031308f, 12.92f * a, 1.055f * pow(a, 1.0f / 2.4f) - 0.055f);
     return copysign(e, v);
@@ -82,31 +82,18 @@ QLS_FN real srgbEncodeExact(real v) {
 
 // Encoded values inside the step that the published constants leave between the two segments
 // (0.081 to the threshold) never come out of the encoder and decode on the linear segment.
-QLS_FN real bt709DecodeExact(real v) {
+QLS_FN real bt709Decode(real v) {
     real a = abs(v);
     real l = select(a < kBt709DecodeThreshold, a / 4.5f, pow((a + 0.099f) / kBt709Alpha, 1.0f / 0.45f));
     return copysign(l, v);
 }
 
-QLS_FN real bt709EncodeExact(real v) {
+QLS_FN real bt709Encode(real v) {
     real a = abs(v);
     real e = select(a <= kBt709Beta, 4.5f * a, kBt709Alpha * pow(a, 0.45f) - 0.099f);
     return copysign(e, v);
 }
 
-#if defined(QLS_LANES)
-// The lanes read these four curves from tables sampled from the exact ones (qls_curve_tables.h), and
-// compute exactly only the lanes the tables do not cover.
-QLS_FN real srgbDecode(real v) { return curveOrExact(curveTable(kCurveSrgbDecode), v, srgbDecodeExact); }
-QLS_FN real srgbEncode(real v) { return curveOrExact(curveTable(kCurveSrgbEncode), v, srgbEncodeExact); }
-QLS_FN real bt709Decode(real v) { return curveOrExact(curveTable(kCurveBt709Decode), v, bt709DecodeExact); }
-QLS_FN real bt709Encode(real v) { return curveOrExact(curveTable(kCurveBt709Encode), v, bt709EncodeExact); }
-#else
-QLS_FN real srgbDecode(real v) { return srgbDecodeExact(v); }
-QLS_FN real srgbEncode(real v) { return srgbEncodeExact(v); }
-QLS_FN real bt709Decode(real v) { return bt709DecodeExact(v); }
-QLS_FN real bt709Encode(real v) { return bt709EncodeExact(v); }
-#endif
 QLS_FN real3 srgbDecode(real3 v) { return real3(srgbDecode(v.x), srgbDecode(v.y), srgbDecode(v.z)); }
 QLS_FN real3 srgbEncode(real3 v) { return real3(srgbEncode(v.x), srgbEncode(v.y), srgbEncode(v.z)); }
 QLS_FN real3 bt709Decode(real3 v) { return real3(bt709Decode(v.x), bt709Decode(v.y), bt709Decode(v.z)); }

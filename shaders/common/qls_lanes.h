@@ -12,8 +12,6 @@
 // Outside a lane unit this header is empty.
 #if defined(QLS_LANES)
 
-#include "qls_curve_tables.h"
-
 #if defined(QLS_LANES_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef QLS_LANES_H_
 #undef QLS_LANES_H_
@@ -452,54 +450,6 @@ HWY_INLINE real atan2(real y, real x) {
     r = select(x < 0.0f, 3.14159265358979324f - r, r);
     r = select(ax == 0.0f && ay == 0.0f, real(0.0f), r);
     return copysign(r, y);
-}
-
-// A curve from its table (qls_curve_tables.h), mirrored around zero: the two ends of the value's
-// segment and its place between them. `covered` marks the lanes the table answers; the rest (NaN, magnitudes
-// past the table's ends) are the caller's to compute exactly.
-HWY_INLINE real curveFromTable(const CurveTable& table, real v, mask& covered) {
-    const LaneTag d;
-    const LaneIntTag di;
-    const real a = abs(v);
-    covered = a < table.high && (table.lineToZero || a >= table.low);
-    real r;
-    for (size_t k = 0; k < pv::kParts; ++k) {
-        const auto bits = hn::BitCast(di, a.v.p[k]);
-        const auto segment =
-            hn::Min(hn::Max(hn::Sub(hn::ShiftRight<kCurveSegmentBits>(bits), hn::Set(di, table.firstSegment)),
-                            hn::Zero(di)),
-                    hn::Set(di, table.segments - 1));
-        const auto place = hn::Mul(hn::ConvertTo(d, hn::And(bits, hn::Set(di, (1 << kCurveSegmentBits) - 1))),
-                                   hn::Set(d, 1.0f / float(1 << kCurveSegmentBits)));
-#if HWY_TARGET == HWY_SCALAR
-        const auto twice = hn::Add(segment, segment);
-        const auto v0 = hn::GatherIndex(d, table.pairs, twice);
-        const auto v1 = hn::GatherIndex(d, table.pairs + 1, twice);
-#else
-        // One 64-bit gather brings both ends of a segment.
-        const hn::Repartition<int64_t, LaneTag> dw;
-        const hn::Half<LaneIntTag> dh;
-        const int64_t* pairs = reinterpret_cast<const int64_t*>(table.pairs);
-        const auto low =
-            hn::BitCast(d, hn::GatherIndex(dw, pairs, hn::PromoteTo(dw, hn::LowerHalf(dh, segment))));
-        const auto high =
-            hn::BitCast(d, hn::GatherIndex(dw, pairs, hn::PromoteTo(dw, hn::UpperHalf(dh, segment))));
-        const auto v0 = hn::ConcatEven(d, high, low);
-        const auto v1 = hn::ConcatOdd(d, high, low);
-#endif
-        const auto between = hn::Add(v0, hn::Mul(hn::Sub(v1, v0), place));
-        const auto nearBlack = hn::Mul(a.v.p[k], hn::Set(d, table.slopeAtZero));
-        r.v.p[k] = hn::IfThenElse(hn::Lt(a.v.p[k], hn::Set(d, table.low)), nearBlack, between);
-    }
-    return copysign(r, v);
-}
-
-// A curve from its table, and `exact` for the lanes the table does not cover.
-template <class Exact> HWY_INLINE real curveOrExact(const CurveTable& table, real v, Exact exact) {
-    mask covered = false;
-    const real tabled = curveFromTable(table, v, covered);
-    if (allLanes(covered)) return tabled;
-    return select(covered, tabled, exact(v));
 }
 
 // ---- component-wise on vectors of reals ----

@@ -392,12 +392,7 @@ QLS_FN real toneCurve(real y, QLS_UNIFORM(PipelineUniforms) u) {
 QLS_FN real3 stageTone(real3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
     real y = luminance709(rgb);
     real yF = max(y, kToneFloor);
-#if defined(QLS_LANES)
-    // The lanes read the curve from this thread's table of it (qls_curve_tables.h).
-    real y3 = curveOrExact(toneCurveTable(u), yF, [&u](real v) { return toneCurve(v, u); });
-#else
     real y3 = toneCurve(yF, u);
-#endif
     real gain = min(y3 / yF, kMaxToneGain);
     real3 result = rgb * gain + (y3 - y * gain);
     if (u.highlights < 0.0f) {

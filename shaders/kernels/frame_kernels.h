@@ -12,10 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace qls {
-struct PipelineUniforms;
-}
-
 namespace qlet::kernels {
 
 // The geometry argument of processLinearBuffer (buffer 3), 16 bytes.
@@ -68,11 +64,6 @@ std::vector<LaneTarget> laneTargets();
 // 0 gives them back every instruction set the machine has. For tests and benchmarks: it changes
 // what every device of the process runs.
 void useLaneTargets(std::int64_t targets);
-// One transfer curve (qls::kCurve...) over `in` as the chosen instruction set computes it, into the
-// same number of values of `out`. For tests.
-void transferCurve(int curve, std::span<const float> in, std::span<float> out);
-// Stage 5 on grey pixels of the luminances `in`, as the chosen instruction set computes it. For tests.
-void greyTone(const qls::PipelineUniforms& u, std::span<const float> in, std::span<float> out);
 
 // Every kernel of the frame engine's kernel source, by name: processCameraFrame, cameraToStaged,
 // processStagedFrame, previewOverlay, ditherToOutput, composeFrame, linearForSrgbClient, and the

@@ -47,14 +47,6 @@ void ComposeFrame(const Arguments& a, const Tile& t) { scalar::composeFrame(a, t
 void LinearForSrgbClient(const Arguments& a, const Tile& t) { scalar::linearForSrgbClient(a, t); }
 void ProcessLinearBuffer(const Arguments& a, const Tile& t) { scalar::processLinearBuffer(a, t); }
 void TextureOverlayImage(const Arguments& a, const Tile& t) { scalar::textureOverlayImage(a, t); }
-void TransferCurve(int curve, const float* in, float* out, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        out[i] = qls::curveExact(curve, in[i]);
-}
-void GreyTone(const qls::PipelineUniforms& u, const float* in, float* out, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        out[i] = qls::greyToneExact(u, in[i]);
-}
 
 #else
 
@@ -1415,33 +1407,6 @@ void TextureOverlayImage(const Arguments& a, const Tile& t) {
     tavrilo::gpu::perRow<&textureOverlayImageRow>(a, t);
 }
 
-// A function of one value over `count` values, as many at a time as the lanes hold.
-template <class Function> void overLanes(const float* in, float* out, size_t count, Function function) {
-    const size_t step = laneCount();
-    constexpr size_t kMost = pv::kParts * hn::MaxLanes(LaneTag());
-    for (size_t i = 0; i < count; i += step) {
-        float values[kMost] = {};
-        const size_t n = std::min(step, count - i);
-        std::copy(in + i, in + i + n, values);
-        pv::StoreU(function(real(pv::LoadU(LaneTag(), values))).v, LaneTag(), values);
-        std::copy(values, values + n, out + i);
-    }
-}
-
-void TransferCurve(int curve, const float* in, float* out, size_t count) {
-    overLanes(in, out, count, [curve](real v) {
-        if (curve == kCurveSrgbDecode) return srgbDecode(v);
-        if (curve == kCurveSrgbEncode) return srgbEncode(v);
-        if (curve == kCurveBt709Decode) return bt709Decode(v);
-        if (curve == kCurveBt709Encode) return bt709Encode(v);
-        return v;
-    });
-}
-
-void GreyTone(const PipelineUniforms& u, const float* in, float* out, size_t count) {
-    overLanes(in, out, count, [&u](real v) { return stageTone(real3(v), u).x; });
-}
-
 #endif // lanes || HWY_TARGET == HWY_EMU128
 
 } // namespace qlet::kernels::HWY_NAMESPACE
@@ -1460,8 +1425,6 @@ HWY_EXPORT(ComposeFrame);
 HWY_EXPORT(LinearForSrgbClient);
 HWY_EXPORT(ProcessLinearBuffer);
 HWY_EXPORT(TextureOverlayImage);
-HWY_EXPORT(TransferCurve);
-HWY_EXPORT(GreyTone);
 
 namespace lanes {
 void processCameraFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ProcessCameraFrame)(a, t); }
@@ -1492,14 +1455,6 @@ std::vector<LaneTarget> laneTargets() {
 }
 
 void useLaneTargets(std::int64_t targets) { hwy::SetSupportedTargetsForTest(targets); }
-
-void transferCurve(int curve, std::span<const float> in, std::span<float> out) {
-    HWY_DYNAMIC_DISPATCH(TransferCurve)(curve, in.data(), out.data(), std::min(in.size(), out.size()));
-}
-
-void greyTone(const qls::PipelineUniforms& u, std::span<const float> in, std::span<float> out) {
-    HWY_DYNAMIC_DISPATCH(GreyTone)(u, in.data(), out.data(), std::min(in.size(), out.size()));
-}
 
 } // namespace qlet::kernels
 

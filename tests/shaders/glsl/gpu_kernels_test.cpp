@@ -59,10 +59,10 @@ TEST(KernelText, InlinesEachHeaderOnceInIncludeOrder) {
     const std::vector<std::string> ended = matches(text, std::regex(R"(// ==== end of (qls_\w+\.h) ====\n)"));
     // Depth first: a header's own includes come inside it, the first time they are met.
     const std::vector<std::string> expected{
-        "qls_composition.h", "qls_compat.h",  "qls_compat_glsl.h", "qls_lanes.h",    "qls_curve_tables.h",
-        "qls_denoise.h",     "qls_dither.h",  "qls_color.h",       "qls_dof.h",      "qls_frame.h",
-        "qls_lut.h",         "qls_makeup.h",  "qls_gamut.h",       "qls_pipeline.h", "qls_scope.h",
-        "qls_skin_check.h",  "qls_texture.h", "qls_glow.h",        "qls_motion.h"};
+        "qls_composition.h", "qls_compat.h", "qls_compat_glsl.h", "qls_lanes.h", "qls_denoise.h",
+        "qls_dither.h",      "qls_color.h",  "qls_dof.h",         "qls_frame.h", "qls_lut.h",
+        "qls_makeup.h",      "qls_gamut.h",  "qls_pipeline.h",    "qls_scope.h", "qls_skin_check.h",
+        "qls_texture.h",     "qls_glow.h",   "qls_motion.h"};
     EXPECT_EQ(begun, expected);
     std::vector<std::string> sortedBegun = begun, sortedEnded = ended;
     std::sort(sortedBegun.begin(), sortedBegun.end());

@@ -12,9 +12,7 @@
 #include "benchmarks/looks/looks.h"
 #include "core/colorscience/colorscience.h"
 #include "platform/gpu/device.h"
-#include "qls_color.h"
 #include "qls_composition.h"
-#include "qls_curve_tables.h"
 #include "qls_frame.h"
 #include "qls_pipeline.h"
 #include "qls_scope.h"
@@ -25,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -212,117 +209,6 @@ TEST_F(LaneKernels, AwkwardPixelsThroughTheWholeGradeMatchTheReference) {
                     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
                         << targets[t].name << " differs from " << targets[0].name << " at pixel " << i
                         << " channel " << c << ": " << a << " against " << b;
-                }
-            }
-        }
-    }
-}
-
-// The lanes read the sRGB and BT.709 curves from tables: over every magnitude the tables cover (each
-// 997th float from 0 to 2, so every segment is hit hundreds of times, and the curves' joins), the
-// decoders stay within a quarter of the lanes' linear tolerance and the encoders within a twentieth
-// of an 8-bit code (the most is at BT.709's small step between its two segments); what the tables leave out
-// (2 and above, infinities, NaN) is the exact curve, and negative values mirror the positive ones.
-TEST_F(LaneKernels, TransferCurvesFromTablesStayWithinTheirBounds) {
-    struct Curve {
-        int id;
-        const char* name;
-        float (*exact)(float);
-        float tolerance; // absolute, relative above 1
-    };
-    const Curve curves[] = {
-        {qls::kCurveSrgbDecode, "sRGB decode", [](float v) { return qls::srgbDecode(v); }, 5e-5f},
-        {qls::kCurveSrgbEncode, "sRGB encode", [](float v) { return qls::srgbEncode(v); }, 2e-4f},
-        {qls::kCurveBt709Decode, "BT.709 decode", [](float v) { return qls::bt709Decode(v); }, 5e-5f},
-        {qls::kCurveBt709Encode, "BT.709 encode", [](float v) { return qls::bt709Encode(v); }, 2e-4f}};
-    const float inf = std::numeric_limits<float>::infinity();
-    std::vector<float> inside;
-    for (std::uint32_t bits = 0; bits < std::bit_cast<std::uint32_t>(2.0f); bits += 997)
-        inside.push_back(std::bit_cast<float>(bits));
-    for (float v : {1.0f / 65536.0f, 0.0031308f, 0.018f, 0.04045f, qls::kBt709DecodeThreshold, 0.5f, 1.0f,
-                    std::nextafter(2.0f, 0.0f), std::numeric_limits<float>::denorm_min()})
-        inside.push_back(v);
-    const std::size_t positives = inside.size();
-    for (std::size_t i = 0; i < positives; ++i)
-        inside.push_back(-inside[i]);
-    const std::vector<float> outside{
-        2.0f, 2.5f, 40.0f, 1e30f, inf, -2.0f, -1e30f, -inf, std::numeric_limits<float>::quiet_NaN()};
-    std::vector<float> out(inside.size());
-    std::vector<float> outOut(outside.size());
-    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-        qlet::kernels::useLaneTargets(targets[t].bits);
-        for (const Curve& curve : curves) {
-            SCOPED_TRACE(targets[t].name + ", " + curve.name);
-            qlet::kernels::transferCurve(curve.id, inside, out);
-            float worst = 0.0f;
-            float worstAt = 0.0f;
-            for (std::size_t i = 0; i < inside.size(); ++i) {
-                const float exact = curve.exact(inside[i]);
-                const float error = std::abs(out[i] - exact) / std::max(1.0f, std::abs(exact));
-                if (!(error <= worst)) {
-                    worst = error;
-                    worstAt = inside[i];
-                }
-                if (i < positives) {
-                    ASSERT_EQ(out[i + positives], -out[i]) << "at " << inside[i];
-                }
-            }
-            EXPECT_LE(worst, curve.tolerance) << "worst at " << worstAt;
-            qlet::kernels::transferCurve(curve.id, outside, outOut);
-            for (std::size_t i = 0; i < outside.size(); ++i) {
-                const float exact = curve.exact(outside[i]);
-                if (std::isnan(exact)) {
-                    EXPECT_TRUE(std::isnan(outOut[i])) << "at " << outside[i];
-                } else if (std::isinf(exact)) {
-                    EXPECT_EQ(outOut[i], exact);
-                } else {
-                    EXPECT_NEAR(outOut[i] / exact, 1.0f, 1e-5f) << "at " << outside[i];
-                }
-            }
-        }
-    }
-}
-
-// Stage 5's curve comes from a table of this frame's sliders: on grey pixels from below its floor to
-// past the table's end (negative, NaN and infinite luminances too), for the benchmarks' looks and
-// each slider at its ends, the lanes stay within a tenth of their linear tolerance of the reference.
-TEST_F(LaneKernels, ToneCurveFromItsTableStaysWithinItsBound) {
-    std::vector<qls::PipelineUniforms> settings;
-    for (const Look& look : looks())
-        settings.push_back(look.uniforms);
-    for (float slope : {0.5f, 1.8f})
-        for (float shadows : {-1.0f, 1.0f})
-            for (float highlights : {-1.0f, 1.0f}) {
-                qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
-                u.contrastSlope = slope;
-                u.shadows = shadows;
-                u.highlights = highlights;
-                settings.push_back(u);
-            }
-    std::vector<float> in;
-    for (float y = 1e-7f; y < 100.0f; y *= 1.0007f)
-        in.push_back(y);
-    for (float y : {0.0f, -0.0f, -0.01f, 1e-6f, 0.18f, 64.0f, 1e30f, std::numeric_limits<float>::infinity(),
-                    -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
-        in.push_back(y);
-    std::vector<float> out(in.size());
-    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-        qlet::kernels::useLaneTargets(targets[t].bits);
-        for (std::size_t k = 0; k < settings.size(); ++k) {
-            SCOPED_TRACE(targets[t].name + ", setting " + std::to_string(k));
-            // Twice: the second run reads the table the first one made.
-            for (int run = 0; run < 2; ++run) {
-                qlet::kernels::greyTone(settings[k], in, out);
-                for (std::size_t i = 0; i < in.size(); ++i) {
-                    const float exact = qls::stageTone(float3(in[i]), settings[k]).x;
-                    if (std::isnan(exact) || std::isinf(exact)) {
-                        ASSERT_TRUE(std::isnan(out[i]) == std::isnan(exact) &&
-                                    (std::isnan(exact) || out[i] == exact))
-                            << "at " << in[i] << ": " << out[i] << " for " << exact;
-                    } else {
-                        ASSERT_LE(std::abs(out[i] - exact), 2e-5f * std::max(1.0f, std::abs(exact)))
-                            << "at " << in[i];
-                    }
                 }
             }
         }
