@@ -978,8 +978,11 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::textureForLUT(const qlet::lut::Cub
     if (size < 1 || size > qlet::lut::kMaxCubeSize) return nullptr;
     const std::size_t count = std::size_t(size) * std::size_t(size) * std::size_t(size);
     if (table.values.size() < count) return nullptr;
-    auto texture = device_->newTexture(
-        gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, size, size, size));
+    // The CPU device samples a float table without converting half floats at every pixel; it holds
+    // the same half-float values, so both devices grade alike.
+    const bool single = device_->kind() == gpu::DeviceKind::cpu;
+    auto texture = device_->newTexture(gpu::TextureDescriptor::texture3D(
+        single ? gpu::PixelFormat::rgba32Float : gpu::PixelFormat::rgba16Float, size, size, size));
     if (!texture) return nullptr;
     std::vector<std::uint16_t> texels(count * 4);
     for (std::size_t i = 0; i < count; ++i) {
@@ -988,9 +991,13 @@ std::shared_ptr<gpu::Texture> QLCameraEngine::textureForLUT(const qlet::lut::Cub
         texels[i * 4 + 2] = gpu::floatToHalf(table.values[i].z);
         texels[i * 4 + 3] = gpu::floatToHalf(1.0f);
     }
-    const std::size_t row = std::size_t(size) * 8;
+    std::vector<float> singles(single ? count * 4 : 0);
+    for (std::size_t i = 0; i < singles.size(); ++i)
+        singles[i] = gpu::halfToFloat(texels[i]);
+    const std::size_t row = std::size_t(size) * (single ? 16 : 8);
     gpu::Region region{0, 0, 0, size, size, size};
-    if (!texture->replaceRegion(region, 0, texels.data(), row, row * std::size_t(size))) return nullptr;
+    const void* bytes = single ? static_cast<const void*>(singles.data()) : texels.data();
+    if (!texture->replaceRegion(region, 0, bytes, row, row * std::size_t(size))) return nullptr;
     return texture;
 }
 
