@@ -199,6 +199,8 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
         std::shared_ptr<qlet::gpu::ComputePipeline> pipelines[1];
         const bool made = library && qlet::gpu::createPipelines(other, library, names, pipelines, error);
         EXPECT_TRUE(made) << error;
+        // As the engine does once its pipelines are made.
+        other->savePipelineCache();
         return made;
     };
     ASSERT_TRUE(makePipeline());
