@@ -64,10 +64,11 @@ protected:
 
 TEST_F(EngineModelsFraming, FollowsTheFaceAcrossAndPutsTheEyesOnTheUpperThird) {
     QLCameraEngine::Options options;
-    // Frame 20 has the face at x 90 + 0.44 × 720 ≈ 407 of 1280, left of the middle; frame 300 is in the
-    // hold.
+    // Frame 40 has the face at x 180 + 0.44 × 720 ≈ 497 of 1280, left of the middle; frame 300 is in the
+    // hold. The face is small for the detector (about 20 of its 128 points): before frame 40 it finds it
+    // only on some frames, so a busy machine that reached the hold before analysing one never would.
     auto camera = std::make_shared<test::PacedClip>(clip, 1280, 720);
-    camera->holdAt(20);
+    camera->holdAt(40);
     options.captureSystem = camera;
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.defaults = std::make_shared<platform::UserDefaults>();
@@ -81,7 +82,7 @@ TEST_F(EngineModelsFraming, FollowsTheFaceAcrossAndPutsTheEyesOnTheUpperThird) {
     ASSERT_EQ(cameras.size(), 1u);
     ASSERT_TRUE(engine->startCameraWithID(cameras[0].uniqueID(), &error)) << error.description;
 
-    ASSERT_TRUE(test::eventually([&] { return camera->delivered() == 20; }));
+    ASSERT_TRUE(test::eventually([&] { return camera->delivered() == 40; }));
     ASSERT_TRUE(test::eventually([&] { return engine->facePointsVisibility() > 0.5; })) << "no face";
     // Early in the slide the face is left of the middle, so the window is too.
     ASSERT_TRUE(test::eventually([&] { return engine->compositionValues()[1] > 1.2; }));
