@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -107,10 +109,46 @@ TEST(WorkerPool, AsyncWorkRunsAndTheDestructorFinishesIt) {
     EXPECT_EQ(counter.load(), 1000);
 }
 
-TEST(WorkerPool, DefaultSizeIsTheHardwareThreadCount) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    EXPECT_EQ(WorkerPool().threadCount(), hardware);
-    EXPECT_EQ(WorkerPool::shared().threadCount(), hardware);
+// The calling thread held to `cpus` (new threads inherit it), then given its old set back.
+class AffinityHold {
+public:
+    explicit AffinityHold(const cpu_set_t& cpus) {
+        CPU_ZERO(&saved_);
+        held_ = sched_getaffinity(0, sizeof saved_, &saved_) == 0 &&
+                sched_setaffinity(0, sizeof cpus, &cpus) == 0;
+    }
+    ~AffinityHold() {
+        if (held_) sched_setaffinity(0, sizeof saved_, &saved_);
+    }
+    bool held() const { return held_; }
+
+private:
+    cpu_set_t saved_;
+    bool held_ = false;
+};
+
+TEST(WorkerPool, DefaultSizeIsTheProcessorsTheProcessMayRunOn) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
+    ASSERT_FALSE(allowed.empty());
+    // As started, one processor (a taskset of one core) and two of them (a small laptop).
+    for (std::size_t count : {allowed.size(), std::size_t(1), std::size_t(2)}) {
+        if (count > allowed.size()) continue;
+        SCOPED_TRACE(count);
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        for (std::size_t i = 0; i < count; ++i)
+            CPU_SET(allowed[i], &cpus);
+        AffinityHold hold(cpus);
+        ASSERT_TRUE(hold.held());
+        EXPECT_EQ(usableProcessorCount(), unsigned(count));
+        EXPECT_EQ(WorkerPool().threadCount(), unsigned(count));
+    }
+    EXPECT_EQ(WorkerPool::shared().threadCount(), unsigned(allowed.size()));
     EXPECT_EQ(&WorkerPool::shared(), &WorkerPool::shared());
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -369,6 +370,29 @@ TEST_P(Pool, CoversEveryIndexExactlyOnce) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Pool,
                          ::testing::Values(PoolCase{1, 100}, PoolCase{4, 0}, PoolCase{4, 1}, PoolCase{4, 3},
                                            PoolCase{4, 1000}, PoolCase{16, 8160}));
+
+// Without a thread count the pool takes the processors the process may run on: held to one or two
+// cores it runs as on such a machine.
+TEST(PoolSize, DefaultIsTheProcessorsTheThreadMayRunOn) {
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) allowed.push_back(cpu);
+    for (std::size_t count : {std::size_t(1), std::size_t(2)}) {
+        if (count > allowed.size()) continue;
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        for (std::size_t i = 0; i < count; ++i)
+            CPU_SET(allowed[i], &cpus);
+        ASSERT_EQ(sched_setaffinity(0, sizeof cpus, &cpus), 0);
+        const unsigned concurrency = ThreadPool().concurrency();
+        sched_setaffinity(0, sizeof saved, &saved);
+        EXPECT_EQ(concurrency, unsigned(count));
+    }
+    EXPECT_EQ(ThreadPool().concurrency(), unsigned(allowed.size()));
+}
 
 TEST(PoolCallers, TwoCallersAtOnceBothFinish) {
     ThreadPool pool(4);
