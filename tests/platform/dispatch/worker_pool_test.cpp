@@ -1,8 +1,8 @@
 #include "platform/dispatch/worker_pool.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/processor_affinity.h"
 
-#include <sched.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -109,46 +109,19 @@ TEST(WorkerPool, AsyncWorkRunsAndTheDestructorFinishesIt) {
     EXPECT_EQ(counter.load(), 1000);
 }
 
-// The calling thread held to `cpus` (new threads inherit it), then given its old set back.
-class AffinityHold {
-public:
-    explicit AffinityHold(const cpu_set_t& cpus) {
-        CPU_ZERO(&saved_);
-        held_ = sched_getaffinity(0, sizeof saved_, &saved_) == 0 &&
-                sched_setaffinity(0, sizeof cpus, &cpus) == 0;
-    }
-    ~AffinityHold() {
-        if (held_) sched_setaffinity(0, sizeof saved_, &saved_);
-    }
-    bool held() const { return held_; }
-
-private:
-    cpu_set_t saved_;
-    bool held_ = false;
-};
-
 TEST(WorkerPool, DefaultSizeIsTheProcessorsTheProcessMayRunOn) {
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    std::vector<int> allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
-    ASSERT_FALSE(allowed.empty());
+    const std::size_t all = test::allowedProcessors().size();
+    ASSERT_GT(all, 0u);
     // As started, one processor (a taskset of one core) and two of them (a small laptop).
-    for (std::size_t count : {allowed.size(), std::size_t(1), std::size_t(2)}) {
-        if (count > allowed.size()) continue;
+    for (std::size_t count : {all, std::size_t(1), std::size_t(2)}) {
+        if (count > all) continue;
         SCOPED_TRACE(count);
-        cpu_set_t cpus;
-        CPU_ZERO(&cpus);
-        for (std::size_t i = 0; i < count; ++i)
-            CPU_SET(allowed[i], &cpus);
-        AffinityHold hold(cpus);
+        test::AffinityHold hold(count);
         ASSERT_TRUE(hold.held());
         EXPECT_EQ(usableProcessorCount(), unsigned(count));
         EXPECT_EQ(WorkerPool().threadCount(), unsigned(count));
     }
-    EXPECT_EQ(WorkerPool::shared().threadCount(), unsigned(allowed.size()));
+    EXPECT_EQ(WorkerPool::shared().threadCount(), unsigned(all));
     EXPECT_EQ(&WorkerPool::shared(), &WorkerPool::shared());
 }
 

@@ -1,6 +1,7 @@
 // Dispatches: every grid position runs exactly once, tiles, bindings as recorded, dispatch order,
 // threadgroup memory, and the thread pool underneath.
 #include "gpu_test_support.h"
+#include "tests/support/processor_affinity.h"
 
 #include <algorithm>
 #include <atomic>
@@ -374,24 +375,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Pool,
 // Without a thread count the pool takes the processors the process may run on: held to one or two
 // cores it runs as on such a machine.
 TEST(PoolSize, DefaultIsTheProcessorsTheThreadMayRunOn) {
-    cpu_set_t saved;
-    CPU_ZERO(&saved);
-    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-    std::vector<int> allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &saved)) allowed.push_back(cpu);
+    const std::size_t all = tavrilo::test::allowedProcessors().size();
     for (std::size_t count : {std::size_t(1), std::size_t(2)}) {
-        if (count > allowed.size()) continue;
-        cpu_set_t cpus;
-        CPU_ZERO(&cpus);
-        for (std::size_t i = 0; i < count; ++i)
-            CPU_SET(allowed[i], &cpus);
-        ASSERT_EQ(sched_setaffinity(0, sizeof cpus, &cpus), 0);
-        const unsigned concurrency = ThreadPool().concurrency();
-        sched_setaffinity(0, sizeof saved, &saved);
+        if (count > all) continue;
+        unsigned concurrency = 0;
+        {
+            tavrilo::test::AffinityHold hold(count);
+            ASSERT_TRUE(hold.held());
+            concurrency = ThreadPool().concurrency();
+        }
         EXPECT_EQ(concurrency, unsigned(count));
     }
-    EXPECT_EQ(ThreadPool().concurrency(), unsigned(allowed.size()));
+    EXPECT_EQ(ThreadPool().concurrency(), unsigned(all));
 }
 
 TEST(PoolCallers, TwoCallersAtOnceBothFinish) {
