@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -79,8 +80,18 @@ struct WorkerPool::State {
     }
 };
 
+unsigned usableProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return unsigned(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 WorkerPool::WorkerPool(unsigned threadCount) : state_(std::make_unique<State>()) {
-    if (threadCount == 0) threadCount = std::max(1u, std::thread::hardware_concurrency());
+    if (threadCount == 0) threadCount = usableProcessorCount();
     state_->threads.reserve(threadCount);
     for (unsigned i = 0; i < threadCount; ++i)
         state_->threads.emplace_back([this] { state_->runWorker(); });

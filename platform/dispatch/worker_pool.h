@@ -7,10 +7,15 @@
 
 namespace tavrilo::platform {
 
+// The processors this process may run on: its CPU affinity (a `taskset` or a container's CPU set),
+// else the machine's hardware threads; at least one. Thread pools are sized by it, so a process held
+// to two cores runs as on a two-core machine instead of crowding eight threads onto two.
+unsigned usableProcessorCount();
+
 // A fixed set of threads for work that may run concurrently: the "global queue". Work must not throw.
 class WorkerPool {
 public:
-    // `threadCount` 0 means one thread per hardware thread (at least one).
+    // `threadCount` 0 means one thread per usable processor.
     explicit WorkerPool(unsigned threadCount = 0);
     // Runs the async work already submitted, then joins every thread.
     ~WorkerPool();
@@ -18,7 +23,7 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The process-wide pool, made on first use with one thread per hardware thread; its threads are
+    // The process-wide pool, made on first use with one thread per usable processor; its threads are
     // joined when the program exits.
     static WorkerPool& shared();
 

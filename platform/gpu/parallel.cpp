@@ -1,5 +1,7 @@
 #include "platform/gpu/parallel.h"
 
+#include "platform/dispatch/worker_pool.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -24,7 +26,7 @@ inline void pause() {
 } // namespace
 
 ThreadPool::ThreadPool(unsigned threadCount) {
-    if (threadCount == 0) threadCount = std::max(1u, std::thread::hardware_concurrency());
+    if (threadCount == 0) threadCount = tavrilo::platform::usableProcessorCount();
     workers_.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i)
         workers_.emplace_back([this] { workerLoop(); });

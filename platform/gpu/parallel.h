@@ -45,7 +45,8 @@ public:
 // a short job never waits for a slow wake-up. Nothing is allocated per job.
 class ThreadPool final : public ParallelRunner {
 public:
-    // threadCount 0 means one thread per core; the pool starts threadCount - 1 workers.
+    // threadCount 0 means one thread per processor the process may use; the pool starts threadCount - 1
+    // workers.
     explicit ThreadPool(unsigned threadCount = 0);
     ~ThreadPool() override;
     ThreadPool(const ThreadPool&) = delete;

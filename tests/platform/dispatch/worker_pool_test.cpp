@@ -1,5 +1,7 @@
 #include "platform/dispatch/worker_pool.h"
 
+#include "tests/support/processor_affinity.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -107,10 +109,19 @@ TEST(WorkerPool, AsyncWorkRunsAndTheDestructorFinishesIt) {
     EXPECT_EQ(counter.load(), 1000);
 }
 
-TEST(WorkerPool, DefaultSizeIsTheHardwareThreadCount) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    EXPECT_EQ(WorkerPool().threadCount(), hardware);
-    EXPECT_EQ(WorkerPool::shared().threadCount(), hardware);
+TEST(WorkerPool, DefaultSizeIsTheProcessorsTheProcessMayRunOn) {
+    const std::size_t all = test::allowedProcessors().size();
+    ASSERT_GT(all, 0u);
+    // As started, one processor (a taskset of one core) and two of them (a small laptop).
+    for (std::size_t count : {all, std::size_t(1), std::size_t(2)}) {
+        if (count > all) continue;
+        SCOPED_TRACE(count);
+        test::AffinityHold hold(count);
+        ASSERT_TRUE(hold.held());
+        EXPECT_EQ(usableProcessorCount(), unsigned(count));
+        EXPECT_EQ(WorkerPool().threadCount(), unsigned(count));
+    }
+    EXPECT_EQ(WorkerPool::shared().threadCount(), unsigned(all));
     EXPECT_EQ(&WorkerPool::shared(), &WorkerPool::shared());
 }
 

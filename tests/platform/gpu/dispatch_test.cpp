@@ -1,10 +1,12 @@
 // Dispatches: every grid position runs exactly once, tiles, bindings as recorded, dispatch order,
 // threadgroup memory, and the thread pool underneath.
 #include "gpu_test_support.h"
+#include "tests/support/processor_affinity.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -369,6 +371,23 @@ TEST_P(Pool, CoversEveryIndexExactlyOnce) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Pool,
                          ::testing::Values(PoolCase{1, 100}, PoolCase{4, 0}, PoolCase{4, 1}, PoolCase{4, 3},
                                            PoolCase{4, 1000}, PoolCase{16, 8160}));
+
+// Without a thread count the pool takes the processors the process may run on: held to one or two
+// cores it runs as on such a machine.
+TEST(PoolSize, DefaultIsTheProcessorsTheThreadMayRunOn) {
+    const std::size_t all = tavrilo::test::allowedProcessors().size();
+    for (std::size_t count : {std::size_t(1), std::size_t(2)}) {
+        if (count > all) continue;
+        unsigned concurrency = 0;
+        {
+            tavrilo::test::AffinityHold hold(count);
+            ASSERT_TRUE(hold.held());
+            concurrency = ThreadPool().concurrency();
+        }
+        EXPECT_EQ(concurrency, unsigned(count));
+    }
+    EXPECT_EQ(ThreadPool().concurrency(), unsigned(all));
+}
 
 TEST(PoolCallers, TwoCallersAtOnceBothFinish) {
     ThreadPool pool(4);
