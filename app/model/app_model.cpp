@@ -431,7 +431,7 @@ void AppModel::refreshStatus() {
 
     const bool nearBudget = engine_->gpuNearFrameBudget();
     // A graphics card that was asked for, or found, and failed is named once the load is fine.
-    const std::string& fallback = engine_->deviceFallback();
+    const std::string fallback = engine_->deviceFallback();
     const QString deviceNotice = fallback.empty()
                                      ? QString()
                                      : tr("Видеокарта не используется (%1): кадры считает процессор.")

@@ -224,6 +224,14 @@ std::shared_ptr<gpu::Device> QLCameraEngine::makeGpuDevice(const std::string& ch
 #endif
 }
 
+std::string QLCameraEngine::deviceFallback() const {
+    if (!deviceLost()) return deviceFallback_; // written only while the engine is made
+    std::lock_guard guard(private_->lostMutex);
+    return private_->lostReason;
+}
+
+bool QLCameraEngine::deviceLost() const { return private_->deviceLost.load(std::memory_order_acquire); }
+
 std::string QLCameraEngine::deviceChoice() const {
     const char* forced = std::getenv("TAVRILO_DEVICE");
     std::string choice = forced != nullptr ? std::string(forced)

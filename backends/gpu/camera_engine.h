@@ -190,8 +190,11 @@ public:
     // processor's cores.
     bool framesOnGpu() const { return device_->kind() != tavrilo::gpu::DeviceKind::cpu; }
     // Why the graphics card asked for, or found, does not run the frames (they run on the processor);
-    // empty when it does or none was there to use.
-    const std::string& deviceFallback() const { return deviceFallback_; }
+    // empty when it does or none was there to use. Any thread may ask, while frames run.
+    std::string deviceFallback() const;
+    // Whether the device was lost while frames ran: no later frame of this engine completes, so its
+    // owner makes a new engine on the processor.
+    bool deviceLost() const;
     bool cinemaReduced() const { return suspension_.reduced(); }
     bool cinemaSuspended() const { return suspension_.suspended(); }
     void resumeCinemaMode() { suspension_.resume(); }

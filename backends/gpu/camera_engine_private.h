@@ -14,6 +14,10 @@ struct QLCameraEngine::Private {
     std::shared_ptr<qlet::gpu::FrameStatistics> statistics;
     std::atomic<std::uint32_t> framesFinished{0}; // frames whose last command buffer completed
     std::atomic<bool> frameFailureLogged{false};  // the first failed frame is logged, not every one
+    // Set once by the completion thread when the device is lost; lostReason is then fixed.
+    std::atomic<bool> deviceLost{false};
+    std::mutex lostMutex; // guards lostReason
+    std::string lostReason;
 
     std::mutex frameMutex; // guards the newest frames
     std::shared_ptr<tavrilo::gpu::Texture> latest;
