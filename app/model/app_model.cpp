@@ -431,7 +431,8 @@ void AppModel::refreshStatus() {
 
     const bool nearBudget = engine_->gpuNearFrameBudget();
     // A graphics card that was asked for, or found, and failed is named once the load is fine.
-    const std::string fallback = engine_->deviceFallback();
+    // An engine whose card was lost runs no more frames: the processor is not named as running them.
+    const std::string fallback = engine_->deviceLost() ? std::string() : engine_->deviceFallback();
     const QString deviceNotice = fallback.empty()
                                      ? QString()
                                      : tr("Видеокарта не используется (%1): кадры считает процессор.")
