@@ -47,7 +47,8 @@ QStringList setUpRequests(bool upload) {
 }
 
 QByteArray monitorPlatform(const QString& url) {
-    return QJsonDocument(QJsonObject{{"servers", QJsonArray{QJsonObject{{"server", "Tavrilo"}, {"url", url}}}}})
+    return QJsonDocument(
+               QJsonObject{{"servers", QJsonArray{QJsonObject{{"server", "Tavrilo"}, {"url", url}}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -259,10 +260,10 @@ TEST_F(ControlTest, AFlushingCameraIsWaitedFor) {
     EXPECT_EQ(failed.error(), BlackmagicControlError::cameraStatus("Flushing"));
 }
 
-TEST_F(ControlTest, AnInterruptedMonitorOfThisMacIsStoppedAndSetUp) {
+TEST_F(ControlTest, AnInterruptedMonitorOfThisComputerIsStoppedAndSetUp) {
     camera.status = "Interrupted";
     camera.started = true;
-    camera.activePlatform = R"({"platform":"Mac Monitor","url":"srt://127.0.0.1:5000"})";
+    camera.activePlatform = R"({"platform":"Tavrilo Monitor","url":"srt://127.0.0.1:5000"})";
     auto started = control->start("127.0.0.1", 9001);
     ASSERT_TRUE(started) << started.error().description().toStdString();
     EXPECT_EQ(camera.requests.mid(0, 3), (QStringList{"GET livestreams/0", "GET livestreams/0/activePlatform",
