@@ -43,9 +43,16 @@ void FacePointsOverlay::setFacePointsSource(FacePointsSource source) {
 
 void FacePointsOverlay::setModel(AppModel* model) {
     if (model == model_) return;
+    disconnect(engineConnection_);
     model_ = model;
-    setFacePointsSource(model && model->engine() ? engineFacePoints(model->engine()) : FacePointsSource());
+    if (model)
+        engineConnection_ = connect(model, &AppModel::engineChanged, this, &FacePointsOverlay::takeEngine);
+    takeEngine();
     emit modelChanged();
+}
+
+void FacePointsOverlay::takeEngine() {
+    setFacePointsSource(model_ && model_->engine() ? engineFacePoints(model_->engine()) : FacePointsSource());
 }
 
 void FacePointsOverlay::setMirrored(bool mirrored) {

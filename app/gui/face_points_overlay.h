@@ -56,8 +56,11 @@ protected:
 
 private:
     void refresh();
+    // The points of the model's engine, taken again whenever the model replaces it.
+    void takeEngine();
 
     QPointer<AppModel> model_;
+    QMetaObject::Connection engineConnection_;
     FacePointsSource source_;
     QMetaObject::Connection frameConnection_;
     std::optional<FacePointsDrawing> drawing_;

@@ -140,9 +140,15 @@ void FramePreview::setShowsFrames(bool shows) {
 
 void FramePreview::setModel(AppModel* model) {
     if (model == model_) return;
+    disconnect(engineConnection_);
     model_ = model;
-    setFrameSource(model && model->engine() ? engineFrameSource(model->engine()) : PreviewFrameSource());
+    if (model) engineConnection_ = connect(model, &AppModel::engineChanged, this, &FramePreview::takeEngine);
+    takeEngine();
     emit modelChanged();
+}
+
+void FramePreview::takeEngine() {
+    setFrameSource(model_ && model_->engine() ? engineFrameSource(model_->engine()) : PreviewFrameSource());
 }
 
 void FramePreview::itemChange(ItemChange change, const ItemChangeData& value) {

@@ -115,8 +115,11 @@ private:
     void updateDrawableSize();
     void poll();
     void clearPicture();
+    // The frames of the model's engine, taken again whenever the model replaces it.
+    void takeEngine();
 
     QPointer<AppModel> model_;
+    QMetaObject::Connection engineConnection_;
     PreviewFrameSource source_;
     QTimer timer_;
     std::uint64_t shownSerial_ = 0;

@@ -85,9 +85,10 @@ int main(int argc, char* argv[]) {
     options.network = network;
     options.resourcesDirectory = tavrilo::platform::resourcesFolder();
     options.checksForUpdates = true;
-    options.makeEngine = [defaults](QLError* error) {
+    options.makeEngine = [defaults](tavrilo::AppModel::EngineDevice device, QLError* error) {
         QLCameraEngine::Options engineOptions;
         engineOptions.defaults = defaults;
+        engineOptions.processorOnly = device == tavrilo::AppModel::EngineDevice::processor;
         return QLCameraEngine::createWithError(std::move(engineOptions), error);
     };
     tavrilo::AppModel model(std::move(options));

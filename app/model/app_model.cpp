@@ -125,9 +125,8 @@ AppModel::AppModel(Options options, QObject* parent)
     // Whether the balance can be undone depends on the live values as much as on the record.
     connect(this, &SettingValueSource::valuesChanged, this, &AppModel::autoUndoChanged);
 
-    createEngine();
-    if (engine_) applyStoredLook();
-    refreshValues();
+    createEngine(EngineDevice::chosen);
+    pushLook();
     styles_ = library_.list();
     std::optional<app::SavedStyle> applied;
     if (const auto id = defaults_->stringValue("appliedStyle")) {
@@ -232,15 +231,66 @@ void AppModel::readStoredSettings() {
     myTextureFiles_ = storedTexts(d, "myTextureFiles");
 }
 
-void AppModel::createEngine() {
+void AppModel::createEngine(EngineDevice device) {
     if (!options_.makeEngine) return;
     QLError error;
-    engine_ = options_.makeEngine(&error);
+    engine_ = options_.makeEngine(device, &error);
     if (!engine_) {
         setErrorMessage(tr("Не удалось запустить обработку: %1").arg(engineText(error.description)));
         return;
     }
     engine_->setLutDirectory(library_.lutDirectory().string());
+    // The engine tells of the loss on its completion thread; the model replaces it on its own.
+    engine_->setDeviceLostHandler([self = QPointer(this), lost = std::weak_ptr<QLCameraEngine>(engine_)] {
+        post(self, [lost](AppModel& model) { model.replaceLostEngine(lost); });
+    });
+}
+
+void AppModel::replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost) {
+    if (!engine_ || lost.lock() != engine_) return;
+    deviceLostReason_ = QString::fromStdString(engine_->deviceFallback());
+    platform::log(platform::LogLevel::Warning, "engine",
+                  deviceLostReason_.toStdString() + "; the frames go on on the processor");
+    // What waits for an answer of the old engine gets none: it ends now rather than never.
+    stopSkinStage();
+    if (isAutoRunning_) {
+        setAutoSummary(std::nullopt);
+        setAutoRunning(false, false);
+    }
+    if (isTransferRunning_) {
+        isTransferRunning_ = false;
+        transferSummary_.reset();
+        emit transferChanged();
+    }
+    // The old engine goes first, so its camera and outputs are free for the new one: the views let
+    // go of it, and letting go here stops its camera and drains its queues.
+    std::shared_ptr<QLCameraEngine> old = std::move(engine_);
+    emit engineChanged();
+    old.reset();
+    createEngine(EngineDevice::processor);
+    if (engine_) {
+        pushLook();
+        pushSettings();
+        startSelectedCamera();
+    }
+    emit engineChanged();
+}
+
+void AppModel::pushLook() {
+    if (engine_) applyStoredLook();
+    refreshValues();
+}
+
+void AppModel::pushSettings() {
+    pushOutputAndCinemaSettings();
+    pushTexture();
+    pushMakeupSettings();
+    if (!engine_) return;
+    engine_->setCompareEnabled(compare_);
+    engine_->setFacePointsEnabled(showFacePoints_);
+    engine_->setShowSkinMask(showSkinMask_);
+    engine_->setSkinCheckEnabled(skinCheckEnabled_);
+    engine_->setVectorscopeZoom(vectorscopeZoomed_ ? 2 : 1);
 }
 
 QString AppModel::noAccessMessage() {
@@ -292,9 +342,7 @@ void AppModel::onAppear() {
     if (appeared_) return;
     appeared_ = true;
     if (options_.checksForUpdates) updates_->start();
-    pushOutputAndCinemaSettings();
-    pushTexture();
-    pushMakeupSettings();
+    pushSettings();
 
     if (!activeTool_) {
         std::optional<Tool> start;
@@ -430,12 +478,15 @@ void AppModel::refreshStatus() {
     pollCinemaStatus();
 
     const bool nearBudget = engine_->gpuNearFrameBudget();
-    // A graphics card that was asked for, or found, and failed is named once the load is fine.
-    const std::string& fallback = engine_->deviceFallback();
-    const QString deviceNotice = fallback.empty()
-                                     ? QString()
-                                     : tr("Видеокарта не используется (%1): кадры считает процессор.")
-                                           .arg(QString::fromStdString(fallback));
+    // A graphics card that was asked for, or found, and failed is named once the load is fine, and so
+    // is one lost while frames ran, whose frames a new engine runs on the processor. An engine whose
+    // card is lost and not yet replaced runs no more frames: the processor is not named as running them.
+    const QString fallback = engine_->deviceLost()         ? QString()
+                             : deviceLostReason_.isEmpty() ? QString::fromStdString(engine_->deviceFallback())
+                                                           : deviceLostReason_;
+    const QString deviceNotice =
+        fallback.isEmpty() ? QString()
+                           : tr("Видеокарта не используется (%1): кадры считает процессор.").arg(fallback);
     const QString loadNotice =
         nearBudget ? (onGpu ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
                                  "разрешение или частоту либо отключите часть эффектов.")

@@ -145,10 +145,16 @@ public:
     // camera nodes exist and none can be opened.
     enum class CameraAccess { authorized, denied };
 
+    // The device an engine is made for: the one the settings choose, or the processor whatever they
+    // say (after the graphics card was lost while frames ran).
+    enum class EngineDevice { chosen, processor };
+    using EngineMaker = std::function<std::shared_ptr<QLCameraEngine>(EngineDevice, QLError*)>;
+
     struct Options {
         std::shared_ptr<platform::UserDefaults> defaults; // null: a store in memory
-        // Makes the engine; null: the model runs without one, as when creation fails.
-        std::function<std::shared_ptr<QLCameraEngine>(QLError*)> makeEngine;
+        // Makes the engine; null: the model runs without one, as when creation fails. When the
+        // graphics card is lost while frames run, the model makes a new engine on the processor.
+        EngineMaker makeEngine;
         std::shared_ptr<NetworkCameraSource> network; // null: UnavailableNetworkSource
         std::filesystem::path stylesDirectory = app::StyleLibrary::standardDirectory();
         std::filesystem::path resourcesDirectory;
@@ -184,6 +190,8 @@ public:
     static void removeLeftOverTemporaries();
     static CameraAccess cameraAccessFromDevices(const std::filesystem::path& devices = "/dev");
 
+    // The engine; a new one after the graphics card was lost (engineChanged), so whoever draws from
+    // it takes it anew then.
     const std::shared_ptr<QLCameraEngine>& engine() const { return engine_; }
     bool hasEngine() const { return bool(engine_); }
     platform::UserDefaults& defaults() const { return *defaults_; }
@@ -500,6 +508,8 @@ private:
     // ---- end of film textures ----
 
 signals:
+    // The engine was replaced: the old one is let go of, the new one runs the user's settings.
+    void engineChanged();
     void errorMessageChanged();
     void compareChanged();
     void activeToolChanged();
@@ -515,7 +525,12 @@ signals:
 
 private:
     void readStoredSettings();
-    void createEngine();
+    void createEngine(EngineDevice device);
+    // The lost engine's frames go on in a new engine on the processor, with everything the user had
+    // set, the same camera and the views following; an engine lost before is not replaced twice.
+    void replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost);
+    // Why the graphics card no longer runs the frames, once it was lost; empty before.
+    QString deviceLostReason_;
     // Runs `work(model)` on the model's (the application's) thread after what is queued there
     // already, and not at all when the model is gone by then. Callable from any thread: the engine's
     // completions, worker jobs and timers all reach the model through it.
@@ -540,6 +555,13 @@ private:
     void loadCameraFormat();
     // The sentence a camera failure is shown with, in the error line and the status line.
     static QString cameraFailureText(const QLCameraFailure& failure);
+    // The stored look into the engine and the values read back from it: at start and into an engine
+    // made anew.
+    void pushLook();
+    // Everything else the user set that the engine keeps (outputs, cinema mode, texture, makeup, the
+    // view switches): at the first showing and into an engine made anew. The camera's own settings
+    // (correction, framing, format, input LUT) go with its start.
+    void pushSettings();
     void pushTexture();
     void pushOutputAndCinemaSettings();
     void pushMakeupSettings();

@@ -224,6 +224,38 @@ std::shared_ptr<gpu::Device> QLCameraEngine::makeGpuDevice(const std::string& ch
 #endif
 }
 
+std::string QLCameraEngine::deviceFallback() const {
+    if (!deviceLost()) return deviceFallback_; // written only while the engine is made
+    std::lock_guard guard(private_->lostMutex);
+    return private_->lostReason;
+}
+
+bool QLCameraEngine::deviceLost() const { return private_->deviceLost.load(std::memory_order_acquire); }
+
+void QLCameraEngine::setDeviceLostHandler(std::function<void()> handler) {
+    {
+        std::lock_guard guard(private_->lostMutex);
+        if (!private_->deviceLost.load(std::memory_order_acquire)) {
+            private_->lostHandler = std::move(handler);
+            return;
+        }
+    }
+    if (handler) handler();
+}
+
+void QLCameraEngine::Private::reportDeviceLost(const std::string& error) {
+    std::function<void()> handler;
+    {
+        std::lock_guard guard(lostMutex);
+        if (deviceLost.load(std::memory_order_acquire)) return;
+        lostReason = "the graphics card was lost: " + error;
+        deviceLost.store(true, std::memory_order_release);
+        handler = std::move(lostHandler);
+        lostHandler = nullptr;
+    }
+    if (handler) handler();
+}
+
 std::string QLCameraEngine::deviceChoice() const {
     const char* forced = std::getenv("TAVRILO_DEVICE");
     std::string choice = forced != nullptr ? std::string(forced)
@@ -237,7 +269,7 @@ std::string QLCameraEngine::deviceChoice() const {
 bool QLCameraEngine::initWithError(QLError* error) {
     if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     std::string message;
-    if (options_.makeDevice) {
+    if (options_.makeDevice && !options_.processorOnly) {
         device_ = options_.makeDevice();
         if (!device_) {
             setError(error, "Нет устройства для обработки кадров");
@@ -249,7 +281,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
         }
     } else {
         // A kernel table of the caller's runs on the processor, whatever the choice.
-        const std::string choice = options_.kernels.empty() ? deviceChoice() : std::string(kDeviceCpu);
+        const std::string choice =
+            options_.kernels.empty() && !options_.processorOnly ? deviceChoice() : std::string(kDeviceCpu);
         if (choice != kDeviceCpu) device_ = makeGpuDevice(choice);
         if (!device_) {
             device_ = gpu::cpu::Device::create();
@@ -311,6 +344,7 @@ QLCameraEngine::~QLCameraEngine() {
     // Order matters: the camera stops first (its streaming thread posts to the capture queue), then
     // the capture queue drains (its items use this engine), then the GPU queue finishes the frames in
     // flight; their handlers hold only the shared part, never the engine.
+    setDeviceLostHandler(nullptr); // the owner hears of a loss no more
     std::shared_ptr<platform::CaptureSession> session;
     {
         std::lock_guard guard(objectLock_);

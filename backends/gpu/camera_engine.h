@@ -102,6 +102,9 @@ public:
         // check, else the processor; "cpu"; "vulkan": any Vulkan device, a software one included),
         // the processor whenever the graphics card cannot run the frames.
         std::function<std::shared_ptr<tavrilo::gpu::Device>()> makeDevice;
+        // The frames run on the processor whatever the setting, the variable or makeDevice ask for:
+        // the engine its owner makes after a graphics card was lost.
+        bool processorOnly = false;
         std::shared_ptr<tavrilo::platform::CaptureSystem> captureSystem;
         std::shared_ptr<tavrilo::platform::UserDefaults> defaults;
         std::shared_ptr<tavrilo::platform::FrameServerProvider> frameServers;
@@ -190,8 +193,15 @@ public:
     // processor's cores.
     bool framesOnGpu() const { return device_->kind() != tavrilo::gpu::DeviceKind::cpu; }
     // Why the graphics card asked for, or found, does not run the frames (they run on the processor);
-    // empty when it does or none was there to use.
-    const std::string& deviceFallback() const { return deviceFallback_; }
+    // empty when it does or none was there to use. Any thread may ask, while frames run.
+    std::string deviceFallback() const;
+    // Whether the device was lost while frames ran: no later frame of this engine completes, so its
+    // owner makes a new engine on the processor.
+    bool deviceLost() const;
+    // Called once when the device is lost (at once when it already is), on the thread that finds it
+    // lost: never the capture queue, never under the engine's locks. The handler only hands the news
+    // on. Replaces the handler set before; the engine drops it when it ends and calls it no more.
+    void setDeviceLostHandler(std::function<void()> handler);
     bool cinemaReduced() const { return suspension_.reduced(); }
     bool cinemaSuspended() const { return suspension_.suspended(); }
     void resumeCinemaMode() { suspension_.resume(); }

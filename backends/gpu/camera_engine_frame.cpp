@@ -684,6 +684,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (!ok && !owner->frameFailureLogged.exchange(true))
             platform::log(platform::LogLevel::Warning, "engine",
                           "A frame failed on the device: " + done.error());
+        if (!ok && done.deviceLost()) owner->reportDeviceLost(done.error());
         const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
         if (owner->statistics->frameFinished(milliseconds, ok && shownPreview && shownOutput)) {
             std::lock_guard guard(owner->frameMutex);

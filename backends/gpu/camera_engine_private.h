@@ -14,6 +14,13 @@ struct QLCameraEngine::Private {
     std::shared_ptr<qlet::gpu::FrameStatistics> statistics;
     std::atomic<std::uint32_t> framesFinished{0}; // frames whose last command buffer completed
     std::atomic<bool> frameFailureLogged{false};  // the first failed frame is logged, not every one
+    // Set once by the completion thread when the device is lost; lostReason is then fixed.
+    std::atomic<bool> deviceLost{false};
+    std::mutex lostMutex; // guards lostReason and lostHandler
+    std::string lostReason;
+    std::function<void()> lostHandler; // the owner's, taken by the one call it gets
+    // Records the loss the first time and calls the owner's handler, outside the lock.
+    void reportDeviceLost(const std::string& error);
 
     std::mutex frameMutex; // guards the newest frames
     std::shared_ptr<tavrilo::gpu::Texture> latest;

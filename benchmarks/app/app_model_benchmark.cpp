@@ -46,8 +46,9 @@ std::unique_ptr<AppModel> benchModel(const QTemporaryDir& folder,
     options.cameraAccess = [cameraRunning] {
         return cameraRunning ? AppModel::CameraAccess::authorized : AppModel::CameraAccess::denied;
     };
-    options.makeEngine = [captures, defaults](QLError* error) {
+    options.makeEngine = [captures, defaults](AppModel::EngineDevice device, QLError* error) {
         QLCameraEngine::Options engineOptions;
+        engineOptions.processorOnly = device == AppModel::EngineDevice::processor;
         engineOptions.captureSystem = captures;
         engineOptions.defaults = defaults;
         engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
@@ -70,9 +71,9 @@ void sliderStep(benchmark::State& state) {
     const bool cameraRunning = mode != 0;
     QTemporaryDir folder;
     const auto owned = benchModel(folder,
-                                   std::make_shared<platform::UserDefaults>(
-                                       std::filesystem::path(folder.path().toStdString()) / "defaults.json"),
-                                   cameraRunning);
+                                  std::make_shared<platform::UserDefaults>(
+                                      std::filesystem::path(folder.path().toStdString()) / "defaults.json"),
+                                  cameraRunning);
     AppModel& model = *owned;
     if (!model.hasEngine()) {
         state.SkipWithError("no engine");

@@ -1251,7 +1251,7 @@ void CommandQueue::completeLoop() {
         if (buffer->status() != CommandBufferStatus::error) {
             const VkResult result =
                 vkWaitForFences(q.device_->device_, 1, &buffer->slot_.fence, VK_TRUE, UINT64_MAX);
-            if (result != VK_SUCCESS) buffer->fail(vkError("the GPU's work", result));
+            if (result != VK_SUCCESS) buffer->fail("the GPU's work", result);
             buffer->completeTime_ = steadySeconds();
             // A slot whose fence was not seen signalled may still be in use: it is not used again.
             if (result == VK_SUCCESS)
@@ -1295,6 +1295,12 @@ CommandBuffer::~CommandBuffer() {
 
 void CommandBuffer::fail(std::string reason) {
     if (error_.empty()) error_ = std::move(reason);
+}
+
+void CommandBuffer::fail(const char* what, VkResult result) {
+    // Set before the status turns to error, so a reader seeing the error sees the kind too.
+    if (result == VK_ERROR_DEVICE_LOST) deviceLost_.store(true, std::memory_order_release);
+    fail(vkError(what, result));
 }
 
 void CommandBuffer::setStatus(CommandBufferStatus status) {
@@ -1557,7 +1563,7 @@ void CommandBuffer::commit() {
             std::lock_guard lock(device.queueMutex_);
             result = vkQueueSubmit(device.queue_, 1, &submit, slot_.fence);
         }
-        if (result != VK_SUCCESS) fail(vkError("submitting the commands", result));
+        if (result != VK_SUCCESS) fail("submitting the commands", result);
     }
     setStatus(error_.empty() ? CommandBufferStatus::committed : CommandBufferStatus::error);
     {

@@ -211,6 +211,7 @@ public:
     void waitUntilCompleted() const override;
     CommandBufferStatus status() const override { return status_.load(std::memory_order_acquire); }
     std::string error() const override { return error_; }
+    bool deviceLost() const override { return deviceLost_.load(std::memory_order_acquire); }
     // The host's submission and the completion thread seeing the fence.
     double gpuStartTime() const override { return submitTime_; }
     double gpuEndTime() const override { return completeTime_; }
@@ -247,6 +248,7 @@ private:
     // The grid in threads; the kernel's own workgroup size decides the groups.
     void dispatchThreads(Size3 threadsPerGrid);
     void fail(std::string reason);
+    void fail(const char* what, VkResult result); // also marks a lost device
     void setStatus(CommandBufferStatus status);
     VkDescriptorBufferInfo inlineBlock(const void* bytes, std::size_t length);
     // Records the copies of pictures the host handed over for this texture, once.
@@ -272,6 +274,7 @@ private:
     std::vector<CompletedHandler> handlers_;
     std::atomic<CommandBufferStatus> status_{CommandBufferStatus::notEnqueued};
     std::string error_;
+    std::atomic<bool> deviceLost_{false};
     bool dispatched_ = false;
     double submitTime_ = 0.0;
     double completeTime_ = 0.0;

@@ -59,7 +59,7 @@ class AutoCorrectionTest : public QObject {
         options.skinStep = [this](QLCameraEngine::SkinStepCompletion completion) {
             pending_.push_back(std::move(completion));
         };
-        options.makeEngine = [file = picture.toStdString()](QLError* error) {
+        options.makeEngine = [file = picture.toStdString()](AppModel::EngineDevice, QLError* error) {
             return QLCameraEngine::createWithError(
                 standInEngineOptions(std::make_shared<platform::FileCaptureSystem>(file),
                                      std::make_shared<platform::UserDefaults>()),

@@ -108,7 +108,7 @@ class BannersTest : public QObject {
         options.deviceFolder = QString();
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.updates.announce = [](const UpdateChecker::Available&) {};
-        options.makeEngine = [this](QLError* error) {
+        options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engine;
             engine.kernels = test::kStandInKernels;
             // One camera, so the start-up leaves no error of its own.

@@ -41,7 +41,7 @@ class CinemaSectionTest : public QObject {
     AppModel& makeModel() {
         AppModel::Options options = modelOptions(*folder_, defaults_);
         if (captures_)
-            options.makeEngine = [this](QLError* error) {
+            options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
                 QLCameraEngine::Options engine = standInEngineOptions(captures_, defaults_);
                 engine.thermalState = [this] { return thermal_.load(); };
                 return QLCameraEngine::createWithError(engine, error);

@@ -99,7 +99,7 @@ class EngineTextsTest : public QObject {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
-        options.makeEngine = [](QLError* error) {
+        options.makeEngine = [](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engine;
             engine.kernels = test::kStandInKernels;
             engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(

@@ -65,7 +65,7 @@ class FaceTabTest : public QObject {
         AppModel::Options options = modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 100;
         if (withEngine)
-            options.makeEngine = [this, camera](QLError* error) {
+            options.makeEngine = [this, camera](AppModel::EngineDevice, QLError* error) {
                 return QLCameraEngine::createWithError(
                     camera.empty()
                         ? standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(), defaults_)

@@ -37,7 +37,7 @@ class FrameTabTest : public QObject {
         AppModel::Options options = modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
         if (withEngine)
-            options.makeEngine = [](QLError* error) {
+            options.makeEngine = [](AppModel::EngineDevice, QLError* error) {
                 return QLCameraEngine::createWithError(
                     standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(
                                              std::vector<platform::FakeCaptureDevice>{streamingCamera()}),

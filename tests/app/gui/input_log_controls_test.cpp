@@ -71,7 +71,7 @@ class InputLogControlsTest : public QObject {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
-        options.makeEngine = [this](QLError* error) {
+        options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engine;
             engine.kernels = test::kStandInKernels;
             engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>();

@@ -80,7 +80,7 @@ class MainWindowTest : public QObject {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.network = std::move(network);
         if (captures)
-            options.makeEngine = [this, captures](QLError* error) {
+            options.makeEngine = [this, captures](AppModel::EngineDevice, QLError* error) {
                 QLCameraEngine::Options engine;
                 engine.captureSystem = captures;
                 engine.defaults = defaults_;

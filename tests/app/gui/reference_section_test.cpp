@@ -59,7 +59,7 @@ class ReferenceSectionTest : public QObject {
         AppModel::Options options = modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000;
         if (withEngine)
-            options.makeEngine = [defaults = defaults_](QLError* error) {
+            options.makeEngine = [defaults = defaults_](AppModel::EngineDevice, QLError* error) {
                 QLCameraEngine::Options engine =
                     engineOptions(std::make_shared<platform::FakeCaptureSystem>(
                                       std::vector<platform::FakeCaptureDevice>{streamingCamera()}),

@@ -173,7 +173,7 @@ class SidebarViewsTest : public QObject {
             return true;
         };
         if (captures_)
-            options.makeEngine = [this](QLError* error) {
+            options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
                 QLCameraEngine::Options engine;
                 engine.kernels = test::kStandInKernels;
                 engine.captureSystem = captures_;

@@ -69,7 +69,7 @@ class StylesTabTest : public QObject {
 
     bool show() {
         AppModel::Options options = modelOptions(*folder_, defaults_);
-        options.makeEngine = [this](QLError* error) {
+        options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
             return QLCameraEngine::createWithError(
                 standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(), defaults_), error);
         };

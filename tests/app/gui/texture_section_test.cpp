@@ -82,7 +82,7 @@ class TextureSectionTest : public QObject {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
-        options.makeEngine = [this](QLError* error) {
+        options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engine;
             engine.kernels = test::kStandInKernels;
             engine.defaults = defaults_;

@@ -90,7 +90,7 @@ class AppModelAutoTest : public QObject {
         };
         const std::string picture = warmPicture().toStdString();
         camera_ = QString::fromStdString("file:" + picture);
-        options.makeEngine = [this, picture](QLError* error) {
+        options.makeEngine = [this, picture](AppModel::EngineDevice, QLError* error) {
             return QLCameraEngine::createWithError(
                 test::standInEngineOptions(std::make_shared<platform::FileCaptureSystem>(picture),
                                            std::make_shared<platform::UserDefaults>()),
@@ -428,7 +428,7 @@ private slots:
         options.statusIntervalMilliseconds = 3600 * 1000;
         options.skinStagePauseMilliseconds = 10;
         camera_ = QString::fromStdString("file:" + portrait.string());
-        options.makeEngine = [portrait](QLError* error) {
+        options.makeEngine = [portrait](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engine =
                 test::standInEngineOptions(std::make_shared<platform::FileCaptureSystem>(portrait),
                                            std::make_shared<platform::UserDefaults>());

@@ -52,7 +52,7 @@ class AppModelFaceStatusTest : public QObject {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
-        options.makeEngine = [faces = faces_, personNetwork](QLError* error) {
+        options.makeEngine = [faces = faces_, personNetwork](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engine;
             engine.kernels = test::kStandInKernels;
             engine.captureSystem = std::make_shared<platform::FakeCaptureSystem>(

@@ -53,7 +53,7 @@ class AppModelFrameTest : public QObject {
         AppModel::Options options = test::modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
         if (withEngine)
-            options.makeEngine = [](QLError* error) {
+            options.makeEngine = [](AppModel::EngineDevice, QLError* error) {
                 return QLCameraEngine::createWithError(
                     test::standInEngineOptions(
                         std::make_shared<platform::FakeCaptureSystem>(

@@ -41,7 +41,7 @@ struct Fixture {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         if (engine)
-            options.makeEngine = [this](QLError* error) {
+            options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
                 QLCameraEngine::Options o;
                 o.kernels = test::kStandInKernels;
                 o.captureSystem = std::make_shared<platform::FakeCaptureSystem>();

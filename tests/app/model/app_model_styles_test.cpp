@@ -85,7 +85,7 @@ struct Fixture {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
-        options.makeEngine = [this](QLError* error) {
+        options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engine =
                 test::engineOptions(std::make_shared<platform::FakeCaptureSystem>(), defaults);
             if (!realKernels) engine.kernels = test::kStandInKernels;

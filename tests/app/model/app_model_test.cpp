@@ -102,7 +102,7 @@ struct Fixture {
         if (makeEngine) {
             options.makeEngine = makeEngine;
         } else if (withEngine) {
-            options.makeEngine = [this](QLError* error) {
+            options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
                 QLCameraEngine::Options engineOptions;
                 engineOptions.kernels = test::kStandInKernels;
                 engineOptions.captureSystem = captures;
@@ -127,16 +127,15 @@ struct Fixture {
     std::atomic<bool> lowPower{false};
     bool withEngine = true;
     // Replaces the engine over the fake cameras.
-    std::function<std::shared_ptr<QLCameraEngine>(QLError*)> makeEngine;
+    AppModel::EngineMaker makeEngine;
     std::unique_ptr<AppModel> model;
 };
 
 QVariant readProperty(const AppModel& model, const char* name) { return model.property(name); }
 
 // An engine whose only camera is the file camera of `file`.
-std::function<std::shared_ptr<QLCameraEngine>(QLError*)> fileEngine(Fixture& fixture,
-                                                                    const std::filesystem::path& file) {
-    return [&fixture, file](QLError* error) {
+AppModel::EngineMaker fileEngine(Fixture& fixture, const std::filesystem::path& file) {
+    return [&fixture, file](AppModel::EngineDevice, QLError* error) {
         QLCameraEngine::Options engineOptions;
         engineOptions.kernels = test::kStandInKernels;
         engineOptions.captureSystem = std::make_shared<platform::FileCaptureSystem>(file);
@@ -345,7 +344,7 @@ private slots:
         Fixture fixture;
         fixture.defaults->set("currentStyle", "{}");
         fixture.defaults->set("aperture", 30);
-        fixture.makeEngine = [](QLError* error) -> std::shared_ptr<QLCameraEngine> {
+        fixture.makeEngine = [](AppModel::EngineDevice, QLError* error) -> std::shared_ptr<QLCameraEngine> {
             *error = makeEngineError("нет устройства");
             return nullptr;
         };

@@ -33,7 +33,7 @@ struct Fixture {
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
         if (withEngine)
-            options.makeEngine = [this](QLError* error) {
+            options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
                 QLCameraEngine::Options engine = test::standInEngineOptions(nullptr, defaults);
                 engine.texturesFolder = root() / "Textures";
                 return QLCameraEngine::createWithError(engine, error);

@@ -96,7 +96,7 @@ class AppModelTransferTest : public QObject {
         AppModel::Options options = modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000;
         if (withEngine)
-            options.makeEngine = [defaults = defaults_](QLError* error) {
+            options.makeEngine = [defaults = defaults_](AppModel::EngineDevice, QLError* error) {
                 platform::FakeCaptureDevice other = streamingCamera();
                 other.info.uniqueID = "usb-2";
                 other.info.name = "USB Camera";

@@ -34,7 +34,7 @@ struct Fixture {
         options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
         options.deviceFolder.clear();
         options.statusIntervalMilliseconds = 3600 * 1000;
-        options.makeEngine = [this](QLError* error) {
+        options.makeEngine = [this](AppModel::EngineDevice, QLError* error) {
             QLCameraEngine::Options engineOptions;
             engineOptions.kernels = test::kStandInKernels;
             engineOptions.captureSystem = std::make_shared<platform::FakeCaptureSystem>();

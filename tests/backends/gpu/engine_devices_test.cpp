@@ -4,6 +4,7 @@
 #include "platform/dispatch/serial_queue.h"
 #include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_devices_support.h"
+#include "tests/backends/gpu/losing_device.h"
 #include "tests/engine/perception/perception_fakes.h"
 #include "tests/support/frame_params.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -403,3 +405,45 @@ TEST(EngineDevices, TheAutomaticChoiceNeverTakesASoftwareDevice) {
 }
 
 } // namespace
+
+// A device lost while frames run is told apart from a frame that failed otherwise, and the engine
+// says why its frames stopped. Its owner hears of it once, on a thread of the device's completions, at
+// a point where the engine's own state may be read (the reason is there already, no lock of the engine
+// is held), and an owner who asks after the loss hears of it at once.
+TEST(EngineDevices, ADeviceLostWhileFramesRunIsNamedAsTheReason) {
+    QLCameraEngine::Options options = headlessOptions();
+    const auto device = std::make_shared<LosingDevice>(3);
+    options.makeDevice = [device] { return device; };
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    std::mutex heard;
+    std::vector<std::string> reasons; // the engine's reason as each call of the handler read it
+    bool onCaptureQueue = false;
+    engine->setDeviceLostHandler([&, raw = engine.get()] {
+        const bool capture = raw->captureQueue()->isCurrent();
+        std::lock_guard guard(heard);
+        onCaptureQueue = onCaptureQueue || capture;
+        reasons.push_back(raw->deviceFallback() + " | " + (raw->lutFile() ? "lut" : "no lut"));
+    });
+    const auto frame = everyHueFrame();
+    for (int i = 1; i <= 6; ++i) {
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, i / 30.0); });
+        ASSERT_TRUE(eventually([&] { return engine->framesFinished() == engine->framesStarted(); }));
+        if (i == 1) {
+            EXPECT_FALSE(engine->deviceLost());
+            EXPECT_TRUE(engine->deviceFallback().empty());
+        }
+    }
+    EXPECT_TRUE(engine->deviceLost());
+    EXPECT_EQ(engine->deviceFallback(), "the graphics card was lost: device lost");
+    {
+        std::lock_guard guard(heard);
+        EXPECT_EQ(reasons, std::vector<std::string>{"the graphics card was lost: device lost | no lut"});
+        EXPECT_FALSE(onCaptureQueue);
+    }
+
+    int late = 0;
+    engine->setDeviceLostHandler([&late] { ++late; });
+    EXPECT_EQ(late, 1);
+}

@@ -1,0 +1,223 @@
+// A graphics card lost while frames run, over the real application model and its preview: the frames
+// go on in a new engine on the processor, with the look and every setting the user had, the status
+// says why, the preview shows the new engine's frames and the lost engine is let go of.
+#include "app/gui/frame_preview.h"
+#include "app/gui/qml_types.h"
+#include "app/model/app_model.h"
+#include "platform/gpu/texture.h"
+#include "platform/video/capture_file.h"
+#include "tests/app/gui/view_test_support.h"
+#include "tests/backends/gpu/losing_device.h"
+#include "tests/support/app_model_fixture.h"
+
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace tavrilo;
+
+namespace {
+
+constexpr int kWidth = 32;
+constexpr int kHeight = 16;
+
+// A still picture the file camera plays: every pixel another colour, none at either end of the range,
+// so a look moves each of them.
+std::filesystem::path writePicture(const QTemporaryDir& folder) {
+    const std::filesystem::path file = folder.filePath("still.ppm").toStdString();
+    std::string bytes = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            bytes += char(40 + x * 5);
+            bytes += char(60 + y * 8);
+            bytes += char(200 - x * 3);
+        }
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+// An engine with the program's kernels on the file camera of `file`, without perception's models.
+QLCameraEngine::Options fileEngineOptions(const std::filesystem::path& file) {
+    QLCameraEngine::Options options = test::engineOptions(std::make_shared<platform::FileCaptureSystem>(file),
+                                                          std::make_shared<platform::UserDefaults>());
+    test::withoutModels(options);
+    return options;
+}
+
+// The settings of the grade the user sets in the test, as keys and values.
+const std::vector<std::pair<const char*, int>> kGrade = {
+    {"exposure", 40}, {"saturation", -60}, {"contrast", 30}};
+constexpr double kScopeBars = 2.39;
+
+// The bytes of the newest output frame (8-bit BGRA), empty while there is none.
+std::vector<std::uint8_t> outputBytes(const QLCameraEngine& engine) {
+    const std::shared_ptr<gpu::Texture> frame = engine.latestOutputFrame();
+    if (!frame || frame->pixelFormat() != gpu::PixelFormat::bgra8Unorm) return {};
+    std::vector<std::uint8_t> bytes(std::size_t(frame->width()) * std::size_t(frame->height()) * 4);
+    gpu::Region region{0, 0, 0, frame->width(), frame->height(), 1};
+    if (!frame->getBytes(bytes.data(), std::size_t(frame->width()) * 4, region, 0)) return {};
+    return bytes;
+}
+
+// The output frame of a plain engine on the processor grading the same picture, with the grade and
+// the bars the test sets through the model when `withLook`.
+std::vector<std::uint8_t> referenceFrame(const std::filesystem::path& file, bool withLook) {
+    QLCameraEngine::Options options = fileEngineOptions(file);
+    options.processorOnly = true;
+    QLError error;
+    const auto engine = QLCameraEngine::createWithError(options, &error);
+    if (!engine) return {};
+    if (withLook) {
+        for (const auto& [key, value] : kGrade)
+            engine->setSetting(key, value);
+        engine->setCinemaBarsRatio(kScopeBars);
+    }
+    if (!engine->startCameraWithID("file:" + file.string(), &error)) return {};
+    if (!QTest::qWaitFor([&] { return engine->framesFinished() >= 3; }, test::kDeadlineMs)) return {};
+    return outputBytes(*engine);
+}
+
+int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 256;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+    return largest;
+}
+
+} // namespace
+
+class LostDeviceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        registerQmlTypes();
+    }
+
+    void theFramesGoOnOnTheProcessorWithEverythingTheUserSet_data() {
+        QTest::addColumn<int>("healthy"); // command buffers the card runs before it is lost
+        QTest::newRow("lost at the first frame") << 0;
+        QTest::newRow("lost after a few frames") << 12;
+    }
+
+    void theFramesGoOnOnTheProcessorWithEverythingTheUserSet() {
+        QFETCH(int, healthy);
+        std::unique_ptr<QTemporaryDir> folder;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        QVERIFY(test::freshStore(folder, defaults));
+        const std::filesystem::path picture = writePicture(*folder);
+
+        const auto losing = std::make_shared<test::LosingDevice>(healthy);
+        std::vector<AppModel::EngineDevice> asked;
+        AppModel::Options options = test::modelOptions(*folder, defaults);
+        options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
+        options.makeEngine = [&](AppModel::EngineDevice device, QLError* error) {
+            asked.push_back(device);
+            QLCameraEngine::Options engine = fileEngineOptions(picture);
+            engine.makeDevice = [losing] { return losing; };
+            engine.processorOnly = device == AppModel::EngineDevice::processor;
+            return QLCameraEngine::createWithError(engine, error);
+        };
+        AppModel model(std::move(options));
+        QVERIFY(model.hasEngine());
+        const std::weak_ptr<QLCameraEngine> first = model.engine();
+        QVERIFY(model.engine()->device() == std::shared_ptr<gpu::Device>(losing));
+
+        // What the user set before the loss: the look and the other settings before the start, the
+        // camera's own correction once it is chosen, before the model hears of the loss.
+        for (const auto& [key, value] : kGrade)
+            if (std::string_view(key) != "exposure") model.setValue(value, QString::fromLatin1(key));
+        model.setCinemaBars(int(AppModel::CinemaBars::scope));
+        model.setMakeupEnabled(true);
+        model.setLipsStrength(70);
+        model.setAperture(30);
+        model.setTextureBlend(2);
+        model.setVectorscopeZoomed(false);
+        model.setShowSkinMask(true);
+
+        QQuickWindow window;
+        auto* preview = new FramePreview(window.contentItem());
+        preview->setSize(QSizeF(kWidth * 4, kHeight * 4));
+        preview->setModel(&model);
+        window.resize(kWidth * 4, kHeight * 4);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, test::kDeadlineMs));
+
+        model.onAppear();
+        QCOMPARE(model.selectedCameraID(), QString::fromStdString("file:" + picture.string()));
+        model.setValue(40, QStringLiteral("exposure"));
+
+        // The lost engine is replaced, and nothing holds it any more: not the model, not the preview.
+        QTRY_VERIFY_WITH_TIMEOUT(first.expired(), test::kDeadlineMs);
+        QVERIFY(model.hasEngine());
+        QVERIFY(asked == (std::vector{AppModel::EngineDevice::chosen, AppModel::EngineDevice::processor}));
+        const std::shared_ptr<QLCameraEngine> engine = model.engine();
+        QVERIFY(engine->device() != std::shared_ptr<gpu::Device>(losing));
+        QVERIFY(engine->device()->kind() == gpu::DeviceKind::cpu);
+        QVERIFY(!engine->deviceLost());
+
+        // Frames keep coming, graded with the user's look as a plain engine on the processor grades them.
+        const std::uint32_t finished = engine->framesFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->framesFinished() >= finished + 3, test::kDeadlineMs);
+        const std::vector<std::uint8_t> shown = outputBytes(*engine);
+        QCOMPARE(shown.size(), std::size_t(kWidth * kHeight * 4));
+        // The dither follows the frame's number, which differs between the two runs: a code either way.
+        QVERIFY2(largestDifference(shown, referenceFrame(picture, true)) <= 2, "the look is the user's");
+        QVERIFY2(largestDifference(shown, referenceFrame(picture, false)) > 10, "a look is applied at all");
+
+        // Every other setting the user had is the new engine's too.
+        struct Kept {
+            const char* what;
+            double value;
+            double expected;
+        };
+        const Kept kept[] = {
+            {"exposure", double(engine->valueForSetting("exposure").value_or(0)), 40},
+            {"saturation", double(engine->valueForSetting("saturation").value_or(0)), -60},
+            {"contrast", double(engine->valueForSetting("contrast").value_or(0)), 30},
+            {"cinema bars", engine->cinemaBarsRatio(), kScopeBars},
+            {"makeup", double(engine->makeupEnabled()), 1},
+            {"lips", double(engine->lipsStrength()), 70},
+            {"aperture", double(engine->aperture()), 30},
+            {"texture blend", double(engine->textureBlend()), 2},
+            {"vectorscope zoom", double(engine->vectorscopeZoom()), 1},
+            {"skin mask", double(engine->showSkinMask()), 1},
+        };
+        for (const Kept& setting : kept)
+            QVERIFY2(setting.value == setting.expected, setting.what);
+        QVERIFY(engine->lutDirectory() == model.library().lutDirectory().string());
+
+        // The status names the lost card as the reason the processor runs the frames.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return !model.live()->formatNotice().isEmpty();
+            },
+            test::kDeadlineMs));
+        QCOMPARE(model.live()->formatNotice(),
+                 QStringLiteral("Видеокарта не используется (the graphics card was lost: device lost): кадры "
+                                "считает процессор."));
+        QVERIFY(model.live()->status().contains(QStringLiteral("процессор")));
+
+        // The preview shows the new engine's frames.
+        QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(kWidth, kHeight), test::kDeadlineMs);
+        preview->setModel(nullptr);
+    }
+};
+
+QTEST_MAIN(LostDeviceTest)
+#include "lost_device_test.moc"
