@@ -11,7 +11,8 @@ function(tavrilo_add_subdirectories dir)
 endfunction()
 
 # tavrilo_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [CORE])
-# A GoogleTest program whose cases CTest lists one by one. Only CORE tests (core, shared pixel
+# A GoogleTest program whose test suites CTest lists one by one, as "name:Suite"; each runs its
+# cases in one process (ctest -R name runs the whole program). Only CORE tests (core, shared pixel
 # maths and platform) are built in the sanitizer flavour.
 function(tavrilo_add_test)
     cmake_parse_arguments(T "CORE" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -20,8 +21,22 @@ function(tavrilo_add_test)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1")
+    # The suites are listed when CTest runs, from the program as built then (as gtest_discover_tests'
+    # PRE_TEST mode does).
+    set(suites "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake")
+    set(include "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include.cmake")
+    file(GENERATE OUTPUT "${include}" CONTENT
+"if(NOT EXISTS [[${suites}]] OR [[$<TARGET_FILE:${T_NAME}>]] IS_NEWER_THAN [[${suites}]])
+    set(TAVRILO_SUITES_PROGRAM [[$<TARGET_FILE:${T_NAME}>]])
+    set(TAVRILO_SUITES_NAME [[${T_NAME}]])
+    set(TAVRILO_SUITES_OUTPUT [[${suites}]])
+    set(TAVRILO_SUITES_DIRECTORY [[${CMAKE_CURRENT_BINARY_DIR}]])
+    set(TAVRILO_SUITES_ENVIRONMENT [[UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/TavriloGTestSuites.cmake]])
+endif()
+include([[${suites}]])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # The Vulkan device: the loader's headers and library, and libshaderc to compile the kernel text at
