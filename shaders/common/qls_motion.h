@@ -29,8 +29,9 @@ QLS_CONST uint kMotionCutFloor = 512u;
 // Its pixels read their motion from the texels 4b - 1 .. 4b + 4 of block b, its neighbours' included.
 QLS_CONST int kMotionBlockTexels = 4;
 // How far the motions of a block's flow texels may spread, in pixels, and still move as one: the
-// flow's noise in a pan, which grows with the speed (a sixteenth of it on top).
-QLS_CONST float kMotionSpread = 0.5f;
+// flow's noise in a pan (a third of a flow texel), which grows with the speed (an eighth of it on
+// top). A moving edge beside a still part spreads by its whole motion, over 3 px where it counts.
+QLS_CONST float kMotionSpread = 1.0f;
 
 } // namespace qls
 
@@ -75,11 +76,12 @@ QLS_FN real motionTapOffset(real motion, real share, float limit) {
 QLS_FN bool motionMovesAsOne(float lowX, float highX, float lowY, float highY) {
     float spread = max(highX - lowX, highY - lowY);
     float speed = max(max(abs(lowX), abs(highX)), max(abs(lowY), abs(highY)));
-    return spread <= kMotionSpread + speed * 0.0625f;
+    return spread <= kMotionSpread + speed * 0.125f;
 }
 
-// The motion a block that moves as one takes along an axis: the middle of its texels'.
-QLS_FN float motionBlockMotion(float low, float high) { return (low + high) * 0.5f; }
+// The motion a block that moves as one takes along an axis: the middle of its texels', to an eighth
+// of a pixel, so that neighbours of a pan mostly share it exactly and are filtered together.
+QLS_FN float motionBlockMotion(float low, float high) { return floor((low + high) * 4.0f + 0.5f) * 0.125f; }
 
 // A sample position along one axis, kept on the picture: its edges are clamped.
 QLS_FN real motionTapPosition(real centre, real motion, real share, float last) {
