@@ -113,11 +113,23 @@ BlockMotion blockMotion(const Texture& flow, int bx, int by) {
     const int fx1 = std::min(kMotionBlockTexels * bx + kMotionBlockTexels, flow.width() - 1);
     const int fy0 = std::max(kMotionBlockTexels * by - 1, 0);
     const int fy1 = std::min(kMotionBlockTexels * by + kMotionBlockTexels, flow.height() - 1);
-    const float4 first = flow.read(fx0, fy0);
+    // The motion's two floats of a texel: straight from the level where it holds them as they are.
+    const bool direct = flow.pixelFormat() == tavrilo::gpu::PixelFormat::rgba32Float;
+    const tavrilo::gpu::cpu::TextureLevel& level = flow.level(0);
+    const auto motionAt = [&](int fx, int fy) {
+        if (!direct) {
+            const float4 m = flow.read(fx, fy);
+            return float2(m.x, m.y);
+        }
+        const auto* texel =
+            reinterpret_cast<const float*>(level.data + std::size_t(fy) * level.rowBytes) + 4 * fx;
+        return float2(texel[0], texel[1]);
+    };
+    const float2 first = motionAt(fx0, fy0);
     float lowX = first.x, highX = first.x, lowY = first.y, highY = first.y;
     for (int fy = fy0; fy <= fy1; ++fy)
         for (int fx = fx0; fx <= fx1; ++fx) {
-            const float4 m = flow.read(fx, fy);
+            const float2 m = motionAt(fx, fy);
             // Infinite or undefined motion has no middle to share.
             if (!(std::abs(m.x) <= 1e30f && std::abs(m.y) <= 1e30f)) return {};
             lowX = std::min(lowX, m.x);
