@@ -104,7 +104,49 @@ protected:
         }
         return result;
     }
+
+    // The blur on the reference, after checking that every lane instruction set gives its bits.
+    std::vector<float> blurOnEveryTarget(const Scene& s, const std::string& label) {
+        qlet::kernels::useLaneTargets(targets.back().bits);
+        const std::vector<float> expected = blur(s);
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            const std::vector<float> got = blur(s);
+            for (std::size_t i = 0; i < got.size(); ++i)
+                if (!(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))) {
+                    ADD_FAILURE() << label << ", " << targets[t].name << " pixel "
+                                  << (i / 4) % std::size_t(s.width) << "," << (i / 4) / std::size_t(s.width)
+                                  << " channel " << i % 4 << ": " << got[i] << " for " << expected[i];
+                    return expected;
+                }
+        }
+        return expected;
+    }
+
+    // How many pixels the blur changed (their red, against the picture stored as halves).
+    static std::size_t changed(const Scene& s, const std::vector<float>& out) {
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < out.size(); i += 4)
+            moved += out[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
+        return moved;
+    }
 };
+
+// A textured picture of w x h with half codes the lanes turn into floats themselves among its
+// texels: subnormal, largest, negative, infinite.
+Scene textured(int width, int height, unsigned seed) {
+    Scene s;
+    s.width = width;
+    s.height = height;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < s.width * s.height; ++i)
+        s.value.push_back(unit(random));
+    for (int i = 0; i < 60; ++i)
+        s.value[std::size_t(i * 181 % (s.width * s.height))] =
+            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
+    return s;
+}
 
 float red(const std::vector<float>& rgba, int width, int x, int y) {
     return rgba[std::size_t((y * width + x) * 4)];
@@ -221,17 +263,7 @@ TEST_F(MotionKernels, StillPixelsCutsAndTheEdgesKeepThePicture) {
 TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
     // 301 columns: whole vectors, an overlapping last run and a tile narrower than the lanes; a
     // textured picture under smooth motion up to 40 px, beyond the most samples a path takes.
-    Scene s;
-    s.width = 301;
-    s.height = 37;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int i = 0; i < s.width * s.height; ++i)
-        s.value.push_back(unit(random));
-    // Codes the lanes turn into floats themselves: subnormal, largest, negative, infinite halves.
-    for (int i = 0; i < 60; ++i)
-        s.value[std::size_t(i * 181 % (s.width * s.height))] =
-            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
+    Scene s = textured(301, 37, 7);
     for (int y = 0; y < s.flowHeight(); ++y)
         for (int x = 0; x < s.flowWidth(); ++x)
             s.flow.insert(s.flow.end(), {40.0f * std::sin(float(x) * 0.2f),
@@ -243,20 +275,8 @@ TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
     s.uniforms.shutter = 0.75f;
     for (const PixelFormat format : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
         s.output = format;
-        qlet::kernels::useLaneTargets(targets.back().bits);
-        const std::vector<float> expected = blur(s);
-        std::size_t moved = 0;
-        for (std::size_t i = 0; i < expected.size(); i += 4)
-            moved += expected[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
-        EXPECT_GT(moved, expected.size() / 8);
-        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-            qlet::kernels::useLaneTargets(targets[t].bits);
-            const std::vector<float> got = blur(s);
-            for (std::size_t i = 0; i < got.size(); ++i)
-                ASSERT_TRUE(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))
-                    << targets[t].name << " " << tavrilo::gpu::pixelFormatName(format) << " pixel " << i / 4
-                    << " channel " << i % 4 << ": " << got[i] << " for " << expected[i];
-        }
+        const std::vector<float> expected = blurOnEveryTarget(s, tavrilo::gpu::pixelFormatName(format));
+        EXPECT_GT(changed(s, expected), expected.size() / 8);
     }
 }
 
@@ -279,16 +299,9 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
     for (const Case& c : cases) {
-        Scene s;
-        s.width = 301;
-        s.height = 53;
-        std::mt19937 random(11);
+        Scene s = textured(301, 53, 11);
+        std::mt19937 random(3);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        for (int i = 0; i < s.width * s.height; ++i)
-            s.value.push_back(unit(random));
-        for (int i = 0; i < 40; ++i)
-            s.value[std::size_t(i * 397 % (s.width * s.height))] =
-                std::array<float, 4>{3e-6f, 65504.0f, -0.75f, 1e-7f}[std::size_t(i % 4)];
         for (int y = 0; y < s.flowHeight(); ++y)
             for (int x = 0; x < s.flowWidth(); ++x) {
                 const float dx = c.noise * (2.0f * unit(random) - 1.0f);
@@ -306,21 +319,10 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         s.output = PixelFormat::rgba16Float;
         for (const auto& tile : tiles) {
             tileShape = tile;
-            qlet::kernels::useLaneTargets(targets.back().bits);
-            const std::vector<float> expected = blur(s);
-            std::size_t moved = 0;
-            for (std::size_t i = 0; i < expected.size(); i += 4)
-                moved += expected[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
-            EXPECT_GT(moved, expected.size() / 40) << c.name;
-            for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-                qlet::kernels::useLaneTargets(targets[t].bits);
-                const std::vector<float> got = blur(s);
-                for (std::size_t i = 0; i < got.size(); ++i)
-                    ASSERT_TRUE(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))
-                        << c.name << ", tiles " << tile.width << "x" << tile.height << ", " << targets[t].name
-                        << " pixel " << (i / 4) % 301 << "," << (i / 4) / 301 << " channel " << i % 4 << ": "
-                        << got[i] << " for " << expected[i];
-            }
+            const std::vector<float> expected =
+                blurOnEveryTarget(s, std::string(c.name) + ", tiles " + std::to_string(tile.width) + "x" +
+                                         std::to_string(tile.height));
+            EXPECT_GT(changed(s, expected), expected.size() / 40) << c.name;
         }
     }
 }
