@@ -369,6 +369,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     float sharedTaps[kMaxBlocks];
     bool farBlock[kMaxBlocks];
     int blockRow = -1;
+    bool needsOwn = true;
     // Farther than this a block's samples are taken pixel by pixel, their texels gathered.
     constexpr int kMaxReach = 96;
     thread_local TexelCache cache;
@@ -379,6 +380,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
         if (blurs && y / blockSize != blockRow) {
             blockRow = y / blockSize;
             int reachX = 0, reachY = 0;
+            needsOwn = false;
             for (int b = 0; b < blocks; ++b) {
                 shared[b] = blockMotion(flowTexture, firstBlock + b, blockRow);
                 sharedTaps[b] = lane0(qls::HWY_NAMESPACE::motionTapCount(real(shared[b].x), real(shared[b].y),
@@ -387,6 +389,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                 const int ry = int(std::abs(shared[b].y) * u.shutter * 0.5f) + 2;
                 farBlock[b] = shared[b].asOne &&
                               (rx > kMaxReach || ry > kMaxReach || sharedTaps[b] > float(kMaxTapsHere));
+                needsOwn = needsOwn || !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
                 if (!shared[b].asOne || farBlock[b]) continue;
                 reachX = std::max(reachX, rx);
                 reachY = std::max(reachY, ry);
@@ -394,9 +397,13 @@ void MotionBlur(const Arguments& a, const Tile& t) {
             const int rowsLeft = std::min(y1, (blockRow + 1) * blockSize) - y;
             cache.reset(x0 - reachX, y - reachY, n + 2 * reachX + cachePadding(), rowsLeft + 2 * reachY);
         }
-        float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
-        pictureTexture.readRow(x0, y, n, ownPlanes);
-        std::copy_n(&own[0][0], 4 * kMax, &blurred[0][0]);
+        // The row as it is, unless every block of it is filtered from the cache.
+        if (!blurs || needsOwn) {
+            float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
+            pictureTexture.readRow(x0, y, n, ownPlanes);
+            for (int c = 0; c < 4; ++c)
+                std::copy_n(own[c], n, blurred[c]);
+        }
         if (blurs) {
             // Pixel by pixel over the blocks that do not move as one, and those whose samples reach
             // past the rows kept at hand (their motion shared); runs of lanes kept inside the tile's
