@@ -61,15 +61,28 @@ constexpr float kStillMotion = 0.75f;
 // its motion, so the background beside a moving edge gathers the edge's streak; where two sweep, the
 // faster wins (what moves more is usually in front); elsewhere the motion stays. zw, what the frame's
 // test moves the previous frame by: the same, from each part's landing place alone.
-std::vector<float> carriedForward(const std::vector<float>& motion, int width, int height, float scale) {
+// The working fields of carriedForward, kept from frame to frame.
+struct CarryScratch {
+    std::vector<float> moving, swept, landedMotion, sweptSpeed, landedSpeed;
+};
+
+void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
+                    CarryScratch& scratch, std::vector<float>& out) {
     const std::size_t count = std::size_t(width * height);
-    std::vector<float> moving(motion);
+    std::vector<float>& moving = scratch.moving;
+    moving.assign(motion.begin(), motion.end());
     for (std::size_t i = 0; i < count; ++i)
         if (moving[2 * i] * moving[2 * i] + moving[2 * i + 1] * moving[2 * i + 1] <
             kStillMotion * kStillMotion)
             moving[2 * i] = moving[2 * i + 1] = 0.0f;
-    std::vector<float> swept(moving), landedMotion(moving);
-    std::vector<float> sweptSpeed(count, -1.0f), landedSpeed(count, -1.0f);
+    std::vector<float>& swept = scratch.swept;
+    std::vector<float>& landedMotion = scratch.landedMotion;
+    swept.assign(moving.begin(), moving.end());
+    landedMotion.assign(moving.begin(), moving.end());
+    std::vector<float>& sweptSpeed = scratch.sweptSpeed;
+    std::vector<float>& landedSpeed = scratch.landedSpeed;
+    sweptSpeed.assign(count, -1.0f);
+    landedSpeed.assign(count, -1.0f);
     const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
                          float my, float speed) {
         // The nearest texel (halves away from zero, as lround rounds) when it lies on the field.
@@ -98,14 +111,13 @@ std::vector<float> carriedForward(const std::vector<float>& motion, int width, i
                 put(swept, sweptSpeed, float(x) + mx * t, float(y) + my * t, mx, my, speed);
             }
         }
-    std::vector<float> out(4 * count);
+    out.resize(4 * count);
     for (std::size_t i = 0; i < count; ++i) {
         out[4 * i] = swept[2 * i] * scale;
         out[4 * i + 1] = swept[2 * i + 1] * scale;
         out[4 * i + 2] = landedMotion[2 * i] * scale;
         out[4 * i + 3] = landedMotion[2 * i + 1] * scale;
     }
-    return out;
 }
 
 } // namespace
@@ -123,8 +135,12 @@ float QLMotionBlurShutterShare(std::int64_t strength) {
 bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
     if (now.width != before.width || now.height != before.height || now.width < 1 || now.height < 1)
         return false;
-    const auto bytes = [](const QLMotionLuma& luma) {
-        cv::Mat out(luma.height, luma.width, CV_8UC1);
+    // Kept from call to call on each thread, as the flow is: no frame allocates them again. (Not the
+    // flow field: DIS starts from one it is handed.)
+    thread_local cv::Mat nowBytes, beforeBytes;
+    cv::Mat flow;
+    const auto bytes = [](const QLMotionLuma& luma, cv::Mat& out) -> const cv::Mat& {
+        out.create(luma.height, luma.width, CV_8UC1);
         for (int y = 0; y < luma.height; ++y)
             for (int x = 0; x < luma.width; ++x) {
                 const float v = luma.values[std::size_t(y * luma.width + x)] * 255.0f;
@@ -144,9 +160,8 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
             made->setVariationalRefinementIterations(0);
             return made;
         }();
-        cv::Mat flow;
         // DIS gives where each texel of its first picture lies in the second: backwards in time here.
-        dis->calc(bytes(now), bytes(before), flow);
+        dis->calc(bytes(now, nowBytes), bytes(before, beforeBytes), flow);
         if (flow.type() != CV_32FC2 || flow.rows != now.height || flow.cols != now.width) return false;
         motion.resize(std::size_t(now.width * now.height * 2));
         for (int y = 0; y < now.height; ++y) {
@@ -196,40 +211,63 @@ struct QLMotionBlur::Flows {
         std::shared_ptr<Flows> flows;
     };
 
-    // Frame `frame`'s luma: the flow from the frame before, when there is one.
-    void compute(QLMotionLuma now, std::uint64_t frame, std::uint64_t frameEpoch) {
-        QLMotionLuma before;
+    // What the queue works in, kept from frame to frame (only the queue touches them): the luma read
+    // back, the one before it, the flow found, and the fields carried forward, a few so that one the
+    // frame loop still uploads is never written.
+    QLMotionLuma incoming, before;
+    std::vector<float> found;
+    CarryScratch carry;
+    std::array<std::shared_ptr<std::vector<float>>, 3> carried;
+
+    // A buffer for the carried fields that nobody else holds.
+    std::shared_ptr<std::vector<float>> freeCarried() {
+        for (auto& buffer : carried) {
+            if (!buffer) buffer = std::make_shared<std::vector<float>>();
+            if (buffer.use_count() == 1) return buffer;
+        }
+        return std::make_shared<std::vector<float>>();
+    }
+
+    // Frame `frame`'s luma, in `incoming`: the flow from the frame before, when there is one.
+    void compute(std::uint64_t frame, std::uint64_t frameEpoch) {
+        QLMotionLuma& now = incoming;
+        bool follows = false;
         {
             std::lock_guard guard(mutex);
-            const bool follows = hasLast && lastEpoch == frameEpoch && lastFrame + 1 == frame &&
-                                 last.width == now.width && last.height == now.height;
-            if (follows) before = std::move(last);
-            last = now;
-            lastFrame = frame;
-            lastEpoch = frameEpoch;
-            hasLast = true;
-            if (!follows) return;
+            follows = hasLast && lastEpoch == frameEpoch && lastFrame + 1 == frame &&
+                      last.width == now.width && last.height == now.height;
+            if (follows) std::swap(before, last);
         }
-        std::vector<float> found;
         bool good = false;
-        try {
-            good = estimator(now, before, found);
-        } catch (const std::exception&) {
-            good = false;
+        std::shared_ptr<std::vector<float>> fields;
+        if (follows) {
+            try {
+                good = estimator(now, before, found);
+            } catch (const std::exception&) {
+                good = false;
+            }
+            good = good && found.size() == std::size_t(2 * now.width * now.height) &&
+                   explains(now, before, found);
+            if (good) {
+                fields = freeCarried();
+                carriedForward(found, now.width, now.height, float(kFlowScale), carry, *fields);
+            }
         }
-        good =
-            good && found.size() == std::size_t(2 * now.width * now.height) && explains(now, before, found);
         std::lock_guard guard(mutex);
-        if (epoch != frameEpoch) return;
+        // This frame's luma is the last one now; its old buffer takes the next frame's.
+        std::swap(last, now);
+        lastFrame = frame;
+        lastEpoch = frameEpoch;
+        hasLast = true;
+        if (!follows || epoch != frameEpoch) return;
         // A flow that failed, or one that does not explain its own frames (a cut), blurs nothing.
         hasMotion = good;
         if (!good) return;
-        motion = std::make_shared<const std::vector<float>>(
-            carriedForward(found, now.width, now.height, float(kFlowScale)));
+        motion = std::move(fields);
         motionFrame = frame;
         motionEpoch = frameEpoch;
-        motionWidth = now.width;
-        motionHeight = now.height;
+        motionWidth = last.width;
+        motionHeight = last.height;
     }
 };
 
@@ -404,14 +442,14 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
             std::lock_guard guard(flows->mutex);
             if (flows->queue)
                 flows->queue->async([flows, luma, frame, epoch, pending] {
-                    QLMotionLuma values;
+                    QLMotionLuma& values = flows->incoming;
                     values.width = luma->width();
                     values.height = luma->height();
                     values.values.resize(std::size_t(values.width * values.height));
                     if (!luma->getBytes(values.values.data(), std::size_t(values.width) * sizeof(float),
                                         gpu::Region{0, 0, 0, values.width, values.height, 1}, 0))
                         return;
-                    flows->compute(std::move(values), frame, epoch);
+                    flows->compute(frame, epoch);
                 });
         });
     previousLuma_ = slot->luma;

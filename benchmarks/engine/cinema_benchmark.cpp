@@ -1,7 +1,8 @@
 // The cinema mode's passes. dofPasses: depth of field alone on a staged frame with a 256 × 256
 // disparity map (a person before a far background), milliseconds per frame, on 1, 2, 4 and 8
 // threads. motionBlur: the 24 fps motion blur alone at 180°, processor milliseconds per frame in all
-// and of them the optical flow's (the rest is the luma pass and the blur), with the flow OpenCV
+// and of them the optical flow's and the two kernels' (the rest is reading the luma back and carrying the
+// flow forward), with the flow OpenCV
 // finds, on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
 // (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
 // kernels alone on one thread, the same pictures under a given flow. cinemaLoop: the whole frame loop in
@@ -151,6 +152,7 @@ void motionBlur(benchmark::State& state) {
     }
     std::size_t count = 0;
     double cpu = 0.0;
+    double kernels = 0.0; // the frame's two kernels, until its command buffer completes
     std::size_t blurred = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -167,14 +169,17 @@ void motionBlur(benchmark::State& state) {
         auto out = blur.encodeBlur(*buffer, QLMotionBlurStrength(180), 0.0);
         buffer->commit();
         buffer->waitUntilCompleted();
+        const double kernelsDone = processCpuSeconds();
         blur.waitForIdle();
         cpu += processCpuSeconds() - before;
+        kernels += kernelsDone - before;
         blurred += out != nullptr;
         ++count;
     }
     state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / double(count);
     state.counters["flow_cpu_ms"] = flowSeconds.load() * 1000.0 / double(count);
     state.counters["blur_cpu_ms"] = (cpu - flowSeconds.load()) * 1000.0 / double(count);
+    state.counters["kernels_cpu_ms"] = kernels * 1000.0 / double(count);
     state.counters["blurred"] = double(blurred) / double(count);
 }
 

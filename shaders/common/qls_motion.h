@@ -25,6 +25,13 @@ QLS_CONST uint kMotionChecks = 2u;
 QLS_CONST float kMotionResidualUnit = 256.0f;
 // Less than this residual (two flow texels turned from black to white) is noise, never a cut.
 QLS_CONST uint kMotionCutFloor = 512u;
+// Flow texels per side of a block of the picture that may move as one (16 pixels at a quarter size).
+// Its pixels read their motion from the texels 4b - 1 .. 4b + 4 of block b, its neighbours' included.
+QLS_CONST int kMotionBlockTexels = 4;
+// How far the motions of a block's flow texels may spread, in pixels, and still move as one: the
+// flow's noise in a pan (a third of a flow texel), which grows with the speed (an eighth of it on
+// top). A moving edge beside a still part spreads by its whole motion, over 3 px where it counts.
+QLS_CONST float kMotionSpread = 1.0f;
 
 } // namespace qls
 
@@ -55,6 +62,26 @@ QLS_FN real motionTapShare(real taps, float i, float shutter) { return shutter *
 QLS_FN real motionAddTap(real sum, real value, real taps, float i) {
     return select(taps > i, sum + value, sum);
 }
+
+// Sample i's offset from its pixel along one axis, kept within `limit` texels (a picture's size), so
+// the whole texels of it make an index. The sample lies between texels pixel + floor(offset) and the
+// next, each clamped to the picture, at the offset's fraction: every pixel of a block that moves as
+// one shares the fractions, so its rows are filtered alike.
+QLS_FN real motionTapOffset(real motion, real share, float limit) {
+    return clamp(motion * share, -limit, limit);
+}
+
+// A block's flow texels move as one when their motions' spread along each axis stays within the
+// flow's noise; low and high are the least and greatest motions over the texels.
+QLS_FN bool motionMovesAsOne(float lowX, float highX, float lowY, float highY) {
+    float spread = max(highX - lowX, highY - lowY);
+    float speed = max(max(abs(lowX), abs(highX)), max(abs(lowY), abs(highY)));
+    return spread <= kMotionSpread + speed * 0.125f;
+}
+
+// The motion a block that moves as one takes along an axis: the middle of its texels', to an eighth
+// of a pixel, so that neighbours of a pan mostly share it exactly and are filtered together.
+QLS_FN float motionBlockMotion(float low, float high) { return floor((low + high) * 4.0f + 0.5f) * 0.125f; }
 
 // A sample position along one axis, kept on the picture: its edges are clamped.
 QLS_FN real motionTapPosition(real centre, real motion, real share, float last) {

@@ -81,20 +81,54 @@ void main() {
         imageStore(motionTarget, p, own);
         return;
     }
-    // The motion between the centres of the flow texels, the picture's edges clamped.
+    // The motion between the centres of the flow texels, the picture's edges clamped; a block whose
+    // texels move as one shares the middle of their motions.
     float s = float(motionUniforms.scale);
     ivec2 flowLast = textureSize(motionFlow, 0) - 1;
-    float fx = clamp((float(p.x) + 0.5f) / s - 0.5f, 0.0f, float(flowLast.x));
-    float fy = clamp((float(p.y) + 0.5f) / s - 0.5f, 0.0f, float(flowLast.y));
-    vec4 motion = motionTexels(motionFlow, fx, fy);
+    int blockSize = kMotionBlockTexels * int(max(motionUniforms.scale, 1u));
+    ivec2 block = p / blockSize;
+    ivec2 first = ivec2(max(kMotionBlockTexels * block.x - 1, 0), max(kMotionBlockTexels * block.y - 1, 0));
+    ivec2 past = ivec2(min(kMotionBlockTexels * block.x + kMotionBlockTexels, flowLast.x),
+                       min(kMotionBlockTexels * block.y + kMotionBlockTexels, flowLast.y));
+    vec2 low = qlsRead(motionFlow, first).xy;
+    vec2 high = low;
+    bool finite = true;
+    for (int fy = first.y; fy <= past.y; ++fy)
+        for (int fx = first.x; fx <= past.x; ++fx) {
+            vec2 m = qlsRead(motionFlow, ivec2(fx, fy)).xy;
+            finite = finite && abs(m.x) <= 1e30f && abs(m.y) <= 1e30f;
+            low = min(low, m);
+            high = max(high, m);
+        }
+    vec2 motion;
+    if (finite && motionMovesAsOne(low.x, high.x, low.y, high.y)) {
+        motion = vec2(motionBlockMotion(low.x, high.x), motionBlockMotion(low.y, high.y));
+    } else {
+        float fx = clamp((float(p.x) + 0.5f) / s - 0.5f, 0.0f, float(flowLast.x));
+        float fy = clamp((float(p.y) + 0.5f) / s - 0.5f, 0.0f, float(flowLast.y));
+        motion = motionTexels(motionFlow, fx, fy).xy;
+    }
     float taps = motionTapCount(motion.x, motion.y, motionUniforms.shutter, motionUniforms.maxTaps);
-    ivec2 last = textureSize(motionSource, 0) - 1;
+    ivec2 frame = textureSize(motionSource, 0);
+    ivec2 last = frame - 1;
     vec4 sum = vec4(0.0f);
     for (int i = 0; float(i) < taps; ++i) {
         float share = motionTapShare(taps, float(i), motionUniforms.shutter);
-        float sx = motionTapPosition(float(p.x), motion.x, share, float(last.x));
-        float sy = motionTapPosition(float(p.y), motion.y, share, float(last.y));
-        vec4 v = motionTexels(motionSource, sx, sy);
+        float ox = motionTapOffset(motion.x, share, float(frame.x));
+        float oy = motionTapOffset(motion.y, share, float(frame.y));
+        float wholeX = floor(ox);
+        float wholeY = floor(oy);
+        ivec2 at = p + ivec2(int(wholeX), int(wholeY));
+        ivec2 t0 = ivec2(clamp(at.x, 0, last.x), clamp(at.y, 0, last.y));
+        ivec2 t1 = ivec2(clamp(at.x + 1, 0, last.x), clamp(at.y + 1, 0, last.y));
+        float tx = ox - wholeX;
+        float ty = oy - wholeY;
+        vec4 a = texelFetch(motionSource, t0, 0);
+        vec4 b = texelFetch(motionSource, ivec2(t1.x, t0.y), 0);
+        vec4 c = texelFetch(motionSource, ivec2(t0.x, t1.y), 0);
+        vec4 d = texelFetch(motionSource, t1, 0);
+        vec4 v = vec4(motionBilinear(a.x, b.x, c.x, d.x, tx, ty), motionBilinear(a.y, b.y, c.y, d.y, tx, ty),
+                      motionBilinear(a.z, b.z, c.z, d.z, tx, ty), motionBilinear(a.w, b.w, c.w, d.w, tx, ty));
         sum = vec4(motionAddTap(sum.x, v.x, taps, float(i)), motionAddTap(sum.y, v.y, taps, float(i)),
                    motionAddTap(sum.z, v.z, taps, float(i)), motionAddTap(sum.w, v.w, taps, float(i)));
     }

@@ -12,9 +12,7 @@ using namespace qls;
 using tavrilo::gpu::Arguments;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perRow;
-using tavrilo::gpu::perThread;
 using tavrilo::gpu::RowSegment;
-using tavrilo::gpu::ThreadPosition;
 using tavrilo::gpu::Tile;
 using tavrilo::gpu::cpu::Texture;
 
@@ -106,39 +104,100 @@ float2 flowAt(const Texture& flow, int x, int y, uint scale) {
     return float2(motionBilinear(a.x, b.x, c.x, d.x, tx, ty), motionBilinear(a.y, b.y, c.y, d.y, tx, ty));
 }
 
-void motionBlurPixel(const Arguments& a, ThreadPosition p) {
-    const Texture& out = a.texture(motion::kOutputTexture);
-    if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
-    const Texture& picture = a.texture(motion::kSourceTexture);
-    const int x = int(p.x);
-    const int y = int(p.y);
+} // namespace
+
+int motionBlockPixels(unsigned scale) { return kMotionBlockTexels * int(std::max(scale, 1u)); }
+
+BlockMotion blockMotion(const Texture& flow, int bx, int by) {
+    const int fx0 = std::max(kMotionBlockTexels * bx - 1, 0);
+    const int fx1 = std::min(kMotionBlockTexels * bx + kMotionBlockTexels, flow.width() - 1);
+    const int fy0 = std::max(kMotionBlockTexels * by - 1, 0);
+    const int fy1 = std::min(kMotionBlockTexels * by + kMotionBlockTexels, flow.height() - 1);
+    // The motion's two floats of a texel: straight from the level where it holds them as they are.
+    const bool direct = flow.pixelFormat() == tavrilo::gpu::PixelFormat::rgba32Float;
+    const tavrilo::gpu::cpu::TextureLevel& level = flow.level(0);
+    const auto motionAt = [&](int fx, int fy) {
+        if (!direct) {
+            const float4 m = flow.read(fx, fy);
+            return float2(m.x, m.y);
+        }
+        const auto* texel =
+            reinterpret_cast<const float*>(level.data + std::size_t(fy) * level.rowBytes) + 4 * fx;
+        return float2(texel[0], texel[1]);
+    };
+    const float2 first = motionAt(fx0, fy0);
+    float lowX = first.x, highX = first.x, lowY = first.y, highY = first.y;
+    for (int fy = fy0; fy <= fy1; ++fy)
+        for (int fx = fx0; fx <= fx1; ++fx) {
+            const float2 m = motionAt(fx, fy);
+            // Infinite or undefined motion has no middle to share.
+            if (!(std::abs(m.x) <= 1e30f && std::abs(m.y) <= 1e30f)) return {};
+            lowX = std::min(lowX, m.x);
+            highX = std::max(highX, m.x);
+            lowY = std::min(lowY, m.y);
+            highY = std::max(highY, m.y);
+        }
+    if (!motionMovesAsOne(lowX, highX, lowY, highY)) return {};
+    return {true, motionBlockMotion(lowX, highX), motionBlockMotion(lowY, highY)};
+}
+
+namespace {
+
+// Pixel (x, y) averaged along `motion`: each sample between the four texels around it, clamped to
+// the picture.
+float4 blurPixel(const Texture& picture, const MotionUniforms& u, float2 motion, int x, int y) {
     const float4 own = picture.read(x, y);
-    if (!motionBlurs(a)) {
-        out.write(own, x, y);
-        return;
-    }
-    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
-    const float2 motion = flowAt(a.texture(motion::kFlowTexture), x, y, u.scale);
     const float taps = motionTapCount(motion.x, motion.y, u.shutter, u.maxTaps);
-    const float lastX = float(picture.width() - 1);
-    const float lastY = float(picture.height() - 1);
+    if (taps <= 1.0f) return own;
+    const int lastX = picture.width() - 1;
+    const int lastY = picture.height() - 1;
     float4 sum(0.0f);
     for (int i = 0; float(i) < taps; ++i) {
         const float share = motionTapShare(taps, float(i), u.shutter);
-        const float sx = motionTapPosition(float(x), motion.x, share, lastX);
-        const float sy = motionTapPosition(float(y), motion.y, share, lastY);
-        const int ax = int(floor(sx));
-        const int ay = int(floor(sy));
-        const int bx = std::min(ax + 1, picture.width() - 1);
-        const int by = std::min(ay + 1, picture.height() - 1);
-        const float4 ta = picture.read(ax, ay), tb = picture.read(bx, ay);
-        const float4 tc = picture.read(ax, by), td = picture.read(bx, by);
-        const float tx = sx - float(ax);
-        const float ty = sy - float(ay);
+        const float ox = motionTapOffset(motion.x, share, float(picture.width()));
+        const float oy = motionTapOffset(motion.y, share, float(picture.height()));
+        const float wholeX = floor(ox);
+        const float wholeY = floor(oy);
+        const int ax = x + int(wholeX);
+        const int ay = y + int(wholeY);
+        const int x0 = std::clamp(ax, 0, lastX), x1 = std::clamp(ax + 1, 0, lastX);
+        const int y0 = std::clamp(ay, 0, lastY), y1 = std::clamp(ay + 1, 0, lastY);
+        const float4 ta = picture.read(x0, y0), tb = picture.read(x1, y0);
+        const float4 tc = picture.read(x0, y1), td = picture.read(x1, y1);
+        const float tx = ox - wholeX;
+        const float ty = oy - wholeY;
         for (int c = 0; c < 4; ++c)
             sum[c] = motionAddTap(sum[c], motionBilinear(ta[c], tb[c], tc[c], td[c], tx, ty), taps, float(i));
     }
-    out.write(taps <= 1.0f ? own : sum / taps, x, y);
+    return sum / taps;
+}
+
+// Pixel by pixel: a pixel of a block that moves as one takes the block's motion, any other its own.
+void blurTile(const Arguments& a, const Tile& tile) {
+    const Texture& out = a.texture(motion::kOutputTexture);
+    const Texture& picture = a.texture(motion::kSourceTexture);
+    const Texture& flow = a.texture(motion::kFlowTexture);
+    const MotionUniforms& u = a.constant<MotionUniforms>(motion::kUniformsBuffer);
+    const bool blurs = motionBlurs(a);
+    const int block = motionBlockPixels(u.scale);
+    const int x1 = std::min(int(tile.origin.x + tile.size.width), out.width());
+    const int y1 = std::min(int(tile.origin.y + tile.size.height), out.height());
+    for (int y = int(tile.origin.y); y < y1; ++y) {
+        BlockMotion shared;
+        int sharedBlock = -1;
+        for (int x = int(tile.origin.x); x < x1; ++x) {
+            if (!blurs) {
+                out.write(picture.read(x, y), x, y);
+                continue;
+            }
+            if (x / block != sharedBlock) {
+                sharedBlock = x / block;
+                shared = blockMotion(flow, sharedBlock, y / block);
+            }
+            const float2 m = shared.asOne ? float2(shared.x, shared.y) : flowAt(flow, x, y, u.scale);
+            out.write(blurPixel(picture, u, m, x, y), x, y);
+        }
+    }
 }
 
 const KernelDescriptor kMotionKernels[] = {
@@ -149,7 +208,7 @@ const KernelDescriptor kMotionKernels[] = {
 } // namespace
 
 namespace scalar {
-void motionBlur(const Arguments& a, const Tile& tile) { perThread<&motionBlurPixel>(a, tile); }
+void motionBlur(const Arguments& a, const Tile& tile) { blurTile(a, tile); }
 } // namespace scalar
 
 std::span<const KernelDescriptor> motionKernelTable() { return kMotionKernels; }

@@ -1,8 +1,9 @@
 // The kernels of the 24 fps motion blur. motionLuma, one thread per flow texel, reduces the graded
 // frame to the mean luma the optical flow runs on and sums how far it lies from the previous frame as
 // it was and from the previous frame moved by the flow. motionBlur, one thread per pixel, averages the
-// picture along the pixel's motion over the shutter's share of the frame interval; a frame without a
-// flow, or one the residuals call a cut, is copied unblurred. Their names join the frame kernels'
+// picture along the pixel's motion over the shutter's share of the frame interval (a block of 16 px
+// whose flow moves as one takes one motion for all its pixels); a frame without a flow, or one the
+// residuals call a cut, is copied unblurred. Their names join the frame kernels'
 // table.
 #ifndef QLET_SHADERS_KERNELS_MOTION_KERNELS_H
 #define QLET_SHADERS_KERNELS_MOTION_KERNELS_H
@@ -35,6 +36,16 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 } // namespace lanes
+
+// Frame pixels per side of a block that may move as one.
+int motionBlockPixels(unsigned scale);
+
+// The motion a block of the picture shares when its flow texels move as one (asOne), in pixels.
+struct BlockMotion {
+    bool asOne = false;
+    float x = 0.0f, y = 0.0f;
+};
+BlockMotion blockMotion(const tavrilo::gpu::cpu::Texture& flow, int bx, int by);
 
 // Whether motionBlur blurs this frame: it has a flow and the residuals see no cut.
 bool motionBlurs(const tavrilo::gpu::Arguments& a);

@@ -1,8 +1,10 @@
-// The motion blur in SIMD lanes, compiled once per instruction set and chosen at run time: a run of
-// pixels takes its motion from the flow, its samples' positions and weights from the shared maths
-// of qls_motion, and gathers the picture's texels lane by lane, in the order and with the
-// operations of the pixel-by-pixel kernel, so the sums have its bits. A run whose pixels are all
-// still is copied. A machine without SSE4 runs the reference.
+// The motion blur in SIMD lanes, compiled once per instruction set and chosen at run time. A block of
+// the picture whose flow moves as one (a pan, a moving hand's palm) shares its samples' whole texels
+// and fractions, so its rows are filtered from texels converted once per tile and loaded along rows;
+// elsewhere a run of pixels takes its motion from the flow and gathers the picture's texels lane by
+// lane. Both use the shared maths of qls_motion, in the order and with the operations of the
+// reference, so the sums have its bits. A tile whose pixels are all still is copied. A machine
+// without SSE4 runs the reference.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/motion_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -17,10 +19,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
 
+using qlet::kernels::BlockMotion;
+using qlet::kernels::motionBlockPixels;
 using tavrilo::gpu::Arguments;
 using tavrilo::gpu::Tile;
 using tavrilo::gpu::cpu::Texture;
@@ -135,7 +140,8 @@ HWY_INLINE LaneInt mulInt(LaneInt a, int b) { return pv::Mul(a, pv::Set(LaneIntT
 
 // Pixels [x, x + laneCount) of row y into out; a run whose pixels are all still is left as it is.
 HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t>& picture,
-                        const Texels<float>& flow, int x, int y, float* const out[4], float* const own[4]) {
+                        const Texels<float>& flow, int x, int y, float* const out[4], float* const own[4],
+                        const BlockMotion& block) {
     using namespace qls::HWY_NAMESPACE;
     const LaneTag d;
     const float s = float(u.scale);
@@ -157,32 +163,34 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t
     real motion[2];
     for (int c = 0; c < 2; ++c) {
         const float* base = flow.base + c;
-        motion[c] =
-            motionBilinear(gather(base, ia), gather(base, ib), gather(base, ic), gather(base, id), tx, ty);
+        motion[c] = block.asOne ? real(c == 0 ? block.x : block.y)
+                                : motionBilinear(gather(base, ia), gather(base, ib), gather(base, ic),
+                                                 gather(base, id), tx, ty);
     }
     const real taps = motionTapCount(motion[0], motion[1], u.shutter, u.maxTaps);
     const float most = hn::GetLane(hn::MaxOfLanes(d, hn::Max(taps.v.p[0], taps.v.p[1])));
     if (most <= 1.0f) return;
-    const float lastX = float(picture.width - 1);
-    const float lastY = float(picture.height - 1);
-    const real py = real(float(y));
+    const LaneInt column = pv::Iota(LaneIntTag(), x);
+    const LaneInt zero = pv::Set(LaneIntTag(), 0);
     real sum[4] = {real(0.0f), real(0.0f), real(0.0f), real(0.0f)};
     for (int i = 0; float(i) < most; ++i) {
         const real share = motionTapShare(taps, float(i), u.shutter);
-        const real sx = motionTapPosition(px, motion[0], share, lastX);
-        const real sy = motionTapPosition(py, motion[1], share, lastY);
-        const real sxFloor = floor(sx);
-        const real syFloor = floor(sy);
-        const LaneInt x0 = toInt(sxFloor);
-        const LaneInt y0 = toInt(syFloor);
-        const LaneInt x1 = minInt(addInt(x0, pv::Set(LaneIntTag(), 1)), picture.width - 1);
-        const LaneInt y1 = minInt(addInt(y0, pv::Set(LaneIntTag(), 1)), picture.height - 1);
+        const real ox = motionTapOffset(motion[0], share, float(picture.width));
+        const real oy = motionTapOffset(motion[1], share, float(picture.height));
+        const real wholeX = floor(ox);
+        const real wholeY = floor(oy);
+        const LaneInt ax = addInt(column, toInt(wholeX));
+        const LaneInt ay = addInt(pv::Set(LaneIntTag(), y), toInt(wholeY));
+        const LaneInt x0 = minInt(pv::Max(ax, zero), picture.width - 1);
+        const LaneInt x1 = minInt(pv::Max(addInt(ax, pv::Set(LaneIntTag(), 1)), zero), picture.width - 1);
+        const LaneInt y0 = minInt(pv::Max(ay, zero), picture.height - 1);
+        const LaneInt y1 = minInt(pv::Max(addInt(ay, pv::Set(LaneIntTag(), 1)), zero), picture.height - 1);
         const LaneInt top = mulInt(y0, picture.rowTexels);
         const LaneInt bottom = mulInt(y1, picture.rowTexels);
         const LaneInt ta = addInt(top, x0), tb = addInt(top, x1);
         const LaneInt tc = addInt(bottom, x0), td = addInt(bottom, x1);
-        const real stx = sx - sxFloor;
-        const real sty = sy - syFloor;
+        const real stx = ox - wholeX;
+        const real sty = oy - wholeY;
         real texelA[4], texelB[4], texelC[4], texelD[4];
         gatherTexels(picture.base, ta, texelA);
         gatherTexels(picture.base, tb, texelB);
@@ -218,6 +226,107 @@ bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, in
     return true;
 }
 
+// The picture's texels around a tile as floats, four planes, each texel converted once however many
+// samples read it: row j and column k hold the texel at (x0 + j, y0 + k) clamped to the picture.
+// Rows are converted when first read. One per thread, grown to the largest tile met and then reused.
+struct TexelCache {
+    std::vector<float> planes[4];
+    std::vector<char> filled;
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+
+    void reset(int left, int top, int w, int h) {
+        x0 = left;
+        y0 = top;
+        width = w;
+        height = h;
+        const std::size_t count = std::size_t(w) * std::size_t(h);
+        for (auto& plane : planes)
+            if (plane.size() < count) plane.resize(count);
+        filled.assign(std::size_t(h), 0);
+    }
+
+    // Row j's channel c, converted if it was not yet.
+    const float* row(const Texture& picture, int j, int c) {
+        const std::size_t at = std::size_t(j) * std::size_t(width);
+        if (!filled[std::size_t(j)]) {
+            filled[std::size_t(j)] = 1;
+            const int y = std::clamp(y0 + j, 0, picture.height() - 1);
+            const int first = std::clamp(x0, 0, picture.width() - 1);
+            const int last = std::clamp(x0 + width - 1, 0, picture.width() - 1);
+            const int inside = std::max(last - first + 1, 0);
+            const int skip = first - x0; // columns left of the picture
+            float* const targets[4] = {planes[0].data() + at + skip, planes[1].data() + at + skip,
+                                       planes[2].data() + at + skip, planes[3].data() + at + skip};
+            picture.readRow(first, y, inside, targets);
+            for (int k = 0; k < 4; ++k) {
+                float* r = planes[k].data() + at;
+                std::fill(r, r + skip, r[skip]);
+                std::fill(r + skip + inside, r + width, r[skip + inside - 1]);
+            }
+        }
+        return planes[c].data() + at;
+    }
+};
+
+// Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
+constexpr int kMaxTapsHere = 64;
+// Most floats in a value of lanes.
+constexpr int kMaxLanes = 64;
+
+// Lane 0 of a value all of whose lanes are alike.
+HWY_INLINE float lane0(real v) { return hn::GetLane(v.v.p[0]); }
+
+// Columns the cache keeps past a tile's samples: a block's last run of lanes reads them.
+int cachePadding() { return int(qls::HWY_NAMESPACE::laneCount()) + 1; }
+
+// Row y of pixels [x, x + count) of blocks moving as one by (mx, my) into out: the samples of the
+// pixel-by-pixel kernel, but each tap's whole texels and fractions taken once for the row and the
+// texels loaded along rows of the cache, so the sums have the reference's bits.
+void blurBlockRow(const qls::MotionUniforms& u, const Texture& picture, TexelCache& cache, float mx, float my,
+                  float taps, int x, int y, int count, float* const out[4]) {
+    using namespace qls::HWY_NAMESPACE;
+    const LaneTag d;
+    const int step = int(laneCount());
+    const int tapCount = int(taps);
+    int column[kMaxTapsHere];
+    int upper[kMaxTapsHere];
+    real tx[kMaxTapsHere], ty[kMaxTapsHere];
+    for (int i = 0; i < tapCount; ++i) {
+        const real share = motionTapShare(real(taps), float(i), u.shutter);
+        const real ox = motionTapOffset(real(mx), share, float(picture.width()));
+        const real oy = motionTapOffset(real(my), share, float(picture.height()));
+        const real wholeX = floor(ox);
+        const real wholeY = floor(oy);
+        tx[i] = ox - wholeX;
+        ty[i] = oy - wholeY;
+        column[i] = x + int(lane0(wholeX)) - cache.x0;
+        upper[i] = y + int(lane0(wholeY)) - cache.y0;
+    }
+    HWY_ALIGN float lanes[kMaxLanes];
+    for (int c = 0; c < 4; ++c) {
+        const float* top[kMaxTapsHere];
+        const float* bottom[kMaxTapsHere];
+        for (int i = 0; i < tapCount; ++i) {
+            top[i] = cache.row(picture, upper[i], c) + column[i];
+            bottom[i] = cache.row(picture, upper[i] + 1, c) + column[i];
+        }
+        for (int k = 0; k < count; k += step) {
+            real sum(0.0f);
+            for (int i = 0; i < tapCount; ++i)
+                sum = sum + motionBilinear(real(pv::LoadU(d, top[i] + k)), real(pv::LoadU(d, top[i] + k + 1)),
+                                           real(pv::LoadU(d, bottom[i] + k)),
+                                           real(pv::LoadU(d, bottom[i] + k + 1)), tx[i], ty[i]);
+            const real mean = sum / real(taps);
+            if (k + step <= count) {
+                pv::StoreU(mean.v, d, out[c] + k);
+            } else {
+                pv::StoreU(mean.v, d, lanes);
+                std::copy_n(lanes, count - k, out[c] + k);
+            }
+        }
+    }
+}
+
 void MotionBlur(const Arguments& a, const Tile& t) {
     const Texture& output = a.texture(qlet::kernels::motion::kOutputTexture);
     const Texture& pictureTexture = a.texture(qlet::kernels::motion::kSourceTexture);
@@ -239,29 +348,103 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     const qls::MotionUniforms& u = a.constant<qls::MotionUniforms>(qlet::kernels::motion::kUniformsBuffer);
     const Texels<std::uint64_t> picture = texelsOf<std::uint64_t>(pictureTexture, 8);
     const Texels<float> flow = texelsOf<float>(flowTexture, 16);
+    const int y0 = int(t.origin.y);
     const int y1 = std::min(int(t.origin.y + t.size.height), height);
     // A frame without blur, or a tile where nothing moves, keeps its texels as they are.
     if (output.pixelFormat() == pictureTexture.pixelFormat() &&
-        (!blurs || stillTile(flow, float(u.scale), x0, n, int(t.origin.y), y1))) {
+        (!blurs || stillTile(flow, float(u.scale), x0, n, y0, y1))) {
         const tavrilo::gpu::cpu::TextureLevel& from = pictureTexture.level(0);
         const tavrilo::gpu::cpu::TextureLevel& to = output.level(0);
-        for (int y = int(t.origin.y); y < y1; ++y)
+        for (int y = y0; y < y1; ++y)
             std::memcpy(to.data + std::size_t(y) * to.rowBytes + std::size_t(x0) * 8,
                         from.data + std::size_t(y) * from.rowBytes + std::size_t(x0) * 8, std::size_t(n) * 8);
         return;
     }
+    // The blocks of the tile: those that move as one, and how far their samples reach.
+    const int blockSize = motionBlockPixels(u.scale);
+    const int firstBlock = x0 / blockSize;
+    const int blocks = (x0 + n - 1) / blockSize - firstBlock + 1;
+    constexpr int kMaxBlocks = kMax + 1;
+    BlockMotion shared[kMaxBlocks];
+    float sharedTaps[kMaxBlocks];
+    bool farBlock[kMaxBlocks];
+    int blockRow = -1;
+    bool needsOwn = true;
+    // Farther than this a block's samples are taken pixel by pixel, their texels gathered.
+    constexpr int kMaxReach = 96;
+    thread_local TexelCache cache;
     HWY_ALIGN float own[4][kMax];
     HWY_ALIGN float blurred[4][kMax];
-    for (int y = int(t.origin.y); y < y1; ++y) {
-        float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
-        pictureTexture.readRow(x0, y, n, ownPlanes);
-        std::copy_n(&own[0][0], 4 * kMax, &blurred[0][0]);
-        for (int run = 0; blurs && run < n; run += step) {
-            // The last run overlaps the one before rather than reading past the row.
-            const int s = run + step <= n ? run : n - step;
-            float* const out[4] = {blurred[0] + s, blurred[1] + s, blurred[2] + s, blurred[3] + s};
-            float* const mine[4] = {own[0] + s, own[1] + s, own[2] + s, own[3] + s};
-            blurRun(u, picture, flow, x0 + s, y, out, mine);
+    HWY_ALIGN float lanes[4][kMax];
+    for (int y = y0; y < y1; ++y) {
+        if (blurs && y / blockSize != blockRow) {
+            blockRow = y / blockSize;
+            int reachX = 0, reachY = 0;
+            needsOwn = false;
+            for (int b = 0; b < blocks; ++b) {
+                shared[b] = blockMotion(flowTexture, firstBlock + b, blockRow);
+                sharedTaps[b] = lane0(qls::HWY_NAMESPACE::motionTapCount(real(shared[b].x), real(shared[b].y),
+                                                                         u.shutter, u.maxTaps));
+                const int rx = int(std::abs(shared[b].x) * u.shutter * 0.5f) + 2;
+                const int ry = int(std::abs(shared[b].y) * u.shutter * 0.5f) + 2;
+                farBlock[b] = shared[b].asOne &&
+                              (rx > kMaxReach || ry > kMaxReach || sharedTaps[b] > float(kMaxTapsHere));
+                needsOwn = needsOwn || !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
+                if (!shared[b].asOne || farBlock[b]) continue;
+                reachX = std::max(reachX, rx);
+                reachY = std::max(reachY, ry);
+            }
+            const int rowsLeft = std::min(y1, (blockRow + 1) * blockSize) - y;
+            cache.reset(x0 - reachX, y - reachY, n + 2 * reachX + cachePadding(), rowsLeft + 2 * reachY);
+        }
+        // The row as it is, unless every block of it is filtered from the cache.
+        if (!blurs || needsOwn) {
+            float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
+            pictureTexture.readRow(x0, y, n, ownPlanes);
+            for (int c = 0; c < 4; ++c)
+                std::copy_n(own[c], n, blurred[c]);
+        }
+        if (blurs) {
+            // Pixel by pixel over the blocks that do not move as one, and those whose samples reach
+            // past the rows kept at hand (their motion shared); runs of lanes kept inside the tile's
+            // row, each pixel written from the run of its own block.
+            for (int b = 0; b < blocks; ++b) {
+                if (shared[b].asOne && !farBlock[b]) continue;
+                const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
+                const int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
+                const BlockMotion runMotion = farBlock[b] ? shared[b] : BlockMotion{};
+                for (int run = from; run < to; run += step) {
+                    const int s = std::min(run, n - step);
+                    float* const out[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
+                    float* const mine[4] = {own[0] + s, own[1] + s, own[2] + s, own[3] + s};
+                    for (int c = 0; c < 4; ++c)
+                        std::copy_n(mine[c], step, lanes[c]);
+                    blurRun(u, picture, flow, x0 + s, y, out, mine, runMotion);
+                    const int end = std::min(to, s + step);
+                    for (int c = 0; c < 4; ++c)
+                        std::copy(lanes[c] + (run - s), lanes[c] + (end - s), blurred[c] + run);
+                }
+            }
+            // Blocks moving as one, neighbours that share their motion in one go.
+            for (int b = 0; b < blocks; ++b) {
+                if (!shared[b].asOne || farBlock[b]) continue;
+                const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
+                int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
+                while (b + 1 < blocks && shared[b + 1].asOne && !farBlock[b + 1] &&
+                       shared[b + 1].x == shared[b].x && shared[b + 1].y == shared[b].y) {
+                    ++b;
+                    to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
+                }
+                if (sharedTaps[b] <= 1.0f) {
+                    for (int c = 0; c < 4; ++c)
+                        std::copy(own[c] + from, own[c] + to, blurred[c] + from);
+                    continue;
+                }
+                float* const out[4] = {blurred[0] + from, blurred[1] + from, blurred[2] + from,
+                                       blurred[3] + from};
+                blurBlockRow(u, pictureTexture, cache, shared[b].x, shared[b].y, sharedTaps[b], x0 + from, y,
+                             to - from, out);
+            }
         }
         const float* const planes[4] = {blurred[0], blurred[1], blurred[2], blurred[3]};
         output.writeRow(x0, y, n, planes);

@@ -193,4 +193,42 @@ TEST_F(MotionKernelsOnGpu, TheHandWorkedBarAndACutMatchTheReference) {
         EXPECT_EQ(red(cut.gpuBlur, x, 12), x >= 20 && x < 32 ? 1.0f : 0.0f) << x;
 }
 
+TEST_F(MotionKernelsOnGpu, BlocksMovingAsOneMatchTheReference) {
+    // Blocks whose flow texels move alike within the flow's noise share one motion on both devices:
+    // the halves differ only in their rounding.
+    struct Case {
+        const char* name;
+        float mx, my, noise;
+        bool patch; // only a patch moves; the rest is still
+    };
+    const Case cases[] = {
+        {"pan with the flow's noise", 13.3f, 2.7f, 0.24f, false},
+        {"diagonal patch on a still frame", -9.5f, 6.25f, 0.0f, true},
+        {"fast vertical pan", 0.3f, -37.0f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        Frame f;
+        f.width = 149;
+        f.height = 61;
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<float> rgba;
+        for (int i = 0; i < f.width * f.height; ++i)
+            rgba.insert(rgba.end(), {unit(random), unit(random), unit(random), 1.0f});
+        f.rgba = halvesOf(rgba);
+        for (int y = 0; y < f.flowHeight(); ++y)
+            for (int x = 0; x < f.flowWidth(); ++x) {
+                const bool moves = !c.patch || (x >= 5 && x < 25 && y >= 3 && y < 12);
+                const float mx = moves ? c.mx + c.noise * (2.0f * unit(random) - 1.0f) : 0.0f;
+                const float my = moves ? c.my + c.noise * (2.0f * unit(random) - 1.0f) : 0.0f;
+                f.flow.insert(f.flow.end(), {mx, my, mx, my});
+                f.previous.push_back(0.0f);
+            }
+        f.uniforms = {0.75f, 12.0f, kScale, qls::kMotionBlurs};
+        const Result blurred = run(f);
+        SCOPED_TRACE(c.name);
+        expectBlurClose(blurred, 0.25);
+    }
+}
+
 } // namespace

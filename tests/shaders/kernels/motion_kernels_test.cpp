@@ -60,6 +60,8 @@ Scene rectangle(int width, int height, int x0, int x1, int y0, int y1, float mx,
 
 class MotionKernels : public tavrilo::test::LaneFixture {
 protected:
+    tavrilo::gpu::Size3 tileShape = qlet::kernels::kFrameThreadgroup;
+
     // The blurred picture, RGBA per pixel.
     std::vector<float> blur(const Scene& s) {
         auto picture = texture(PixelFormat::rgba16Float, s.width, s.height);
@@ -79,14 +81,16 @@ protected:
             counters = device->newBuffer(s.counters.size() * 4);
             std::memcpy(counters->contents(), s.counters.data(), s.counters.size() * 4);
         }
-        run("motionBlur", {std::uint32_t(s.width), std::uint32_t(s.height), 1},
+        run(
+            "motionBlur", {std::uint32_t(s.width), std::uint32_t(s.height), 1},
             [&](tavrilo::gpu::ComputeCommandEncoder& encoder) {
                 encoder.setTexture(picture, motion::kSourceTexture);
                 encoder.setTexture(flow, motion::kFlowTexture);
                 encoder.setTexture(out, motion::kOutputTexture);
                 encoder.setBytes(&s.uniforms, sizeof s.uniforms, motion::kUniformsBuffer);
                 if (counters) encoder.setBuffer(counters, 0, motion::kCountersBuffer);
-            });
+            },
+            tileShape);
         std::vector<float> result(std::size_t(s.width * s.height * 4));
         if (s.output == PixelFormat::rgba16Float) {
             std::vector<std::uint16_t> halves(result.size());
@@ -100,7 +104,49 @@ protected:
         }
         return result;
     }
+
+    // The blur on the reference, after checking that every lane instruction set gives its bits.
+    std::vector<float> blurOnEveryTarget(const Scene& s, const std::string& label) {
+        qlet::kernels::useLaneTargets(targets.back().bits);
+        const std::vector<float> expected = blur(s);
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            const std::vector<float> got = blur(s);
+            for (std::size_t i = 0; i < got.size(); ++i)
+                if (!(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))) {
+                    ADD_FAILURE() << label << ", " << targets[t].name << " pixel "
+                                  << (i / 4) % std::size_t(s.width) << "," << (i / 4) / std::size_t(s.width)
+                                  << " channel " << i % 4 << ": " << got[i] << " for " << expected[i];
+                    return expected;
+                }
+        }
+        return expected;
+    }
+
+    // How many pixels the blur changed (their red, against the picture stored as halves).
+    static std::size_t changed(const Scene& s, const std::vector<float>& out) {
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < out.size(); i += 4)
+            moved += out[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
+        return moved;
+    }
 };
+
+// A textured picture of w x h with half codes the lanes turn into floats themselves among its
+// texels: subnormal, largest, negative, infinite.
+Scene textured(int width, int height, unsigned seed) {
+    Scene s;
+    s.width = width;
+    s.height = height;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < s.width * s.height; ++i)
+        s.value.push_back(unit(random));
+    for (int i = 0; i < 60; ++i)
+        s.value[std::size_t(i * 181 % (s.width * s.height))] =
+            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
+    return s;
+}
 
 float red(const std::vector<float>& rgba, int width, int x, int y) {
     return rgba[std::size_t((y * width + x) * 4)];
@@ -124,11 +170,20 @@ TEST_F(MotionKernels, ABarMovingTwelvePixelsAtHalfShutterLeavesSixPixelRampsAlon
     struct Case {
         const char* name;
         bool vertical;
+        float noise; // the flow's texels alternately this much slower and faster
     };
-    for (const Case c : {Case{"horizontal", false}, Case{"vertical", true}}) {
+    for (const Case c :
+         {Case{"horizontal", false, 0.0f}, Case{"vertical", true, 0.0f},
+          Case{"horizontal, noisy flow", false, 0.2f}, Case{"vertical, noisy flow", true, 0.2f}}) {
         // The bar spans [20, 32) along its path and [8, 16) across it.
-        const Scene s = c.vertical ? rectangle(24, 64, 8, 16, 20, 32, 0.0f, 12.0f)
-                                   : rectangle(64, 24, 20, 32, 8, 16, 12.0f, 0.0f);
+        Scene s = c.vertical ? rectangle(24, 64, 8, 16, 20, 32, 0.0f, 12.0f)
+                             : rectangle(64, 24, 20, 32, 8, 16, 12.0f, 0.0f);
+        // 11.8 and 12.2 px in a checkerboard: each block of 16 px moves as one, by the middle, 12.
+        for (int i = 0; i < s.flowWidth() * s.flowHeight(); ++i) {
+            const float speed = 12.0f + ((i % s.flowWidth() + i / s.flowWidth()) % 2 ? c.noise : -c.noise);
+            for (int k : {0, 2})
+                s.flow[std::size_t(4 * i + k + (c.vertical ? 1 : 0))] = speed;
+        }
         acrossTargets(targets, [&](const std::string& target) {
             const std::vector<float> out = blur(s);
             const auto at = [&](int along, int across) {
@@ -208,17 +263,7 @@ TEST_F(MotionKernels, StillPixelsCutsAndTheEdgesKeepThePicture) {
 TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
     // 301 columns: whole vectors, an overlapping last run and a tile narrower than the lanes; a
     // textured picture under smooth motion up to 40 px, beyond the most samples a path takes.
-    Scene s;
-    s.width = 301;
-    s.height = 37;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int i = 0; i < s.width * s.height; ++i)
-        s.value.push_back(unit(random));
-    // Codes the lanes turn into floats themselves: subnormal, largest, negative, infinite halves.
-    for (int i = 0; i < 60; ++i)
-        s.value[std::size_t(i * 181 % (s.width * s.height))] =
-            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
+    Scene s = textured(301, 37, 7);
     for (int y = 0; y < s.flowHeight(); ++y)
         for (int x = 0; x < s.flowWidth(); ++x)
             s.flow.insert(s.flow.end(), {40.0f * std::sin(float(x) * 0.2f),
@@ -230,19 +275,54 @@ TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
     s.uniforms.shutter = 0.75f;
     for (const PixelFormat format : {PixelFormat::rgba32Float, PixelFormat::rgba16Float}) {
         s.output = format;
-        qlet::kernels::useLaneTargets(targets.back().bits);
-        const std::vector<float> expected = blur(s);
-        std::size_t moved = 0;
-        for (std::size_t i = 0; i < expected.size(); i += 4)
-            moved += expected[i] != tavrilo::gpu::halfToFloat(tavrilo::gpu::floatToHalf(s.value[i / 4]));
-        EXPECT_GT(moved, expected.size() / 8);
-        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-            qlet::kernels::useLaneTargets(targets[t].bits);
-            const std::vector<float> got = blur(s);
-            for (std::size_t i = 0; i < got.size(); ++i)
-                ASSERT_TRUE(got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])))
-                    << targets[t].name << " " << tavrilo::gpu::pixelFormatName(format) << " pixel " << i / 4
-                    << " channel " << i % 4 << ": " << got[i] << " for " << expected[i];
+        const std::vector<float> expected = blurOnEveryTarget(s, tavrilo::gpu::pixelFormatName(format));
+        EXPECT_GT(changed(s, expected), expected.size() / 8);
+    }
+}
+
+TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
+    // Pictures whose blocks of 16 px move as one (taken a row at a time from converted texels) beside
+    // blocks that do not (gathered pixel by pixel), on odd sizes and in several tile shapes: every
+    // instruction set gives the reference's bits.
+    struct Case {
+        const char* name;
+        float mx, my;    // the motion of the frame, px a frame
+        float noise;     // each texel's motion off it by up to this, evenly spread
+        bool stillFrame; // only a diagonal patch moves; the rest is still
+        float shutter;
+    };
+    const Case cases[] = {
+        {"pan with the flow's noise", 13.3f, 2.7f, 0.24f, false, 0.75f},
+        {"moving patch on a still frame", -9.5f, 6.25f, 0.0f, true, 0.5f},
+        {"fast vertical pan past the edges", 0.3f, -37.0f, 1.0f, false, 0.75f},
+        {"motion beyond the rows kept at hand", 300.0f, -2.0f, 0.0f, false, 0.75f},
+    };
+    const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
+    for (const Case& c : cases) {
+        Scene s = textured(301, 53, 11);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (int y = 0; y < s.flowHeight(); ++y)
+            for (int x = 0; x < s.flowWidth(); ++x) {
+                const float dx = c.noise * (2.0f * unit(random) - 1.0f);
+                const float dy = c.noise * (2.0f * unit(random) - 1.0f);
+                const bool moves = !c.stillFrame || (x >= 9 && x < 41 && y >= 2 && y < 11);
+                const float mx = moves ? c.mx + dx : 0.0f;
+                const float my = moves ? c.my + dy : 0.0f;
+                s.flow.insert(s.flow.end(), {mx, my, mx, my});
+            }
+        // A band whose motion turns within each block: those blocks go pixel by pixel.
+        for (int y = 7; y < 10; ++y)
+            for (int x = 0; x < s.flowWidth(); ++x)
+                s.flow[std::size_t(4 * (y * s.flowWidth() + x))] += 6.0f * std::sin(float(x));
+        s.uniforms.shutter = c.shutter;
+        s.output = PixelFormat::rgba16Float;
+        for (const auto& tile : tiles) {
+            tileShape = tile;
+            const std::vector<float> expected =
+                blurOnEveryTarget(s, std::string(c.name) + ", tiles " + std::to_string(tile.width) + "x" +
+                                         std::to_string(tile.height));
+            EXPECT_GT(changed(s, expected), expected.size() / 40) << c.name;
         }
     }
 }
