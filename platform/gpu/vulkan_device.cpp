@@ -7,7 +7,6 @@
 #include <regex>
 #include <sstream>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tavrilo::gpu::vulkan {
@@ -1154,9 +1153,6 @@ void Device::queueBuild(ComputePipelineState* state) {
 }
 
 void Device::buildLoop() {
-    // Behind the threads that wait for a pipeline (and the frames): a kernel needed now is made by
-    // the thread that needs it.
-    ::setpriority(PRIO_PROCESS, ::gettid(), 10);
     std::unique_lock lock(buildMutex_);
     for (;;) {
         buildQueued_.wait(lock, [&] { return buildersStopping_ || !buildQueue_.empty(); });
