@@ -1157,9 +1157,8 @@ void Device::buildLoop() {
     for (;;) {
         buildQueued_.wait(lock, [&] { return buildersStopping_ || !buildQueue_.empty(); });
         if (buildersStopping_) return;
-        // The smallest first: the large grade kernels are the ones a start waits for, and that
-        // thread takes them itself while they are still queued.
-        const auto next = std::min_element(buildQueue_.begin(), buildQueue_.end(),
+        // The largest first: the grade kernels take longest and are the ones a start waits for.
+        const auto next = std::max_element(buildQueue_.begin(), buildQueue_.end(),
                                            [](const ComputePipelineState* a, const ComputePipelineState* b) {
                                                return a->words_ < b->words_;
                                            });

@@ -142,7 +142,7 @@ struct BindingKind {
 };
 
 // A kernel's pipeline. Its module and layouts are made with it; the driver's pipeline (most of a
-// start on a device that compiles it on the processor) is made by the device's builders, smallest
+// start on a device that compiles it on the processor) is made by the device's builders, largest
 // kernel first, and the first dispatch that needs it waits for it, or makes it itself when no
 // builder has begun it.
 class ComputePipelineState final : public gpu::ComputePipelineState {
