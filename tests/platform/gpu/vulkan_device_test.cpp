@@ -54,21 +54,41 @@ void main() {}
 
 constexpr int kWidth = 37, kHeight = 21;
 
+// A device on lavapipe with the validation layer, and a pipeline of kKernels for each name.
+void makeDevice(vk::DeviceOptions options, const std::vector<const char*>& names,
+                std::shared_ptr<vk::Device>& device,
+                std::vector<std::shared_ptr<ComputePipelineState>>& pipelines) {
+    options.allowCpuDevice = true;
+    options.validation = true;
+    std::string error;
+    device = vk::Device::create(options, error);
+    ASSERT_TRUE(device) << error;
+    Error failure;
+    auto library = device->newLibrary(kKernels, &failure);
+    ASSERT_TRUE(library) << failure.description;
+    for (const char* name : names) {
+        pipelines.push_back(device->newComputePipelineState(*library, name, &failure));
+        ASSERT_TRUE(pipelines.back()) << failure.description;
+    }
+}
+
+// Whether every texel of `texture` is `grey`, opaque.
+bool allGrey(const Texture& texture, std::uint8_t grey) {
+    std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * 4);
+    if (!texture.getBytes(bytes.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0))
+        return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != (i % 4 == 3 ? 255 : grey)) return false;
+    return true;
+}
+
 class VulkanDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        vk::DeviceOptions options;
-        options.allowCpuDevice = true;
-        options.validation = true;
-        std::string error;
-        device = vk::Device::create(options, error);
-        ASSERT_TRUE(device) << error;
-        Error failure;
-        auto library = device->newLibrary(kKernels, &failure);
-        ASSERT_TRUE(library) << failure.description;
-        fill = device->newComputePipelineState(*library, "fill", &failure);
-        copy = device->newComputePipelineState(*library, "copy", &failure);
-        ASSERT_TRUE(fill && copy) << failure.description;
+        std::vector<std::shared_ptr<ComputePipelineState>> pipelines;
+        ASSERT_NO_FATAL_FAILURE(makeDevice({}, {"fill", "copy"}, device, pipelines));
+        fill = pipelines[0];
+        copy = pipelines[1];
         queue = device->newVulkanCommandQueue();
     }
     void TearDown() override {
@@ -99,16 +119,6 @@ protected:
         f.shown = f.commands->readBack(texture);
         f.commands->commit();
         return f;
-    }
-
-    // Whether every texel of `texture` is `grey`, opaque.
-    static bool allGrey(const Texture& texture, std::uint8_t grey) {
-        std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * 4);
-        if (!texture.getBytes(bytes.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0))
-            return false;
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (bytes[i] != (i % 4 == 3 ? 255 : grey)) return false;
-        return true;
     }
 
     std::shared_ptr<vk::Device> device;
@@ -258,16 +268,6 @@ TEST_F(VulkanDevice, APictureHandedOverIsWhatTheHostAndTheFirstFrameSee) {
     expect(read, "with a region written over");
 }
 
-// Whether every texel of `texture` is `grey`, opaque.
-bool allGreyTexels(const Texture& texture, std::uint8_t grey) {
-    std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * 4);
-    if (!texture.getBytes(bytes.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0))
-        return false;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] != (i % 4 == 3 ? 255 : grey)) return false;
-    return true;
-}
-
 // Pipelines are made after they are asked for, by the device's builders or, without builders, by the
 // first dispatch that needs one: frames recorded at once, on several threads, some sharing a
 // pipeline, wait for theirs (or make it) and each shows its own grey; pipelines dropped before they
@@ -276,20 +276,10 @@ TEST(VulkanDeviceBuilds, FramesRecordedBeforeTheirPipelinesAreMadeWaitForThem) {
     for (const int builders : {0, 1, -1}) {
         SCOPED_TRACE("builders " + std::to_string(builders));
         vk::DeviceOptions options;
-        options.allowCpuDevice = true;
-        options.validation = true;
         options.pipelineBuilders = builders;
-        std::string error;
-        auto device = vk::Device::create(options, error);
-        ASSERT_TRUE(device) << error;
-        Error failure;
-        auto library = device->newLibrary(kKernels, &failure);
-        ASSERT_TRUE(library) << failure.description;
+        std::shared_ptr<vk::Device> device;
         std::vector<std::shared_ptr<ComputePipelineState>> fills;
-        for (int i = 0; i < 6; ++i) {
-            fills.push_back(device->newComputePipelineState(*library, "fill", &failure));
-            ASSERT_TRUE(fills.back()) << failure.description;
-        }
+        ASSERT_NO_FATAL_FAILURE(makeDevice(options, std::vector<const char*>(6, "fill"), device, fills));
         constexpr int kThreads = 4;
         std::atomic<int> right{0};
         std::vector<std::thread> threads;
@@ -313,8 +303,7 @@ TEST(VulkanDeviceBuilds, FramesRecordedBeforeTheirPipelinesAreMadeWaitForThem) {
                 auto shown = commands->readBack(texture);
                 commands->commit();
                 commands->waitUntilCompleted();
-                if (commands->status() == CommandBufferStatus::completed && shown &&
-                    allGreyTexels(*shown, grey))
+                if (commands->status() == CommandBufferStatus::completed && shown && allGrey(*shown, grey))
                     ++right;
             });
         }
@@ -339,20 +328,11 @@ TEST(VulkanDeviceCache, TheCacheIsWrittenOnceThePipelinesAskedForAreMadeOrDroppe
             std::filesystem::temp_directory_path() / ("tavrilo-vulkan-builds-" + std::to_string(::getpid()));
         std::filesystem::remove_all(directory);
         vk::DeviceOptions options;
-        options.allowCpuDevice = true;
-        options.validation = true;
         options.pipelineCacheDirectory = directory.string();
-        std::string error;
-        auto device = vk::Device::create(options, error);
-        ASSERT_TRUE(device) << error;
-        Error failure;
-        auto library = device->newLibrary(kKernels, &failure);
-        ASSERT_TRUE(library) << failure.description;
+        std::shared_ptr<vk::Device> device;
         std::vector<std::shared_ptr<ComputePipelineState>> pipelines;
-        for (int i = 0; i < 8; ++i) {
-            pipelines.push_back(device->newComputePipelineState(*library, i % 2 ? "copy" : "fill", &failure));
-            ASSERT_TRUE(pipelines.back()) << failure.description;
-        }
+        ASSERT_NO_FATAL_FAILURE(makeDevice(
+            options, {"fill", "copy", "fill", "copy", "fill", "copy", "fill", "copy"}, device, pipelines));
         device->savePipelineCache();
         if (c.waitForThem) {
             for (const auto& pipeline : pipelines) {
@@ -362,7 +342,6 @@ TEST(VulkanDeviceCache, TheCacheIsWrittenOnceThePipelinesAskedForAreMadeOrDroppe
             }
         }
         pipelines.clear();
-        library.reset();
         EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
         device.reset();
         int cacheFiles = 0;
