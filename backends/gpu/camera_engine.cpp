@@ -144,10 +144,10 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
     auto glow = std::make_unique<qlet::gpu::GlowPasses>();
     auto denoise = std::make_shared<qlet::gpu::DenoisePasses>();
     qlet::gpu::DofPasses dof;
-    // On a GPU device the owners make their pipelines side by side: the driver's work on the two
-    // grade kernels is most of a start and the pass objects' kernels fit beside it. Each keeps its
-    // own message, read below in the order the engine requires the pieces, so the text is the one a
-    // creation in turn would leave.
+    // On a GPU device the owners make their pipelines side by side: compiling their kernels is most
+    // of a start without kept modules (the driver's own pipelines are made by the device in the
+    // background). Each keeps its own message, read below in the order the engine requires the
+    // pieces, so the text is the one a creation in turn would leave.
     std::string passMessages[3];
     bool passMade[3] = {false, false, false};
     const auto makeGlow = [&] { return passMade[0] = glow->create(device, library, passMessages[0]); };

@@ -5,6 +5,7 @@
 #include "shaders/kernels/frame_kernels.h"
 
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 namespace qlet::gpu {
@@ -92,16 +93,22 @@ bool selfTest(const std::shared_ptr<Device>& device,
         return false;
     }
     const TestFrame frame = testFrame();
-    std::shared_ptr<Device> cpu = tavrilo::gpu::cpu::Device::create({1, nullptr});
-    std::string error;
-    auto library = createPipelineLibrary(cpu, {qlet::kernels::kernelTable(), {}}, error);
+    // The reference is graded beside the device's frame, whose first dispatch may still wait for the
+    // driver to make the grade pipeline.
     std::vector<std::uint8_t> expected, got;
-    if (!gradeOn(*cpu, createComputePipeline(cpu, library, "processCameraFrame", error), frame, uniforms,
-                 expected, error)) {
+    auto reference = std::async(std::launch::async, [&] {
+        std::shared_ptr<Device> cpu = tavrilo::gpu::cpu::Device::create({1, nullptr});
+        std::string error;
+        auto library = createPipelineLibrary(cpu, {qlet::kernels::kernelTable(), {}}, error);
+        return gradeOn(*cpu, createComputePipeline(cpu, library, "processCameraFrame", error), frame,
+                       uniforms, expected, error);
+    });
+    const bool graded = gradeOn(*device, processCameraFrame, frame, uniforms, got, why);
+    if (!reference.get()) {
         why = "the CPU device cannot grade the test frame";
         return false;
     }
-    if (!gradeOn(*device, processCameraFrame, frame, uniforms, got, why)) return false;
+    if (!graded) return false;
     int worst = 0;
     std::size_t off = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -375,7 +375,9 @@ BENCHMARK(cinemaLoop)->Apply(cinemaSizes);
 
 // The engine's creation as the application makes it with TAVRILO_DEVICE=vulkan (the device, its
 // kernels and the start-up check), with nothing kept from an earlier start, then with what that one
-// kept (the compiled kernels and the driver's pipeline cache).
+// kept (the compiled kernels and the driver's pipeline cache). Creation waits for the driver's
+// pipeline of the check's grade kernel only; the others are made by the device's builders meanwhile
+// and after it, and a frame waits for any it needs: the processor time printed is the creation's.
 void reportStartUp() {
     const std::filesystem::path cache =
         std::filesystem::temp_directory_path() / ("tavrilo-bench-start-" + std::to_string(::getpid()));

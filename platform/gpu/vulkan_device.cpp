@@ -487,6 +487,8 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     // The pipeline cache: the file's data only when its header names this driver and its bytes are
     // whole; anything else starts an empty cache.
     cacheDirectory_ = options.pipelineCacheDirectory;
+    mostBuilders_ = options.pipelineBuilders >= 0 ? std::size_t(options.pipelineBuilders)
+                                                  : std::max(1u, std::thread::hardware_concurrency());
     std::vector<char> initial;
     if (!cacheDirectory_.empty()) {
         std::ifstream in(cacheFile(), std::ios::binary);
@@ -529,7 +531,14 @@ std::string Device::cacheFile() const {
 }
 
 void Device::savePipelineCache() {
+    std::unique_lock lock(buildMutex_);
+    cacheSaveWanted_ = true;
+    saveWhenBuilt(lock);
+}
+
+void Device::writePipelineCache() {
     if (cacheDirectory_.empty() || pipelineCache_ == VK_NULL_HANDLE) return;
+    std::lock_guard file(cacheFileMutex_);
     std::size_t size = 0;
     if (vkGetPipelineCacheData(device_, pipelineCache_, &size, nullptr) != VK_SUCCESS || size == 0) return;
     std::vector<char> data(size);
@@ -558,6 +567,14 @@ void Device::savePipelineCache() {
 }
 
 Device::~Device() {
+    // Every pipeline is gone by now (each holds the device), so the builders are idle.
+    {
+        std::lock_guard lock(buildMutex_);
+        buildersStopping_ = true;
+    }
+    buildQueued_.notify_all();
+    for (std::thread& builder : builders_)
+        builder.join();
     if (device_ != VK_NULL_HANDLE) {
         vkDeviceWaitIdle(device_);
         empties_.clear();
@@ -1120,23 +1137,100 @@ Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view
     VkShaderModuleCreateInfo moduleInfo{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
     moduleInfo.codeSize = module.words.size() * 4;
     moduleInfo.pCode = module.words.data();
-    VkShaderModule shader = VK_NULL_HANDLE;
-    result = vkCreateShaderModule(device_, &moduleInfo, nullptr, &shader);
+    result = vkCreateShaderModule(device_, &moduleInfo, nullptr, &state->shader_);
     if (result != VK_SUCCESS) return fail(vkError("vkCreateShaderModule", result));
+    state->words_ = module.words.size();
+    queueBuild(state.get());
+    return state;
+}
+
+void Device::queueBuild(ComputePipelineState* state) {
+    std::lock_guard lock(buildMutex_);
+    buildQueue_.push_back(state);
+    if (builders_.size() < mostBuilders_ && builders_.size() < buildQueue_.size() + std::size_t(making_))
+        builders_.emplace_back([this] { buildLoop(); });
+    buildQueued_.notify_one();
+}
+
+void Device::buildLoop() {
+    std::unique_lock lock(buildMutex_);
+    for (;;) {
+        buildQueued_.wait(lock, [&] { return buildersStopping_ || !buildQueue_.empty(); });
+        if (buildersStopping_) return;
+        // The largest first: the grade kernels take longest and are the ones a start waits for.
+        const auto next = std::max_element(buildQueue_.begin(), buildQueue_.end(),
+                                           [](const ComputePipelineState* a, const ComputePipelineState* b) {
+                                               return a->words_ < b->words_;
+                                           });
+        ComputePipelineState* state = *next;
+        buildQueue_.erase(next);
+        make(*state, lock);
+    }
+}
+
+void Device::make(ComputePipelineState& state, std::unique_lock<std::mutex>& lock) {
+    state.build_ = ComputePipelineState::Build::making;
+    ++making_;
+    lock.unlock();
     VkComputePipelineCreateInfo pipelineInfo{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
     pipelineInfo.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
     pipelineInfo.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
-    pipelineInfo.stage.module = shader;
+    pipelineInfo.stage.module = state.shader_;
     pipelineInfo.stage.pName = "main";
-    pipelineInfo.layout = state->layout_;
-    result = vkCreateComputePipelines(device_, pipelineCache_, 1, &pipelineInfo, nullptr, &state->pipeline_);
-    vkDestroyShaderModule(device_, shader, nullptr);
-    if (result != VK_SUCCESS) return fail(vkError("vkCreateComputePipelines", result));
-    return state;
+    pipelineInfo.layout = state.layout_;
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    const VkResult result =
+        vkCreateComputePipelines(device_, pipelineCache_, 1, &pipelineInfo, nullptr, &pipeline);
+    vkDestroyShaderModule(device_, state.shader_, nullptr);
+    lock.lock();
+    state.shader_ = VK_NULL_HANDLE;
+    if (result == VK_SUCCESS)
+        state.pipeline_ = pipeline;
+    else
+        state.buildError_ = vkError("vkCreateComputePipelines", result);
+    state.build_ = ComputePipelineState::Build::made;
+    state.made_.store(true, std::memory_order_release);
+    --making_;
+    buildMade_.notify_all();
+    saveWhenBuilt(lock);
+}
+
+void Device::saveWhenBuilt(std::unique_lock<std::mutex>& lock) {
+    if (!cacheSaveWanted_ || making_ > 0 || !buildQueue_.empty()) return;
+    cacheSaveWanted_ = false;
+    lock.unlock();
+    writePipelineCache();
+    lock.lock();
+}
+
+bool ComputePipelineState::waitUntilMade(std::string& why) {
+    if (!made_.load(std::memory_order_acquire)) {
+        Device& device = *device_;
+        std::unique_lock lock(device.buildMutex_);
+        if (build_ == Build::queued) {
+            // Nobody has begun it: made here rather than behind the builders' other work.
+            std::erase(device.buildQueue_, this);
+            device.make(*this, lock);
+        }
+        device.buildMade_.wait(lock, [&] { return build_ == Build::made; });
+    }
+    if (pipeline_ == VK_NULL_HANDLE) {
+        why = buildError_;
+        return false;
+    }
+    return true;
 }
 
 ComputePipelineState::~ComputePipelineState() {
     VkDevice device = device_->device_;
+    {
+        // A pipeline not begun is not made; one being made is waited for.
+        std::unique_lock lock(device_->buildMutex_);
+        if (build_ == Build::queued) std::erase(device_->buildQueue_, this);
+        device_->buildMade_.wait(lock, [&] { return build_ != Build::making; });
+        device_->saveWhenBuilt(lock);
+    }
+    if (shader_) vkDestroyShaderModule(device, shader_, nullptr);
     if (pipeline_) vkDestroyPipeline(device, pipeline_, nullptr);
     if (layout_) vkDestroyPipelineLayout(device, layout_, nullptr);
     if (setLayout_) vkDestroyDescriptorSetLayout(device, setLayout_, nullptr);
@@ -1466,6 +1560,10 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
     if (status() != CommandBufferStatus::notEnqueued || !error_.empty()) return;
     if (!pipeline_) {
         fail("dispatch without a compute pipeline");
+        return;
+    }
+    if (std::string why; !pipeline_->waitUntilMade(why)) {
+        fail("cannot create pipeline " + pipeline_->name_ + ": " + why);
         return;
     }
     Device& device = *queue_->device_;

@@ -47,6 +47,9 @@ struct DeviceOptions {
     bool validation = false;
     // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
     std::string pipelineCacheDirectory;
+    // Threads that make the driver's pipelines once they are asked for: one per processor when
+    // negative; none leaves each to the first dispatch that needs it.
+    int pipelineBuilders = -1;
 };
 
 class Texture final : public gpu::Texture, public std::enable_shared_from_this<Texture> {
@@ -138,6 +141,10 @@ struct BindingKind {
     bool volume = false;  // a 3D image
 };
 
+// A kernel's pipeline. Its module and layouts are made with it; the driver's pipeline (most of a
+// start on a device that compiles it on the processor) is made by the device's builders, largest
+// kernel first, and the first dispatch that needs it waits for it, or makes it itself when no
+// builder has begun it.
 class ComputePipelineState final : public gpu::ComputePipelineState {
 public:
     ~ComputePipelineState() override;
@@ -146,6 +153,8 @@ public:
     std::string_view name() const override { return name_; }
     // The workgroup size the kernel declares; dispatches are counted in these.
     std::array<std::uint32_t, 3> localSize() const { return localSize_; }
+    // Waits until the driver's pipeline is made; false with the driver's reason when it could not be.
+    bool waitUntilMade(std::string& why);
 
 private:
     friend class Device;
@@ -158,6 +167,14 @@ private:
     VkDescriptorSetLayout setLayout_ = VK_NULL_HANDLE;
     VkPipelineLayout layout_ = VK_NULL_HANDLE;
     VkPipeline pipeline_ = VK_NULL_HANDLE;
+    // Until the pipeline is made: its module and the module's size in words (what orders the builds).
+    VkShaderModule shader_ = VK_NULL_HANDLE;
+    std::size_t words_ = 0;
+    // Guarded by the device's build mutex, but for made_, also read without it once set.
+    enum class Build { queued, making, made };
+    Build build_ = Build::queued;
+    std::atomic<bool> made_{false};
+    std::string buildError_;
 };
 
 class CommandQueue;
@@ -362,7 +379,8 @@ public:
     newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override;
     std::shared_ptr<gpu::CommandQueue> newCommandQueue() override { return newVulkanCommandQueue(); }
     std::shared_ptr<CommandQueue> newVulkanCommandQueue();
-    // Writes the pipeline cache to disk, when there is a directory for it.
+    // Writes the pipeline cache to disk, when there is a directory for it, once the pipelines asked
+    // for so far are made.
     void savePipelineCache() override;
 
 private:
@@ -384,6 +402,15 @@ private:
     bool runNow(const std::function<void(VkCommandBuffer)>& record);
     std::shared_ptr<Texture> emptyTexture(const BindingKind& kind);
     std::string cacheFile() const;
+    void writePipelineCache();
+    // The pipeline builders: a queue of pipelines to make, and threads that make them.
+    void queueBuild(ComputePipelineState* state);
+    void buildLoop();
+    // With buildMutex_ held and the pipeline taken off the queue: makes it, the lock let go meanwhile.
+    void make(ComputePipelineState& state, std::unique_lock<std::mutex>& lock);
+    // With buildMutex_ held: writes the pipeline cache when a save was asked for and nothing is left
+    // to make.
+    void saveWhenBuilt(std::unique_lock<std::mutex>& lock);
     static VkBool32 VKAPI_PTR onMessage(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
                                         VkDebugUtilsMessageTypeFlagsEXT types,
                                         const VkDebugUtilsMessengerCallbackDataEXT* data, void* user);
@@ -413,6 +440,16 @@ private:
     std::mutex poolMutex_; // the two pools
     std::vector<std::unique_ptr<UploadSlot>> uploadPool_;
     std::vector<std::unique_ptr<ReadBackSlot>> readBackPool_;
+    std::mutex buildMutex_;
+    std::condition_variable buildQueued_; // a pipeline to make, or stopping
+    std::condition_variable buildMade_;   // a pipeline made
+    std::vector<ComputePipelineState*> buildQueue_;
+    std::vector<std::thread> builders_;
+    std::size_t mostBuilders_ = 1;
+    int making_ = 0;
+    bool cacheSaveWanted_ = false;
+    bool buildersStopping_ = false;
+    std::mutex cacheFileMutex_; // one writer of the cache file at a time
     std::atomic<int> validationErrors_{0};
     mutable std::mutex messageMutex_;
     std::string firstValidationError_;

@@ -31,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
@@ -74,9 +75,12 @@ struct Scratch {
     Row upper[4], lower[4];
 };
 
+// On the heap, made by the threads that grade: the process's static thread-local storage is zeroed
+// for every thread it starts (the graphics driver's included), and these rows are large.
 Scratch& scratch() {
-    thread_local Scratch s;
-    return s;
+    thread_local std::unique_ptr<Scratch> s;
+    if (!s) s = std::make_unique<Scratch>();
+    return *s;
 }
 
 // ---- loads and stores of rows ----
@@ -1038,8 +1042,9 @@ HWY_INLINE void laneRange(real v, int& low, int& high) {
 }
 
 ComposeScratch& composeScratch() {
-    thread_local ComposeScratch s;
-    return s;
+    thread_local std::unique_ptr<ComposeScratch> s;
+    if (!s) s = std::make_unique<ComposeScratch>();
+    return *s;
 }
 
 // Source rows per output pixel along an output row.

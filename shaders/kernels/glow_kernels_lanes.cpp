@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
@@ -106,9 +107,11 @@ struct PrefilterScratch {
     PointRow sum[3], one, chromaT;
     int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
 };
+// On the heap, as the grade's rows: static thread-local storage is zeroed for every thread started.
 PrefilterScratch& prefilterScratch() {
-    thread_local PrefilterScratch s;
-    return s;
+    thread_local std::unique_ptr<PrefilterScratch> s;
+    if (!s) s = std::make_unique<PrefilterScratch>();
+    return *s;
 }
 
 HWY_INLINE real loadPoints(const PointRow& r, int i) { return real(pv::LoadU(LaneTag(), r.v + i)); }
@@ -286,8 +289,9 @@ struct BlurScratch {
     PointRow luma[2], range, out[2], zero, one;
 };
 BlurScratch& blurScratch() {
-    thread_local BlurScratch s;
-    return s;
+    thread_local std::unique_ptr<BlurScratch> s;
+    if (!s) s = std::make_unique<BlurScratch>();
+    return *s;
 }
 
 // A bilateral 5x5 blur of the new temporal chroma; its range follows the noise of the brightness bin

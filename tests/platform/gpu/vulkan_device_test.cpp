@@ -1,16 +1,22 @@
 // The Vulkan device's own bookkeeping, on Mesa's lavapipe with the validation layer (CTest pins the
 // driver): command slots used again frame after frame, read-backs lent from the device's memory, and
-// pictures handed over that reach the image before anything reads it. Two small kernels of its own
-// keep the pipelines quick to make.
+// pictures handed over that reach the image before anything reads it, pipelines made behind the
+// caller's back and waited for by the frames that need them. Two small kernels of its own keep the
+// pipelines quick to make.
 #include "platform/gpu/vulkan_device.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,21 +54,41 @@ void main() {}
 
 constexpr int kWidth = 37, kHeight = 21;
 
+// A device on lavapipe with the validation layer, and a pipeline of kKernels for each name.
+void makeDevice(vk::DeviceOptions options, const std::vector<const char*>& names,
+                std::shared_ptr<vk::Device>& device,
+                std::vector<std::shared_ptr<ComputePipelineState>>& pipelines) {
+    options.allowCpuDevice = true;
+    options.validation = true;
+    std::string error;
+    device = vk::Device::create(options, error);
+    ASSERT_TRUE(device) << error;
+    Error failure;
+    auto library = device->newLibrary(kKernels, &failure);
+    ASSERT_TRUE(library) << failure.description;
+    for (const char* name : names) {
+        pipelines.push_back(device->newComputePipelineState(*library, name, &failure));
+        ASSERT_TRUE(pipelines.back()) << failure.description;
+    }
+}
+
+// Whether every texel of `texture` is `grey`, opaque.
+bool allGrey(const Texture& texture, std::uint8_t grey) {
+    std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * 4);
+    if (!texture.getBytes(bytes.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0))
+        return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != (i % 4 == 3 ? 255 : grey)) return false;
+    return true;
+}
+
 class VulkanDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        vk::DeviceOptions options;
-        options.allowCpuDevice = true;
-        options.validation = true;
-        std::string error;
-        device = vk::Device::create(options, error);
-        ASSERT_TRUE(device) << error;
-        Error failure;
-        auto library = device->newLibrary(kKernels, &failure);
-        ASSERT_TRUE(library) << failure.description;
-        fill = device->newComputePipelineState(*library, "fill", &failure);
-        copy = device->newComputePipelineState(*library, "copy", &failure);
-        ASSERT_TRUE(fill && copy) << failure.description;
+        std::vector<std::shared_ptr<ComputePipelineState>> pipelines;
+        ASSERT_NO_FATAL_FAILURE(makeDevice({}, {"fill", "copy"}, device, pipelines));
+        fill = pipelines[0];
+        copy = pipelines[1];
         queue = device->newVulkanCommandQueue();
     }
     void TearDown() override {
@@ -93,16 +119,6 @@ protected:
         f.shown = f.commands->readBack(texture);
         f.commands->commit();
         return f;
-    }
-
-    // Whether every texel of `texture` is `grey`, opaque.
-    static bool allGrey(const Texture& texture, std::uint8_t grey) {
-        std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * 4);
-        if (!texture.getBytes(bytes.data(), std::size_t(kWidth) * 4, {0, 0, 0, kWidth, kHeight, 1}, 0))
-            return false;
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (bytes[i] != (i % 4 == 3 ? 255 : grey)) return false;
-        return true;
     }
 
     std::shared_ptr<vk::Device> device;
@@ -250,6 +266,91 @@ TEST_F(VulkanDevice, APictureHandedOverIsWhatTheHostAndTheFirstFrameSee) {
             picture[std::size_t(5 + y) * (kWidth + 3) + std::size_t(4 + x)] = patch[y * 3 + x];
     ASSERT_TRUE(handed->getBytes(read.data(), kWidth, {0, 0, 0, kWidth, kHeight, 1}, 0));
     expect(read, "with a region written over");
+}
+
+// Pipelines are made after they are asked for, by the device's builders or, without builders, by the
+// first dispatch that needs one: frames recorded at once, on several threads, some sharing a
+// pipeline, wait for theirs (or make it) and each shows its own grey; pipelines dropped before they
+// are made take nothing with them.
+TEST(VulkanDeviceBuilds, FramesRecordedBeforeTheirPipelinesAreMadeWaitForThem) {
+    for (const int builders : {0, 1, -1}) {
+        SCOPED_TRACE("builders " + std::to_string(builders));
+        vk::DeviceOptions options;
+        options.pipelineBuilders = builders;
+        std::shared_ptr<vk::Device> device;
+        std::vector<std::shared_ptr<ComputePipelineState>> fills;
+        ASSERT_NO_FATAL_FAILURE(makeDevice(options, std::vector<const char*>(6, "fill"), device, fills));
+        constexpr int kThreads = 4;
+        std::atomic<int> right{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                auto queue = device->newVulkanCommandQueue();
+                auto d = TextureDescriptor::texture2D(PixelFormat::rgba8Unorm, kWidth, kHeight);
+                d.usage = usageShaderRead | usageShaderWrite;
+                auto texture = device->newTexture(d);
+                if (!texture) return;
+                auto commands = queue->commandBuffer();
+                auto& e = commands->computeCommandEncoder();
+                e.setComputePipelineState(fills[std::size_t(t / 2)]); // two threads to a pipeline
+                e.setTexture(texture, 0);
+                const std::uint8_t grey = std::uint8_t(30 + 50 * t);
+                const float v = float(grey) / 255.0f;
+                const float colour[4] = {v, v, v, 1.0f};
+                e.setBytes(colour, sizeof colour, 0);
+                e.dispatchThreads({std::uint32_t(kWidth), std::uint32_t(kHeight), 1}, {8, 8, 1});
+                e.endEncoding();
+                auto shown = commands->readBack(texture);
+                commands->commit();
+                commands->waitUntilCompleted();
+                if (commands->status() == CommandBufferStatus::completed && shown && allGrey(*shown, grey))
+                    ++right;
+            });
+        }
+        fills.resize(2); // the rest dropped, made or not
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ(right.load(), kThreads);
+        EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
+    }
+}
+
+// A save of the pipeline cache asked for while pipelines are still being made is written once they
+// are, or once the ones not yet begun are dropped; either way the file is there when the device goes.
+TEST(VulkanDeviceCache, TheCacheIsWrittenOnceThePipelinesAskedForAreMadeOrDropped) {
+    struct Case {
+        const char* what;
+        bool waitForThem;
+    };
+    for (const Case& c : {Case{"made", true}, Case{"dropped at once", false}}) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path directory =
+            std::filesystem::temp_directory_path() / ("tavrilo-vulkan-builds-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(directory);
+        vk::DeviceOptions options;
+        options.pipelineCacheDirectory = directory.string();
+        std::shared_ptr<vk::Device> device;
+        std::vector<std::shared_ptr<ComputePipelineState>> pipelines;
+        ASSERT_NO_FATAL_FAILURE(makeDevice(
+            options, {"fill", "copy", "fill", "copy", "fill", "copy", "fill", "copy"}, device, pipelines));
+        device->savePipelineCache();
+        if (c.waitForThem) {
+            for (const auto& pipeline : pipelines) {
+                std::string why;
+                EXPECT_TRUE(std::static_pointer_cast<vk::ComputePipelineState>(pipeline)->waitUntilMade(why))
+                    << why;
+            }
+        }
+        pipelines.clear();
+        EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
+        device.reset();
+        int cacheFiles = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            cacheFiles += entry.path().filename().string().rfind("vulkan-pipelines-", 0) == 0 &&
+                          entry.path().extension() == ".bin";
+        EXPECT_EQ(cacheFiles, 1);
+        std::filesystem::remove_all(directory);
+    }
 }
 
 } // namespace
