@@ -140,7 +140,8 @@ public:
     virtual CommandBufferStatus status() const = 0;
     // The reason of the error state, empty otherwise.
     virtual std::string error() const = 0;
-    // Whether the error state came from the device itself being lost: no later buffer on it runs.
+    // Whether the error state means the device cannot run these frames any more: it was lost, or
+    // the driver refused a kernel they need. No later frame on it can succeed.
     virtual bool deviceLost() const { return false; }
     // Steady-clock seconds when the device started and finished the buffer (a GPU device: the
     // submission and the completion thread seeing it done); 0 before.

@@ -1563,6 +1563,9 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
         return;
     }
     if (std::string why; !pipeline_->waitUntilMade(why)) {
+        // A kernel the driver refuses never runs on this device: the frames must leave it, as they
+        // leave a lost one, rather than fail one after another.
+        deviceLost_.store(true, std::memory_order_release);
         fail("cannot create pipeline " + pipeline_->name_ + ": " + why);
         return;
     }
