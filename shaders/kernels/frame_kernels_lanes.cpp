@@ -285,8 +285,43 @@ HWY_INLINE Vec3 volumeTexel(const TextureLevel& l, bool half, IntVec word) {
     }
     const float* base = reinterpret_cast<const float*>(l.data);
     const LaneTag d;
+#if HWY_ARCH_X86 && (HWY_TARGET <= HWY_AVX2)
+    // A texel's four floats are one 128-bit load; four of them, one per register and block, turned
+    // round in each block give red, green and blue in lane order. Loads are cheaper than gathers,
+    // and the values are the same.
+    constexpr size_t kBlocks = hn::MaxLanes(d) / 4;
+    alignas(64) int32_t at[hn::MaxLanes(d)];
+    hn::Store(word, di, at);
+    Vec texels[4]; // register k, block j: the texel of lane 4j + k
+    for (size_t k = 0; k < 4; ++k) {
+#if HWY_TARGET <= HWY_AVX3
+        __m512 v = _mm512_castps128_ps512(_mm_loadu_ps(base + at[k]));
+        v = _mm512_insertf32x4(v, _mm_loadu_ps(base + at[4 + k]), 1);
+        v = _mm512_insertf32x4(v, _mm_loadu_ps(base + at[8 + k]), 2);
+        v = _mm512_insertf32x4(v, _mm_loadu_ps(base + at[12 + k]), 3);
+#else
+        __m256 v = _mm256_castps128_ps256(_mm_loadu_ps(base + at[k]));
+        v = _mm256_insertf128_ps(v, _mm_loadu_ps(base + at[4 + k]), 1);
+#endif
+        static_assert(kBlocks == (HWY_TARGET <= HWY_AVX3 ? 4 : 2), "one block per four lanes");
+        texels[k] = Vec{v};
+    }
+    const hn::Repartition<double, LaneTag> dd;
+    const Vec rg01 = hn::InterleaveLower(d, texels[0], texels[1]); // r0 r1 g0 g1 per block
+    const Vec ba01 = hn::InterleaveUpper(d, texels[0], texels[1]);
+    const Vec rg23 = hn::InterleaveLower(d, texels[2], texels[3]);
+    const Vec ba23 = hn::InterleaveUpper(d, texels[2], texels[3]);
+    auto low = [&](Vec a, Vec b) {
+        return hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
+    };
+    auto high = [&](Vec a, Vec b) {
+        return hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
+    };
+    return Vec3{low(rg01, rg23), high(rg01, rg23), low(ba01, ba23)};
+#else
     return Vec3{hn::GatherIndex(d, base, word), hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 1))),
                 hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 2)))};
+#endif
 }
 
 // Where along one axis a linear sample reads: the two clamped texel indices and the weight.
