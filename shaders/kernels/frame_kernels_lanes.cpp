@@ -95,10 +95,10 @@ HWY_INLINE real3 loadRows(const Row* r, int i) {
 HWY_INLINE void storeRow(Row& r, int i, real v) { pv::StoreU(v.v, LaneTag(), r.v + i); }
 
 // x + 0.5 for the lanes' pixels from x.
-HWY_INLINE real pixelCentres(int x) {
-    return real(pv::ConvertTo(LaneTag(), pv::Iota(LaneIntTag(), x))) + 0.5f;
-}
-HWY_INLINE ureal pixelIndices(int x) { return ureal(pv::BitCast(LaneUintTag(), pv::Iota(LaneIntTag(), x))); }
+// From a constant: an index vector made from x itself goes through memory lane by lane.
+HWY_INLINE LaneInt indicesFrom(int x) { return pv::Add(pv::Iota(LaneIntTag(), 0), pv::Set(LaneIntTag(), x)); }
+HWY_INLINE real pixelCentres(int x) { return real(pv::ConvertTo(LaneTag(), indicesFrom(x))) + 0.5f; }
+HWY_INLINE ureal pixelIndices(int x) { return ureal(pv::BitCast(LaneUintTag(), indicesFrom(x))); }
 
 // A weight limited to 0..1, NaN giving 0, as the texture sampler limits it.
 HWY_INLINE Vec unitWeight(Vec v) {
@@ -213,7 +213,8 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     const Vec weightY = hn::Set(d, ty);
     const int step = partLanes();
     for (int i = 0; i < n; i += step) {
-        const Vec centres = hn::Add(hn::ConvertTo(d, hn::Iota(di, x0 + i)), hn::Set(d, 0.5f));
+        const Vec centres =
+            hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
         const Vec fx = hn::Sub(hn::Mul(hn::Div(centres, hn::Set(d, size.x)), hn::Set(d, float(l.width))),
                                hn::Set(d, 0.5f));
         const Vec fl = hn::Floor(fx);
