@@ -355,15 +355,14 @@ HWY_INLINE real exp(real v) { return exp2(v * 1.44269504f); }
 
 // log2(x) = e + log2(m), m in [sqrt(1/2), sqrt(2)), with log2(m) = 2 atanh(s) / ln 2 and
 // s = (m - 1) / (m + 1) as an odd series to s^11. 0 gives -inf, negative numbers and NaN give NaN.
-HWY_INLINE real log2(real x) {
+// log2OfNormal takes the bits of a normal number and what to take off its exponent (24 for a
+// subnormal scaled by 2^24 first).
+HWY_INLINE real log2OfNormal(LaneInt bits, real efCorrection) {
     const LaneTag d;
     const LaneIntTag di;
-    const mask tiny = x < 1.17549435e-38f;
-    const real xs = select(tiny, x * 16777216.0f, x);
-    const LaneInt bits = pv::BitCast(di, xs.v);
     const LaneInt e = pv::ShiftRight<23>(pv::Sub(bits, pv::Set(di, 0x3f3504f3)));
     const real m = real(pv::BitCast(d, pv::Sub(bits, pv::ShiftLeft<23>(e))));
-    const real ef = real(pv::ConvertTo(d, e)) - select(tiny, real(24.0f), real(0.0f));
+    const real ef = real(pv::ConvertTo(d, e)) - efCorrection;
     const real s = (m - 1.0f) / (m + 1.0f);
     const real s2 = s * s;
     real p = 0.2623081892525388f;
@@ -372,8 +371,19 @@ HWY_INLINE real log2(real x) {
     p = p * s2 + 0.5770780163555854f;
     p = p * s2 + 0.9617966939259756f;
     p = p * s2 + 2.885390081777927f;
-    real r = ef + p * s;
+    return ef + p * s;
+}
+HWY_INLINE real log2(real x) {
+    const LaneIntTag di;
     const float inf = __builtin_inff();
+    // Every lane a normal positive number or +inf (the usual case: the transfer curves' bases) needs
+    // none of the other cases' fixes; the result is the same.
+    if (allLanes(x >= 1.17549435e-38f)) {
+        return select(x == inf, real(inf), log2OfNormal(pv::BitCast(di, x.v), real(0.0f)));
+    }
+    const mask tiny = x < 1.17549435e-38f;
+    const real xs = select(tiny, x * 16777216.0f, x);
+    real r = log2OfNormal(pv::BitCast(di, xs.v), select(tiny, real(24.0f), real(0.0f)));
     r = select(x == 0.0f, real(-inf), r);
     r = select(x == inf, real(inf), r);
     return select(x < 0.0f || isNan(x), real(__builtin_nanf("")), r);
