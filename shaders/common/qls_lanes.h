@@ -300,7 +300,14 @@ HWY_INLINE mask select(mask m, mask a, mask b) { return (m && a) || (!m && b); }
 HWY_INLINE real abs(real a) { return real(pv::Abs(a.v)); }
 HWY_INLINE real min(real a, real b) { return select(b < a || isNan(a), b, a); }
 HWY_INLINE real max(real a, real b) { return select(b > a || isNan(a), b, a); }
+// The same rule against a uniform, which is one comparison when the uniform is a number: a
+// comparison with a NaN lane is false.
+HWY_INLINE real min(real a, float b) { return b == b ? select(a <= b, a, real(b)) : a; }
+HWY_INLINE real max(real a, float b) { return b == b ? select(a >= b, a, real(b)) : a; }
+HWY_INLINE real min(float a, real b) { return a == a ? select(b < a, b, real(a)) : b; }
+HWY_INLINE real max(float a, real b) { return a == a ? select(b > a, b, real(a)) : b; }
 HWY_INLINE real clamp(real v, real lo, real hi) { return min(max(v, lo), hi); }
+HWY_INLINE real clamp(real v, float lo, float hi) { return min(max(v, lo), hi); }
 HWY_INLINE real saturate(real v) { return clamp(v, 0.0f, 1.0f); }
 HWY_INLINE real mix(real a, real b, real t) { return a + (b - a) * t; }
 HWY_INLINE real step(real edge, real v) { return select(v < edge, real(0.0f), real(1.0f)); }
@@ -348,15 +355,14 @@ HWY_INLINE real exp(real v) { return exp2(v * 1.44269504f); }
 
 // log2(x) = e + log2(m), m in [sqrt(1/2), sqrt(2)), with log2(m) = 2 atanh(s) / ln 2 and
 // s = (m - 1) / (m + 1) as an odd series to s^11. 0 gives -inf, negative numbers and NaN give NaN.
-HWY_INLINE real log2(real x) {
+// log2OfNormal takes the bits of a normal number and what to take off its exponent (24 for a
+// subnormal scaled by 2^24 first).
+HWY_INLINE real log2OfNormal(LaneInt bits, real efCorrection) {
     const LaneTag d;
     const LaneIntTag di;
-    const mask tiny = x < 1.17549435e-38f;
-    const real xs = select(tiny, x * 16777216.0f, x);
-    const LaneInt bits = pv::BitCast(di, xs.v);
     const LaneInt e = pv::ShiftRight<23>(pv::Sub(bits, pv::Set(di, 0x3f3504f3)));
     const real m = real(pv::BitCast(d, pv::Sub(bits, pv::ShiftLeft<23>(e))));
-    const real ef = real(pv::ConvertTo(d, e)) - select(tiny, real(24.0f), real(0.0f));
+    const real ef = real(pv::ConvertTo(d, e)) - efCorrection;
     const real s = (m - 1.0f) / (m + 1.0f);
     const real s2 = s * s;
     real p = 0.2623081892525388f;
@@ -365,8 +371,19 @@ HWY_INLINE real log2(real x) {
     p = p * s2 + 0.5770780163555854f;
     p = p * s2 + 0.9617966939259756f;
     p = p * s2 + 2.885390081777927f;
-    real r = ef + p * s;
+    return ef + p * s;
+}
+HWY_INLINE real log2(real x) {
+    const LaneIntTag di;
     const float inf = __builtin_inff();
+    // Every lane a normal positive number or +inf (the usual case: the transfer curves' bases) needs
+    // none of the other cases' fixes; the result is the same.
+    if (allLanes(x >= 1.17549435e-38f)) {
+        return select(x == inf, real(inf), log2OfNormal(pv::BitCast(di, x.v), real(0.0f)));
+    }
+    const mask tiny = x < 1.17549435e-38f;
+    const real xs = select(tiny, x * 16777216.0f, x);
+    real r = log2OfNormal(pv::BitCast(di, xs.v), select(tiny, real(24.0f), real(0.0f)));
     r = select(x == 0.0f, real(-inf), r);
     r = select(x == inf, real(inf), r);
     return select(x < 0.0f || isNan(x), real(__builtin_nanf("")), r);
@@ -374,6 +391,7 @@ HWY_INLINE real log2(real x) {
 
 // exp2(y log2 x): NaN for a negative base, 1 for a zero exponent (as powf gives it).
 HWY_INLINE real pow(real x, real y) { return select(y == 0.0f, real(1.0f), exp2(y * log2(x))); }
+HWY_INLINE real pow(real x, float y) { return y == 0.0f ? real(1.0f) : exp2(real(y) * log2(x)); }
 
 // A first guess from the bits (a third of the exponent), then two Halley steps
 // y (y^3 + 2a) / (2 y^3 + a), each with one division. Very small and very large magnitudes are
@@ -459,7 +477,6 @@ HWY_INLINE real atan2(real y, real x) {
     HWY_INLINE V min(V a, V b) { return ZIP(min); }                                                          \
     HWY_INLINE V max(V a, V b) { return ZIP(max); }                                                          \
     HWY_INLINE V clamp(V a, V b, V c) { return ZIP3(clamp); }                                                \
-    HWY_INLINE V clamp(V a, float lo, float hi) { return clamp(a, V(real(lo)), V(real(hi))); }               \
     HWY_INLINE V saturate(V a) { return MAP(saturate); }                                                     \
     HWY_INLINE V mix(V a, V b, V c) { return ZIP3(mix); }                                                    \
     HWY_INLINE V mix(V a, V b, real t) { return mix(a, b, V(t)); }                                           \
@@ -473,6 +490,14 @@ HWY_INLINE real atan2(real y, real x) {
 QLS_LANE_FUNCTIONS(real2, QLS_LANE_MAP_2, QLS_LANE_ZIP_2, QLS_LANE_ZIP3_2)
 QLS_LANE_FUNCTIONS(real3, QLS_LANE_MAP_3, QLS_LANE_ZIP_3, QLS_LANE_ZIP3_3)
 QLS_LANE_FUNCTIONS(real4, QLS_LANE_MAP_4, QLS_LANE_ZIP_4, QLS_LANE_ZIP3_4)
+
+HWY_INLINE real2 clamp(real2 a, float lo, float hi) { return real2(clamp(a.x, lo, hi), clamp(a.y, lo, hi)); }
+HWY_INLINE real3 clamp(real3 a, float lo, float hi) {
+    return real3(clamp(a.x, lo, hi), clamp(a.y, lo, hi), clamp(a.z, lo, hi));
+}
+HWY_INLINE real4 clamp(real4 a, float lo, float hi) {
+    return real4(clamp(a.x, lo, hi), clamp(a.y, lo, hi), clamp(a.z, lo, hi), clamp(a.w, lo, hi));
+}
 
 HWY_INLINE real3 smoothstep(float e0, float e1, real3 v) {
     return real3(smoothstep(e0, e1, v.x), smoothstep(e0, e1, v.y), smoothstep(e0, e1, v.z));

@@ -99,10 +99,10 @@ HWY_INLINE real3 loadRows(const Row* r, int i) {
 HWY_INLINE void storeRow(Row& r, int i, real v) { pv::StoreU(v.v, LaneTag(), r.v + i); }
 
 // x + 0.5 for the lanes' pixels from x.
-HWY_INLINE real pixelCentres(int x) {
-    return real(pv::ConvertTo(LaneTag(), pv::Iota(LaneIntTag(), x))) + 0.5f;
-}
-HWY_INLINE ureal pixelIndices(int x) { return ureal(pv::BitCast(LaneUintTag(), pv::Iota(LaneIntTag(), x))); }
+// From a constant: an index vector made from x itself goes through memory lane by lane.
+HWY_INLINE LaneInt indicesFrom(int x) { return pv::Add(pv::Iota(LaneIntTag(), 0), pv::Set(LaneIntTag(), x)); }
+HWY_INLINE real pixelCentres(int x) { return real(pv::ConvertTo(LaneTag(), indicesFrom(x))) + 0.5f; }
+HWY_INLINE ureal pixelIndices(int x) { return ureal(pv::BitCast(LaneUintTag(), indicesFrom(x))); }
 
 // A weight limited to 0..1, NaN giving 0, as the texture sampler limits it.
 HWY_INLINE Vec unitWeight(Vec v) {
@@ -217,7 +217,8 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     const Vec weightY = hn::Set(d, ty);
     const int step = partLanes();
     for (int i = 0; i < n; i += step) {
-        const Vec centres = hn::Add(hn::ConvertTo(d, hn::Iota(di, x0 + i)), hn::Set(d, 0.5f));
+        const Vec centres =
+            hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
         const Vec fx = hn::Sub(hn::Mul(hn::Div(centres, hn::Set(d, size.x)), hn::Set(d, float(l.width))),
                                hn::Set(d, 0.5f));
         const Vec fl = hn::Floor(fx);
@@ -289,8 +290,43 @@ HWY_INLINE Vec3 volumeTexel(const TextureLevel& l, bool half, IntVec word) {
     }
     const float* base = reinterpret_cast<const float*>(l.data);
     const LaneTag d;
+#if HWY_ARCH_X86 && (HWY_TARGET <= HWY_AVX2)
+    // A texel's four floats are one 128-bit load; four of them, one per register and block, turned
+    // round in each block give red, green and blue in lane order. Loads are cheaper than gathers,
+    // and the values are the same.
+    constexpr size_t kBlocks = hn::MaxLanes(d) / 4;
+    alignas(64) int32_t at[hn::MaxLanes(d)];
+    hn::Store(word, di, at);
+    Vec texels[4]; // register k, block j: the texel of lane 4j + k
+    for (size_t k = 0; k < 4; ++k) {
+#if HWY_TARGET <= HWY_AVX3
+        __m512 v = _mm512_castps128_ps512(_mm_loadu_ps(base + at[k]));
+        v = _mm512_insertf32x4(v, _mm_loadu_ps(base + at[4 + k]), 1);
+        v = _mm512_insertf32x4(v, _mm_loadu_ps(base + at[8 + k]), 2);
+        v = _mm512_insertf32x4(v, _mm_loadu_ps(base + at[12 + k]), 3);
+#else
+        __m256 v = _mm256_castps128_ps256(_mm_loadu_ps(base + at[k]));
+        v = _mm256_insertf128_ps(v, _mm_loadu_ps(base + at[4 + k]), 1);
+#endif
+        static_assert(kBlocks == (HWY_TARGET <= HWY_AVX3 ? 4 : 2), "one block per four lanes");
+        texels[k] = Vec{v};
+    }
+    const hn::Repartition<double, LaneTag> dd;
+    const Vec rg01 = hn::InterleaveLower(d, texels[0], texels[1]); // r0 r1 g0 g1 per block
+    const Vec ba01 = hn::InterleaveUpper(d, texels[0], texels[1]);
+    const Vec rg23 = hn::InterleaveLower(d, texels[2], texels[3]);
+    const Vec ba23 = hn::InterleaveUpper(d, texels[2], texels[3]);
+    auto low = [&](Vec a, Vec b) {
+        return hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
+    };
+    auto high = [&](Vec a, Vec b) {
+        return hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
+    };
+    return Vec3{low(rg01, rg23), high(rg01, rg23), low(ba01, ba23)};
+#else
     return Vec3{hn::GatherIndex(d, base, word), hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 1))),
                 hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 2)))};
+#endif
 }
 
 // Where along one axis a linear sample reads: the two clamped texel indices and the weight.

@@ -449,6 +449,51 @@ TEST_P(CameraFrames, GradeKernelsMatchTheReference) {
     }
 }
 
+// The engine keeps its tables in single floats: the lanes read those texel by texel, four channels
+// at a time, and must land on the same corners in the same order as the reference's sampler.
+TEST_P(CameraFrames, ASingleFloatTableMatchesTheReference) {
+    for (const Size3 size : {Size3{37, 9, 1}, Size3{263, 5, 1}}) {
+        makeFrame(int(size.width), int(size.height));
+        const tavrilo::test::CameraTestFrame frame = tavrilo::test::makeCameraTestFrame(
+            width, height, GetParam().bits, GetParam().full, GetParam().transfer);
+        const int n = tavrilo::test::CameraTestFrame::kLutSize;
+        std::vector<float> singles(frame.lut.size());
+        for (std::size_t i = 0; i < singles.size(); ++i)
+            singles[i] = tavrilo::gpu::halfToFloat(frame.lut[i]);
+        lut = device->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, n, n, n));
+        ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, singles.data(), std::size_t(n) * 16,
+                                       std::size_t(n) * n * 16));
+        const struct {
+            const char* name;
+            bool inputLut; // the camera's own table, else the creative one
+            float amount;
+        } cases[] = {{"creative table, full", false, 1.0f},
+                     {"creative table, mixed", false, 0.6f},
+                     {"input table", true, 0.0f}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+            qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+            u.lutAmount = c.amount;
+            u.lutSize = lutSize;
+            qls::CameraFrameParams f = params;
+            if (c.inputLut) {
+                f.inputLutSize = lutSize;
+                f.inputLutGamma = 0.0f;
+                f.transfer = qls::kTransferInputLut;
+            }
+            auto output = texture(PixelFormat::bgra8Unorm, width, height);
+            acrossTargets<std::vector<float4>>(
+                [&] {
+                    run("processCameraFrame", size,
+                        [&](ComputeCommandEncoder& e) { bindGrade(e, u, f, output); });
+                    return texels(*output);
+                },
+                [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                    const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
+        }
+    }
+}
+
 TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
     makeFrame(263, 5);
     const Size3 size{qls::uint(width), qls::uint(height), 1};

@@ -1,0 +1,179 @@
+// The lanes' min, max and log2 on every instruction set this machine runs, against their rules and
+// hand-worked values: a NaN argument yields the other one, and a lane's answer does not depend on
+// what its neighbours hold (the maths takes shortcuts when every lane allows them).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "tests/shaders/kernels/lane_maths_test.cpp"
+#define QLS_LANES 1
+#include <hwy/foreach_target.h> // must come before highway.h
+
+#include <hwy/highway.h>
+
+#include "qls_lanes.h"
+
+#include <cstddef>
+#include <cstring>
+
+// The file is read once per instruction set; the operations are named once.
+#ifndef LANE_MATHS_TEST_OPS
+#define LANE_MATHS_TEST_OPS
+namespace lanemaths {
+enum Op { kLog2, kMinUniform, kMaxUniform, kUniformMin, kUniformMax, kMin, kMax };
+} // namespace lanemaths
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace lanemaths {
+namespace HWY_NAMESPACE {
+
+using namespace qls::HWY_NAMESPACE;
+
+// op on value in lane `lane` of a value whose other lanes hold `filler`; `uniform` is the second
+// argument (or the first, for the uniform-first forms).
+float LaneOp(int op, float value, float uniform, float filler, std::size_t lane) {
+    constexpr std::size_t kMost = pv::kParts * hn::MaxLanes(LaneTag());
+    float in[kMost];
+    float out[kMost];
+    for (float& v : in)
+        v = filler;
+    in[lane] = value;
+    const real x = real(pv::LoadU(LaneTag(), in));
+    real r;
+    switch (op) {
+    case kLog2:
+        r = log2(x);
+        break;
+    case kMinUniform:
+        r = min(x, uniform);
+        break;
+    case kMaxUniform:
+        r = max(x, uniform);
+        break;
+    case kUniformMin:
+        r = min(uniform, x);
+        break;
+    case kUniformMax:
+        r = max(uniform, x);
+        break;
+    case kMin:
+        r = min(x, real(uniform));
+        break;
+    default:
+        r = max(x, real(uniform));
+        break;
+    }
+    pv::StoreU(r.v, LaneTag(), out);
+    return out[lane];
+}
+
+std::size_t LaneCount() { return laneCount(); }
+
+} // namespace HWY_NAMESPACE
+} // namespace lanemaths
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace lanemaths {
+
+HWY_EXPORT(LaneOp);
+HWY_EXPORT(LaneCount);
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+std::uint32_t bitsOf(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// Equal to the bit, or both NaN.
+::testing::AssertionResult same(float expected, float got) {
+    if ((std::isnan(expected) && std::isnan(got)) || bitsOf(expected) == bitsOf(got))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << expected << " got " << got;
+}
+
+// Runs check on every instruction set, each lane position and each filler of the other lanes.
+template <class Check> void everywhere(Check check) {
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
+        for (std::size_t lane = 0; lane < lanes; lane += lanes / 4 + 1)
+            for (const float filler : {1.0f, 0.0f, -3.0f, kNaN, 1e-40f})
+                check(
+                    [&](int op, float value, float uniform) {
+                        return HWY_DYNAMIC_DISPATCH(LaneOp)(op, value, uniform, filler, lane);
+                    },
+                    std::string(hwy::TargetName(target)) + " lane " + std::to_string(lane) + " filler " +
+                        std::to_string(filler));
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+TEST(LaneMaths, Log2OfPowersOfTwoAndTheSpecialValues) {
+    const struct {
+        float x, log2;
+    } cases[] = {{8.0f, 3.0f},
+                 {1.0f, 0.0f},
+                 {0.5f, -1.0f},
+                 {1.17549435e-38f, -126.0f}, // the smallest normal number
+                 {std::ldexp(1.0f, -140), -140.0f},
+                 {kInf, kInf},
+                 {0.0f, -kInf},
+                 {-0.0f, -kInf},
+                 {-1.0f, kNaN},
+                 {-kInf, kNaN},
+                 {kNaN, kNaN}};
+    everywhere([&](auto run, const std::string& where) {
+        for (const auto& c : cases)
+            EXPECT_TRUE(same(c.log2, run(kLog2, c.x, 0.0f))) << where << " log2 of " << c.x;
+    });
+}
+
+TEST(LaneMaths, Log2OfAnyNumberIsTheSameWhateverTheOtherLanesHold) {
+    const float values[] = {3.0f, 0.1f, 0.18f, 1.0f / 2.4f, 7.5e-39f, 1e-45f, 3e38f, 1.0000001f};
+    for (const float x : values) {
+        const float alone = HWY_DYNAMIC_DISPATCH(LaneOp)(kLog2, x, 0.0f, x, 0);
+        EXPECT_NEAR(alone, std::log2(x), 4e-7f * std::max(1.0f, std::abs(std::log2(x)))) << x;
+        everywhere([&](auto run, const std::string& where) {
+            EXPECT_TRUE(same(alone, run(kLog2, x, 0.0f))) << where << " log2 of " << x;
+        });
+    }
+}
+
+TEST(LaneMaths, MinAndMaxAgainstAUniformKeepTheNaNRule) {
+    // (a, b, min, max): ties keep a, so the sign of a zero comes from the first argument.
+    const struct {
+        float a, b, min, max;
+    } cases[] = {{1.0f, 2.0f, 1.0f, 2.0f},   {2.0f, 1.0f, 1.0f, 2.0f},    {kNaN, 1.0f, 1.0f, 1.0f},
+                 {1.0f, kNaN, 1.0f, 1.0f},   {-0.0f, 0.0f, -0.0f, -0.0f}, {0.0f, -0.0f, 0.0f, 0.0f},
+                 {-kInf, 0.0f, -kInf, 0.0f}, {kInf, 1.0f, 1.0f, kInf},    {kNaN, kNaN, kNaN, kNaN}};
+    everywhere([&](auto run, const std::string& where) {
+        for (const auto& c : cases) {
+            const std::string pair = where + " a " + std::to_string(c.a) + " b " + std::to_string(c.b);
+            // The lane first and the uniform second, the other way round, and both as lanes.
+            EXPECT_TRUE(same(c.min, run(kMinUniform, c.a, c.b))) << pair;
+            EXPECT_TRUE(same(c.max, run(kMaxUniform, c.a, c.b))) << pair;
+            EXPECT_TRUE(same(c.min, run(kUniformMin, c.b, c.a))) << pair;
+            EXPECT_TRUE(same(c.max, run(kUniformMax, c.b, c.a))) << pair;
+            EXPECT_TRUE(same(c.min, run(kMin, c.a, c.b))) << pair;
+            EXPECT_TRUE(same(c.max, run(kMax, c.a, c.b))) << pair;
+        }
+    });
+}
+
+} // namespace
+} // namespace lanemaths
+
+#endif // HWY_ONCE
