@@ -38,11 +38,6 @@ gpu::TextureDescriptor sharedDescriptor(gpu::PixelFormat format, int width, int 
     return descriptor;
 }
 
-std::shared_ptr<gpu::Texture> sharedTexture(gpu::Device& device, gpu::PixelFormat format, int width,
-                                            int height) {
-    return device.newTexture(sharedDescriptor(format, width, height));
-}
-
 // The face box in shares of the frame: the bounding box of the face oval.
 std::optional<qlet::pipeline::FaceBox> faceBoxOf(const qlet::perception::TrackedFace& face, int width,
                                                  int height) {
@@ -322,25 +317,27 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
         maskHeight_ = height;
         maskHistory_.clear();
         std::lock_guard guard(mutex_);
-        for (auto& texture : figures_)
-            texture = sharedTexture(*device_, gpu::PixelFormat::r8Unorm, width, height);
         publishedFigure_.reset();
     }
     qlet::skin::smoothPersonMask(maskHistory_, mask);
-    figureIndex_ = (figureIndex_ + 1) % 2;
-    std::shared_ptr<gpu::Texture> figure;
-    {
-        std::lock_guard guard(mutex_);
-        std::shared_ptr<gpu::Texture>& slot = figures_[std::size_t(figureIndex_)];
-        // A frame still in flight may hold the figure published two analyses ago (a busy machine
-        // delays its commands): it gets a fresh texture rather than being rewritten under that frame.
-        // Once unpublished, nothing new can take the old one, so a single owner means nobody reads it.
-        if (slot && slot.use_count() > 1)
-            slot = sharedTexture(*device_, gpu::PixelFormat::r8Unorm, width, height);
-        figure = slot;
+    // Handed over like the skin mask, so this thread never waits for the device: a frame still in
+    // flight keeps the pixels (processor) or the staging copy (graphics card) of the figure it took,
+    // and the next figure goes into pixels nothing holds any more.
+    std::shared_ptr<std::vector<std::uint8_t>>* pixels = nullptr;
+    for (auto& candidate : figurePixels_)
+        if (candidate && candidate.use_count() == 1) {
+            pixels = &candidate;
+            break;
+        }
+    if (!pixels) {
+        figureIndex_ = (figureIndex_ + 1) % int(figurePixels_.size());
+        pixels = &figurePixels_[std::size_t(figureIndex_)];
+        *pixels = std::make_shared<std::vector<std::uint8_t>>();
     }
-    if (figure)
-        figure->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, 0, mask.data(), std::size_t(width));
+    (*pixels)->assign(mask.begin(), mask.end());
+    std::shared_ptr<gpu::Texture> figure =
+        device_->newTexture(sharedDescriptor(gpu::PixelFormat::r8Unorm, width, height), (*pixels)->data(),
+                            std::size_t(width), *pixels);
     {
         std::lock_guard guard(mutex_);
         publishedFigure_ = figure;

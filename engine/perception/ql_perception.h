@@ -135,6 +135,8 @@ private:
     std::vector<float> maskHistory_;
     int maskWidth_ = 0;
     int maskHeight_ = 0;
+    // The figure's pixels, into the first of them nothing holds.
+    std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3> figurePixels_;
     int figureIndex_ = 0;
     std::unique_ptr<qlet::face::FaceDetector> detector_;
     bool detectorTried_ = false;
@@ -153,7 +155,6 @@ private:
     std::uint64_t faceTrackNext_ = 0;
     double maskTime_ = 0;
     std::shared_ptr<const qlet::skin::SkinMaps> maps_;
-    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 2> figures_;
     std::shared_ptr<tavrilo::gpu::Texture> publishedFigure_;
     qlet::pipeline::Plane<float> maskCopy_;
     std::optional<qlet::pipeline::FaceBox> faceBox_;
