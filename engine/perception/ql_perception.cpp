@@ -413,6 +413,27 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
         }
         maps = noPersonMaps();
     }
+    {
+        // The published mask is still this frame's when nothing it was composed from has changed.
+        const auto samePoints = [](std::span<const qls::float2> a, std::span<const qls::float2> b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](qls::float2 p, qls::float2 q) { return p.x == q.x && p.y == q.y; });
+        };
+        const auto sameAxis = [&](const std::optional<qlet::skin::FaceAxis>& a,
+                                  const std::optional<qlet::skin::FaceAxis>& b) {
+            return a.has_value() == b.has_value() &&
+                   (!a || samePoints(std::array{a->start, a->end}, std::array{b->start, b->end}));
+        };
+        MaskInputs& last = composedFrom_;
+        bool same = last.maps == maps && last.frameWidth == frameWidth_ && last.frameHeight == frameHeight_ &&
+                    last.face == (faceOutline != nullptr) &&
+                    (!faceOutline || samePoints(last.outline, *faceOutline)) && sameAxis(last.axis, axis) &&
+                    last.edgeShare == edgeShare && last.keepOut.size() == keepOut.size();
+        for (std::size_t i = 0; same && i < keepOut.size(); ++i)
+            same = samePoints(last.keepOut[i], keepOut[i]);
+        std::lock_guard guard(mutex_);
+        if (same && publishedMask_) return;
+    }
     // The mask goes to the device as a picture handed over, so this thread never waits for it: on
     // the processor the texture is these pixels, kept while anything holds it; on a graphics card a
     // staging copy the first frame that binds the mask takes in. Pixels a mask still stands on (the
@@ -435,6 +456,20 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
         device_->newTexture(sharedDescriptor(gpu::PixelFormat::rgba8Unorm, maps->size, maps->size),
                             composed.data(), std::size_t(maps->size) * 4, *pixels);
     if (!mask) return;
+    MaskInputs& last = composedFrom_;
+    last.maps = maps;
+    last.frameWidth = frameWidth_;
+    last.frameHeight = frameHeight_;
+    last.face = faceOutline != nullptr;
+    if (faceOutline)
+        last.outline.assign(faceOutline->begin(), faceOutline->end());
+    else
+        last.outline.clear();
+    last.axis = axis;
+    last.edgeShare = edgeShare;
+    last.keepOut.resize(keepOut.size());
+    for (std::size_t i = 0; i < keepOut.size(); ++i)
+        last.keepOut[i].assign(keepOut[i].begin(), keepOut[i].end());
     std::lock_guard guard(mutex_);
     publishedMask_ = std::move(mask);
 }

@@ -163,6 +163,19 @@ private:
     std::optional<std::string> segmenterFailure_;
     std::optional<std::string> personFailure_;
 
+    // Capture queue: what the published mask was composed from. A frame whose inputs are all the
+    // same (a still face, or none, and the same maps) keeps that mask instead of composing it again.
+    struct MaskInputs {
+        std::shared_ptr<const qlet::skin::SkinMaps> maps;
+        int frameWidth = 0;
+        int frameHeight = 0;
+        bool face = false;
+        std::vector<qls::float2> outline;
+        std::optional<qlet::skin::FaceAxis> axis;
+        float edgeShare = 0;
+        std::vector<std::vector<qls::float2>> keepOut;
+    };
+    MaskInputs composedFrom_;
     // Capture queue: the mask composition, into the first of these pixels nothing holds.
     std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3> maskPixels_;
     int maskIndex_ = 0;
