@@ -38,6 +38,18 @@ gpu::TextureDescriptor sharedDescriptor(gpu::PixelFormat format, int width, int 
     return descriptor;
 }
 
+// The first pixels of `pool` nothing but the pool holds (no texture made of them is alive any more),
+// else new pixels in the slot after `index`, whose holders keep the old ones.
+const std::shared_ptr<std::vector<std::uint8_t>>&
+freePixels(std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3>& pool, int& index) {
+    for (const auto& candidate : pool)
+        if (candidate && candidate.use_count() == 1) return candidate;
+    index = (index + 1) % int(pool.size());
+    std::shared_ptr<std::vector<std::uint8_t>>& slot = pool[std::size_t(index)];
+    slot = std::make_shared<std::vector<std::uint8_t>>();
+    return slot;
+}
+
 // The face box in shares of the frame: the bounding box of the face oval.
 std::optional<qlet::pipeline::FaceBox> faceBoxOf(const qlet::perception::TrackedFace& face, int width,
                                                  int height) {
@@ -323,21 +335,11 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
     // Handed over like the skin mask, so this thread never waits for the device: a frame still in
     // flight keeps the pixels (processor) or the staging copy (graphics card) of the figure it took,
     // and the next figure goes into pixels nothing holds any more.
-    std::shared_ptr<std::vector<std::uint8_t>>* pixels = nullptr;
-    for (auto& candidate : figurePixels_)
-        if (candidate && candidate.use_count() == 1) {
-            pixels = &candidate;
-            break;
-        }
-    if (!pixels) {
-        figureIndex_ = (figureIndex_ + 1) % int(figurePixels_.size());
-        pixels = &figurePixels_[std::size_t(figureIndex_)];
-        *pixels = std::make_shared<std::vector<std::uint8_t>>();
-    }
-    (*pixels)->assign(mask.begin(), mask.end());
+    const std::shared_ptr<std::vector<std::uint8_t>>& pixels = freePixels(figurePixels_, figureIndex_);
+    pixels->assign(mask.begin(), mask.end());
     std::shared_ptr<gpu::Texture> figure =
-        device_->newTexture(sharedDescriptor(gpu::PixelFormat::r8Unorm, width, height), (*pixels)->data(),
-                            std::size_t(width), *pixels);
+        device_->newTexture(sharedDescriptor(gpu::PixelFormat::r8Unorm, width, height), pixels->data(),
+                            std::size_t(width), pixels);
     {
         std::lock_guard guard(mutex_);
         publishedFigure_ = figure;
@@ -438,23 +440,13 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
     // the processor the texture is these pixels, kept while anything holds it; on a graphics card a
     // staging copy the first frame that binds the mask takes in. Pixels a mask still stands on (the
     // published one, frames in flight) are never written; the next free ones are.
-    std::shared_ptr<std::vector<std::uint8_t>>* pixels = nullptr;
-    for (auto& candidate : maskPixels_)
-        if (candidate && candidate.use_count() == 1) {
-            pixels = &candidate;
-            break;
-        }
-    if (!pixels) {
-        maskIndex_ = (maskIndex_ + 1) % int(maskPixels_.size());
-        pixels = &maskPixels_[std::size_t(maskIndex_)];
-        *pixels = std::make_shared<std::vector<std::uint8_t>>();
-    }
-    std::vector<std::uint8_t>& composed = **pixels;
+    const std::shared_ptr<std::vector<std::uint8_t>>& pixels = freePixels(maskPixels_, maskIndex_);
+    std::vector<std::uint8_t>& composed = *pixels;
     qlet::skin::composeSkinMasks(*maps, frameWidth_, frameHeight_, faceOutline, axis, edgeShare, composed,
                                  composeScratch_, keepOut);
     std::shared_ptr<gpu::Texture> mask =
         device_->newTexture(sharedDescriptor(gpu::PixelFormat::rgba8Unorm, maps->size, maps->size),
-                            composed.data(), std::size_t(maps->size) * 4, *pixels);
+                            composed.data(), std::size_t(maps->size) * 4, pixels);
     if (!mask) return;
     MaskInputs& last = composedFrom_;
     last.maps = maps;
