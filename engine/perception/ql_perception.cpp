@@ -38,9 +38,16 @@ gpu::TextureDescriptor sharedDescriptor(gpu::PixelFormat format, int width, int 
     return descriptor;
 }
 
-std::shared_ptr<gpu::Texture> sharedTexture(gpu::Device& device, gpu::PixelFormat format, int width,
-                                            int height) {
-    return device.newTexture(sharedDescriptor(format, width, height));
+// The first pixels of `pool` nothing but the pool holds (no texture made of them is alive any more),
+// else new pixels in the slot after `index`, whose holders keep the old ones.
+const std::shared_ptr<std::vector<std::uint8_t>>&
+freePixels(std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3>& pool, int& index) {
+    for (const auto& candidate : pool)
+        if (candidate && candidate.use_count() == 1) return candidate;
+    index = (index + 1) % int(pool.size());
+    std::shared_ptr<std::vector<std::uint8_t>>& slot = pool[std::size_t(index)];
+    slot = std::make_shared<std::vector<std::uint8_t>>();
+    return slot;
 }
 
 // The face box in shares of the frame: the bounding box of the face oval.
@@ -322,25 +329,17 @@ void QLPerception::updateFigure(std::vector<std::uint8_t> mask, int width, int h
         maskHeight_ = height;
         maskHistory_.clear();
         std::lock_guard guard(mutex_);
-        for (auto& texture : figures_)
-            texture = sharedTexture(*device_, gpu::PixelFormat::r8Unorm, width, height);
         publishedFigure_.reset();
     }
     qlet::skin::smoothPersonMask(maskHistory_, mask);
-    figureIndex_ = (figureIndex_ + 1) % 2;
-    std::shared_ptr<gpu::Texture> figure;
-    {
-        std::lock_guard guard(mutex_);
-        std::shared_ptr<gpu::Texture>& slot = figures_[std::size_t(figureIndex_)];
-        // A frame still in flight may hold the figure published two analyses ago (a busy machine
-        // delays its commands): it gets a fresh texture rather than being rewritten under that frame.
-        // Once unpublished, nothing new can take the old one, so a single owner means nobody reads it.
-        if (slot && slot.use_count() > 1)
-            slot = sharedTexture(*device_, gpu::PixelFormat::r8Unorm, width, height);
-        figure = slot;
-    }
-    if (figure)
-        figure->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, 0, mask.data(), std::size_t(width));
+    // Handed over like the skin mask, so this thread never waits for the device: a frame still in
+    // flight keeps the pixels (processor) or the staging copy (graphics card) of the figure it took,
+    // and the next figure goes into pixels nothing holds any more.
+    const std::shared_ptr<std::vector<std::uint8_t>>& pixels = freePixels(figurePixels_, figureIndex_);
+    pixels->assign(mask.begin(), mask.end());
+    std::shared_ptr<gpu::Texture> figure =
+        device_->newTexture(sharedDescriptor(gpu::PixelFormat::r8Unorm, width, height), pixels->data(),
+                            std::size_t(width), pixels);
     {
         std::lock_guard guard(mutex_);
         publishedFigure_ = figure;
@@ -416,28 +415,53 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
         }
         maps = noPersonMaps();
     }
+    {
+        // The published mask is still this frame's when nothing it was composed from has changed.
+        const auto samePoints = [](std::span<const qls::float2> a, std::span<const qls::float2> b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](qls::float2 p, qls::float2 q) { return p.x == q.x && p.y == q.y; });
+        };
+        const auto sameAxis = [&](const std::optional<qlet::skin::FaceAxis>& a,
+                                  const std::optional<qlet::skin::FaceAxis>& b) {
+            return a.has_value() == b.has_value() &&
+                   (!a || samePoints(std::array{a->start, a->end}, std::array{b->start, b->end}));
+        };
+        MaskInputs& last = composedFrom_;
+        bool same = last.maps == maps && last.frameWidth == frameWidth_ && last.frameHeight == frameHeight_ &&
+                    last.face == (faceOutline != nullptr) &&
+                    (!faceOutline || samePoints(last.outline, *faceOutline)) && sameAxis(last.axis, axis) &&
+                    last.edgeShare == edgeShare && last.keepOut.size() == keepOut.size();
+        for (std::size_t i = 0; same && i < keepOut.size(); ++i)
+            same = samePoints(last.keepOut[i], keepOut[i]);
+        std::lock_guard guard(mutex_);
+        if (same && publishedMask_) return;
+    }
     // The mask goes to the device as a picture handed over, so this thread never waits for it: on
     // the processor the texture is these pixels, kept while anything holds it; on a graphics card a
     // staging copy the first frame that binds the mask takes in. Pixels a mask still stands on (the
     // published one, frames in flight) are never written; the next free ones are.
-    std::shared_ptr<std::vector<std::uint8_t>>* pixels = nullptr;
-    for (auto& candidate : maskPixels_)
-        if (candidate && candidate.use_count() == 1) {
-            pixels = &candidate;
-            break;
-        }
-    if (!pixels) {
-        maskIndex_ = (maskIndex_ + 1) % int(maskPixels_.size());
-        pixels = &maskPixels_[std::size_t(maskIndex_)];
-        *pixels = std::make_shared<std::vector<std::uint8_t>>();
-    }
-    std::vector<std::uint8_t>& composed = **pixels;
+    const std::shared_ptr<std::vector<std::uint8_t>>& pixels = freePixels(maskPixels_, maskIndex_);
+    std::vector<std::uint8_t>& composed = *pixels;
     qlet::skin::composeSkinMasks(*maps, frameWidth_, frameHeight_, faceOutline, axis, edgeShare, composed,
                                  composeScratch_, keepOut);
     std::shared_ptr<gpu::Texture> mask =
         device_->newTexture(sharedDescriptor(gpu::PixelFormat::rgba8Unorm, maps->size, maps->size),
-                            composed.data(), std::size_t(maps->size) * 4, *pixels);
+                            composed.data(), std::size_t(maps->size) * 4, pixels);
     if (!mask) return;
+    MaskInputs& last = composedFrom_;
+    last.maps = maps;
+    last.frameWidth = frameWidth_;
+    last.frameHeight = frameHeight_;
+    last.face = faceOutline != nullptr;
+    if (faceOutline)
+        last.outline.assign(faceOutline->begin(), faceOutline->end());
+    else
+        last.outline.clear();
+    last.axis = axis;
+    last.edgeShare = edgeShare;
+    last.keepOut.resize(keepOut.size());
+    for (std::size_t i = 0; i < keepOut.size(); ++i)
+        last.keepOut[i].assign(keepOut[i].begin(), keepOut[i].end());
     std::lock_guard guard(mutex_);
     publishedMask_ = std::move(mask);
 }

@@ -135,6 +135,8 @@ private:
     std::vector<float> maskHistory_;
     int maskWidth_ = 0;
     int maskHeight_ = 0;
+    // The figure's pixels, into the first of them nothing holds.
+    std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3> figurePixels_;
     int figureIndex_ = 0;
     std::unique_ptr<qlet::face::FaceDetector> detector_;
     bool detectorTried_ = false;
@@ -153,7 +155,6 @@ private:
     std::uint64_t faceTrackNext_ = 0;
     double maskTime_ = 0;
     std::shared_ptr<const qlet::skin::SkinMaps> maps_;
-    std::array<std::shared_ptr<tavrilo::gpu::Texture>, 2> figures_;
     std::shared_ptr<tavrilo::gpu::Texture> publishedFigure_;
     qlet::pipeline::Plane<float> maskCopy_;
     std::optional<qlet::pipeline::FaceBox> faceBox_;
@@ -162,6 +163,19 @@ private:
     std::optional<std::string> segmenterFailure_;
     std::optional<std::string> personFailure_;
 
+    // Capture queue: what the published mask was composed from. A frame whose inputs are all the
+    // same (a still face, or none, and the same maps) keeps that mask instead of composing it again.
+    struct MaskInputs {
+        std::shared_ptr<const qlet::skin::SkinMaps> maps;
+        int frameWidth = 0;
+        int frameHeight = 0;
+        bool face = false;
+        std::vector<qls::float2> outline;
+        std::optional<qlet::skin::FaceAxis> axis;
+        float edgeShare = 0;
+        std::vector<std::vector<qls::float2>> keepOut;
+    };
+    MaskInputs composedFrom_;
     // Capture queue: the mask composition, into the first of these pixels nothing holds.
     std::array<std::shared_ptr<std::vector<std::uint8_t>>, 3> maskPixels_;
     int maskIndex_ = 0;

@@ -45,12 +45,13 @@ std::shared_ptr<gpu::Texture> rgbaTexture(gpu::Device& device, int width, int he
     return device.newTexture(descriptor);
 }
 
-// The next mip level of a premultiplied RGBA picture: each texel the mean of up to 2x2 texels.
-std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int width, int height,
-                                 int& outWidth, int& outHeight) {
+// The next mip level of a premultiplied RGBA picture into `out`: each texel the mean of up to 2x2
+// texels.
+void halve(std::span<const std::uint8_t> pixels, int width, int height, std::vector<std::uint8_t>& out,
+           int& outWidth, int& outHeight) {
     outWidth = std::max(width / 2, 1);
     outHeight = std::max(height / 2, 1);
-    std::vector<std::uint8_t> out(std::size_t(outWidth) * std::size_t(outHeight) * 4);
+    out.resize(std::size_t(outWidth) * std::size_t(outHeight) * 4);
     for (int y = 0; y < outHeight; ++y) {
         for (int x = 0; x < outWidth; ++x) {
             const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
@@ -65,7 +66,26 @@ std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int wi
             }
         }
     }
-    return out;
+}
+
+// Writes a picture (tightly packed RGBA rows) into level 0 of `texture` and its halvings into the
+// levels after it; `scratch` holds the halvings, so a texture written again allocates nothing.
+bool writeWithMips(gpu::Texture& texture, std::span<const std::uint8_t> pixels,
+                   std::array<std::vector<std::uint8_t>, 2>& scratch) {
+    int width = texture.width(), height = texture.height();
+    std::span<const std::uint8_t> level = pixels;
+    for (int index = 0;; ++index) {
+        if (!texture.replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, index, level.data(),
+                                   std::size_t(width) * 4))
+            return false;
+        if (index + 1 >= texture.mipmapLevelCount()) return true;
+        std::vector<std::uint8_t>& next = scratch[std::size_t(index % 2)];
+        int w = 0, h = 0;
+        halve(level, width, height, next, w, h);
+        level = next;
+        width = w;
+        height = h;
+    }
 }
 
 } // namespace
@@ -196,19 +216,11 @@ void QLTextureLayer::installPicture(std::vector<std::uint8_t> pixels, std::span<
     if (std::string problem; !qlet::engine::convertProfileToSrgb(pixels, profile, problem))
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                                file.string() + ": " + problem + "; its colours are taken as sRGB");
-    const int levels = gpu::fullMipLevelCount(width, height);
-    TexturePtr texture = rgbaTexture(*device_, width, height, levels);
+    TexturePtr texture = rgbaTexture(*device_, width, height, gpu::fullMipLevelCount(width, height));
     if (!texture) return failLoad(kPictureNotice, generation);
     // The mip chain, made on this queue before the picture is installed.
-    for (int level = 0;; ++level) {
-        texture->replaceRegion(gpu::Region{0, 0, 0, width, height, 1}, level, pixels.data(),
-                               std::size_t(width) * 4);
-        if (level + 1 >= levels) break;
-        int w = 0, h = 0;
-        pixels = halved(pixels, width, height, w, h);
-        width = w;
-        height = h;
-    }
+    std::array<std::vector<std::uint8_t>, 2> scratch;
+    if (!writeWithMips(*texture, pixels, scratch)) return failLoad(kPictureNotice, generation);
     installFrames({texture}, 0, false, generation);
 }
 
@@ -221,7 +233,10 @@ void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
     }
     std::array<TexturePtr, 4> ring;
     for (TexturePtr& texture : ring) {
-        texture = rgbaTexture(*device_, video->width(), video->height());
+        // Mipmapped like a picture: a clip shown smaller than its size reads the levels around its
+        // scale, each frame's chain made once when it is decoded.
+        texture = rgbaTexture(*device_, video->width(), video->height(),
+                              gpu::fullMipLevelCount(video->width(), video->height()));
         if (!texture) return failLoad(kVideoNotice, generation);
     }
     {
@@ -361,7 +376,7 @@ void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
             if (isCurrent(generation, epoch)) decodePending_ = false;
             return;
         }
-        slot->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, staging_.data(), std::size_t(w) * 4);
+        writeWithMips(*slot, staging_, mipStaging_);
         std::lock_guard guard(lock_);
         if (!isCurrent(generation, epoch)) return;
         if (!asCurrent) {

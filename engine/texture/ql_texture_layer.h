@@ -146,6 +146,7 @@ private:
     // Decoder thread only.
     std::unique_ptr<qlet::engine::TextureVideo> video_;
     std::vector<std::uint8_t> staging_;
+    std::array<std::vector<std::uint8_t>, 2> mipStaging_; // the frame's halvings
     double passOffset_ = 0; // media time at which the current pass through the clip started
     double decodedEnd_ = 0; // media time at which the frame last decoded ends
     std::thread decoder_;

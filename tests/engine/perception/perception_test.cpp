@@ -266,6 +266,76 @@ TEST_F(Perception, AMaskAFrameStillHoldsKeepsItsPixels) {
         EXPECT_NE(mask.get(), held.get());
 }
 
+// A frame whose mask inputs are all those of the published mask (a still face, or none, and the same
+// maps) keeps that mask; any input that changed composes a new one showing it.
+TEST_F(Perception, AMaskIsComposedAgainOnlyWhenWhatItIsMadeOfChanges) {
+    auto p = makeWithPerson();
+    auto buffer = test::personFrame(128, 128, 64, 0, 128, 128); // the person in the right half
+    p->startSkinForFrame(buffer, 1.0);
+    analyse(*p, buffer);
+    const std::optional<qlet::perception::TrackedFace> face = test::trackedFace(32, 64, 16, 24);
+    const std::vector<qls::float2>& oval = face->outlines[qlet::perception::kFaceOval];
+    std::vector<qls::float2> moved = oval;
+    for (qls::float2& point : moved)
+        point.y += 10.0f;
+    const std::vector<qls::float2> corner{{0, 0}, {16, 0}, {16, 16}, {0, 16}};
+    const qlet::skin::Outline keepOut[] = {corner};
+    const auto skinAt = [](const std::vector<std::uint8_t>& bytes, int x, int y) {
+        return int(bytes[(std::size_t(y) * 256 + std::size_t(x)) * 4]);
+    };
+    struct Case {
+        const char* change;
+        const std::vector<qls::float2>* outline;
+        float edgeShare;
+        std::span<const qlet::skin::Outline> keepOut;
+        bool composed;
+    };
+    // Mask cells are half frame pixels. The face's oval reaches from y = 40 to 88 on column 32: cell
+    // (64, 128) is its middle and cell (64, 90), 5 pixels under its top, is skin; moved down by 10
+    // pixels its top is 5 pixels under that cell, which a narrow edge leaves without skin.
+    const Case cases[] = {
+        {"the first face", &oval, 0.012f, {}, true},         {"the same face", &oval, 0.012f, {}, false},
+        {"the face moved", &moved, 0.012f, {}, true},        {"a softer edge", &moved, 0.05f, {}, true},
+        {"a kept-out corner", &moved, 0.05f, keepOut, true}, {"all as before", &moved, 0.05f, keepOut, false},
+        {"the face gone", nullptr, 0.05f, keepOut, true},    {"still gone", nullptr, 0.05f, keepOut, false},
+    };
+    std::shared_ptr<gpu::Texture> last;
+    std::vector<std::uint8_t> lastBytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        p->composeMasksAtTime(1.0, c.outline, c.edgeShare, c.keepOut);
+        const std::shared_ptr<gpu::Texture> mask = p->personMask();
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(mask != last, c.composed);
+        const std::vector<std::uint8_t> bytes = maskBytes(*mask);
+        if (c.composed) {
+            EXPECT_NE(bytes, lastBytes);
+        }
+        EXPECT_EQ(skinAt(bytes, 200, 64), 255); // the person's half
+        if (c.outline == &oval) {
+            EXPECT_EQ(skinAt(bytes, 64, 90), 255);
+        }
+        if (c.outline == &moved && c.edgeShare == 0.012f) {
+            EXPECT_EQ(skinAt(bytes, 64, 90), 0);
+        }
+        if (c.outline != nullptr) {
+            EXPECT_EQ(skinAt(bytes, 64, 128), 255);
+        }
+        if (c.outline == nullptr) {
+            EXPECT_EQ(skinAt(bytes, 64, 128), 0);
+        }
+        EXPECT_EQ(bytes[(8 * 256 + 8) * 4 + 3], c.keepOut.empty() ? 255 : 0);
+        last = mask;
+        lastBytes = bytes;
+    }
+    // New maps (another analysis) compose a new mask from the same inputs.
+    clock = clock + 1.0;
+    analyse(*p, buffer);
+    p->waitForIdle();
+    p->composeMasksAtTime(1.0, nullptr, 0.05f, keepOut);
+    EXPECT_NE(p->personMask(), last);
+}
+
 // The figure (the person mask for depth of field) is written beside the frames: a frame in flight may
 // still hold it two analyses later, and it must not be written into then.
 TEST_F(Perception, AFigureAFrameStillHoldsIsNeverRewritten) {

@@ -152,6 +152,30 @@ TEST_F(TextureLayer, APictureIsOneMipmappedFrame) {
     }
 }
 
+// A clip shown smaller than its size reads its mip levels: every decoded frame brings its own chain
+// (64x36 has levels down to 1x1), so the smallest level shows the same frame as the largest.
+TEST_F(TextureLayer, EveryVideoFrameIsMipmapped) {
+    layer.setSource(5, folder / "clip.mp4");
+    layer.setPlaying(true);
+    struct Step {
+        double time;
+        int frame;
+    };
+    for (const Step s : {Step{0.0, 0}, Step{0.15, 1}, Step{0.25, 2}, Step{0.35, 3}}) {
+        const auto texture = at(s.time);
+        ASSERT_TRUE(texture) << s.time;
+        ASSERT_EQ(texture->mipmapLevelCount(), 7);
+        for (int level : {0, 3, 6}) {
+            const auto view = texture->newTextureView(level);
+            ASSERT_TRUE(view);
+            const int side = 64 >> level;
+            const qls::float4 texel = tavrilo::gpu::cpu::cpuTexture(view)->read(side / 2, 0);
+            EXPECT_NEAR(texel.x * 255.0f, kLevels[s.frame], 8.0f) << "time " << s.time << " level " << level;
+            EXPECT_EQ(texel.w, 1.0f);
+        }
+    }
+}
+
 TEST_F(TextureLayer, HostilePicturesAreReadWithinAMemoryBoundOrRefused) {
     const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(folder / name, std::ios::binary)
