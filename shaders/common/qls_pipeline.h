@@ -241,17 +241,17 @@ QLS_FN real vignetteRadius(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pipe
 
 QLS_FN real3 stageExposureVignette(real3 rgb, real2 pixelCenter, float2 imageSize,
                                    QLS_UNIFORM(PipelineUniforms) u) {
+    // No vignette: its factor would be an exact 1.
+    if (u.vignetteAmount == 0.0f) return rgb * u.exposureGain;
     real vignette = 1.0f;
-    if (u.vignetteAmount != 0.0f) {
-        real4 o = vignetteOffsets(pixelCenter, imageSize, u);
-        // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
-        // below the start is untouched, and the powers are needed only near the edges.
-        mask inside = u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
-        if (!allLanes(inside)) {
-            vignette = select(inside, vignette,
-                              vignette + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f,
-                                                                       vignetteRadiusOf(o, u.vignettePower)));
-        }
+    real4 o = vignetteOffsets(pixelCenter, imageSize, u);
+    // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
+    // below the start is untouched, and the powers are needed only near the edges.
+    mask inside = u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+    if (!allLanes(inside)) {
+        vignette = select(inside, vignette,
+                          vignette + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f,
+                                                                   vignetteRadiusOf(o, u.vignettePower)));
     }
     return rgb * u.exposureGain * vignette;
 }
@@ -374,7 +374,9 @@ QLS_FN real3 stageGlow(real3 rgb, PixelEffects fx, QLS_UNIFORM(PipelineUniforms)
 // Contrast, shadows and highlights on linear luminance, monotonic for every slider value.
 QLS_FN real toneCurve(real y, QLS_UNIFORM(PipelineUniforms) u) {
     real x = log2(max(y, kToneFloor) / 0.18f);
-    real x2 = x * u.contrastSlope + u.shadows * (1.0f - smoothstep(-4.0f, -0.5f, x));
+    real x2 = x * u.contrastSlope;
+    // Without shadows their term adds an exact zero.
+    if (u.shadows != 0.0f) x2 += u.shadows * (1.0f - smoothstep(-4.0f, -0.5f, x));
     if (u.highlights > 0.0f) x2 += 0.5f * u.highlights * smoothstep(-0.5f, 2.0f, x);
     real y2 = 0.18f * exp2(x2);
     if (u.highlights >= 0.0f) return y2;

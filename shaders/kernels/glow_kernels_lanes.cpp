@@ -101,11 +101,19 @@ struct alignas(64) PointRow {
     float v[kPointRow];
 };
 
+// Where a row segment's points sit along x, and what they read there: the same on every row of the
+// segment, so kept while the thread's rows have the same columns.
+struct PointColumns {
+    int kind = -1, begin = 0, end = 0, width = 0, chromaWidth = 0;
+    int lo = 0, span = 0, chromaLo = 0, chromaSpan = 0;
+};
+
 struct PrefilterScratch {
     PointRow person, centreX, value[3];
     PointRow planeRow, chromaUpper[2], chromaLower[2];
     PointRow sum[3], one, chromaT;
     int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
+    PointColumns columns;
 };
 // On the heap, as the grade's rows: static thread-local storage is zeroed for every thread started.
 PrefilterScratch& prefilterScratch() {
@@ -163,32 +171,40 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
     std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
-    for (int q = 0, k = 0; q < n; ++q) {
-        for (int j = 0; j < points; ++j, ++k) {
-            s.xs[k] = glowBlockPixel(begin + q, first + j * step, w);
-            s.centreX.v[k] = float(s.xs[k]) + 0.5f;
+    PointColumns& columns = s.columns;
+    if (columns.kind != int(kind) || columns.begin != begin || columns.end != end || columns.width != w ||
+        columns.chromaWidth != cw) {
+        for (int q = 0, k = 0; q < n; ++q) {
+            for (int j = 0; j < points; ++j, ++k) {
+                s.xs[k] = glowBlockPixel(begin + q, first + j * step, w);
+                s.centreX.v[k] = float(s.xs[k]) + 0.5f;
+            }
         }
+        const int lo = s.xs[0];
+        // The chroma texels the points' bilinear footprints touch.
+        const float scaleX = float(cw) / float(w);
+        const int chromaLo = std::clamp(int(std::floor((float(lo) + 0.5f) * scaleX - 0.5f)), 0, cw - 1);
+        const int chromaHi =
+            std::clamp(int(std::floor((float(s.xs[m - 1]) + 0.5f) * scaleX - 0.5f)) + 1, 0, cw - 1);
+        // Where along x each point's chroma is interpolated.
+        for (int k = 0; k < m; ++k) {
+            const float fx = s.centreX.v[k] * scaleX - 0.5f;
+            const float x0 = std::floor(fx);
+            s.chromaT.v[k] = std::clamp(fx - x0, 0.0f, 1.0f);
+            s.chromaA[k] = std::clamp(int(x0), 0, cw - 1) - chromaLo;
+            s.chromaB[k] = std::clamp(int(x0) + 1, 0, cw - 1) - chromaLo;
+            s.lumaIndex[k] = s.xs[k] - lo;
+        }
+        // The vectors past the last point read texel 0.
+        for (int k = m; k < m + int(laneCount()); ++k)
+            s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
+        columns = PointColumns{
+            int(kind), begin, end, w, cw, lo, s.xs[m - 1] - lo + 1, chromaLo, chromaHi - chromaLo + 1};
     }
-    const int lo = s.xs[0];
-    const int span = s.xs[m - 1] - lo + 1;
-    // The chroma texels the points' bilinear footprints touch.
-    const float scaleX = float(cw) / float(w);
-    const int chromaLo = std::clamp(int(std::floor((float(lo) + 0.5f) * scaleX - 0.5f)), 0, cw - 1);
-    const int chromaHi =
-        std::clamp(int(std::floor((float(s.xs[m - 1]) + 0.5f) * scaleX - 0.5f)) + 1, 0, cw - 1);
-    const int chromaSpan = chromaHi - chromaLo + 1;
-    // Where along x each point's chroma is interpolated: the same on every row.
-    for (int k = 0; k < m; ++k) {
-        const float fx = s.centreX.v[k] * scaleX - 0.5f;
-        const float x0 = std::floor(fx);
-        s.chromaT.v[k] = std::clamp(fx - x0, 0.0f, 1.0f);
-        s.chromaA[k] = std::clamp(int(x0), 0, cw - 1) - chromaLo;
-        s.chromaB[k] = std::clamp(int(x0) + 1, 0, cw - 1) - chromaLo;
-        s.lumaIndex[k] = s.xs[k] - lo;
-    }
-    // The vectors past the last point read texel 0.
-    for (int k = m; k < m + int(laneCount()); ++k)
-        s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
+    const int lo = columns.lo;
+    const int span = columns.span;
+    const int chromaLo = columns.chromaLo;
+    const int chromaSpan = columns.chromaSpan;
     for (int row = 0; row < points; ++row) {
         const int y = glowBlockPixel(int(r.y), first + row * step, h);
         float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};

@@ -383,9 +383,17 @@ protected:
 };
 
 TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
-    // A frame 70 x 38: quarter size 18 x 10, the last block column and row repeat the frame's edge.
-    auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 70, 38, 1, 1);
-    auto chroma = randomPlane(gpu::PixelFormat::rg8Unorm, 35, 19, 2, 2, 60, 200);
+    // Frames 70, 72 and 69 wide by 38: quarter size 18 x 10 for each, the last block column and row
+    // repeat the frame's edge. Each kernel runs on the three in turn, so rows of the same columns
+    // follow a frame of another width on the same threads.
+    struct Frame {
+        std::shared_ptr<gpu::Texture> luma, chroma;
+    };
+    std::vector<Frame> frames;
+    for (int width : {70, 72, 69})
+        frames.push_back(
+            {randomPlane(gpu::PixelFormat::r8Unorm, width, 38, 1, unsigned(width)),
+             randomPlane(gpu::PixelFormat::rg8Unorm, (width + 1) / 2, 19, 2, unsigned(width) + 1, 60, 200)});
     auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
     auto noLut =
         device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
@@ -398,18 +406,21 @@ TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
     auto target = texture(gpu::PixelFormat::rgba32Float, 18, 10);
     for (const char* kernel : {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
                                "recoveryPrefilterCamera"}) {
-        compare(
-            kernel,
-            [&](gpu::ComputeCommandEncoder& e) {
-                e.setTexture(luma, 0);
-                e.setTexture(chroma, 1);
-                e.setTexture(target, 2);
-                e.setTexture(person, 3);
-                e.setTexture(noLut, 13);
-                e.setBytes(&u, sizeof u, 0);
-                e.setBytes(&f, sizeof f, 1);
-            },
-            target, gpu::Size3{18, 10, 1}, 2e-5f);
+        for (const Frame& frame : frames) {
+            SCOPED_TRACE(frame.luma->width());
+            compare(
+                kernel,
+                [&](gpu::ComputeCommandEncoder& e) {
+                    e.setTexture(frame.luma, 0);
+                    e.setTexture(frame.chroma, 1);
+                    e.setTexture(target, 2);
+                    e.setTexture(person, 3);
+                    e.setTexture(noLut, 13);
+                    e.setBytes(&u, sizeof u, 0);
+                    e.setBytes(&f, sizeof f, 1);
+                },
+                target, gpu::Size3{18, 10, 1}, 2e-5f);
+        }
     }
 }
 
