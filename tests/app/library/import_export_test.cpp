@@ -232,9 +232,11 @@ TEST_F(ImportExportTest, UnusableNamesInAStyleAreDroppedWithAWarningAndNothingOu
     EXPECT_FALSE(fs::exists(library().textureDirectory()));
 }
 
+// The data is made when the case runs, not when the cases are listed: the oversized one is 43 MB,
+// and every start of this program (one per suite under CTest) would otherwise build and copy it.
 struct EmbeddedCase {
     std::string label;
-    std::string data;
+    std::string (*data)();
 };
 void PrintTo(const EmbeddedCase& c, std::ostream* out) { *out << c.label; }
 
@@ -245,9 +247,10 @@ TEST_P(BadEmbeddedPicture, KeepsTheSectionClearsTheFileAndSaysWhy) {
     const fs::path file = root / "outside" / "style.json";
     writeText(
         file,
-        styleWith("Pic",
-                  {{"texture",
-                    {{"source", "file"}, {"file", "pic.png"}, {"amount", 30}, {"data", GetParam().data}}}}));
+        styleWith(
+            "Pic",
+            {{"texture",
+              {{"source", "file"}, {"file", "pic.png"}, {"amount", 30}, {"data", GetParam().data()}}}}));
     const std::string before = readText(file);
 
     const auto imported = library().importFile(file);
@@ -272,16 +275,21 @@ std::string truncatedPng() {
 
 INSTANTIATE_TEST_SUITE_P(
     Data, BadEmbeddedPicture,
-    ::testing::Values(EmbeddedCase{"video", platform::base64Encode(std::string_view("\0\0\0\x18"
-                                                                                    "ftypmp42 video",
-                                                                                    18))},
-                      EmbeddedCase{"text", platform::base64Encode(std::string_view("just some text"))},
-                      EmbeddedCase{"truncatedPng", platform::base64Encode(truncatedPng())},
-                      EmbeddedCase{"badJpegHeader",
-                                   platform::base64Encode(std::string_view("\xff\xd8\xff\x00\x01", 5))},
-                      EmbeddedCase{"tenThousandScans", platform::base64Encode(test::manyScansJpeg())},
-                      EmbeddedCase{"notBase64", "!!!notbase64!!!"}, EmbeddedCase{"lineBreaks", "iVBO\nRw0K"},
-                      EmbeddedCase{"oversized", std::string((32u << 20) / 3 * 4 + 8, 'A')}));
+    ::testing::Values(
+        EmbeddedCase{"video",
+                     [] {
+                         return platform::base64Encode(std::string_view("\0\0\0\x18"
+                                                                        "ftypmp42 video",
+                                                                        18));
+                     }},
+        EmbeddedCase{"text", [] { return platform::base64Encode(std::string_view("just some text")); }},
+        EmbeddedCase{"truncatedPng", [] { return platform::base64Encode(truncatedPng()); }},
+        EmbeddedCase{"badJpegHeader",
+                     [] { return platform::base64Encode(std::string_view("\xff\xd8\xff\x00\x01", 5)); }},
+        EmbeddedCase{"tenThousandScans", [] { return platform::base64Encode(test::manyScansJpeg()); }},
+        EmbeddedCase{"notBase64", [] { return std::string("!!!notbase64!!!"); }},
+        EmbeddedCase{"lineBreaks", [] { return std::string("iVBO\nRw0K"); }},
+        EmbeddedCase{"oversized", [] { return std::string((32u << 20) / 3 * 4 + 8, 'A'); }}));
 
 TEST_F(ImportExportTest, AnEmbeddedPictureWithGigabytesOfTextIsCheckedWithinAMemoryBoundAndStored) {
     const fs::path file = writeOutside(

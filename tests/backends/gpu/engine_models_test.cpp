@@ -85,6 +85,35 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("engine-models-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         clip = folder / "astronaut.mp4";
+        // Encoded once for all the cases (seconds of processor time each); every case plays its own
+        // copy, which some replace with a clip of their own.
+        if (panClip().empty()) {
+            const std::filesystem::path made =
+                std::filesystem::temp_directory_path() / ("engine-models-pan-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(made);
+            makePanClip(made / "astronaut.mp4");
+            if (HasFatalFailure()) {
+                std::error_code ignored;
+                std::filesystem::remove_all(made, ignored);
+                return;
+            }
+            panClip() = made / "astronaut.mp4";
+        }
+        std::filesystem::copy_file(panClip(), clip, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        if (!panClip().empty()) std::filesystem::remove_all(panClip().parent_path(), ignored);
+        panClip().clear();
+    }
+
+    static std::filesystem::path& panClip() {
+        static std::filesystem::path made;
+        return made;
+    }
+
+    static void makePanClip(const std::filesystem::path& clip) {
         // zoompan keeps the window's shape, so the picture is cut to 16:9 first.
         const std::string window = "crop=512:288:0:0,zoompan=z='" + ramp(1, 512 / kClose.width) + "':x='" +
                                    ramp(kWide.x, kClose.x) + "':y='" + ramp(kWide.y, kClose.y) +
