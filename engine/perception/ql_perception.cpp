@@ -375,6 +375,48 @@ void QLPerception::uploadSkin(std::vector<float> skin, double time) {
     maskTime_ = maskTime_ <= 0.0 ? time : maskTime_ + (time - maskTime_) * 0.5;
 }
 
+namespace {
+
+bool samePoints(std::span<const qls::float2> a, std::span<const qls::float2> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](qls::float2 p, qls::float2 q) { return p.x == q.x && p.y == q.y; });
+}
+
+} // namespace
+
+bool QLPerception::MaskInputs::matches(const std::shared_ptr<const qlet::skin::SkinMaps>& newMaps, int width,
+                                       int height, const std::vector<qls::float2>* faceOutline,
+                                       const std::optional<qlet::skin::FaceAxis>& newAxis, float newEdgeShare,
+                                       std::span<const qlet::skin::Outline> newKeepOut) const {
+    if (maps != newMaps || frameWidth != width || frameHeight != height || face != (faceOutline != nullptr) ||
+        (faceOutline && !samePoints(outline, *faceOutline)) || axis.has_value() != newAxis.has_value() ||
+        (axis && !samePoints(std::array{axis->start, axis->end}, std::array{newAxis->start, newAxis->end})) ||
+        edgeShare != newEdgeShare || keepOut.size() != newKeepOut.size())
+        return false;
+    for (std::size_t i = 0; i < keepOut.size(); ++i)
+        if (!samePoints(keepOut[i], newKeepOut[i])) return false;
+    return true;
+}
+
+void QLPerception::MaskInputs::take(const std::shared_ptr<const qlet::skin::SkinMaps>& newMaps, int width,
+                                    int height, const std::vector<qls::float2>* faceOutline,
+                                    const std::optional<qlet::skin::FaceAxis>& newAxis, float newEdgeShare,
+                                    std::span<const qlet::skin::Outline> newKeepOut) {
+    maps = newMaps;
+    frameWidth = width;
+    frameHeight = height;
+    face = faceOutline != nullptr;
+    if (faceOutline)
+        outline.assign(faceOutline->begin(), faceOutline->end());
+    else
+        outline.clear();
+    axis = newAxis;
+    edgeShare = newEdgeShare;
+    keepOut.resize(newKeepOut.size());
+    for (std::size_t i = 0; i < newKeepOut.size(); ++i)
+        keepOut[i].assign(newKeepOut[i].begin(), newKeepOut[i].end());
+}
+
 void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2>* faceOutline,
                                       float edgeShare, std::span<const qlet::skin::Outline> keepOut) {
     std::shared_ptr<const qlet::skin::SkinMaps> maps;
@@ -417,22 +459,8 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
     }
     {
         // The published mask is still this frame's when nothing it was composed from has changed.
-        const auto samePoints = [](std::span<const qls::float2> a, std::span<const qls::float2> b) {
-            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                              [](qls::float2 p, qls::float2 q) { return p.x == q.x && p.y == q.y; });
-        };
-        const auto sameAxis = [&](const std::optional<qlet::skin::FaceAxis>& a,
-                                  const std::optional<qlet::skin::FaceAxis>& b) {
-            return a.has_value() == b.has_value() &&
-                   (!a || samePoints(std::array{a->start, a->end}, std::array{b->start, b->end}));
-        };
-        MaskInputs& last = composedFrom_;
-        bool same = last.maps == maps && last.frameWidth == frameWidth_ && last.frameHeight == frameHeight_ &&
-                    last.face == (faceOutline != nullptr) &&
-                    (!faceOutline || samePoints(last.outline, *faceOutline)) && sameAxis(last.axis, axis) &&
-                    last.edgeShare == edgeShare && last.keepOut.size() == keepOut.size();
-        for (std::size_t i = 0; same && i < keepOut.size(); ++i)
-            same = samePoints(last.keepOut[i], keepOut[i]);
+        const bool same =
+            composedFrom_.matches(maps, frameWidth_, frameHeight_, faceOutline, axis, edgeShare, keepOut);
         std::lock_guard guard(mutex_);
         if (same && publishedMask_) return;
     }
@@ -448,20 +476,7 @@ void QLPerception::composeMasksAtTime(double time, const std::vector<qls::float2
         device_->newTexture(sharedDescriptor(gpu::PixelFormat::rgba8Unorm, maps->size, maps->size),
                             composed.data(), std::size_t(maps->size) * 4, pixels);
     if (!mask) return;
-    MaskInputs& last = composedFrom_;
-    last.maps = maps;
-    last.frameWidth = frameWidth_;
-    last.frameHeight = frameHeight_;
-    last.face = faceOutline != nullptr;
-    if (faceOutline)
-        last.outline.assign(faceOutline->begin(), faceOutline->end());
-    else
-        last.outline.clear();
-    last.axis = axis;
-    last.edgeShare = edgeShare;
-    last.keepOut.resize(keepOut.size());
-    for (std::size_t i = 0; i < keepOut.size(); ++i)
-        last.keepOut[i].assign(keepOut[i].begin(), keepOut[i].end());
+    composedFrom_.take(maps, frameWidth_, frameHeight_, faceOutline, axis, edgeShare, keepOut);
     std::lock_guard guard(mutex_);
     publishedMask_ = std::move(mask);
 }

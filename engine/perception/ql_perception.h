@@ -174,6 +174,17 @@ private:
         std::optional<qlet::skin::FaceAxis> axis;
         float edgeShare = 0;
         std::vector<std::vector<qls::float2>> keepOut;
+
+        // Whether a mask composed from these inputs would be the one composed from the kept ones.
+        bool matches(const std::shared_ptr<const qlet::skin::SkinMaps>& maps, int width, int height,
+                     const std::vector<qls::float2>* faceOutline,
+                     const std::optional<qlet::skin::FaceAxis>& axis, float edgeShare,
+                     std::span<const qlet::skin::Outline> keepOut) const;
+        // Keeps these inputs as the published mask's.
+        void take(const std::shared_ptr<const qlet::skin::SkinMaps>& maps, int width, int height,
+                  const std::vector<qls::float2>* faceOutline,
+                  const std::optional<qlet::skin::FaceAxis>& axis, float edgeShare,
+                  std::span<const qlet::skin::Outline> keepOut);
     };
     MaskInputs composedFrom_;
     // Capture queue: the mask composition, into the first of these pixels nothing holds.

@@ -1,5 +1,7 @@
 #include "platform/gpu/vulkan_device.h"
 
+#include "platform/dispatch/worker_pool.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -488,7 +490,7 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     // whole; anything else starts an empty cache.
     cacheDirectory_ = options.pipelineCacheDirectory;
     mostBuilders_ = options.pipelineBuilders >= 0 ? std::size_t(options.pipelineBuilders)
-                                                  : std::max(1u, std::thread::hardware_concurrency());
+                                                  : std::size_t(tavrilo::platform::usableProcessorCount());
     std::vector<char> initial;
     if (!cacheDirectory_.empty()) {
         std::ifstream in(cacheFile(), std::ios::binary);

@@ -10,6 +10,8 @@
 #include "qls_pipeline.h"
 #include "qls_texture.h"
 
+#include <memory>
+
 namespace qlet::kernels {
 
 using tavrilo::gpu::Arguments;
@@ -27,6 +29,15 @@ inline constexpr Sampler kLinear{SamplerFilter::linear, SamplerMipFilter::none,
 inline constexpr Sampler kLayer{SamplerFilter::linear, SamplerMipFilter::linear, SamplerAddressMode::repeat};
 
 inline qls::float3 rgbOf(qls::float4 v) { return qls::float3(v.x, v.y, v.z); }
+
+// The calling thread's scratch of type T, made on the heap the first time the thread asks: static
+// thread-local storage is zeroed for every thread the process starts (the graphics driver's
+// included), so large rows stay out of it.
+template <class T> T& threadScratch() {
+    thread_local std::unique_ptr<T> scratch;
+    if (!scratch) scratch = std::make_unique<T>();
+    return *scratch;
+}
 
 inline constexpr qls::float3 kSkinMaskMagenta = qls::float3(1.0f, 0.15f, 0.8f);
 inline constexpr float kSkinMaskMix = 0.6f;

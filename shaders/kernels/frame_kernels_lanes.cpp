@@ -31,7 +31,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
@@ -75,13 +74,7 @@ struct Scratch {
     Row upper[4], lower[4];
 };
 
-// On the heap, made by the threads that grade: the process's static thread-local storage is zeroed
-// for every thread it starts (the graphics driver's included), and these rows are large.
-Scratch& scratch() {
-    thread_local std::unique_ptr<Scratch> s;
-    if (!s) s = std::make_unique<Scratch>();
-    return *s;
-}
+Scratch& scratch() { return threadScratch<Scratch>(); }
 
 // ---- loads and stores of rows ----
 
@@ -1077,11 +1070,7 @@ HWY_INLINE void laneRange(real v, int& low, int& high) {
     high = hi >= -1e6f ? (hi <= 1e6f ? int(hi) : 1000000) : -1000000;
 }
 
-ComposeScratch& composeScratch() {
-    thread_local std::unique_ptr<ComposeScratch> s;
-    if (!s) s = std::make_unique<ComposeScratch>();
-    return *s;
-}
+ComposeScratch& composeScratch() { return threadScratch<ComposeScratch>(); }
 
 // Source rows per output pixel along an output row.
 float composedSlope(QLS_UNIFORM(CompositionUniforms) c, float2 sourceSize, float2 size) {

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
@@ -115,12 +114,7 @@ struct PrefilterScratch {
     int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
     PointColumns columns;
 };
-// On the heap, as the grade's rows: static thread-local storage is zeroed for every thread started.
-PrefilterScratch& prefilterScratch() {
-    thread_local std::unique_ptr<PrefilterScratch> s;
-    if (!s) s = std::make_unique<PrefilterScratch>();
-    return *s;
-}
+PrefilterScratch& prefilterScratch() { return threadScratch<PrefilterScratch>(); }
 
 HWY_INLINE real loadPoints(const PointRow& r, int i) { return real(pv::LoadU(LaneTag(), r.v + i)); }
 HWY_INLINE void storePoints(PointRow& r, int i, real v) { pv::StoreU(v.v, LaneTag(), r.v + i); }
@@ -304,11 +298,7 @@ struct BlurScratch {
     PointRow chroma[10]; // five rows of (Cb, Cr), two texels of margin on each side
     PointRow luma[2], range, out[2], zero, one;
 };
-BlurScratch& blurScratch() {
-    thread_local std::unique_ptr<BlurScratch> s;
-    if (!s) s = std::make_unique<BlurScratch>();
-    return *s;
-}
+BlurScratch& blurScratch() { return threadScratch<BlurScratch>(); }
 
 // A bilateral 5x5 blur of the new temporal chroma; its range follows the noise of the brightness bin
 // of the pixel's 2x2 luma block.

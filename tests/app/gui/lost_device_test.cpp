@@ -146,7 +146,7 @@ private slots:
         model.setLipsStrength(70);
         model.setAperture(30);
         model.setTextureBlend(2);
-        model.setVectorscopeZoomed(false);
+        model.setVectorscopeZoomed(true);
         model.setShowSkinMask(true);
 
         QQuickWindow window;
@@ -194,7 +194,7 @@ private slots:
             {"lips", double(engine->lipsStrength()), 70},
             {"aperture", double(engine->aperture()), 30},
             {"texture blend", double(engine->textureBlend()), 2},
-            {"vectorscope zoom", double(engine->vectorscopeZoom()), 1},
+            {"vectorscope zoom", double(engine->vectorscopeZoom()), 2},
             {"skin mask", double(engine->showSkinMask()), 1},
         };
         for (const Kept& setting : kept)

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
