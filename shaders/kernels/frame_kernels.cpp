@@ -16,6 +16,7 @@
 #include "qls_texture.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qlet::kernels {
 
@@ -472,6 +473,22 @@ void countScope(const Arguments& a, float3 encoded, float skin, int zoom) {
 }
 
 } // namespace scalar
+
+const OverlayCurves& overlayCurves() {
+    static const struct Tables {
+        std::vector<float> toBase, fromBlend;
+        OverlayCurves curves;
+        Tables() : toBase(kOverlayCurveSteps + 1), fromBlend(kOverlayCurveSteps + 1) {
+            for (int i = 0; i <= kOverlayCurveSteps; ++i) {
+                const float v = float(i) / float(kOverlayCurveSteps);
+                toBase[std::size_t(i)] = saturate(srgbEncode(bt709Decode(v)));
+                fromBlend[std::size_t(i)] = bt709Encode(srgbDecode(v));
+            }
+            curves = {toBase.data(), fromBlend.data()};
+        }
+    } tables;
+    return tables.curves;
+}
 
 std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() {
     // The pass objects' kernels join the frame kernels in one table.

@@ -54,6 +54,27 @@ inline bool passesThrough(const qls::PipelineUniforms& u, const qls::CameraFrame
            overlay.amount <= 0.0f && f.showSkinMask == 0 && f.inputLutSize <= 0.0f && plainCurve;
 }
 
+// Whether processCameraFrame's pixel is only the texture layer over the camera's own value: an
+// identity look with the overlay on and nothing else, on a frame that decodes by a plain curve. The
+// lanes then blend in the encoded values without the grade's decode and encode.
+inline bool overlayOnNeutralGrade(const qls::PipelineUniforms& u, const qls::CameraFrameParams& f,
+                                  const qls::TextureOverlay& overlay) {
+    qls::TextureOverlay none = overlay;
+    none.amount = 0.0f;
+    return overlay.amount > 0.0f && passesThrough(u, f, none);
+}
+
+// On a BT.709 frame, that blend works on sRGB-encoded values: the frame's value to the blend's base
+// (saturate(srgbEncode(bt709Decode(v)))) and the blend's answer back (bt709Encode(srgbDecode(v))),
+// each sampled at kOverlayCurveSteps + 1 evenly spaced points of 0..1 from the exact curves, to be
+// read by linear interpolation. Made on first use; safe from any thread.
+inline constexpr int kOverlayCurveSteps = 4096;
+struct OverlayCurves {
+    const float* toBase;
+    const float* fromBlend;
+};
+const OverlayCurves& overlayCurves();
+
 // Round half away from zero, for pixel offsets.
 inline int roundToInt(float v) { return int(qls::copysign(qls::floor(qls::abs(v) + 0.5f), v)); }
 

@@ -637,6 +637,39 @@ HWY_INLINE real3 finishCameraPixel(const Arguments& a, const Scratch& s, int i, 
     return transferEncode(stageGrainLinear(result, grain, u), transfer);
 }
 
+// A curve of overlayCurves() at values 0..1 (outside them: its ends), interpolated
+// between its two nearest points.
+HWY_INLINE real overlayCurve(const float* table, real v) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const Vec steps = hn::Set(d, float(kOverlayCurveSteps));
+    real r;
+    for (size_t k = 0; k < pv::kParts; ++k) {
+        const Vec place = hn::Mul(v.v.p[k], steps);
+        const Vec low = hn::Floor(place);
+        const IntVec index =
+            hn::Min(hn::Max(hn::ConvertTo(di, low), hn::Zero(di)), hn::Set(di, kOverlayCurveSteps - 1));
+        const Vec t = unitWeight(hn::Sub(place, hn::ConvertTo(d, index)));
+        const Vec a = hn::GatherIndex(d, table, index);
+        const Vec b = hn::GatherIndex(d, table + 1, index);
+        r.v.p[k] = hn::MulAdd(hn::Sub(b, a), t, a);
+    }
+    return r;
+}
+
+// The texture over a neutral grade (overlayOnNeutralGrade): what finishCameraPixel makes of the
+// camera's own value. On sRGB the decode and the encode around the blend cancel; on BT.709 they are
+// the two compositions of overlayCurves().
+HWY_INLINE real3 overlaidCamera(real3 encoded, real4 layer, QLS_UNIFORM(TextureOverlay) overlay,
+                                int transfer) {
+    if (transfer != kTransferBt709) return blendTextureEncoded(saturate(encoded), layer, overlay);
+    const OverlayCurves& curves = overlayCurves();
+    auto apply = [](const float* table, real3 v) {
+        return real3(overlayCurve(table, v.x), overlayCurve(table, v.y), overlayCurve(table, v.z));
+    };
+    return apply(curves.fromBlend, blendTextureEncoded(apply(curves.toBase, encoded), layer, overlay));
+}
+
 // ---- the detail and dark-spot measures ----
 
 // The lightness they compare for texels [x, x + count) of row y (clamped to the edge): the luma plane
@@ -811,6 +844,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const bool masksWanted = !identity || reach.active || f.showSkinMask != 0;
     const bool detailWanted = !identity && (u.detailSharp != 0.0f || u.detailTexture != 0.0f);
     const bool passThrough = !staged && !reach.active && passesThrough(u, f, overlay);
+    const bool overlayAlone = !staged && !reach.active && overlayOnNeutralGrade(u, f, overlay);
     const float2 size(float(output.width()), float(output.height()));
     const uint grainSeed = f.frame / uint(max(u.grainFrameStep, 1.0f));
     const RowNoise noise = rowNoise(y, f.frame);
@@ -850,7 +884,11 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
             const real3 encoded = decodeCamera(s, i, f);
             const mask right = centre.x >= f.compareSplit * size.x;
             real3 result = encoded;
-            if (!passThrough && anyLane(right)) {
+            if (overlayAlone) {
+                if (anyLane(right))
+                    result =
+                        select(right, overlaidCamera(encoded, layerAt(s, i), overlay, f.transfer), encoded);
+            } else if (!passThrough && anyLane(right)) {
                 const real3 linear = cameraLinear(a, encoded, f);
                 const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
                 PixelEffects fx = noEffects();
@@ -889,7 +927,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                                  kSkinMaskMix * pixelSkinWeight(linear, centre, size, skin, u));
                 }
             }
-            if (!passThrough && !allLanes(right)) result = select(right, result, unprocessed(a, encoded, f));
+            if (!passThrough && !overlayAlone && !allLanes(right))
+                result = select(right, result, unprocessed(a, encoded, f));
             result = saturate(result);
             if (f.dither != 0) result = ditherQuantize(result, ditherNoise(noise, x0 + i), 255.0f);
             putColour(output, s, x0, i, n, y, result);

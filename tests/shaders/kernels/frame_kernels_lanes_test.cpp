@@ -8,6 +8,7 @@
 // 8 bits may differ by one code where a value sits on a rounding edge; 10-bit and half-float outputs
 // by one step of their own.
 #include "shaders/kernels/frame_kernels.h"
+#include "shaders/kernels/frame_kernels_internal.h"
 
 #include "benchmarks/looks/looks.h"
 #include "core/colorscience/colorscience.h"
@@ -494,23 +495,33 @@ TEST_P(CameraFrames, ASingleFloatTableMatchesTheReference) {
     }
 }
 
+// A premultiplied layer of kLayerWidth × kLayerHeight texels: transparent, half-covered and opaque.
+constexpr int kLayerWidth = 23;
+constexpr int kLayerHeight = 13;
+std::vector<std::uint8_t> makeLayerTexels() {
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> texels(std::size_t(kLayerWidth) * kLayerHeight * 4);
+    for (std::size_t i = 0; i < texels.size(); i += 4) {
+        const int alpha = int(random() % 3) * 127;
+        for (int c = 0; c < 3; ++c)
+            texels[i + std::size_t(c)] = std::uint8_t(alpha == 0 ? 0 : int(random() % unsigned(alpha + 1)));
+        texels[i + 3] = std::uint8_t(alpha + (alpha == 254 ? 1 : 0));
+    }
+    return texels;
+}
+
+// Every blend mode, and one the layer does not know (drawn as screen).
+constexpr int kBlendModes[] = {qls::kBlendScreen,   qls::kBlendOverlay, qls::kBlendSoftLight,
+                               qls::kBlendMultiply, qls::kBlendAdd,     9};
+
 TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
     makeFrame(263, 5);
     const Size3 size{qls::uint(width), qls::uint(height), 1};
-    // A premultiplied layer with transparent, half-covered and opaque texels, repeated across the
-    // frame (scale and offset take it past its edges); once as one level, once mipmapped and read
-    // between its levels.
-    const int lw = 23;
-    const int lh = 13;
-    std::mt19937 random(5);
-    std::vector<std::uint8_t> layerTexels(std::size_t(lw) * lh * 4);
-    for (std::size_t i = 0; i < layerTexels.size(); i += 4) {
-        const int alpha = int(random() % 3) * 127;
-        for (int c = 0; c < 3; ++c)
-            layerTexels[i + std::size_t(c)] =
-                std::uint8_t(alpha == 0 ? 0 : int(random() % unsigned(alpha + 1)));
-        layerTexels[i + 3] = std::uint8_t(alpha + (alpha == 254 ? 1 : 0));
-    }
+    // The layer repeated across the frame (scale and offset take it past its edges); once as one
+    // level, once mipmapped and read between its levels.
+    const int lw = kLayerWidth;
+    const int lh = kLayerHeight;
+    const std::vector<std::uint8_t> layerTexels = makeLayerTexels();
     auto single = texture(PixelFormat::rgba8Unorm, lw, lh);
     ASSERT_TRUE(single->replaceRegion({0, 0, 0, lw, lh, 1}, 0, layerTexels.data(), std::size_t(lw) * 4));
     auto mipmapped = device->newTexture(TextureDescriptor::texture2D(PixelFormat::rgba8Unorm, lw, lh, true));
@@ -521,7 +532,7 @@ TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
             mipmapped->replaceRegion({0, 0, 0, w, h, 1}, level, layerTexels.data(), std::size_t(w) * 4));
     }
     for (const Look& look : looks()) {
-        for (int mode : {qls::kBlendScreen, qls::kBlendOverlay, qls::kBlendSoftLight}) {
+        for (int mode : kBlendModes) {
             for (const bool mip : {false, true}) {
                 const qls::TextureOverlay overlay{
                     float2(1.7f, -0.6f), float2(0.3f, -0.45f), 0.8f, mode, mip ? 0.7f : 0.0f, 0.0f};
@@ -542,6 +553,151 @@ TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
                         const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
             }
         }
+    }
+}
+
+// The layer over a neutral grade, which the lanes blend without the grade's decode and encode: the
+// reference's full path within the lane tolerance in linear-light steps, in a float output without
+// dither, on every code of the frame's luma (below black and above white included) with neutral,
+// lowest and highest chroma (colours outside 0..1 on both sides), for every blend mode, with and
+// without the compare split.
+TEST_P(CameraFrames, ATextureOverANeutralGradeMatchesTheFullPath) {
+    const int codes = 1 << GetParam().bits;
+    makeFrame(codes, 6);
+    const Size3 size{qls::uint(width), qls::uint(height), 1};
+    const bool wide = GetParam().bits > 8;
+    const int shift = wide ? 6 : 0;
+    auto planeBytes = [&](const std::vector<int>& values) {
+        std::vector<std::uint8_t> bytes;
+        for (int v : values) {
+            const int word = v << shift;
+            bytes.push_back(std::uint8_t(word & 0xff));
+            if (wide) bytes.push_back(std::uint8_t(word >> 8));
+        }
+        return bytes;
+    };
+    std::vector<int> lumaCodes, chromaCodes;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            lumaCodes.push_back(x);
+    // Chroma rows: neutral, both lowest, both highest.
+    const int chromaWidth = (width + 1) / 2;
+    for (int row : {codes / 2, 0, codes - 1})
+        for (int x = 0; x < chromaWidth * 2; ++x)
+            chromaCodes.push_back(row);
+    const std::vector<std::uint8_t> lumaBytes = planeBytes(lumaCodes), chromaBytes = planeBytes(chromaCodes);
+    const std::size_t sample = wide ? 2 : 1;
+    ASSERT_TRUE(
+        luma->replaceRegion({0, 0, 0, width, height, 1}, 0, lumaBytes.data(), std::size_t(width) * sample));
+    ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, chromaWidth, 3, 1}, 0, chromaBytes.data(),
+                                      std::size_t(chromaWidth) * 2 * sample));
+    auto layer = texture(PixelFormat::rgba8Unorm, kLayerWidth, kLayerHeight);
+    const std::vector<std::uint8_t> layerBytes = makeLayerTexels();
+    ASSERT_TRUE(layer->replaceRegion({0, 0, 0, kLayerWidth, kLayerHeight, 1}, 0, layerBytes.data(),
+                                     std::size_t(kLayerWidth) * 4));
+    const qls::PipelineUniforms u = tavrilo::bench::newStyleUniforms();
+    for (const float split : {0.0f, 0.4f}) {
+        qls::CameraFrameParams f = params;
+        f.dither = 0;
+        f.compareSplit = split;
+        for (int mode : kBlendModes) {
+            const qls::TextureOverlay overlay{
+                float2(7.3f, 1.9f), float2(0.3f, -0.45f), 0.8f, mode, 0.0f, 0.0f};
+            ASSERT_TRUE(qlet::kernels::overlayOnNeutralGrade(u, f, overlay) ==
+                        (f.transfer <= qls::kTransferBt709));
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", split " + std::to_string(split));
+            auto output = texture(PixelFormat::rgba32Float, width, height);
+            acrossTargets<std::vector<float4>>(
+                [&] {
+                    run("processCameraFrame", size, [&](ComputeCommandEncoder& e) {
+                        bindGrade(e, u, f, output);
+                        e.setTexture(layer, grade::kLayerTexture);
+                        e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+                    });
+                    return texels(*output);
+                },
+                [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                    const std::string& target) { expectWithin(expected, got, kLinearTolerance, target); });
+        }
+    }
+}
+
+// The BT.709 blend's two curves, read by linear interpolation, against the exact curves everywhere
+// between their points. Each curve has one step, where BT.709's published constants leave a gap
+// between its segments (about a fifteenth of an 8-bit code); the interval across it is off by up to
+// the step, under a quarter of a 10-bit code and of the lane tolerance in linear light.
+// Elsewhere the tables are off by a few millionths.
+TEST(OverlayOnNeutralGrade, CurveTablesFollowTheExactCurves) {
+    const qlet::kernels::OverlayCurves& curves = qlet::kernels::overlayCurves();
+    const int steps = qlet::kernels::kOverlayCurveSteps;
+    struct Curve {
+        const char* name;
+        const float* table;
+        float (*exact)(float);
+        float (*decode)(float); // the curve's answer to linear light
+        float step;             // where the curve steps
+    };
+    const Curve list[] = {
+        {"frame to base", curves.toBase,
+         [](float v) { return std::clamp(qls::srgbEncode(qls::bt709Decode(v)), 0.0f, 1.0f); },
+         [](float v) { return qls::srgbDecode(v); }, qls::kBt709DecodeThreshold},
+        {"blend to frame", curves.fromBlend, [](float v) { return qls::bt709Encode(qls::srgbDecode(v)); },
+         [](float v) { return qls::bt709Decode(v); }, qls::srgbEncode(qls::kBt709Beta)},
+    };
+    for (const Curve& c : list) {
+        double worst = 0, worstAtStep = 0, worstLinear = 0;
+        for (int i = 0; i < steps; ++i) {
+            for (double t : {0.0, 0.125, 0.25, 0.5, 0.75, 0.875}) {
+                const float v = float((i + t) / steps);
+                const float exact = c.exact(v);
+                const float tabled = float(c.table[i] + (c.table[i + 1] - c.table[i]) * t);
+                const double off = std::abs(double(tabled) - exact);
+                double& into = std::abs(v - c.step) * float(steps) < 1.0f ? worstAtStep : worst;
+                into = std::max(into, off);
+                worstLinear = std::max(worstLinear, double(std::abs(c.decode(tabled) - c.decode(exact))));
+            }
+        }
+        EXPECT_LT(worst, 4e-6) << c.name;
+        EXPECT_LT(worstAtStep, 0.25 / 1023.0) << c.name;
+        EXPECT_LT(worstLinear, 0.25 * kLinearTolerance) << c.name;
+        EXPECT_EQ(c.table[0], 0.0f) << c.name;
+        EXPECT_NEAR(c.table[steps], 1.0f, 1e-6f) << c.name;
+    }
+}
+
+// The blend goes without the grade only when nothing but the layer changes the frame.
+TEST(OverlayOnNeutralGrade, OnlyTheLayerOnANeutralGradeOfAPlainCurve) {
+    const qls::PipelineUniforms neutral = tavrilo::bench::newStyleUniforms();
+    ASSERT_NE(neutral.flags & qls::kPipelineIdentity, 0);
+    const qls::TextureOverlay layer{
+        float2(1.0f, 1.0f), float2(0.0f, 0.0f), 0.35f, qls::kBlendOverlay, 0.0f, 0.0f};
+    qls::CameraFrameParams srgb{};
+    srgb.transfer = qls::kTransferSrgb;
+    struct Case {
+        const char* what;
+        std::function<void(qls::PipelineUniforms&, qls::CameraFrameParams&, qls::TextureOverlay&)> change;
+        bool alone;
+    };
+    const Case cases[] = {
+        {"the layer on a neutral grade", [](auto&, auto&, auto&) {}, true},
+        {"a BT.709 frame", [](auto&, auto& f, auto&) { f.transfer = qls::kTransferBt709; }, true},
+        {"the compare split", [](auto&, auto& f, auto&) { f.compareSplit = 0.5f; }, true},
+        {"no layer", [](auto&, auto&, auto& o) { o.amount = 0.0f; }, false},
+        {"a look", [](auto& u, auto&, auto&) { u = tavrilo::bench::typicalLookUniforms(); }, false},
+        {"a creative LUT", [](auto& u, auto&, auto&) { u.lutAmount = 0.5f; }, false},
+        {"grain", [](auto& u, auto&, auto&) { u.grainAmount = 0.2f; }, false},
+        {"the skin-mask view", [](auto&, auto& f, auto&) { f.showSkinMask = 1; }, false},
+        {"a camera's input LUT", [](auto&, auto& f, auto&) { f.inputLutSize = 33.0f; }, false},
+        {"an HLG frame", [](auto&, auto& f, auto&) { f.transfer = qls::kTransferHlg2020; }, false},
+        {"a PQ frame", [](auto&, auto& f, auto&) { f.transfer = qls::kTransferPq2020; }, false},
+        {"a BT.2020 frame", [](auto&, auto& f, auto&) { f.transfer = qls::kTransferBt2020; }, false},
+    };
+    for (const Case& c : cases) {
+        qls::PipelineUniforms u = neutral;
+        qls::CameraFrameParams f = srgb;
+        qls::TextureOverlay o = layer;
+        c.change(u, f, o);
+        EXPECT_EQ(qlet::kernels::overlayOnNeutralGrade(u, f, o), c.alone) << c.what;
     }
 }
 
