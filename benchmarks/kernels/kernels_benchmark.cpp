@@ -2,8 +2,11 @@
 // them: one command buffer with one dispatch, committed and waited for. Milliseconds per frame (wall
 // time) and the process's CPU milliseconds per frame, on 1, 2, 4 and 8 threads, for a new style, a
 // typical look with a creative LUT and a heavy look with every side field bound; the scalar
-// reference kernels (lanes:0) and the lane kernels (lanes:1) side by side.
+// reference kernels (lanes:0) and the lane kernels (lanes:1) side by side. `composeFrames`: framing's
+// pass alone over a finished 8-bit frame, for the benchmark's framing (a turn of about 3 degrees, a
+// zoom of 1.3 and letterbox bars) and for a zoom without a turn or bars.
 #include "benchmarks/looks/looks.h"
+#include "core/pipeline/composition.h"
 #include "platform/gpu/device.h"
 #include "qls_frame.h"
 #include "qls_makeup.h"
@@ -210,9 +213,67 @@ void makeupSizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
 }
 
+// {width, height, turned (with bars), lanes, threads}.
+void composeFrames(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const bool turned = state.range(2) != 0;
+    const bool lanes = state.range(3) != 0;
+    const auto targets = qlet::kernels::laneTargets();
+    qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
+    auto d = device(unsigned(state.range(4)));
+    Error error;
+    auto library = d->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
+    auto pipeline = library ? d->newComputePipelineState(*library, "composeFrame", &error) : nullptr;
+    if (!pipeline) {
+        state.SkipWithError(error.description.c_str());
+        return;
+    }
+    auto queue = d->newCommandQueue();
+    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t((i * 7 + (i / 4096) * 13) % 251);
+    auto source = filled(d, PixelFormat::bgra8Unorm, width, height, bytes, std::size_t(width) * 4);
+    auto output = d->newTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, width, height));
+    const qlet::pipeline::CompositionView view =
+        turned ? qlet::pipeline::CompositionView{0.05f, 1.3f, qls::float2(0.48f, 0.45f)}
+               : qlet::pipeline::CompositionView{0.0f, 1.3f, qls::float2(0.48f, 0.45f)};
+    qls::CompositionUniforms c = qlet::pipeline::compositionUniforms(view, width, height);
+    c.bars.x = turned ? qlet::pipeline::cinemaBarShare(width, height, 2.39) : 0.0f;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        auto commands = queue->commandBuffer();
+        auto& e = commands->computeCommandEncoder();
+        e.setComputePipelineState(pipeline);
+        e.setTexture(source, 0);
+        e.setTexture(output, 1);
+        e.setBytes(&c, sizeof c, 0);
+        e.dispatchThreads(Size3{std::uint32_t(width), std::uint32_t(height), 1},
+                          qlet::kernels::kComposeThreadgroup);
+        e.endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+    }
+    const double cpu = processCpuSeconds() - cpuBefore;
+    qlet::kernels::useLaneTargets(0);
+    state.counters["cpu_ms_per_frame"] =
+        state.iterations() > 0 ? cpu * 1000.0 / double(state.iterations()) : 0.0;
+    state.SetLabel(lanes ? targets.front().name : "reference");
+}
+
+void composeSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "turned", "lanes", "threads"});
+    for (int size : {720, 1080})
+        for (int turned : {0, 1})
+            for (int threads : {1, 8})
+                b->Args({size == 720 ? 1280 : 1920, size, turned, 1, threads});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
+}
+
 } // namespace
 
 BENCHMARK(processFrames)->Apply(frameSizes);
+BENCHMARK(composeFrames)->Apply(composeSizes);
 BENCHMARK(processFrames)->Name("makeupFrames")->Apply(makeupSizes);
 
 BENCHMARK_MAIN();

@@ -1268,9 +1268,9 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                     Vec channel[3] = {hn::Zero(d), hn::Zero(d), hn::Zero(d)};
                     for (int t = 0; t < 4; ++t) {
                         const UintVec word = hn::BitCast(du, taps[t]);
-                        channel[0] = hn::Add(channel[0], hn::Mul(code(word), wk[t]));
-                        channel[1] = hn::Add(channel[1], hn::Mul(code(hn::ShiftRight<8>(word)), wk[t]));
-                        channel[2] = hn::Add(channel[2], hn::Mul(code(hn::ShiftRight<16>(word)), wk[t]));
+                        channel[0] = hn::MulAdd(code(word), wk[t], channel[0]);
+                        channel[1] = hn::MulAdd(code(hn::ShiftRight<8>(word)), wk[t], channel[1]);
+                        channel[2] = hn::MulAdd(code(hn::ShiftRight<16>(word)), wk[t], channel[2]);
                     }
                     // Codes to 0..1 once; BGRA keeps red in its third byte.
                     const Vec scale = hn::Set(d, 1.0f / 255.0f);
@@ -1380,8 +1380,31 @@ void composeFrameTile(const Arguments& a, const Tile& t) {
         }
         return;
     }
-    for (int x0 = int(t.origin.x); x0 < xEnd; x0 += kChunk)
-        composeColumns(a, x0, std::min(kChunk, xEnd - x0), int(t.origin.y), yEnd);
+    // Rows under the letterbox bars (at the top and the bottom only) are black without resampling
+    // the source rows their columns would read.
+    auto barRow = [&](int y) {
+        const float rowPosition = (float(y) + 0.5f) / size.y;
+        return rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
+    };
+    int top = int(t.origin.y), bottom = yEnd;
+    while (top < bottom && barRow(top))
+        ++top;
+    while (bottom > top && barRow(bottom - 1))
+        --bottom;
+    Scratch& s = scratch();
+    for (int x0 = int(t.origin.x); x0 < xEnd; x0 += kChunk) {
+        const int n = std::min(kChunk, xEnd - x0);
+        auto black = [&](int y) {
+            for (int i = 0; i < n; i += int(laneCount()))
+                putColour(output, s, x0, i, n, y, real3(0.0f));
+            finishChunk(output, s, x0, n, y);
+        };
+        for (int y = int(t.origin.y); y < top; ++y)
+            black(y);
+        if (top < bottom) composeColumns(a, x0, n, top, bottom);
+        for (int y = bottom; y < yEnd; ++y)
+            black(y);
+    }
 }
 
 // Whole images in buffers: linear Rec.709 RGB with the skin mask in w, one thread per pixel index.
