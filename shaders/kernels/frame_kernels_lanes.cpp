@@ -531,6 +531,40 @@ HWY_INLINE real3 unprocessed(const Arguments& a, real3 encoded, QLS_UNIFORM(Came
 
 // ---- finishing ----
 
+// The texels at xa and xa + 1 of two layer rows when the lanes' texels lie in one span of two
+// vectors inside the row (a layer drawn at its size or larger, the usual case): two loads per row
+// and each texel picked by lane instead of four gathers. False, with nothing read, otherwise.
+HWY_INLINE bool neighbourTexels(const int32_t* rowA, const int32_t* rowB, IntVec xa, int width, UintVec& a,
+                                UintVec& b, UintVec& e, UintVec& f) {
+    const LaneIntTag di;
+    const LaneUintTag du;
+    const int lanes = partLanes();
+    const int from = hn::GetLane(xa);
+    const IntVec offset = hn::Sub(xa, hn::Set(di, from));
+    if (from < 0 || from + 2 * lanes > width ||
+        !hn::AllTrue(di,
+                     hn::And(hn::Lt(offset, hn::Set(di, 2 * lanes - 1)), hn::Gt(offset, hn::Set(di, -1)))))
+        return false;
+    const IntVec half = hn::Set(di, lanes);
+    const IntVec wrap = hn::Set(di, lanes - 1);
+    const IntVec next = hn::Add(offset, hn::Set(di, 1));
+    const auto here = hn::IndicesFromVec(di, hn::And(offset, wrap));
+    const auto there = hn::IndicesFromVec(di, hn::And(next, wrap));
+    const auto hereLow = hn::Lt(offset, half);
+    const auto thereLow = hn::Lt(next, half);
+    auto pair = [&](const int32_t* row, UintVec& first, UintVec& second) {
+        const IntVec low = hn::LoadU(di, row + from);
+        const IntVec high = hn::LoadU(di, row + from + lanes);
+        first = hn::BitCast(
+            du, hn::IfThenElse(hereLow, hn::TableLookupLanes(low, here), hn::TableLookupLanes(high, here)));
+        second = hn::BitCast(du, hn::IfThenElse(thereLow, hn::TableLookupLanes(low, there),
+                                                hn::TableLookupLanes(high, there)));
+    };
+    pair(rowA, a, b);
+    pair(rowB, e, f);
+    return true;
+}
+
 // The layer's samples for a chunk, read pixel by pixel (repeating, mipmapped).
 void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 size,
                  QLS_UNIFORM(TextureOverlay) overlay) {
@@ -590,12 +624,15 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
         // The repeat: x0 into 0..width-1, its right neighbour wrapping to 0.
         const Vec wrapped = hn::Sub(x0, hn::Mul(hn::Floor(hn::Div(x0, widthVec)), widthVec));
         const IntVec xa = hn::Min(hn::Max(hn::ConvertTo(di, wrapped), hn::Zero(di)), last);
-        const IntVec next = hn::Add(xa, hn::Set(di, 1));
-        const IntVec xb = hn::IfThenElse(hn::Gt(next, last), hn::Zero(di), next);
-        const UintVec a = hn::BitCast(du, hn::GatherIndex(di, wordsA, xa));
-        const UintVec b = hn::BitCast(du, hn::GatherIndex(di, wordsA, xb));
-        const UintVec e = hn::BitCast(du, hn::GatherIndex(di, wordsB, xa));
-        const UintVec f = hn::BitCast(du, hn::GatherIndex(di, wordsB, xb));
+        UintVec a, b, e, f;
+        if (!neighbourTexels(wordsA, wordsB, xa, l.width, a, b, e, f)) {
+            const IntVec next = hn::Add(xa, hn::Set(di, 1));
+            const IntVec xb = hn::IfThenElse(hn::Gt(next, last), hn::Zero(di), next);
+            a = hn::BitCast(du, hn::GatherIndex(di, wordsA, xa));
+            b = hn::BitCast(du, hn::GatherIndex(di, wordsA, xb));
+            e = hn::BitCast(du, hn::GatherIndex(di, wordsB, xa));
+            f = hn::BitCast(du, hn::GatherIndex(di, wordsB, xb));
+        }
         const Vec tyVec = hn::Set(d, ty);
         for (int c = 0; c < 4; ++c) {
             auto code = [&](UintVec w) {

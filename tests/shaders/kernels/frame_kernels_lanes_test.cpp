@@ -495,12 +495,12 @@ TEST_P(CameraFrames, ASingleFloatTableMatchesTheReference) {
     }
 }
 
-// A premultiplied layer of kLayerWidth × kLayerHeight texels: transparent, half-covered and opaque.
+// A premultiplied layer of width × height texels: transparent, half-covered and opaque.
 constexpr int kLayerWidth = 23;
 constexpr int kLayerHeight = 13;
-std::vector<std::uint8_t> makeLayerTexels() {
+std::vector<std::uint8_t> makeLayerTexels(int width = kLayerWidth, int height = kLayerHeight) {
     std::mt19937 random(5);
-    std::vector<std::uint8_t> texels(std::size_t(kLayerWidth) * kLayerHeight * 4);
+    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
     for (std::size_t i = 0; i < texels.size(); i += 4) {
         const int alpha = int(random() % 3) * 127;
         for (int c = 0; c < 3; ++c)
@@ -518,7 +518,8 @@ TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
     makeFrame(263, 5);
     const Size3 size{qls::uint(width), qls::uint(height), 1};
     // The layer repeated across the frame (scale and offset take it past its edges); once as one
-    // level, once mipmapped and read between its levels.
+    // level, once mipmapped and read between its levels, and a layer wider than a vector's texels
+    // drawn about at its size (read a span at a time, and texel by texel where it repeats).
     const int lw = kLayerWidth;
     const int lh = kLayerHeight;
     const std::vector<std::uint8_t> layerTexels = makeLayerTexels();
@@ -531,20 +532,33 @@ TEST_P(CameraFrames, AFilmTextureInTheGradeMatchesTheReference) {
         ASSERT_TRUE(
             mipmapped->replaceRegion({0, 0, 0, w, h, 1}, level, layerTexels.data(), std::size_t(w) * 4));
     }
+    const int wideWidth = 181, wideHeight = 7;
+    const std::vector<std::uint8_t> wideTexels = makeLayerTexels(wideWidth, wideHeight);
+    auto wide = texture(PixelFormat::rgba8Unorm, wideWidth, wideHeight);
+    ASSERT_TRUE(wide->replaceRegion({0, 0, 0, wideWidth, wideHeight, 1}, 0, wideTexels.data(),
+                                    std::size_t(wideWidth) * 4));
+    const struct {
+        const char* name;
+        std::shared_ptr<tavrilo::gpu::Texture> layer;
+        float2 scale;
+        float lod;
+    } layers[] = {{"one level", single, float2(1.7f, -0.6f), 0.0f},
+                  {"mipmapped", mipmapped, float2(1.7f, -0.6f), 0.7f},
+                  {"wide", wide, float2(1.1f, 0.8f), 0.0f},
+                  {"wide, mirrored", wide, float2(-1.1f, 0.8f), 0.0f}};
     for (const Look& look : looks()) {
         for (int mode : kBlendModes) {
-            for (const bool mip : {false, true}) {
-                const qls::TextureOverlay overlay{
-                    float2(1.7f, -0.6f), float2(0.3f, -0.45f), 0.8f, mode, mip ? 0.7f : 0.0f, 0.0f};
-                const std::string what =
-                    look.name + " mode " + std::to_string(mode) + (mip ? " mipmapped" : "");
+            for (const auto& layer : layers) {
+                const qls::TextureOverlay overlay{layer.scale, float2(0.3f, -0.45f), 0.8f, mode, layer.lod,
+                                                  0.0f};
+                const std::string what = look.name + " mode " + std::to_string(mode) + " " + layer.name;
                 SCOPED_TRACE(what);
                 auto output = texture(PixelFormat::bgra8Unorm, width, height);
                 acrossTargets<std::vector<float4>>(
                     [&] {
                         run("processCameraFrame", size, [&](ComputeCommandEncoder& e) {
                             bindGrade(e, look.uniforms, params, output);
-                            e.setTexture(mip ? mipmapped : single, grade::kLayerTexture);
+                            e.setTexture(layer.layer, grade::kLayerTexture);
                             e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
                         });
                         return texels(*output);
