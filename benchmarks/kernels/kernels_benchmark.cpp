@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -135,19 +136,44 @@ qls::PipelineUniforms look(int index) {
     return u;
 }
 
+// One dispatch of `kernel` over width × height per iteration, each in its own command buffer committed
+// and waited for; `bind` sets its arguments. Reports the process's CPU milliseconds per frame.
+void timeDispatches(benchmark::State& state, const std::shared_ptr<Device>& d, const char* kernel, int width,
+                    int height, Size3 threadgroup, bool lanes,
+                    const std::function<void(ComputeCommandEncoder&)>& bind) {
+    const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
+    qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
+    Error error;
+    auto library = d->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
+    auto pipeline = library ? d->newComputePipelineState(*library, kernel, &error) : nullptr;
+    if (!pipeline) {
+        state.SkipWithError(error.description.c_str());
+        return;
+    }
+    auto queue = d->newCommandQueue();
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        auto commands = queue->commandBuffer();
+        auto& e = commands->computeCommandEncoder();
+        e.setComputePipelineState(pipeline);
+        bind(e);
+        e.dispatchThreads(Size3{std::uint32_t(width), std::uint32_t(height), 1}, threadgroup);
+        e.endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+    }
+    const double cpu = processCpuSeconds() - cpuBefore;
+    qlet::kernels::useLaneTargets(0);
+    state.counters["cpu_ms_per_frame"] =
+        state.iterations() > 0 ? cpu * 1000.0 / double(state.iterations()) : 0.0;
+    state.SetLabel(lanes ? targets.front().name : "reference");
+}
+
 void processFrames(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const qls::PipelineUniforms uniforms = look(int(state.range(2)));
-    const bool lanes = state.range(3) != 0;
-    const unsigned threads = unsigned(state.range(4));
-    const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
-    qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
-    auto d = device(threads);
-    Error error;
-    auto library = d->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
-    auto pipeline = d->newComputePipelineState(*library, "processCameraFrame", &error);
-    auto queue = d->newCommandQueue();
+    auto d = device(unsigned(state.range(4)));
     const Frame f = makeFrame(d, width, height);
     qls::CameraFrameParams params{};
     params.ycbcrRange = float4(16.0f / 255.0f, 219.0f / 255.0f, 128.0f / 255.0f, 224.0f / 255.0f);
@@ -158,38 +184,25 @@ void processFrames(benchmark::State& state) {
     const qls::MakeupShape makeup =
         state.range(5) != 0 ? tavrilo::bench::fullMakeupShape(width, height) : qls::MakeupShape{};
     const qls::TextureOverlay overlay{};
-    const double cpuBefore = processCpuSeconds();
-    for (auto _ : state) {
-        ++params.frame;
-        auto commands = queue->commandBuffer();
-        auto& e = commands->computeCommandEncoder();
-        e.setComputePipelineState(pipeline);
-        e.setTexture(f.luma, grade::kLumaTexture);
-        e.setTexture(f.chroma, grade::kChromaTexture);
-        e.setTexture(f.output, grade::kOutputTexture);
-        e.setTexture(f.masks, grade::kMaskTexture);
-        e.setTexture(f.bloom, grade::kBloomTexture);
-        e.setTexture(f.halation, grade::kHalationTexture);
-        e.setTexture(f.protection, grade::kProtectionTexture);
-        e.setTexture(f.clean, grade::kCleanTexture);
-        e.setTexture(f.recovery, grade::kRecoveryTexture);
-        e.setTexture(f.detail, grade::kDetailTexture);
-        e.setTexture(f.lut, grade::kCreativeLutTexture);
-        e.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
-        e.setBytes(&params, sizeof params, grade::kFrameBuffer);
-        e.setBytes(&makeup, sizeof makeup, grade::kMakeupBuffer);
-        e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
-        e.dispatchThreads(Size3{std::uint32_t(width), std::uint32_t(height), 1},
-                          qlet::kernels::kFrameThreadgroup);
-        e.endEncoding();
-        commands->commit();
-        commands->waitUntilCompleted();
-    }
-    const double cpu = processCpuSeconds() - cpuBefore;
-    qlet::kernels::useLaneTargets(0);
-    state.counters["cpu_ms_per_frame"] =
-        state.iterations() > 0 ? cpu * 1000.0 / double(state.iterations()) : 0.0;
-    state.SetLabel(lanes ? targets.front().name : "reference");
+    timeDispatches(state, d, "processCameraFrame", width, height, qlet::kernels::kFrameThreadgroup,
+                   state.range(3) != 0, [&](ComputeCommandEncoder& e) {
+                       ++params.frame;
+                       e.setTexture(f.luma, grade::kLumaTexture);
+                       e.setTexture(f.chroma, grade::kChromaTexture);
+                       e.setTexture(f.output, grade::kOutputTexture);
+                       e.setTexture(f.masks, grade::kMaskTexture);
+                       e.setTexture(f.bloom, grade::kBloomTexture);
+                       e.setTexture(f.halation, grade::kHalationTexture);
+                       e.setTexture(f.protection, grade::kProtectionTexture);
+                       e.setTexture(f.clean, grade::kCleanTexture);
+                       e.setTexture(f.recovery, grade::kRecoveryTexture);
+                       e.setTexture(f.detail, grade::kDetailTexture);
+                       e.setTexture(f.lut, grade::kCreativeLutTexture);
+                       e.setBytes(&uniforms, sizeof uniforms, grade::kUniformsBuffer);
+                       e.setBytes(&params, sizeof params, grade::kFrameBuffer);
+                       e.setBytes(&makeup, sizeof makeup, grade::kMakeupBuffer);
+                       e.setBytes(&overlay, sizeof overlay, grade::kOverlayBuffer);
+                   });
 }
 
 // {width, height, look, lanes, threads, makeup}.
@@ -218,47 +231,21 @@ void composeFrames(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const bool turned = state.range(2) != 0;
-    const bool lanes = state.range(3) != 0;
-    const auto targets = qlet::kernels::laneTargets();
-    qlet::kernels::useLaneTargets(lanes ? 0 : targets.back().bits);
     auto d = device(unsigned(state.range(4)));
-    Error error;
-    auto library = d->newLibrary({qlet::kernels::kernelTable(), {}}, &error);
-    auto pipeline = library ? d->newComputePipelineState(*library, "composeFrame", &error) : nullptr;
-    if (!pipeline) {
-        state.SkipWithError(error.description.c_str());
-        return;
-    }
-    auto queue = d->newCommandQueue();
     std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = std::uint8_t((i * 7 + (i / 4096) * 13) % 251);
     auto source = filled(d, PixelFormat::bgra8Unorm, width, height, bytes, std::size_t(width) * 4);
     auto output = d->newTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, width, height));
-    const qlet::pipeline::CompositionView view =
-        turned ? qlet::pipeline::CompositionView{0.05f, 1.3f, qls::float2(0.48f, 0.45f)}
-               : qlet::pipeline::CompositionView{0.0f, 1.3f, qls::float2(0.48f, 0.45f)};
+    const qlet::pipeline::CompositionView view{turned ? 0.05f : 0.0f, 1.3f, qls::float2(0.48f, 0.45f)};
     qls::CompositionUniforms c = qlet::pipeline::compositionUniforms(view, width, height);
     c.bars.x = turned ? qlet::pipeline::cinemaBarShare(width, height, 2.39) : 0.0f;
-    const double cpuBefore = processCpuSeconds();
-    for (auto _ : state) {
-        auto commands = queue->commandBuffer();
-        auto& e = commands->computeCommandEncoder();
-        e.setComputePipelineState(pipeline);
-        e.setTexture(source, 0);
-        e.setTexture(output, 1);
-        e.setBytes(&c, sizeof c, 0);
-        e.dispatchThreads(Size3{std::uint32_t(width), std::uint32_t(height), 1},
-                          qlet::kernels::kComposeThreadgroup);
-        e.endEncoding();
-        commands->commit();
-        commands->waitUntilCompleted();
-    }
-    const double cpu = processCpuSeconds() - cpuBefore;
-    qlet::kernels::useLaneTargets(0);
-    state.counters["cpu_ms_per_frame"] =
-        state.iterations() > 0 ? cpu * 1000.0 / double(state.iterations()) : 0.0;
-    state.SetLabel(lanes ? targets.front().name : "reference");
+    timeDispatches(state, d, "composeFrame", width, height, qlet::kernels::kComposeThreadgroup,
+                   state.range(3) != 0, [&](ComputeCommandEncoder& e) {
+                       e.setTexture(source, 0);
+                       e.setTexture(output, 1);
+                       e.setBytes(&c, sizeof c, 0);
+                   });
 }
 
 void composeSizes(benchmark::internal::Benchmark* b) {
