@@ -1148,6 +1148,16 @@ HWY_INLINE void laneRange(real v, int& low, int& high) {
 
 ComposeScratch& composeScratch() { return threadScratch<ComposeScratch>(); }
 
+// sum += the three rows' values at i × weight, each channel in one fused step.
+HWY_INLINE void addWeighted(real3& sum, const Row (&rows)[3], int i, real weight) {
+    const LaneTag d;
+    real* channels[3] = {&sum.x, &sum.y, &sum.z};
+    for (int c = 0; c < 3; ++c)
+        for (size_t k = 0; k < pv::kParts; ++k)
+            channels[c]->v.p[k] = hn::MulAdd(hn::LoadU(d, rows[c].v + i + int(k) * partLanes()),
+                                             weight.v.p[k], channels[c]->v.p[k]);
+}
+
 // Source rows per output pixel along an output row.
 float composedSlope(QLS_UNIFORM(CompositionUniforms) c, float2 sourceSize, float2 size) {
     return std::abs(c.axisX.y * sourceSize.y / size.x);
@@ -1346,13 +1356,13 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                     if (high == low) {
                         const real taps[4] = {wy.x, wy.y, wy.z, wy.w};
                         for (int k = 0; k < 4; ++k)
-                            sum += loadRows(cs.rows[low + k], i) * taps[k];
+                            addWeighted(sum, cs.rows[low + k], i, taps[k]);
                     } else {
                         const mask later = offset > float(low);
                         const real zero(0.0f);
                         const real taps[6] = {zero, wy.x, wy.y, wy.z, wy.w, zero};
                         for (int k = 0; k < 5; ++k)
-                            sum += loadRows(cs.rows[low + k], i) * select(later, taps[k], taps[k + 1]);
+                            addWeighted(sum, cs.rows[low + k], i, select(later, taps[k], taps[k + 1]));
                     }
                     putColour(output, s, x0, i, n, y, saturate(sum));
                     continue;
@@ -1365,7 +1375,7 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                         select(k == 0.0f, wy.x,
                                select(k == 1.0f, wy.y,
                                       select(k == 2.0f, wy.z, select(k == 3.0f, wy.w, real(0.0f)))));
-                    sum += loadRows(cs.rows[r], i) * weight;
+                    addWeighted(sum, cs.rows[r], i, weight);
                 }
                 putColour(output, s, x0, i, n, y, saturate(sum));
             }
