@@ -133,7 +133,7 @@ protected:
 };
 
 // A textured picture of w x h with half codes the lanes turn into floats themselves among its
-// texels: subnormal, largest, negative, infinite.
+// texels: subnormal, largest, negative, infinite, negative zero.
 Scene textured(int width, int height, unsigned seed) {
     Scene s;
     s.width = width;
@@ -144,7 +144,7 @@ Scene textured(int width, int height, unsigned seed) {
         s.value.push_back(unit(random));
     for (int i = 0; i < 60; ++i)
         s.value[std::size_t(i * 181 % (s.width * s.height))] =
-            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
+            std::array<float, 6>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY, -0.0f}[std::size_t(i % 6)];
     return s;
 }
 
@@ -296,6 +296,9 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         {"moving patch on a still frame", -9.5f, 6.25f, 0.0f, true, 0.5f},
         {"fast vertical pan past the edges", 0.3f, -37.0f, 1.0f, false, 0.75f},
         {"motion beyond the rows kept at hand", 300.0f, -2.0f, 0.0f, false, 0.75f},
+        // Samples on their texels' rows or columns, beside rows holding infinite texels.
+        {"pan along the rows", 13.0f, 0.0f, 0.0f, false, 0.5f},
+        {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
     for (const Case& c : cases) {
