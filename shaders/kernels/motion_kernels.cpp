@@ -58,12 +58,16 @@ void lumaRow(const Arguments& a, RowSegment s) {
     const int y1 = std::min(y0 + scale, source.height());
     for (int y = y0; y < y1; ++y) {
         source.readRow(x0, y, n, planes);
-        // Texel by texel, its pixels added in a register in the row's order.
+        // The row's luma in place of its alpha, pixels apart (so in vectors), then added texel by
+        // texel in a register in the row's order.
+        float* const lumas = planes[3];
+        for (int i = 0; i < n; ++i)
+            lumas[i] = motionLuma(planes[0][i], planes[1][i], planes[2][i]);
         for (int t = 0, i = 0; i < n; ++t) {
             const int end = std::min(i + scale, n);
             float sum = sums[t];
             for (; i < end; ++i)
-                sum += motionLuma(planes[0][i], planes[1][i], planes[2][i]);
+                sum += lumas[i];
             sums[t] = sum;
         }
     }

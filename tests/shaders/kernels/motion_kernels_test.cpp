@@ -171,18 +171,23 @@ TEST_F(MotionKernels, ABarMovingTwelvePixelsAtHalfShutterLeavesSixPixelRampsAlon
         const char* name;
         bool vertical;
         float noise; // the flow's texels alternately this much slower and faster
+        float drift; // the flow's motion across the path, px a frame: under half a pixel, none
     };
     for (const Case c :
-         {Case{"horizontal", false, 0.0f}, Case{"vertical", true, 0.0f},
-          Case{"horizontal, noisy flow", false, 0.2f}, Case{"vertical, noisy flow", true, 0.2f}}) {
+         {Case{"horizontal", false, 0.0f, 0.0f}, Case{"vertical", true, 0.0f, 0.0f},
+          Case{"horizontal, noisy flow", false, 0.2f, 0.0f}, Case{"vertical, noisy flow", true, 0.2f, 0.0f},
+          Case{"horizontal, drifting across", false, 0.2f, 0.4f},
+          Case{"vertical, drifting across", true, 0.0f, -0.3f}}) {
         // The bar spans [20, 32) along its path and [8, 16) across it.
         Scene s = c.vertical ? rectangle(24, 64, 8, 16, 20, 32, 0.0f, 12.0f)
                              : rectangle(64, 24, 20, 32, 8, 16, 12.0f, 0.0f);
         // 11.8 and 12.2 px in a checkerboard: each block of 16 px moves as one, by the middle, 12.
         for (int i = 0; i < s.flowWidth() * s.flowHeight(); ++i) {
             const float speed = 12.0f + ((i % s.flowWidth() + i / s.flowWidth()) % 2 ? c.noise : -c.noise);
-            for (int k : {0, 2})
+            for (int k : {0, 2}) {
                 s.flow[std::size_t(4 * i + k + (c.vertical ? 1 : 0))] = speed;
+                s.flow[std::size_t(4 * i + k + (c.vertical ? 0 : 1))] = c.drift;
+            }
         }
         acrossTargets(targets, [&](const std::string& target) {
             const std::vector<float> out = blur(s);
