@@ -5,7 +5,7 @@
 // flow forward), with the flow OpenCV
 // finds, on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
 // (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
-// kernels alone on one thread, the same pictures under a given flow. cinemaLoop: the whole frame loop in
+// kernels alone on 1 and 8 threads, the same pictures under a given flow. cinemaLoop: the whole frame loop in
 // the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
 // field (which needs the installed person-segmentation model; skipped without it) and with or without the
 // typical look, frames per second with at most two frames in flight.
@@ -197,10 +197,10 @@ void motionBlur(benchmark::State& state) {
     state.counters["blurred"] = double(blurred) / double(count);
 }
 
-// The blur's two kernels alone (the luma pass and the blur along a given flow), on one thread so the
-// milliseconds are processor time: a pan of 12 px a frame everywhere (pan:1) or a hand-sized block
-// moving 12 px a frame on a still picture (pan:0), at 180 degrees. The luma pass does not compare
-// (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
+// The blur's two kernels alone (the luma pass and the blur along a given flow), processor
+// milliseconds per frame on 1 and 8 threads (what the pool's threads add): a pan of 12 px a frame everywhere
+// (pan:1) or a hand-sized block moving 12 px a frame on a still picture (pan:0), at 180 degrees. The luma
+// pass does not compare (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
 void motionKernels(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
