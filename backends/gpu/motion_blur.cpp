@@ -100,7 +100,8 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
         field[2 * t + 1] = my;
         return std::ptrdiff_t(t);
     };
-    // Half a texel apart along the sweep, so no texel it crosses is skipped.
+    // How far the sweep reaches either side of the landing place, as a share of the motion. Its steps
+    // lie at most a quarter of a texel apart, so no texel it crosses is skipped.
     const float reach = kWidestShutter * 0.5f;
     std::vector<float>& along = scratch.along;
     for (int y = 0; y < height; ++y)
