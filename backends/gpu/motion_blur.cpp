@@ -64,6 +64,8 @@ constexpr float kStillMotion = 0.75f;
 // The working fields of carriedForward, kept from frame to frame.
 struct CarryScratch {
     std::vector<float> moving, swept, landedMotion, sweptSpeed, landedSpeed;
+    std::vector<float> along; // the sweep's steps as shares of the motion, for `alongSteps` steps
+    int alongSteps = -1;
 };
 
 void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
@@ -83,18 +85,25 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
     std::vector<float>& landedSpeed = scratch.landedSpeed;
     sweptSpeed.assign(count, -1.0f);
     landedSpeed.assign(count, -1.0f);
+    // Puts a motion at the texel nearest (px, py) unless a faster one is there; returns that texel,
+    // or -1 off the field.
     const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
-                         float my, float speed) {
+                         float my, float speed) -> std::ptrdiff_t {
         // The nearest texel (halves away from zero, as lround rounds) when it lies on the field.
-        if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return;
+        if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return -1;
         const int tx = int(px + 0.5f);
         const int ty = int(py + 0.5f);
         const std::size_t t = std::size_t(ty * width + tx);
-        if (speed <= speeds[t]) return;
+        if (speed <= speeds[t]) return std::ptrdiff_t(t);
         speeds[t] = speed;
         field[2 * t] = mx;
         field[2 * t + 1] = my;
+        return std::ptrdiff_t(t);
     };
+    // How far the sweep reaches either side of the landing place, as a share of the motion. Its steps
+    // lie at most a quarter of a texel apart, so no texel it crosses is skipped.
+    const float reach = kWidestShutter * 0.5f;
+    std::vector<float>& along = scratch.along;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t i = std::size_t(y * width + x);
@@ -103,12 +112,26 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
             const float speed = mx * mx + my * my;
             if (speed == 0.0f) continue;
             put(landedMotion, landedSpeed, float(x) + mx, float(y) + my, mx, my, speed);
-            // Half a texel apart along the sweep, so no texel it crosses is skipped.
-            const float reach = kWidestShutter * 0.5f;
             const int steps = int(std::ceil(std::sqrt(speed) * reach * 4.0f));
-            for (int k = -steps; k <= steps; ++k) {
-                const float t = 1.0f + (steps > 0 ? reach * float(k) / float(steps) : 0.0f);
-                put(swept, sweptSpeed, float(x) + mx * t, float(y) + my * t, mx, my, speed);
+            // Neighbours mostly move alike: the shares are worked out again only when the steps change.
+            if (steps != scratch.alongSteps) {
+                scratch.alongSteps = steps;
+                along.resize(std::size_t(2 * steps + 1));
+                for (int k = -steps; k <= steps; ++k)
+                    along[std::size_t(k + steps)] =
+                        1.0f + (steps > 0 ? reach * float(k) / float(steps) : 0.0f);
+            }
+            // Several steps land on one texel; after the first, the others find their own speed there
+            // and change nothing.
+            std::ptrdiff_t last = -1;
+            for (const float t : along) {
+                const float px = float(x) + mx * t;
+                const float py = float(y) + my * t;
+                if (last >= 0 && px > -0.5f && py > -0.5f && px < float(width) - 0.5f &&
+                    py < float(height) - 0.5f &&
+                    std::ptrdiff_t(int(py + 0.5f) * width + int(px + 0.5f)) == last)
+                    continue;
+                last = put(swept, sweptSpeed, px, py, mx, my, speed);
             }
         }
     out.resize(4 * count);

@@ -5,7 +5,7 @@
 // flow forward), with the flow OpenCV
 // finds, on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
 // (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
-// kernels alone on one thread, the same pictures under a given flow. cinemaLoop: the whole frame loop in
+// kernels alone on 1 and 8 threads, the same pictures under a given flow. cinemaLoop: the whole frame loop in
 // the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
 // field (which needs the installed person-segmentation model; skipped without it) and with or without the
 // typical look, frames per second with at most two frames in flight.
@@ -107,14 +107,28 @@ void dofSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
-// A textured pattern (blobs of two sizes, so the flow has something to hold on to in both
-// directions) that repeats every 96 px across, panned `shift` px.
+// A textured pattern that repeats every 96 px across and no sooner, panned `shift` px: smooth noise
+// on a lattice of 8 px cells, so the flow finds corners to hold on to everywhere. (Stripes and waves
+// would let it take a pan of 12 px for one of 36 or 84 px the other way, or along the stripes.)
 float panned(int x, int y, int shift) {
-    constexpr float kTurn = 6.2831853f / 96.0f;
-    const float u = float(((x + shift) % 96 + 96) % 96);
-    const float v = float(y);
-    return 0.5f + 0.25f * std::sin(u * kTurn * 2.0f) * std::cos(v * 0.15f) +
-           0.2f * std::sin(u * kTurn * 6.0f + v * 0.4f);
+    constexpr int kCell = 8;
+    constexpr int kPeriodCells = 12;
+    const auto lattice = [](int cx, int cy) {
+        std::uint32_t h = std::uint32_t(((cx % kPeriodCells) + kPeriodCells) % kPeriodCells) * 73856093u ^
+                          std::uint32_t(cy) * 19349663u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return float(h & 0xFFFFu) / 65535.0f;
+    };
+    const int u = ((x + shift) % (kCell * kPeriodCells) + kCell * kPeriodCells) % (kCell * kPeriodCells);
+    const int cx = u / kCell, cy = y / kCell;
+    const auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+    const float tx = smooth(float(u % kCell) / float(kCell));
+    const float ty = smooth(float(y % kCell) / float(kCell));
+    const float top = lattice(cx, cy) + (lattice(cx + 1, cy) - lattice(cx, cy)) * tx;
+    const float bottom = lattice(cx, cy + 1) + (lattice(cx + 1, cy + 1) - lattice(cx, cy + 1)) * tx;
+    return 0.15f + 0.7f * (top + (bottom - top) * ty);
 }
 
 void motionBlur(benchmark::State& state) {
@@ -183,15 +197,15 @@ void motionBlur(benchmark::State& state) {
     state.counters["blurred"] = double(blurred) / double(count);
 }
 
-// The blur's two kernels alone (the luma pass and the blur along a given flow), on one thread so the
-// milliseconds are processor time: a pan of 12 px a frame everywhere (pan:1) or a hand-sized block
-// moving 12 px a frame on a still picture (pan:0), at 180 degrees. The luma pass does not compare
-// (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
+// The blur's two kernels alone (the luma pass and the blur along a given flow), processor
+// milliseconds per frame on 1 and 8 threads (what the pool's threads add): a pan of 12 px a frame everywhere
+// (pan:1) or a hand-sized block moving 12 px a frame on a still picture (pan:0), at 180 degrees. The luma
+// pass does not compare (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
 void motionKernels(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     const bool pan = state.range(2) != 0;
-    auto device = gpu::cpu::Device::create({1, nullptr});
+    auto device = gpu::cpu::Device::create({unsigned(state.range(3)), nullptr});
     std::string error;
     auto library = qlet::gpu::createPipelineLibrary(device, {qlet::kernels::kernelTable(), {}}, error);
     auto luma = library ? qlet::gpu::createComputePipeline(device, library, "motionLuma", error) : nullptr;
@@ -345,11 +359,9 @@ BENCHMARK(motionBlur)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(motionKernels)
-    ->ArgNames({"width", "height", "pan"})
-    ->Args({1280, 720, 0})
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
+    ->ArgNames({"width", "height", "pan", "threads"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}, {1, 8}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}, {1, 8}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 BENCHMARK(cinemaLoop)

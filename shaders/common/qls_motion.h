@@ -80,8 +80,13 @@ QLS_FN bool motionMovesAsOne(float lowX, float highX, float lowY, float highY) {
 }
 
 // The motion a block that moves as one takes along an axis: the middle of its texels', to an eighth
-// of a pixel, so that neighbours of a pan mostly share it exactly and are filtered together.
-QLS_FN float motionBlockMotion(float low, float high) { return floor((low + high) * 4.0f + 0.5f) * 0.125f; }
+// of a pixel, so that neighbours of a pan mostly share it exactly and are filtered together. Under
+// half a pixel a frame (the flow's noise across a pan; its samples would spread under a fifth of a
+// pixel that way even at 270 degrees) it is none, so a pan's samples stay on their rows.
+QLS_FN float motionBlockMotion(float low, float high) {
+    float motion = floor((low + high) * 4.0f + 0.5f) * 0.125f;
+    return abs(motion) < 0.5f ? 0.0f : motion;
+}
 
 // A sample position along one axis, kept on the picture: its edges are clamped.
 QLS_FN real motionTapPosition(real centre, real motion, real share, float last) {

@@ -58,14 +58,27 @@ void lumaRow(const Arguments& a, RowSegment s) {
     const int y1 = std::min(y0 + scale, source.height());
     for (int y = y0; y < y1; ++y) {
         source.readRow(x0, y, n, planes);
+        // The row's luma in place of its alpha, pixels apart (so in vectors), then added texel by
+        // texel in a register in the row's order.
+        float* const lumas = planes[3];
         for (int i = 0; i < n; ++i)
-            sums[i / scale] += motionLuma(planes[0][i], planes[1][i], planes[2][i]);
+            lumas[i] = motionLuma(planes[0][i], planes[1][i], planes[2][i]);
+        for (int t = 0, i = 0; i < n; ++t) {
+            const int end = std::min(i + scale, n);
+            float sum = sums[t];
+            for (; i < end; ++i)
+                sum += lumas[i];
+            sums[t] = sum;
+        }
     }
     const int lastX = luma.width() - 1;
     const int lastY = luma.height() - 1;
     const Texture& previous = a.texture(motion::kPreviousLumaTexture);
     const Texture& flows = a.texture(motion::kFlowTexture);
     const bool checks = (u.flags & kMotionChecks) != 0u;
+    // Summed here and added to the frame's counters once per run: every thread adding each texel's
+    // share to the same two counters keeps their cache line moving between the cores.
+    uint stillSum = 0u, movedSum = 0u;
     for (int t = 0; t < texels; ++t) {
         const int fx = int(s.x) + t;
         const int count = std::min(scale, source.width() - fx * scale) * (y1 - y0);
@@ -83,9 +96,12 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const float moved =
             motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
                            previous.read(bx, by).x, px - float(ax), py - float(ay));
-        a.atomicAdd(motion::kCountersBuffer, 0, motionResidual(now, previous.read(fx, int(s.y)).x));
-        a.atomicAdd(motion::kCountersBuffer, 1, motionResidual(now, moved));
+        stillSum += motionResidual(now, previous.read(fx, int(s.y)).x);
+        movedSum += motionResidual(now, moved);
     }
+    if (!checks) return;
+    a.atomicAdd(motion::kCountersBuffer, 0, stillSum);
+    a.atomicAdd(motion::kCountersBuffer, 1, movedSum);
 }
 
 // The motion at a frame pixel: the flow between the centres of its texels, the picture's edges

@@ -18,6 +18,7 @@
 #include "qls_motion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -232,6 +233,7 @@ bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, in
 struct TexelCache {
     std::vector<float> planes[4];
     std::vector<char> filled;
+    std::vector<char> finiteRows; // the row's texels are all finite, once it is filled
     int x0 = 0, y0 = 0, width = 0, height = 0;
 
     void reset(int left, int top, int w, int h) {
@@ -243,6 +245,13 @@ struct TexelCache {
         for (auto& plane : planes)
             if (plane.size() < count) plane.resize(count);
         filled.assign(std::size_t(h), 0);
+        finiteRows.assign(std::size_t(h), 0);
+    }
+
+    // Whether row j's texels are all finite, every channel.
+    bool finite(const Texture& picture, int j) {
+        row(picture, j, 0);
+        return finiteRows[std::size_t(j)] != 0;
     }
 
     // Row j's channel c, converted if it was not yet.
@@ -258,11 +267,16 @@ struct TexelCache {
             float* const targets[4] = {planes[0].data() + at + skip, planes[1].data() + at + skip,
                                        planes[2].data() + at + skip, planes[3].data() + at + skip};
             picture.readRow(first, y, inside, targets);
+            std::uint32_t special = 0;
             for (int k = 0; k < 4; ++k) {
                 float* r = planes[k].data() + at;
                 std::fill(r, r + skip, r[skip]);
                 std::fill(r + skip + inside, r + width, r[skip + inside - 1]);
+                for (int i = skip; i < skip + inside; ++i)
+                    special |=
+                        std::uint32_t((std::bit_cast<std::uint32_t>(r[i]) & 0x7F800000u) == 0x7F800000u);
             }
+            finiteRows[std::size_t(j)] = special == 0;
         }
         return planes[c].data() + at;
     }
@@ -302,20 +316,44 @@ void blurBlockRow(const qls::MotionUniforms& u, const Texture& picture, TexelCac
         column[i] = x + int(lane0(wholeX)) - cache.x0;
         upper[i] = y + int(lane0(wholeY)) - cache.y0;
     }
+    // Samples that all lie on their texels' row (a motion along the rows) or column: the other row's
+    // or column's weight is zero, and where every texel read is finite, leaving it out gives the
+    // bilinear's bits (a zero's sign aside, which the sum from +0 drops).
+    bool alongRows = true, alongColumns = true;
+    for (int i = 0; i < tapCount; ++i) {
+        alongRows = alongRows && lane0(ty[i]) == 0.0f;
+        alongColumns = alongColumns && lane0(tx[i]) == 0.0f;
+    }
+    for (int i = 0; i < tapCount && (alongRows || alongColumns); ++i)
+        if (!cache.finite(picture, upper[i]) || !cache.finite(picture, upper[i] + 1))
+            alongRows = alongColumns = false;
     HWY_ALIGN float lanes[kMaxLanes];
     for (int c = 0; c < 4; ++c) {
         const float* top[kMaxTapsHere];
         const float* bottom[kMaxTapsHere];
         for (int i = 0; i < tapCount; ++i) {
             top[i] = cache.row(picture, upper[i], c) + column[i];
-            bottom[i] = cache.row(picture, upper[i] + 1, c) + column[i];
+            bottom[i] = alongRows ? top[i] : cache.row(picture, upper[i] + 1, c) + column[i];
         }
         for (int k = 0; k < count; k += step) {
             real sum(0.0f);
-            for (int i = 0; i < tapCount; ++i)
-                sum = sum + motionBilinear(real(pv::LoadU(d, top[i] + k)), real(pv::LoadU(d, top[i] + k + 1)),
-                                           real(pv::LoadU(d, bottom[i] + k)),
-                                           real(pv::LoadU(d, bottom[i] + k + 1)), tx[i], ty[i]);
+            if (alongRows) {
+                for (int i = 0; i < tapCount; ++i) {
+                    const real a = real(pv::LoadU(d, top[i] + k));
+                    sum = sum + (a + (real(pv::LoadU(d, top[i] + k + 1)) - a) * tx[i]);
+                }
+            } else if (alongColumns) {
+                for (int i = 0; i < tapCount; ++i) {
+                    const real a = real(pv::LoadU(d, top[i] + k));
+                    sum = sum + (a + (real(pv::LoadU(d, bottom[i] + k)) - a) * ty[i]);
+                }
+            } else {
+                for (int i = 0; i < tapCount; ++i)
+                    sum = sum + motionBilinear(real(pv::LoadU(d, top[i] + k)),
+                                               real(pv::LoadU(d, top[i] + k + 1)),
+                                               real(pv::LoadU(d, bottom[i] + k)),
+                                               real(pv::LoadU(d, bottom[i] + k + 1)), tx[i], ty[i]);
+            }
             const real mean = sum / real(taps);
             if (k + step <= count) {
                 pv::StoreU(mean.v, d, out[c] + k);

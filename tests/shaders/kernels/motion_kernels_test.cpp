@@ -133,7 +133,7 @@ protected:
 };
 
 // A textured picture of w x h with half codes the lanes turn into floats themselves among its
-// texels: subnormal, largest, negative, infinite.
+// texels: subnormal, largest, negative, infinite, negative zero.
 Scene textured(int width, int height, unsigned seed) {
     Scene s;
     s.width = width;
@@ -144,7 +144,7 @@ Scene textured(int width, int height, unsigned seed) {
         s.value.push_back(unit(random));
     for (int i = 0; i < 60; ++i)
         s.value[std::size_t(i * 181 % (s.width * s.height))] =
-            std::array<float, 5>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY}[std::size_t(i % 5)];
+            std::array<float, 6>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY, -0.0f}[std::size_t(i % 6)];
     return s;
 }
 
@@ -171,18 +171,23 @@ TEST_F(MotionKernels, ABarMovingTwelvePixelsAtHalfShutterLeavesSixPixelRampsAlon
         const char* name;
         bool vertical;
         float noise; // the flow's texels alternately this much slower and faster
+        float drift; // the flow's motion across the path, px a frame: under half a pixel, none
     };
     for (const Case c :
-         {Case{"horizontal", false, 0.0f}, Case{"vertical", true, 0.0f},
-          Case{"horizontal, noisy flow", false, 0.2f}, Case{"vertical, noisy flow", true, 0.2f}}) {
+         {Case{"horizontal", false, 0.0f, 0.0f}, Case{"vertical", true, 0.0f, 0.0f},
+          Case{"horizontal, noisy flow", false, 0.2f, 0.0f}, Case{"vertical, noisy flow", true, 0.2f, 0.0f},
+          Case{"horizontal, drifting across", false, 0.2f, 0.4f},
+          Case{"vertical, drifting across", true, 0.0f, -0.3f}}) {
         // The bar spans [20, 32) along its path and [8, 16) across it.
         Scene s = c.vertical ? rectangle(24, 64, 8, 16, 20, 32, 0.0f, 12.0f)
                              : rectangle(64, 24, 20, 32, 8, 16, 12.0f, 0.0f);
         // 11.8 and 12.2 px in a checkerboard: each block of 16 px moves as one, by the middle, 12.
         for (int i = 0; i < s.flowWidth() * s.flowHeight(); ++i) {
             const float speed = 12.0f + ((i % s.flowWidth() + i / s.flowWidth()) % 2 ? c.noise : -c.noise);
-            for (int k : {0, 2})
+            for (int k : {0, 2}) {
                 s.flow[std::size_t(4 * i + k + (c.vertical ? 1 : 0))] = speed;
+                s.flow[std::size_t(4 * i + k + (c.vertical ? 0 : 1))] = c.drift;
+            }
         }
         acrossTargets(targets, [&](const std::string& target) {
             const std::vector<float> out = blur(s);
@@ -296,6 +301,9 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         {"moving patch on a still frame", -9.5f, 6.25f, 0.0f, true, 0.5f},
         {"fast vertical pan past the edges", 0.3f, -37.0f, 1.0f, false, 0.75f},
         {"motion beyond the rows kept at hand", 300.0f, -2.0f, 0.0f, false, 0.75f},
+        // Samples on their texels' rows or columns, beside rows holding infinite texels.
+        {"pan along the rows", 13.0f, 0.0f, 0.0f, false, 0.5f},
+        {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
     for (const Case& c : cases) {
