@@ -648,10 +648,13 @@ QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
     mask inside = gamutUntouched(lab);
     if (allLanes(inside)) return oklabToLinear(lab);
     real3 labIn = linearToOklab(linearIn);
-    // Black and white inputs have no room at all: position 1.
+    // Black and white inputs have no room at all: position 1. Inputs well outside the gamut have
+    // none either, and need no search to show it.
     mask roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
-    real knee = 0.9f;
-    if (!allLanes(roomy)) knee = select(roomy, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
+    mask past = !roomy && pastGamut(labIn);
+    real knee = select(past, real(1.0f), real(0.9f));
+    mask known = roomy || past;
+    if (!allLanes(known)) knee = select(known, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
     // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: next to
     // the blue primary the gamut is a spike only a few hundredths of a degree of hue wide, the search
     // finds the lower side of it, and the primary itself (on the spike's edge) would be pulled in.
