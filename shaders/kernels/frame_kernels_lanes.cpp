@@ -797,6 +797,10 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
 
 // ---- the grade ----
 
+HWY_INLINE size_t untouchedLanes(mask m) {
+    return hn::CountTrue(LaneTag(), m.m.p[0]) + hn::CountTrue(LaneTag(), m.m.p[1]);
+}
+
 // Stage 11 of the chunk's pixels listed in s.searched (count of them), gathered into full vectors:
 // the boundary search costs the same on every lane, so it runs only on the pixels that need it.
 void gamutSearched(Scratch& s, int count) {
@@ -909,20 +913,26 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const real3 afterStage4 =
                     staged ? loadRows(s.staged, i) : stagesThreeFour(linear, centre, size, u);
                 const real3 lab = gradedOklab(afterStage4, skin, fx, u);
-                graded = oklabToLinear(lab);
                 // Lanes left of the compare split are not shown graded.
                 const mask untouched = gamutUntouched(lab) || !right;
-                if (!allLanes(untouched)) {
-                    storeRow(s.lab[0], i, lab.x);
-                    storeRow(s.lab[1], i, lab.y);
-                    storeRow(s.lab[2], i, lab.z);
-                    storeRow(s.linear[0], i, linear.x);
-                    storeRow(s.linear[1], i, linear.y);
-                    storeRow(s.linear[2], i, linear.z);
-                    storeRow(s.wanted, i, select(untouched, real(0.0f), real(1.0f)));
-                    const int lanes = std::min(int(laneCount()), n - i);
-                    for (int k = i; k < i + lanes; ++k) {
-                        if (s.wanted.v[k] != 0.0f) s.searched[searched++] = k;
+                if (2 * untouchedLanes(untouched) < laneCount()) {
+                    // Most lanes search: gathering them would gain nothing.
+                    graded = stageGamut(lab, linear);
+                } else {
+                    graded = oklabToLinear(lab);
+                    if (!allLanes(untouched)) {
+                        storeRow(s.lab[0], i, lab.x);
+                        storeRow(s.lab[1], i, lab.y);
+                        storeRow(s.lab[2], i, lab.z);
+                        storeRow(s.linear[0], i, linear.x);
+                        storeRow(s.linear[1], i, linear.y);
+                        storeRow(s.linear[2], i, linear.z);
+                        storeRow(s.wanted, i, select(untouched, real(0.0f), real(1.0f)));
+                        const int lanes = std::min(int(laneCount()), n - i);
+                        for (int k = i; k < i + lanes; ++k) {
+                            s.searched[searched] = k;
+                            searched += s.wanted.v[k] != 0.0f ? 1 : 0;
+                        }
                     }
                 }
             }
