@@ -17,6 +17,17 @@ QLS_CONST float3 kLmsToBlue = float3(-0.0041960863f, -0.7034186147f, 1.707614701
 // boundary (about 1% for yellows next to white).
 QLS_CONST float kGamutShortcutScale = 1.015f / 0.9f;
 
+// A colour with at least kGamutPastChroma of chroma that is outside even with its chroma scaled by
+// this is past the boundary search's answer as well (its shortfall is far below the 5% cut), so its
+// position is above 1 without the search.
+QLS_CONST float kGamutPastScale = 0.95f;
+QLS_CONST float kGamutPastChroma = 0.05f;
+// Except within a degree of hue 264.3, next to the blue primary (264.05), where the gamut is a spike
+// and the search can answer up to 10% beyond the true boundary: the direction of that hue and the
+// square of the cosine of one degree.
+QLS_CONST float2 kBlueSpikeDirection = float2(-0.099319750f, -0.995055570f);
+QLS_CONST float kBlueSpikeCos2 = 0.999695414f;
+
 } // namespace qls
 
 #endif
@@ -123,9 +134,15 @@ QLS_FN real compressedChroma(real l, real c, real dirA, real dirB, real knee) {
     if (allLanes(outside)) return 0.0f;
     real cmax = oklabGamutIntersection(dirA, dirB, l, 1.0f, l);
     real x = c / cmax;
-    real span = 1.0f - knee;
-    real rolled = (knee + span * (1.0f - exp2(-(x - knee) / span * 1.44269504f))) * cmax;
-    real kept = select(x <= knee, c, select(knee >= 1.0f, cmax, rolled));
+    mask belowKnee = x <= knee;
+    real kept = select(belowKnee, c, cmax);
+    // The roll-off only where a lane is past a knee below 1 (clipping needs none).
+    mask clipped = knee >= 1.0f;
+    if (!allLanes(belowKnee || clipped)) {
+        real span = 1.0f - knee;
+        real rolled = (knee + span * (1.0f - exp2(-(x - knee) / span * 1.44269504f))) * cmax;
+        kept = select(belowKnee, c, select(clipped, cmax, rolled));
+    }
     return select(outside || cmax <= 0.0f, real(0.0f), kept);
 }
 
@@ -141,7 +158,8 @@ QLS_FN real3 gamutCompressOklab(real3 lab, real knee) {
     mask neutral = c == 0.0f;
     real3 grey = select(lab.x <= 0.0f || lab.x >= 1.0f, real3(lab.x, 0.0f, 0.0f), lab);
     if (allLanes(neutral)) return grey;
-    real scale = compressedChroma(lab.x, c, lab.y / c, lab.z / c, knee) / c;
+    real inverse = 1.0f / c;
+    real scale = compressedChroma(lab.x, c, lab.y * inverse, lab.z * inverse, knee) * inverse;
     return select(neutral, grey, real3(lab.x, lab.y * scale, lab.z * scale));
 }
 
@@ -152,7 +170,8 @@ QLS_FN real gamutPosition(real3 lab) {
     real c = sqrt(lab.y * lab.y + lab.z * lab.z);
     mask neutral = c == 0.0f;
     if (allLanes(outside || neutral)) return select(outside, real(1.0f), real(0.0f));
-    real cmax = oklabGamutIntersection(lab.y / c, lab.z / c, lab.x, 1.0f, lab.x);
+    real inverse = 1.0f / c;
+    real cmax = oklabGamutIntersection(lab.y * inverse, lab.z * inverse, lab.x, 1.0f, lab.x);
     real position = select(cmax > 0.0f, c / cmax, real(1.0f));
     return select(outside, real(1.0f), select(neutral, real(0.0f), position));
 }
@@ -162,6 +181,15 @@ QLS_FN real gamutPosition(real3 lab) {
 QLS_FN mask insideGamutScaled(real3 lab, float chromaScale) {
     real3 rgb = oklabToLinear(real3(lab.x, lab.y * chromaScale, lab.z * chromaScale));
     return min(min(rgb.x, rgb.y), rgb.z) >= 0.0f && max(max(rgb.x, rgb.y), rgb.z) <= 1.0f;
+}
+
+// True when the Oklab colour is certainly past the boundary search's answer: gamutPosition would
+// give more than 1.
+QLS_FN mask pastGamut(real3 lab) {
+    real c2 = lab.y * lab.y + lab.z * lab.z;
+    real along = lab.y * kBlueSpikeDirection.x + lab.z * kBlueSpikeDirection.y;
+    mask spike = along > 0.0f && along * along >= kBlueSpikeCos2 * c2;
+    return c2 >= kGamutPastChroma * kGamutPastChroma && !spike && !insideGamutScaled(lab, kGamutPastScale);
 }
 
 // True when the Oklab colour is inside Rec.709 or outside it by at most `slack` in linear light (the

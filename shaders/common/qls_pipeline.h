@@ -642,14 +642,19 @@ QLS_FN real3 stageGrainLinear(real3 rgb, real noise, QLS_UNIFORM(PipelineUniform
 // scaled past 1 / 0.9 (kGamutShortcutScale) is untouched and needs no boundary search; the same test
 // on the input gives the lowest knee. Positions are taken along the colour's own (a, b) direction,
 // which is its OkLCh hue.
+QLS_FN mask gamutUntouched(real3 lab) { return insideGamutScaled(lab, kGamutShortcutScale); }
+
 QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
-    mask inside = insideGamutScaled(lab, kGamutShortcutScale);
+    mask inside = gamutUntouched(lab);
     if (allLanes(inside)) return oklabToLinear(lab);
     real3 labIn = linearToOklab(linearIn);
-    // Black and white inputs have no room at all: position 1.
+    // Black and white inputs have no room at all: position 1. Inputs well outside the gamut have
+    // none either, and need no search to show it.
     mask roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
-    real knee = 0.9f;
-    if (!allLanes(roomy)) knee = select(roomy, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
+    mask past = !roomy && pastGamut(labIn);
+    real knee = select(past, real(1.0f), real(0.9f));
+    mask known = roomy || past;
+    if (!allLanes(known)) knee = select(known, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
     // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: next to
     // the blue primary the gamut is a spike only a few hundredths of a degree of hue wide, the search
     // finds the lower side of it, and the primary itself (on the spike's edge) would be pulled in.
@@ -666,10 +671,9 @@ QLS_FN real3 stagesThreeFour(real3 linearIn, real2 pixelCenter, float2 imageSize
     return stageWhiteBalance(stageExposureVignette(linearIn, pixelCenter, imageSize, u), u);
 }
 
-// Stages 4a'' to 11 for a pixel whose stages 3-4 are done (`staged`); linearIn is the same pixel
-// after decoding and only sets stage 11's reference.
-QLS_FN real3 processFromStage4(real3 linearIn, real3 staged, real personMask, PixelEffects fx,
-                               QLS_UNIFORM(PipelineUniforms) u) {
+// Stages 4a'' to 10b for a pixel whose stages 3-4 are done (`staged`): the Oklab colour that goes
+// into stage 11.
+QLS_FN real3 gradedOklab(real3 staged, real personMask, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
     real3 rgb = stageHighlightRecovery(staged, fx.recovery, u);
 
     bool zones = u.zonesActive > 0.0f;
@@ -728,10 +732,13 @@ QLS_FN real3 processFromStage4(real3 linearIn, real3 staged, real personMask, Pi
 
     // 9b, 10b.
     lab = stageDetail(lab, fx, u);
-    lab = stageGrain(lab, fx.grain, u);
+    return stageGrain(lab, fx.grain, u);
+}
 
-    // 11.
-    return stageGamut(lab, linearIn);
+// Stages 4a'' to 11; linearIn is the same pixel after decoding and only sets stage 11's reference.
+QLS_FN real3 processFromStage4(real3 linearIn, real3 staged, real personMask, PixelEffects fx,
+                               QLS_UNIFORM(PipelineUniforms) u) {
+    return stageGamut(gradedOklab(staged, personMask, fx, u), linearIn);
 }
 
 QLS_FN real3 processPixel(real3 linearIn, real2 pixelCenter, float2 imageSize, real personMask,

@@ -72,6 +72,10 @@ struct Scratch {
         below, ring, nearest, farthest;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
+    // The grade's colours before and after stage 11, and the pixels whose stage 11 needs the
+    // boundary search, gathered so that the search runs on full vectors of them only.
+    Row linear[3], lab[3], graded[3], packedLab[3], packedLinear[3], wanted;
+    int searched[kRow];
 };
 
 Scratch& scratch() { return threadScratch<Scratch>(); }
@@ -863,6 +867,40 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
 
 // ---- the grade ----
 
+HWY_INLINE size_t untouchedLanes(mask m) {
+    return hn::CountTrue(LaneTag(), m.m.p[0]) + hn::CountTrue(LaneTag(), m.m.p[1]);
+}
+
+// Stage 11 of the chunk's pixels listed in s.searched (count of them), gathered into full vectors:
+// the boundary search costs the same on every lane, so it runs only on the pixels that need it.
+void gamutSearched(Scratch& s, int count) {
+    const int step = int(laneCount());
+    const int padded = (count + step - 1) / step * step;
+    for (int j = 0; j < count; ++j) {
+        const int k = s.searched[j];
+        for (int c = 0; c < 3; ++c) {
+            s.packedLab[c].v[j] = s.lab[c].v[k];
+            s.packedLinear[c].v[j] = s.linear[c].v[k];
+        }
+    }
+    // The lanes past the last pixel hold black, which needs no search.
+    for (int c = 0; c < 3; ++c) {
+        std::fill(s.packedLab[c].v + count, s.packedLab[c].v + padded, 0.0f);
+        std::fill(s.packedLinear[c].v + count, s.packedLinear[c].v + padded, 0.0f);
+    }
+    for (int j = 0; j < padded; j += step) {
+        const real3 out = stageGamut(loadRows(s.packedLab, j), loadRows(s.packedLinear, j));
+        storeRow(s.packedLab[0], j, out.x);
+        storeRow(s.packedLab[1], j, out.y);
+        storeRow(s.packedLab[2], j, out.z);
+    }
+    for (int j = 0; j < count; ++j) {
+        const int k = s.searched[j];
+        for (int c = 0; c < 3; ++c)
+            s.graded[c].v[k] = s.packedLab[c].v[j];
+    }
+}
+
 void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const Texture& output = a.texture(grade::kOutputTexture);
     int begin, end;
@@ -916,6 +954,65 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
         }
         if (overlay.amount > 0.0f) sampleLayer(a, s, x0, n, y, size, overlay);
 
+        // Stages up to 10b; stage 11 where no lane needs the boundary search.
+        int searched = 0;
+        for (int i = 0; i < n; i += int(laneCount())) {
+            const real2 centre(pixelCentres(x0 + i), real(cy));
+            const mask right = centre.x >= f.compareSplit * size.x;
+            if (passThrough || overlayAlone || !anyLane(right)) continue;
+            const real3 linear = cameraLinear(a, decodeCamera(s, i, f), f);
+            const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
+            PixelEffects fx = noEffects();
+            if (u.bloomAmount > 0.0f) fx.bloom = loadRows(s.bloom, i);
+            if (u.halationAmount > 0.0f) fx.halation = loadRows(s.halation, i);
+            if (!identity) {
+                if (u.skinProtection > 0.0f) fx.protection = loadRow(s.protection, i);
+                if (u.cleanAmount > 0.0f) fx.clean = loadRows(s.clean, i);
+                if (u.recoveryAmount > 0.0f) fx.recovery = loadRows(s.recovery, i);
+                fx.cleanHere = loadRow(s.cleanHere, i);
+                if (spots) fx.cleanSpot = loadRow(s.spot, i);
+                if (detailWanted) {
+                    fx.fineDetail = loadRow(s.fine, i);
+                    fx.mediumDetail = loadRow(s.medium, i);
+                }
+            }
+            real3 graded;
+            if (identity) {
+                // With every slider at zero the frame still carries the cinema mode's own changes.
+                graded = staged ? loadRows(s.staged, i) : linear;
+            } else {
+                const real3 afterStage4 =
+                    staged ? loadRows(s.staged, i) : stagesThreeFour(linear, centre, size, u);
+                const real3 lab = gradedOklab(afterStage4, skin, fx, u);
+                // Lanes left of the compare split are not shown graded.
+                const mask untouched = gamutUntouched(lab) || !right;
+                if (2 * untouchedLanes(untouched) < laneCount()) {
+                    // Most lanes search: gathering them would gain nothing.
+                    graded = stageGamut(lab, linear);
+                } else {
+                    graded = oklabToLinear(lab);
+                    if (!allLanes(untouched)) {
+                        storeRow(s.lab[0], i, lab.x);
+                        storeRow(s.lab[1], i, lab.y);
+                        storeRow(s.lab[2], i, lab.z);
+                        storeRow(s.linear[0], i, linear.x);
+                        storeRow(s.linear[1], i, linear.y);
+                        storeRow(s.linear[2], i, linear.z);
+                        storeRow(s.wanted, i, select(untouched, real(0.0f), real(1.0f)));
+                        const int lanes = std::min(int(laneCount()), n - i);
+                        for (int k = i; k < i + lanes; ++k) {
+                            s.searched[searched] = k;
+                            searched += s.wanted.v[k] != 0.0f ? 1 : 0;
+                        }
+                    }
+                }
+            }
+            storeRow(s.graded[0], i, graded.x);
+            storeRow(s.graded[1], i, graded.y);
+            storeRow(s.graded[2], i, graded.z);
+        }
+        if (searched > 0) gamutSearched(s, searched);
+
         for (int i = 0; i < n; i += int(laneCount())) {
             const real2 centre(pixelCentres(x0 + i), real(cy));
             const real3 encoded = decodeCamera(s, i, f);
@@ -926,33 +1023,11 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                     result =
                         select(right, overlaidCamera(encoded, layerAt(s, i), overlay, f.transfer), encoded);
             } else if (!passThrough && anyLane(right)) {
-                const real3 linear = cameraLinear(a, encoded, f);
                 const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
-                PixelEffects fx = noEffects();
-                if (u.bloomAmount > 0.0f) fx.bloom = loadRows(s.bloom, i);
-                if (u.halationAmount > 0.0f) fx.halation = loadRows(s.halation, i);
                 // The grain comes after the makeup instead of at stage 10b.
                 const real grain =
                     u.grainAmount > 0.0f ? grainNoise(centre, u.grainCell * size.x, grainSeed) : real(0.0f);
-                if (!identity) {
-                    if (u.skinProtection > 0.0f) fx.protection = loadRow(s.protection, i);
-                    if (u.cleanAmount > 0.0f) fx.clean = loadRows(s.clean, i);
-                    if (u.recoveryAmount > 0.0f) fx.recovery = loadRows(s.recovery, i);
-                    fx.cleanHere = loadRow(s.cleanHere, i);
-                    if (spots) fx.cleanSpot = loadRow(s.spot, i);
-                    if (detailWanted) {
-                        fx.fineDetail = loadRow(s.fine, i);
-                        fx.mediumDetail = loadRow(s.medium, i);
-                    }
-                }
-                real3 graded;
-                if (staged) {
-                    const real3 afterStage4 = loadRows(s.staged, i);
-                    // With every slider at zero the frame still carries the cinema mode's own changes.
-                    graded = identity ? afterStage4 : processFromStage4(linear, afterStage4, skin, fx, u);
-                } else {
-                    graded = processPixel(linear, centre, size, skin, fx, u);
-                }
+                real3 graded = loadRows(s.graded, i);
                 // Makeup comes after the colour, so the skin check and skin protection leave it alone.
                 if (makeupChunk) {
                     graded =
@@ -960,6 +1035,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 }
                 result = finishCameraPixel(a, s, i, graded, grain, u, overlay, f.transfer);
                 if (f.showSkinMask != 0) {
+                    const real3 linear = cameraLinear(a, encoded, f);
                     result = mix(result, real3(kSkinMaskMagenta),
                                  kSkinMaskMix * pixelSkinWeight(linear, centre, size, skin, u));
                 }

@@ -140,3 +140,36 @@ TEST(GamutCompression, ScaledInsideTestImpliesUntouched) {
     }
     EXPECT_GT(inside, 0);
 }
+
+TEST(GamutCompression, PastTestImpliesPositionAboveOne) {
+    // What stage 11's other shortcut relies on: an input the cheap test calls past the boundary has
+    // a position of at least 1 as the search sees it, so its knee is 1 either way. Densely next to
+    // the blue primary, where the gamut is a narrow spike, and next to black and white.
+    int past = 0;
+    auto check = [&](float l, float hue) {
+        float cmax = qls::maxChroma709(l, hue);
+        for (float share = 0.9f; share <= 1.3f; share += 0.005f) {
+            float3 lab = qls::oklchToOklab(float3(l, share * cmax + 0.002f, hue));
+            if (!qls::pastGamut(lab)) continue;
+            ++past;
+            EXPECT_GE(qls::gamutPosition(lab), 1.0f) << l << " " << hue << " " << share;
+        }
+    };
+    for (int step = 1; step < 200; ++step) {
+        float l = static_cast<float>(step) / 200.0f;
+        for (int tenth = 0; tenth < 3600; tenth += 5)
+            check(l, static_cast<float>(tenth) / 10.0f);
+        for (int hundredth = 26200; hundredth <= 26600; hundredth += 2)
+            check(l, static_cast<float>(hundredth) / 100.0f);
+    }
+    for (float l : {0.001f, 0.005f, 0.995f, 0.999f})
+        for (int hue = 0; hue < 360; ++hue)
+            check(l, static_cast<float>(hue));
+    EXPECT_GT(past, 0);
+    // Awkward inputs: what the cheap test calls past, the search puts at 1 or beyond too.
+    const float nan = std::nanf("");
+    for (float3 lab : {float3(nan, 0.3f, 0.0f), float3(0.5f, nan, nan), float3(-0.2f, 0.1f, 0.2f),
+                       float3(1.3f, -0.2f, 0.1f), float3(0.0f, 0.3f, 0.0f), float3(1.0f, 0.0f, -0.3f)}) {
+        if (qls::pastGamut(lab)) EXPECT_GE(qls::gamutPosition(lab), 1.0f) << lab.x << " " << lab.y;
+    }
+}
