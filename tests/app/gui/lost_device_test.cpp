@@ -10,12 +10,16 @@
 #include "tests/backends/gpu/losing_device.h"
 #include "tests/support/app_model_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace tavrilo;
@@ -216,6 +221,59 @@ private slots:
         // The preview shows the new engine's frames.
         QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(kWidth, kHeight), test::kDeadlineMs);
         preview->setModel(nullptr);
+    }
+
+    // A snapshot asked for after the card was lost, which no frame of the lost engine takes, is taken
+    // by the new engine on the processor: the user gets the files and the message, not silence.
+    void aSnapshotTheLostEngineDidNotTakeIsTakenByTheNewOne() {
+        std::unique_ptr<QTemporaryDir> folder;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        QVERIFY(test::freshStore(folder, defaults));
+        const std::filesystem::path picture = writePicture(*folder);
+        const QString pictures = folder->filePath("Pictures");
+        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(folder->filePath("config")));
+        QFile dirs(folder->filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+        dirs.close();
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
+        qputenv("XDG_CONFIG_HOME", folder->filePath("config").toUtf8());
+
+        const auto losing = std::make_shared<test::LosingDevice>(0);
+        AppModel::Options options = test::modelOptions(*folder, defaults);
+        options.statusIntervalMilliseconds = 3600 * 1000;
+        options.makeEngine = [&](AppModel::EngineDevice device, QLError* error) {
+            QLCameraEngine::Options engine = fileEngineOptions(picture);
+            engine.makeDevice = [losing] { return losing; };
+            engine.processorOnly = device == AppModel::EngineDevice::processor;
+            return QLCameraEngine::createWithError(engine, error);
+        };
+        AppModel model(std::move(options));
+        QVERIFY(model.hasEngine());
+        const std::shared_ptr<QLCameraEngine> lost = model.engine();
+        model.onAppear();
+
+        // The card fails at the first frame. Before the model hears of it (no event runs meanwhile),
+        // the lost engine's camera stops, so no frame of it takes the snapshot asked for next.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kDeadlineMs);
+        while (!lost->deviceLost() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QVERIFY(lost->deviceLost());
+        lost->stop();
+        model.saveSnapshot();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!model.snapshotMessage().isEmpty() || !model.errorMessage().isEmpty(),
+                                 test::kDeadlineMs);
+        QVERIFY(model.engine() != lost);
+        QCOMPARE(model.errorMessage(), QString());
+        const QString prefix =
+            QStringLiteral("Кадр сохранён: ") + pictures + QStringLiteral("/Tavrilo Snapshots/");
+        const QString text = model.snapshotMessage();
+        QVERIFY2(text.startsWith(prefix) && text.endsWith(QStringLiteral("-*.png")), qPrintable(text));
+        const QString base = text.mid(int(QStringLiteral("Кадр сохранён: ").size())).chopped(6);
+        for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
+            QVERIFY2(QFile::exists(base + QLatin1String(suffix)), suffix);
     }
 };
 
