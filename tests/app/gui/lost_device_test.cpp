@@ -10,6 +10,17 @@
 #include "tests/backends/gpu/losing_device.h"
 #include "tests/support/app_model_fixture.h"
 
+#if TAVRILO_HAS_VULKAN
+#include "platform/gpu/glsl_compiler.h"
+#include "shaders/glsl/kernel_source.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstring>
+#include <mutex>
+#include <set>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
@@ -102,7 +113,71 @@ int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
     return largest;
 }
 
+#if TAVRILO_HAS_VULKAN
+// The driver refuses the pipeline of one kernel, as a driver that cannot compile it does. The
+// program's calls of these three functions come here (the program's own definitions are found before
+// the Vulkan loader's); the rest go on to the driver. The refused kernel's module is known by its
+// words, compiled as the device compiles them.
+std::mutex refusalMutex;
+std::vector<std::uint32_t> refusedWords;
+std::set<VkShaderModule> refusedModules;
+
+bool refuseKernel(std::string_view name) {
+    gpu::SpirvModule module;
+    std::string error;
+    if (!gpu::compileComputeShader(qlet::kernels::gpuKernelSource(), "kernels",
+                                   {"QLS_KERNEL_" + std::string(name)}, module, error, true))
+        return false;
+    std::lock_guard guard(refusalMutex);
+    refusedWords = std::move(module.words);
+    return true;
+}
+#endif
+
 } // namespace
+
+#if TAVRILO_HAS_VULKAN
+extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkCreateShaderModule(VkDevice device,
+                                                               const VkShaderModuleCreateInfo* info,
+                                                               const VkAllocationCallbacks* allocator,
+                                                               VkShaderModule* module) {
+    const auto next =
+        reinterpret_cast<PFN_vkCreateShaderModule>(vkGetDeviceProcAddr(device, "vkCreateShaderModule"));
+    const VkResult result = next(device, info, allocator, module);
+    std::lock_guard guard(refusalMutex);
+    if (result == VK_SUCCESS && !refusedWords.empty() && info->codeSize == refusedWords.size() * 4 &&
+        std::memcmp(info->pCode, refusedWords.data(), info->codeSize) == 0)
+        refusedModules.insert(*module);
+    return result;
+}
+
+extern "C" VKAPI_ATTR void VKAPI_CALL vkDestroyShaderModule(VkDevice device, VkShaderModule module,
+                                                            const VkAllocationCallbacks* allocator) {
+    {
+        std::lock_guard guard(refusalMutex);
+        refusedModules.erase(module);
+    }
+    reinterpret_cast<PFN_vkDestroyShaderModule>(vkGetDeviceProcAddr(device, "vkDestroyShaderModule"))(
+        device, module, allocator);
+}
+
+extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkCreateComputePipelines(VkDevice device, VkPipelineCache cache,
+                                                                   std::uint32_t count,
+                                                                   const VkComputePipelineCreateInfo* infos,
+                                                                   const VkAllocationCallbacks* allocator,
+                                                                   VkPipeline* pipelines) {
+    {
+        std::lock_guard guard(refusalMutex);
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (refusedModules.count(infos[i].stage.module) != 0) {
+                std::fill(pipelines, pipelines + count, VkPipeline(VK_NULL_HANDLE));
+                return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+            }
+    }
+    return reinterpret_cast<PFN_vkCreateComputePipelines>(vkGetDeviceProcAddr(
+        device, "vkCreateComputePipelines"))(device, cache, count, infos, allocator, pipelines);
+}
+#endif
 
 class LostDeviceTest : public QObject {
     Q_OBJECT
@@ -275,6 +350,67 @@ private slots:
         for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
             QVERIFY2(QFile::exists(base + QLatin1String(suffix)), suffix);
     }
+
+#if TAVRILO_HAS_VULKAN
+    // A kernel the graphics card's driver refuses is found when the first frame needs it (the bars
+    // need the composition's): the frames move to the processor, and the status says why.
+    void aKernelTheDriverRefusesMovesTheFramesToTheProcessor() {
+        std::unique_ptr<QTemporaryDir> folder;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        QVERIFY(test::freshStore(folder, defaults));
+        const std::filesystem::path picture = writePicture(*folder);
+        QVERIFY(refuseKernel("composeFrame"));
+        const auto refuseNone = qScopeGuard([] {
+            std::lock_guard guard(refusalMutex);
+            refusedWords.clear();
+        });
+        const QByteArray savedDevice = qgetenv("TAVRILO_DEVICE"), savedCache = qgetenv("XDG_CACHE_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("TAVRILO_DEVICE", savedDevice);
+            qputenv("XDG_CACHE_HOME", savedCache);
+        });
+        qputenv("TAVRILO_DEVICE", "vulkan");
+        qputenv("XDG_CACHE_HOME", folder->filePath("cache").toUtf8());
+
+        std::vector<AppModel::EngineDevice> asked;
+        AppModel::Options options = test::modelOptions(*folder, defaults);
+        options.statusIntervalMilliseconds = 3600 * 1000;
+        options.makeEngine = [&](AppModel::EngineDevice device, QLError* error) {
+            asked.push_back(device);
+            QLCameraEngine::Options engine = fileEngineOptions(picture);
+            engine.processorOnly = device == AppModel::EngineDevice::processor;
+            return QLCameraEngine::createWithError(engine, error);
+        };
+        AppModel model(std::move(options));
+        QVERIFY(model.hasEngine());
+        const std::weak_ptr<QLCameraEngine> first = model.engine();
+        QVERIFY2(model.engine()->framesOnGpu(),
+                 qPrintable(QString::fromStdString(model.engine()->deviceFallback())));
+        model.setCinemaBars(int(AppModel::CinemaBars::scope));
+        model.onAppear();
+
+        QTRY_VERIFY_WITH_TIMEOUT(first.expired(), test::kDeadlineMs);
+        QVERIFY(asked == (std::vector{AppModel::EngineDevice::chosen, AppModel::EngineDevice::processor}));
+        const std::shared_ptr<QLCameraEngine> engine = model.engine();
+        QVERIFY(engine && engine->device()->kind() == gpu::DeviceKind::cpu);
+        const std::uint32_t finished = engine->framesFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->framesFinished() >= finished + 3, test::kDeadlineMs);
+        QCOMPARE(outputBytes(*engine).size(), std::size_t(kWidth * kHeight * 4));
+
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return !model.live()->formatNotice().isEmpty();
+            },
+            test::kDeadlineMs));
+        const QString notice = model.live()->formatNotice();
+        QVERIFY2(
+            notice.startsWith(QStringLiteral("Видеокарта не используется (the graphics card was lost: cannot "
+                                             "create pipeline composeFrame: vkCreateComputePipelines")) &&
+                notice.endsWith(QStringLiteral("): кадры считает процессор.")),
+            qPrintable(notice));
+    }
+#endif
 };
 
 QTEST_MAIN(LostDeviceTest)
