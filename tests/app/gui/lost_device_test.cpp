@@ -72,6 +72,26 @@ QLCameraEngine::Options fileEngineOptions(const std::filesystem::path& file) {
     return options;
 }
 
+// The model's options, its engines on the file camera of `picture`: on the device `makeDevice` makes
+// (none: the one the choice picks), a replacement on the processor. Each device asked for is added
+// to `asked`.
+AppModel::Options pictureModelOptions(const QTemporaryDir& folder,
+                                      std::shared_ptr<platform::UserDefaults> defaults,
+                                      const std::filesystem::path& picture,
+                                      std::function<std::shared_ptr<gpu::Device>()> makeDevice,
+                                      std::vector<AppModel::EngineDevice>& asked) {
+    AppModel::Options options = test::modelOptions(folder, std::move(defaults));
+    options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
+    options.makeEngine = [picture, makeDevice, &asked](AppModel::EngineDevice device, QLError* error) {
+        asked.push_back(device);
+        QLCameraEngine::Options engine = fileEngineOptions(picture);
+        engine.makeDevice = makeDevice;
+        engine.processorOnly = device == AppModel::EngineDevice::processor;
+        return QLCameraEngine::createWithError(engine, error);
+    };
+    return options;
+}
+
 // The settings of the grade the user sets in the test, as keys and values.
 const std::vector<std::pair<const char*, int>> kGrade = {
     {"exposure", 40}, {"saturation", -60}, {"contrast", 30}};
@@ -203,16 +223,8 @@ private slots:
 
         const auto losing = std::make_shared<test::LosingDevice>(healthy);
         std::vector<AppModel::EngineDevice> asked;
-        AppModel::Options options = test::modelOptions(*folder, defaults);
-        options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
-        options.makeEngine = [&](AppModel::EngineDevice device, QLError* error) {
-            asked.push_back(device);
-            QLCameraEngine::Options engine = fileEngineOptions(picture);
-            engine.makeDevice = [losing] { return losing; };
-            engine.processorOnly = device == AppModel::EngineDevice::processor;
-            return QLCameraEngine::createWithError(engine, error);
-        };
-        AppModel model(std::move(options));
+        AppModel model(pictureModelOptions(
+            *folder, defaults, picture, [losing] { return losing; }, asked));
         QVERIFY(model.hasEngine());
         const std::weak_ptr<QLCameraEngine> first = model.engine();
         QVERIFY(model.engine()->device() == std::shared_ptr<gpu::Device>(losing));
@@ -316,15 +328,9 @@ private slots:
         qputenv("XDG_CONFIG_HOME", folder->filePath("config").toUtf8());
 
         const auto losing = std::make_shared<test::LosingDevice>(0);
-        AppModel::Options options = test::modelOptions(*folder, defaults);
-        options.statusIntervalMilliseconds = 3600 * 1000;
-        options.makeEngine = [&](AppModel::EngineDevice device, QLError* error) {
-            QLCameraEngine::Options engine = fileEngineOptions(picture);
-            engine.makeDevice = [losing] { return losing; };
-            engine.processorOnly = device == AppModel::EngineDevice::processor;
-            return QLCameraEngine::createWithError(engine, error);
-        };
-        AppModel model(std::move(options));
+        std::vector<AppModel::EngineDevice> asked;
+        AppModel model(pictureModelOptions(
+            *folder, defaults, picture, [losing] { return losing; }, asked));
         QVERIFY(model.hasEngine());
         const std::shared_ptr<QLCameraEngine> lost = model.engine();
         model.onAppear();
@@ -373,15 +379,7 @@ private slots:
         qputenv("XDG_CACHE_HOME", folder->filePath("cache").toUtf8());
 
         std::vector<AppModel::EngineDevice> asked;
-        AppModel::Options options = test::modelOptions(*folder, defaults);
-        options.statusIntervalMilliseconds = 3600 * 1000;
-        options.makeEngine = [&](AppModel::EngineDevice device, QLError* error) {
-            asked.push_back(device);
-            QLCameraEngine::Options engine = fileEngineOptions(picture);
-            engine.processorOnly = device == AppModel::EngineDevice::processor;
-            return QLCameraEngine::createWithError(engine, error);
-        };
-        AppModel model(std::move(options));
+        AppModel model(pictureModelOptions(*folder, defaults, picture, nullptr, asked));
         QVERIFY(model.hasEngine());
         const std::weak_ptr<QLCameraEngine> first = model.engine();
         QVERIFY2(model.engine()->framesOnGpu(),
