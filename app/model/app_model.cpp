@@ -262,6 +262,10 @@ void AppModel::replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost) {
         transferSummary_.reset();
         emit transferChanged();
     }
+    // A snapshot asked for and not yet taken is taken by the new engine's first frame instead.
+    std::filesystem::path snapshotFolder;
+    QLCameraEngine::SnapshotCompletion snapshotAnswer;
+    const bool snapshotAsked = engine_->takeSnapshotRequest(snapshotFolder, snapshotAnswer);
     // The old engine goes first, so its camera and outputs are free for the new one: the views let
     // go of it, and letting go here stops its camera and drains its queues.
     std::shared_ptr<QLCameraEngine> old = std::move(engine_);
@@ -269,9 +273,12 @@ void AppModel::replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost) {
     old.reset();
     createEngine(EngineDevice::processor);
     if (engine_) {
+        if (snapshotAsked) engine_->saveSnapshotToDirectory(snapshotFolder, std::move(snapshotAnswer));
         pushLook();
         pushSettings();
         startSelectedCamera();
+    } else if (snapshotAsked && snapshotAnswer) {
+        snapshotAnswer(std::nullopt, "PNG не записался");
     }
     emit engineChanged();
 }

@@ -429,6 +429,9 @@ public:
     // and a settings text in `directory`. A request not yet taken is replaced, its completion never
     // called. Any thread.
     void saveSnapshotToDirectory(std::filesystem::path directory, SnapshotCompletion completion);
+    // Takes back the request no frame has taken yet, for another engine to take; false when there is
+    // none (a frame that took it calls its completion). Any thread.
+    bool takeSnapshotRequest(std::filesystem::path& directory, SnapshotCompletion& completion);
     // The pictures of one frame: 8-bit BGRA rows of width × 4 bytes, in the order input, output, mask.
     struct SnapshotPicture {
         int width = 0;

@@ -89,6 +89,16 @@ void QLCameraEngine::saveSnapshotToDirectory(std::filesystem::path directory, Sn
     private_->snapshotCompletion = std::move(completion);
 }
 
+bool QLCameraEngine::takeSnapshotRequest(std::filesystem::path& directory, SnapshotCompletion& completion) {
+    std::lock_guard guard(private_->frameMutex);
+    if (!private_->snapshotDirectory) return false;
+    directory = std::move(*private_->snapshotDirectory);
+    completion = std::move(private_->snapshotCompletion);
+    private_->snapshotDirectory.reset();
+    private_->snapshotCompletion = nullptr;
+    return true;
+}
+
 void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& pictures,
                                    const std::string& settings, const std::filesystem::path& directory,
                                    bool mirrored, SnapshotCompletion completion,

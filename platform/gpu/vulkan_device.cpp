@@ -491,6 +491,7 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     cacheDirectory_ = options.pipelineCacheDirectory;
     mostBuilders_ = options.pipelineBuilders >= 0 ? std::size_t(options.pipelineBuilders)
                                                   : std::size_t(tavrilo::platform::usableProcessorCount());
+    buildsHeld_ = cpuType_;
     std::vector<char> initial;
     if (!cacheDirectory_.empty()) {
         std::ifstream in(cacheFile(), std::ios::binary);
@@ -1149,9 +1150,13 @@ Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view
 void Device::queueBuild(ComputePipelineState* state) {
     std::lock_guard lock(buildMutex_);
     buildQueue_.push_back(state);
-    if (builders_.size() < mostBuilders_ && builders_.size() < buildQueue_.size() + std::size_t(making_))
+    if (!buildsHeld_) startBuilders();
+}
+
+void Device::startBuilders() {
+    while (builders_.size() < mostBuilders_ && builders_.size() < buildQueue_.size() + std::size_t(making_))
         builders_.emplace_back([this] { buildLoop(); });
-    buildQueued_.notify_one();
+    buildQueued_.notify_all();
 }
 
 void Device::buildLoop() {
@@ -1215,6 +1220,10 @@ bool ComputePipelineState::waitUntilMade(std::string& why) {
             device.make(*this, lock);
         }
         device.buildMade_.wait(lock, [&] { return build_ == Build::made; });
+        if (device.buildsHeld_) {
+            device.buildsHeld_ = false;
+            device.startBuilders();
+        }
     }
     if (pipeline_ == VK_NULL_HANDLE) {
         why = buildError_;

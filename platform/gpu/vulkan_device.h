@@ -48,7 +48,8 @@ struct DeviceOptions {
     // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
     std::string pipelineCacheDirectory;
     // Threads that make the driver's pipelines once they are asked for: one per processor when
-    // negative; none leaves each to the first dispatch that needs it.
+    // negative; none leaves each to the first dispatch that needs it. On a CPU-type device they
+    // begin once the first pipeline waited for is made.
     int pipelineBuilders = -1;
 };
 
@@ -144,7 +145,9 @@ struct BindingKind {
 // A kernel's pipeline. Its module and layouts are made with it; the driver's pipeline (most of a
 // start on a device that compiles it on the processor) is made by the device's builders, largest
 // kernel first, and the first dispatch that needs it waits for it, or makes it itself when no
-// builder has begun it.
+// builder has begun it. A CPU-type device compiles on the processors the start runs on, and its
+// pipelines made side by side take as long as one after another: there the pipeline a start waits
+// for is made alone, and the builders begin after it.
 class ComputePipelineState final : public gpu::ComputePipelineState {
 public:
     ~ComputePipelineState() override;
@@ -405,6 +408,8 @@ private:
     void writePipelineCache();
     // The pipeline builders: a queue of pipelines to make, and threads that make them.
     void queueBuild(ComputePipelineState* state);
+    // With buildMutex_ held: builders for what is queued, up to the most the device may have.
+    void startBuilders();
     void buildLoop();
     // With buildMutex_ held and the pipeline taken off the queue: makes it, the lock let go meanwhile.
     void make(ComputePipelineState& state, std::unique_lock<std::mutex>& lock);
@@ -447,6 +452,8 @@ private:
     std::vector<std::thread> builders_;
     std::size_t mostBuilders_ = 1;
     int making_ = 0;
+    // Until the first pipeline waited for is made (a CPU-type device): no builder begins.
+    bool buildsHeld_ = false;
     bool cacheSaveWanted_ = false;
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time

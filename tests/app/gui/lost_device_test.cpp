@@ -10,12 +10,27 @@
 #include "tests/backends/gpu/losing_device.h"
 #include "tests/support/app_model_fixture.h"
 
+#if TAVRILO_HAS_VULKAN
+#include "platform/gpu/glsl_compiler.h"
+#include "shaders/glsl/kernel_source.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstring>
+#include <mutex>
+#include <set>
+#endif
+
+#include <QDir>
+#include <QFile>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace tavrilo;
@@ -53,6 +69,26 @@ QLCameraEngine::Options fileEngineOptions(const std::filesystem::path& file) {
     QLCameraEngine::Options options = test::engineOptions(std::make_shared<platform::FileCaptureSystem>(file),
                                                           std::make_shared<platform::UserDefaults>());
     test::withoutModels(options);
+    return options;
+}
+
+// The model's options, its engines on the file camera of `picture`: on the device `makeDevice` makes
+// (none: the one the choice picks), a replacement on the processor. Each device asked for is added
+// to `asked`.
+AppModel::Options pictureModelOptions(const QTemporaryDir& folder,
+                                      std::shared_ptr<platform::UserDefaults> defaults,
+                                      const std::filesystem::path& picture,
+                                      std::function<std::shared_ptr<gpu::Device>()> makeDevice,
+                                      std::vector<AppModel::EngineDevice>& asked) {
+    AppModel::Options options = test::modelOptions(folder, std::move(defaults));
+    options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
+    options.makeEngine = [picture, makeDevice, &asked](AppModel::EngineDevice device, QLError* error) {
+        asked.push_back(device);
+        QLCameraEngine::Options engine = fileEngineOptions(picture);
+        engine.makeDevice = makeDevice;
+        engine.processorOnly = device == AppModel::EngineDevice::processor;
+        return QLCameraEngine::createWithError(engine, error);
+    };
     return options;
 }
 
@@ -97,7 +133,71 @@ int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
     return largest;
 }
 
+#if TAVRILO_HAS_VULKAN
+// The driver refuses the pipeline of one kernel, as a driver that cannot compile it does. The
+// program's calls of these three functions come here (the program's own definitions are found before
+// the Vulkan loader's); the rest go on to the driver. The refused kernel's module is known by its
+// words, compiled as the device compiles them.
+std::mutex refusalMutex;
+std::vector<std::uint32_t> refusedWords;
+std::set<VkShaderModule> refusedModules;
+
+bool refuseKernel(std::string_view name) {
+    gpu::SpirvModule module;
+    std::string error;
+    if (!gpu::compileComputeShader(qlet::kernels::gpuKernelSource(), "kernels",
+                                   {"QLS_KERNEL_" + std::string(name)}, module, error, true))
+        return false;
+    std::lock_guard guard(refusalMutex);
+    refusedWords = std::move(module.words);
+    return true;
+}
+#endif
+
 } // namespace
+
+#if TAVRILO_HAS_VULKAN
+extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkCreateShaderModule(VkDevice device,
+                                                               const VkShaderModuleCreateInfo* info,
+                                                               const VkAllocationCallbacks* allocator,
+                                                               VkShaderModule* module) {
+    const auto next =
+        reinterpret_cast<PFN_vkCreateShaderModule>(vkGetDeviceProcAddr(device, "vkCreateShaderModule"));
+    const VkResult result = next(device, info, allocator, module);
+    std::lock_guard guard(refusalMutex);
+    if (result == VK_SUCCESS && !refusedWords.empty() && info->codeSize == refusedWords.size() * 4 &&
+        std::memcmp(info->pCode, refusedWords.data(), info->codeSize) == 0)
+        refusedModules.insert(*module);
+    return result;
+}
+
+extern "C" VKAPI_ATTR void VKAPI_CALL vkDestroyShaderModule(VkDevice device, VkShaderModule module,
+                                                            const VkAllocationCallbacks* allocator) {
+    {
+        std::lock_guard guard(refusalMutex);
+        refusedModules.erase(module);
+    }
+    reinterpret_cast<PFN_vkDestroyShaderModule>(vkGetDeviceProcAddr(device, "vkDestroyShaderModule"))(
+        device, module, allocator);
+}
+
+extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkCreateComputePipelines(VkDevice device, VkPipelineCache cache,
+                                                                   std::uint32_t count,
+                                                                   const VkComputePipelineCreateInfo* infos,
+                                                                   const VkAllocationCallbacks* allocator,
+                                                                   VkPipeline* pipelines) {
+    {
+        std::lock_guard guard(refusalMutex);
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (refusedModules.count(infos[i].stage.module) != 0) {
+                std::fill(pipelines, pipelines + count, VkPipeline(VK_NULL_HANDLE));
+                return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+            }
+    }
+    return reinterpret_cast<PFN_vkCreateComputePipelines>(vkGetDeviceProcAddr(
+        device, "vkCreateComputePipelines"))(device, cache, count, infos, allocator, pipelines);
+}
+#endif
 
 class LostDeviceTest : public QObject {
     Q_OBJECT
@@ -123,16 +223,8 @@ private slots:
 
         const auto losing = std::make_shared<test::LosingDevice>(healthy);
         std::vector<AppModel::EngineDevice> asked;
-        AppModel::Options options = test::modelOptions(*folder, defaults);
-        options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
-        options.makeEngine = [&](AppModel::EngineDevice device, QLError* error) {
-            asked.push_back(device);
-            QLCameraEngine::Options engine = fileEngineOptions(picture);
-            engine.makeDevice = [losing] { return losing; };
-            engine.processorOnly = device == AppModel::EngineDevice::processor;
-            return QLCameraEngine::createWithError(engine, error);
-        };
-        AppModel model(std::move(options));
+        AppModel model(pictureModelOptions(
+            *folder, defaults, picture, [losing] { return losing; }, asked));
         QVERIFY(model.hasEngine());
         const std::weak_ptr<QLCameraEngine> first = model.engine();
         QVERIFY(model.engine()->device() == std::shared_ptr<gpu::Device>(losing));
@@ -217,6 +309,106 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(preview->pictureSize(), QSize(kWidth, kHeight), test::kDeadlineMs);
         preview->setModel(nullptr);
     }
+
+    // A snapshot asked for after the card was lost, which no frame of the lost engine takes, is taken
+    // by the new engine on the processor: the user gets the files and the message, not silence.
+    void aSnapshotTheLostEngineDidNotTakeIsTakenByTheNewOne() {
+        std::unique_ptr<QTemporaryDir> folder;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        QVERIFY(test::freshStore(folder, defaults));
+        const std::filesystem::path picture = writePicture(*folder);
+        const QString pictures = folder->filePath("Pictures");
+        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(folder->filePath("config")));
+        QFile dirs(folder->filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+        dirs.close();
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
+        qputenv("XDG_CONFIG_HOME", folder->filePath("config").toUtf8());
+
+        const auto losing = std::make_shared<test::LosingDevice>(0);
+        std::vector<AppModel::EngineDevice> asked;
+        AppModel model(pictureModelOptions(
+            *folder, defaults, picture, [losing] { return losing; }, asked));
+        QVERIFY(model.hasEngine());
+        const std::shared_ptr<QLCameraEngine> lost = model.engine();
+        model.onAppear();
+
+        // The card fails at the first frame. Before the model hears of it (no event runs meanwhile),
+        // the lost engine's camera stops, so no frame of it takes the snapshot asked for next.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kDeadlineMs);
+        while (!lost->deviceLost() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QVERIFY(lost->deviceLost());
+        lost->stop();
+        model.saveSnapshot();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!model.snapshotMessage().isEmpty() || !model.errorMessage().isEmpty(),
+                                 test::kDeadlineMs);
+        QVERIFY(model.engine() != lost);
+        QCOMPARE(model.errorMessage(), QString());
+        const QString prefix =
+            QStringLiteral("Кадр сохранён: ") + pictures + QStringLiteral("/Tavrilo Snapshots/");
+        const QString text = model.snapshotMessage();
+        QVERIFY2(text.startsWith(prefix) && text.endsWith(QStringLiteral("-*.png")), qPrintable(text));
+        const QString base = text.mid(int(QStringLiteral("Кадр сохранён: ").size())).chopped(6);
+        for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
+            QVERIFY2(QFile::exists(base + QLatin1String(suffix)), suffix);
+    }
+
+#if TAVRILO_HAS_VULKAN
+    // A kernel the graphics card's driver refuses is found when the first frame needs it (the bars
+    // need the composition's): the frames move to the processor, and the status says why.
+    void aKernelTheDriverRefusesMovesTheFramesToTheProcessor() {
+        std::unique_ptr<QTemporaryDir> folder;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        QVERIFY(test::freshStore(folder, defaults));
+        const std::filesystem::path picture = writePicture(*folder);
+        QVERIFY(refuseKernel("composeFrame"));
+        const auto refuseNone = qScopeGuard([] {
+            std::lock_guard guard(refusalMutex);
+            refusedWords.clear();
+        });
+        const QByteArray savedDevice = qgetenv("TAVRILO_DEVICE"), savedCache = qgetenv("XDG_CACHE_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("TAVRILO_DEVICE", savedDevice);
+            qputenv("XDG_CACHE_HOME", savedCache);
+        });
+        qputenv("TAVRILO_DEVICE", "vulkan");
+        qputenv("XDG_CACHE_HOME", folder->filePath("cache").toUtf8());
+
+        std::vector<AppModel::EngineDevice> asked;
+        AppModel model(pictureModelOptions(*folder, defaults, picture, nullptr, asked));
+        QVERIFY(model.hasEngine());
+        const std::weak_ptr<QLCameraEngine> first = model.engine();
+        QVERIFY2(model.engine()->framesOnGpu(),
+                 qPrintable(QString::fromStdString(model.engine()->deviceFallback())));
+        model.setCinemaBars(int(AppModel::CinemaBars::scope));
+        model.onAppear();
+
+        QTRY_VERIFY_WITH_TIMEOUT(first.expired(), test::kDeadlineMs);
+        QVERIFY(asked == (std::vector{AppModel::EngineDevice::chosen, AppModel::EngineDevice::processor}));
+        const std::shared_ptr<QLCameraEngine> engine = model.engine();
+        QVERIFY(engine && engine->device()->kind() == gpu::DeviceKind::cpu);
+        const std::uint32_t finished = engine->framesFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->framesFinished() >= finished + 3, test::kDeadlineMs);
+        QCOMPARE(outputBytes(*engine).size(), std::size_t(kWidth * kHeight * 4));
+
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                model.refreshStatus();
+                return !model.live()->formatNotice().isEmpty();
+            },
+            test::kDeadlineMs));
+        const QString notice = model.live()->formatNotice();
+        QVERIFY2(
+            notice.startsWith(QStringLiteral("Видеокарта не используется (the graphics card was lost: cannot "
+                                             "create pipeline composeFrame: vkCreateComputePipelines")) &&
+                notice.endsWith(QStringLiteral("): кадры считает процессор.")),
+            qPrintable(notice));
+    }
+#endif
 };
 
 QTEST_MAIN(LostDeviceTest)
