@@ -183,6 +183,10 @@ TEST(ComposeSkinMasks, KeepOutOutlinesClearAlphaInside) {
                                  std::span<const Outline>(&keep, 1));
     EXPECT_EQ(byteAt(out, 160, 125, 3), 0);
     EXPECT_EQ(byteAt(out, 40, 40, 3), 255);
+
+    // The next mask without keep-out outlines clears nothing.
+    qlet::skin::composeSkinMasks(emptyMaps(), 512, 512, nullptr, std::nullopt, 0.012f, out, fill, {});
+    EXPECT_EQ(byteAt(out, 160, 125, 3), 255);
 }
 
 namespace {
