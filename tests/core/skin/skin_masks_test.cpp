@@ -80,12 +80,22 @@ TEST(SoftenSkinEdge, AMapOfAnotherSizeIsLeftAlone) {
     EXPECT_EQ(map, std::vector<float>(100, 0.5f));
 }
 
-TEST(FillOutlines, FillsInsideAndSoftensTheEdge) {
-    // Cells 4..11 on both axes are inside; a box of 3 twice gives 1 2 3 2 1 / 9.
+namespace {
+
+// The square (4, 4)..(12, 12) filled into a 16x16 grid, columns at scale 1.
+std::vector<float> squareFill(float scaleY, float softness) {
     const std::vector<qls::float2> square{{4, 4}, {12, 4}, {12, 12}, {4, 12}};
     const Outline outline(square);
     std::vector<float> fill;
-    qlet::skin::fillOutlines(std::span<const Outline>(&outline, 1), 16, 1.0f, 1.0f, 0.1f, fill);
+    qlet::skin::fillOutlines(std::span<const Outline>(&outline, 1), 16, 1.0f, scaleY, softness, fill);
+    return fill;
+}
+
+} // namespace
+
+TEST(FillOutlines, FillsInsideAndSoftensTheEdge) {
+    // Cells 4..11 on both axes are inside; a box of 3 twice gives 1 2 3 2 1 / 9.
+    const std::vector<float> fill = squareFill(1.0f, 0.1f);
     ASSERT_EQ(fill.size(), 256u);
     auto f = [&](int r, int c) { return fill[std::size_t(r) * 16 + std::size_t(c)]; };
     EXPECT_NEAR(f(8, 8), 1.0f, 1e-6);
@@ -120,10 +130,7 @@ std::vector<double> meanPass(const std::vector<double>& grid, int radius, bool r
 TEST(FillOutlines, TheSofteningIsTwoClampedBoxMeansPerAxisEvenWiderThanTheGrid) {
     // Rows scaled twice as much as columns: the square covers rows 8..15 and columns 4..11, and
     // softness 15 gives radius 11 along rows and 21 (wider than the grid) along columns.
-    const std::vector<qls::float2> square{{4, 4}, {12, 4}, {12, 12}, {4, 12}};
-    const Outline outline(square);
-    std::vector<float> fill;
-    qlet::skin::fillOutlines(std::span<const Outline>(&outline, 1), 16, 1.0f, 2.0f, 15.0f, fill);
+    const std::vector<float> fill = squareFill(2.0f, 15.0f);
     ASSERT_EQ(fill.size(), 256u);
     std::vector<double> expected(256, 0.0);
     for (int r = 8; r < 16; ++r)
