@@ -4,17 +4,23 @@
 // buffer per frame, with
 // the lane kernels on 1 and 8 threads. Besides the wall time it reports the process's CPU milliseconds
 // per frame, which a machine busy with other work changes less. The skin passes see a person
-// everywhere and the generic skin model, so they do all their work.
+// everywhere and the generic skin model, so they do all their work. `skinMask`: the 256 × 256 skin mask
+// the capture thread composes, processor milliseconds per composition, without a face, with a face
+// that stands still, and with one that moves on every frame (the maps then follow it) with its lips
+// and eyes kept out, as the frame loop recomposes it for a moving face with cleaning on.
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
 #include "benchmarks/looks/looks.h"
 #include "core/pipeline/composition.h"
+#include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
 #include "platform/gpu/device.h"
 #include "shaders/kernels/frame_kernels.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <ctime>
 #include <vector>
 
@@ -147,6 +153,73 @@ void passSizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(pass)->Apply(passSizes);
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// An oval of `count` points around (cx, cy), point 0 at the top.
+std::vector<qls::float2> ovalPoints(int count, float cx, float cy, float rx, float ry) {
+    std::vector<qls::float2> points;
+    for (int k = 0; k < count; ++k) {
+        const float angle = 6.2831853f * float(k) / float(count);
+        points.emplace_back(cx + rx * std::sin(angle), cy - ry * std::cos(angle));
+    }
+    return points;
+}
+
+// {width, height, face}: 0 none, 1 still, 2 moving with keep-out outlines.
+void skinMask(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const int face = int(state.range(2));
+    qlet::skin::SkinMaps maps;
+    maps.skin.resize(std::size_t(maps.size) * std::size_t(maps.size));
+    maps.hair.resize(maps.skin.size());
+    for (std::size_t i = 0; i < maps.skin.size(); ++i) {
+        maps.skin[i] = float(i % 251) / 250.0f;
+        maps.hair[i] = float(i % 97) / 96.0f;
+    }
+    std::vector<std::uint8_t> out;
+    std::vector<float> fill;
+    std::size_t frame = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        // A face that moves a pixel a frame sideways; the maps were made where it was 8 frames ago.
+        const float shift = face == 2 ? float(frame % 64) : 0.0f;
+        const float cx = 0.5f * float(width) + shift, cy = 0.45f * float(height);
+        const float rx = 0.09f * float(width), ry = 0.22f * float(height);
+        const std::vector<qls::float2> oval = ovalPoints(36, cx, cy, rx, ry);
+        const std::vector<qls::float2> lips = ovalPoints(20, cx, cy + 0.6f * ry, 0.4f * rx, 0.1f * ry);
+        const std::vector<qls::float2> leftEye =
+            ovalPoints(16, cx - 0.4f * rx, cy - 0.2f * ry, 0.2f * rx, 0.05f * ry);
+        const std::vector<qls::float2> rightEye =
+            ovalPoints(16, cx + 0.4f * rx, cy - 0.2f * ry, 0.2f * rx, 0.05f * ry);
+        const std::array<qlet::skin::Outline, 3> keepOut{
+            qlet::skin::Outline(lips), qlet::skin::Outline(leftEye), qlet::skin::Outline(rightEye)};
+        std::optional<qlet::skin::FaceAxis> then;
+        if (face == 2) then = qlet::skin::FaceAxis{{cx - 8.0f, cy - ry}, {cx - 8.0f, cy + ry}};
+        const double before = threadCpuSeconds();
+        qlet::skin::composeSkinMasks(maps, width, height, face != 0 ? &oval : nullptr, then, 0.012f, out,
+                                     fill,
+                                     face == 2 ? std::span<const qlet::skin::Outline>(keepOut)
+                                               : std::span<const qlet::skin::Outline>());
+        seconds += threadCpuSeconds() - before;
+        benchmark::DoNotOptimize(out.data());
+        ++frame;
+    }
+    state.counters["cpu_ms_per_mask"] = frame > 0 ? seconds * 1000.0 / double(frame) : 0.0;
+    state.SetLabel(face == 0 ? "no face" : face == 1 ? "still face" : "moving face, keep-out");
+}
+
+BENCHMARK(skinMask)
+    ->ArgNames({"width", "height", "face"})
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3);
 
 } // namespace
 

@@ -8,35 +8,74 @@ namespace qlet::skin {
 
 namespace {
 
-// One running-sum box pass of radius r along rows (or columns), in place; positions outside the grid
-// take the nearest edge value.
-void boxPass(std::vector<float>& grid, int size, int radius, bool rows, std::vector<float>& line) {
-    line.resize(std::size_t(size));
+// Working rows of the compositions on this thread, kept so a composition allocates nothing once
+// the sizes are known.
+struct Scratch {
+    std::vector<float> line;
+    std::vector<float> sums;
+    std::vector<float> copy;
+    std::vector<float> crossings;
+    std::vector<float> keepOutFill;
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+// One running-sum box pass of radius r along every row, in place; positions outside the grid take the
+// nearest edge value. Each row is padded with its edge values, so the sums read without clamping.
+void boxRows(std::vector<float>& grid, int size, int radius, std::vector<float>& line) {
+    line.resize(std::size_t(size) + 2 * std::size_t(radius) + 1);
     const float scale = 1.0f / float(2 * radius + 1);
     for (int k = 0; k < size; ++k) {
-        auto at = [&](int i) -> float& {
-            return rows ? grid[std::size_t(k) * std::size_t(size) + std::size_t(i)]
-                        : grid[std::size_t(i) * std::size_t(size) + std::size_t(k)];
-        };
-        for (int i = 0; i < size; ++i)
-            line[std::size_t(i)] = at(i);
-        auto value = [&](int i) { return line[std::size_t(std::clamp(i, 0, size - 1))]; };
+        float* row = grid.data() + std::size_t(k) * std::size_t(size);
+        // line[j] is the row's value at j - radius.
+        std::fill(line.begin(), line.begin() + radius, row[0]);
+        std::copy(row, row + size, line.begin() + radius);
+        std::fill(line.begin() + radius + size, line.end(), row[size - 1]);
         float sum = 0.0f;
-        for (int i = -radius; i <= radius; ++i)
-            sum += value(i);
+        for (int j = 0; j <= 2 * radius; ++j)
+            sum += line[std::size_t(j)];
         for (int i = 0; i < size; ++i) {
-            at(i) = sum * scale;
-            sum += value(i + radius + 1) - value(i - radius);
+            row[i] = sum * scale;
+            sum += line[std::size_t(i + 2 * radius + 1)] - line[std::size_t(i)];
+        }
+    }
+}
+
+// The same pass along every column, with the columns' running sums advanced a whole row at a time
+// (each column's sum takes the same values in the same order as one column at a time would).
+void boxColumns(std::vector<float>& grid, int size, int radius, std::vector<float>& sums,
+                std::vector<float>& copy) {
+    const std::size_t n = std::size_t(size);
+    copy.assign(grid.begin(), grid.end());
+    sums.assign(n, 0.0f);
+    const float scale = 1.0f / float(2 * radius + 1);
+    auto row = [&](int i) { return copy.data() + std::size_t(std::clamp(i, 0, size - 1)) * n; };
+    float* s = sums.data();
+    for (int i = -radius; i <= radius; ++i) {
+        const float* in = row(i);
+        for (std::size_t k = 0; k < n; ++k)
+            s[k] += in[k];
+    }
+    for (int i = 0; i < size; ++i) {
+        float* out = grid.data() + std::size_t(i) * n;
+        const float* enter = row(i + radius + 1);
+        const float* leave = row(i - radius);
+        for (std::size_t k = 0; k < n; ++k) {
+            out[k] = s[k] * scale;
+            s[k] += enter[k] - leave[k];
         }
     }
 }
 
 void boxBlur(std::vector<float>& grid, int size, int rx, int ry) {
-    std::vector<float> line;
-    boxPass(grid, size, rx, true, line);
-    boxPass(grid, size, ry, false, line);
-    boxPass(grid, size, rx, true, line);
-    boxPass(grid, size, ry, false, line);
+    Scratch& s = scratch();
+    boxRows(grid, size, rx, s.line);
+    boxColumns(grid, size, ry, s.sums, s.copy);
+    boxRows(grid, size, rx, s.line);
+    boxColumns(grid, size, ry, s.sums, s.copy);
 }
 
 int blurRadius(float x) {
@@ -89,7 +128,7 @@ void fillOutlines(std::span<const Outline> outlines, int size, float scaleX, flo
                   std::vector<float>& out) {
     out.assign(std::size_t(std::max(size, 0)) * std::size_t(std::max(size, 0)), 0.0f);
     if (size <= 0) return;
-    std::vector<float> crossings;
+    std::vector<float>& crossings = scratch().crossings;
     for (const Outline& outline : outlines) {
         if (outline.size() <= 2) continue;
         for (int r = 0; r < size; ++r) {
@@ -133,7 +172,8 @@ void composeSkinMasks(const SkinMaps& maps, int frameWidth, int frameHeight,
         fillOutlines(std::span<const Outline>(&outline, 1), size, sx, sy, edgeShare * float(frameWidth),
                      faceFill);
     }
-    std::vector<float> keepOutFill;
+    std::vector<float>& keepOutFill = scratch().keepOutFill;
+    keepOutFill.clear();
     if (!keepOut.empty()) fillOutlines(keepOut, size, sx, sy, 0.005f * float(frameWidth), keepOutFill);
 
     // The face as an ellipse, and the turn and scale that carry the current face axis onto the axis at
@@ -169,13 +209,42 @@ void composeSkinMasks(const SkinMaps& maps, int frameWidth, int frameHeight,
         }
     }
 
+    // The maps follow the face only inside 1.6 times its ellipse; the cells of the box around that
+    // (with a cell and a hundredth to spare for rounding) are the only ones that can move.
+    int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+    if (aligned) {
+        const float reachX =
+            1.6f * 1.01f * std::sqrt(halfWidth * s * halfWidth * s + halfLength * c * halfLength * c);
+        const float reachY =
+            1.6f * 1.01f * std::sqrt(halfWidth * c * halfWidth * c + halfLength * s * halfLength * s);
+        // Not finite (a broken face): every cell is tried, as the test itself decides.
+        auto first = [size](float x) { return x > 0.0f ? int(std::min(x, float(size))) : 0; };
+        auto end = [size](float x) { return x < float(size) ? std::max(int(std::ceil(x)), 0) : size; };
+        firstColumn = first((m.x - reachX) * sx - 1.5f);
+        endColumn = end((m.x + reachX) * sx + 1.5f);
+        firstRow = first((m.y - reachY) * sy - 1.5f);
+        endRow = end((m.y + reachY) * sy + 1.5f);
+    }
+
+    // Plain pointers: the byte stores could otherwise alias every vector's own pointer.
+    const bool hasHair = maps.hair.size() == cells;
+    const float* const skinMap = maps.skin.data();
+    const float* const hairMap = hasHair ? maps.hair.data() : nullptr;
+    const float* const bodyMap = maps.bodySkin.size() == cells ? maps.bodySkin.data() : nullptr;
+    const float* const fill = face ? faceFill.data() : nullptr;
+    const float* const keep = keepOutFill.empty() ? nullptr : keepOutFill.data();
+    std::uint8_t* const bytes = out.data();
     for (int i = 0; i < size; ++i) {
+        const bool rowMoves = i >= firstRow && i < endRow;
         for (int n = 0; n < size; ++n) {
             const std::size_t cell = std::size_t(i) * std::size_t(size) + std::size_t(n);
-            const float X = float(n) + 0.5f;
-            const float Y = float(i) + 0.5f;
-            float readX = X, readY = Y;
-            if (aligned) {
+            // Unmoved, a cell reads the maps at its own centre: exactly its own values.
+            float skin = skinMap[cell];
+            bool moved = false;
+            float readX = 0, readY = 0;
+            if (rowMoves && n >= firstColumn && n < endColumn) {
+                const float X = float(n) + 0.5f;
+                const float Y = float(i) + 0.5f;
                 const float fx = X / sx - m.x;
                 const float fy = Y / sy - m.y;
                 const float u = (fx * s - fy * c) / halfWidth;
@@ -184,22 +253,24 @@ void composeSkinMasks(const SkinMaps& maps, int frameWidth, int frameHeight,
                 if (k > 0.0f) {
                     const float Fx = X / sx;
                     const float Fy = Y / sy;
-                    readX = X + k * ((h * Fx - g * Fy + tx) * sx - X);
-                    readY = Y + k * ((g * Fx + h * Fy + ty) * sy - Y);
+                    readX = X + k * ((h * Fx - g * Fy + tx) * sx - X) - 0.5f;
+                    readY = Y + k * ((g * Fx + h * Fy + ty) * sy - Y) - 0.5f;
+                    moved = true;
+                    skin = bilinear(maps.skin, size, readX, readY);
                 }
             }
-            float skin = bilinear(maps.skin, size, readX - 0.5f, readY - 0.5f);
-            if (face && faceFill[cell] > 0.0f) {
-                const float hair =
-                    maps.hair.size() == cells ? bilinear(maps.hair, size, readX - 0.5f, readY - 0.5f) : 0.0f;
-                skin = std::max(skin, faceFill[cell] * (1.0f - smoothstep(0.3f, 0.7f, hair)));
+            if (fill && fill[cell] > 0.0f) {
+                const float hair = !hasHair ? 0.0f
+                                   : moved  ? bilinear(maps.hair, size, readX, readY)
+                                            : hairMap[cell];
+                skin = std::max(skin, fill[cell] * (1.0f - smoothstep(0.3f, 0.7f, hair)));
             }
-            const float body = maps.bodySkin.size() == cells ? maps.bodySkin[cell] : 0.0f;
+            const float body = bodyMap ? bodyMap[cell] : 0.0f;
             const std::uint8_t skinByte = maskByte(skin);
-            out[cell * 4 + 0] = skinByte;
-            out[cell * 4 + 1] = skinByte;
-            out[cell * 4 + 2] = maskByte(body);
-            out[cell * 4 + 3] = keepOutFill.empty() ? 255 : maskByte(1.0f - keepOutFill[cell]);
+            bytes[cell * 4 + 0] = skinByte;
+            bytes[cell * 4 + 1] = skinByte;
+            bytes[cell * 4 + 2] = maskByte(body);
+            bytes[cell * 4 + 3] = keep ? maskByte(1.0f - keep[cell]) : 255;
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -79,12 +80,22 @@ TEST(SoftenSkinEdge, AMapOfAnotherSizeIsLeftAlone) {
     EXPECT_EQ(map, std::vector<float>(100, 0.5f));
 }
 
-TEST(FillOutlines, FillsInsideAndSoftensTheEdge) {
-    // Cells 4..11 on both axes are inside; a box of 3 twice gives 1 2 3 2 1 / 9.
+namespace {
+
+// The square (4, 4)..(12, 12) filled into a 16x16 grid, columns at scale 1.
+std::vector<float> squareFill(float scaleY, float softness) {
     const std::vector<qls::float2> square{{4, 4}, {12, 4}, {12, 12}, {4, 12}};
     const Outline outline(square);
     std::vector<float> fill;
-    qlet::skin::fillOutlines(std::span<const Outline>(&outline, 1), 16, 1.0f, 1.0f, 0.1f, fill);
+    qlet::skin::fillOutlines(std::span<const Outline>(&outline, 1), 16, 1.0f, scaleY, softness, fill);
+    return fill;
+}
+
+} // namespace
+
+TEST(FillOutlines, FillsInsideAndSoftensTheEdge) {
+    // Cells 4..11 on both axes are inside; a box of 3 twice gives 1 2 3 2 1 / 9.
+    const std::vector<float> fill = squareFill(1.0f, 0.1f);
     ASSERT_EQ(fill.size(), 256u);
     auto f = [&](int r, int c) { return fill[std::size_t(r) * 16 + std::size_t(c)]; };
     EXPECT_NEAR(f(8, 8), 1.0f, 1e-6);
@@ -93,6 +104,42 @@ TEST(FillOutlines, FillsInsideAndSoftensTheEdge) {
     EXPECT_NEAR(f(8, 2), 1.0f / 9.0f, 1e-6);
     EXPECT_NEAR(f(8, 1), 0.0f, 1e-6);
     EXPECT_NEAR(f(4, 4), 36.0f / 81.0f, 1e-6);
+}
+
+namespace {
+
+// One box pass of radius r over a 16x16 grid, each value the plain mean of its window with positions
+// outside the grid taken from the nearest edge.
+std::vector<double> meanPass(const std::vector<double>& grid, int radius, bool rows) {
+    std::vector<double> out(grid.size());
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) {
+            double sum = 0;
+            for (int d = -radius; d <= radius; ++d) {
+                const int rr = rows ? r : std::clamp(r + d, 0, 15);
+                const int cc = rows ? std::clamp(c + d, 0, 15) : c;
+                sum += grid[std::size_t(rr) * 16 + std::size_t(cc)];
+            }
+            out[std::size_t(r) * 16 + std::size_t(c)] = sum / double(2 * radius + 1);
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(FillOutlines, TheSofteningIsTwoClampedBoxMeansPerAxisEvenWiderThanTheGrid) {
+    // Rows scaled twice as much as columns: the square covers rows 8..15 and columns 4..11, and
+    // softness 15 gives radius 11 along rows and 21 (wider than the grid) along columns.
+    const std::vector<float> fill = squareFill(2.0f, 15.0f);
+    ASSERT_EQ(fill.size(), 256u);
+    std::vector<double> expected(256, 0.0);
+    for (int r = 8; r < 16; ++r)
+        for (int c = 4; c < 12; ++c)
+            expected[std::size_t(r) * 16 + std::size_t(c)] = 1.0;
+    for (int pass = 0; pass < 2; ++pass)
+        expected = meanPass(meanPass(expected, 11, true), 21, false);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR(fill[i], expected[i], 1e-5) << "cell " << i;
 }
 
 TEST(ComposeSkinMasks, WithoutFaceTheMaskIsTheMapsAndAlphaIsFull) {
@@ -143,6 +190,10 @@ TEST(ComposeSkinMasks, KeepOutOutlinesClearAlphaInside) {
                                  std::span<const Outline>(&keep, 1));
     EXPECT_EQ(byteAt(out, 160, 125, 3), 0);
     EXPECT_EQ(byteAt(out, 40, 40, 3), 255);
+
+    // The next mask without keep-out outlines clears nothing.
+    qlet::skin::composeSkinMasks(emptyMaps(), 512, 512, nullptr, std::nullopt, 0.012f, out, fill, {});
+    EXPECT_EQ(byteAt(out, 160, 125, 3), 255);
 }
 
 namespace {
