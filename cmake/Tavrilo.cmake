@@ -10,12 +10,13 @@ function(tavrilo_add_subdirectories dir)
     endforeach()
 endfunction()
 
-# tavrilo_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [CORE])
+# tavrilo_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [CORE] [COST seconds])
 # A GoogleTest program whose test suites CTest lists one by one, as "name:Suite"; each runs its
 # cases in one process (ctest -R name runs the whole program). Only CORE tests (core, shared pixel
-# maths and platform) are built in the sanitizer flavour.
+# maths and platform) are built in the sanitizer flavour. COST: about how long its longest suite runs
+# (see TAVRILO_LONG_TEST_COST).
 function(tavrilo_add_test)
-    cmake_parse_arguments(T "CORE" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "CORE" "NAME;COST" "SOURCES;LIBS" ${ARGN})
     if(TAVRILO_CORE_ONLY AND NOT T_CORE)
         return()
     endif()
@@ -32,6 +33,7 @@ function(tavrilo_add_test)
     set(TAVRILO_SUITES_OUTPUT [[${suites}]])
     set(TAVRILO_SUITES_DIRECTORY [[${CMAKE_CURRENT_BINARY_DIR}]])
     set(TAVRILO_SUITES_ENVIRONMENT [[UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1]])
+    set(TAVRILO_SUITES_COST [[${T_COST}]])
     include([[${PROJECT_SOURCE_DIR}/cmake/TavriloGTestSuites.cmake]])
 endif()
 include([[${suites}]])
@@ -70,6 +72,11 @@ function(tavrilo_find_vulkan)
         message(STATUS "Vulkan device: off (needs libvulkan-dev and libshaderc-dev)")
     endif()
 endfunction()
+
+# A fresh checkout has no record of the tests' times, and CTest then starts them in the order they
+# are listed: a program of minutes listed late runs on alone at the end while the other processors
+# wait. The long ones (a minute or more on two processors) give CTest their rough cost, so they start first.
+set(TAVRILO_LONG_TEST_COST 100)
 
 # Vulkan tests run on Mesa's software device, pinned so they run (never skip) on any machine.
 set(TAVRILO_LAVAPIPE_ENVIRONMENT

@@ -1,7 +1,8 @@
 # Run by CTest before the tests of one GoogleTest program (see tavrilo_add_test): lists the program's
 # cases and writes one CTest entry per test suite, each running that suite's cases in one process.
 # A process per case cost more than most cases themselves: its start, and under the sanitizers the
-# shadow memory it maps. Inputs: TAVRILO_SUITES_PROGRAM, _NAME, _OUTPUT, _DIRECTORY, _ENVIRONMENT.
+# shadow memory it maps. Inputs: TAVRILO_SUITES_PROGRAM, _NAME, _OUTPUT, _DIRECTORY, _ENVIRONMENT and
+# _COST (empty, or the CTest COST of each suite).
 
 execute_process(COMMAND "${TAVRILO_SUITES_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${TAVRILO_SUITES_DIRECTORY}"
@@ -20,12 +21,16 @@ endmacro()
 tavrilo_bracket("${TAVRILO_SUITES_ENVIRONMENT}" environment)
 tavrilo_bracket("${TAVRILO_SUITES_PROGRAM}" program)
 tavrilo_bracket("${TAVRILO_SUITES_DIRECTORY}" directory)
+set(cost "")
+if(NOT "${TAVRILO_SUITES_COST}" STREQUAL "")
+    set(cost " COST ${TAVRILO_SUITES_COST}")
+endif()
 
 if(NOT status EQUAL 0)
     # The program cannot even list its cases: one entry runs it whole, so the failure shows.
     tavrilo_bracket("${TAVRILO_SUITES_NAME}" name)
     string(APPEND script "add_test(${name} ${program})\n"
-        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${directory} ENVIRONMENT ${environment})\n")
+        "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${directory} ENVIRONMENT ${environment}${cost})\n")
 else()
     # The comments go first: a parameter's text may hold brackets or semicolons.
     string(REGEX REPLACE " +#[^\n]*" "" listing "${listing}")
@@ -52,7 +57,7 @@ else()
         # Skipped only when every case skipped and none failed: the list of skipped cases then ends
         # the output.
         string(APPEND script "add_test(${name} ${program} ${filter})\n"
-            "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${directory} ENVIRONMENT ${environment}"
+            "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${directory} ENVIRONMENT ${environment}${cost}"
             " SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests\\.\n(\\[  SKIPPED \\][^\n]*\n)+$]==])\n")
     endforeach()
 endif()

@@ -14,11 +14,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tavrilo::test {
 
@@ -41,10 +44,28 @@ private:
     std::optional<std::string> old_;
 };
 
+// A folder of this process's own for the kernels compiled on the software device, removed when the
+// process ends. Each engine made on the device compiles its kernels; from the second on they come
+// from here, compiled from the same text in this process (the cold compile and damaged or stale files
+// have tests of their own), instead of every engine of a test compiling the whole text again.
+inline const std::filesystem::path& keptKernelsFolder() {
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("tavrilo-test-kernels-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 inline std::shared_ptr<gpu::vulkan::Device> softwareDevice() {
     gpu::vulkan::DeviceOptions options;
     options.allowCpuDevice = true;
     options.validation = true;
+    options.pipelineCacheDirectory = keptKernelsFolder().string();
     std::string error;
     auto device = gpu::vulkan::Device::create(options, error);
     EXPECT_TRUE(device) << error;
