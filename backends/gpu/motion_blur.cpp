@@ -85,20 +85,18 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
     std::vector<float>& landedSpeed = scratch.landedSpeed;
     sweptSpeed.assign(count, -1.0f);
     landedSpeed.assign(count, -1.0f);
-    // Puts a motion at the texel nearest (px, py) unless a faster one is there; returns that texel,
-    // or -1 off the field.
-    const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, float px, float py, float mx,
-                         float my, float speed) -> std::ptrdiff_t {
-        // The nearest texel (halves away from zero, as lround rounds) when it lies on the field.
+    // The texel nearest (px, py) (halves away from zero, as lround rounds), or -1 off the field.
+    const auto texelAt = [&](float px, float py) -> std::ptrdiff_t {
         if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return -1;
-        const int tx = int(px + 0.5f);
-        const int ty = int(py + 0.5f);
-        const std::size_t t = std::size_t(ty * width + tx);
-        if (speed <= speeds[t]) return std::ptrdiff_t(t);
-        speeds[t] = speed;
-        field[2 * t] = mx;
-        field[2 * t + 1] = my;
-        return std::ptrdiff_t(t);
+        return std::ptrdiff_t(int(py + 0.5f) * width + int(px + 0.5f));
+    };
+    // Puts a motion at texel t unless it is off the field or a faster one is there.
+    const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, std::ptrdiff_t t, float mx,
+                         float my, float speed) {
+        if (t < 0 || speed <= speeds[std::size_t(t)]) return;
+        speeds[std::size_t(t)] = speed;
+        field[2 * std::size_t(t)] = mx;
+        field[2 * std::size_t(t) + 1] = my;
     };
     // How far the sweep reaches either side of the landing place, as a share of the motion. Its steps
     // lie at most a quarter of a texel apart, so no texel it crosses is skipped.
@@ -111,7 +109,7 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
             const float my = moving[2 * i + 1];
             const float speed = mx * mx + my * my;
             if (speed == 0.0f) continue;
-            put(landedMotion, landedSpeed, float(x) + mx, float(y) + my, mx, my, speed);
+            put(landedMotion, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
             const int steps = int(std::ceil(std::sqrt(speed) * reach * 4.0f));
             // Neighbours mostly move alike: the shares are worked out again only when the steps change.
             if (steps != scratch.alongSteps) {
@@ -125,13 +123,10 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
             // and change nothing.
             std::ptrdiff_t last = -1;
             for (const float t : along) {
-                const float px = float(x) + mx * t;
-                const float py = float(y) + my * t;
-                if (last >= 0 && px > -0.5f && py > -0.5f && px < float(width) - 0.5f &&
-                    py < float(height) - 0.5f &&
-                    std::ptrdiff_t(int(py + 0.5f) * width + int(px + 0.5f)) == last)
-                    continue;
-                last = put(swept, sweptSpeed, px, py, mx, my, speed);
+                const std::ptrdiff_t texel = texelAt(float(x) + mx * t, float(y) + my * t);
+                if (texel == last) continue;
+                put(swept, sweptSpeed, texel, mx, my, speed);
+                last = texel;
             }
         }
     out.resize(4 * count);

@@ -13,6 +13,7 @@
 #include "backends/gpu/dof_passes.h"
 #include "backends/gpu/motion_blur.h"
 #include "benchmarks/looks/looks.h"
+#include "benchmarks/support/cpu_time.h"
 #include "core/pipeline/depth_of_field.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
@@ -32,17 +33,11 @@
 
 namespace {
 
+using tavrilo::bench::processCpuSeconds;
+
 using namespace tavrilo;
 
 constexpr auto kPoll = std::chrono::microseconds(50);
-
-// The process's CPU time: on a machine busy with other work the wall time says little, while the CPU
-// milliseconds per frame divided by the cores give the wall time on an idle one.
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 std::shared_ptr<gpu::Texture> filled(gpu::Device& device, gpu::PixelFormat format, int w, int h,
                                      const std::vector<std::uint16_t>& halves) {

@@ -21,6 +21,7 @@
 #include "backends/gpu/camera_engine.h"
 #include "benchmarks/allocations/allocation_count.h"
 #include "benchmarks/looks/looks.h"
+#include "benchmarks/support/cpu_time.h"
 #include "engine/perception/face_source.h"
 #include "platform/gpu/device.h"
 #include "platform/video/capture_fake.h"
@@ -44,16 +45,13 @@
 
 namespace {
 
+using tavrilo::bench::processCpuSeconds;
+using tavrilo::bench::threadCpuSeconds;
+
 using namespace tavrilo;
 
 // Which device the loops run on (--device).
 bool onVulkan = false;
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // The loops' device: the CPU device on `threads` threads, or one Vulkan device for the whole run with
 // its pipeline cache in `cacheDirectory`.
@@ -132,12 +130,6 @@ void setFullMakeup(QLCameraEngine& engine) {
                      &QLCameraEngine::setLashStrength, &QLCameraEngine::setWingLength,
                      &QLCameraEngine::setContourStrength})
         (engine.*set)(80);
-}
-
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // The features a loop adds to its look.

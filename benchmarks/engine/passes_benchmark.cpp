@@ -11,6 +11,7 @@
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
 #include "benchmarks/looks/looks.h"
+#include "benchmarks/support/cpu_time.h"
 #include "core/pipeline/composition.h"
 #include "core/skin/skin_masks.h"
 #include "core/skin/skin_model.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+using tavrilo::bench::processCpuSeconds;
+using tavrilo::bench::threadCpuSeconds;
+
 using namespace tavrilo;
 
 enum Pass { kGlow, kProtection, kClean, kRecovery, kDetail, kDenoise, kCompose };
@@ -40,12 +44,6 @@ std::shared_ptr<gpu::Texture> plane(gpu::Device& device, gpu::PixelFormat format
             bytes[std::size_t(y * w * channels + x)] = std::uint8_t(16 + (x * 7 + y * 3 + seed) % 220);
     texture->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, bytes.data(), std::size_t(w * channels));
     return texture;
-}
-
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 void pass(benchmark::State& state) {
@@ -153,12 +151,6 @@ void passSizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(pass)->Apply(passSizes);
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // An oval of `count` points around (cx, cy), point 0 at the top.
 std::vector<qls::float2> ovalPoints(int count, float cx, float cy, float rx, float ry) {

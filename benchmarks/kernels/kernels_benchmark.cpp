@@ -6,6 +6,7 @@
 // pass alone over a finished 8-bit frame, for the benchmark's framing (a turn of about 3 degrees, a
 // zoom of 1.3 and letterbox bars) and for a zoom without a turn or bars.
 #include "benchmarks/looks/looks.h"
+#include "benchmarks/support/cpu_time.h"
 #include "core/pipeline/composition.h"
 #include "platform/gpu/device.h"
 #include "qls_frame.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using tavrilo::bench::processCpuSeconds;
 
 using namespace tavrilo::gpu;
 using qls::float4;
@@ -117,12 +120,6 @@ Frame makeFrame(const std::shared_ptr<Device>& d, int width, int height) {
     f.lut->replaceRegion({0, 0, 0, n, n, n}, 0, table.data(), n * sizeof(float4),
                          std::size_t(n) * n * sizeof(float4));
     return f;
-}
-
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // 0: a new style; 1: the typical look with its LUT at full strength; 2: every colour group, every

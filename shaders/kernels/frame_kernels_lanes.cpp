@@ -1224,6 +1224,13 @@ HWY_INLINE void laneRange(real v, int& low, int& high) {
 
 ComposeScratch& composeScratch() { return threadScratch<ComposeScratch>(); }
 
+// Whether output row y of a frame `height` rows high lies under a letterbox bar (compositionInBar for
+// the row's centre): the bars lie at the top and the bottom only.
+HWY_INLINE bool barRow(const CompositionUniforms& c, int y, float height) {
+    const float rowPosition = (float(y) + 0.5f) / height;
+    return rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
+}
+
 // sum += the three rows' values at i × weight, each channel in one fused step.
 HWY_INLINE void addWeighted(real3& sum, const Row (&rows)[3], int i, real weight) {
     const LaneTag d;
@@ -1310,7 +1317,8 @@ HWY_INLINE void loadTaps(const int32_t* row, IntVec lead, int width, IntVec taps
 // reads is resampled along x at every output column's crossing (sixteen gathered texels of 8 bits
 // per lane for four rows' taps); then each output pixel sums the four rows around it, read straight
 // from those rows. A column's rows serve all the band's output rows, so a pixel costs a few gathers
-// instead of the sixteen taps of the straight filter.
+// instead of the sixteen taps of the straight filter. Rows yBegin..yEnd lie clear of the letterbox
+// bars (composeFrameTile writes those black).
 void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
     const Texture& output = a.texture(1);
     const Texture& source = a.texture(0);
@@ -1407,14 +1415,7 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
             }
         }
         for (int y = yb; y <= yLast; ++y) {
-            // A row under a letterbox bar is black throughout.
-            const float rowPosition = (float(y) + 0.5f) / size.y;
-            const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
             for (int i = 0; i < n; i += int(laneCount())) {
-                if (barRow) {
-                    putColour(output, s, x0, i, n, y, real3(0.0f));
-                    continue;
-                }
                 const real2 place = composedPlace(x0 + i, y, size, sourceSize, c);
                 const real fy = compositionCoordinate(place.y - 0.5f);
                 const real y0 = floor(fy);
@@ -1494,25 +1495,20 @@ void composeFrameTile(const Arguments& a, const Tile& t) {
         output.height() == l.height) {
         // The whole frame unturned and uncropped (bars alone): every pixel its own texel, opaque.
         for (int y = int(t.origin.y); y < yEnd; ++y) {
-            const float rowPosition = (float(y) + 0.5f) / float(output.height());
-            const bool barRow = rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
+            const bool bar = barRow(c, y, float(output.height()));
             const auto* from = reinterpret_cast<const uint32_t*>(l.data + std::size_t(y) * l.rowBytes);
             auto* to = reinterpret_cast<uint32_t*>(out.data + std::size_t(y) * out.rowBytes);
             for (int x = int(t.origin.x); x < xEnd; ++x)
-                to[x] = barRow ? 0xff000000u : from[x] | 0xff000000u;
+                to[x] = bar ? 0xff000000u : from[x] | 0xff000000u;
         }
         return;
     }
     // Rows under the letterbox bars (at the top and the bottom only) are black without resampling
     // the source rows their columns would read.
-    auto barRow = [&](int y) {
-        const float rowPosition = (float(y) + 0.5f) / size.y;
-        return rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
-    };
     int top = int(t.origin.y), bottom = yEnd;
-    while (top < bottom && barRow(top))
+    while (top < bottom && barRow(c, top, size.y))
         ++top;
-    while (bottom > top && barRow(bottom - 1))
+    while (bottom > top && barRow(c, bottom - 1, size.y))
         --bottom;
     Scratch& s = scratch();
     for (int x0 = int(t.origin.x); x0 < xEnd; x0 += kChunk) {

@@ -7,6 +7,7 @@
 #include "platform/gpu/texture.h"
 #include "platform/video/capture_file.h"
 #include "tests/app/gui/view_test_support.h"
+#include "tests/backends/gpu/engine_test_support.h"
 #include "tests/backends/gpu/losing_device.h"
 #include "tests/support/app_model_fixture.h"
 
@@ -30,7 +31,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +39,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 using namespace tavrilo;
@@ -337,10 +336,7 @@ private slots:
 
         // The card fails at the first frame. Before the model hears of it (no event runs meanwhile),
         // the lost engine's camera stops, so no frame of it takes the snapshot asked for next.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kDeadlineMs);
-        while (!lost->deviceLost() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        QVERIFY(lost->deviceLost());
+        QVERIFY(test::eventually([&] { return lost->deviceLost(); }));
         lost->stop();
         model.saveSnapshot();
 
