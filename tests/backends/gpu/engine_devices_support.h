@@ -108,7 +108,9 @@ struct FrameLoop {
     // The engine's clock is the frames' time, so what runs at intervals beside the loop (depth, the
     // skin model) runs on the same frames on both devices.
     bool frameClock = false;
-    // After each frame has finished: waits for what the frame started beside the loop.
+    // Before each frame is handed to the engine, and after each frame has finished: holds and waits
+    // for what the frames start beside the loop.
+    std::function<void(QLCameraEngine&)> beforeFrame;
     std::function<void(QLCameraEngine&)> afterFrame;
 };
 
@@ -144,6 +146,7 @@ inline Result runFrames(std::function<std::shared_ptr<gpu::Device>()> device, co
         const auto& frame = pictures[std::size_t(i) % pictures.size()];
         const double at = time->load() + 1.0 / 30;
         time->store(at);
+        if (loop.beforeFrame) loop.beforeFrame(*run.engine);
         run.engine->captureQueue()->sync([&] { run.engine->processCameraPixels(frame, at); });
         EXPECT_TRUE(eventually([&] { return run.engine->framesFinished() == run.engine->framesStarted(); }));
         if (loop.afterFrame) loop.afterFrame(*run.engine);

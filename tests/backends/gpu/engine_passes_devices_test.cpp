@@ -85,23 +85,36 @@ protected:
         ASSERT_TRUE(frame);
     }
 
-    // The stand-ins and the waits that make the analyses beside the loop the same on both devices.
+    // The stand-ins, and the holds that make the analyses beside the loop the same on both devices.
+    // Each frame reads what perception and depth published before it, and the depth estimate a frame
+    // starts reads a finished analysis: the person network is held while a frame runs and until that
+    // estimate is done, and only then finishes the analysis the frame started. Without the hold, a
+    // busy machine lets an estimate read half an analysis (the mask without the face), and depth of
+    // field focuses elsewhere on one device.
     FrameLoop loop() const {
         FrameLoop l;
         l.pictures = {frame};
         l.frames = 12;
         l.frameClock = true;
-        l.options = [](QLCameraEngine::Options& options) {
-            options.loadPersonModel = [](std::string&) {
-                return std::make_unique<BrightPersonModel>(std::make_shared<BrightPersonModel::Control>());
+        auto person = std::make_shared<BrightPersonModel::Control>();
+        l.options = [person](QLCameraEngine::Options& options) {
+            options.loadPersonModel = [person](std::string&) {
+                return std::make_unique<BrightPersonModel>(person);
             };
             auto face =
                 std::make_shared<FixedFaceSource>(trackedFace(kFaceX, kFaceY, kFaceRadiusX, kFaceRadiusY));
             options.makeFaceTracking = [face] { return face; };
         };
-        l.afterFrame = [](QLCameraEngine& engine) {
+        // The network and the depth estimator load with the gate open, before the first frame.
+        l.beforeFrame = [person](QLCameraEngine& engine) {
             engine.perception()->waitForIdle();
             if (const std::shared_ptr<QLDepth> depth = engine.depth()) depth->waitForIdle();
+            person->setGate(false);
+        };
+        l.afterFrame = [person](QLCameraEngine& engine) {
+            if (const std::shared_ptr<QLDepth> depth = engine.depth()) depth->waitForIdle();
+            person->setGate(true);
+            engine.perception()->waitForIdle();
         };
         return l;
     }
