@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tavrilo {
 
@@ -17,6 +21,11 @@ std::vector<QPointF> toPoints(const std::vector<QLFacePoint>& points) {
     for (const QLFacePoint& p : points)
         result.emplace_back(p.x, p.y);
     return result;
+}
+
+bool sameDrawing(const std::optional<FacePointsDrawing>& a, const std::optional<FacePointsDrawing>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->opacity == b->opacity && a->outline == b->outline && a->mesh == b->mesh);
 }
 
 } // namespace
@@ -34,11 +43,13 @@ FacePointsOverlay::FacePointsOverlay(QQuickItem* parent) : QQuickPaintedItem(par
     setOpaquePainting(false);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    refreshTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { refresh(); });
 }
 
 void FacePointsOverlay::setFacePointsSource(FacePointsSource source) {
     source_ = std::move(source);
-    refresh();
+    refresh(true);
 }
 
 void FacePointsOverlay::setModel(AppModel* model) {
@@ -58,7 +69,7 @@ void FacePointsOverlay::takeEngine() {
 void FacePointsOverlay::setMirrored(bool mirrored) {
     if (mirrored == mirrored_) return;
     mirrored_ = mirrored;
-    refresh();
+    refresh(true);
     emit mirroredChanged();
 }
 
@@ -66,17 +77,28 @@ void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& valu
     QQuickPaintedItem::itemChange(change, value);
     if (change != ItemSceneChange) return;
     disconnect(frameConnection_);
+    refreshTimer_.stop();
     if (value.window) {
-        // Each shown frame asks for the next one: a redraw on every display refresh while the
-        // overlay exists. Queued, so the tracker is read on the main thread.
-        frameConnection_ = connect(value.window, &QQuickWindow::frameSwapped, this,
-                                   &FacePointsOverlay::refresh, Qt::QueuedConnection);
-        update();
+        // A frame the window draws anyway (a new camera picture) takes the newest points with it.
+        frameConnection_ = connect(value.window, &QQuickWindow::afterAnimating, this, [this] { refresh(); });
+        // And a reading on every display refresh, for points that move while nothing else is drawn.
+        double hz = value.window->screen() ? value.window->screen()->refreshRate() : 60;
+        if (!(hz >= 1)) hz = 60;
+        refreshTimer_.start(std::max(4, int(std::lround(1000.0 / hz))));
+        refresh(true);
     }
 }
 
-void FacePointsOverlay::refresh() {
-    drawing_ = source_ ? facePointsDrawing(source_(), size(), mirrored_) : std::nullopt;
+void FacePointsOverlay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) refresh(true);
+}
+
+void FacePointsOverlay::refresh(bool force) {
+    std::optional<FacePointsDrawing> drawing =
+        source_ ? facePointsDrawing(source_(), size(), mirrored_) : std::nullopt;
+    if (!force && sameDrawing(drawing, drawing_)) return;
+    drawing_ = std::move(drawing);
     update();
 }
 

@@ -1,9 +1,11 @@
 // The tracked face points over the preview: small green dots for the outline and pink-magenta dots
 // for the points of the face mesh, placed on the fitted picture as the preview draws it, mirrored
 // when the preview mirrors.
-// Redraws on every frame the window shows while it exists, reading the tracker afresh each time and
-// keeping nothing between redraws. It takes no pointer events: clicks and drops reach the layers
-// beneath.
+// Reads the tracker afresh on every display refresh and whenever the window draws a frame, and draws
+// the dots from that reading; the canvas is painted again only when the dots differ from those on
+// show, so an unchanged face costs no redraws (a window whose buffer swaps are not held to the
+// display's rate would otherwise draw as fast as the machine can). It takes no pointer events: clicks
+// and drops reach the layers beneath.
 #pragma once
 
 #include "app/model/app_model.h"
@@ -13,6 +15,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -53,9 +56,11 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    void refresh();
+    // Reads the tracker; paints again when the dots moved, appeared or went, or when `force`.
+    void refresh(bool force = false);
     // The points of the model's engine, taken again whenever the model replaces it.
     void takeEngine();
 
@@ -63,6 +68,7 @@ private:
     QMetaObject::Connection engineConnection_;
     FacePointsSource source_;
     QMetaObject::Connection frameConnection_;
+    QTimer refreshTimer_;
     std::optional<FacePointsDrawing> drawing_;
     bool mirrored_ = true;
 };
