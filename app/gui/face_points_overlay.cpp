@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavrilo {
 
@@ -22,6 +22,11 @@ std::vector<QPointF> toPoints(const std::vector<QLFacePoint>& points) {
         result.emplace_back(p.x, p.y);
     return result;
 }
+
+// How often the points are read while the window draws no frames: slower than any camera, so that
+// while pictures arrive the points are read only with them and never cost the window a frame of its
+// own (a software-rendered window pays a whole redraw for each).
+constexpr int kIdleRefreshMs = 100;
 
 bool sameDrawing(const std::optional<FacePointsDrawing>& a, const std::optional<FacePointsDrawing>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -44,7 +49,11 @@ FacePointsOverlay::FacePointsOverlay(QQuickItem* parent) : QQuickPaintedItem(par
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] { refresh(); });
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        // The window drew since the last tick and read the points with that frame.
+        if (std::exchange(drewSinceTick_, false)) return;
+        refresh();
+    });
 }
 
 void FacePointsOverlay::setFacePointsSource(FacePointsSource source) {
@@ -80,11 +89,12 @@ void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& valu
     refreshTimer_.stop();
     if (value.window) {
         // A frame the window draws anyway (a new camera picture) takes the newest points with it.
-        frameConnection_ = connect(value.window, &QQuickWindow::afterAnimating, this, [this] { refresh(); });
-        // And a reading on every display refresh, for points that move while nothing else is drawn.
-        double hz = value.window->screen() ? value.window->screen()->refreshRate() : 60;
-        if (!(hz >= 1)) hz = 60;
-        refreshTimer_.start(std::max(4, int(std::lround(1000.0 / hz))));
+        frameConnection_ = connect(value.window, &QQuickWindow::afterAnimating, this, [this] {
+            drewSinceTick_ = true;
+            refresh();
+        });
+        // And on its own while the window draws nothing (no new pictures), a few times a second.
+        refreshTimer_.start(kIdleRefreshMs);
         refresh(true);
     }
 }

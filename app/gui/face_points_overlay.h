@@ -1,11 +1,12 @@
 // The tracked face points over the preview: small green dots for the outline and pink-magenta dots
 // for the points of the face mesh, placed on the fitted picture as the preview draws it, mirrored
 // when the preview mirrors.
-// Reads the tracker afresh on every display refresh and whenever the window draws a frame, and draws
-// the dots from that reading; the canvas is painted again only when the dots differ from those on
-// show, so an unchanged face costs no redraws (a window whose buffer swaps are not held to the
-// display's rate would otherwise draw as fast as the machine can). It takes no pointer events: clicks
-// and drops reach the layers beneath.
+// Reads the tracker afresh with every frame the window draws (a new camera picture brings its points
+// along), and a few times a second while the window draws nothing; the canvas is painted again only
+// when the dots differ from those on show. So the points never cost the window frames of their own:
+// an unchanged face costs no redraws, and a window whose buffer swaps are not held to the display's
+// rate does not draw as fast as the machine can. It takes no pointer events: clicks and drops reach
+// the layers beneath.
 #pragma once
 
 #include "app/model/app_model.h"
@@ -69,6 +70,8 @@ private:
     FacePointsSource source_;
     QMetaObject::Connection frameConnection_;
     QTimer refreshTimer_;
+    // Whether the window drew a frame since the timer's last tick.
+    bool drewSinceTick_ = false;
     std::optional<FacePointsDrawing> drawing_;
     bool mirrored_ = true;
 };
