@@ -1,5 +1,6 @@
 #include "app/gui/face_points_overlay.h"
 
+#include "app/gui/frame_preview.h"
 #include "app/model/app_model.h"
 #include "backends/gpu/camera_engine.h"
 
@@ -23,7 +24,7 @@ std::vector<QPointF> toPoints(const std::vector<QLFacePoint>& points) {
     return result;
 }
 
-// How often the points are read while the window draws no frames: slower than any camera, so that
+// How often the points are read while the preview takes no pictures: slower than any camera, so that
 // while pictures arrive the points are read only with them and never cost the window a frame of its
 // own (a software-rendered window pays a whole redraw for each).
 constexpr int kIdleRefreshMs = 100;
@@ -50,8 +51,8 @@ FacePointsOverlay::FacePointsOverlay(QQuickItem* parent) : QQuickPaintedItem(par
     setAcceptHoverEvents(false);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
     connect(&refreshTimer_, &QTimer::timeout, this, [this] {
-        // The window drew since the last tick and read the points with that frame.
-        if (std::exchange(drewSinceTick_, false)) return;
+        // The points were read with the preview's picture since the last tick.
+        if (std::exchange(tookFrameSinceTick_, false)) return;
         refresh();
     });
 }
@@ -82,18 +83,23 @@ void FacePointsOverlay::setMirrored(bool mirrored) {
     emit mirroredChanged();
 }
 
+void FacePointsOverlay::setFramePreview(QQuickItem* preview) {
+    if (preview == framePreview_) return;
+    disconnect(frameConnection_);
+    framePreview_ = preview;
+    if (auto* frames = qobject_cast<FramePreview*>(preview))
+        frameConnection_ = connect(frames, &FramePreview::frameTaken, this, [this] {
+            tookFrameSinceTick_ = true;
+            refresh();
+        });
+    emit framePreviewChanged();
+}
+
 void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickPaintedItem::itemChange(change, value);
     if (change != ItemSceneChange) return;
-    disconnect(frameConnection_);
     refreshTimer_.stop();
     if (value.window) {
-        // A frame the window draws anyway (a new camera picture) takes the newest points with it.
-        frameConnection_ = connect(value.window, &QQuickWindow::afterAnimating, this, [this] {
-            drewSinceTick_ = true;
-            refresh();
-        });
-        // And on its own while the window draws nothing (no new pictures), a few times a second.
         refreshTimer_.start(kIdleRefreshMs);
         refresh(true);
     }

@@ -412,6 +412,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(near(pixel(200, 300), QColor(Qt::black)), test::kDeadlineMs);
     }
 
+    // The points are read when the preview takes a new picture, in the same turn, so both are drawn
+    // in one window frame.
+    void overlayTakesThePointsWithEachNewPicture() {
+        FramePreview preview;
+        auto* overlay = new FacePointsOverlay;
+        auto reading = std::make_shared<FacePointsReading>();
+        overlay->setFacePointsSource([reading] { return *reading; });
+        overlay->setFramePreview(&preview);
+        showWindow(overlay, QSize(400, 600));
+        QVERIFY(!overlay->lastDrawing());
+        *reading = {{QPointF(0.5, 0.5)}, {}, 1.0, k16by9};
+        emit preview.frameTaken();
+        QVERIFY(overlay->lastDrawing().has_value());
+        QCOMPARE(overlay->lastDrawing()->outline.value(0), QPointF(200, 300));
+    }
+
     // A face that stands still is painted once: while its points stay where they are, nothing asks
     // the window for another frame; a point that moves is painted again.
     void overlayPaintsAgainOnlyWhenThePointsMove() {
