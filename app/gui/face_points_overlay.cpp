@@ -1,11 +1,16 @@
 #include "app/gui/face_points_overlay.h"
 
+#include "app/gui/frame_preview.h"
 #include "app/model/app_model.h"
 #include "backends/gpu/camera_engine.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace tavrilo {
 
@@ -17,6 +22,16 @@ std::vector<QPointF> toPoints(const std::vector<QLFacePoint>& points) {
     for (const QLFacePoint& p : points)
         result.emplace_back(p.x, p.y);
     return result;
+}
+
+// How often the points are read while the preview takes no pictures: slower than any camera, so that
+// while pictures arrive the points are read only with them and never cost the window a frame of its
+// own (a software-rendered window pays a whole redraw for each).
+constexpr int kIdleRefreshMs = 100;
+
+bool sameDrawing(const std::optional<FacePointsDrawing>& a, const std::optional<FacePointsDrawing>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->opacity == b->opacity && a->outline == b->outline && a->mesh == b->mesh);
 }
 
 } // namespace
@@ -34,11 +49,17 @@ FacePointsOverlay::FacePointsOverlay(QQuickItem* parent) : QQuickPaintedItem(par
     setOpaquePainting(false);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    refreshTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        // The points were read with the preview's picture since the last tick.
+        if (std::exchange(tookFrameSinceTick_, false)) return;
+        refresh();
+    });
 }
 
 void FacePointsOverlay::setFacePointsSource(FacePointsSource source) {
     source_ = std::move(source);
-    refresh();
+    refresh(true);
 }
 
 void FacePointsOverlay::setModel(AppModel* model) {
@@ -58,25 +79,42 @@ void FacePointsOverlay::takeEngine() {
 void FacePointsOverlay::setMirrored(bool mirrored) {
     if (mirrored == mirrored_) return;
     mirrored_ = mirrored;
-    refresh();
+    refresh(true);
     emit mirroredChanged();
+}
+
+void FacePointsOverlay::setFramePreview(QQuickItem* preview) {
+    if (preview == framePreview_) return;
+    disconnect(frameConnection_);
+    framePreview_ = preview;
+    if (auto* frames = qobject_cast<FramePreview*>(preview))
+        frameConnection_ = connect(frames, &FramePreview::frameTaken, this, [this] {
+            tookFrameSinceTick_ = true;
+            refresh();
+        });
+    emit framePreviewChanged();
 }
 
 void FacePointsOverlay::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickPaintedItem::itemChange(change, value);
     if (change != ItemSceneChange) return;
-    disconnect(frameConnection_);
+    refreshTimer_.stop();
     if (value.window) {
-        // Each shown frame asks for the next one: a redraw on every display refresh while the
-        // overlay exists. Queued, so the tracker is read on the main thread.
-        frameConnection_ = connect(value.window, &QQuickWindow::frameSwapped, this,
-                                   &FacePointsOverlay::refresh, Qt::QueuedConnection);
-        update();
+        refreshTimer_.start(kIdleRefreshMs);
+        refresh(true);
     }
 }
 
-void FacePointsOverlay::refresh() {
-    drawing_ = source_ ? facePointsDrawing(source_(), size(), mirrored_) : std::nullopt;
+void FacePointsOverlay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) refresh(true);
+}
+
+void FacePointsOverlay::refresh(bool force) {
+    std::optional<FacePointsDrawing> drawing =
+        source_ ? facePointsDrawing(source_(), size(), mirrored_) : std::nullopt;
+    if (!force && sameDrawing(drawing, drawing_)) return;
+    drawing_ = std::move(drawing);
     update();
 }
 

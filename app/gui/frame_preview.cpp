@@ -227,6 +227,7 @@ void FramePreview::poll() {
         pictureSize_ = toUpload_.size();
         emit pictureChanged();
     }
+    emit frameTaken();
     update();
 }
 

@@ -104,6 +104,8 @@ signals:
     void mirroredChanged();
     void showsFramesChanged();
     void drawableSizeChanged();
+    // A newer frame was taken for the next redraw (emitted before the redraw is asked for).
+    void frameTaken();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;

@@ -5,16 +5,19 @@
 #   testsrc2 -> eq (brightness, contrast, saturation, gamma) -> colortemperature -> vibrance
 #            -> lut3d (the 33-point "Teal Hour" cube, trilinear) -> null output
 #
-# 300 frames at 1920x1080 and at 1280x720, `-filter_threads 8`. For each it prints frames per second,
-# wall and processor milliseconds per frame; then the engine's heavy look (lanes, 8 threads) at the same
-# sizes and the ratio of the two frame rates.
+# 300 frames at 1920x1080 and at 1280x720, `-filter_threads 8` (or THREADS). For each it prints frames
+# per second, wall and processor milliseconds per frame; then the engine's heavy look (lanes, the same
+# number of threads: 1, 2, 4 or 8) at the same sizes and the ratio of the two frame rates. For a small
+# machine's figures, both on two cores:
+#
+#     THREADS=2 taskset -c 0,1 benchmarks/ffmpeg/grade_chain.sh
 #
 #     benchmarks/ffmpeg/grade_chain.sh [build directory, default build/release]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$root/build/release}"
 frames=300
-threads=8
+threads="${THREADS:-8}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

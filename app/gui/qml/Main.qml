@@ -172,6 +172,7 @@ ApplicationWindow {
                 clip: true
 
                 Loader {
+                    id: pictureLayer
                     objectName: "pictureLayer"
                     anchors.fill: parent
                     sourceComponent: window.model.hasEngine ? framePreview : blackFill
@@ -195,6 +196,7 @@ ApplicationWindow {
                         objectName: "facePointsOverlay"
                         model: window.model
                         mirrored: window.model.previewMirrored
+                        framePreview: pictureLayer.item
                     }
                 }
 

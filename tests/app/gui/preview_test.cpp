@@ -13,6 +13,7 @@
 #include <QSGRendererInterface>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -50,6 +51,16 @@ std::shared_ptr<gpu::Texture> halvesFrame(int width, int height, QColor left, QC
 struct FakeFrameSource {
     PreviewFrame frame;
     int reads = 0;
+};
+
+// An overlay that counts how often its canvas is painted.
+class CountingOverlay : public FacePointsOverlay {
+public:
+    std::atomic<int> paints{0};
+    void paint(QPainter* painter) override {
+        ++paints;
+        FacePointsOverlay::paint(painter);
+    }
 };
 
 bool near(QColor actual, QColor expected, int tolerance = 2) {
@@ -399,6 +410,42 @@ private slots:
         *reading = {};
         QTRY_VERIFY_WITH_TIMEOUT(!overlay->lastDrawing(), test::kDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(near(pixel(200, 300), QColor(Qt::black)), test::kDeadlineMs);
+    }
+
+    // The points are read when the preview takes a new picture, in the same turn, so both are drawn
+    // in one window frame.
+    void overlayTakesThePointsWithEachNewPicture() {
+        FramePreview preview;
+        auto* overlay = new FacePointsOverlay;
+        auto reading = std::make_shared<FacePointsReading>();
+        overlay->setFacePointsSource([reading] { return *reading; });
+        overlay->setFramePreview(&preview);
+        showWindow(overlay, QSize(400, 600));
+        QVERIFY(!overlay->lastDrawing());
+        *reading = {{QPointF(0.5, 0.5)}, {}, 1.0, k16by9};
+        emit preview.frameTaken();
+        QVERIFY(overlay->lastDrawing().has_value());
+        QCOMPARE(overlay->lastDrawing()->outline.value(0), QPointF(200, 300));
+    }
+
+    // A face that stands still is painted once: while its points stay where they are, nothing asks
+    // the window for another frame; a point that moves is painted again.
+    void overlayPaintsAgainOnlyWhenThePointsMove() {
+        auto* overlay = new CountingOverlay;
+        auto reading =
+            std::make_shared<FacePointsReading>(FacePointsReading{{QPointF(0.5, 0.5)}, {}, 1.0, k16by9});
+        overlay->setFacePointsSource([reading] { return *reading; });
+        showWindow(overlay, QSize(400, 600));
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(200, 300), QColor(Qt::green)), test::kDeadlineMs);
+        const int paints = overlay->paints;
+        // Many display refreshes.
+        QTest::qWait(300);
+        QCOMPARE(overlay->paints.load(), paints);
+        // Mirrored: 0.25 across the frame lands at 400 × 0.75.
+        reading->outline = {QPointF(0.25, 0.5)};
+        QTRY_VERIFY_WITH_TIMEOUT(near(pixel(300, 300), QColor(Qt::green)), test::kDeadlineMs);
+        QVERIFY(near(pixel(200, 300), QColor(Qt::black)));
+        QVERIFY(overlay->paints > paints);
     }
 };
 
