@@ -24,9 +24,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,6 +132,27 @@ int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
     for (std::size_t i = 0; i < a.size(); ++i)
         largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
     return largest;
+}
+
+// Points the XDG Pictures folder at "Pictures" in `folder` until the guard goes; empty on failure.
+QString usePicturesIn(const QTemporaryDir& folder) {
+    const QString pictures = folder.filePath("Pictures");
+    if (!QDir().mkpath(pictures) || !QDir().mkpath(folder.filePath("config"))) return {};
+    QFile dirs(folder.filePath("config/user-dirs.dirs"));
+    if (!dirs.open(QIODevice::WriteOnly)) return {};
+    dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+    return pictures;
+}
+
+// The base path a "saved" message names, empty when the message is not one.
+QString savedBase(const QString& message, const QString& pictures) {
+    const QString saved = QStringLiteral("Кадр сохранён: ");
+    if (!message.startsWith(saved + pictures + QStringLiteral("/Tavrilo Snapshots/")) ||
+        !message.endsWith(QStringLiteral("-*.png")))
+        return {};
+    return message.mid(int(saved.size())).chopped(6);
 }
 
 #if TAVRILO_HAS_VULKAN
@@ -316,15 +339,10 @@ private slots:
         std::shared_ptr<platform::UserDefaults> defaults;
         QVERIFY(test::freshStore(folder, defaults));
         const std::filesystem::path picture = writePicture(*folder);
-        const QString pictures = folder->filePath("Pictures");
-        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(folder->filePath("config")));
-        QFile dirs(folder->filePath("config/user-dirs.dirs"));
-        QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
-        dirs.close();
         const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
         const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
-        qputenv("XDG_CONFIG_HOME", folder->filePath("config").toUtf8());
+        const QString pictures = usePicturesIn(*folder);
+        QVERIFY(!pictures.isEmpty());
 
         const auto losing = std::make_shared<test::LosingDevice>(0);
         std::vector<AppModel::EngineDevice> asked;
@@ -344,13 +362,74 @@ private slots:
                                  test::kDeadlineMs);
         QVERIFY(model.engine() != lost);
         QCOMPARE(model.errorMessage(), QString());
-        const QString prefix =
-            QStringLiteral("Кадр сохранён: ") + pictures + QStringLiteral("/Tavrilo Snapshots/");
-        const QString text = model.snapshotMessage();
-        QVERIFY2(text.startsWith(prefix) && text.endsWith(QStringLiteral("-*.png")), qPrintable(text));
-        const QString base = text.mid(int(QStringLiteral("Кадр сохранён: ").size())).chopped(6);
+        const QString base = savedBase(model.snapshotMessage(), pictures);
+        QVERIFY2(!base.isEmpty(), qPrintable(model.snapshotMessage()));
         for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
             QVERIFY2(QFile::exists(base + QLatin1String(suffix)), suffix);
+    }
+
+    // The frame that took the snapshot is the one the card lost: its pictures are not the frame, so
+    // they are not saved; the next good frame, on the processor, saves them. Every click is answered,
+    // with the one snapshot.
+    void aSnapshotOfAFrameTheCardLostIsSavedFromTheNextGoodFrame_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("one click") << 1;
+        QTest::newRow("a second click before any frame") << 2;
+    }
+
+    void aSnapshotOfAFrameTheCardLostIsSavedFromTheNextGoodFrame() {
+        QFETCH(int, clicks);
+        std::unique_ptr<QTemporaryDir> folder;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        QVERIFY(test::freshStore(folder, defaults));
+        const std::filesystem::path picture = writePicture(*folder);
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
+        const QString pictures = usePicturesIn(*folder);
+        QVERIFY(!pictures.isEmpty());
+
+        const auto losing = std::make_shared<test::LosingDevice>(0);
+        std::vector<AppModel::EngineDevice> asked;
+        AppModel model(pictureModelOptions(
+            *folder, defaults, picture, [losing] { return losing; }, asked));
+        QVERIFY(model.hasEngine());
+        const std::weak_ptr<QLCameraEngine> lost = model.engine();
+        QSignalSpy message(&model, &AppModel::snapshotMessageChanged);
+        // Asked before the camera runs, so the first frame, which the card loses, takes it.
+        for (int i = 0; i < clicks; ++i)
+            model.saveSnapshot();
+        model.onAppear();
+
+        QTRY_VERIFY_WITH_TIMEOUT(message.count() >= clicks || !model.errorMessage().isEmpty(),
+                                 test::kDeadlineMs);
+        QCOMPARE(model.errorMessage(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(lost.expired(), test::kDeadlineMs);
+        const QString base = savedBase(model.snapshotMessage(), pictures);
+        QVERIFY2(!base.isEmpty(), qPrintable(model.snapshotMessage()));
+        QCOMPARE(QDir(pictures + QStringLiteral("/Tavrilo Snapshots")).entryList(QDir::Files).size(), 4);
+
+        // The output picture is the graded frame (a file is saved as recorded, not mirrored).
+        QImage saved(base + QStringLiteral("-output.png"));
+        QCOMPARE(saved.size(), QSize(kWidth, kHeight));
+        saved = saved.convertToFormat(QImage::Format_RGB32);
+        const std::vector<std::uint8_t> reference = referenceFrame(picture, false);
+        QCOMPARE(reference.size(), std::size_t(kWidth * kHeight * 4));
+        int largest = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb pixel = saved.pixel(x, y);
+                const std::uint8_t* expected = &reference[std::size_t((y * kWidth + x) * 4)];
+                for (const auto& [got, want] :
+                     {std::pair{qBlue(pixel), expected[0]}, std::pair{qGreen(pixel), expected[1]},
+                      std::pair{qRed(pixel), expected[2]}})
+                    largest = std::max(largest, std::abs(got - int(want)));
+            }
+        // The dither follows the frame's number: a code either way.
+        QVERIFY2(largest <= 2, qPrintable(QString::number(largest)));
+
+        // No later answer comes.
+        QTest::qWait(0);
+        QCOMPARE(message.count(), clicks);
     }
 
 #if TAVRILO_HAS_VULKAN

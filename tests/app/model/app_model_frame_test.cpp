@@ -211,14 +211,18 @@ private slots:
     }
 
     // The snapshot lands in the XDG Pictures folder and the message names its files; a folder that
-    // cannot be made gives the error line instead.
+    // cannot be made gives the error line instead. A second click before a frame took the first is
+    // answered too, not left waiting.
     void aSnapshotIsSavedUnderPictures_data() {
         QTest::addColumn<bool>("blocked");
-        QTest::newRow("saved") << false;
-        QTest::newRow("a file stands where the folder goes") << true;
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("saved") << false << 1;
+        QTest::newRow("clicked twice") << false << 2;
+        QTest::newRow("a file stands where the folder goes") << true << 1;
     }
     void aSnapshotIsSavedUnderPictures() {
         QFETCH(bool, blocked);
+        QFETCH(int, clicks);
         const QString pictures = folder_->filePath("Bilder");
         QVERIFY(QDir().mkpath(pictures));
         usePicturesFolder(pictures);
@@ -233,14 +237,16 @@ private slots:
         QSignalSpy message(model_.get(), &AppModel::snapshotMessageChanged);
         QSignalSpy error(model_.get(), &AppModel::errorMessageChanged);
         const QString before = QString::fromStdString(platform::localTimeText("%Y-%m-%d %H.%M.%S"));
-        model_->saveSnapshot();
+        for (int i = 0; i < clicks; ++i)
+            model_->saveSnapshot();
         if (blocked) {
             QTRY_VERIFY_WITH_TIMEOUT(model_->errorMessage().startsWith(u8("Кадр не сохранён: ")),
                                      kDeadlineMs);
             QVERIFY(model_->errorMessage().contains(u8("Tavrilo Snapshots")));
             QCOMPARE(model_->snapshotMessage(), QString());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, kDeadlineMs);
+            QTRY_COMPARE_WITH_TIMEOUT(message.count(), clicks, kDeadlineMs);
+            QCOMPARE(error.count(), 0);
             const QString text = model_->snapshotMessage();
             QVERIFY2(text.startsWith(u8("Кадр сохранён: ") + target + "/") && text.endsWith("-*.png"),
                      qPrintable(text));
