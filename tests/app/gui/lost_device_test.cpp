@@ -13,6 +13,7 @@
 
 #if TAVRILO_HAS_VULKAN
 #include "platform/gpu/glsl_compiler.h"
+#include "platform/gpu/vulkan_device.h"
 #include "shaders/glsl/kernel_source.h"
 
 #include <vulkan/vulkan.h>
@@ -373,12 +374,17 @@ private slots:
     // with the one snapshot.
     void aSnapshotOfAFrameTheCardLostIsSavedFromTheNextGoodFrame_data() {
         QTest::addColumn<int>("clicks");
-        QTest::newRow("one click") << 1;
-        QTest::newRow("a second click before any frame") << 2;
+        QTest::addColumn<bool>("software"); // the card is the software Vulkan device, not the processor
+        QTest::newRow("one click") << 1 << false;
+        QTest::newRow("a second click before any frame") << 2 << false;
+#if TAVRILO_HAS_VULKAN
+        QTest::newRow("one click, software Vulkan device") << 1 << true;
+#endif
     }
 
     void aSnapshotOfAFrameTheCardLostIsSavedFromTheNextGoodFrame() {
         QFETCH(int, clicks);
+        QFETCH(bool, software);
         std::unique_ptr<QTemporaryDir> folder;
         std::shared_ptr<platform::UserDefaults> defaults;
         QVERIFY(test::freshStore(folder, defaults));
@@ -388,11 +394,30 @@ private slots:
         const QString pictures = usePicturesIn(*folder);
         QVERIFY(!pictures.isEmpty());
 
-        const auto losing = std::make_shared<test::LosingDevice>(0);
+        std::shared_ptr<gpu::Device> card;
+#if TAVRILO_HAS_VULKAN
+        std::shared_ptr<gpu::vulkan::Device> vulkan;
+        const auto noValidationErrors = qScopeGuard([&] {
+            if (vulkan) QCOMPARE(vulkan->validationErrors(), 0);
+        });
+        if (software) {
+            gpu::vulkan::DeviceOptions options;
+            options.allowCpuDevice = true;
+            options.validation = true;
+            options.pipelineCacheDirectory = folder->filePath("kernels").toStdString();
+            std::string error;
+            vulkan = gpu::vulkan::Device::create(options, error);
+            QVERIFY2(vulkan, error.c_str());
+            card = vulkan;
+        }
+#endif
+        const auto losing = std::make_shared<test::LosingDevice>(0, true, card);
         std::vector<AppModel::EngineDevice> asked;
         AppModel model(pictureModelOptions(
             *folder, defaults, picture, [losing] { return losing; }, asked));
         QVERIFY(model.hasEngine());
+        QVERIFY(model.engine()->device() == std::shared_ptr<gpu::Device>(losing));
+        QCOMPARE(model.engine()->device()->kind(), software ? gpu::DeviceKind::vulkan : gpu::DeviceKind::cpu);
         const std::weak_ptr<QLCameraEngine> lost = model.engine();
         QSignalSpy message(&model, &AppModel::snapshotMessageChanged);
         // Asked before the camera runs, so the first frame, which the card loses, takes it.

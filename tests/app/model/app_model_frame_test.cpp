@@ -49,16 +49,15 @@ class AppModelFrameTest : public QObject {
         setEnvironment("XDG_CONFIG_HOME", folder_->filePath("config"));
     }
 
-    AppModel& makeModel(bool withEngine = true) {
+    AppModel& makeModel(bool withEngine = true,
+                        std::vector<platform::FakeCaptureDevice> cameras = {test::streamingCamera()}) {
         AppModel::Options options = test::modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
         if (withEngine)
-            options.makeEngine = [](AppModel::EngineDevice, QLError* error) {
+            options.makeEngine = [cameras](AppModel::EngineDevice, QLError* error) {
                 return QLCameraEngine::createWithError(
-                    test::standInEngineOptions(
-                        std::make_shared<platform::FakeCaptureSystem>(
-                            std::vector<platform::FakeCaptureDevice>{test::streamingCamera()}),
-                        std::make_shared<platform::UserDefaults>()),
+                    test::standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(cameras),
+                                               std::make_shared<platform::UserDefaults>()),
                     error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
@@ -255,6 +254,36 @@ private slots:
             for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
                 QVERIFY2(QFile::exists(base + suffix), suffix);
         }
+    }
+
+    // A snapshot asked for while no frames come (the camera stopped) waits, unanswered and
+    // unwritten, and the first frame of the camera chosen next saves it.
+    void aSnapshotWithoutFramesIsSavedByTheNextCamerasFrame() {
+        const QString pictures = folder_->filePath("Pictures");
+        QVERIFY(QDir().mkpath(pictures));
+        usePicturesFolder(pictures);
+        platform::FakeCaptureDevice second = test::streamingCamera();
+        second.info.uniqueID = "usb-2";
+        second.info.name = "Second Camera";
+        makeModel(true, {test::streamingCamera(), second});
+        startStreaming();
+        QLCameraEngine& engine = *model_->engine();
+        engine.stop();
+        engine.waitForQueues(); // no frame is on its way to the engine any more
+        const std::uint32_t finished = engine.framesFinished();
+        QSignalSpy message(model_.get(), &AppModel::snapshotMessageChanged);
+        model_->saveSnapshot();
+        engine.waitForQueues();
+        QCoreApplication::processEvents();
+        QCOMPARE(engine.framesFinished(), finished);
+        QCOMPARE(message.count(), 0);
+        QVERIFY(!QDir(pictures + u8("/Tavrilo Snapshots")).exists());
+
+        model_->setSelectedCameraID(QStringLiteral("usb-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, kDeadlineMs);
+        QVERIFY2(model_->snapshotMessage().startsWith(u8("Кадр сохранён: ") + pictures),
+                 qPrintable(model_->snapshotMessage()));
+        QCOMPARE(QDir(pictures + u8("/Tavrilo Snapshots")).entryList(QDir::Files).size(), 4);
     }
 
     // A snapshot cut short by a kill leaves its temporaries in the snapshots folder; the start-up

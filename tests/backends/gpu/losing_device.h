@@ -13,14 +13,14 @@
 
 namespace tavrilo::test {
 
-// The processor's device whose command buffers, from the `healthy`-th on, fail after they ran, as a
-// graphics card that is lost while frames run does (or, with `lost` false, one whose buffer fails
-// while the device lives on). What the host reads back of a failed buffer is not the frame: it
-// reads as zeros, as undefined memory may.
+// A device (the processor's unless `inner` is given) whose command buffers, from the `healthy`-th
+// on, fail after they ran, as a graphics card that is lost while frames run does (or, with `lost`
+// false, one whose buffer fails while the device lives on). What the host reads back of a failed
+// buffer is not the frame: it reads as zeros, as undefined memory may.
 class LosingDevice final : public gpu::Device {
 public:
-    explicit LosingDevice(int healthy, bool lost = true)
-        : inner_(gpu::cpu::Device::create()), healthy_(healthy), lost_(lost) {}
+    explicit LosingDevice(int healthy, bool lost = true, std::shared_ptr<gpu::Device> inner = nullptr)
+        : inner_(inner ? std::move(inner) : gpu::cpu::Device::create()), healthy_(healthy), lost_(lost) {}
 
     gpu::DeviceKind kind() const override { return inner_->kind(); }
     std::string name() const override { return inner_->name(); }
