@@ -333,57 +333,26 @@ private slots:
         preview->setModel(nullptr);
     }
 
-    // A snapshot asked for after the card was lost, which no frame of the lost engine takes, is taken
-    // by the new engine on the processor: the user gets the files and the message, not silence.
-    void aSnapshotTheLostEngineDidNotTakeIsTakenByTheNewOne() {
-        std::unique_ptr<QTemporaryDir> folder;
-        std::shared_ptr<platform::UserDefaults> defaults;
-        QVERIFY(test::freshStore(folder, defaults));
-        const std::filesystem::path picture = writePicture(*folder);
-        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
-        const QString pictures = usePicturesIn(*folder);
-        QVERIFY(!pictures.isEmpty());
-
-        const auto losing = std::make_shared<test::LosingDevice>(0);
-        std::vector<AppModel::EngineDevice> asked;
-        AppModel model(pictureModelOptions(
-            *folder, defaults, picture, [losing] { return losing; }, asked));
-        QVERIFY(model.hasEngine());
-        const std::shared_ptr<QLCameraEngine> lost = model.engine();
-        model.onAppear();
-
-        // The card fails at the first frame. Before the model hears of it (no event runs meanwhile),
-        // the lost engine's camera stops, so no frame of it takes the snapshot asked for next.
-        QVERIFY(test::eventually([&] { return lost->deviceLost(); }));
-        lost->stop();
-        model.saveSnapshot();
-
-        QTRY_VERIFY_WITH_TIMEOUT(!model.snapshotMessage().isEmpty() || !model.errorMessage().isEmpty(),
-                                 test::kDeadlineMs);
-        QVERIFY(model.engine() != lost);
-        QCOMPARE(model.errorMessage(), QString());
-        const QString base = savedBase(model.snapshotMessage(), pictures);
-        QVERIFY2(!base.isEmpty(), qPrintable(model.snapshotMessage()));
-        for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
-            QVERIFY2(QFile::exists(base + QLatin1String(suffix)), suffix);
-    }
-
-    // The frame that took the snapshot is the one the card lost: its pictures are not the frame, so
-    // they are not saved; the next good frame, on the processor, saves them. Every click is answered,
+    // A snapshot the lost engine cannot save is saved by the next good frame, on the processor: the
+    // user gets the files and the message, not silence and not a picture of what the card left. Asked
+    // before the camera runs, the first frame, which the card loses, takes it and its pictures are not
+    // the frame; asked after the loss, no frame of the lost engine takes it. Every click is answered,
     // with the one snapshot.
-    void aSnapshotOfAFrameTheCardLostIsSavedFromTheNextGoodFrame_data() {
+    void aSnapshotTheLostCardCannotSaveIsSavedFromTheNextGoodFrame_data() {
         QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("afterLoss");
         QTest::addColumn<bool>("software"); // the card is the software Vulkan device, not the processor
-        QTest::newRow("one click") << 1 << false;
-        QTest::newRow("a second click before any frame") << 2 << false;
+        QTest::newRow("one click") << 1 << false << false;
+        QTest::newRow("a second click before any frame") << 2 << false << false;
+        QTest::newRow("asked after the loss") << 1 << true << false;
 #if TAVRILO_HAS_VULKAN
-        QTest::newRow("one click, software Vulkan device") << 1 << true;
+        QTest::newRow("one click, software Vulkan device") << 1 << false << true;
 #endif
     }
 
-    void aSnapshotOfAFrameTheCardLostIsSavedFromTheNextGoodFrame() {
+    void aSnapshotTheLostCardCannotSaveIsSavedFromTheNextGoodFrame() {
         QFETCH(int, clicks);
+        QFETCH(bool, afterLoss);
         QFETCH(bool, software);
         std::unique_ptr<QTemporaryDir> folder;
         std::shared_ptr<platform::UserDefaults> defaults;
@@ -420,10 +389,17 @@ private slots:
         QCOMPARE(model.engine()->device()->kind(), software ? gpu::DeviceKind::vulkan : gpu::DeviceKind::cpu);
         const std::weak_ptr<QLCameraEngine> lost = model.engine();
         QSignalSpy message(&model, &AppModel::snapshotMessageChanged);
-        // Asked before the camera runs, so the first frame, which the card loses, takes it.
+        if (afterLoss) {
+            model.onAppear();
+            // The card fails at the first frame. Before the model hears of it (no event runs
+            // meanwhile), the lost engine's camera stops, so no frame of it could take the snapshot.
+            const std::shared_ptr<QLCameraEngine> engine = lost.lock();
+            QVERIFY(test::eventually([&] { return engine->deviceLost(); }));
+            engine->stop();
+        }
         for (int i = 0; i < clicks; ++i)
             model.saveSnapshot();
-        model.onAppear();
+        if (!afterLoss) model.onAppear();
 
         QTRY_VERIFY_WITH_TIMEOUT(message.count() >= clicks || !model.errorMessage().isEmpty(),
                                  test::kDeadlineMs);

@@ -146,11 +146,13 @@ protected:
     }
 
     std::shared_ptr<QLCameraEngine> make(bool realKernels,
-                                         std::shared_ptr<qlet::perception::FaceSource> tracker = nullptr) {
+                                         std::shared_ptr<qlet::perception::FaceSource> tracker = nullptr,
+                                         std::shared_ptr<gpu::Device> device = nullptr) {
         QLCameraEngine::Options options = test::headlessOptions(
             mainQueue, realKernels ? std::span<const gpu::KernelDescriptor>() : test::kStandInKernels);
         options.frameServers = std::make_shared<InProcessFrameServers>();
         if (tracker) options.makeFaceTracking = [tracker] { return tracker; };
+        if (device) options.makeDevice = [device] { return device; };
         QLError error;
         auto engine = QLCameraEngine::createWithError(options, &error);
         EXPECT_TRUE(engine) << error.description;
@@ -343,13 +345,9 @@ class EngineSnapshotOfFailedFrame : public EngineFraming,
 TEST_P(EngineSnapshotOfFailedFrame, IsNeitherWrittenNorReportedAsSaved) {
     // The device's work for the frame fails after the frame took the request: its pictures read
     // back as zeros, and saving them would report black pictures as the frame.
-    QLCameraEngine::Options options = test::headlessOptions(mainQueue, test::kStandInKernels);
-    options.frameServers = std::make_shared<InProcessFrameServers>();
     const auto device = std::make_shared<test::LosingDevice>(0, GetParam().deviceLost);
-    options.makeDevice = [device] { return device; };
-    QLError error;
-    auto engine = QLCameraEngine::createWithError(options, &error);
-    ASSERT_TRUE(engine) << error.description;
+    auto engine = make(false, nullptr, device);
+    ASSERT_TRUE(engine);
     ASSERT_EQ(engine->device(), std::shared_ptr<gpu::Device>(device));
 
     Outcome outcome;
