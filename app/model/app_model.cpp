@@ -262,7 +262,8 @@ void AppModel::replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost) {
         transferSummary_.reset();
         emit transferChanged();
     }
-    // A snapshot asked for and not yet taken is taken by the new engine's first frame instead.
+    // A snapshot asked for and not yet taken, or taken by a frame the card lost, is taken by the new
+    // engine's first frame instead.
     std::filesystem::path snapshotFolder;
     QLCameraEngine::SnapshotCompletion snapshotAnswer;
     const bool snapshotAsked = engine_->takeSnapshotRequest(snapshotFolder, snapshotAnswer);
@@ -277,8 +278,8 @@ void AppModel::replaceLostEngine(const std::weak_ptr<QLCameraEngine>& lost) {
         pushLook();
         pushSettings();
         startSelectedCamera();
-    } else if (snapshotAsked && snapshotAnswer) {
-        snapshotAnswer(std::nullopt, "PNG не записался");
+    } else if (snapshotAsked) {
+        QLCameraEngine::answerSnapshotFailure(std::move(snapshotAnswer), nullptr);
     }
     emit engineChanged();
 }

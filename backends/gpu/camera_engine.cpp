@@ -131,6 +131,7 @@ std::shared_ptr<QLCameraEngine> QLCameraEngine::createWithError(Options options,
 QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = steadyNow;
     private_ = std::make_shared<Private>();
+    private_->mainQueue = options_.mainQueue;
     private_->statistics = std::make_shared<qlet::gpu::FrameStatistics>(options_.clock);
 }
 
@@ -243,17 +244,12 @@ void QLCameraEngine::setDeviceLostHandler(std::function<void()> handler) {
     if (handler) handler();
 }
 
-void QLCameraEngine::Private::reportDeviceLost(const std::string& error) {
-    std::function<void()> handler;
-    {
-        std::lock_guard guard(lostMutex);
-        if (deviceLost.load(std::memory_order_acquire)) return;
-        lostReason = "the graphics card was lost: " + error;
-        deviceLost.store(true, std::memory_order_release);
-        handler = std::move(lostHandler);
-        lostHandler = nullptr;
-    }
-    if (handler) handler();
+std::function<void()> QLCameraEngine::Private::recordDeviceLost(const std::string& error) {
+    std::lock_guard guard(lostMutex);
+    if (deviceLost.load(std::memory_order_acquire)) return nullptr;
+    lostReason = "the graphics card was lost: " + error;
+    deviceLost.store(true, std::memory_order_release);
+    return std::exchange(lostHandler, nullptr);
 }
 
 std::string QLCameraEngine::deviceChoice() const {

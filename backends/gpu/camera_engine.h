@@ -425,13 +425,21 @@ public:
     // Called once with the written base path (the folder and the time name, without suffix) or with
     // an error sentence.
     using SnapshotCompletion = std::function<void(std::optional<std::string> basePath, std::string error)>;
-    // Saves the next frame that gets an in-flight slot as three PNG pictures (input, output, mask)
-    // and a settings text in `directory`. A request not yet taken is replaced, its completion never
-    // called. Any thread.
+    // Saves the next frame that gets an in-flight slot and completes as three PNG pictures (input,
+    // output, mask) and a settings text in `directory`. A request not yet taken is merged into this
+    // one: the folder is this one's, and both completions get its answer. A frame whose device work
+    // fails writes nothing: on a lost device the request waits for the engine that follows (see
+    // takeSnapshotRequest), otherwise it is answered with the failure. A request no frame will take
+    // is answered with the failure when the engine goes. Any thread.
     void saveSnapshotToDirectory(std::filesystem::path directory, SnapshotCompletion completion);
-    // Takes back the request no frame has taken yet, for another engine to take; false when there is
-    // none (a frame that took it calls its completion). Any thread.
+    // Takes back the request no frame has taken yet, for another engine to take, after the frames in
+    // flight finished (one that failed has given its request back by then); false when there is none
+    // (a frame that took it calls its completion). Blocks while frames are in flight; any thread but
+    // the engine's own.
     bool takeSnapshotRequest(std::filesystem::path& directory, SnapshotCompletion& completion);
+    // The answer of a snapshot that could not be made, on `mainQueue` (or on this thread without one).
+    static void answerSnapshotFailure(SnapshotCompletion completion,
+                                      const std::shared_ptr<tavrilo::platform::MainQueue>& mainQueue);
     // The pictures of one frame: 8-bit BGRA rows of width × 4 bytes, in the order input, output, mask.
     struct SnapshotPicture {
         int width = 0;

@@ -86,6 +86,15 @@ readSnapshotPictures(const std::array<std::shared_ptr<gpu::Texture>, 3>& texture
     return pictures;
 }
 
+// A snapshot a frame took: what its completion handler writes, or gives back when the frame fails.
+struct TakenSnapshot {
+    std::filesystem::path directory;
+    std::array<std::shared_ptr<gpu::Texture>, 3> pictures;
+    std::string text;
+    bool mirrored = true;
+    QLCameraEngine::SnapshotCompletion completion;
+};
+
 // An engine property 0..100 as a makeup value 0..1.
 float makeupValue(std::int64_t property) {
     return float(std::clamp<std::int64_t>(property, 0, 100)) / 100.0f;
@@ -512,7 +521,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     // unprocessed input, the output and the skin-mask view.
     std::optional<std::filesystem::path> snapshotDirectory;
     SnapshotCompletion snapshotCompletion;
-    {
+    // A frame on a lost device takes none: its pictures would not be the frame.
+    if (!private_->deviceLost.load(std::memory_order_acquire)) {
         std::lock_guard guard(private_->frameMutex);
         snapshotDirectory = std::exchange(private_->snapshotDirectory, std::nullopt);
         snapshotCompletion = std::exchange(private_->snapshotCompletion, nullptr);
@@ -676,15 +686,32 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         snapshotText =
             snapshotSettings(formatText, inputLutText, params.inputLutGamma, perception_->skinModel(), view);
 
-    // 30. The last completion handler: statistics, the newest frame, publishing, the slot. It holds
-    // the shared part of the engine only.
+    // 30. The last completion handler: statistics, the newest frame, publishing, the slot, then the
+    // snapshot. It holds the shared part of the engine only.
+    std::shared_ptr<TakenSnapshot> snapshot;
+    if (snapshotDirectory)
+        snapshot = std::make_shared<TakenSnapshot>(
+            TakenSnapshot{std::move(*snapshotDirectory), snapshotPictures, std::move(snapshotText),
+                          snapshotMirrored, std::move(snapshotCompletion)});
     last->addCompletedHandler([owner = private_, slot, shownPreview, shownOutput, publishTo, published,
-                               accumulated](gpu::CommandBuffer& done) {
+                               accumulated, snapshot](gpu::CommandBuffer& done) {
         const bool ok = done.status() == gpu::CommandBufferStatus::completed;
         if (!ok && !owner->frameFailureLogged.exchange(true))
             platform::log(platform::LogLevel::Warning, "engine",
                           "A frame failed on the device: " + done.error());
-        if (!ok && done.deviceLost()) owner->reportDeviceLost(done.error());
+        // A failed frame's pictures are not the frame, so its snapshot is not written. On a lost
+        // device it goes back as pending before the owner hears of the loss, so the engine that
+        // follows takes it; any other failure answers it now.
+        if (!ok && snapshot) {
+            if (done.deviceLost())
+                owner->addSnapshotRequest(std::move(snapshot->directory), std::move(snapshot->completion),
+                                          false);
+            else
+                answerSnapshotFailure(std::move(snapshot->completion), owner->mainQueue);
+        }
+        if (!ok && done.deviceLost()) {
+            if (const std::function<void()> heard = owner->recordDeviceLost(done.error())) heard();
+        }
         const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
         if (owner->statistics->frameFinished(milliseconds, ok && shownPreview && shownOutput)) {
             std::lock_guard guard(owner->frameMutex);
@@ -714,16 +741,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         }
         owner->framesFinished.fetch_add(1);
         slot->release();
+        // The files are written after the frame's own hand-over, so the next frame need not wait.
+        if (ok && snapshot)
+            writeSnapshot(readSnapshotPictures(snapshot->pictures), snapshot->text, snapshot->directory,
+                          snapshot->mirrored, std::move(snapshot->completion), owner->mainQueue);
     });
-    // The snapshot's files are written after the frame's own hand-over, even when the frame failed:
-    // the completion must come once.
-    if (snapshotDirectory)
-        last->addCompletedHandler([directory = *snapshotDirectory, pictures = snapshotPictures,
-                                   text = snapshotText, mirrored = snapshotMirrored,
-                                   completion = std::move(snapshotCompletion),
-                                   mainQueue = options_.mainQueue](gpu::CommandBuffer&) mutable {
-            writeSnapshot(readSnapshotPictures(pictures), text, directory, mirrored, std::move(completion),
-                          mainQueue);
-        });
     last->commit();
 }

@@ -19,15 +19,23 @@ struct QLCameraEngine::Private {
     std::mutex lostMutex; // guards lostReason and lostHandler
     std::string lostReason;
     std::function<void()> lostHandler; // the owner's, taken by the one call it gets
-    // Records the loss the first time and calls the owner's handler, outside the lock.
-    void reportDeviceLost(const std::string& error);
+    // Records the loss the first time and returns the owner's handler for the caller to run, outside
+    // the lock; empty for every later loss.
+    std::function<void()> recordDeviceLost(const std::string& error);
 
     std::mutex frameMutex; // guards the newest frames
     std::shared_ptr<tavrilo::gpu::Texture> latest;
     std::shared_ptr<tavrilo::gpu::Texture> latestOutput;
-    // A pending snapshot request, taken by the next frame that gets a slot.
+    // A pending snapshot request, taken by the next frame that gets a slot. Its completion may stand
+    // for several requests: each is answered once, with the one snapshot that serves them all.
     std::optional<std::filesystem::path> snapshotDirectory;
     SnapshotCompletion snapshotCompletion;
+    std::shared_ptr<tavrilo::platform::MainQueue> mainQueue; // where snapshot answers go
+    // Adds a request under frameMutex. A newer one (a user's) takes the folder of any pending one;
+    // an older one (given back by a frame that failed) leaves a pending folder alone.
+    void addSnapshotRequest(std::filesystem::path directory, SnapshotCompletion completion, bool newer);
+    // A request no frame can take any more gets the failure answer rather than none.
+    ~Private();
 
     std::mutex publishMutex;                          // guards the staging memory of the frame server copies
     std::array<std::vector<std::uint8_t>, 2> staging; // 8-bit, linear ten-bit

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kPictureSuffixes[3] = {"-input.png", "-output.png", "-mask.png"};
 constexpr const char* kSettingsSuffix = "-settings.txt";
+constexpr const char* kNotWritten = "PNG не записался";
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
@@ -83,14 +85,51 @@ std::filesystem::path freeBase(const std::filesystem::path& directory) {
 
 } // namespace
 
+void QLCameraEngine::Private::addSnapshotRequest(std::filesystem::path directory,
+                                                 SnapshotCompletion completion, bool newer) {
+    std::lock_guard guard(frameMutex);
+    if (newer || !snapshotDirectory) snapshotDirectory = std::move(directory);
+    // One snapshot serves every request waiting for it, so no click goes unanswered; the older
+    // request hears first.
+    if (!snapshotCompletion) {
+        snapshotCompletion = std::move(completion);
+    } else if (completion) {
+        SnapshotCompletion first = newer ? std::move(snapshotCompletion) : std::move(completion);
+        SnapshotCompletion second = newer ? std::move(completion) : std::move(snapshotCompletion);
+        snapshotCompletion = [first = std::move(first), second = std::move(second)](
+                                 std::optional<std::string> base, std::string error) {
+            first(base, error);
+            second(std::move(base), std::move(error));
+        };
+    }
+}
+
+QLCameraEngine::Private::~Private() {
+    // Handlers and the engine are gone: no frame takes the request now.
+    if (snapshotDirectory) answerSnapshotFailure(std::move(snapshotCompletion), mainQueue);
+}
+
+void QLCameraEngine::answerSnapshotFailure(SnapshotCompletion completion,
+                                           const std::shared_ptr<platform::MainQueue>& mainQueue) {
+    if (!completion) return;
+    platform::postOrRun(mainQueue,
+                        [completion = std::move(completion)] { completion(std::nullopt, kNotWritten); });
+}
+
 void QLCameraEngine::saveSnapshotToDirectory(std::filesystem::path directory, SnapshotCompletion completion) {
-    std::lock_guard guard(private_->frameMutex);
-    private_->snapshotDirectory = std::move(directory);
-    private_->snapshotCompletion = std::move(completion);
+    private_->addSnapshotRequest(std::move(directory), std::move(completion), true);
 }
 
 bool QLCameraEngine::takeSnapshotRequest(std::filesystem::path& directory, SnapshotCompletion& completion) {
+    // A frame in flight that fails gives its request back: with both slots held, none is in flight.
+    // The wait is bounded so a device that never completes cannot hang the caller; a request given
+    // back later is answered when the engine's last frame lets go of it.
+    constexpr auto kFramesInFlight = std::chrono::seconds(5);
+    int held = 0;
+    while (held < 2 && private_->inFlight.try_acquire_for(kFramesInFlight))
+        ++held;
     std::lock_guard guard(private_->frameMutex);
+    private_->inFlight.release(held);
     if (!private_->snapshotDirectory) return false;
     directory = std::move(*private_->snapshotDirectory);
     completion = std::move(private_->snapshotCompletion);
@@ -114,7 +153,7 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
         std::array<std::vector<std::uint8_t>, 3> pngs;
         for (std::size_t i = 0; i < pictures.size() && error.empty(); ++i) {
             pngs[i] = encodePng(pictures[i], mirrored);
-            if (pngs[i].empty()) error = "PNG не записался";
+            if (pngs[i].empty()) error = kNotWritten;
         }
         if (error.empty()) {
             std::array<platform::NewFile, 4> files;
@@ -123,7 +162,7 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
                             {reinterpret_cast<const char*>(pngs[i].data()), pngs[i].size()}};
             files[3] = {base.string() + kSettingsSuffix, settings};
             if (platform::FileResult set = platform::createExclusiveSet(files); !set)
-                error = "PNG не записался: " + set.error;
+                error = std::string(kNotWritten) + ": " + set.error;
         }
         if (error.empty()) written = base.string();
     }

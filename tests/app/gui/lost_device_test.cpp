@@ -13,6 +13,7 @@
 
 #if TAVRILO_HAS_VULKAN
 #include "platform/gpu/glsl_compiler.h"
+#include "platform/gpu/vulkan_device.h"
 #include "shaders/glsl/kernel_source.h"
 
 #include <vulkan/vulkan.h>
@@ -24,9 +25,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,6 +133,27 @@ int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
     for (std::size_t i = 0; i < a.size(); ++i)
         largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
     return largest;
+}
+
+// Points the XDG Pictures folder at "Pictures" in `folder` until the guard goes; empty on failure.
+QString usePicturesIn(const QTemporaryDir& folder) {
+    const QString pictures = folder.filePath("Pictures");
+    if (!QDir().mkpath(pictures) || !QDir().mkpath(folder.filePath("config"))) return {};
+    QFile dirs(folder.filePath("config/user-dirs.dirs"));
+    if (!dirs.open(QIODevice::WriteOnly)) return {};
+    dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+    return pictures;
+}
+
+// The base path a "saved" message names, empty when the message is not one.
+QString savedBase(const QString& message, const QString& pictures) {
+    const QString saved = QStringLiteral("Кадр сохранён: ");
+    if (!message.startsWith(saved + pictures + QStringLiteral("/Tavrilo Snapshots/")) ||
+        !message.endsWith(QStringLiteral("-*.png")))
+        return {};
+    return message.mid(int(saved.size())).chopped(6);
 }
 
 #if TAVRILO_HAS_VULKAN
@@ -309,48 +333,104 @@ private slots:
         preview->setModel(nullptr);
     }
 
-    // A snapshot asked for after the card was lost, which no frame of the lost engine takes, is taken
-    // by the new engine on the processor: the user gets the files and the message, not silence.
-    void aSnapshotTheLostEngineDidNotTakeIsTakenByTheNewOne() {
+    // A snapshot the lost engine cannot save is saved by the next good frame, on the processor: the
+    // user gets the files and the message, not silence and not a picture of what the card left. Asked
+    // before the camera runs, the first frame, which the card loses, takes it and its pictures are not
+    // the frame; asked after the loss, no frame of the lost engine takes it. Every click is answered,
+    // with the one snapshot.
+    void aSnapshotTheLostCardCannotSaveIsSavedFromTheNextGoodFrame_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("afterLoss");
+        QTest::addColumn<bool>("software"); // the card is the software Vulkan device, not the processor
+        QTest::newRow("one click") << 1 << false << false;
+        QTest::newRow("a second click before any frame") << 2 << false << false;
+        QTest::newRow("asked after the loss") << 1 << true << false;
+#if TAVRILO_HAS_VULKAN
+        QTest::newRow("one click, software Vulkan device") << 1 << false << true;
+#endif
+    }
+
+    void aSnapshotTheLostCardCannotSaveIsSavedFromTheNextGoodFrame() {
+        QFETCH(int, clicks);
+        QFETCH(bool, afterLoss);
+        QFETCH(bool, software);
         std::unique_ptr<QTemporaryDir> folder;
         std::shared_ptr<platform::UserDefaults> defaults;
         QVERIFY(test::freshStore(folder, defaults));
         const std::filesystem::path picture = writePicture(*folder);
-        const QString pictures = folder->filePath("Pictures");
-        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(folder->filePath("config")));
-        QFile dirs(folder->filePath("config/user-dirs.dirs"));
-        QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
-        dirs.close();
         const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
         const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
-        qputenv("XDG_CONFIG_HOME", folder->filePath("config").toUtf8());
+        const QString pictures = usePicturesIn(*folder);
+        QVERIFY(!pictures.isEmpty());
 
-        const auto losing = std::make_shared<test::LosingDevice>(0);
+        std::shared_ptr<gpu::Device> card;
+#if TAVRILO_HAS_VULKAN
+        std::shared_ptr<gpu::vulkan::Device> vulkan;
+        const auto noValidationErrors = qScopeGuard([&] {
+            if (vulkan) QCOMPARE(vulkan->validationErrors(), 0);
+        });
+        if (software) {
+            gpu::vulkan::DeviceOptions options;
+            options.allowCpuDevice = true;
+            options.validation = true;
+            options.pipelineCacheDirectory = folder->filePath("kernels").toStdString();
+            std::string error;
+            vulkan = gpu::vulkan::Device::create(options, error);
+            QVERIFY2(vulkan, error.c_str());
+            card = vulkan;
+        }
+#endif
+        const auto losing = std::make_shared<test::LosingDevice>(0, true, card);
         std::vector<AppModel::EngineDevice> asked;
         AppModel model(pictureModelOptions(
             *folder, defaults, picture, [losing] { return losing; }, asked));
         QVERIFY(model.hasEngine());
-        const std::shared_ptr<QLCameraEngine> lost = model.engine();
-        model.onAppear();
+        QVERIFY(model.engine()->device() == std::shared_ptr<gpu::Device>(losing));
+        QCOMPARE(model.engine()->device()->kind(), software ? gpu::DeviceKind::vulkan : gpu::DeviceKind::cpu);
+        const std::weak_ptr<QLCameraEngine> lost = model.engine();
+        QSignalSpy message(&model, &AppModel::snapshotMessageChanged);
+        if (afterLoss) {
+            model.onAppear();
+            // The card fails at the first frame. Before the model hears of it (no event runs
+            // meanwhile), the lost engine's camera stops, so no frame of it could take the snapshot.
+            const std::shared_ptr<QLCameraEngine> engine = lost.lock();
+            QVERIFY(test::eventually([&] { return engine->deviceLost(); }));
+            engine->stop();
+        }
+        for (int i = 0; i < clicks; ++i)
+            model.saveSnapshot();
+        if (!afterLoss) model.onAppear();
 
-        // The card fails at the first frame. Before the model hears of it (no event runs meanwhile),
-        // the lost engine's camera stops, so no frame of it takes the snapshot asked for next.
-        QVERIFY(test::eventually([&] { return lost->deviceLost(); }));
-        lost->stop();
-        model.saveSnapshot();
-
-        QTRY_VERIFY_WITH_TIMEOUT(!model.snapshotMessage().isEmpty() || !model.errorMessage().isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT(message.count() >= clicks || !model.errorMessage().isEmpty(),
                                  test::kDeadlineMs);
-        QVERIFY(model.engine() != lost);
         QCOMPARE(model.errorMessage(), QString());
-        const QString prefix =
-            QStringLiteral("Кадр сохранён: ") + pictures + QStringLiteral("/Tavrilo Snapshots/");
-        const QString text = model.snapshotMessage();
-        QVERIFY2(text.startsWith(prefix) && text.endsWith(QStringLiteral("-*.png")), qPrintable(text));
-        const QString base = text.mid(int(QStringLiteral("Кадр сохранён: ").size())).chopped(6);
-        for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
-            QVERIFY2(QFile::exists(base + QLatin1String(suffix)), suffix);
+        QTRY_VERIFY_WITH_TIMEOUT(lost.expired(), test::kDeadlineMs);
+        const QString base = savedBase(model.snapshotMessage(), pictures);
+        QVERIFY2(!base.isEmpty(), qPrintable(model.snapshotMessage()));
+        QCOMPARE(QDir(pictures + QStringLiteral("/Tavrilo Snapshots")).entryList(QDir::Files).size(), 4);
+
+        // The output picture is the graded frame (a file is saved as recorded, not mirrored).
+        QImage saved(base + QStringLiteral("-output.png"));
+        QCOMPARE(saved.size(), QSize(kWidth, kHeight));
+        saved = saved.convertToFormat(QImage::Format_RGB32);
+        const std::vector<std::uint8_t> reference = referenceFrame(picture, false);
+        QCOMPARE(reference.size(), std::size_t(kWidth * kHeight * 4));
+        int largest = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb pixel = saved.pixel(x, y);
+                const std::uint8_t* expected = &reference[std::size_t((y * kWidth + x) * 4)];
+                for (const auto& [got, want] :
+                     {std::pair{qBlue(pixel), expected[0]}, std::pair{qGreen(pixel), expected[1]},
+                      std::pair{qRed(pixel), expected[2]}})
+                    largest = std::max(largest, std::abs(got - int(want)));
+            }
+        // The dither follows the frame's number: a code either way.
+        QVERIFY2(largest <= 2, qPrintable(QString::number(largest)));
+
+        // No later answer comes.
+        QTest::qWait(0);
+        QCOMPARE(message.count(), clicks);
     }
 
 #if TAVRILO_HAS_VULKAN

@@ -49,16 +49,15 @@ class AppModelFrameTest : public QObject {
         setEnvironment("XDG_CONFIG_HOME", folder_->filePath("config"));
     }
 
-    AppModel& makeModel(bool withEngine = true) {
+    AppModel& makeModel(bool withEngine = true,
+                        std::vector<platform::FakeCaptureDevice> cameras = {test::streamingCamera()}) {
         AppModel::Options options = test::modelOptions(*folder_, defaults_);
         options.statusIntervalMilliseconds = 3600 * 1000; // the test polls by hand
         if (withEngine)
-            options.makeEngine = [](AppModel::EngineDevice, QLError* error) {
+            options.makeEngine = [cameras](AppModel::EngineDevice, QLError* error) {
                 return QLCameraEngine::createWithError(
-                    test::standInEngineOptions(
-                        std::make_shared<platform::FakeCaptureSystem>(
-                            std::vector<platform::FakeCaptureDevice>{test::streamingCamera()}),
-                        std::make_shared<platform::UserDefaults>()),
+                    test::standInEngineOptions(std::make_shared<platform::FakeCaptureSystem>(cameras),
+                                               std::make_shared<platform::UserDefaults>()),
                     error);
             };
         model_ = std::make_unique<AppModel>(std::move(options));
@@ -211,14 +210,18 @@ private slots:
     }
 
     // The snapshot lands in the XDG Pictures folder and the message names its files; a folder that
-    // cannot be made gives the error line instead.
+    // cannot be made gives the error line instead. A second click before a frame took the first is
+    // answered too, not left waiting.
     void aSnapshotIsSavedUnderPictures_data() {
         QTest::addColumn<bool>("blocked");
-        QTest::newRow("saved") << false;
-        QTest::newRow("a file stands where the folder goes") << true;
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("saved") << false << 1;
+        QTest::newRow("clicked twice") << false << 2;
+        QTest::newRow("a file stands where the folder goes") << true << 1;
     }
     void aSnapshotIsSavedUnderPictures() {
         QFETCH(bool, blocked);
+        QFETCH(int, clicks);
         const QString pictures = folder_->filePath("Bilder");
         QVERIFY(QDir().mkpath(pictures));
         usePicturesFolder(pictures);
@@ -233,14 +236,16 @@ private slots:
         QSignalSpy message(model_.get(), &AppModel::snapshotMessageChanged);
         QSignalSpy error(model_.get(), &AppModel::errorMessageChanged);
         const QString before = QString::fromStdString(platform::localTimeText("%Y-%m-%d %H.%M.%S"));
-        model_->saveSnapshot();
+        for (int i = 0; i < clicks; ++i)
+            model_->saveSnapshot();
         if (blocked) {
             QTRY_VERIFY_WITH_TIMEOUT(model_->errorMessage().startsWith(u8("Кадр не сохранён: ")),
                                      kDeadlineMs);
             QVERIFY(model_->errorMessage().contains(u8("Tavrilo Snapshots")));
             QCOMPARE(model_->snapshotMessage(), QString());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, kDeadlineMs);
+            QTRY_COMPARE_WITH_TIMEOUT(message.count(), clicks, kDeadlineMs);
+            QCOMPARE(error.count(), 0);
             const QString text = model_->snapshotMessage();
             QVERIFY2(text.startsWith(u8("Кадр сохранён: ") + target + "/") && text.endsWith("-*.png"),
                      qPrintable(text));
@@ -249,6 +254,36 @@ private slots:
             for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
                 QVERIFY2(QFile::exists(base + suffix), suffix);
         }
+    }
+
+    // A snapshot asked for while no frames come (the camera stopped) waits, unanswered and
+    // unwritten, and the first frame of the camera chosen next saves it.
+    void aSnapshotWithoutFramesIsSavedByTheNextCamerasFrame() {
+        const QString pictures = folder_->filePath("Pictures");
+        QVERIFY(QDir().mkpath(pictures));
+        usePicturesFolder(pictures);
+        platform::FakeCaptureDevice second = test::streamingCamera();
+        second.info.uniqueID = "usb-2";
+        second.info.name = "Second Camera";
+        makeModel(true, {test::streamingCamera(), second});
+        startStreaming();
+        QLCameraEngine& engine = *model_->engine();
+        engine.stop();
+        engine.waitForQueues(); // no frame is on its way to the engine any more
+        const std::uint32_t finished = engine.framesFinished();
+        QSignalSpy message(model_.get(), &AppModel::snapshotMessageChanged);
+        model_->saveSnapshot();
+        engine.waitForQueues();
+        QCoreApplication::processEvents();
+        QCOMPARE(engine.framesFinished(), finished);
+        QCOMPARE(message.count(), 0);
+        QVERIFY(!QDir(pictures + u8("/Tavrilo Snapshots")).exists());
+
+        model_->setSelectedCameraID(QStringLiteral("usb-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(message.count(), 1, kDeadlineMs);
+        QVERIFY2(model_->snapshotMessage().startsWith(u8("Кадр сохранён: ") + pictures),
+                 qPrintable(model_->snapshotMessage()));
+        QCOMPARE(QDir(pictures + u8("/Tavrilo Snapshots")).entryList(QDir::Files).size(), 4);
     }
 
     // A snapshot cut short by a kill leaves its temporaries in the snapshots folder; the start-up

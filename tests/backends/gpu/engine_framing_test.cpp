@@ -5,6 +5,7 @@
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 #include "platform/video/capture_file.h"
+#include "tests/backends/gpu/losing_device.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -145,11 +146,13 @@ protected:
     }
 
     std::shared_ptr<QLCameraEngine> make(bool realKernels,
-                                         std::shared_ptr<qlet::perception::FaceSource> tracker = nullptr) {
+                                         std::shared_ptr<qlet::perception::FaceSource> tracker = nullptr,
+                                         std::shared_ptr<gpu::Device> device = nullptr) {
         QLCameraEngine::Options options = test::headlessOptions(
             mainQueue, realKernels ? std::span<const gpu::KernelDescriptor>() : test::kStandInKernels);
         options.frameServers = std::make_shared<InProcessFrameServers>();
         if (tracker) options.makeFaceTracking = [tracker] { return tracker; };
+        if (device) options.makeDevice = [device] { return device; };
         QLError error;
         auto engine = QLCameraEngine::createWithError(options, &error);
         EXPECT_TRUE(engine) << error.description;
@@ -308,21 +311,97 @@ INSTANTIATE_TEST_SUITE_P(Frames, EngineSnapshot,
                                            SnapshotCase{"framedWithBars", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EngineFraming, ANewerRequestReplacesOneNotYetTaken) {
+TEST_F(EngineFraming, RequestsBeforeTheNextFrameAreAllAnsweredByItsSnapshot) {
+    // A user who clicks again before a frame came gets one snapshot, in the newest folder asked for,
+    // and every click hears of it.
     auto engine = make(false);
     ASSERT_TRUE(engine);
-    Outcome first;
-    Outcome second;
-    engine->saveSnapshotToDirectory(folder / "a", recordInto(first));
-    engine->saveSnapshotToDirectory(folder / "b", recordInto(second));
+    std::array<Outcome, 3> outcomes;
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        engine->saveSnapshotToDirectory(folder / std::string(1, char('a' + i)), recordInto(outcomes[i]));
     runFrame(*engine, rampFrame(32, 18), 1.0);
-    ASSERT_TRUE(waitFor(second));
-    ASSERT_TRUE(second.base) << second.error;
+    for (const Outcome& outcome : outcomes) {
+        ASSERT_TRUE(waitFor(outcome));
+        ASSERT_TRUE(outcome.base) << outcome.error;
+        EXPECT_EQ(*outcome.base, *outcomes[2].base);
+    }
+    EXPECT_EQ(fs::path(*outcomes[2].base).parent_path(), folder / "c");
+    // A later frame answers nobody again (a second call would fail the recorder).
     runFrame(*engine, rampFrame(32, 18), 2.0);
     mainQueue->runPending();
-    EXPECT_FALSE(first.called);
     EXPECT_FALSE(fs::exists(folder / "a"));
-    EXPECT_EQ(filesIn(folder / "b").size(), 4u);
+    EXPECT_FALSE(fs::exists(folder / "b"));
+    EXPECT_EQ(filesIn(folder / "c").size(), 4u);
+}
+
+struct FailedFrameCase {
+    const char* name;
+    bool deviceLost;
+};
+
+class EngineSnapshotOfFailedFrame : public EngineFraming,
+                                    public ::testing::WithParamInterface<FailedFrameCase> {};
+
+TEST_P(EngineSnapshotOfFailedFrame, IsNeitherWrittenNorReportedAsSaved) {
+    // The device's work for the frame fails after the frame took the request: its pictures read
+    // back as zeros, and saving them would report black pictures as the frame.
+    const auto device = std::make_shared<test::LosingDevice>(0, GetParam().deviceLost);
+    auto engine = make(false, nullptr, device);
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->device(), std::shared_ptr<gpu::Device>(device));
+
+    Outcome outcome;
+    engine->saveSnapshotToDirectory(folder / "snapshots", recordInto(outcome));
+    runFrame(*engine, rampFrame(32, 18), 1.0);
+    engine->waitForQueues();
+    std::filesystem::path pending;
+    QLCameraEngine::SnapshotCompletion answer;
+    if (GetParam().deviceLost) {
+        // Nothing is said yet: the request waits, pending, for the engine that takes over.
+        mainQueue->runPending();
+        EXPECT_FALSE(outcome.called);
+        ASSERT_TRUE(engine->takeSnapshotRequest(pending, answer));
+        EXPECT_EQ(pending, folder / "snapshots");
+        ASSERT_TRUE(answer);
+        answer(std::nullopt, "from the next engine");
+        EXPECT_EQ(outcome.error, "from the next engine");
+    } else {
+        ASSERT_TRUE(waitFor(outcome));
+        EXPECT_FALSE(outcome.base);
+        EXPECT_EQ(outcome.error, "PNG не записался");
+        EXPECT_FALSE(engine->takeSnapshotRequest(pending, answer));
+    }
+    EXPECT_FALSE(fs::exists(folder / "snapshots"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, EngineSnapshotOfFailedFrame,
+                         ::testing::Values(FailedFrameCase{"lost", true},
+                                           FailedFrameCase{"failedOnce", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineFraming, ARequestWithoutFramesWaitsForThemAndIsAnsweredWhenTheEngineGoes) {
+    // The camera is stopped: no frame takes the request, so nothing is said and nothing written…
+    auto engine = make(false);
+    ASSERT_TRUE(engine);
+    Outcome resumed;
+    engine->saveSnapshotToDirectory(folder / "resumed", recordInto(resumed));
+    engine->waitForQueues();
+    mainQueue->runPending();
+    EXPECT_FALSE(resumed.called);
+    // …until frames come again.
+    runFrame(*engine, rampFrame(32, 18), 1.0);
+    ASSERT_TRUE(waitFor(resumed));
+    EXPECT_TRUE(resumed.base) << resumed.error;
+
+    // An engine that goes with a request still pending answers it with the failure.
+    Outcome dropped;
+    engine->saveSnapshotToDirectory(folder / "dropped", recordInto(dropped));
+    engine.reset();
+    mainQueue->runPending();
+    ASSERT_TRUE(dropped.called);
+    EXPECT_FALSE(dropped.base);
+    EXPECT_EQ(dropped.error, "PNG не записался");
+    EXPECT_FALSE(fs::exists(folder / "dropped"));
 }
 
 TEST_F(EngineFraming, TwoSnapshotsInOneSecondKeepBoth) {
