@@ -49,7 +49,7 @@ struct DeviceOptions {
     std::string pipelineCacheDirectory;
     // Threads that make the driver's pipelines once they are asked for: one per processor when
     // negative; none leaves each to the first dispatch that needs it. On a CPU-type device they
-    // begin once the first pipeline waited for is made.
+    // begin once the first pipeline waited for is made, or at releaseBuilders() after holdBuilders().
     int pipelineBuilders = -1;
 };
 
