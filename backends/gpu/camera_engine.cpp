@@ -4,6 +4,7 @@
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/device_self_test.h"
 #include "backends/gpu/glow_passes.h"
+#include "backends/gpu/lean_grade.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
 #include "core/style/setting_keys.h"
@@ -135,7 +136,8 @@ QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
     private_->statistics = std::make_shared<qlet::gpu::FrameStatistics>(options_.clock);
 }
 
-bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, std::string& message) {
+bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, std::string& message,
+                                   const std::function<void(const gpu::Library&)>& alongside) {
     gpu::KernelSource source;
     source.table = options_.kernels.empty() ? qlet::kernels::kernelTable() : options_.kernels;
     source.text = options_.kernelText.empty() ? programKernelText() : options_.kernelText;
@@ -159,7 +161,11 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
         auto glowMade = std::async(std::launch::async, makeGlow);
         auto denoiseMade = std::async(std::launch::async, makeDenoise);
         auto dofMade = std::async(std::launch::async, makeDof);
+        auto alongsideDone = std::async(std::launch::async, [&] {
+            if (alongside) alongside(*library);
+        });
         qlet::gpu::createPipelines(device, library, qlet::gpu::kEngineKernels, pipelines, message);
+        alongsideDone.get();
         glowMade.get();
         denoiseMade.get();
         dofMade.get();
@@ -202,19 +208,39 @@ std::shared_ptr<gpu::Device> QLCameraEngine::makeGpuDevice(const std::string& ch
     vulkanOptions.validation = std::getenv("TAVRILO_VULKAN_VALIDATION") != nullptr;
     vulkanOptions.pipelineCacheDirectory = (platform::cacheHome() / "Tavrilo" / "Kernels").string();
     std::string reason;
-    std::shared_ptr<gpu::Device> device = gpu::vulkan::Device::create(vulkanOptions, reason);
+    std::shared_ptr<gpu::vulkan::Device> device = gpu::vulkan::Device::create(vulkanOptions, reason);
     if (!device) {
         // Nothing said for an automatic choice on a machine without a graphics card.
         if (choice == kDeviceVulkan) deviceFallback_ = reason;
         return nullptr;
     }
+    // A driver that compiles on the processor makes what the start waits for alone: the builders
+    // would share its processors and make it no sooner. There the check's grade, and the first
+    // frames', is the lean kernel without what the look leaves off (makeup, the texture layer and an
+    // input LUT wait for the full kernel); it is compiled beside the others.
+    const qls::PipelineUniforms look = qlet::pipeline::buildUniforms(style_.params, correction_);
+    std::function<void(const gpu::Library&)> makeLean;
+    if (device->cpuType()) {
+        device->holdBuilders();
+        leanStages_ = qlet::gpu::leanStagesOf(look, qls::CameraFrameParams{}, qls::MakeupShape{},
+                                              qls::TextureOverlay{});
+        makeLean = [this, device](const gpu::Library& library) {
+            gpu::Error error;
+            leanGrade_ = device->newVariantPipelineState(library, qlet::gpu::kEngineKernels[0],
+                                                         {qlet::gpu::leanDefine(leanStages_)}, &error);
+        };
+    }
     std::string message;
-    if (!makePipelines(device, message)) {
+    if (!makePipelines(device, message, makeLean)) {
+        leanGrade_ = nullptr;
         deviceFallback_ = message;
         return nullptr;
     }
-    const qls::PipelineUniforms look = qlet::pipeline::buildUniforms(style_.params, correction_);
-    if (!qlet::gpu::selfTest(device, pipelines_[0], look, message)) {
+    const std::shared_ptr<qlet::gpu::ComputePipeline> checked = leanGrade_ ? leanGrade_ : pipelines_[0];
+    const bool passed = qlet::gpu::selfTest(device, checked, look, message);
+    device->releaseBuilders();
+    if (!passed) {
+        leanGrade_ = nullptr;
         deviceFallback_ = message;
         return nullptr;
     }
@@ -223,6 +249,12 @@ std::shared_ptr<gpu::Device> QLCameraEngine::makeGpuDevice(const std::string& ch
     if (choice == kDeviceVulkan) deviceFallback_ = "this build has no Vulkan support";
     return nullptr;
 #endif
+}
+
+const std::shared_ptr<qlet::gpu::ComputePipeline>&
+QLCameraEngine::cameraGradePipeline(std::uint32_t frameStages) const {
+    if (leanGrade_ && qlet::gpu::leanFits(leanStages_, frameStages)) return leanGrade_;
+    return pipelines_[0];
 }
 
 std::string QLCameraEngine::deviceFallback() const {

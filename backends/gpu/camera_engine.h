@@ -460,10 +460,15 @@ private:
     explicit QLCameraEngine(Options options);
     bool initWithError(QLError* error);
     // The engine's pipelines and pass objects on `device`; false with the creation error.
-    bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message);
+    // On a GPU device `alongside` runs with the library beside the owners' pipelines.
+    bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message,
+                       const std::function<void(const tavrilo::gpu::Library&)>& alongside = {});
     // The GPU device the choice allows, with its pipelines made and its start-up check passed; null,
     // with deviceFallback_ saying why where that is news to the user, when the frames stay on the CPU.
     std::shared_ptr<tavrilo::gpu::Device> makeGpuDevice(const std::string& choice);
+    // The camera grade's pipeline for a frame that can do without `frameStages` (lean_grade.h): the
+    // lean one where it fits, else the full kernel's.
+    const std::shared_ptr<qlet::gpu::ComputePipeline>& cameraGradePipeline(std::uint32_t frameStages) const;
     std::string deviceChoice() const;
     static constexpr const char* kDeviceKey = "QLComputeDevice";
     static constexpr const char* kDeviceAuto = "auto";
@@ -510,6 +515,10 @@ private:
     std::string deviceFallback_;
     std::shared_ptr<tavrilo::gpu::CommandQueue> queue_;
     std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines_;
+    // On a CPU-type device: the camera grade made without the stages the start's look leaves off
+    // (leanStages_), which the start-up check and the frames it fits use while the full one is made.
+    std::shared_ptr<qlet::gpu::ComputePipeline> leanGrade_;
+    std::uint32_t leanStages_ = 0;
     std::shared_ptr<tavrilo::gpu::Texture> emptyMask_;
     std::shared_ptr<tavrilo::gpu::Texture> emptyLut_;
     std::shared_ptr<tavrilo::gpu::Texture> neutralField_; // stands for every side field not computed

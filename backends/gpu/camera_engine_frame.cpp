@@ -4,6 +4,7 @@
 #include "backends/gpu/camera_frame.h"
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
+#include "backends/gpu/lean_grade.h"
 #include "core/face/makeup_shape.h"
 #include "core/face/makeup_trust.h"
 #include "core/pipeline/depth_of_field.h"
@@ -497,7 +498,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const qlet::gpu::FrameFields fields =
         glowPasses_->encodeFrame(*encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
     encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
-    encoder->setComputePipelineState(pipelines_[stagedResult ? kProcessStagedFrame : kProcessCameraFrame]);
+    const std::uint32_t leanStages = qlet::gpu::leanStagesOf(uniforms, params, makeup, overlay);
+    encoder->setComputePipelineState(stagedResult ? pipelines_[kProcessStagedFrame]
+                                                  : cameraGradePipeline(leanStages));
     encoder->setTexture(luma, grade::kLumaTexture);
     encoder->setTexture(chroma, grade::kChromaTexture);
     encoder->setTexture(motionSource ? motionSource : output, grade::kOutputTexture);
@@ -541,6 +544,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         variants[0].dither = 0;
         variants[0].showSkinMask = 0;
         variants[2].showSkinMask = 1;
+        if (!stagedResult)
+            encoder->setComputePipelineState(cameraGradePipeline(leanStages & ~qlet::gpu::kLeanSkinMask));
         for (std::size_t i = 0; i < snapshotPictures.size(); ++i) {
             snapshotPictures[i] = makeSnapshotTexture(*device_, w, h);
             encoder->setTexture(snapshotPictures[i], grade::kOutputTexture);

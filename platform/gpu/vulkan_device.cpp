@@ -194,11 +194,12 @@ struct CacheHeader {
 };
 constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
 
-// Compiled kernels on disk beside the pipeline cache, one file per text, kernel and compiler, named
-// by a hash of the three: the compile is most of a cold start. A file whose header or checksum does
-// not match is compiled again and replaced; a text that did not compile is never stored. A kernel's
-// module is optimised (the driver then makes its pipeline several times faster, on every start); the
-// whole text, compiled only to see that it compiles, is not.
+// Compiled kernels on disk beside the pipeline cache, one file per text, kernel (with the macros of
+// its variant) and compiler, named by a hash of the three: the compile is most of a cold start. A
+// file whose header or checksum does not match is compiled again and replaced; a text that did not
+// compile is never stored. A kernel's module is optimised (the driver then makes its pipeline
+// several times faster, on every start); the whole text, compiled only to see that it compiles, is
+// not.
 struct SpirvHeader {
     char magic[8];
     std::uint64_t key;
@@ -207,9 +208,12 @@ struct SpirvHeader {
 };
 constexpr char kSpirvMagic[8] = {'T', 'V', 'S', 'P', 'I', 'R', 'V', '1'};
 
-bool compileCached(const std::string& directory, std::string_view source, const std::string& define,
-                   SpirvModule& module, std::string& error) {
-    const bool optimise = !define.empty();
+bool compileCached(const std::string& directory, std::string_view source,
+                   const std::vector<std::string>& defines, SpirvModule& module, std::string& error) {
+    const bool optimise = !defines.empty();
+    std::string define;
+    for (const std::string& d : defines)
+        define += (define.empty() ? "" : "\n") + d;
     const std::string compiler = std::string(compilerIdentity()) + (optimise ? ", optimised" : "");
     const std::uint64_t key = fnv1a(compiler.data(), compiler.size(),
                                     fnv1a(define.data(), define.size(), fnv1a(source.data(), source.size())));
@@ -231,8 +235,6 @@ bool compileCached(const std::string& directory, std::string_view source, const 
             }
         }
     }
-    std::vector<std::string> defines;
-    if (!define.empty()) defines.push_back(define);
     if (!compileComputeShader(source, "kernels", defines, module, error, optimise)) return false;
     if (!directory.empty()) {
         SpirvHeader header{};
@@ -1073,15 +1075,17 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
     }
     SpirvModule module;
     std::string message;
-    if (!compileCached(cacheDirectory_, source, std::string(), module, message)) {
+    if (!compileCached(cacheDirectory_, source, {}, module, message)) {
         if (error) error->description = message;
         return nullptr;
     }
     return std::make_shared<Library>(std::string(source), std::move(names));
 }
 
-std::shared_ptr<gpu::ComputePipelineState>
-Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view name, Error* error) {
+std::shared_ptr<ComputePipelineState> Device::newVariantPipelineState(const gpu::Library& anyLibrary,
+                                                                      std::string_view name,
+                                                                      const std::vector<std::string>& defines,
+                                                                      Error* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<ComputePipelineState> {
         if (error) error->description = std::move(message);
         return nullptr;
@@ -1090,8 +1094,9 @@ Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view
     if (!library || !library->hasFunction(name)) return fail("no kernel " + std::string(name));
     SpirvModule module;
     std::string message;
-    if (!compileCached(cacheDirectory_, library->source(), "QLS_KERNEL_" + std::string(name), module,
-                       message))
+    std::vector<std::string> kernelDefines{"QLS_KERNEL_" + std::string(name)};
+    kernelDefines.insert(kernelDefines.end(), defines.begin(), defines.end());
+    if (!compileCached(cacheDirectory_, library->source(), kernelDefines, module, message))
         return fail(message);
     SpirvReflection reflection;
     if (!reflect(module.words, reflection, message)) return fail(message);
@@ -1151,6 +1156,20 @@ void Device::queueBuild(ComputePipelineState* state) {
     std::lock_guard lock(buildMutex_);
     buildQueue_.push_back(state);
     if (!buildsHeld_) startBuilders();
+}
+
+void Device::holdBuilders() {
+    std::lock_guard lock(buildMutex_);
+    buildsHeld_ = true;
+    heldUntilReleased_ = true;
+}
+
+void Device::releaseBuilders() {
+    std::lock_guard lock(buildMutex_);
+    if (!heldUntilReleased_) return;
+    heldUntilReleased_ = false;
+    buildsHeld_ = false;
+    startBuilders();
 }
 
 void Device::startBuilders() {
@@ -1220,7 +1239,7 @@ bool ComputePipelineState::waitUntilMade(std::string& why) {
             device.make(*this, lock);
         }
         device.buildMade_.wait(lock, [&] { return build_ == Build::made; });
-        if (device.buildsHeld_) {
+        if (device.buildsHeld_ && !device.heldUntilReleased_) {
             device.buildsHeld_ = false;
             device.startBuilders();
         }

@@ -49,7 +49,7 @@ struct DeviceOptions {
     std::string pipelineCacheDirectory;
     // Threads that make the driver's pipelines once they are asked for: one per processor when
     // negative; none leaves each to the first dispatch that needs it. On a CPU-type device they
-    // begin once the first pipeline waited for is made.
+    // begin once the first pipeline waited for is made, or at releaseBuilders() after holdBuilders().
     int pipelineBuilders = -1;
 };
 
@@ -379,12 +379,25 @@ public:
     // Compiles one kernel of the library and makes its pipeline. nullptr with the reason when the
     // library has no such kernel, the kernel does not compile or the driver refuses it.
     std::shared_ptr<gpu::ComputePipelineState>
-    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override;
+    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override {
+        return newVariantPipelineState(library, name, {}, error);
+    }
+    // The same kernel compiled with these macros ("NAME" or "NAME=VALUE") defined as well: a variant
+    // of it made from the same text.
+    std::shared_ptr<ComputePipelineState> newVariantPipelineState(const gpu::Library& library,
+                                                                  std::string_view name,
+                                                                  const std::vector<std::string>& defines,
+                                                                  Error* error);
     std::shared_ptr<gpu::CommandQueue> newCommandQueue() override { return newVulkanCommandQueue(); }
     std::shared_ptr<CommandQueue> newVulkanCommandQueue();
     // Writes the pipeline cache to disk, when there is a directory for it, once the pipelines asked
     // for so far are made.
     void savePipelineCache() override;
+    // Called before the first pipeline is asked for: keeps the builders from beginning until
+    // releaseBuilders(), whatever is waited for meanwhile (the waiting thread makes it). A start on
+    // a CPU-type device then makes and runs what it waits for without them taking its processors.
+    void holdBuilders();
+    void releaseBuilders();
 
 private:
     friend class Texture;
@@ -454,6 +467,7 @@ private:
     int making_ = 0;
     // Until the first pipeline waited for is made (a CPU-type device): no builder begins.
     bool buildsHeld_ = false;
+    bool heldUntilReleased_ = false; // holdBuilders() until releaseBuilders()
     bool cacheSaveWanted_ = false;
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time

@@ -221,7 +221,7 @@ vec3 decodeCamera(Pixel px) {
     return ycbcrToRgb(ycbcrExpand(codes, frameParams.ycbcrRange), frameParams.kr, frameParams.kb);
 }
 
-vec3 cameraLinear(vec3 encoded) {
+vec3 cameraLinear(vec3 encoded, CameraFrameParams frameParams) {
     if (frameParams.inputLutSize > 0.0f) {
         vec4 table = qlsSample(inputLut, lutTexel(saturate(encoded), frameParams.inputLutSize));
         return inputLutLinear(table.xyz, frameParams.inputLutGamma);
@@ -229,12 +229,16 @@ vec3 cameraLinear(vec3 encoded) {
     return transferDecode(encoded, frameParams.transfer);
 }
 
+vec3 cameraLinear(vec3 encoded) { return cameraLinear(encoded, frameParams); }
+
 // The picture before grading: high-dynamic-range input is shown decoded and sRGB-encoded.
-vec3 unprocessed(vec3 encoded) {
+vec3 unprocessed(vec3 encoded, CameraFrameParams frameParams) {
     if (frameParams.inputLutSize <= 0.0f && frameParams.transfer >= kTransferBt2020)
-        return transferEncode(cameraLinear(encoded), frameParams.transfer);
+        return transferEncode(cameraLinear(encoded, frameParams), frameParams.transfer);
     return encoded;
 }
+
+vec3 unprocessed(vec3 encoded) { return unprocessed(encoded, frameParams); }
 #endif
 
 // ---- the grade kernels ----
@@ -260,6 +264,100 @@ float lightnessAt(ivec2 p) { return detailLightness(qlsRead(stagedFrame, p).xyz)
 const bool kStaged = false;
 float lightnessAt(ivec2 p) { return lumaAt(p); }
 #endif
+
+// A grade kernel can be compiled lean: QLS_LEAN_STAGES holds the stage groups it leaves out
+// (kLean* bits, the same as the host's). Such a group's fields read as the values that switch it
+// off, so the compiler drops its code, and a driver that compiles on the processor makes the
+// pipeline in a fraction of the time. The host uses a lean kernel only for frames whose fields have
+// those values already: the same code with dead branches removed gives the same bits. Without the
+// macro nothing is left out, and the branches below fold away.
+#ifndef QLS_LEAN_STAGES
+#define QLS_LEAN_STAGES 0u
+#endif
+const uint kLeanStages = QLS_LEAN_STAGES;
+const uint kLeanVignette = 1u;     // vignetteAmount
+const uint kLeanTone = 2u;         // shadows, highlights, blacks
+const uint kLeanGlow = 4u;         // bloomAmount, halationAmount
+const uint kLeanRecovery = 8u;     // recoveryAmount
+const uint kLeanClean = 16u;       // cleanAmount
+const uint kLeanSkin = 32u;        // skinProtection, zonesActive, skinUndertone, skinEvenness
+const uint kLeanHue = 64u;         // density, the toning offsets, the HSL channels
+const uint kLeanDetail = 128u;     // detailSharp, detailTexture
+const uint kLeanGrain = 256u;      // grainAmount
+const uint kLeanLut = 512u;        // lutAmount
+const uint kLeanOverlay = 1024u;   // the texture overlay's amount
+const uint kLeanMakeup = 2048u;    // the makeup's strengths
+const uint kLeanInputLut = 4096u;  // the frame's inputLutSize
+const uint kLeanSkinMask = 8192u;  // the frame's showSkinMask
+const uint kLeanGrade = 16384u;    // every slider at zero: kPipelineIdentity set
+
+bool leaves(uint group) { return (kLeanStages & group) != 0u; }
+
+PipelineUniforms gradeUniforms() {
+    PipelineUniforms u = uniforms;
+    if (leaves(kLeanGrade)) u.flags |= kPipelineIdentity;
+    if (leaves(kLeanVignette)) u.vignetteAmount = 0.0f;
+    if (leaves(kLeanTone)) {
+        u.shadows = 0.0f;
+        u.highlights = 0.0f;
+        u.blacks = 0.0f;
+    }
+    if (leaves(kLeanGlow)) {
+        u.bloomAmount = 0.0f;
+        u.halationAmount = 0.0f;
+    }
+    if (leaves(kLeanRecovery)) u.recoveryAmount = 0.0f;
+    if (leaves(kLeanClean)) u.cleanAmount = 0.0f;
+    if (leaves(kLeanSkin)) {
+        u.skinProtection = 0.0f;
+        u.zonesActive = 0.0f;
+        u.skinUndertone = 0.0f;
+        u.skinEvenness = 0.0f;
+    }
+    if (leaves(kLeanHue)) {
+        u.density = 0.0f;
+        u.toningShadows = vec2(0.0f);
+        u.toningHighlights = vec2(0.0f);
+        for (int i = 0; i < 2; ++i) {
+            u.hslHue[i] = vec4(0.0f);
+            u.hslSaturation[i] = vec4(1.0f);
+            u.hslLightness[i] = vec4(0.0f);
+        }
+    }
+    if (leaves(kLeanDetail)) {
+        u.detailSharp = 0.0f;
+        u.detailTexture = 0.0f;
+    }
+    if (leaves(kLeanGrain)) u.grainAmount = 0.0f;
+    if (leaves(kLeanLut)) u.lutAmount = 0.0f;
+    return u;
+}
+
+TextureOverlay gradeOverlay() {
+    TextureOverlay o = overlay;
+    if (leaves(kLeanOverlay)) o.amount = 0.0f;
+    return o;
+}
+
+CameraFrameParams gradeFrameParams() {
+    CameraFrameParams p = frameParams;
+    if (leaves(kLeanInputLut)) p.inputLutSize = 0.0f;
+    if (leaves(kLeanSkinMask)) p.showSkinMask = 0;
+    return p;
+}
+
+MakeupShape gradeMakeup() {
+    MakeupShape m = makeupShape;
+    if (leaves(kLeanMakeup)) {
+        m.lipsColor.w = 0.0f;
+        m.blushColor.w = 0.0f;
+        m.browStrength = 0.0f;
+        m.linerStrength = 0.0f;
+        m.lashStrength = 0.0f;
+        m.contourStrength = 0.0f;
+    }
+    return m;
+}
 
 // Round half away from zero, for pixel offsets.
 int roundToInt(float v) { return int(copysign(floor(abs(v) + 0.5f), v)); }
@@ -293,7 +391,7 @@ vec2 detail(Pixel px) {
 }
 
 // How much darker than its surroundings the pixel is, where the brows' or lashes' bands reach.
-float makeupHair(Pixel px) {
+float makeupHair(Pixel px, MakeupShape makeupShape) {
     if (!nearHairMakeup(px.centre, makeupShape)) return 0.0f;
     ivec2 p = px.p;
     float middle = (lumaAt(p) + lumaAt(p + ivec2(-1, 0)) + lumaAt(p + ivec2(1, 0)) + lumaAt(p + ivec2(0, -1)) +
@@ -308,25 +406,26 @@ float makeupHair(Pixel px) {
     return hairWeight(middle, ring);
 }
 
-bool makeupActive() {
+bool makeupActive(MakeupShape makeupShape) {
     return makeupShape.lipsColor.w > 0.0f || makeupShape.blushColor.w > 0.0f || makeupShape.browStrength > 0.0f ||
            makeupShape.linerStrength > 0.0f || makeupShape.lashStrength > 0.0f || makeupShape.contourStrength > 0.0f;
 }
 
 // Whether the creative LUT's sRGB-encoded answer is the output: nothing follows it and the output
 // is sRGB-encoded.
-bool lutAnswerIsOutput(int transfer) {
+bool lutAnswerIsOutput(int transfer, PipelineUniforms uniforms, TextureOverlay overlay) {
     return overlay.amount <= 0.0f && uniforms.grainAmount <= 0.0f && transfer != kTransferBt709;
 }
 
 // What follows the makeup, encoded for the output: the creative LUT, the texture overlay, then the
 // grain, so the makeup and the overlay have grain like the rest of the picture.
-vec3 finishCameraPixel(vec3 made, float grain, vec2 framePosition, int transfer) {
+vec3 finishCameraPixel(vec3 made, float grain, vec2 framePosition, int transfer, PipelineUniforms uniforms,
+                       TextureOverlay overlay) {
     vec3 result = made;
     if (uniforms.lutAmount > 0.0f) {
         vec3 tableInput = lutInput(result);
         vec4 table = qlsSample(creativeLut, lutTexel(tableInput, uniforms.lutSize));
-        if (lutAnswerIsOutput(transfer)) return lutMix(tableInput, table.xyz, uniforms.lutAmount);
+        if (lutAnswerIsOutput(transfer, uniforms, overlay)) return lutMix(tableInput, table.xyz, uniforms.lutAmount);
         result = lutOutput(tableInput, table.xyz, uniforms.lutAmount);
     }
     if (overlay.amount > 0.0f) {
@@ -340,11 +439,15 @@ void gradeFrame() {
     ivec2 size = imageSize(outputFrame);
     if (outside(size)) return;
     Pixel px = pixelOf(size);
+    PipelineUniforms uniforms = gradeUniforms();
+    TextureOverlay overlay = gradeOverlay();
+    MakeupShape makeupShape = gradeMakeup();
+    CameraFrameParams frameParams = gradeFrameParams();
     vec3 encoded = decodeCamera(px);
-    bool makeup = makeupActive();
+    bool makeup = makeupActive(makeupShape);
     vec3 result = encoded;
     if (px.centre.x >= frameParams.compareSplit * px.size.x) {
-        vec3 linear = cameraLinear(encoded);
+        vec3 linear = cameraLinear(encoded, frameParams);
         bool identity = (uniforms.flags & kPipelineIdentity) != 0;
         // Only the grade, the makeup and the skin-mask view read the masks.
         vec4 masks = !identity || makeup || frameParams.showSkinMask != 0 ? qlsSample(maskTexture, 3, px.framePosition)
@@ -375,13 +478,15 @@ void gradeFrame() {
         graded = processPixel(linear, px.centre, px.size, masks.y, fx, uniforms);
 #endif
         // Makeup comes after the colour, so the skin check and skin protection leave it alone.
-        vec3 made = makeup ? applyMakeup(graded, px.centre, makeupShape, makeupHair(px), masks.z, masks.y) : graded;
-        result = finishCameraPixel(made, grain, px.framePosition, frameParams.transfer);
+        vec3 made = makeup ? applyMakeup(graded, px.centre, makeupShape, makeupHair(px, makeupShape), masks.z,
+                                         masks.y)
+                           : graded;
+        result = finishCameraPixel(made, grain, px.framePosition, frameParams.transfer, uniforms, overlay);
         if (frameParams.showSkinMask != 0)
             result = mix(result, kSkinMaskMagenta,
                          kSkinMaskMix * pixelSkinWeight(linear, px.centre, px.size, masks.y, uniforms));
     } else {
-        result = unprocessed(encoded);
+        result = unprocessed(encoded, frameParams);
     }
     result = saturate(result);
     if (frameParams.dither != 0) result = ditherQuantize(result, ditherNoise(uvec2(px.p), frameParams.frame), 255.0f);

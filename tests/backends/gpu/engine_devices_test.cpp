@@ -392,6 +392,36 @@ TEST(EngineDevices, KeptKernelsThatAreDamagedOrStaleAreCompiledAgain) {
     std::filesystem::remove_all(home);
 }
 
+// A start on a software device grades with a lean kernel made for the start's look while the full
+// one is made: a look that fits it and looks that need the full kernel give the very picture of an
+// engine that has only the full kernel, on the same device.
+TEST(EngineDevices, AStartsLeanGradeAndTheFullOneGiveTheSamePicture) {
+    const auto home =
+        std::filesystem::temp_directory_path() / ("engine-devices-lean-" + std::to_string(::getpid()));
+    ScopedVariable choice("TAVRILO_DEVICE", "vulkan");
+    ScopedVariable driver("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+    ScopedVariable validation("TAVRILO_VULKAN_VALIDATION", "1");
+    ScopedVariable cache("XDG_CACHE_HOME", home.c_str());
+    std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
+    ASSERT_TRUE(vulkan);
+    for (const LookCase& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        // Made by the engine itself from the choice, with the new style when it starts.
+        Result lean = runFrames({}, look.apply);
+        Result full = runFrames([vulkan] { return vulkan; }, look.apply);
+        ASSERT_TRUE(lean.engine && full.engine);
+        ASSERT_TRUE(lean.engine->framesOnGpu()) << lean.engine->deviceFallback();
+        ASSERT_FALSE(full.output.empty());
+        EXPECT_TRUE(lean.output == full.output);
+        EXPECT_TRUE(lean.preview == full.preview);
+        const auto* device = dynamic_cast<const gpu::vulkan::Device*>(lean.engine->device().get());
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
+    }
+    EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
+    std::filesystem::remove_all(home);
+}
+
 TEST(EngineDevices, TheAutomaticChoiceNeverTakesASoftwareDevice) {
     ScopedVariable choice("TAVRILO_DEVICE", "auto");
     ScopedVariable driver("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
