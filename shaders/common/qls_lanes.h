@@ -393,9 +393,11 @@ HWY_INLINE real log2(real x) {
 HWY_INLINE real pow(real x, real y) { return select(y == 0.0f, real(1.0f), exp2(y * log2(x))); }
 HWY_INLINE real pow(real x, float y) { return y == 0.0f ? real(1.0f) : exp2(real(y) * log2(x)); }
 
-// A first guess from the bits (a third of the exponent), then two Halley steps
-// y (y^3 + 2a) / (2 y^3 + a), each with one division. Very small and very large magnitudes are
-// scaled by 2^96 first, so the guess starts from a normal number and the steps do not overflow.
+// The inverse cube root r from a guess made of the bits (minus a third of the exponent, within 4%),
+// refined by two Newton steps r (4 - a r^3) / 3, which need no division (to about 1e-5); then
+// y = a r^2 and one more Newton step on y with r^2 standing for 1 / y^2, which leaves y within an ulp
+// or two. Very small and very large magnitudes are scaled by 2^96 first, so
+// the guess starts from a normal number and the powers do not overflow.
 HWY_INLINE real cbrtSigned(real v) {
     const LaneTag d;
     const LaneIntTag di;
@@ -404,13 +406,17 @@ HWY_INLINE real cbrtSigned(real v) {
     const mask huge = a > 1.26765060e30f;  // 2^100
     const real as = select(tiny, a * 7.92281625e28f, select(huge, a * 1.26217745e-29f, a));
     const LaneVec third = pv::Mul(pv::ConvertTo(d, pv::BitCast(di, as.v)), pv::Set(d, 1.0f / 3.0f));
-    real y = real(pv::BitCast(d, pv::Add(pv::ConvertTo(di, third), pv::Set(di, 0x2a5137a0))));
+    real r = real(pv::BitCast(d, pv::Sub(pv::Set(di, 0x54a2fa8c), pv::ConvertTo(di, third))));
+    const real aThird = as * (1.0f / 3.0f);
     for (int i = 0; i < 2; ++i) {
-        const real y3 = y * y * y;
-        y = y * (y3 + as + as) / (y3 + y3 + as);
+        const real r2 = r * r;
+        r = r * (1.33333333f - aThird * (r2 * r));
     }
+    const real r2 = r * r;
+    real y = as * r2;
+    y = y - (y * y * y - as) * (r2 * (1.0f / 3.0f));
     y = select(tiny, y * 2.32830644e-10f, select(huge, y * 4294967296.0f, y)); // 2^-32, 2^32
-    y = select(a == 0.0f || a == __builtin_inff(), a, y);
+    y = select(a == 0.0f || a == __builtin_inff() || isNan(a), a, y);
     return copysign(y, v);
 }
 

@@ -1,6 +1,7 @@
-// The lanes' min, max and log2 on every instruction set this machine runs, against their rules and
-// hand-worked values: a NaN argument yields the other one, and a lane's answer does not depend on
-// what its neighbours hold (the maths takes shortcuts when every lane allows them).
+// The lanes' min, max, log2, cube root and transfer curves on every instruction set this machine runs,
+// against their rules, hand-worked values and the published curves worked out in double precision: a
+// NaN argument yields the other one, and a lane's answer does not depend on what its neighbours hold
+// (the maths takes shortcuts when every lane allows them).
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "tests/shaders/kernels/lane_maths_test.cpp"
 #define QLS_LANES 1
@@ -8,6 +9,7 @@
 
 #include <hwy/highway.h>
 
+#include "qls_color.h"
 #include "qls_lanes.h"
 
 #include <cstddef>
@@ -17,7 +19,20 @@
 #ifndef LANE_MATHS_TEST_OPS
 #define LANE_MATHS_TEST_OPS
 namespace lanemaths {
-enum Op { kLog2, kMinUniform, kMaxUniform, kUniformMin, kUniformMax, kMin, kMax };
+enum Op {
+    kLog2,
+    kMinUniform,
+    kMaxUniform,
+    kUniformMin,
+    kUniformMax,
+    kMin,
+    kMax,
+    kCbrt,
+    kSrgbDecode,
+    kSrgbEncode,
+    kBt709Decode,
+    kBt709Encode
+};
 } // namespace lanemaths
 #endif
 
@@ -57,6 +72,21 @@ float LaneOp(int op, float value, float uniform, float filler, std::size_t lane)
     case kMin:
         r = min(x, real(uniform));
         break;
+    case kCbrt:
+        r = cbrtSigned(x);
+        break;
+    case kSrgbDecode:
+        r = srgbDecode(x);
+        break;
+    case kSrgbEncode:
+        r = srgbEncode(x);
+        break;
+    case kBt709Decode:
+        r = bt709Decode(x);
+        break;
+    case kBt709Encode:
+        r = bt709Encode(x);
+        break;
     default:
         r = max(x, real(uniform));
         break;
@@ -80,6 +110,7 @@ HWY_AFTER_NAMESPACE();
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace lanemaths {
 
@@ -169,6 +200,85 @@ TEST(LaneMaths, MinAndMaxAgainstAUniformKeepTheNaNRule) {
             EXPECT_TRUE(same(c.max, run(kUniformMax, c.b, c.a))) << pair;
             EXPECT_TRUE(same(c.min, run(kMin, c.a, c.b))) << pair;
             EXPECT_TRUE(same(c.max, run(kMax, c.a, c.b))) << pair;
+        }
+    });
+}
+
+TEST(LaneMaths, CubeRootOfAnyNumberIsWithinTwoUlpAndKeepsTheSign) {
+    std::vector<float> values = {0.0f,   -0.0f,    1.0f,    8.0f,    -27.0f, 1e-45f, 1e-39f, 7.8e-31f,
+                                 8e-31f, 1.26e30f, 1.3e30f, 3.4e38f, kInf,   -kInf,  kNaN};
+    for (float x = 1e-38f; x < 1e38f; x *= 1.37f) {
+        values.push_back(x);
+        values.push_back(-x * 1.0001f);
+    }
+    // The first guess's error repeats every three octaves: all of them, closely spaced.
+    for (float x = 1.0f; x < 8.0f; x += 1.0f / 2048.0f)
+        values.push_back(x);
+    everywhere([&](auto run, const std::string& where) {
+        for (const float x : values) {
+            const float got = run(kCbrt, x, 0.0f);
+            const double exact = std::cbrt(double(x));
+            if (std::isnan(x) || std::isinf(x) || x == 0.0f) {
+                EXPECT_TRUE(same(float(exact), got)) << where << " cube root of " << x;
+                continue;
+            }
+            EXPECT_NEAR(got, exact, 2.4e-7 * std::abs(exact)) << where << " cube root of " << x;
+        }
+    });
+}
+
+// The published curves in double precision, mirrored around zero; the segments end where the single
+// precision thresholds put them.
+double mirrored(double v, double (*curve)(double)) { return std::copysign(curve(std::abs(v)), v); }
+double srgbDecodeExact(double a) {
+    return a <= double(0.04045f) ? a / 12.92 : std::pow((a + 0.055) / 1.055, 2.4);
+}
+double srgbEncodeExact(double a) {
+    return a <= double(0.0031308f) ? 12.92 * a : 1.055 * std::pow(a, 1.0 / 2.4) - 0.055;
+}
+// Below the threshold (the step the published constants leave) the linear segment.
+double bt709DecodeExact(double a) {
+    return a < double(0.08124794403514046f) ? a / 4.5 : std::pow((a + 0.099) / 1.099, 1.0 / 0.45);
+}
+double bt709EncodeExact(double a) {
+    return a <= double(0.018f) ? 4.5 * a : 1.099 * std::pow(a, 0.45) - 0.099;
+}
+
+TEST(LaneMaths, TransferCurvesStayWithinTheirBoundOverTheWholeDomain) {
+    // Closely spaced values from 2^-9 to 16, the segments' ends and the BT.709 step, black, tiny and
+    // negative values, above white, far above it, NaN.
+    std::vector<float> values = {0.0f,       -0.0f,       1e-45f,     1e-39f,     1e-6f,      0.0031308f,
+                                 0.0031309f, 0.018f,      0.0180001f, 0.04045f,   0.0404501f, 0.081f,
+                                 0.0812f,    0.08124794f, 0.081248f,  0.5f,       1.0f,       1.0000001f,
+                                 1.5f,       15.999999f,  16.0f,      16.000002f, 1e6f,       1e12f};
+    for (int i = 0; i + 1 < 13 * 128 + 1; ++i) {
+        const double place = std::ldexp(1.0 + (i % 128) / 128.0, i / 128 - 9);
+        const double next = std::ldexp(1.0 + (i % 128 + 1) / 128.0, i / 128 - 9);
+        values.push_back(float(place));
+        values.push_back(float(0.5 * (place + next)));
+    }
+    for (std::size_t i = 0, n = values.size(); i < n; ++i)
+        values.push_back(-values[i]);
+    const struct {
+        Op op;
+        double (*exact)(double);
+        const char* name;
+    } curves[] = {{kSrgbDecode, srgbDecodeExact, "sRGB decode"},
+                  {kSrgbEncode, srgbEncodeExact, "sRGB encode"},
+                  {kBt709Decode, bt709DecodeExact, "BT.709 decode"},
+                  {kBt709Encode, bt709EncodeExact, "BT.709 encode"}};
+    everywhere([&](auto run, const std::string& where) {
+        for (const auto& c : curves) {
+            for (const float x : values) {
+                const double exact = mirrored(double(x), c.exact);
+                // 3e-5 of the value: far below an 8-bit code and the lanes' 2e-4 in linear light.
+                EXPECT_NEAR(run(c.op, x, 0.0f), exact, 3e-5 * std::abs(exact) + 1e-12)
+                    << where << " " << c.name << " of " << x;
+            }
+            for (const float x : {kInf, -kInf, kNaN}) {
+                EXPECT_TRUE(same(float(mirrored(double(x), c.exact)), run(c.op, x, 0.0f)))
+                    << where << " " << c.name << " of " << x;
+            }
         }
     });
 }
