@@ -26,6 +26,8 @@ HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
 
 using qlet::kernels::BlockMotion;
+using qlet::kernels::BoxEnds;
+using qlet::kernels::boxEnds;
 using qlet::kernels::motionBlockPixels;
 using tavrilo::gpu::Arguments;
 using tavrilo::gpu::Tile;
@@ -365,6 +367,175 @@ void blurBlockRow(const qls::MotionUniforms& u, const Texture& picture, TexelCac
     }
 }
 
+// Per lane: whole where the running sum at the box's high end is finite, else the sum afresh.
+HWY_INLINE real finiteOr(real highSum, real whole, real afresh) {
+    return real(LaneVec{{hn::IfThenElse(hn::IsFinite(highSum.v.p[0]), whole.v.p[0], afresh.v.p[0]),
+                         hn::IfThenElse(hn::IsFinite(highSum.v.p[1]), whole.v.p[1], afresh.v.p[1])}});
+}
+
+HWY_INLINE bool allFinite(real v) {
+    const LaneTag d;
+    return hn::AllTrue(d, hn::IsFinite(v.v.p[0])) && hn::AllTrue(d, hn::IsFinite(v.v.p[1]));
+}
+
+// Most running sums one pixel's box reads along an axis: a block and the farthest path kept at hand.
+constexpr int kMaxSums = 1024;
+
+// The box of `laneCount` pixels from the running sums at their low and high ends' texels, as boxPixel
+// takes it; texel(k) points at the pixels' texels k steps past their low ends' along the motion.
+template <class TexelAt>
+HWY_INLINE real boxMean(const BoxEnds& e, const float* lowSums, const float* highSums, const TexelAt& texel) {
+    const LaneTag d;
+    const int span = e.high - e.low;
+    const auto afresh = [&] {
+        real sum(0.0f);
+        for (int k = 0; k < span; ++k)
+            sum = sum + qls::HWY_NAMESPACE::motionTrapezoid(real(pv::LoadU(d, texel(k))),
+                                                            real(pv::LoadU(d, texel(k + 1))));
+        return sum;
+    };
+    real whole;
+    if (span <= qls::kMotionDirectSpan) {
+        whole = afresh();
+    } else {
+        const real highSum = real(pv::LoadU(d, highSums));
+        whole = highSum - real(pv::LoadU(d, lowSums));
+        if (!allFinite(highSum)) whole = finiteOr(highSum, whole, afresh());
+    }
+    return qls::HWY_NAMESPACE::motionBoxMean(
+        whole,
+        qls::HWY_NAMESPACE::motionPartial(real(pv::LoadU(d, texel(0))), real(pv::LoadU(d, texel(1))),
+                                          e.lowPart),
+        qls::HWY_NAMESPACE::motionPartial(real(pv::LoadU(d, texel(span))),
+                                          real(pv::LoadU(d, texel(span + 1))), e.highPart),
+        e.length);
+}
+
+// Stores the first `count` lanes of v at out.
+HWY_INLINE void storeFirst(real v, int count, float* out) {
+    const LaneTag d;
+    if (count >= int(qls::HWY_NAMESPACE::laneCount())) {
+        pv::StoreU(v.v, d, out);
+        return;
+    }
+    HWY_ALIGN float lanes[kMaxLanes];
+    pv::StoreU(v.v, d, lanes);
+    std::copy_n(lanes, count, out);
+}
+
+// The running sums of `N` blocks side by side, four channels each, every one in the reference's order
+// (one sum after another would wait on each addition): block b's sum over its first k steps goes to
+// low[b * blockSize + k - skip] while k is one of its pixels' low ends past `skip`, and to the same
+// place of `high`, span steps on, once it is one of their high ends'.
+template <int N>
+HWY_INLINE void runningSums(const float* const lines[4], int blockSize, int span, int skip, int count,
+                            float* const low[4], float* const high[4]) {
+    float sum[N][4] = {};
+    const int entries = blockSize + span;
+    for (int k = 0; k < entries; ++k) {
+        for (int b = 0; b < N; ++b) {
+            const int at = b * blockSize + k - skip;
+            for (int c = 0; c < 4; ++c) {
+                if (k > 0) {
+                    const float* line = lines[c] + b * blockSize;
+                    sum[b][c] = sum[b][c] + (line[k - 1] + line[k]) * 0.5f; // motionTrapezoid
+                }
+                if (k < blockSize && at >= 0 && at < count) low[c][at] = sum[b][c];
+                if (k >= span && at - span >= 0 && at - span < count) high[c][at - span] = sum[b][c];
+            }
+        }
+    }
+}
+
+// Row y of pixels [x, end) of `blocks` neighbouring blocks, the first starting at blockStart, that
+// move as one along the rows alike: the running sums of each block from its first pixel's low end,
+// then each pixel's box from two of them.
+void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, int blockSize, int blockStart,
+                 int blocks, int x, int end, int y, float* const out[4]) {
+    const int step = int(qls::HWY_NAMESPACE::laneCount());
+    const int span = e.high - e.low;
+    const int count = end - x;
+    thread_local std::vector<float> sums;
+    const std::size_t stride = std::size_t(count + step);
+    if (sums.size() < 8 * stride) sums.resize(8 * stride);
+    float* const low[4] = {sums.data(), sums.data() + stride, sums.data() + 2 * stride,
+                           sums.data() + 3 * stride};
+    float* const high[4] = {sums.data() + 4 * stride, sums.data() + 5 * stride, sums.data() + 6 * stride,
+                            sums.data() + 7 * stride};
+    const float* lines[4];
+    for (int c = 0; c < 4; ++c)
+        lines[c] = cache.row(picture, y - cache.y0, c) + (blockStart + e.low - cache.x0);
+    for (int b = 0; span > qls::kMotionDirectSpan && b < blocks; b += 2) {
+        const float* const from[4] = {lines[0] + b * blockSize, lines[1] + b * blockSize,
+                                      lines[2] + b * blockSize, lines[3] + b * blockSize};
+        const int skip = x - blockStart - b * blockSize;
+        if (b + 1 < blocks)
+            runningSums<2>(from, blockSize, span, skip, count, low, high);
+        else
+            runningSums<1>(from, blockSize, span, skip, count, low, high);
+    }
+    for (int c = 0; c < 4; ++c) {
+        const float* line = lines[c] + (x - blockStart);
+        for (int i = 0; i < count; i += step) {
+            const float* texels = line + i;
+            storeFirst(boxMean(e, low[c] + i, high[c] + i, [texels](int k) { return texels + k; }), count - i,
+                       out[c] + i);
+        }
+    }
+}
+
+// The running sums down the tile's columns of a band of blocks moving as one down the columns, for
+// each channel: row k holds, for each column, the sum over its texels from the band's first pixel's
+// low end to k rows past it. Columns are the tile's, `stride` floats a row.
+struct ColumnSums {
+    std::vector<float> planes[4];
+    std::size_t stride = 0;
+
+    float* row(int c, int k) { return planes[c].data() + std::size_t(k) * stride; }
+};
+
+// Sums rows enough for the band's rows up to lastRow, over the tile's columns [from, to).
+void sumColumns(const Texture& picture, TexelCache& cache, const BoxEnds& e, int bandStart, int lastRow,
+                int tileX, int from, int to, ColumnSums& sums) {
+    const int rows = lastRow - bandStart + (e.high - e.low) + 1;
+    const std::size_t needed = std::size_t(rows) * sums.stride;
+    const int top = bandStart + e.low - cache.y0;
+    const int column = tileX + from - cache.x0;
+    const int count = to - from;
+    for (int c = 0; c < 4; ++c) {
+        if (sums.planes[c].size() < needed) sums.planes[c].resize(needed, 0.0f);
+        std::fill_n(sums.row(c, 0) + from, count, 0.0f);
+        const float* above = cache.row(picture, top, c) + column;
+        for (int k = 1; k < rows; ++k) {
+            const float* below = cache.row(picture, top + k, c) + column;
+            const float* previous = sums.row(c, k - 1) + from;
+            float* sum = sums.row(c, k) + from;
+            for (int i = 0; i < count; ++i)
+                sum[i] = previous[i] + (above[i] + below[i]) * 0.5f; // motionTrapezoid
+            above = below;
+        }
+    }
+}
+
+// Row y of the tile's pixels [from, to) of a band moving as one down the columns, from its sums.
+void boxDownColumns(const Texture& picture, TexelCache& cache, ColumnSums& sums, const BoxEnds& e,
+                    int bandStart, int tileX, int from, int to, int y, float* const out[4]) {
+    const int step = int(qls::HWY_NAMESPACE::laneCount());
+    const int span = e.high - e.low;
+    const int k = y - bandStart;
+    for (int c = 0; c < 4; ++c)
+        for (int i = from; i < to; i += step) {
+            const int top = y + e.low - cache.y0;
+            const int column = tileX + i - cache.x0;
+            // Short boxes have no sums: they add their texels directly.
+            const bool summed = span > qls::kMotionDirectSpan;
+            storeFirst(boxMean(e, summed ? sums.row(c, k) + i : nullptr,
+                               summed ? sums.row(c, k + span) + i : nullptr,
+                               [&](int r) { return cache.row(picture, top + r, c) + column; }),
+                       to - i, out[c] + i - from);
+        }
+}
+
 void MotionBlur(const Arguments& a, const Tile& t) {
     const Texture& output = a.texture(qlet::kernels::motion::kOutputTexture);
     const Texture& pictureTexture = a.texture(qlet::kernels::motion::kSourceTexture);
@@ -406,11 +577,15 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     BlockMotion shared[kMaxBlocks];
     float sharedTaps[kMaxBlocks];
     bool farBlock[kMaxBlocks];
+    bool boxBlock[kMaxBlocks]; // averaged over its path from running sums
+    BoxEnds boxes[kMaxBlocks];
     int blockRow = -1;
     bool needsOwn = true;
     // Farther than this a block's samples are taken pixel by pixel, their texels gathered.
     constexpr int kMaxReach = 96;
     thread_local TexelCache cache;
+    thread_local ColumnSums columnSums;
+    columnSums.stride = std::size_t(n + step);
     HWY_ALIGN float own[4][kMax];
     HWY_ALIGN float blurred[4][kMax];
     HWY_ALIGN float lanes[4][kMax];
@@ -425,15 +600,31 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                                                                          u.shutter, u.maxTaps));
                 const int rx = int(std::abs(shared[b].x) * u.shutter * 0.5f) + 2;
                 const int ry = int(std::abs(shared[b].y) * u.shutter * 0.5f) + 2;
-                farBlock[b] = shared[b].asOne &&
-                              (rx > kMaxReach || ry > kMaxReach || sharedTaps[b] > float(kMaxTapsHere));
+                boxBlock[b] = shared[b].asOne &&
+                              qls::HWY_NAMESPACE::motionTakesBox(shared[b].x, shared[b].y, u.shutter);
+                if (boxBlock[b]) boxes[b] = boxEnds(shared[b].x, shared[b].y, u.shutter);
+                farBlock[b] = shared[b].asOne && (rx > kMaxReach || ry > kMaxReach ||
+                                                  (!boxBlock[b] && sharedTaps[b] > float(kMaxTapsHere)));
                 needsOwn = needsOwn || !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
                 if (!shared[b].asOne || farBlock[b]) continue;
                 reachX = std::max(reachX, rx);
                 reachY = std::max(reachY, ry);
             }
-            const int rowsLeft = std::min(y1, (blockRow + 1) * blockSize) - y;
-            cache.reset(x0 - reachX, y - reachY, n + 2 * reachX + cachePadding(), rowsLeft + 2 * reachY);
+            // The whole blocks, their rows and columns from the first: the running sums start there.
+            const int bandStart = blockRow * blockSize;
+            const int bandRows = std::min(height, bandStart + blockSize) - bandStart;
+            const int left = firstBlock * blockSize;
+            cache.reset(left - reachX, bandStart - reachY, blocks * blockSize + 2 * reachX + cachePadding(),
+                        bandRows + 2 * reachY);
+            const int lastRow = std::min(y1, bandStart + blockSize) - 1;
+            for (int b = 0; b < blocks; ++b) {
+                if (!boxBlock[b] || farBlock[b] || shared[b].y == 0.0f ||
+                    boxes[b].high - boxes[b].low <= qls::kMotionDirectSpan)
+                    continue;
+                const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
+                const int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
+                sumColumns(pictureTexture, cache, boxes[b], bandStart, lastRow, x0, from, to, columnSums);
+            }
         }
         // The row as it is, unless every block of it is filtered from the cache.
         if (!blurs || needsOwn) {
@@ -447,7 +638,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
             // past the rows kept at hand (their motion shared); runs of lanes kept inside the tile's
             // row, each pixel written from the run of its own block.
             for (int b = 0; b < blocks; ++b) {
-                if (shared[b].asOne && !farBlock[b]) continue;
+                if (shared[b].asOne && (!farBlock[b] || boxBlock[b])) continue;
                 const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
                 const int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
                 const BlockMotion runMotion = farBlock[b] ? shared[b] : BlockMotion{};
@@ -463,12 +654,49 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                         std::copy(lanes[c] + (run - s), lanes[c] + (end - s), blurred[c] + run);
                 }
             }
+            // Blocks moving as one along one axis, each from its running sums; those whose path reaches
+            // past the texels kept at hand, by the reference.
+            for (int b = 0; b < blocks; ++b) {
+                if (!boxBlock[b]) continue;
+                const int blockStart = (firstBlock + b) * blockSize;
+                if (!farBlock[b] && shared[b].y == 0.0f) {
+                    // Neighbours moving alike along the rows, in one go.
+                    int last = b;
+                    while (last + 1 < blocks && boxBlock[last + 1] && !farBlock[last + 1] &&
+                           shared[last + 1].x == shared[b].x && shared[last + 1].y == 0.0f)
+                        ++last;
+                    const int from = std::max(blockStart, x0) - x0;
+                    const int to = std::min((firstBlock + last + 1) * blockSize, x0 + n) - x0;
+                    float* const out[4] = {blurred[0] + from, blurred[1] + from, blurred[2] + from,
+                                           blurred[3] + from};
+                    boxAlongRow(pictureTexture, cache, boxes[b], blockSize, blockStart, last - b + 1,
+                                x0 + from, x0 + to, y, out);
+                    b = last;
+                    continue;
+                }
+                const int from = std::max(blockStart, x0) - x0;
+                const int to = std::min(blockStart + blockSize, x0 + n) - x0;
+                float* const out[4] = {blurred[0] + from, blurred[1] + from, blurred[2] + from,
+                                       blurred[3] + from};
+                if (farBlock[b]) {
+                    Tile part = t;
+                    part.origin.x = std::uint32_t(x0 + from);
+                    part.origin.y = std::uint32_t(y);
+                    part.size.width = std::uint32_t(to - from);
+                    part.size.height = 1;
+                    scalar::motionBlur(a, part);
+                    output.readRow(x0 + from, y, to - from, out);
+                } else {
+                    boxDownColumns(pictureTexture, cache, columnSums, boxes[b], blockRow * blockSize, x0,
+                                   from, to, y, out);
+                }
+            }
             // Blocks moving as one, neighbours that share their motion in one go.
             for (int b = 0; b < blocks; ++b) {
-                if (!shared[b].asOne || farBlock[b]) continue;
+                if (!shared[b].asOne || farBlock[b] || boxBlock[b]) continue;
                 const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
                 int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
-                while (b + 1 < blocks && shared[b + 1].asOne && !farBlock[b + 1] &&
+                while (b + 1 < blocks && shared[b + 1].asOne && !farBlock[b + 1] && !boxBlock[b + 1] &&
                        shared[b + 1].x == shared[b].x && shared[b + 1].y == shared[b].y) {
                     ++b;
                     to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
