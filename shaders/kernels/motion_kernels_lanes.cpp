@@ -2,9 +2,10 @@
 // the picture whose flow moves as one (a pan, a moving hand's palm) shares its samples' whole texels
 // and fractions, so its rows are filtered from texels converted once per tile and loaded along rows;
 // elsewhere a run of pixels takes its motion from the flow and gathers the picture's texels lane by
-// lane. Both use the shared maths of qls_motion, in the order and with the operations of the
-// reference, so the sums have its bits. A tile whose pixels are all still is copied. A machine
-// without SSE4 runs the reference.
+// lane; a block moving along one axis takes its box along the rows from running sums of its blocks
+// side by side, down the columns from the columns' sums. All use the shared maths of qls_motion, in the order
+// and with the operations of the reference, so the sums have its bits. A tile whose pixels are all still is
+// copied. A machine without SSE4 runs the reference.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/motion_kernels_lanes.cpp"
 #define QLS_LANES 1
