@@ -578,7 +578,8 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     BlockMotion shared[kMaxBlocks];
     float sharedTaps[kMaxBlocks];
     bool farBlock[kMaxBlocks];
-    bool boxBlock[kMaxBlocks]; // averaged over its path from running sums
+    bool boxBlock[kMaxBlocks];  // averaged over its path from running sums
+    bool ownNeeded[kMaxBlocks]; // some pixels of it keep their own texels
     BoxEnds boxes[kMaxBlocks];
     int blockRow = -1;
     bool needsOwn = true;
@@ -606,7 +607,8 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                 if (boxBlock[b]) boxes[b] = boxEnds(shared[b].x, shared[b].y, u.shutter);
                 farBlock[b] = shared[b].asOne && (rx > kMaxReach || ry > kMaxReach ||
                                                   (!boxBlock[b] && sharedTaps[b] > float(kMaxTapsHere)));
-                needsOwn = needsOwn || !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
+                ownNeeded[b] = !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
+                needsOwn = needsOwn || ownNeeded[b];
                 if (!shared[b].asOne || farBlock[b]) continue;
                 reachX = std::max(reachX, rx);
                 reachY = std::max(reachY, ry);
@@ -627,12 +629,25 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                 sumColumns(pictureTexture, cache, boxes[b], bandStart, lastRow, x0, from, to, columnSums);
             }
         }
-        // The row as it is, unless every block of it is filtered from the cache.
-        if (!blurs || needsOwn) {
+        // The row as it is where a block keeps some of its texels (its runs of lanes may reach a
+        // little past it either side), converted only there.
+        if (!blurs) {
             float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
             pictureTexture.readRow(x0, y, n, ownPlanes);
             for (int c = 0; c < 4; ++c)
                 std::copy_n(own[c], n, blurred[c]);
+        } else if (needsOwn) {
+            for (int b = 0; b < blocks; ++b) {
+                if (!ownNeeded[b]) continue;
+                const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
+                const int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
+                const int first = std::max(0, std::min(from, n - step));
+                float* const ownPlanes[4] = {own[0] + first, own[1] + first, own[2] + first, own[3] + first};
+                const int last = std::min(n, std::max(to, from + step));
+                pictureTexture.readRow(x0 + first, y, last - first, ownPlanes);
+                for (int c = 0; c < 4; ++c)
+                    std::copy(own[c] + from, own[c] + to, blurred[c] + from);
+            }
         }
         if (blurs) {
             // Pixel by pixel over the blocks that do not move as one, and those whose samples reach
