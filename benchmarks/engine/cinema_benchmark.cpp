@@ -207,9 +207,10 @@ void motionBlur(benchmark::State& state) {
 }
 
 // The blur's two kernels alone (the luma pass and the blur along a given flow), processor
-// milliseconds per frame on 1 and 8 threads (what the pool's threads add): a pan of 12 px a frame everywhere
-// (pan:1) or a hand-sized block moving 12 px a frame on a still picture (pan:0), at 180 degrees. The luma
-// pass does not compare (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
+// milliseconds per frame on 1 and 8 threads (what the pool's threads add): a pan of `speed` px a frame
+// everywhere (pan:1) or a hand-sized block moving so on a still picture (pan:0), at 180 degrees; 12 px
+// unless said (a pan of 48 or 96 px shows whether the cost grows with the path). The luma pass does not
+// compare (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
 void motionKernels(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
@@ -238,7 +239,7 @@ void motionKernels(benchmark::State& state) {
         for (int x = 0; x < fw; ++x) {
             const bool moves = pan || (x * kScale >= w / 2 && x * kScale < w / 2 + w / 5 &&
                                        y * kScale >= h / 4 && y * kScale < h * 3 / 4);
-            const float m = moves ? 12.0f : 0.0f;
+            const float m = moves ? float(state.range(4)) : 0.0f;
             motion.insert(motion.end(), {m, 0.0f, m, 0.0f});
         }
     auto source = filled(*device, gpu::PixelFormat::rgba16Float, w, h, rgba);
@@ -368,9 +369,10 @@ BENCHMARK(motionBlur)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(motionKernels)
-    ->ArgNames({"width", "height", "pan", "threads"})
-    ->ArgsProduct({{1280}, {720}, {0, 1}, {1, 8}})
-    ->ArgsProduct({{1920}, {1080}, {0, 1}, {1, 8}})
+    ->ArgNames({"width", "height", "pan", "threads", "speed"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}, {1, 8}, {12}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}, {1, 8}, {12}})
+    ->ArgsProduct({{1280}, {720}, {1}, {1}, {48, 96}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 BENCHMARK(cinemaLoop)
