@@ -37,6 +37,9 @@ QLS_CONST float kMotionSpread = 1.0f;
 // addition a texel for many pixels at once); longer ones take the running sums, whose additions
 // follow one another along a line.
 QLS_CONST int kMotionDirectSpan = 24;
+// The running sums along a row start afresh every this many pixels (down a column, at each block):
+// one sum serves a whole stretch of a row, so its cost per pixel hardly grows with the path.
+QLS_CONST int kMotionRowStretch = 256;
 
 } // namespace qls
 

@@ -78,11 +78,10 @@ vec4 motionTexelOnLine(bool alongRows, int line, int k) {
                      : texelFetch(motionSource, ivec2(line, clamp(k, 0, last.y)), 0);
 }
 
-// A pixel of a block `block` px wide moving as one along one axis: the mean over its box from running
-// sums that start at the low end of the block's first pixel, as the processor's kernels sum them
-// (the same sums, a thread at a time); a short box, or one whose sum met a texel that is not
-// finite, summed afresh.
-vec4 motionBoxPixel(ivec2 p, int block, vec2 motion) {
+// A pixel of a block moving as one along one axis: the mean over its box. A thread sums the box's
+// whole texels directly (the processor's kernels take long boxes from running sums: the same sums
+// to their last bits of rounding).
+vec4 motionBoxPixel(ivec2 p, vec2 motion) {
     bool alongRows = motion.x != 0.0f;
     float boxLength = motionBoxLength(motion.x, motion.y, motionUniforms.shutter);
     float halfLength = boxLength * 0.5f;
@@ -94,29 +93,17 @@ vec4 motionBoxPixel(ivec2 p, int block, vec2 motion) {
     int line = alongRows ? p.y : p.x;
     int low = at + int(lowWhole);
     int high = at + int(highWhole);
-    vec4 sum = vec4(0.0f);
-    vec4 lowSum = vec4(0.0f);
-    bool direct = high - low <= kMotionDirectSpan;
-    for (int k = at / block * block + int(lowWhole); !direct && k < high; ++k) {
-        if (k == low) lowSum = sum;
-        sum = sum + (motionTexelOnLine(alongRows, line, k) + motionTexelOnLine(alongRows, line, k + 1)) * 0.5f;
-    }
     vec4 a0 = motionTexelOnLine(alongRows, line, low);
     vec4 a1 = motionTexelOnLine(alongRows, line, low + 1);
     vec4 b0 = motionTexelOnLine(alongRows, line, high);
     vec4 b1 = motionTexelOnLine(alongRows, line, high + 1);
+    vec4 whole = vec4(0.0f);
+    for (int k = low; k < high; ++k)
+        whole = whole + (motionTexelOnLine(alongRows, line, k) + motionTexelOnLine(alongRows, line, k + 1)) * 0.5f;
     vec4 mean;
-    for (int c = 0; c < 4; ++c) {
-        float whole = sum[c] - lowSum[c];
-        if (direct || isinf(sum[c]) || isnan(sum[c])) {
-            whole = 0.0f;
-            for (int k = low; k < high; ++k)
-                whole = whole + motionTrapezoid(motionTexelOnLine(alongRows, line, k)[c],
-                                                motionTexelOnLine(alongRows, line, k + 1)[c]);
-        }
-        mean[c] = motionBoxMean(whole, motionPartial(a0[c], a1[c], lowPart), motionPartial(b0[c], b1[c], highPart),
+    for (int c = 0; c < 4; ++c)
+        mean[c] = motionBoxMean(whole[c], motionPartial(a0[c], a1[c], lowPart), motionPartial(b0[c], b1[c], highPart),
                                 boxLength);
-    }
     return mean;
 }
 
@@ -154,7 +141,7 @@ void main() {
     if (finite && motionMovesAsOne(low.x, high.x, low.y, high.y)) {
         motion = vec2(motionBlockMotion(low.x, high.x), motionBlockMotion(low.y, high.y));
         if (motionTakesBox(motion.x, motion.y, motionUniforms.shutter)) {
-            imageStore(motionTarget, p, motionBoxPixel(p, blockSize, motion));
+            imageStore(motionTarget, p, motionBoxPixel(p, motion));
             return;
         }
     } else {

@@ -213,7 +213,8 @@ BoxEnds boxEnds(float motionX, float motionY, float shutter) {
 namespace {
 
 // Pixel (x, y) of a block `block` px wide that moves as one along one axis: the box's mean from
-// running sums along the axis that start at the low end of the block's first pixel. A short box,
+// running sums along the axis that start at the low end of the first pixel of its stretch of row
+// (kMotionRowStretch px) or of its block's first row. A short box,
 // or one whose sum has met a texel that is not finite, sums the pixel's own whole texels afresh
 // (so that one infinite texel leaves the pixels past it alone).
 float4 boxPixel(const Texture& picture, int block, float2 motion, float shutter, int x, int y) {
@@ -226,7 +227,8 @@ float4 boxPixel(const Texture& picture, int block, float2 motion, float shutter,
     const auto texel = [&](int k) { return texelOnLine(picture, alongRows, line, k); };
     float4 sum(0.0f), lowSum(0.0f);
     const bool direct = e.high - e.low <= kMotionDirectSpan;
-    for (int k = p / block * block + e.low; !direct && k < high; ++k) {
+    const int stretch = alongRows ? kMotionRowStretch : block;
+    for (int k = p / stretch * stretch + e.low; !direct && k < high; ++k) {
         if (k == low) lowSum = sum;
         const float4 a = texel(k), b = texel(k + 1);
         for (int c = 0; c < 4; ++c)

@@ -424,64 +424,56 @@ HWY_INLINE void storeFirst(real v, int count, float* out) {
     std::copy_n(lanes, count, out);
 }
 
-// The running sums of `N` blocks side by side, four channels each, every one in the reference's order
-// (one sum after another would wait on each addition): block b's sum over its first k steps goes to
-// low[b * blockSize + k - skip] while k is one of its pixels' low ends past `skip`, and to the same
-// place of `high`, span steps on, once it is one of their high ends'.
-template <int N>
-HWY_INLINE void runningSums(const float* const lines[4], int blockSize, int span, int skip, int count,
-                            float* const low[4], float* const high[4]) {
-    float sum[N][4] = {};
-    const int entries = blockSize + span;
-    for (int k = 0; k < entries; ++k) {
-        for (int b = 0; b < N; ++b) {
-            const int at = b * blockSize + k - skip;
-            for (int c = 0; c < 4; ++c) {
-                if (k > 0) {
-                    const float* line = lines[c] + b * blockSize;
-                    sum[b][c] = sum[b][c] + (line[k - 1] + line[k]) * 0.5f; // motionTrapezoid
-                }
-                if (k < blockSize && at >= 0 && at < count) low[c][at] = sum[b][c];
-                if (k >= span && at - span >= 0 && at - span < count) high[c][at - span] = sum[b][c];
-            }
-        }
-    }
-}
-
-// Row y of pixels [x, end) of `blocks` neighbouring blocks, the first starting at blockStart, that
-// move as one along the rows alike: the running sums of each block from its first pixel's low end,
-// then each pixel's box from two of them.
-void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, int blockSize, int blockStart,
-                 int blocks, int x, int end, int y, float* const out[4]) {
+// Row y of pixels [x, end) of blocks that move as one along the rows alike: each pixel's box from
+// two running sums that start at the low end of its stretch of row's first pixel (the four channels'
+// sums side by side, each in the reference's order), or from its texels directly for a short box.
+void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, int x, int end, int y,
+                 float* const out[4]) {
     const int step = int(qls::HWY_NAMESPACE::laneCount());
     const int span = e.high - e.low;
-    const int count = end - x;
+    const bool summed = span > qls::kMotionDirectSpan;
     thread_local std::vector<float> sums;
-    const std::size_t stride = std::size_t(count + step);
-    if (sums.size() < 8 * stride) sums.resize(8 * stride);
-    float* const low[4] = {sums.data(), sums.data() + stride, sums.data() + 2 * stride,
-                           sums.data() + 3 * stride};
-    float* const high[4] = {sums.data() + 4 * stride, sums.data() + 5 * stride, sums.data() + 6 * stride,
-                            sums.data() + 7 * stride};
-    const float* lines[4];
-    for (int c = 0; c < 4; ++c)
-        lines[c] = cache.row(picture, y - cache.y0, c) + (blockStart + e.low - cache.x0);
-    for (int b = 0; span > qls::kMotionDirectSpan && b < blocks; b += 2) {
-        const float* const from[4] = {lines[0] + b * blockSize, lines[1] + b * blockSize,
-                                      lines[2] + b * blockSize, lines[3] + b * blockSize};
-        const int skip = x - blockStart - b * blockSize;
-        if (b + 1 < blocks)
-            runningSums<2>(from, blockSize, span, skip, count, low, high);
-        else
-            runningSums<1>(from, blockSize, span, skip, count, low, high);
-    }
-    for (int c = 0; c < 4; ++c) {
-        const float* line = lines[c] + (x - blockStart);
-        for (int i = 0; i < count; i += step) {
-            const float* texels = line + i;
-            storeFirst(boxMean(e, low[c] + i, high[c] + i, [texels](int k) { return texels + k; }), count - i,
-                       out[c] + i);
+    for (int from = x; from < end;) {
+        const int stretch = from / qls::kMotionRowStretch * qls::kMotionRowStretch;
+        const int to = std::min(end, stretch + qls::kMotionRowStretch);
+        const int origin = stretch + e.low;
+        const float* lines[4];
+        for (int c = 0; c < 4; ++c)
+            lines[c] = cache.row(picture, y - cache.y0, c) + (origin - cache.x0);
+        // sums[c][k]: channel c's sum over the stretch's first k steps.
+        const int entries = to - stretch + span;
+        const std::size_t stride = std::size_t(entries + step);
+        float* planes[4] = {};
+        if (summed) {
+            if (sums.size() < 4 * stride) sums.resize(4 * stride);
+            for (int c = 0; c < 4; ++c)
+                planes[c] = sums.data() + std::size_t(c) * stride;
+            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            for (int k = 0; k < entries; ++k) {
+                if (k > 0) { // motionTrapezoid, a texel at a time
+                    s0 = s0 + (lines[0][k - 1] + lines[0][k]) * 0.5f;
+                    s1 = s1 + (lines[1][k - 1] + lines[1][k]) * 0.5f;
+                    s2 = s2 + (lines[2][k - 1] + lines[2][k]) * 0.5f;
+                    s3 = s3 + (lines[3][k - 1] + lines[3][k]) * 0.5f;
+                }
+                planes[0][k] = s0;
+                planes[1][k] = s1;
+                planes[2][k] = s2;
+                planes[3][k] = s3;
+            }
+            for (int c = 0; c < 4; ++c)
+                std::fill(planes[c] + entries, planes[c] + entries + step, 0.0f);
         }
+        for (int c = 0; c < 4; ++c)
+            for (int p = from; p < to; p += step) {
+                const int k = p - stretch;
+                const float* texels = lines[c] + k;
+                storeFirst(boxMean(e, summed ? planes[c] + k : nullptr,
+                                   summed ? planes[c] + k + span : nullptr,
+                                   [texels](int i) { return texels + i; }),
+                           to - p, out[c] + (p - x));
+            }
+        from = to;
     }
 }
 
@@ -616,8 +608,11 @@ void MotionBlur(const Arguments& a, const Tile& t) {
             // The whole blocks, their rows and columns from the first: the running sums start there.
             const int bandStart = blockRow * blockSize;
             const int bandRows = std::min(height, bandStart + blockSize) - bandStart;
-            const int left = firstBlock * blockSize;
-            cache.reset(left - reachX, bandStart - reachY, blocks * blockSize + 2 * reachX + cachePadding(),
+            // Along the rows the running sums start at the first pixel of their stretch of row.
+            const int left =
+                std::min(firstBlock * blockSize, x0 / qls::kMotionRowStretch * qls::kMotionRowStretch);
+            cache.reset(left - reachX, bandStart - reachY,
+                        (firstBlock + blocks) * blockSize - left + 2 * reachX + cachePadding(),
                         bandRows + 2 * reachY);
             const int lastRow = std::min(y1, bandStart + blockSize) - 1;
             for (int b = 0; b < blocks; ++b) {
@@ -685,8 +680,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                     const int to = std::min((firstBlock + last + 1) * blockSize, x0 + n) - x0;
                     float* const out[4] = {blurred[0] + from, blurred[1] + from, blurred[2] + from,
                                            blurred[3] + from};
-                    boxAlongRow(pictureTexture, cache, boxes[b], blockSize, blockStart, last - b + 1,
-                                x0 + from, x0 + to, y, out);
+                    boxAlongRow(pictureTexture, cache, boxes[b], x0 + from, x0 + to, y, out);
                     b = last;
                     continue;
                 }
