@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 
 using namespace tavrilo;
 namespace motion = qlet::kernels::motion;
@@ -35,18 +36,24 @@ float lumaAt(const QLMotionLuma& luma, float x, float y) {
                                fy - float(ay));
 }
 
-// Whether `before` moved by `motion` explains `now`, by the test the frame's luma pass makes.
+// Whether `before` moved by `motion` explains `now`, by the test the frame's luma pass makes. Where
+// a texel is still, the moved prediction is the still one: no reading between texels there.
 bool explains(const QLMotionLuma& now, const QLMotionLuma& before, const std::vector<float>& motion) {
     qls::uint still = 0, moved = 0;
-    for (int y = 0; y < now.height; ++y)
+    for (int y = 0; y < now.height; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(now.width);
         for (int x = 0; x < now.width; ++x) {
-            const std::size_t i = std::size_t(y * now.width + x);
+            const std::size_t i = row + std::size_t(x);
+            const float mx = motion[2 * i], my = motion[2 * i + 1];
+            if (!std::isfinite(mx) || !std::isfinite(my)) return false;
             const float here = now.values[i];
-            if (!std::isfinite(motion[2 * i]) || !std::isfinite(motion[2 * i + 1])) return false;
-            still += qls::motionResidual(here, before.values[i]);
-            moved += qls::motionResidual(
-                here, lumaAt(before, float(x) - motion[2 * i], float(y) - motion[2 * i + 1]));
+            const qls::uint residual = qls::motionResidual(here, before.values[i]);
+            still += residual;
+            moved += mx == 0.0f && my == 0.0f
+                         ? residual
+                         : qls::motionResidual(here, lumaAt(before, float(x) - mx, float(y) - my));
         }
+    }
     return !qls::motionIsCut(still, moved);
 }
 
@@ -64,9 +71,35 @@ constexpr float kStillMotion = 0.75f;
 // The working fields of carriedForward, kept from frame to frame.
 struct CarryScratch {
     std::vector<float> moving, swept, landedMotion, sweptSpeed, landedSpeed;
-    std::vector<float> along; // the sweep's steps as shares of the motion, for `alongSteps` steps
-    int alongSteps = -1;
 };
+
+// Calls visit(t) for every texel of a width x height field that the segment from (ax, ay) to (bx, by)
+// passes through, once each and in order (texel t covers its centre's half-texel around); texels
+// off the field are passed over.
+template <class Visit>
+void walkTexels(float ax, float ay, float bx, float by, int width, int height, const Visit& visit) {
+    int x = int(std::floor(ax + 0.5f)), y = int(std::floor(ay + 0.5f));
+    const int endX = int(std::floor(bx + 0.5f)), endY = int(std::floor(by + 0.5f));
+    const float dx = bx - ax, dy = by - ay;
+    const int stepX = dx > 0.0f ? 1 : -1, stepY = dy > 0.0f ? 1 : -1;
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    // How far along the segment (0 at a, 1 at b) it leaves the current texel's column and row.
+    float nextX = dx != 0.0f ? ((float(x) + 0.5f * float(stepX)) - ax) / dx : kNever;
+    float nextY = dy != 0.0f ? ((float(y) + 0.5f * float(stepY)) - ay) / dy : kNever;
+    const float acrossX = dx != 0.0f ? 1.0f / std::abs(dx) : kNever;
+    const float acrossY = dy != 0.0f ? 1.0f / std::abs(dy) : kNever;
+    for (int left = std::abs(endX - x) + std::abs(endY - y);; --left) {
+        if (x >= 0 && y >= 0 && x < width && y < height) visit(std::ptrdiff_t(y) * width + x);
+        if (left == 0) return;
+        if (nextX < nextY) {
+            x += stepX;
+            nextX += acrossX;
+        } else {
+            y += stepY;
+            nextY += acrossY;
+        }
+    }
+}
 
 void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
                     CarryScratch& scratch, std::vector<float>& out) {
@@ -98,10 +131,8 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
         field[2 * std::size_t(t)] = mx;
         field[2 * std::size_t(t) + 1] = my;
     };
-    // How far the sweep reaches either side of the landing place, as a share of the motion. Its steps
-    // lie at most a quarter of a texel apart, so no texel it crosses is skipped.
+    // How far the sweep reaches either side of the landing place, as a share of the motion.
     const float reach = kWidestShutter * 0.5f;
-    std::vector<float>& along = scratch.along;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t i = std::size_t(y * width + x);
@@ -110,24 +141,9 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
             const float speed = mx * mx + my * my;
             if (speed == 0.0f) continue;
             put(landedMotion, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
-            const int steps = int(std::ceil(std::sqrt(speed) * reach * 4.0f));
-            // Neighbours mostly move alike: the shares are worked out again only when the steps change.
-            if (steps != scratch.alongSteps) {
-                scratch.alongSteps = steps;
-                along.resize(std::size_t(2 * steps + 1));
-                for (int k = -steps; k <= steps; ++k)
-                    along[std::size_t(k + steps)] =
-                        1.0f + (steps > 0 ? reach * float(k) / float(steps) : 0.0f);
-            }
-            // Several steps land on one texel; after the first, the others find their own speed there
-            // and change nothing.
-            std::ptrdiff_t last = -1;
-            for (const float t : along) {
-                const std::ptrdiff_t texel = texelAt(float(x) + mx * t, float(y) + my * t);
-                if (texel == last) continue;
-                put(swept, sweptSpeed, texel, mx, my, speed);
-                last = texel;
-            }
+            walkTexels(float(x) + mx * (1.0f - reach), float(y) + my * (1.0f - reach),
+                       float(x) + mx * (1.0f + reach), float(y) + my * (1.0f + reach), width, height,
+                       [&](std::ptrdiff_t texel) { put(swept, sweptSpeed, texel, mx, my, speed); });
         }
     out.resize(4 * count);
     for (std::size_t i = 0; i < count; ++i) {

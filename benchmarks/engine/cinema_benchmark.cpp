@@ -3,7 +3,8 @@
 // threads. motionBlur: the 24 fps motion blur alone at 180°, processor milliseconds per frame in all
 // and of them the optical flow's and the two kernels' (the rest is reading the luma back and carrying the
 // flow forward), with the flow OpenCV
-// finds, on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
+// finds (on a pan, `misread` is the share of flow texels it reads half a texel or more off the true
+// motion), on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
 // (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
 // kernels alone on 1 and 8 threads, the same pictures under a given flow. cinemaLoop: the whole frame loop in
 // the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
@@ -102,12 +103,14 @@ void dofSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
-// A textured pattern that repeats every 96 px across and no sooner, panned `shift` px: smooth noise
+// A textured pattern that repeats every 192 px across and no sooner, panned `shift` px: smooth noise
 // on a lattice of 8 px cells, so the flow finds corners to hold on to everywhere. (Stripes and waves
-// would let it take a pan of 12 px for one of 36 or 84 px the other way, or along the stripes.)
+// would let it take a pan of 12 px for one of 36 or 84 px the other way, or along the stripes. A
+// repeat of 96 px falls under two texels at the flow's coarsest level for 1920 px, one level deeper
+// than for 1280: aliased there, it had a tenth of a 1080p pan's flow read the wrong way.)
 float panned(int x, int y, int shift) {
     constexpr int kCell = 8;
-    constexpr int kPeriodCells = 12;
+    constexpr int kPeriodCells = 24;
     const auto lattice = [](int cx, int cy) {
         std::uint32_t h = std::uint32_t(((cx % kPeriodCells) + kPeriodCells) % kPeriodCells) * 73856093u ^
                           std::uint32_t(cy) * 19349663u;
@@ -133,6 +136,8 @@ void motionBlur(benchmark::State& state) {
     auto device = gpu::cpu::Device::create();
     auto queue = device->newCommandQueue();
     std::atomic<double> flowSeconds{0.0};
+    std::atomic<double> misread{0.0};
+    std::atomic<int> flows{0};
     QLMotionBlur blur(device, nullptr,
                       [&](const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
                           // The flow runs while nothing else does (the frame has completed): the process's
@@ -140,13 +145,21 @@ void motionBlur(benchmark::State& state) {
                           const double before0 = processCpuSeconds();
                           const bool found = QLMotionDenseFlow(now, before, motion);
                           flowSeconds.store(flowSeconds.load() + processCpuSeconds() - before0);
+                          // A pan moves every texel 3 flow texels a frame: those read half a texel off.
+                          if (pan && found) {
+                              std::size_t off = 0;
+                              for (std::size_t i = 0; i + 1 < motion.size(); i += 2)
+                                  off += std::abs(motion[i] - 3.0f) > 0.5f || std::abs(motion[i + 1]) > 0.5f;
+                              misread.store(misread.load() + double(off) / double(motion.size() / 2));
+                              flows.fetch_add(1);
+                          }
                           return found;
                       });
     blur.prepareWidth(w, h);
     blur.waitForIdle();
-    // Eight frames moving 12 px each: the pattern's period, so the loop never cuts.
+    // Sixteen frames moving 12 px each: the pattern's period, so the loop never cuts.
     std::vector<std::vector<std::uint16_t>> pictures;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 16; ++i) {
         std::vector<std::uint16_t> rgba;
         rgba.reserve(std::size_t(w * h * 4));
         const int left = w / 2 + 12 * i;
@@ -170,7 +183,7 @@ void motionBlur(benchmark::State& state) {
             state.SkipWithError("no source buffer");
             return;
         }
-        source->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, pictures[count % 8].data(),
+        source->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, pictures[count % 16].data(),
                               std::size_t(w) * 8);
         state.ResumeTiming();
         const double before = processCpuSeconds();
@@ -190,12 +203,14 @@ void motionBlur(benchmark::State& state) {
     state.counters["blur_cpu_ms"] = (cpu - flowSeconds.load()) * 1000.0 / double(count);
     state.counters["kernels_cpu_ms"] = kernels * 1000.0 / double(count);
     state.counters["blurred"] = double(blurred) / double(count);
+    if (pan) state.counters["misread"] = misread.load() / double(std::max(flows.load(), 1));
 }
 
 // The blur's two kernels alone (the luma pass and the blur along a given flow), processor
-// milliseconds per frame on 1 and 8 threads (what the pool's threads add): a pan of 12 px a frame everywhere
-// (pan:1) or a hand-sized block moving 12 px a frame on a still picture (pan:0), at 180 degrees. The luma
-// pass does not compare (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
+// milliseconds per frame on 1 and 8 threads (what the pool's threads add): a pan of `speed` px a frame
+// everywhere (pan:1) or a hand-sized block moving so on a still picture (pan:0), at 180 degrees; 12 px
+// unless said (a pan of 48 or 96 px shows whether the cost grows with the path). The luma pass does not
+// compare (that costs a bilinear read a flow texel), so the frame is never taken for a cut.
 void motionKernels(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
@@ -224,7 +239,7 @@ void motionKernels(benchmark::State& state) {
         for (int x = 0; x < fw; ++x) {
             const bool moves = pan || (x * kScale >= w / 2 && x * kScale < w / 2 + w / 5 &&
                                        y * kScale >= h / 4 && y * kScale < h * 3 / 4);
-            const float m = moves ? 12.0f : 0.0f;
+            const float m = moves ? float(state.range(4)) : 0.0f;
             motion.insert(motion.end(), {m, 0.0f, m, 0.0f});
         }
     auto source = filled(*device, gpu::PixelFormat::rgba16Float, w, h, rgba);
@@ -293,7 +308,7 @@ void cinemaLoop(benchmark::State& state) {
         engine->setLUTFile("Teal Hour.cube");
     }
     std::vector<std::shared_ptr<platform::PixelBuffer>> frames;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 16; ++i) {
         auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, width, height).buffer;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -310,7 +325,7 @@ void cinemaLoop(benchmark::State& state) {
         while (engine->framesStarted() - engine->framesFinished() >= 2)
             std::this_thread::sleep_for(kPoll);
         const std::size_t i = count++;
-        engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 8], double(i) / 24.0); });
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 16], double(i) / 24.0); });
     };
     // Warm up until the motion blur is ready and, with depth of field, a disparity map exists.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -354,9 +369,10 @@ BENCHMARK(motionBlur)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(motionKernels)
-    ->ArgNames({"width", "height", "pan", "threads"})
-    ->ArgsProduct({{1280}, {720}, {0, 1}, {1, 8}})
-    ->ArgsProduct({{1920}, {1080}, {0, 1}, {1, 8}})
+    ->ArgNames({"width", "height", "pan", "threads", "speed"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}, {1, 8}, {12}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}, {1, 8}, {12}})
+    ->ArgsProduct({{1280}, {720}, {1}, {1}, {48, 96}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 BENCHMARK(cinemaLoop)

@@ -33,6 +33,14 @@ QLS_CONST int kMotionBlockTexels = 4;
 // top). A moving edge beside a still part spreads by its whole motion, over 3 px where it counts.
 QLS_CONST float kMotionSpread = 1.0f;
 
+// Boxes over at most this many whole texels add them up directly, pixel by pixel (in lanes, one
+// addition a texel for many pixels at once); longer ones take the running sums, whose additions
+// follow one another along a line.
+QLS_CONST int kMotionDirectSpan = 24;
+// The running sums along a row start afresh every this many pixels (down a column, at each block):
+// one sum serves a whole stretch of a row, so its cost per pixel hardly grows with the path.
+QLS_CONST int kMotionRowStretch = 256;
+
 } // namespace qls
 
 #endif
@@ -86,6 +94,29 @@ QLS_FN bool motionMovesAsOne(float lowX, float highX, float lowY, float highY) {
 QLS_FN float motionBlockMotion(float low, float high) {
     float motion = floor((low + high) * 4.0f + 0.5f) * 0.125f;
     return abs(motion) < 0.5f ? 0.0f : motion;
+}
+
+// A block that moves as one along one axis (none across it) is averaged over its whole path: the
+// picture, linear between texels, integrated over a box of the path's length centred on the pixel,
+// from running sums of the texels along the axis that start at the block's first pixel (so the cost
+// does not grow with the path). The box's length in pixels, and whether the block takes one.
+QLS_FN float motionBoxLength(float motionX, float motionY, float shutter) {
+    return (abs(motionX) + abs(motionY)) * shutter;
+}
+QLS_FN bool motionTakesBox(float motionX, float motionY, float shutter) {
+    return (motionX == 0.0f) != (motionY == 0.0f) && motionBoxLength(motionX, motionY, shutter) > 1.0f;
+}
+
+// The running sum's step from texel a to the next, b: the picture's integral between them.
+QLS_FN real motionTrapezoid(real a, real b) { return (a + b) * 0.5f; }
+
+// The picture's integral from texel a to a fraction t of the way to the next texel, b.
+QLS_FN real motionPartial(real a, real b, float t) { return (a + (b - a) * (t * 0.5f)) * t; }
+
+// The box's mean: the integral over the whole texels between its ends' texels, plus what lies past
+// the high end's texel, less what lies past the low end's.
+QLS_FN real motionBoxMean(real whole, real partLow, real partHigh, float length) {
+    return (whole + (partHigh - partLow)) / length;
 }
 
 // A sample position along one axis, kept on the picture: its edges are clamped.

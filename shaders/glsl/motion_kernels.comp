@@ -70,6 +70,43 @@ void main() {
 #ifdef QLS_KERNEL_motionBlur
 #define QLS_KERNEL_SELECTED
 layout(set = 0, binding = 5) writeonly uniform image2D motionTarget;
+
+// Texel k of the row (alongRows) or column `line`, clamped to the picture.
+vec4 motionTexelOnLine(bool alongRows, int line, int k) {
+    ivec2 last = textureSize(motionSource, 0) - 1;
+    return alongRows ? texelFetch(motionSource, ivec2(clamp(k, 0, last.x), line), 0)
+                     : texelFetch(motionSource, ivec2(line, clamp(k, 0, last.y)), 0);
+}
+
+// A pixel of a block moving as one along one axis: the mean over its box. A thread sums the box's
+// whole texels directly (the processor's kernels take long boxes from running sums: the same sums
+// to their last bits of rounding).
+vec4 motionBoxPixel(ivec2 p, vec2 motion) {
+    bool alongRows = motion.x != 0.0f;
+    float boxLength = motionBoxLength(motion.x, motion.y, motionUniforms.shutter);
+    float halfLength = boxLength * 0.5f;
+    float lowWhole = floor(-halfLength);
+    float highWhole = floor(halfLength);
+    float lowPart = -halfLength - lowWhole;
+    float highPart = halfLength - highWhole;
+    int at = alongRows ? p.x : p.y;
+    int line = alongRows ? p.y : p.x;
+    int low = at + int(lowWhole);
+    int high = at + int(highWhole);
+    vec4 a0 = motionTexelOnLine(alongRows, line, low);
+    vec4 a1 = motionTexelOnLine(alongRows, line, low + 1);
+    vec4 b0 = motionTexelOnLine(alongRows, line, high);
+    vec4 b1 = motionTexelOnLine(alongRows, line, high + 1);
+    vec4 whole = vec4(0.0f);
+    for (int k = low; k < high; ++k)
+        whole = whole + (motionTexelOnLine(alongRows, line, k) + motionTexelOnLine(alongRows, line, k + 1)) * 0.5f;
+    vec4 mean;
+    for (int c = 0; c < 4; ++c)
+        mean[c] = motionBoxMean(whole[c], motionPartial(a0[c], a1[c], lowPart), motionPartial(b0[c], b1[c], highPart),
+                                boxLength);
+    return mean;
+}
+
 void main() {
     ivec2 size = imageSize(motionTarget);
     if (outside(size)) return;
@@ -103,6 +140,10 @@ void main() {
     vec2 motion;
     if (finite && motionMovesAsOne(low.x, high.x, low.y, high.y)) {
         motion = vec2(motionBlockMotion(low.x, high.x), motionBlockMotion(low.y, high.y));
+        if (motionTakesBox(motion.x, motion.y, motionUniforms.shutter)) {
+            imageStore(motionTarget, p, motionBoxPixel(p, motion));
+            return;
+        }
     } else {
         float fx = clamp((float(p.x) + 0.5f) / s - 0.5f, 0.0f, float(flowLast.x));
         float fy = clamp((float(p.y) + 0.5f) / s - 0.5f, 0.0f, float(flowLast.y));

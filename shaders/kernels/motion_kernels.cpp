@@ -4,6 +4,7 @@
 #include "qls_motion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace qlet::kernels {
@@ -188,6 +189,66 @@ float4 blurPixel(const Texture& picture, const MotionUniforms& u, float2 motion,
     return sum / taps;
 }
 
+// Texel k of the row (alongRows) or column `line`, clamped to the picture.
+float4 texelOnLine(const Texture& picture, bool alongRows, int line, int k) {
+    return alongRows ? picture.read(std::clamp(k, 0, picture.width() - 1), line)
+                     : picture.read(line, std::clamp(k, 0, picture.height() - 1));
+}
+
+} // namespace
+
+BoxEnds boxEnds(float motionX, float motionY, float shutter) {
+    BoxEnds e;
+    e.length = motionBoxLength(motionX, motionY, shutter);
+    const float half = e.length * 0.5f;
+    const float low = floor(-half);
+    const float high = floor(half);
+    e.low = int(low);
+    e.high = int(high);
+    e.lowPart = -half - low;
+    e.highPart = half - high;
+    return e;
+}
+
+namespace {
+
+// Pixel (x, y) of a block `block` px wide that moves as one along one axis: the box's mean from
+// running sums along the axis that start at the low end of the first pixel of its stretch of row
+// (kMotionRowStretch px) or of its block's first row. A short box,
+// or one whose sum has met a texel that is not finite, sums the pixel's own whole texels afresh
+// (so that one infinite texel leaves the pixels past it alone).
+float4 boxPixel(const Texture& picture, int block, float2 motion, float shutter, int x, int y) {
+    const bool alongRows = motion.x != 0.0f;
+    const BoxEnds e = boxEnds(motion.x, motion.y, shutter);
+    const int p = alongRows ? x : y;
+    const int line = alongRows ? y : x;
+    const int low = p + e.low;
+    const int high = p + e.high;
+    const auto texel = [&](int k) { return texelOnLine(picture, alongRows, line, k); };
+    float4 sum(0.0f), lowSum(0.0f);
+    const bool direct = e.high - e.low <= kMotionDirectSpan;
+    const int stretch = alongRows ? kMotionRowStretch : block;
+    for (int k = p / stretch * stretch + e.low; !direct && k < high; ++k) {
+        if (k == low) lowSum = sum;
+        const float4 a = texel(k), b = texel(k + 1);
+        for (int c = 0; c < 4; ++c)
+            sum[c] = sum[c] + motionTrapezoid(a[c], b[c]);
+    }
+    const float4 a0 = texel(low), a1 = texel(low + 1), b0 = texel(high), b1 = texel(high + 1);
+    float4 mean;
+    for (int c = 0; c < 4; ++c) {
+        float whole = sum[c] - lowSum[c];
+        if (direct || !std::isfinite(sum[c])) {
+            whole = 0.0f;
+            for (int k = low; k < high; ++k)
+                whole = whole + motionTrapezoid(texel(k)[c], texel(k + 1)[c]);
+        }
+        mean[c] = motionBoxMean(whole, motionPartial(a0[c], a1[c], e.lowPart),
+                                motionPartial(b0[c], b1[c], e.highPart), e.length);
+    }
+    return mean;
+}
+
 // Pixel by pixel: a pixel of a block that moves as one takes the block's motion, any other its own.
 void blurTile(const Arguments& a, const Tile& tile) {
     const Texture& out = a.texture(motion::kOutputTexture);
@@ -211,7 +272,10 @@ void blurTile(const Arguments& a, const Tile& tile) {
                 shared = blockMotion(flow, sharedBlock, y / block);
             }
             const float2 m = shared.asOne ? float2(shared.x, shared.y) : flowAt(flow, x, y, u.scale);
-            out.write(blurPixel(picture, u, m, x, y), x, y);
+            if (shared.asOne && motionTakesBox(m.x, m.y, u.shutter))
+                out.write(boxPixel(picture, block, m, u.shutter, x, y), x, y);
+            else
+                out.write(blurPixel(picture, u, m, x, y), x, y);
         }
     }
 }

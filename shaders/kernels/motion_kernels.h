@@ -2,7 +2,8 @@
 // frame to the mean luma the optical flow runs on and sums how far it lies from the previous frame as
 // it was and from the previous frame moved by the flow. motionBlur, one thread per pixel, averages the
 // picture along the pixel's motion over the shutter's share of the frame interval (a block of 16 px
-// whose flow moves as one takes one motion for all its pixels); a frame without a flow, or one the
+// whose flow moves as one takes one motion for all its pixels and, moving along one axis, the mean
+// over its whole path from running sums); a frame without a flow, or one the
 // residuals call a cut, is copied unblurred. Their names join the frame kernels'
 // table.
 #ifndef QLET_SHADERS_KERNELS_MOTION_KERNELS_H
@@ -46,6 +47,15 @@ struct BlockMotion {
     float x = 0.0f, y = 0.0f;
 };
 BlockMotion blockMotion(const tavrilo::gpu::cpu::Texture& flow, int bx, int by);
+
+// The ends of the box a block moving as one along one axis is averaged over, relative to a pixel:
+// from texel low plus lowPart to texel high plus highPart, `length` px in all.
+struct BoxEnds {
+    float length = 0.0f;
+    int low = 0, high = 0;
+    float lowPart = 0.0f, highPart = 0.0f;
+};
+BoxEnds boxEnds(float motionX, float motionY, float shutter);
 
 // Whether motionBlur blurs this frame: it has a flow and the residuals see no cut.
 bool motionBlurs(const tavrilo::gpu::Arguments& a);

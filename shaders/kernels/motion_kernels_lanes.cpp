@@ -2,9 +2,10 @@
 // the picture whose flow moves as one (a pan, a moving hand's palm) shares its samples' whole texels
 // and fractions, so its rows are filtered from texels converted once per tile and loaded along rows;
 // elsewhere a run of pixels takes its motion from the flow and gathers the picture's texels lane by
-// lane. Both use the shared maths of qls_motion, in the order and with the operations of the
-// reference, so the sums have its bits. A tile whose pixels are all still is copied. A machine
-// without SSE4 runs the reference.
+// lane; a block moving along one axis takes its box along the rows from running sums of its blocks
+// side by side, down the columns from the columns' sums. All use the shared maths of qls_motion, in the order
+// and with the operations of the reference, so the sums have its bits. A tile whose pixels are all still is
+// copied. A machine without SSE4 runs the reference.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/motion_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -26,6 +27,8 @@ HWY_BEFORE_NAMESPACE();
 namespace qlet::kernels::HWY_NAMESPACE {
 
 using qlet::kernels::BlockMotion;
+using qlet::kernels::BoxEnds;
+using qlet::kernels::boxEnds;
 using qlet::kernels::motionBlockPixels;
 using tavrilo::gpu::Arguments;
 using tavrilo::gpu::Tile;
@@ -365,6 +368,167 @@ void blurBlockRow(const qls::MotionUniforms& u, const Texture& picture, TexelCac
     }
 }
 
+// Per lane: whole where the running sum at the box's high end is finite, else the sum afresh.
+HWY_INLINE real finiteOr(real highSum, real whole, real afresh) {
+    return real(LaneVec{{hn::IfThenElse(hn::IsFinite(highSum.v.p[0]), whole.v.p[0], afresh.v.p[0]),
+                         hn::IfThenElse(hn::IsFinite(highSum.v.p[1]), whole.v.p[1], afresh.v.p[1])}});
+}
+
+HWY_INLINE bool allFinite(real v) {
+    const LaneTag d;
+    return hn::AllTrue(d, hn::IsFinite(v.v.p[0])) && hn::AllTrue(d, hn::IsFinite(v.v.p[1]));
+}
+
+// Most running sums one pixel's box reads along an axis: a block and the farthest path kept at hand.
+constexpr int kMaxSums = 1024;
+
+// The box of `laneCount` pixels from the running sums at their low and high ends' texels, as boxPixel
+// takes it; texel(k) points at the pixels' texels k steps past their low ends' along the motion.
+template <class TexelAt>
+HWY_INLINE real boxMean(const BoxEnds& e, const float* lowSums, const float* highSums, const TexelAt& texel) {
+    const LaneTag d;
+    const int span = e.high - e.low;
+    const auto afresh = [&] {
+        real sum(0.0f);
+        for (int k = 0; k < span; ++k)
+            sum = sum + qls::HWY_NAMESPACE::motionTrapezoid(real(pv::LoadU(d, texel(k))),
+                                                            real(pv::LoadU(d, texel(k + 1))));
+        return sum;
+    };
+    real whole;
+    if (span <= qls::kMotionDirectSpan) {
+        whole = afresh();
+    } else {
+        const real highSum = real(pv::LoadU(d, highSums));
+        whole = highSum - real(pv::LoadU(d, lowSums));
+        if (!allFinite(highSum)) whole = finiteOr(highSum, whole, afresh());
+    }
+    return qls::HWY_NAMESPACE::motionBoxMean(
+        whole,
+        qls::HWY_NAMESPACE::motionPartial(real(pv::LoadU(d, texel(0))), real(pv::LoadU(d, texel(1))),
+                                          e.lowPart),
+        qls::HWY_NAMESPACE::motionPartial(real(pv::LoadU(d, texel(span))),
+                                          real(pv::LoadU(d, texel(span + 1))), e.highPart),
+        e.length);
+}
+
+// Stores the first `count` lanes of v at out.
+HWY_INLINE void storeFirst(real v, int count, float* out) {
+    const LaneTag d;
+    if (count >= int(qls::HWY_NAMESPACE::laneCount())) {
+        pv::StoreU(v.v, d, out);
+        return;
+    }
+    HWY_ALIGN float lanes[kMaxLanes];
+    pv::StoreU(v.v, d, lanes);
+    std::copy_n(lanes, count, out);
+}
+
+// Row y of pixels [x, end) of blocks that move as one along the rows alike: each pixel's box from
+// two running sums that start at the low end of its stretch of row's first pixel (the four channels'
+// sums side by side, each in the reference's order), or from its texels directly for a short box.
+void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, int x, int end, int y,
+                 float* const out[4]) {
+    const int step = int(qls::HWY_NAMESPACE::laneCount());
+    const int span = e.high - e.low;
+    const bool summed = span > qls::kMotionDirectSpan;
+    thread_local std::vector<float> sums;
+    for (int from = x; from < end;) {
+        const int stretch = from / qls::kMotionRowStretch * qls::kMotionRowStretch;
+        const int to = std::min(end, stretch + qls::kMotionRowStretch);
+        const int origin = stretch + e.low;
+        const float* lines[4];
+        for (int c = 0; c < 4; ++c)
+            lines[c] = cache.row(picture, y - cache.y0, c) + (origin - cache.x0);
+        // sums[c][k]: channel c's sum over the stretch's first k steps.
+        const int entries = to - stretch + span;
+        const std::size_t stride = std::size_t(entries + step);
+        float* planes[4] = {};
+        if (summed) {
+            if (sums.size() < 4 * stride) sums.resize(4 * stride);
+            for (int c = 0; c < 4; ++c)
+                planes[c] = sums.data() + std::size_t(c) * stride;
+            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            for (int k = 0; k < entries; ++k) {
+                if (k > 0) { // motionTrapezoid, a texel at a time
+                    s0 = s0 + (lines[0][k - 1] + lines[0][k]) * 0.5f;
+                    s1 = s1 + (lines[1][k - 1] + lines[1][k]) * 0.5f;
+                    s2 = s2 + (lines[2][k - 1] + lines[2][k]) * 0.5f;
+                    s3 = s3 + (lines[3][k - 1] + lines[3][k]) * 0.5f;
+                }
+                planes[0][k] = s0;
+                planes[1][k] = s1;
+                planes[2][k] = s2;
+                planes[3][k] = s3;
+            }
+            for (int c = 0; c < 4; ++c)
+                std::fill(planes[c] + entries, planes[c] + entries + step, 0.0f);
+        }
+        for (int c = 0; c < 4; ++c)
+            for (int p = from; p < to; p += step) {
+                const int k = p - stretch;
+                const float* texels = lines[c] + k;
+                storeFirst(boxMean(e, summed ? planes[c] + k : nullptr,
+                                   summed ? planes[c] + k + span : nullptr,
+                                   [texels](int i) { return texels + i; }),
+                           to - p, out[c] + (p - x));
+            }
+        from = to;
+    }
+}
+
+// The running sums down the tile's columns of a band of blocks moving as one down the columns, for
+// each channel: row k holds, for each column, the sum over its texels from the band's first pixel's
+// low end to k rows past it. Columns are the tile's, `stride` floats a row.
+struct ColumnSums {
+    std::vector<float> planes[4];
+    std::size_t stride = 0;
+
+    float* row(int c, int k) { return planes[c].data() + std::size_t(k) * stride; }
+};
+
+// Sums rows enough for the band's rows up to lastRow, over the tile's columns [from, to).
+void sumColumns(const Texture& picture, TexelCache& cache, const BoxEnds& e, int bandStart, int lastRow,
+                int tileX, int from, int to, ColumnSums& sums) {
+    const int rows = lastRow - bandStart + (e.high - e.low) + 1;
+    const std::size_t needed = std::size_t(rows) * sums.stride;
+    const int top = bandStart + e.low - cache.y0;
+    const int column = tileX + from - cache.x0;
+    const int count = to - from;
+    for (int c = 0; c < 4; ++c) {
+        if (sums.planes[c].size() < needed) sums.planes[c].resize(needed, 0.0f);
+        std::fill_n(sums.row(c, 0) + from, count, 0.0f);
+        const float* above = cache.row(picture, top, c) + column;
+        for (int k = 1; k < rows; ++k) {
+            const float* below = cache.row(picture, top + k, c) + column;
+            const float* previous = sums.row(c, k - 1) + from;
+            float* sum = sums.row(c, k) + from;
+            for (int i = 0; i < count; ++i)
+                sum[i] = previous[i] + (above[i] + below[i]) * 0.5f; // motionTrapezoid
+            above = below;
+        }
+    }
+}
+
+// Row y of the tile's pixels [from, to) of a band moving as one down the columns, from its sums.
+void boxDownColumns(const Texture& picture, TexelCache& cache, ColumnSums& sums, const BoxEnds& e,
+                    int bandStart, int tileX, int from, int to, int y, float* const out[4]) {
+    const int step = int(qls::HWY_NAMESPACE::laneCount());
+    const int span = e.high - e.low;
+    const int k = y - bandStart;
+    for (int c = 0; c < 4; ++c)
+        for (int i = from; i < to; i += step) {
+            const int top = y + e.low - cache.y0;
+            const int column = tileX + i - cache.x0;
+            // Short boxes have no sums: they add their texels directly.
+            const bool summed = span > qls::kMotionDirectSpan;
+            storeFirst(boxMean(e, summed ? sums.row(c, k) + i : nullptr,
+                               summed ? sums.row(c, k + span) + i : nullptr,
+                               [&](int r) { return cache.row(picture, top + r, c) + column; }),
+                       to - i, out[c] + i - from);
+        }
+}
+
 void MotionBlur(const Arguments& a, const Tile& t) {
     const Texture& output = a.texture(qlet::kernels::motion::kOutputTexture);
     const Texture& pictureTexture = a.texture(qlet::kernels::motion::kSourceTexture);
@@ -406,11 +570,16 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     BlockMotion shared[kMaxBlocks];
     float sharedTaps[kMaxBlocks];
     bool farBlock[kMaxBlocks];
+    bool boxBlock[kMaxBlocks];  // averaged over its path from running sums
+    bool ownNeeded[kMaxBlocks]; // some pixels of it keep their own texels
+    BoxEnds boxes[kMaxBlocks];
     int blockRow = -1;
     bool needsOwn = true;
     // Farther than this a block's samples are taken pixel by pixel, their texels gathered.
     constexpr int kMaxReach = 96;
     thread_local TexelCache cache;
+    thread_local ColumnSums columnSums;
+    columnSums.stride = std::size_t(n + step);
     HWY_ALIGN float own[4][kMax];
     HWY_ALIGN float blurred[4][kMax];
     HWY_ALIGN float lanes[4][kMax];
@@ -425,29 +594,62 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                                                                          u.shutter, u.maxTaps));
                 const int rx = int(std::abs(shared[b].x) * u.shutter * 0.5f) + 2;
                 const int ry = int(std::abs(shared[b].y) * u.shutter * 0.5f) + 2;
-                farBlock[b] = shared[b].asOne &&
-                              (rx > kMaxReach || ry > kMaxReach || sharedTaps[b] > float(kMaxTapsHere));
-                needsOwn = needsOwn || !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
+                boxBlock[b] = shared[b].asOne &&
+                              qls::HWY_NAMESPACE::motionTakesBox(shared[b].x, shared[b].y, u.shutter);
+                if (boxBlock[b]) boxes[b] = boxEnds(shared[b].x, shared[b].y, u.shutter);
+                farBlock[b] = shared[b].asOne && (rx > kMaxReach || ry > kMaxReach ||
+                                                  (!boxBlock[b] && sharedTaps[b] > float(kMaxTapsHere)));
+                ownNeeded[b] = !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
+                needsOwn = needsOwn || ownNeeded[b];
                 if (!shared[b].asOne || farBlock[b]) continue;
                 reachX = std::max(reachX, rx);
                 reachY = std::max(reachY, ry);
             }
-            const int rowsLeft = std::min(y1, (blockRow + 1) * blockSize) - y;
-            cache.reset(x0 - reachX, y - reachY, n + 2 * reachX + cachePadding(), rowsLeft + 2 * reachY);
+            // The whole blocks, their rows and columns from the first: the running sums start there.
+            const int bandStart = blockRow * blockSize;
+            const int bandRows = std::min(height, bandStart + blockSize) - bandStart;
+            // Along the rows the running sums start at the first pixel of their stretch of row.
+            const int left =
+                std::min(firstBlock * blockSize, x0 / qls::kMotionRowStretch * qls::kMotionRowStretch);
+            cache.reset(left - reachX, bandStart - reachY,
+                        (firstBlock + blocks) * blockSize - left + 2 * reachX + cachePadding(),
+                        bandRows + 2 * reachY);
+            const int lastRow = std::min(y1, bandStart + blockSize) - 1;
+            for (int b = 0; b < blocks; ++b) {
+                if (!boxBlock[b] || farBlock[b] || shared[b].y == 0.0f ||
+                    boxes[b].high - boxes[b].low <= qls::kMotionDirectSpan)
+                    continue;
+                const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
+                const int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
+                sumColumns(pictureTexture, cache, boxes[b], bandStart, lastRow, x0, from, to, columnSums);
+            }
         }
-        // The row as it is, unless every block of it is filtered from the cache.
-        if (!blurs || needsOwn) {
+        // The row as it is where a block keeps some of its texels (its runs of lanes may reach a
+        // little past it either side), converted only there.
+        if (!blurs) {
             float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
             pictureTexture.readRow(x0, y, n, ownPlanes);
             for (int c = 0; c < 4; ++c)
                 std::copy_n(own[c], n, blurred[c]);
+        } else if (needsOwn) {
+            for (int b = 0; b < blocks; ++b) {
+                if (!ownNeeded[b]) continue;
+                const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
+                const int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
+                const int first = std::max(0, std::min(from, n - step));
+                float* const ownPlanes[4] = {own[0] + first, own[1] + first, own[2] + first, own[3] + first};
+                const int last = std::min(n, std::max(to, from + step));
+                pictureTexture.readRow(x0 + first, y, last - first, ownPlanes);
+                for (int c = 0; c < 4; ++c)
+                    std::copy(own[c] + from, own[c] + to, blurred[c] + from);
+            }
         }
         if (blurs) {
             // Pixel by pixel over the blocks that do not move as one, and those whose samples reach
             // past the rows kept at hand (their motion shared); runs of lanes kept inside the tile's
             // row, each pixel written from the run of its own block.
             for (int b = 0; b < blocks; ++b) {
-                if (shared[b].asOne && !farBlock[b]) continue;
+                if (shared[b].asOne && (!farBlock[b] || boxBlock[b])) continue;
                 const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
                 const int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
                 const BlockMotion runMotion = farBlock[b] ? shared[b] : BlockMotion{};
@@ -463,12 +665,48 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                         std::copy(lanes[c] + (run - s), lanes[c] + (end - s), blurred[c] + run);
                 }
             }
+            // Blocks moving as one along one axis, each from its running sums; those whose path reaches
+            // past the texels kept at hand, by the reference.
+            for (int b = 0; b < blocks; ++b) {
+                if (!boxBlock[b]) continue;
+                const int blockStart = (firstBlock + b) * blockSize;
+                if (!farBlock[b] && shared[b].y == 0.0f) {
+                    // Neighbours moving alike along the rows, in one go.
+                    int last = b;
+                    while (last + 1 < blocks && boxBlock[last + 1] && !farBlock[last + 1] &&
+                           shared[last + 1].x == shared[b].x && shared[last + 1].y == 0.0f)
+                        ++last;
+                    const int from = std::max(blockStart, x0) - x0;
+                    const int to = std::min((firstBlock + last + 1) * blockSize, x0 + n) - x0;
+                    float* const out[4] = {blurred[0] + from, blurred[1] + from, blurred[2] + from,
+                                           blurred[3] + from};
+                    boxAlongRow(pictureTexture, cache, boxes[b], x0 + from, x0 + to, y, out);
+                    b = last;
+                    continue;
+                }
+                const int from = std::max(blockStart, x0) - x0;
+                const int to = std::min(blockStart + blockSize, x0 + n) - x0;
+                float* const out[4] = {blurred[0] + from, blurred[1] + from, blurred[2] + from,
+                                       blurred[3] + from};
+                if (farBlock[b]) {
+                    Tile part = t;
+                    part.origin.x = std::uint32_t(x0 + from);
+                    part.origin.y = std::uint32_t(y);
+                    part.size.width = std::uint32_t(to - from);
+                    part.size.height = 1;
+                    scalar::motionBlur(a, part);
+                    output.readRow(x0 + from, y, to - from, out);
+                } else {
+                    boxDownColumns(pictureTexture, cache, columnSums, boxes[b], blockRow * blockSize, x0,
+                                   from, to, y, out);
+                }
+            }
             // Blocks moving as one, neighbours that share their motion in one go.
             for (int b = 0; b < blocks; ++b) {
-                if (!shared[b].asOne || farBlock[b]) continue;
+                if (!shared[b].asOne || farBlock[b] || boxBlock[b]) continue;
                 const int from = std::max((firstBlock + b) * blockSize, x0) - x0;
                 int to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;
-                while (b + 1 < blocks && shared[b + 1].asOne && !farBlock[b + 1] &&
+                while (b + 1 < blocks && shared[b + 1].asOne && !farBlock[b + 1] && !boxBlock[b + 1] &&
                        shared[b + 1].x == shared[b].x && shared[b + 1].y == shared[b].y) {
                     ++b;
                     to = std::min((firstBlock + b + 1) * blockSize, x0 + n) - x0;

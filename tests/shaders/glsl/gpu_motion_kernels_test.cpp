@@ -194,8 +194,9 @@ TEST_F(MotionKernelsOnGpu, TheHandWorkedBarAndACutMatchTheReference) {
 }
 
 TEST_F(MotionKernelsOnGpu, BlocksMovingAsOneMatchTheReference) {
-    // Blocks whose flow texels move alike within the flow's noise share one motion on both devices:
-    // the halves differ only in their rounding.
+    // Blocks whose flow texels move alike within the flow's noise share one motion on both devices,
+    // those along one axis averaged over their path from running sums: the halves differ only in
+    // their rounding, within a quarter of an 8-bit code.
     struct Case {
         const char* name;
         float mx, my, noise;
@@ -205,6 +206,10 @@ TEST_F(MotionKernelsOnGpu, BlocksMovingAsOneMatchTheReference) {
         {"pan with the flow's noise", 13.3f, 2.7f, 0.24f, false},
         {"diagonal patch on a still frame", -9.5f, 6.25f, 0.0f, true},
         {"fast vertical pan", 0.3f, -37.0f, 1.0f, false},
+        // Along one axis: averaged over the whole path from running sums.
+        {"fast pan down the columns", 0.0f, -37.0f, 0.0f, false},
+        {"fast pan along the rows", -37.0f, 0.0f, 0.0f, false},
+        {"slow pan down the columns, a patch", 0.0f, -5.0f, 0.0f, true},
     };
     for (const Case& c : cases) {
         Frame f;

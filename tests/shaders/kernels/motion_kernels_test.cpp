@@ -212,6 +212,80 @@ TEST_F(MotionKernels, ABarMovingTwelvePixelsAtHalfShutterLeavesSixPixelRampsAlon
     }
 }
 
+TEST_F(MotionKernels, ABlockMovingAlongOneAxisAveragesThePictureOverItsWholePath) {
+    // The picture is linear between texel centres; a block moving as one along an axis takes its mean
+    // over a box of the path's length centred on the pixel, ends between texels included. The bar
+    // spans [20, 32) along the path; its edge rises from 0 at 19 to 1 at 20.
+    //  7.5 px (10 px a frame at 270 degrees): pixel 16's box [12.25, 19.75] holds the rise's first
+    //  0.75 px, 0.75^2 / 2 = 0.28125, so 0.0375; pixel 17's holds the rise (0.5) and 0.75 px of 1,
+    //  1.25 / 7.5; each pixel on adds 1 / 7.5, up to pixel 23, [19.25, 26.75]: 0.46875 + 6.75.
+    //  3.25 px (13 px a frame, a quarter of the interval): pixel 18's box [16.375, 19.625] holds
+    //  0.625^2 / 2, pixel 19's 0.5 + 0.375^2... worked the same way: 0.1953125, 1.125, 2.125, 3.0546875.
+    const float r75[] = {0.0375f,      1.25f / 7.5f, 2.25f / 7.5f, 3.25f / 7.5f,
+                         4.25f / 7.5f, 5.25f / 7.5f, 6.25f / 7.5f, 0.9625f};
+    const float r325[] = {0.1953125f / 3.25f, 1.125f / 3.25f, 2.125f / 3.25f, 3.0546875f / 3.25f};
+    struct Case {
+        const char* name;
+        bool vertical;
+        float speed, shutter;
+        const float* ramp; // from the first pixel the box reaches the bar, the bar's edge rising
+        int first, count;
+    };
+    for (const Case c : {Case{"7.5 px along the rows", false, 10.0f, 0.75f, r75, 16, 8},
+                         Case{"7.5 px down the columns", true, 10.0f, 0.75f, r75, 16, 8},
+                         Case{"3.25 px leftwards", false, -13.0f, 0.25f, r325, 18, 4},
+                         Case{"3.25 px upwards", true, -13.0f, 0.25f, r325, 18, 4}}) {
+        Scene s = c.vertical ? rectangle(24, 64, 8, 16, 20, 32, 0.0f, c.speed)
+                             : rectangle(64, 24, 20, 32, 8, 16, c.speed, 0.0f);
+        s.uniforms.shutter = c.shutter;
+        acrossTargets(targets, [&](const std::string& target) {
+            const std::vector<float> out = blur(s);
+            for (int across = 0; across < 24; ++across)
+                for (int along = 0; along < 64; ++along) {
+                    // The box is symmetric: the falling edge mirrors the rising one about 25.5.
+                    const int k = along <= 25 ? along - c.first : 51 - along - c.first;
+                    float expected = k < 0 ? 0.0f : k < c.count ? c.ramp[k] : 1.0f;
+                    if (across < 8 || across >= 16) expected = 0.0f;
+                    const float got =
+                        c.vertical ? red(out, s.width, across, along) : red(out, s.width, along, across);
+                    ASSERT_NEAR(got, expected, 2e-6f)
+                        << c.name << " " << target << " along " << along << " across " << across;
+                }
+        });
+    }
+    // A path of 30 px (40 px a frame at 270 degrees), long enough for the running sums, over a bar
+    // spanning [40, 100): the box's ends lie on texel centres, so pixel 25's box [10, 40] holds half
+    // the rise, 0.5 / 30, and each pixel on adds 1 / 30, up to pixel 54; the falling edge mirrors it
+    // about 69.5.
+    for (const bool vertical : {false, true}) {
+        Scene s = vertical ? rectangle(24, 160, 8, 16, 40, 100, 0.0f, -40.0f)
+                           : rectangle(160, 24, 40, 100, 8, 16, 40.0f, 0.0f);
+        s.uniforms.shutter = 0.75f;
+        acrossTargets(targets, [&](const std::string& target) {
+            const std::vector<float> out = blur(s);
+            for (int along = 0; along < 160; ++along) {
+                const int k = (along <= 69 ? along : 139 - along) - 25;
+                const float expected = k < 0 ? 0.0f : k < 30 ? (0.5f + float(k)) / 30.0f : 1.0f;
+                const float got = vertical ? red(out, s.width, 12, along) : red(out, s.width, along, 12);
+                ASSERT_NEAR(got, expected, 4e-6f)
+                    << (vertical ? "vertical " : "") << target << " along " << along;
+            }
+        });
+    }
+    // A bar at the picture's left edge: past the edge the box reads the edge's texel, so the first
+    // pixels keep 1 and the ramp down is the rising one mirrored, from pixel 8 (box [4.25, 11.75]).
+    Scene edge = rectangle(40, 20, 0, 12, 0, 20, 10.0f, 0.0f);
+    edge.uniforms.shutter = 0.75f;
+    acrossTargets(targets, [&](const std::string& target) {
+        const std::vector<float> out = blur(edge);
+        for (int x = 0; x < 18; ++x) {
+            const int k = 15 - x;
+            const float expected = x < 8 ? 1.0f : k < 0 ? 0.0f : r75[k];
+            EXPECT_NEAR(red(out, 40, x, 10), expected, 2e-6f) << target << " x " << x;
+        }
+    });
+}
+
 TEST_F(MotionKernels, ADiagonalMotionBlursAlongBothAxes) {
     // (6, 8) px a frame, 10 px long: half of it is five samples at -0.2 .. 0.2 of the motion, x
     // offsets -1.2, -0.6, 0, 0.6, 1.2 and y offsets -1.6, -0.8, 0, 0.8, 1.6. Deep inside the rows of
@@ -301,6 +375,12 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         {"moving patch on a still frame", -9.5f, 6.25f, 0.0f, true, 0.5f},
         {"fast vertical pan past the edges", 0.3f, -37.0f, 1.0f, false, 0.75f},
         {"motion beyond the rows kept at hand", 300.0f, -2.0f, 0.0f, false, 0.75f},
+        {"pan along the rows beyond the texels kept at hand", -300.0f, 0.0f, 0.0f, false, 0.75f},
+        // Paths long enough for the running sums, beside rows holding infinite texels.
+        {"long pan along the rows", 41.0f, 0.0f, 0.2f, false, 0.75f},
+        {"long pan down the columns", 0.0f, -45.0f, 0.2f, false, 0.75f},
+        {"long patch moving along the rows", -66.0f, 0.0f, 0.0f, true, 0.5f},
+        {"pan down the columns beyond the rows kept at hand", 0.0f, 280.0f, 0.0f, false, 0.5f},
         // Samples on their texels' rows or columns, beside rows holding infinite texels.
         {"pan along the rows", 13.0f, 0.0f, 0.0f, false, 0.5f},
         {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
