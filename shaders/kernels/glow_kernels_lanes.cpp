@@ -103,15 +103,19 @@ struct alignas(64) PointRow {
 // Where a row segment's points sit along x, and what they read there: the same on every row of the
 // segment, so kept while the thread's rows have the same columns.
 struct PointColumns {
-    int kind = -1, begin = 0, end = 0, width = 0, chromaWidth = 0;
+    int kind = -1, begin = 0, end = 0, width = 0, chromaWidth = 0, personWidth = 0;
     int lo = 0, span = 0, chromaLo = 0, chromaSpan = 0;
+    // The person mask's texels under the points, or a span of 0 where they do not fit a row buffer
+    // (a mask far wider than the frame) and the points are sampled one by one.
+    int personLo = 0, personSpan = 0;
 };
 
 struct PrefilterScratch {
     PointRow person, centreX, value[3];
-    PointRow planeRow, chromaUpper[2], chromaLower[2];
-    PointRow sum[3], one, chromaT;
+    PointRow planeRow, chromaUpper[2], chromaLower[2], personUpper, personLower;
+    PointRow sum[3], one, chromaT, personT;
     int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
+    int personA[kPointRow], personB[kPointRow];
     PointColumns columns;
 };
 PrefilterScratch& prefilterScratch() { return threadScratch<PrefilterScratch>(); }
@@ -165,9 +169,12 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
     std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
+    const bool skin = kind == kProtectionKind || kind == kCleanKind;
+    const int pw = skin ? person.width() : 0;
+    const int ph = skin ? person.height() : 0;
     PointColumns& columns = s.columns;
     if (columns.kind != int(kind) || columns.begin != begin || columns.end != end || columns.width != w ||
-        columns.chromaWidth != cw) {
+        columns.chromaWidth != cw || columns.personWidth != pw) {
         for (int q = 0, k = 0; q < n; ++q) {
             for (int j = 0; j < points; ++j, ++k) {
                 s.xs[k] = glowBlockPixel(begin + q, first + j * step, w);
@@ -193,7 +200,30 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         for (int k = m; k < m + int(laneCount()); ++k)
             s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
         columns = PointColumns{
-            int(kind), begin, end, w, cw, lo, s.xs[m - 1] - lo + 1, chromaLo, chromaHi - chromaLo + 1};
+            int(kind), begin, end, w, cw, pw, lo, s.xs[m - 1] - lo + 1, chromaLo, chromaHi - chromaLo + 1};
+        if (pw > 0) {
+            // Where along x each point's mask is interpolated, with the sampler's arithmetic (the
+            // normalised coordinate scaled back up, clamped to the edge), so the values are its own.
+            for (int k = 0; k < m; ++k) {
+                const float fx = (s.centreX.v[k] / float(w)) * float(pw) - 0.5f;
+                const float x0 = std::floor(fx);
+                s.personT.v[k] = std::clamp(fx - x0, 0.0f, 1.0f);
+                s.personA[k] = std::clamp(int(x0), 0, pw - 1);
+                s.personB[k] = std::clamp(int(x0) + 1, 0, pw - 1);
+            }
+            const int personLo = s.personA[0];
+            const int personSpan = s.personB[m - 1] - personLo + 1;
+            for (int k = 0; k < m; ++k) {
+                s.personA[k] -= personLo;
+                s.personB[k] -= personLo;
+            }
+            for (int k = m; k < m + int(laneCount()); ++k)
+                s.personA[k] = s.personB[k] = 0;
+            if (personSpan <= kPointRow) {
+                columns.personLo = personLo;
+                columns.personSpan = personSpan;
+            }
+        }
     }
     const int lo = columns.lo;
     const int span = columns.span;
@@ -210,9 +240,37 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         float* lower[4] = {s.chromaLower[0].v, s.chromaLower[1].v, nullptr, nullptr};
         chroma.readRow(chromaLo, std::clamp(int(y0), 0, ch - 1), chromaSpan, upper);
         chroma.readRow(chromaLo, std::clamp(int(y0) + 1, 0, ch - 1), chromaSpan, lower);
-        const bool skin = kind == kProtectionKind || kind == kCleanKind;
         bool anyPerson = !skin;
-        if (skin) {
+        if (skin && columns.personSpan > 0 && ph > 0) {
+            // The two mask rows the points fall between, blended as the linear sampler blends.
+            const float fy = ((float(y) + 0.5f) / float(h)) * float(ph) - 0.5f;
+            const float py0 = std::floor(fy);
+            const int personLo = columns.personLo;
+            const int personSpan = columns.personSpan;
+            float* personUpper[4] = {nullptr, s.personUpper.v, nullptr, nullptr};
+            float* personLower[4] = {nullptr, s.personLower.v, nullptr, nullptr};
+            person.readRow(personLo, std::clamp(int(py0), 0, ph - 1), personSpan, personUpper);
+            person.readRow(personLo, std::clamp(int(py0) + 1, 0, ph - 1), personSpan, personLower);
+            // A blend of zeros is zero: rows without a person need no blend.
+            for (int k = 0; k < personSpan && !anyPerson; ++k)
+                anyPerson = s.personUpper.v[k] > 0.0f || s.personLower.v[k] > 0.0f;
+            if (anyPerson) {
+                anyPerson = false;
+                const real personRowWeight(std::clamp(fy - py0, 0.0f, 1.0f));
+                for (int i = 0; i < m; i += int(laneCount())) {
+                    const real tx = loadPoints(s.personT, i);
+                    const real a0 = gatherPoints(s.personUpper.v, s.personA, i);
+                    const real a1 = gatherPoints(s.personUpper.v, s.personB, i);
+                    const real b0 = gatherPoints(s.personLower.v, s.personA, i);
+                    const real b1 = gatherPoints(s.personLower.v, s.personB, i);
+                    const real top = a0 + (a1 - a0) * tx;
+                    const real bottom = b0 + (b1 - b0) * tx;
+                    storePoints(s.person, i, top + (bottom - top) * personRowWeight);
+                }
+                for (int k = 0; k < m; ++k)
+                    anyPerson = anyPerson || s.person.v[k] > 0.0f;
+            }
+        } else if (skin) {
             for (int k = 0; k < m; ++k) {
                 s.person.v[k] = person.sample(kLinear, float2(s.centreX.v[k], float(y) + 0.5f) / size).y;
                 anyPerson = anyPerson || s.person.v[k] > 0.0f;

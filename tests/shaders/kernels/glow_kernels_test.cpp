@@ -380,6 +380,32 @@ protected:
             EXPECT_LE(most, tolerance) << kernel << " on " << targets[i].name << " at " << worst;
         }
     }
+    // A camera prefilter of the heavy look into 18 x 10 blocks of a frame about 70 by 38.
+    void compareCameraPrefilter(const char* kernel, const std::shared_ptr<gpu::Texture>& luma,
+                                const std::shared_ptr<gpu::Texture>& chroma,
+                                const std::shared_ptr<gpu::Texture>& person) {
+        auto noLut =
+            device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+        const qls::PipelineUniforms u = bench::heavyLookUniforms();
+        qls::CameraFrameParams f{};
+        f.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
+        f.kr = 0.2126f;
+        f.kb = 0.0722f;
+        f.transfer = 1;
+        auto target = texture(gpu::PixelFormat::rgba32Float, 18, 10);
+        compare(
+            kernel,
+            [&](gpu::ComputeCommandEncoder& e) {
+                e.setTexture(luma, 0);
+                e.setTexture(chroma, 1);
+                e.setTexture(target, 2);
+                e.setTexture(person, 3);
+                e.setTexture(noLut, 13);
+                e.setBytes(&u, sizeof u, 0);
+                e.setBytes(&f, sizeof f, 1);
+            },
+            target, gpu::Size3{18, 10, 1}, 2e-5f);
+    }
 };
 
 TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
@@ -395,31 +421,48 @@ TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
             {randomPlane(gpu::PixelFormat::r8Unorm, width, 38, 1, unsigned(width)),
              randomPlane(gpu::PixelFormat::rg8Unorm, (width + 1) / 2, 19, 2, unsigned(width) + 1, 60, 200)});
     auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
-    auto noLut =
-        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
-    qls::PipelineUniforms u = bench::heavyLookUniforms();
-    qls::CameraFrameParams f{};
-    f.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
-    f.kr = 0.2126f;
-    f.kb = 0.0722f;
-    f.transfer = 1;
-    auto target = texture(gpu::PixelFormat::rgba32Float, 18, 10);
     for (const char* kernel : {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
                                "recoveryPrefilterCamera"}) {
         for (const Frame& frame : frames) {
             SCOPED_TRACE(frame.luma->width());
-            compare(
-                kernel,
-                [&](gpu::ComputeCommandEncoder& e) {
-                    e.setTexture(frame.luma, 0);
-                    e.setTexture(frame.chroma, 1);
-                    e.setTexture(target, 2);
-                    e.setTexture(person, 3);
-                    e.setTexture(noLut, 13);
-                    e.setBytes(&u, sizeof u, 0);
-                    e.setBytes(&f, sizeof f, 1);
-                },
-                target, gpu::Size3{18, 10, 1}, 2e-5f);
+            compareCameraPrefilter(kernel, frame.luma, frame.chroma, person);
+        }
+    }
+}
+
+// The skin prefilters read the person mask a row at a time; its texels must be the ones the linear
+// sampler would blend, at its weights, whatever the mask's size against the frame's: 1 x 1, odd
+// sizes that divide nothing, wider and taller than the frame, and far wider (more texels under a
+// row segment than a row buffer holds). The mask is zero in its upper rows (rows without a person
+// are skipped) and random below, so a mask column or row one texel off changes the skin weights.
+TEST_F(LanesAgainstReference, SkinPrefiltersReadThePersonMaskAsTheSamplerDoes) {
+    auto mask = [&](int w, int h, unsigned seed) {
+        auto t = device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, w, h));
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> code(-255, 255);
+        std::vector<std::uint8_t> bytes(std::size_t(w * h * 4));
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w * 4; ++i)
+                bytes[std::size_t(y * w * 4 + i)] = std::uint8_t(y >= h / 3 ? std::max(0, code(random)) : 0);
+        t->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, bytes.data(), std::size_t(w * 4));
+        return t;
+    };
+    struct Case {
+        int frameWidth, maskWidth, maskHeight;
+    };
+    // Masks of other widths follow each other over frames of the same width, so the lanes' columns
+    // kept from the mask before are not taken for this one's.
+    const Case cases[] = {{70, 1, 1},   {70, 13, 7}, {70, 101, 41}, {70, 3000, 5},
+                          {69, 31, 17}, {69, 3, 50}, {69, 1, 23},   {72, 71, 3}};
+    for (const char* kernel : {"protectionPrefilterCamera", "cleanPrefilterCamera"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << kernel << ": frame " << c.frameWidth << " x 38, mask "
+                                              << c.maskWidth << " x " << c.maskHeight);
+            auto luma = randomPlane(gpu::PixelFormat::r8Unorm, c.frameWidth, 38, 1, unsigned(c.maskWidth));
+            auto chroma = randomPlane(gpu::PixelFormat::rg8Unorm, (c.frameWidth + 1) / 2, 19, 2,
+                                      unsigned(c.maskHeight), 60, 200);
+            auto person = mask(c.maskWidth, c.maskHeight, unsigned(c.maskWidth * 7 + c.maskHeight));
+            compareCameraPrefilter(kernel, luma, chroma, person);
         }
     }
 }
