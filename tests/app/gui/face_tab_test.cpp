@@ -215,6 +215,7 @@ private slots:
     // ---- the card ----
 
     void theCardWordsEachVerdict() {
+        makeModel(false); // an engine's own answers would replace the results handed in
         QVERIFY(showTab());
         model_->setSkinCheckEnabled(true);
         QTRY_VERIFY_WITH_TIMEOUT(item("skinCheckCard"), kDeadlineMs);
@@ -258,6 +259,7 @@ private slots:
     }
 
     void theFixButtonAppliesTheNewestProposal() {
+        makeModel(false); // an engine's own answers would replace the results handed in
         QVERIFY(showTab());
         model_->setValue(10, QStringLiteral("tint"));
         model_->setSkinCheckEnabled(true);

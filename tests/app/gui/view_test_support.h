@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVariantMap>
 #include <QtDebug>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -98,6 +99,9 @@ inline bool isShown(QQuickItem* root, const char* name) {
 }
 
 inline void clickOn(QQuickWindow& window, QQuickItem* item) {
+    // Layouts place new items when the window is next polished; until then a busy machine would have
+    // the click land where the item is not yet.
+    if (!QQuickTest::qWaitForPolish(&window, kDeadlineMs)) QFAIL("the window was never polished");
     QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item));
 }
 
