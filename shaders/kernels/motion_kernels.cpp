@@ -57,13 +57,21 @@ void lumaRow(const Arguments& a, RowSegment s) {
     float sums[kMaxTexels] = {};
     const int y0 = int(s.y) * scale;
     const int y1 = std::min(y0 + scale, source.height());
+    // Half-float rows give their luma straight from the codes, in lanes where the machine has them.
+    const tavrilo::gpu::cpu::TextureLevel& level = source.level(0);
+    const bool halves = source.pixelFormat() == tavrilo::gpu::PixelFormat::rgba16Float;
     for (int y = y0; y < y1; ++y) {
-        source.readRow(x0, y, n, planes);
         // The row's luma in place of its alpha, pixels apart (so in vectors), then added texel by
         // texel in a register in the row's order.
         float* const lumas = planes[3];
-        for (int i = 0; i < n; ++i)
-            lumas[i] = motionLuma(planes[0][i], planes[1][i], planes[2][i]);
+        const auto* codes =
+            reinterpret_cast<const std::uint16_t*>(level.data + std::size_t(y) * level.rowBytes) +
+            4 * std::size_t(x0);
+        if (!halves || !lanes::motionLumaRow(codes, n, lumas)) {
+            source.readRow(x0, y, n, planes);
+            for (int i = 0; i < n; ++i)
+                lumas[i] = motionLuma(planes[0][i], planes[1][i], planes[2][i]);
+        }
         for (int t = 0, i = 0; i < n; ++t) {
             const int end = std::min(i + scale, n);
             float sum = sums[t];

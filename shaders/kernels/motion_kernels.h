@@ -11,6 +11,7 @@
 
 #include "platform/gpu/kernel.h"
 
+#include <cstdint>
 #include <span>
 
 namespace qlet::kernels {
@@ -36,6 +37,9 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile
 
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+// The luma of `count` RGBA16Float texels (four half codes each) into lumas, with the reference's
+// bits; false where the machine runs the reference, which then reads the row itself.
+bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas);
 } // namespace lanes
 
 // Frame pixels per side of a block that may move as one.

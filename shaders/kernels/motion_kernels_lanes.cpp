@@ -38,6 +38,8 @@ using tavrilo::gpu::cpu::Texture;
 
 void MotionBlur(const Arguments& a, const Tile& t) { scalar::motionBlur(a, t); }
 
+bool MotionLumaRow(const std::uint16_t*, int, float*) { return false; }
+
 #else
 
 namespace hn = hwy::HWY_NAMESPACE;
@@ -289,6 +291,47 @@ struct TexelCache {
 constexpr int kMaxTapsHere = 64;
 // Most floats in a value of lanes.
 constexpr int kMaxLanes = 64;
+
+// The luma of `count` RGBA16Float texels of a row, side by side: red, green and blue converted, the
+// alpha never (the reference reads it and leaves it unused).
+bool MotionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
+    const LaneTag df;
+    const qls::HWY_NAMESPACE::LaneUintTag du;
+    const hn::Repartition<std::int64_t, LaneTag> d64;
+    const auto low16 = hn::Set(du, 0xFFFFu);
+    const std::size_t n = hn::Lanes(df);
+    const int step = int(qls::HWY_NAMESPACE::laneCount());
+    HWY_ALIGN std::int64_t tail[kMaxLanes] = {};
+    HWY_ALIGN float lanes[kMaxLanes];
+    for (int i = 0; i < count; i += step) {
+        const int here = std::min(step, count - i);
+        const auto* from = reinterpret_cast<const std::int64_t*>(codes + 4 * std::size_t(i));
+        if (here < step) {
+            std::memcpy(tail, from, std::size_t(here) * 8);
+            from = tail;
+        }
+        hn::Vec<LaneTag> channel[3][2];
+        for (std::size_t part = 0; part < 2; ++part) {
+            const auto lowBits = hn::BitCast(du, hn::LoadU(d64, from + part * n));
+            const auto highBits = hn::BitCast(du, hn::LoadU(d64, from + part * n + n / 2));
+            const auto rg = hn::ConcatEven(du, highBits, lowBits);
+            const auto ba = hn::ConcatOdd(du, highBits, lowBits);
+            channel[0][part] = halfToFloat(hn::And(rg, low16));
+            channel[1][part] = halfToFloat(hn::ShiftRight<16>(rg));
+            channel[2][part] = halfToFloat(hn::And(ba, low16));
+        }
+        const real luma = qls::HWY_NAMESPACE::motionLuma(real(LaneVec{{channel[0][0], channel[0][1]}}),
+                                                         real(LaneVec{{channel[1][0], channel[1][1]}}),
+                                                         real(LaneVec{{channel[2][0], channel[2][1]}}));
+        if (here == step) {
+            pv::StoreU(luma.v, df, lumas + i);
+        } else {
+            pv::StoreU(luma.v, df, lanes);
+            std::copy_n(lanes, here, lumas + i);
+        }
+    }
+    return true;
+}
 
 // Lane 0 of a value all of whose lanes are alike.
 HWY_INLINE float lane0(real v) { return hn::GetLane(v.v.p[0]); }
@@ -736,10 +779,14 @@ HWY_AFTER_NAMESPACE();
 namespace qlet::kernels {
 
 HWY_EXPORT(MotionBlur);
+HWY_EXPORT(MotionLumaRow);
 
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
     HWY_DYNAMIC_DISPATCH(MotionBlur)(a, t);
+}
+bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
+    return HWY_DYNAMIC_DISPATCH(MotionLumaRow)(codes, count, lumas);
 }
 } // namespace lanes
 

@@ -339,6 +339,82 @@ TEST_F(MotionKernels, StillPixelsCutsAndTheEdgesKeepThePicture) {
     });
 }
 
+TEST_F(MotionKernels, TheLumaPassGivesTheReferenceBitsOnEveryInstructionSet) {
+    // 301 x 37 px: flow texels of a whole block, a last one a column wide and runs past the lanes'
+    // width. Red, green, blue and alpha apart (a channel read for another shows), special codes among
+    // them; the first flow texel one colour, whose luma is worked out by hand.
+    constexpr int kWidth = 301, kHeight = 37;
+    constexpr int kFlowWidth = (kWidth + kScale - 1) / kScale, kFlowHeight = (kHeight + kScale - 1) / kScale;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<std::uint16_t> rgba;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            float c[4] = {unit(random), unit(random), unit(random), 1000.0f * unit(random)};
+            const int i = y * kWidth + x;
+            if (i % 97 == 13)
+                c[i % 3] = std::array<float, 5>{3e-6f, 65504.0f, -0.75f, INFINITY, -0.0f}[std::size_t(i % 5)];
+            if (x < kScale && y < kScale) {
+                c[0] = 1.0f;
+                c[1] = 0.5f;
+                c[2] = 0.25f;
+                c[3] = 7.0f;
+            }
+            for (float v : c)
+                rgba.push_back(tavrilo::gpu::floatToHalf(v));
+        }
+    std::vector<float> previous, flow;
+    for (int i = 0; i < kFlowWidth * kFlowHeight; ++i) {
+        previous.push_back(unit(random));
+        const float mx = 8.0f * unit(random) - 4.0f, my = 8.0f * unit(random) - 4.0f;
+        flow.insert(flow.end(), {mx, my, mx, my});
+    }
+    auto picture = texture(PixelFormat::rgba16Float, kWidth, kHeight);
+    auto before = texture(PixelFormat::r32Float, kFlowWidth, kFlowHeight);
+    auto flowTexture = texture(PixelFormat::rgba32Float, kFlowWidth, kFlowHeight);
+    ASSERT_TRUE(picture->replaceRegion(Region{0, 0, 0, kWidth, kHeight, 1}, 0, rgba.data(), kWidth * 8));
+    ASSERT_TRUE(before->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, previous.data(),
+                                      kFlowWidth * 4));
+    ASSERT_TRUE(flowTexture->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, flow.data(),
+                                           kFlowWidth * 16));
+    const qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionChecks};
+    // The luma picture, then the two residual counters.
+    const auto luma = [&] {
+        auto out = texture(PixelFormat::r32Float, kFlowWidth, kFlowHeight);
+        auto counters = device->newBuffer(8);
+        std::memset(counters->contents(), 0, 8);
+        run("motionLuma", {kFlowWidth, kFlowHeight, 1},
+            [&](tavrilo::gpu::ComputeCommandEncoder& encoder) {
+                encoder.setTexture(picture, motion::kSourceTexture);
+                encoder.setTexture(out, motion::kLumaTexture);
+                encoder.setTexture(before, motion::kPreviousLumaTexture);
+                encoder.setTexture(flowTexture, motion::kFlowTexture);
+                encoder.setBytes(&uniforms, sizeof uniforms, motion::kUniformsBuffer);
+                encoder.setBuffer(counters, 0, motion::kCountersBuffer);
+            },
+            {64, 1, 1});
+        std::vector<float> values(kFlowWidth * kFlowHeight + 2);
+        EXPECT_TRUE(
+            out->getBytes(values.data(), kFlowWidth * 4, Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0));
+        const auto* sums = static_cast<const std::uint32_t*>(counters->contents());
+        values[values.size() - 2] = float(sums[0]);
+        values[values.size() - 1] = float(sums[1]);
+        return values;
+    };
+    qlet::kernels::useLaneTargets(reference);
+    const std::vector<float> expected = luma();
+    EXPECT_NEAR(expected[0], 0.2126f + 0.7152f * 0.5f + 0.0722f * 0.25f, 1e-6f);
+    EXPECT_GT(expected[expected.size() - 1], 0.0f);
+    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+        qlet::kernels::useLaneTargets(targets[t].bits);
+        const std::vector<float> got = luma();
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_TRUE(std::memcmp(&got[i], &expected[i], 4) == 0 ||
+                        (std::isnan(got[i]) && std::isnan(expected[i])))
+                << targets[t].name << " value " << i << ": " << got[i] << " for " << expected[i];
+    }
+}
+
 TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
     // 301 columns: whole vectors, an overlapping last run and a tile narrower than the lanes; a
     // textured picture under smooth motion up to 40 px, beyond the most samples a path takes.
