@@ -54,7 +54,8 @@ void lumaRow(const Arguments& a, RowSegment s) {
     if (n <= 0) return;
     std::vector<float>& row = scratchRow(std::size_t(4 * n));
     float* const planes[4] = {row.data(), row.data() + n, row.data() + 2 * n, row.data() + 3 * n};
-    float sums[kMaxTexels] = {};
+    float sums[kMaxTexels];
+    std::fill_n(sums, texels, 0.0f);
     const int y0 = int(s.y) * scale;
     const int y1 = std::min(y0 + scale, source.height());
     // Half-float rows give their luma straight from the codes, in lanes where the machine has them.

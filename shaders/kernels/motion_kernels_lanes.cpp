@@ -301,12 +301,13 @@ bool MotionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
     const auto low16 = hn::Set(du, 0xFFFFu);
     const std::size_t n = hn::Lanes(df);
     const int step = int(qls::HWY_NAMESPACE::laneCount());
-    HWY_ALIGN std::int64_t tail[kMaxLanes] = {};
+    HWY_ALIGN std::int64_t tail[kMaxLanes];
     HWY_ALIGN float lanes[kMaxLanes];
     for (int i = 0; i < count; i += step) {
         const int here = std::min(step, count - i);
         const auto* from = reinterpret_cast<const std::int64_t*>(codes + 4 * std::size_t(i));
         if (here < step) {
+            std::fill_n(tail, step, 0);
             std::memcpy(tail, from, std::size_t(here) * 8);
             from = tail;
         }
