@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 HWY_BEFORE_NAMESPACE();
@@ -652,11 +653,19 @@ void MotionBlur(const Arguments& a, const Tile& t) {
             // The whole blocks, their rows and columns from the first: the running sums start there.
             const int bandStart = blockRow * blockSize;
             const int bandRows = std::min(height, bandStart + blockSize) - bandStart;
-            // Along the rows the running sums start at the first pixel of their stretch of row.
-            const int left =
-                std::min(firstBlock * blockSize, x0 / qls::kMotionRowStretch * qls::kMotionRowStretch);
-            cache.reset(left - reachX, bandStart - reachY,
-                        (firstBlock + blocks) * blockSize - left + 2 * reachX + cachePadding(),
+            // The cache holds the columns of the blocks that read it, no others: those moving as one
+            // within reach and not kept as they are. Along the rows the running sums start at the
+            // first pixel of their stretch of row.
+            int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+            for (int b = 0; b < blocks; ++b) {
+                if (!shared[b].asOne || farBlock[b] || (!boxBlock[b] && sharedTaps[b] <= 1.0f)) continue;
+                const int start = (firstBlock + b) * blockSize;
+                const int stretch = std::max(start, x0) / qls::kMotionRowStretch * qls::kMotionRowStretch;
+                left = std::min(left, boxBlock[b] && shared[b].y == 0.0f ? std::min(start, stretch) : start);
+                right = std::max(right, start + blockSize);
+            }
+            if (left > right) left = right = firstBlock * blockSize;
+            cache.reset(left - reachX, bandStart - reachY, right - left + 2 * reachX + cachePadding(),
                         bandRows + 2 * reachY);
             const int lastRow = std::min(y1, bandStart + blockSize) - 1;
             for (int b = 0; b < blocks; ++b) {
