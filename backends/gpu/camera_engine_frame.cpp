@@ -498,7 +498,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const qlet::gpu::FrameFields fields =
         glowPasses_->encodeFrame(*encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
     encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
-    const std::uint32_t leanStages = qlet::gpu::leanStagesOf(uniforms, params, makeup, overlay);
+    // Only a device with a lean grade kernel has a choice to make.
+    const std::uint32_t leanStages =
+        leanGrade_ ? qlet::gpu::leanStagesOf(uniforms, params, makeup, overlay) : 0u;
     encoder->setComputePipelineState(stagedResult ? pipelines_[kProcessStagedFrame]
                                                   : cameraGradePipeline(leanStages));
     encoder->setTexture(luma, grade::kLumaTexture);

@@ -493,7 +493,6 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     cacheDirectory_ = options.pipelineCacheDirectory;
     mostBuilders_ = options.pipelineBuilders >= 0 ? std::size_t(options.pipelineBuilders)
                                                   : std::size_t(tavrilo::platform::usableProcessorCount());
-    buildsHeld_ = cpuType_;
     std::vector<char> initial;
     if (!cacheDirectory_.empty()) {
         std::ifstream in(cacheFile(), std::ios::binary);
@@ -1161,13 +1160,11 @@ void Device::queueBuild(ComputePipelineState* state) {
 void Device::holdBuilders() {
     std::lock_guard lock(buildMutex_);
     buildsHeld_ = true;
-    heldUntilReleased_ = true;
 }
 
 void Device::releaseBuilders() {
     std::lock_guard lock(buildMutex_);
-    if (!heldUntilReleased_) return;
-    heldUntilReleased_ = false;
+    if (!buildsHeld_) return;
     buildsHeld_ = false;
     startBuilders();
 }
@@ -1239,10 +1236,6 @@ bool ComputePipelineState::waitUntilMade(std::string& why) {
             device.make(*this, lock);
         }
         device.buildMade_.wait(lock, [&] { return build_ == Build::made; });
-        if (device.buildsHeld_ && !device.heldUntilReleased_) {
-            device.buildsHeld_ = false;
-            device.startBuilders();
-        }
     }
     if (pipeline_ == VK_NULL_HANDLE) {
         why = buildError_;

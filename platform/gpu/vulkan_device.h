@@ -48,8 +48,7 @@ struct DeviceOptions {
     // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
     std::string pipelineCacheDirectory;
     // Threads that make the driver's pipelines once they are asked for: one per processor when
-    // negative; none leaves each to the first dispatch that needs it. On a CPU-type device they
-    // begin once the first pipeline waited for is made, or at releaseBuilders() after holdBuilders().
+    // negative; none leaves each to the first dispatch that needs it. Held by holdBuilders().
     int pipelineBuilders = -1;
 };
 
@@ -146,8 +145,8 @@ struct BindingKind {
 // start on a device that compiles it on the processor) is made by the device's builders, largest
 // kernel first, and the first dispatch that needs it waits for it, or makes it itself when no
 // builder has begun it. A CPU-type device compiles on the processors the start runs on, and its
-// pipelines made side by side take as long as one after another: there the pipeline a start waits
-// for is made alone, and the builders begin after it.
+// pipelines made side by side take as long as one after another: there the start holds the
+// builders (Device::holdBuilders) while it makes what it waits for.
 class ComputePipelineState final : public gpu::ComputePipelineState {
 public:
     ~ComputePipelineState() override;
@@ -465,9 +464,7 @@ private:
     std::vector<std::thread> builders_;
     std::size_t mostBuilders_ = 1;
     int making_ = 0;
-    // Until the first pipeline waited for is made (a CPU-type device): no builder begins.
-    bool buildsHeld_ = false;
-    bool heldUntilReleased_ = false; // holdBuilders() until releaseBuilders()
+    bool buildsHeld_ = false; // holdBuilders() until releaseBuilders(): no builder begins
     bool cacheSaveWanted_ = false;
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time

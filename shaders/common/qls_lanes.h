@@ -121,6 +121,9 @@ template <class D, class M> HWY_INLINE bool AllTrue(D d, Parts<M> m) {
 template <class D, class M> HWY_INLINE bool AllFalse(D d, Parts<M> m) {
     return hn::AllFalse(d, m.p[0]) && hn::AllFalse(d, m.p[1]);
 }
+template <class D, class M> HWY_INLINE size_t CountTrue(D d, Parts<M> m) {
+    return hn::CountTrue(d, m.p[0]) + hn::CountTrue(d, m.p[1]);
+}
 
 } // namespace pv
 
@@ -208,6 +211,7 @@ HWY_INLINE mask operator||(mask a, mask b) { return mask(pv::Or(a.m, b.m)); }
 HWY_INLINE mask operator!(mask a) { return mask(pv::Not(a.m)); }
 HWY_INLINE bool allLanes(mask a) { return pv::AllTrue(LaneTag(), a.m); }
 HWY_INLINE bool anyLane(mask a) { return !pv::AllFalse(LaneTag(), a.m); }
+HWY_INLINE size_t lanesTrue(mask a) { return pv::CountTrue(LaneTag(), a.m); }
 HWY_INLINE mask isNan(real a) { return mask(pv::IsNaN(a.v)); }
 
 // ---- ureal ----

@@ -867,10 +867,6 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
 
 // ---- the grade ----
 
-HWY_INLINE size_t untouchedLanes(mask m) {
-    return hn::CountTrue(LaneTag(), m.m.p[0]) + hn::CountTrue(LaneTag(), m.m.p[1]);
-}
-
 // Stage 11 of the chunk's pixels listed in s.searched (count of them), gathered into full vectors:
 // the boundary search costs the same on every lane, so it runs only on the pixels that need it.
 void gamutSearched(Scratch& s, int count) {
@@ -986,7 +982,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const real3 lab = gradedOklab(afterStage4, skin, fx, u);
                 // Lanes left of the compare split are not shown graded.
                 const mask untouched = gamutUntouched(lab) || !right;
-                if (2 * untouchedLanes(untouched) < laneCount()) {
+                if (2 * lanesTrue(untouched) < laneCount()) {
                     // Most lanes search: gathering them would gain nothing.
                     graded = stageGamut(lab, linear);
                 } else {
