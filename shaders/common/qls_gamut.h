@@ -27,6 +27,9 @@ QLS_CONST float kGamutPastChroma = 0.05f;
 // square of the cosine of one degree.
 QLS_CONST float2 kBlueSpikeDirection = float2(-0.099319750f, -0.995055570f);
 QLS_CONST float kBlueSpikeCos2 = 0.999695414f;
+// How far past 1 the red region's test must be on the blue primary's side: about 0.003 degrees of
+// hue, a hundred times the rounding of a pure blue's direction after the colour conversions.
+QLS_CONST float kBluePrimaryRounding = 1.0e-4f;
 
 } // namespace qls
 
@@ -51,9 +54,16 @@ QLS_FN real3 oklabLmsSlope(real a, real b) {
 
 // The largest saturation S = C / L inside the gamut for the hue direction (a, b), a² + b² = 1.
 // The hue's region (which channel reaches zero first) picks the polynomial start and the channel.
+// The red and green regions meet at the blue primary, where both tests are 1 up to rounding and the
+// largest saturation jumps: the gamut reaches out to the primary only on its green region's side. A
+// hue within rounding of the primary takes the green region, so the primary keeps its own chroma;
+// the third region belongs to the yellows (b > 0) and never takes it.
 QLS_FN real oklabMaxSaturation(real a, real b) {
-    mask red = -1.88170328f * a - 0.80936493f * b > 1.0f;
-    mask green = !red && 1.81444104f * a - 1.19445276f * b > 1.0f;
+    real redTest = -1.88170328f * a - 0.80936493f * b;
+    real greenTest = 1.81444104f * a - 1.19445276f * b;
+    mask blueSide = b < 0.0f;
+    mask red = redTest > select(blueSide, real(1.0f + kBluePrimaryRounding), real(1.0f));
+    mask green = !red && (greenTest > 1.0f || blueSide);
     real k0 = select(red, real(1.19086277f), select(green, real(0.73956515f), real(1.35733652f)));
     real k1 = select(red, real(1.76576728f), select(green, real(-0.45954404f), real(-0.00915799f)));
     real k2 = select(red, real(0.59662641f), select(green, real(0.08285427f), real(-1.15130210f)));

@@ -62,6 +62,21 @@ TEST(Gamut, BluePrimaryCuspIsTight) {
     }
 }
 
+TEST(Gamut, HuesWithinRoundingOfTheBluePrimaryReachIt) {
+    // The red and green channels' regions meet at the blue primary, and the largest saturation jumps
+    // there (from 0.5876 on the cyan side to the primary's own on the violet side). A pure blue's hue
+    // after float conversions lies within a few 1e-6 radians of the primary's, on either side; every
+    // such hue must reach the primary, S = C / L = 0.692931 by the published matrices in double.
+    const double blueA = -0.0324569841687640, blueB = -0.3115281476783751; // Oklab of (0, 0, 1)
+    const double blueHue = std::atan2(blueB, blueA);
+    for (int step = -40; step <= 40; ++step) {
+        double hue = blueHue + step * 2.5e-7;
+        float s =
+            qls::oklabMaxSaturation(static_cast<float>(std::cos(hue)), static_cast<float>(std::sin(hue)));
+        EXPECT_NEAR(s, 0.692931, 2e-5) << "radians from the primary " << step * 2.5e-7;
+    }
+}
+
 TEST(Gamut, CuspHasOneChannelAtOneAndOneAtZero) {
     for (float hue = 0.0f; hue < 360.0f; hue += 7.5f) {
         float rad = hue / qls::kDegreesPerRadian;

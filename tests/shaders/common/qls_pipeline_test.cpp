@@ -630,6 +630,39 @@ TEST(Stage11, EditsPushedOutAreRolledOffInside) {
     }
 }
 
+TEST(Stage11, SaturatingThePureBluesKeepsThem) {
+    // At its own lightness and hue the blue primary is the most chromatic colour inside Rec.709, so
+    // clipping a more saturated blue back to the boundary gives the blue it came from.
+    PipelineUniforms u = neutral();
+    for (float saturation : {1.05f, 1.2f, 2.0f}) {
+        u.saturation = saturation;
+        for (float v : {0.05f, 0.18f, 0.5f, 1.0f}) {
+            float3 out = qls::processPixel(float3(0.0f, 0.0f, v), float2(0.5f), float2(2.0f), 0.0f, u);
+            EXPECT_NEAR(out.x, 0.0f, 2e-4f) << "blue " << v << " saturation " << saturation;
+            EXPECT_NEAR(out.y, 0.0f, 2e-4f) << "blue " << v << " saturation " << saturation;
+            EXPECT_NEAR(out.z, v, 2e-4f * v) << "blue " << v << " saturation " << saturation;
+        }
+    }
+}
+
+TEST(Stage11, SaturatingBluesOnTheBoundaryNeverTakesChromaAway) {
+    // Blues with a trace of red or green sit on the boundary on either side of the primary's hue,
+    // where the gamut's largest chroma jumps. Saturating them may only move them along the boundary.
+    PipelineUniforms u = neutral();
+    u.saturation = 1.2f;
+    for (float v : {0.05f, 0.18f, 0.5f, 1.0f}) {
+        for (float trace : {1e-5f, 1e-4f, 1e-3f, 0.01f, 0.05f}) {
+            for (float3 in : {float3(trace * v, 0.0f, v), float3(0.0f, trace * v, v)}) {
+                float3 lchIn = qls::oklabToOklch(qls::linearToOklab(in));
+                float3 out = qls::processPixel(in, float2(0.5f), float2(2.0f), 0.0f, u);
+                float3 lchOut = qls::oklabToOklch(qls::linearToOklab(out));
+                EXPECT_NEAR(lchOut.x, lchIn.x, 1e-4f) << in.x << " " << in.y << " " << in.z;
+                EXPECT_GE(lchOut.y, 0.99f * lchIn.y) << in.x << " " << in.y << " " << in.z;
+            }
+        }
+    }
+}
+
 TEST(Stage11, ShortcutsGiveTheLiteralCompression) {
     // The literal stage: knee from the input's OkLCh position, compression in OkLCh.
     auto literal = [](float3 lab, float3 linearIn) {
