@@ -655,9 +655,9 @@ QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
     real knee = select(past, real(1.0f), real(0.9f));
     mask known = roomy || past;
     if (!allLanes(known)) knee = select(known, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
-    // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: next to
-    // the blue primary the gamut is a spike only a few hundredths of a degree of hue wide, the search
-    // finds the lower side of it, and the primary itself (on the spike's edge) would be pulled in.
+    // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: the search
+    // falls short of the true boundary by up to about 1% (yellows next to white), and clipping a colour
+    // inside to it would pull the colour in.
     mask keep = inside || (knee >= 1.0f && insideGamutWithin(lab, kGamutSlack));
     if (allLanes(keep)) return oklabToLinear(lab);
     return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
