@@ -223,7 +223,12 @@ struct QLMotionBlur::Flows {
     QLMotionLuma last;                      // the newest completed frame's luma
     std::uint64_t lastFrame = 0, lastEpoch = 0;
     bool hasLast = false;
-    std::shared_ptr<const std::vector<float>> motion; // carried forward, frame pixels
+    // The motion carried forward (frame pixels, the flow texture's layout) and each block's share of it.
+    struct Carried {
+        std::vector<float> fields;
+        std::vector<qlet::kernels::BlockMotion> blocks;
+    };
+    std::shared_ptr<const Carried> motion;
     std::uint64_t motionFrame = 0, motionEpoch = 0;
     int motionWidth = 0, motionHeight = 0;
     bool hasMotion = false;
@@ -251,15 +256,15 @@ struct QLMotionBlur::Flows {
     QLMotionLuma incoming, before;
     std::vector<float> found;
     CarryScratch carry;
-    std::array<std::shared_ptr<std::vector<float>>, 3> carried;
+    std::array<std::shared_ptr<Carried>, 3> carried;
 
     // A buffer for the carried fields that nobody else holds.
-    std::shared_ptr<std::vector<float>> freeCarried() {
+    std::shared_ptr<Carried> freeCarried() {
         for (auto& buffer : carried) {
-            if (!buffer) buffer = std::make_shared<std::vector<float>>();
+            if (!buffer) buffer = std::make_shared<Carried>();
             if (buffer.use_count() == 1) return buffer;
         }
-        return std::make_shared<std::vector<float>>();
+        return std::make_shared<Carried>();
     }
 
     // Frame `frame`'s luma, in `incoming`: the flow from the frame before, when there is one.
@@ -273,7 +278,7 @@ struct QLMotionBlur::Flows {
             if (follows) std::swap(before, last);
         }
         bool good = false;
-        std::shared_ptr<std::vector<float>> fields;
+        std::shared_ptr<Carried> fields;
         if (follows) {
             try {
                 good = estimator(now, before, found);
@@ -284,7 +289,9 @@ struct QLMotionBlur::Flows {
                    explains(now, before, found);
             if (good) {
                 fields = freeCarried();
-                carriedForward(found, now.width, now.height, float(kFlowScale), carry, *fields);
+                carriedForward(found, now.width, now.height, float(kFlowScale), carry, fields->fields);
+                // Worked out here once, not by each of the blur's tiles.
+                qlet::kernels::motionBlockTable(fields->fields.data(), now.width, now.height, fields->blocks);
             }
         }
         std::lock_guard guard(mutex);
@@ -381,7 +388,11 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
         slots[k].luma = qlet::gpu::makeTexture(device_, gpu::PixelFormat::r32Float, flowWidth, flowHeight);
         slots[k].flow = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba32Float, flowWidth, flowHeight);
         slots[k].counters = device_->newBuffer(2 * sizeof(std::uint32_t));
-        made = sources[k] && slots[k].destination && slots[k].luma && slots[k].flow && slots[k].counters;
+        slots[k].blocks = device_->newBuffer(std::size_t(qlet::kernels::motionBlocksWide(flowWidth)) *
+                                             std::size_t(qlet::kernels::motionBlocksHigh(flowHeight)) *
+                                             sizeof(qlet::kernels::BlockMotion));
+        made = sources[k] && slots[k].destination && slots[k].luma && slots[k].flow && slots[k].counters &&
+               slots[k].blocks;
     }
     if (!made) {
         setFailure("Не удалось выделить кадры для размытия движения");
@@ -411,7 +422,7 @@ std::optional<QLMotionBlur::Slot> QLMotionBlur::takeSlot() {
     std::lock_guard guard(poolMutex_);
     for (const Slot& slot : slots_)
         if (slot.destination && slot.destination.use_count() == 1 && slot.luma.use_count() == 1 &&
-            slot.flow.use_count() == 1 && slot.counters.use_count() == 1)
+            slot.flow.use_count() == 1 && slot.counters.use_count() == 1 && slot.blocks.use_count() == 1)
             return slot;
     return std::nullopt;
 }
@@ -435,7 +446,7 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
     const std::uint64_t frame = ++frame_;
     std::uint64_t epoch = 0;
     qls::uint flags = 0;
-    std::shared_ptr<const std::vector<float>> motion;
+    std::shared_ptr<const Flows::Carried> motion;
     {
         std::lock_guard guard(flows_->mutex);
         epoch = flows_->epoch;
@@ -446,9 +457,13 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
             motion = f.motion;
     }
     // Uploaded outside the lock: on a graphics card this copy waits for the device.
-    if (motion && slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, motion->data(),
-                                            std::size_t(flowWidth) * 4 * sizeof(float)))
+    // The blocks' table goes with the flow it came from, or neither does.
+    if (motion && motion->blocks.size() * sizeof(qlet::kernels::BlockMotion) == slot->blocks->length() &&
+        slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, motion->fields.data(),
+                                  std::size_t(flowWidth) * 4 * sizeof(float))) {
+        std::memcpy(slot->blocks->contents(), motion->blocks.data(), slot->blocks->length());
         flags = qls::kMotionBlurs | qls::kMotionChecks;
+    }
     std::memset(slot->counters->contents(), 0, slot->counters->length());
     const qls::MotionUniforms uniforms{QLMotionBlurShutterShare(strength), float(kMaxTaps),
                                        qls::uint(kFlowScale), flags};
@@ -460,6 +475,7 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
     encoder.setTexture(slot->flow, motion::kFlowTexture);
     encoder.setBytes(&uniforms, sizeof uniforms, motion::kUniformsBuffer);
     encoder.setBuffer(slot->counters, 0, motion::kCountersBuffer);
+    encoder.setBuffer(slot->blocks, 0, motion::kBlocksBuffer);
     encoder.dispatchThreads({std::uint32_t(flowWidth), std::uint32_t(flowHeight), 1}, {64, 1, 1});
     encoder.setComputePipelineState(blurPipeline_);
     encoder.setTexture(slot->destination, motion::kOutputTexture);

@@ -134,23 +134,15 @@ float2 flowAt(const Texture& flow, int x, int y, uint scale) {
 
 int motionBlockPixels(unsigned scale) { return kMotionBlockTexels * int(std::max(scale, 1u)); }
 
-BlockMotion blockMotion(const Texture& flow, int bx, int by) {
+namespace {
+
+// Block (bx, by)'s motion from a field of width x height texels, motionAt(fx, fy) a texel's (x, y).
+template <class MotionAt>
+BlockMotion blockMotionFrom(int width, int height, int bx, int by, const MotionAt& motionAt) {
     const int fx0 = std::max(kMotionBlockTexels * bx - 1, 0);
-    const int fx1 = std::min(kMotionBlockTexels * bx + kMotionBlockTexels, flow.width() - 1);
+    const int fx1 = std::min(kMotionBlockTexels * bx + kMotionBlockTexels, width - 1);
     const int fy0 = std::max(kMotionBlockTexels * by - 1, 0);
-    const int fy1 = std::min(kMotionBlockTexels * by + kMotionBlockTexels, flow.height() - 1);
-    // The motion's two floats of a texel: straight from the level where it holds them as they are.
-    const bool direct = flow.pixelFormat() == tavrilo::gpu::PixelFormat::rgba32Float;
-    const tavrilo::gpu::cpu::TextureLevel& level = flow.level(0);
-    const auto motionAt = [&](int fx, int fy) {
-        if (!direct) {
-            const float4 m = flow.read(fx, fy);
-            return float2(m.x, m.y);
-        }
-        const auto* texel =
-            reinterpret_cast<const float*>(level.data + std::size_t(fy) * level.rowBytes) + 4 * fx;
-        return float2(texel[0], texel[1]);
-    };
+    const int fy1 = std::min(kMotionBlockTexels * by + kMotionBlockTexels, height - 1);
     const float2 first = motionAt(fx0, fy0);
     float lowX = first.x, highX = first.x, lowY = first.y, highY = first.y;
     for (int fy = fy0; fy <= fy1; ++fy)
@@ -165,6 +157,42 @@ BlockMotion blockMotion(const Texture& flow, int bx, int by) {
         }
     if (!motionMovesAsOne(lowX, highX, lowY, highY)) return {};
     return {true, motionBlockMotion(lowX, highX), motionBlockMotion(lowY, highY)};
+}
+
+} // namespace
+
+int motionBlocksWide(int width) { return (width + kMotionBlockTexels - 1) / kMotionBlockTexels; }
+int motionBlocksHigh(int height) { return (height + kMotionBlockTexels - 1) / kMotionBlockTexels; }
+
+void motionBlockTable(const float* fields, int width, int height, std::vector<BlockMotion>& blocks) {
+    const int wide = motionBlocksWide(width);
+    const int high = motionBlocksHigh(height);
+    blocks.resize(std::size_t(wide) * std::size_t(high));
+    const auto motionAt = [&](int fx, int fy) {
+        const float* texel = fields + 4 * (std::size_t(fy) * std::size_t(width) + std::size_t(fx));
+        return float2(texel[0], texel[1]);
+    };
+    for (int by = 0; by < high; ++by)
+        for (int bx = 0; bx < wide; ++bx)
+            blocks[std::size_t(by) * std::size_t(wide) + std::size_t(bx)] =
+                blockMotionFrom(width, height, bx, by, motionAt);
+}
+
+BlockMotion blockMotionOf(const Arguments& a, const Texture& flow, int bx, int by) {
+    const std::size_t wide = std::size_t(motionBlocksWide(flow.width()));
+    if (a.count<BlockMotion>(motion::kBlocksBuffer) < wide * std::size_t(motionBlocksHigh(flow.height())))
+        return blockMotionFrom(flow.width(), flow.height(), bx, by, [&](int fx, int fy) {
+            // The motion's two floats of a texel: straight from the level where it holds them as they are.
+            if (flow.pixelFormat() != tavrilo::gpu::PixelFormat::rgba32Float) {
+                const float4 m = flow.read(fx, fy);
+                return float2(m.x, m.y);
+            }
+            const tavrilo::gpu::cpu::TextureLevel& level = flow.level(0);
+            const auto* texel =
+                reinterpret_cast<const float*>(level.data + std::size_t(fy) * level.rowBytes) + 4 * fx;
+            return float2(texel[0], texel[1]);
+        });
+    return a.elements<BlockMotion>(motion::kBlocksBuffer)[std::size_t(by) * wide + std::size_t(bx)];
 }
 
 namespace {
@@ -278,7 +306,7 @@ void blurTile(const Arguments& a, const Tile& tile) {
             }
             if (x / block != sharedBlock) {
                 sharedBlock = x / block;
-                shared = blockMotion(flow, sharedBlock, y / block);
+                shared = blockMotionOf(a, flow, sharedBlock, y / block);
             }
             const float2 m = shared.asOne ? float2(shared.x, shared.y) : flowAt(flow, x, y, u.scale);
             if (shared.asOne && motionTakesBox(m.x, m.y, u.shutter))
