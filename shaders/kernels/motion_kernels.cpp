@@ -86,6 +86,27 @@ void lumaRow(const Arguments& a, RowSegment s) {
     const Texture& previous = a.texture(motion::kPreviousLumaTexture);
     const Texture& flows = a.texture(motion::kFlowTexture);
     const bool checks = (u.flags & kMotionChecks) != 0u;
+    // Where the lumas and the flow are plain floats of the luma's size (as the blur's session makes
+    // them), a texel is a load at the index read() clamps to, not a call through the format's table.
+    using tavrilo::gpu::PixelFormat;
+    using tavrilo::gpu::cpu::TextureLevel;
+    const TextureLevel& lumaLevel = luma.level(0);
+    const TextureLevel& previousLevel = previous.level(0);
+    const TextureLevel& flowLevel = flows.level(0);
+    const bool plainLuma = luma.pixelFormat() == PixelFormat::r32Float;
+    const bool plainChecks = plainLuma && previous.pixelFormat() == PixelFormat::r32Float &&
+                             flows.pixelFormat() == PixelFormat::rgba32Float &&
+                             previous.width() == luma.width() && previous.height() == luma.height() &&
+                             flows.width() == luma.width() && flows.height() == luma.height();
+    const auto levelRow = [](const TextureLevel& level, int y) {
+        return reinterpret_cast<float*>(level.data + std::size_t(y) * level.rowBytes);
+    };
+    const auto previousAt = [&](int x, int y) {
+        if (!plainChecks) return previous.read(x, y).x;
+        return levelRow(previousLevel, std::clamp(y, 0, lastY))[std::clamp(x, 0, lastX)];
+    };
+    float* const lumaOut = plainLuma ? levelRow(lumaLevel, int(s.y)) : nullptr;
+    const float* const flowRow = plainChecks ? levelRow(flowLevel, int(s.y)) : nullptr;
     // Summed here and added to the frame's counters once per run: every thread adding each texel's
     // share to the same two counters keeps their cache line moving between the cores.
     uint stillSum = 0u, movedSum = 0u;
@@ -93,9 +114,13 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const int fx = int(s.x) + t;
         const int count = std::min(scale, source.width() - fx * scale) * (y1 - y0);
         const float now = sums[t] / float(count);
-        luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
+        if (lumaOut)
+            lumaOut[fx] = now;
+        else
+            luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
         if (!checks) continue;
-        const float4 flow = flows.read(fx, int(s.y));
+        const float4 flow =
+            flowRow ? float4(0.0f, 0.0f, flowRow[4 * fx + 2], flowRow[4 * fx + 3]) : flows.read(fx, int(s.y));
         // Where this texel's content was a frame ago, if it moves as the flow says.
         const float px = motionTapPosition(float(fx), -flow.z / float(scale), 1.0f, float(lastX));
         const float py = motionTapPosition(float(s.y), -flow.w / float(scale), 1.0f, float(lastY));
@@ -103,10 +128,9 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const int ay = int(floor(py));
         const int bx = std::min(ax + 1, lastX);
         const int by = std::min(ay + 1, lastY);
-        const float moved =
-            motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
-                           previous.read(bx, by).x, px - float(ax), py - float(ay));
-        stillSum += motionResidual(now, previous.read(fx, int(s.y)).x);
+        const float moved = motionBilinear(previousAt(ax, ay), previousAt(bx, ay), previousAt(ax, by),
+                                           previousAt(bx, by), px - float(ax), py - float(ay));
+        stillSum += motionResidual(now, previousAt(fx, int(s.y)));
         movedSum += motionResidual(now, moved);
     }
     if (!checks) return;

@@ -431,6 +431,18 @@ TEST_F(MotionKernels, TheLumaPassGivesTheReferenceBitsOnEveryInstructionSet) {
                         (std::isnan(got[i]) && std::isnan(expected[i])))
                 << targets[t].name << " value " << i << ": " << got[i] << " for " << expected[i];
     }
+    // The previous luma in a texture of four channels (read through its format, not as plain floats):
+    // the same lumas and residuals.
+    qlet::kernels::useLaneTargets(reference);
+    std::vector<float> wide;
+    for (float v : previous)
+        wide.insert(wide.end(), {v, 0.0f, 0.0f, 1.0f});
+    before = texture(PixelFormat::rgba32Float, kFlowWidth, kFlowHeight);
+    ASSERT_TRUE(
+        before->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, wide.data(), kFlowWidth * 16));
+    const std::vector<float> read = luma();
+    EXPECT_TRUE(std::memcmp(read.data(), expected.data(), read.size() * 4) == 0);
+    qlet::kernels::useLaneTargets(0);
 }
 
 TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
