@@ -70,7 +70,7 @@ constexpr float kStillMotion = 0.75f;
 // test moves the previous frame by: the same, from each part's landing place alone.
 // The working fields of carriedForward, kept from frame to frame.
 struct CarryScratch {
-    std::vector<float> moving, swept, landedMotion, sweptSpeed, landedSpeed;
+    std::vector<float> sweptSpeed, landedSpeed;
 };
 
 // Calls visit(t) for every texel of a width x height field that the segment from (ax, ay) to (bx, by)
@@ -104,16 +104,19 @@ void walkTexels(float ax, float ay, float bx, float by, int width, int height, c
 void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
                     CarryScratch& scratch, std::vector<float>& out) {
     const std::size_t count = std::size_t(width * height);
-    std::vector<float>& moving = scratch.moving;
-    moving.assign(motion.begin(), motion.end());
-    for (std::size_t i = 0; i < count; ++i)
-        if (moving[2 * i] * moving[2 * i] + moving[2 * i + 1] * moving[2 * i + 1] <
-            kStillMotion * kStillMotion)
-            moving[2 * i] = moving[2 * i + 1] = 0.0f;
-    std::vector<float>& swept = scratch.swept;
-    std::vector<float>& landedMotion = scratch.landedMotion;
-    swept.assign(moving.begin(), moving.end());
-    landedMotion.assign(moving.begin(), moving.end());
+    // The motion of texel i, none where it is under the still threshold.
+    const auto movingAt = [&](std::size_t i) {
+        const float mx = motion[2 * i], my = motion[2 * i + 1];
+        return mx * mx + my * my < kStillMotion * kStillMotion ? qls::float2(0.0f, 0.0f)
+                                                               : qls::float2(mx, my);
+    };
+    // Both fields start as each texel's own motion and are written in place, already in frame pixels.
+    out.resize(4 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const qls::float2 m = movingAt(i);
+        out[4 * i] = out[4 * i + 2] = m.x * scale;
+        out[4 * i + 1] = out[4 * i + 3] = m.y * scale;
+    }
     std::vector<float>& sweptSpeed = scratch.sweptSpeed;
     std::vector<float>& landedSpeed = scratch.landedSpeed;
     sweptSpeed.assign(count, -1.0f);
@@ -123,35 +126,29 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
         if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return -1;
         return std::ptrdiff_t(int(py + 0.5f) * width + int(px + 0.5f));
     };
-    // Puts a motion at texel t unless it is off the field or a faster one is there.
-    const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, std::ptrdiff_t t, float mx,
-                         float my, float speed) {
+    // Puts a motion into field (0 what the blur follows, 2 what the test moves by) at texel t unless
+    // it is off the field or a faster one is there.
+    const auto put = [&](std::size_t field, std::vector<float>& speeds, std::ptrdiff_t t, float mx, float my,
+                         float speed) {
         if (t < 0 || speed <= speeds[std::size_t(t)]) return;
         speeds[std::size_t(t)] = speed;
-        field[2 * std::size_t(t)] = mx;
-        field[2 * std::size_t(t) + 1] = my;
+        out[4 * std::size_t(t) + field] = mx * scale;
+        out[4 * std::size_t(t) + field + 1] = my * scale;
     };
     // How far the sweep reaches either side of the landing place, as a share of the motion.
     const float reach = kWidestShutter * 0.5f;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = std::size_t(y * width + x);
-            const float mx = moving[2 * i];
-            const float my = moving[2 * i + 1];
+            const qls::float2 m = movingAt(std::size_t(y * width + x));
+            const float mx = m.x;
+            const float my = m.y;
             const float speed = mx * mx + my * my;
             if (speed == 0.0f) continue;
-            put(landedMotion, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
+            put(2, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
             walkTexels(float(x) + mx * (1.0f - reach), float(y) + my * (1.0f - reach),
                        float(x) + mx * (1.0f + reach), float(y) + my * (1.0f + reach), width, height,
-                       [&](std::ptrdiff_t texel) { put(swept, sweptSpeed, texel, mx, my, speed); });
+                       [&](std::ptrdiff_t texel) { put(0, sweptSpeed, texel, mx, my, speed); });
         }
-    out.resize(4 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        out[4 * i] = swept[2 * i] * scale;
-        out[4 * i + 1] = swept[2 * i + 1] * scale;
-        out[4 * i + 2] = landedMotion[2 * i] * scale;
-        out[4 * i + 3] = landedMotion[2 * i + 1] * scale;
-    }
 }
 
 } // namespace
