@@ -73,7 +73,13 @@ void lumaRow(const Arguments& a, RowSegment s) {
             for (int i = 0; i < n; ++i)
                 lumas[i] = motionLuma(planes[0][i], planes[1][i], planes[2][i]);
         }
-        for (int t = 0, i = 0; i < n; ++t) {
+        int t = 0, i = 0;
+        // The session's scale spelt out: each texel's four additions in the row's order, for many
+        // texels at once.
+        if (scale == 4)
+            for (; i + 4 <= n; ++t, i += 4)
+                sums[t] = (((sums[t] + lumas[i]) + lumas[i + 1]) + lumas[i + 2]) + lumas[i + 3];
+        for (; i < n; ++t) {
             const int end = std::min(i + scale, n);
             float sum = sums[t];
             for (; i < end; ++i)
