@@ -70,7 +70,7 @@ constexpr float kStillMotion = 0.75f;
 // test moves the previous frame by: the same, from each part's landing place alone.
 // The working fields of carriedForward, kept from frame to frame.
 struct CarryScratch {
-    std::vector<float> moving, swept, landedMotion, sweptSpeed, landedSpeed;
+    std::vector<float> sweptSpeed, landedSpeed;
 };
 
 // Calls visit(t) for every texel of a width x height field that the segment from (ax, ay) to (bx, by)
@@ -104,16 +104,19 @@ void walkTexels(float ax, float ay, float bx, float by, int width, int height, c
 void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
                     CarryScratch& scratch, std::vector<float>& out) {
     const std::size_t count = std::size_t(width * height);
-    std::vector<float>& moving = scratch.moving;
-    moving.assign(motion.begin(), motion.end());
-    for (std::size_t i = 0; i < count; ++i)
-        if (moving[2 * i] * moving[2 * i] + moving[2 * i + 1] * moving[2 * i + 1] <
-            kStillMotion * kStillMotion)
-            moving[2 * i] = moving[2 * i + 1] = 0.0f;
-    std::vector<float>& swept = scratch.swept;
-    std::vector<float>& landedMotion = scratch.landedMotion;
-    swept.assign(moving.begin(), moving.end());
-    landedMotion.assign(moving.begin(), moving.end());
+    // The motion of texel i, none where it is under the still threshold.
+    const auto movingAt = [&](std::size_t i) {
+        const float mx = motion[2 * i], my = motion[2 * i + 1];
+        return mx * mx + my * my < kStillMotion * kStillMotion ? qls::float2(0.0f, 0.0f)
+                                                               : qls::float2(mx, my);
+    };
+    // Both fields start as each texel's own motion and are written in place, already in frame pixels.
+    out.resize(4 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const qls::float2 m = movingAt(i);
+        out[4 * i] = out[4 * i + 2] = m.x * scale;
+        out[4 * i + 1] = out[4 * i + 3] = m.y * scale;
+    }
     std::vector<float>& sweptSpeed = scratch.sweptSpeed;
     std::vector<float>& landedSpeed = scratch.landedSpeed;
     sweptSpeed.assign(count, -1.0f);
@@ -123,35 +126,29 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
         if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return -1;
         return std::ptrdiff_t(int(py + 0.5f) * width + int(px + 0.5f));
     };
-    // Puts a motion at texel t unless it is off the field or a faster one is there.
-    const auto put = [&](std::vector<float>& field, std::vector<float>& speeds, std::ptrdiff_t t, float mx,
-                         float my, float speed) {
+    // Puts a motion into field (0 what the blur follows, 2 what the test moves by) at texel t unless
+    // it is off the field or a faster one is there.
+    const auto put = [&](std::size_t field, std::vector<float>& speeds, std::ptrdiff_t t, float mx, float my,
+                         float speed) {
         if (t < 0 || speed <= speeds[std::size_t(t)]) return;
         speeds[std::size_t(t)] = speed;
-        field[2 * std::size_t(t)] = mx;
-        field[2 * std::size_t(t) + 1] = my;
+        out[4 * std::size_t(t) + field] = mx * scale;
+        out[4 * std::size_t(t) + field + 1] = my * scale;
     };
     // How far the sweep reaches either side of the landing place, as a share of the motion.
     const float reach = kWidestShutter * 0.5f;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = std::size_t(y * width + x);
-            const float mx = moving[2 * i];
-            const float my = moving[2 * i + 1];
+            const qls::float2 m = movingAt(std::size_t(y * width + x));
+            const float mx = m.x;
+            const float my = m.y;
             const float speed = mx * mx + my * my;
             if (speed == 0.0f) continue;
-            put(landedMotion, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
+            put(2, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
             walkTexels(float(x) + mx * (1.0f - reach), float(y) + my * (1.0f - reach),
                        float(x) + mx * (1.0f + reach), float(y) + my * (1.0f + reach), width, height,
-                       [&](std::ptrdiff_t texel) { put(swept, sweptSpeed, texel, mx, my, speed); });
+                       [&](std::ptrdiff_t texel) { put(0, sweptSpeed, texel, mx, my, speed); });
         }
-    out.resize(4 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        out[4 * i] = swept[2 * i] * scale;
-        out[4 * i + 1] = swept[2 * i + 1] * scale;
-        out[4 * i + 2] = landedMotion[2 * i] * scale;
-        out[4 * i + 3] = landedMotion[2 * i + 1] * scale;
-    }
 }
 
 } // namespace
@@ -223,7 +220,12 @@ struct QLMotionBlur::Flows {
     QLMotionLuma last;                      // the newest completed frame's luma
     std::uint64_t lastFrame = 0, lastEpoch = 0;
     bool hasLast = false;
-    std::shared_ptr<const std::vector<float>> motion; // carried forward, frame pixels
+    // The motion carried forward (frame pixels, the flow texture's layout) and each block's share of it.
+    struct Carried {
+        std::vector<float> fields;
+        std::vector<qlet::kernels::BlockMotion> blocks;
+    };
+    std::shared_ptr<const Carried> motion;
     std::uint64_t motionFrame = 0, motionEpoch = 0;
     int motionWidth = 0, motionHeight = 0;
     bool hasMotion = false;
@@ -251,15 +253,15 @@ struct QLMotionBlur::Flows {
     QLMotionLuma incoming, before;
     std::vector<float> found;
     CarryScratch carry;
-    std::array<std::shared_ptr<std::vector<float>>, 3> carried;
+    std::array<std::shared_ptr<Carried>, 3> carried;
 
     // A buffer for the carried fields that nobody else holds.
-    std::shared_ptr<std::vector<float>> freeCarried() {
+    std::shared_ptr<Carried> freeCarried() {
         for (auto& buffer : carried) {
-            if (!buffer) buffer = std::make_shared<std::vector<float>>();
+            if (!buffer) buffer = std::make_shared<Carried>();
             if (buffer.use_count() == 1) return buffer;
         }
-        return std::make_shared<std::vector<float>>();
+        return std::make_shared<Carried>();
     }
 
     // Frame `frame`'s luma, in `incoming`: the flow from the frame before, when there is one.
@@ -273,7 +275,7 @@ struct QLMotionBlur::Flows {
             if (follows) std::swap(before, last);
         }
         bool good = false;
-        std::shared_ptr<std::vector<float>> fields;
+        std::shared_ptr<Carried> fields;
         if (follows) {
             try {
                 good = estimator(now, before, found);
@@ -284,7 +286,9 @@ struct QLMotionBlur::Flows {
                    explains(now, before, found);
             if (good) {
                 fields = freeCarried();
-                carriedForward(found, now.width, now.height, float(kFlowScale), carry, *fields);
+                carriedForward(found, now.width, now.height, float(kFlowScale), carry, fields->fields);
+                // Worked out here once, not by each of the blur's tiles.
+                qlet::kernels::motionBlockTable(fields->fields.data(), now.width, now.height, fields->blocks);
             }
         }
         std::lock_guard guard(mutex);
@@ -381,7 +385,11 @@ void QLMotionBlur::start(int width, int height, std::uint64_t generation) {
         slots[k].luma = qlet::gpu::makeTexture(device_, gpu::PixelFormat::r32Float, flowWidth, flowHeight);
         slots[k].flow = qlet::gpu::makeTexture(device_, gpu::PixelFormat::rgba32Float, flowWidth, flowHeight);
         slots[k].counters = device_->newBuffer(2 * sizeof(std::uint32_t));
-        made = sources[k] && slots[k].destination && slots[k].luma && slots[k].flow && slots[k].counters;
+        slots[k].blocks = device_->newBuffer(std::size_t(qlet::kernels::motionBlocksWide(flowWidth)) *
+                                             std::size_t(qlet::kernels::motionBlocksHigh(flowHeight)) *
+                                             sizeof(qlet::kernels::BlockMotion));
+        made = sources[k] && slots[k].destination && slots[k].luma && slots[k].flow && slots[k].counters &&
+               slots[k].blocks;
     }
     if (!made) {
         setFailure("Не удалось выделить кадры для размытия движения");
@@ -411,7 +419,7 @@ std::optional<QLMotionBlur::Slot> QLMotionBlur::takeSlot() {
     std::lock_guard guard(poolMutex_);
     for (const Slot& slot : slots_)
         if (slot.destination && slot.destination.use_count() == 1 && slot.luma.use_count() == 1 &&
-            slot.flow.use_count() == 1 && slot.counters.use_count() == 1)
+            slot.flow.use_count() == 1 && slot.counters.use_count() == 1 && slot.blocks.use_count() == 1)
             return slot;
     return std::nullopt;
 }
@@ -435,7 +443,7 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
     const std::uint64_t frame = ++frame_;
     std::uint64_t epoch = 0;
     qls::uint flags = 0;
-    std::shared_ptr<const std::vector<float>> motion;
+    std::shared_ptr<const Flows::Carried> motion;
     {
         std::lock_guard guard(flows_->mutex);
         epoch = flows_->epoch;
@@ -446,9 +454,13 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
             motion = f.motion;
     }
     // Uploaded outside the lock: on a graphics card this copy waits for the device.
-    if (motion && slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, motion->data(),
-                                            std::size_t(flowWidth) * 4 * sizeof(float)))
+    // The blocks' table goes with the flow it came from, or neither does.
+    if (motion && motion->blocks.size() * sizeof(qlet::kernels::BlockMotion) == slot->blocks->length() &&
+        slot->flow->replaceRegion(gpu::Region{0, 0, 0, flowWidth, flowHeight, 1}, 0, motion->fields.data(),
+                                  std::size_t(flowWidth) * 4 * sizeof(float))) {
+        std::memcpy(slot->blocks->contents(), motion->blocks.data(), slot->blocks->length());
         flags = qls::kMotionBlurs | qls::kMotionChecks;
+    }
     std::memset(slot->counters->contents(), 0, slot->counters->length());
     const qls::MotionUniforms uniforms{QLMotionBlurShutterShare(strength), float(kMaxTaps),
                                        qls::uint(kFlowScale), flags};
@@ -460,6 +472,7 @@ std::shared_ptr<gpu::Texture> QLMotionBlur::encodeBlur(gpu::CommandBuffer& comma
     encoder.setTexture(slot->flow, motion::kFlowTexture);
     encoder.setBytes(&uniforms, sizeof uniforms, motion::kUniformsBuffer);
     encoder.setBuffer(slot->counters, 0, motion::kCountersBuffer);
+    encoder.setBuffer(slot->blocks, 0, motion::kBlocksBuffer);
     encoder.dispatchThreads({std::uint32_t(flowWidth), std::uint32_t(flowHeight), 1}, {64, 1, 1});
     encoder.setComputePipelineState(blurPipeline_);
     encoder.setTexture(slot->destination, motion::kOutputTexture);

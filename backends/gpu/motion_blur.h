@@ -93,6 +93,7 @@ private:
         std::shared_ptr<tavrilo::gpu::Texture> luma;        // R32Float, flow size
         std::shared_ptr<tavrilo::gpu::Texture> flow;        // RG32Float, flow size
         std::shared_ptr<tavrilo::gpu::Buffer> counters;
+        std::shared_ptr<tavrilo::gpu::Buffer> blocks; // each block's motion, from the flow queue
     };
     struct Flows;
     using Pool = std::array<std::shared_ptr<tavrilo::gpu::Texture>, kPoolSize>;

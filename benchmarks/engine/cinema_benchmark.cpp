@@ -249,6 +249,11 @@ void motionKernels(benchmark::State& state) {
     auto previous = qlet::gpu::makeTexture(device, gpu::PixelFormat::r32Float, fw, fh);
     auto out = qlet::gpu::makeTexture(device, gpu::PixelFormat::rgba16Float, w, h);
     auto counters = device->newBuffer(8);
+    // Each block's motion, worked out once beforehand as the blur's flow queue does.
+    std::vector<qlet::kernels::BlockMotion> table;
+    qlet::kernels::motionBlockTable(motion.data(), fw, fh, table);
+    auto blocks = device->newBuffer(table.size() * sizeof table[0]);
+    std::memcpy(blocks->contents(), table.data(), table.size() * sizeof table[0]);
     const qls::MotionUniforms u{QLMotionBlurShutterShare(QLMotionBlurStrength(180)),
                                 float(QLMotionBlur::kMaxTaps), qls::uint(kScale), qls::kMotionBlurs};
     auto queue = device->newCommandQueue();
@@ -265,6 +270,7 @@ void motionKernels(benchmark::State& state) {
         e.setTexture(flow, qlet::kernels::motion::kFlowTexture);
         e.setBytes(&u, sizeof u, qlet::kernels::motion::kUniformsBuffer);
         e.setBuffer(counters, 0, qlet::kernels::motion::kCountersBuffer);
+        e.setBuffer(blocks, 0, qlet::kernels::motion::kBlocksBuffer);
         e.dispatchThreads({std::uint32_t(fw), std::uint32_t(fh), 1}, {64, 1, 1});
         e.setComputePipelineState(blur);
         e.setTexture(out, qlet::kernels::motion::kOutputTexture);

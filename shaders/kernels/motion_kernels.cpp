@@ -73,7 +73,13 @@ void lumaRow(const Arguments& a, RowSegment s) {
             for (int i = 0; i < n; ++i)
                 lumas[i] = motionLuma(planes[0][i], planes[1][i], planes[2][i]);
         }
-        for (int t = 0, i = 0; i < n; ++t) {
+        int t = 0, i = 0;
+        // The session's scale spelt out: each texel's four additions in the row's order, for many
+        // texels at once.
+        if (scale == 4)
+            for (; i + 4 <= n; ++t, i += 4)
+                sums[t] = (((sums[t] + lumas[i]) + lumas[i + 1]) + lumas[i + 2]) + lumas[i + 3];
+        for (; i < n; ++t) {
             const int end = std::min(i + scale, n);
             float sum = sums[t];
             for (; i < end; ++i)
@@ -86,6 +92,27 @@ void lumaRow(const Arguments& a, RowSegment s) {
     const Texture& previous = a.texture(motion::kPreviousLumaTexture);
     const Texture& flows = a.texture(motion::kFlowTexture);
     const bool checks = (u.flags & kMotionChecks) != 0u;
+    // Where the lumas and the flow are plain floats of the luma's size (as the blur's session makes
+    // them), a texel is a load at the index read() clamps to, not a call through the format's table.
+    using tavrilo::gpu::PixelFormat;
+    using tavrilo::gpu::cpu::TextureLevel;
+    const TextureLevel& lumaLevel = luma.level(0);
+    const TextureLevel& previousLevel = previous.level(0);
+    const TextureLevel& flowLevel = flows.level(0);
+    const bool plainLuma = luma.pixelFormat() == PixelFormat::r32Float;
+    const bool plainChecks = plainLuma && previous.pixelFormat() == PixelFormat::r32Float &&
+                             flows.pixelFormat() == PixelFormat::rgba32Float &&
+                             previous.width() == luma.width() && previous.height() == luma.height() &&
+                             flows.width() == luma.width() && flows.height() == luma.height();
+    const auto levelRow = [](const TextureLevel& level, int y) {
+        return reinterpret_cast<float*>(level.data + std::size_t(y) * level.rowBytes);
+    };
+    const auto previousAt = [&](int x, int y) {
+        if (!plainChecks) return previous.read(x, y).x;
+        return levelRow(previousLevel, std::clamp(y, 0, lastY))[std::clamp(x, 0, lastX)];
+    };
+    float* const lumaOut = plainLuma ? levelRow(lumaLevel, int(s.y)) : nullptr;
+    const float* const flowRow = plainChecks ? levelRow(flowLevel, int(s.y)) : nullptr;
     // Summed here and added to the frame's counters once per run: every thread adding each texel's
     // share to the same two counters keeps their cache line moving between the cores.
     uint stillSum = 0u, movedSum = 0u;
@@ -93,9 +120,13 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const int fx = int(s.x) + t;
         const int count = std::min(scale, source.width() - fx * scale) * (y1 - y0);
         const float now = sums[t] / float(count);
-        luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
+        if (lumaOut)
+            lumaOut[fx] = now;
+        else
+            luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
         if (!checks) continue;
-        const float4 flow = flows.read(fx, int(s.y));
+        const float4 flow =
+            flowRow ? float4(0.0f, 0.0f, flowRow[4 * fx + 2], flowRow[4 * fx + 3]) : flows.read(fx, int(s.y));
         // Where this texel's content was a frame ago, if it moves as the flow says.
         const float px = motionTapPosition(float(fx), -flow.z / float(scale), 1.0f, float(lastX));
         const float py = motionTapPosition(float(s.y), -flow.w / float(scale), 1.0f, float(lastY));
@@ -103,10 +134,9 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const int ay = int(floor(py));
         const int bx = std::min(ax + 1, lastX);
         const int by = std::min(ay + 1, lastY);
-        const float moved =
-            motionBilinear(previous.read(ax, ay).x, previous.read(bx, ay).x, previous.read(ax, by).x,
-                           previous.read(bx, by).x, px - float(ax), py - float(ay));
-        stillSum += motionResidual(now, previous.read(fx, int(s.y)).x);
+        const float moved = motionBilinear(previousAt(ax, ay), previousAt(bx, ay), previousAt(ax, by),
+                                           previousAt(bx, by), px - float(ax), py - float(ay));
+        stillSum += motionResidual(now, previousAt(fx, int(s.y)));
         movedSum += motionResidual(now, moved);
     }
     if (!checks) return;
@@ -134,23 +164,15 @@ float2 flowAt(const Texture& flow, int x, int y, uint scale) {
 
 int motionBlockPixels(unsigned scale) { return kMotionBlockTexels * int(std::max(scale, 1u)); }
 
-BlockMotion blockMotion(const Texture& flow, int bx, int by) {
+namespace {
+
+// Block (bx, by)'s motion from a field of width x height texels, motionAt(fx, fy) a texel's (x, y).
+template <class MotionAt>
+BlockMotion blockMotionFrom(int width, int height, int bx, int by, const MotionAt& motionAt) {
     const int fx0 = std::max(kMotionBlockTexels * bx - 1, 0);
-    const int fx1 = std::min(kMotionBlockTexels * bx + kMotionBlockTexels, flow.width() - 1);
+    const int fx1 = std::min(kMotionBlockTexels * bx + kMotionBlockTexels, width - 1);
     const int fy0 = std::max(kMotionBlockTexels * by - 1, 0);
-    const int fy1 = std::min(kMotionBlockTexels * by + kMotionBlockTexels, flow.height() - 1);
-    // The motion's two floats of a texel: straight from the level where it holds them as they are.
-    const bool direct = flow.pixelFormat() == tavrilo::gpu::PixelFormat::rgba32Float;
-    const tavrilo::gpu::cpu::TextureLevel& level = flow.level(0);
-    const auto motionAt = [&](int fx, int fy) {
-        if (!direct) {
-            const float4 m = flow.read(fx, fy);
-            return float2(m.x, m.y);
-        }
-        const auto* texel =
-            reinterpret_cast<const float*>(level.data + std::size_t(fy) * level.rowBytes) + 4 * fx;
-        return float2(texel[0], texel[1]);
-    };
+    const int fy1 = std::min(kMotionBlockTexels * by + kMotionBlockTexels, height - 1);
     const float2 first = motionAt(fx0, fy0);
     float lowX = first.x, highX = first.x, lowY = first.y, highY = first.y;
     for (int fy = fy0; fy <= fy1; ++fy)
@@ -165,6 +187,42 @@ BlockMotion blockMotion(const Texture& flow, int bx, int by) {
         }
     if (!motionMovesAsOne(lowX, highX, lowY, highY)) return {};
     return {true, motionBlockMotion(lowX, highX), motionBlockMotion(lowY, highY)};
+}
+
+} // namespace
+
+int motionBlocksWide(int width) { return (width + kMotionBlockTexels - 1) / kMotionBlockTexels; }
+int motionBlocksHigh(int height) { return (height + kMotionBlockTexels - 1) / kMotionBlockTexels; }
+
+void motionBlockTable(const float* fields, int width, int height, std::vector<BlockMotion>& blocks) {
+    const int wide = motionBlocksWide(width);
+    const int high = motionBlocksHigh(height);
+    blocks.resize(std::size_t(wide) * std::size_t(high));
+    const auto motionAt = [&](int fx, int fy) {
+        const float* texel = fields + 4 * (std::size_t(fy) * std::size_t(width) + std::size_t(fx));
+        return float2(texel[0], texel[1]);
+    };
+    for (int by = 0; by < high; ++by)
+        for (int bx = 0; bx < wide; ++bx)
+            blocks[std::size_t(by) * std::size_t(wide) + std::size_t(bx)] =
+                blockMotionFrom(width, height, bx, by, motionAt);
+}
+
+BlockMotion blockMotionOf(const Arguments& a, const Texture& flow, int bx, int by) {
+    const std::size_t wide = std::size_t(motionBlocksWide(flow.width()));
+    if (a.count<BlockMotion>(motion::kBlocksBuffer) < wide * std::size_t(motionBlocksHigh(flow.height())))
+        return blockMotionFrom(flow.width(), flow.height(), bx, by, [&](int fx, int fy) {
+            // The motion's two floats of a texel: straight from the level where it holds them as they are.
+            if (flow.pixelFormat() != tavrilo::gpu::PixelFormat::rgba32Float) {
+                const float4 m = flow.read(fx, fy);
+                return float2(m.x, m.y);
+            }
+            const tavrilo::gpu::cpu::TextureLevel& level = flow.level(0);
+            const auto* texel =
+                reinterpret_cast<const float*>(level.data + std::size_t(fy) * level.rowBytes) + 4 * fx;
+            return float2(texel[0], texel[1]);
+        });
+    return a.elements<BlockMotion>(motion::kBlocksBuffer)[std::size_t(by) * wide + std::size_t(bx)];
 }
 
 namespace {
@@ -278,7 +336,7 @@ void blurTile(const Arguments& a, const Tile& tile) {
             }
             if (x / block != sharedBlock) {
                 sharedBlock = x / block;
-                shared = blockMotion(flow, sharedBlock, y / block);
+                shared = blockMotionOf(a, flow, sharedBlock, y / block);
             }
             const float2 m = shared.asOne ? float2(shared.x, shared.y) : flowAt(flow, x, y, u.scale);
             if (shared.asOne && motionTakesBox(m.x, m.y, u.shutter))

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace qlet::kernels {
 
@@ -26,6 +27,9 @@ inline constexpr int kFlowTexture = 4;
 inline constexpr int kOutputTexture = 5;  // the blurred frame, written by motionBlur
 inline constexpr int kUniformsBuffer = 0; // qls::MotionUniforms
 inline constexpr int kCountersBuffer = 1; // two uint: the residuals against still and moved
+// Optional: each block's BlockMotion, row by row, worked out once from this frame's flow; without it
+// the blur works each block's out from the flow texture itself.
+inline constexpr int kBlocksBuffer = 2;
 } // namespace motion
 
 // The table entries of these kernels, for the frame kernels' table.
@@ -50,7 +54,16 @@ struct BlockMotion {
     bool asOne = false;
     float x = 0.0f, y = 0.0f;
 };
-BlockMotion blockMotion(const tavrilo::gpu::cpu::Texture& flow, int bx, int by);
+// Blocks per row and per column of a flow field `width` x `height` texels.
+int motionBlocksWide(int width);
+int motionBlocksHigh(int height);
+// Every block's motion of a flow field of four floats a texel (the flow texture's layout), row by row,
+// into blocks (motionBlocksWide x motionBlocksHigh): the table the blur takes at kBlocksBuffer.
+void motionBlockTable(const float* fields, int width, int height, std::vector<BlockMotion>& blocks);
+// Block (bx, by)'s motion: from the table bound at kBlocksBuffer when it covers the flow, else from
+// the flow.
+BlockMotion blockMotionOf(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::cpu::Texture& flow, int bx,
+                          int by);
 
 // The ends of the box a block moving as one along one axis is averaged over, relative to a pixel:
 // from texel low plus lowPart to texel high plus highPart, `length` px in all.

@@ -634,7 +634,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
             int reachX = 0, reachY = 0;
             needsOwn = false;
             for (int b = 0; b < blocks; ++b) {
-                shared[b] = blockMotion(flowTexture, firstBlock + b, blockRow);
+                shared[b] = blockMotionOf(a, flowTexture, firstBlock + b, blockRow);
                 sharedTaps[b] = lane0(qls::HWY_NAMESPACE::motionTapCount(real(shared[b].x), real(shared[b].y),
                                                                          u.shutter, u.maxTaps));
                 const int rx = int(std::abs(shared[b].x) * u.shutter * 0.5f) + 2;

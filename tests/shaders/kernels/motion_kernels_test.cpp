@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +62,9 @@ Scene rectangle(int width, int height, int x0, int x1, int y0, int y1, float mx,
 class MotionKernels : public tavrilo::test::LaneFixture {
 protected:
     tavrilo::gpu::Size3 tileShape = qlet::kernels::kFrameThreadgroup;
+    // The blocks' motions handed over in a table worked out from the flow beforehand, as the blur's
+    // session does, rather than worked out by the kernel.
+    bool blockTable = false;
 
     // The blurred picture, RGBA per pixel.
     std::vector<float> blur(const Scene& s) {
@@ -81,6 +85,13 @@ protected:
             counters = device->newBuffer(s.counters.size() * 4);
             std::memcpy(counters->contents(), s.counters.data(), s.counters.size() * 4);
         }
+        std::shared_ptr<tavrilo::gpu::Buffer> blocks;
+        if (blockTable) {
+            std::vector<qlet::kernels::BlockMotion> table;
+            qlet::kernels::motionBlockTable(s.flow.data(), s.flowWidth(), s.flowHeight(), table);
+            blocks = device->newBuffer(table.size() * sizeof table[0]);
+            std::memcpy(blocks->contents(), table.data(), table.size() * sizeof table[0]);
+        }
         run(
             "motionBlur", {std::uint32_t(s.width), std::uint32_t(s.height), 1},
             [&](tavrilo::gpu::ComputeCommandEncoder& encoder) {
@@ -89,6 +100,7 @@ protected:
                 encoder.setTexture(out, motion::kOutputTexture);
                 encoder.setBytes(&s.uniforms, sizeof s.uniforms, motion::kUniformsBuffer);
                 if (counters) encoder.setBuffer(counters, 0, motion::kCountersBuffer);
+                if (blocks) encoder.setBuffer(blocks, 0, motion::kBlocksBuffer);
             },
             tileShape);
         std::vector<float> result(std::size_t(s.width * s.height * 4));
@@ -146,6 +158,12 @@ Scene textured(int width, int height, unsigned seed) {
         s.value[std::size_t(i * 181 % (s.width * s.height))] =
             std::array<float, 6>{3e-6f, 65504.0f, -0.75f, 1e-7f, INFINITY, -0.0f}[std::size_t(i % 6)];
     return s;
+}
+
+// Equal value for value, a NaN matching any NaN.
+bool sameValues(const std::vector<float>& a, const std::vector<float>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); });
 }
 
 float red(const std::vector<float>& rgba, int width, int x, int y) {
@@ -413,6 +431,18 @@ TEST_F(MotionKernels, TheLumaPassGivesTheReferenceBitsOnEveryInstructionSet) {
                         (std::isnan(got[i]) && std::isnan(expected[i])))
                 << targets[t].name << " value " << i << ": " << got[i] << " for " << expected[i];
     }
+    // The previous luma in a texture of four channels (read through its format, not as plain floats):
+    // the same lumas and residuals.
+    qlet::kernels::useLaneTargets(reference);
+    std::vector<float> wide;
+    for (float v : previous)
+        wide.insert(wide.end(), {v, 0.0f, 0.0f, 1.0f});
+    before = texture(PixelFormat::rgba32Float, kFlowWidth, kFlowHeight);
+    ASSERT_TRUE(
+        before->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, wide.data(), kFlowWidth * 16));
+    const std::vector<float> read = luma();
+    EXPECT_TRUE(std::memcmp(read.data(), expected.data(), read.size() * 4) == 0);
+    qlet::kernels::useLaneTargets(0);
 }
 
 TEST_F(MotionKernels, LanesGiveTheReferenceBitsOnOddSizes) {
@@ -487,6 +517,12 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
                 blurOnEveryTarget(s, std::string(c.name) + ", tiles " + std::to_string(tile.width) + "x" +
                                          std::to_string(tile.height));
             EXPECT_GT(changed(s, expected), expected.size() / 40) << c.name;
+            // The same bits from the blocks' table, on the reference and every instruction set.
+            blockTable = true;
+            acrossTargets(targets, [&](const std::string& target) {
+                EXPECT_TRUE(sameValues(blur(s), expected)) << c.name << " from the table, " << target;
+            });
+            blockTable = false;
         }
     }
 }
