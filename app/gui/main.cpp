@@ -1,6 +1,7 @@
 // Tavrilo: the application's entry. Makes the one user-defaults store, the application model with
 // its engine and the main window, and runs the event loop until the last window closes.
 #include "app/gui/app_language.h"
+#include "app/gui/drawing_backend.h"
 #include "app/gui/qml_types.h"
 #include "app/gui/quit_on_signals.h"
 #include "app/gui/view_preferences.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrilo/tavrilo.svg")));
     tavrilo::quitOnTerminationSignals();
+    tavrilo::chooseDrawingBackend();
     tavrilo::registerQmlTypes();
 
     tavrilo::AppModel::removeLeftOverTemporaries();

@@ -272,6 +272,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     perception_->startSkinForFrame(buffer, time);
     std::optional<qlet::perception::TrackedFace> face;
     if (tracker) {
+        // Only the face-points overlay shows the pupils and irises.
+        tracker->setIrisesWanted(facePointsEnabled());
         tracker->offerFrame(buffer, params, time, kFacePointsWait);
         face = tracker->pointsAtTime(time);
     }

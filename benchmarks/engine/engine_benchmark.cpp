@@ -23,6 +23,7 @@
 #include "benchmarks/looks/looks.h"
 #include "benchmarks/support/cpu_time.h"
 #include "engine/perception/face_source.h"
+#include "platform/files/files.h"
 #include "platform/gpu/device.h"
 #include "platform/video/capture_fake.h"
 #include "shaders/kernels/frame_kernels.h"
@@ -74,13 +75,20 @@ std::shared_ptr<gpu::Device> loopDevice(unsigned threads, const std::string& cac
 }
 
 // 0: a new style; 1: the typical look; 2: the heavy look; 3: the heavy look with noise reduction at
-// the engine's cap. The looks with settings take a LUT.
-void applyLook(QLCameraEngine& engine, int look) {
-    if (look == 0) return;
+// the engine's cap; 4: the standard style a first start applies. The looks with settings take a LUT.
+constexpr int kStandardStyle = 4;
+bool applyLook(QLCameraEngine& engine, int look) {
+    if (look == 0) return true;
+    if (look == kStandardStyle) {
+        const platform::ReadResult style =
+            platform::readFile(platform::resourcesFolder() / "Styles" / "Standard.json");
+        return style.ok && !engine.applyStyleJSON(style.bytes);
+    }
     for (const auto& [key, value] : look == 1 ? bench::typicalLookSettings() : bench::heavyLookSettings())
         engine.setSetting(key, value);
     engine.setLUTFile("Teal Hour.cube");
     if (look == 3) engine.setDenoiseStrength(QLCameraEngine::maxDenoiseStrength());
+    return true;
 }
 
 // How often the loop looks whether a frame has finished: sleeping, so the process's CPU time is the
@@ -159,15 +167,17 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     options.frameServers = std::make_shared<platform::InProcessFrameServers>();
     options.thermalState = [] { return 0; };
     options.lowPowerMode = [] { return false; };
-    // The frame loop alone: perception's share is measured by the perception benchmark.
-    options.loadPersonModel = [skinCheck,
-                               depthOfField](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
-        if (skinCheck || depthOfField) return std::make_unique<WholeFramePerson>();
+    // The frame loop alone: perception's share is measured by the perception benchmark. The standard
+    // style's skin stages and skin cleaning run over a person mask and a face, as in the application.
+    const bool standard = look == kStandardStyle;
+    options.loadPersonModel = [skinCheck, depthOfField,
+                               standard](std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
+        if (skinCheck || depthOfField || standard) return std::make_unique<WholeFramePerson>();
         return nullptr;
     };
-    options.makeFaceTracking = [makeup, width, height] {
-        return makeup ? std::make_shared<StillFace>(width, height)
-                      : std::shared_ptr<qlet::perception::FaceSource>();
+    options.makeFaceTracking = [makeup, standard, width, height] {
+        return makeup || standard ? std::make_shared<StillFace>(width, height)
+                                  : std::shared_ptr<qlet::perception::FaceSource>();
     };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
@@ -175,7 +185,10 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         state.SkipWithError(error.description.c_str());
         return;
     }
-    applyLook(*engine, look);
+    if (!applyLook(*engine, look)) {
+        state.SkipWithError("the standard style does not apply");
+        return;
+    }
     if (texture != 0) {
         engine->setTextureSource(texture, std::nullopt);
         engine->setTextureBlend(texture == 4 ? 0 : 1);
@@ -224,8 +237,8 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
     };
     for (std::size_t i = 0; i < 8; ++i) // warm up: rings, staging, the LUT texture
         run(i);
-    // With the skin check, until the person mask is there.
-    for (std::size_t i = 8; skinCheck && !engine->perception()->personMask() && i < 2000; ++i) {
+    // With the skin check or the standard style, until the person mask is there.
+    for (std::size_t i = 8; (skinCheck || standard) && !engine->perception()->personMask() && i < 2000; ++i) {
         run(i);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -286,6 +299,15 @@ void frameSizes(benchmark::internal::Benchmark* b) {
             for (int threads : {1, 2, 4, 8})
                 for (int lanes : {0, 1})
                     b->Args({size == 720 ? 1280 : 1920, size, look, lanes, threads, 0});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// The standard style a first start applies, at 1280x720 on the two threads of a small laptop and on
+// eight.
+void standardStyleSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
+    for (int threads : {2, 8})
+        b->Args({1280, 720, kStandardStyle, 1, threads, 0});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
@@ -361,6 +383,7 @@ void cinemaSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(frameLoop)->Apply(frameSizes);
 BENCHMARK(textureLoop)->Apply(textureCases);
 BENCHMARK(frameLoop)->Apply(skinCheckSizes);
+BENCHMARK(frameLoop)->Apply(standardStyleSizes);
 BENCHMARK(framedLoop)->Apply(framingSizes);
 BENCHMARK(makeupLoop)->Apply(makeupSizes);
 BENCHMARK(cinemaLoop)->Apply(cinemaSizes);

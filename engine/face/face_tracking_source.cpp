@@ -42,6 +42,8 @@ std::optional<perception::TrackedFace> FaceTrackingSource::pointsAtTime(double t
 
 void FaceTrackingSource::reset() { tracking_.reset(); }
 
+void FaceTrackingSource::setIrisesWanted(bool wanted) { tracking_.setIrisesWanted(wanted); }
+
 perception::FrameSize FaceTrackingSource::frameSize() const {
     return {tracking_.frameWidth(), tracking_.frameHeight()};
 }

@@ -21,6 +21,7 @@ public:
     perception::FrameSize frameSize() const override;
     std::optional<std::string> meshFailure() const override;
     perception::FaceFigures figures() const override;
+    void setIrisesWanted(bool wanted) override;
 
     // The tracker itself, for its figures.
     QLFaceTracking& tracking() { return tracking_; }

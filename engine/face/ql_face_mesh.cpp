@@ -102,7 +102,7 @@ QLFaceMesh::QLFaceMesh(std::unique_ptr<neural::NeuralModel> mesh, std::unique_pt
 QLFaceMesh::~QLFaceMesh() = default;
 
 bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vector<float2>& points,
-                     float& score) {
+                     float& score, bool irises) {
     const auto start = std::chrono::steady_clock::now();
     const int size = mesh_->inputWidth();
     renderRegion(picture, crop, size, 0.0f, 1.0f, false, meshInput_);
@@ -130,7 +130,11 @@ bool QLFaceMesh::run(const FramePicture& picture, const MeshCrop& crop, std::vec
     float2* rightIris = facePoints_.data() + kFacePoints;
     float2* leftIris = rightIris + kIrisPoints;
     bool eyes = false;
-    if (otherEye_) {
+    if (!irises) {
+        std::fill(rightIris, rightIris + kIrisPoints, rightEye.center);
+        std::fill(leftIris, leftIris + kIrisPoints, leftEye.center);
+        eyes = true;
+    } else if (otherEye_) {
         // The left eye on the other model's thread meanwhile; waited for before anything returns.
         std::binary_semaphore leftDone(0);
         bool leftRan = false;

@@ -27,9 +27,11 @@ public:
     ~QLFaceMesh();
 
     // On success `points` holds exactly 478 points in frame pixels and `score` the face's presence
-    // (0.5 or more: a face). On failure (logged) neither is touched.
+    // (0.5 or more: a face). On failure (logged) neither is touched. Without `irises` the iris models
+    // do not run and each eye's five iris points stand at its crop's centre, inside the face, so the
+    // points still give the next crop; they are no iris and nothing may show them as one.
     bool run(const FramePicture& picture, const MeshCrop& crop, std::vector<qls::float2>& points,
-             float& score);
+             float& score, bool irises = true);
 
     // Duration of the last successful run.
     double milliseconds() const { return milliseconds_; }

@@ -151,12 +151,19 @@ void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFramePa
         }
     }
     if (models && meshCrop_.side > 0.0f) {
+        // The log's steps are measured over the irises too.
+        const bool irises = irisesWanted_.load() || log_ != nullptr;
         float score = 0.0f;
-        const bool ran = mesh_->run(picture, meshCrop_, meshPoints_, score);
+        const bool ran = mesh_->run(picture, meshCrop_, meshPoints_, score, irises);
         meshMilliseconds_.store(mesh_->milliseconds());
         if (ran) row.meshScore = score;
         if (ran && score >= kMinFaceScore) {
             landmarks = meshLandmarks(meshPoints_);
+            if (!irises) {
+                for (const int outline :
+                     {Landmarks::leftPupil, Landmarks::rightPupil, Landmarks::leftIris, Landmarks::rightIris})
+                    (*landmarks)[outline].clear();
+            }
             meshCrop_ = steadyCrop(meshCrop_, cropFromMesh(meshPoints_));
         } else {
             // Start again from the detector on the next frame.

@@ -73,6 +73,10 @@ public:
     // The tracked face predicted to `time`; none without a face. With `signature`, also the picture
     // around the face where its newest landmarks were found (faceSignature). Any thread.
     std::optional<FaceTracker::Frame> pointsAtTime(double time, FaceSignature* signature = nullptr) const;
+    // Whether anything shows the pupils and irises. While nothing does (and no log is written), the
+    // iris models do not run and the tracked face has no pupil or iris points. Any thread; from the
+    // next analysis on.
+    void setIrisesWanted(bool wanted) { irisesWanted_.store(wanted); }
     // Forgets the tracked face and the crop (queued behind the analysis in flight).
     void reset();
     // Returns once everything queued so far has run (tests and shutdown).
@@ -121,6 +125,7 @@ private:
     std::optional<std::string> meshFailure_;
 
     std::atomic<bool> busy_{false};
+    std::atomic<bool> irisesWanted_{true};
     std::atomic<int> frameWidth_{0};
     std::atomic<int> frameHeight_{0};
     std::atomic<double> milliseconds_{0.0};

@@ -89,6 +89,8 @@ public:
     virtual std::optional<std::string> meshFailure() const = 0;
     // A source that measures nothing reports zeros.
     virtual FaceFigures figures() const { return {}; }
+    // Whether anything shows the pupils and irises; a source may skip finding them while nothing does.
+    virtual void setIrisesWanted(bool) {}
 };
 
 } // namespace qlet::perception

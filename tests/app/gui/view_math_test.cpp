@@ -1,6 +1,8 @@
+#include "app/gui/drawing_backend.h"
 #include "app/gui/view_math.h"
 
 #include <QFont>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <cmath>
@@ -235,6 +237,33 @@ private slots:
         QFETCH(QMargins, frame);
         QFETCH(QRect, placed);
         QCOMPARE(WindowPlacement::centredOver(over, wanted, available, frame), placed);
+    }
+    // Mesa's processor rasterisers, also under zink, are told from graphics cards' drivers.
+    void processorRasterizers_data() {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("processor");
+        QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << true;
+        QTest::newRow("softpipe") << "softpipe" << true;
+        QTest::newRow("old swrast") << "Software Rasterizer" << true;
+        QTest::newRow("zink over lavapipe") << "zink (llvmpipe (LLVM 15.0.6, 256 bits))" << true;
+        QTest::newRow("Intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << false;
+        QTest::newRow("AMD") << "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)" << false;
+        QTest::newRow("NVIDIA") << "NVIDIA GeForce RTX 3060/PCIe/SSE2" << false;
+        QTest::newRow("no OpenGL") << "" << false;
+    }
+    void processorRasterizers() {
+        QFETCH(QString, renderer);
+        QFETCH(bool, processor);
+        QCOMPARE(isProcessorRasterizer(renderer), processor);
+    }
+
+    // A backend named in the environment is the user's choice: nothing is probed or changed.
+    void anEnvironmentBackendStays() {
+        const QSGRendererInterface::GraphicsApi before = QQuickWindow::graphicsApi();
+        qputenv("QT_QUICK_BACKEND", "opengl");
+        QVERIFY(!chooseDrawingBackend());
+        qunsetenv("QT_QUICK_BACKEND");
+        QCOMPARE(QQuickWindow::graphicsApi(), before);
     }
 };
 

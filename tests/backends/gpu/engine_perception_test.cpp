@@ -134,6 +134,22 @@ TEST_F(EnginePerception, FacePointsReachTheOverlayAccessors) {
     EXPECT_EQ(engine->frameAspect(), 0.0);
 }
 
+// Makeup needs the face but not its irises; only the face-points overlay shows them.
+TEST_F(EnginePerception, TheTrackerLooksForIrisesOnlyWhileFacePointsAreShown) {
+    auto engine = make(true, faces, false);
+    ASSERT_TRUE(engine);
+    engine->setMakeupEnabled(true);
+    runFrame(*engine);
+    ASSERT_GT(faces->offers.load(), 0);
+    EXPECT_FALSE(faces->irisesWanted.load());
+    engine->setFacePointsEnabled(true);
+    runFrame(*engine);
+    EXPECT_TRUE(faces->irisesWanted.load());
+    engine->setFacePointsEnabled(false);
+    runFrame(*engine);
+    EXPECT_FALSE(faces->irisesWanted.load());
+}
+
 TEST_F(EnginePerception, FaceTrackerFiguresFollowTheAnalysedFrames) {
     auto engine = make(false, faces, false);
     ASSERT_TRUE(engine);

@@ -94,6 +94,33 @@ TEST(QLFaceMesh, GivesTheMeshAndIrisPointsInFramePixels) {
     EXPECT_GE(mesh->milliseconds(), 0.0);
 }
 
+// Without irises the iris model rests; the face's points are the same and each eye's iris points
+// stand at its crop's centre, inside the face.
+TEST(QLFaceMesh, WithoutIrisesTheIrisModelRests) {
+    std::string error;
+    auto irisModel = std::make_unique<FakeModel>(64, irisAnswer());
+    FakeModel* iris = irisModel.get();
+    auto mesh =
+        QLFaceMesh::create(std::make_unique<FakeModel>(192, meshAnswer()), std::move(irisModel), error);
+    ASSERT_TRUE(mesh) << error;
+    auto buffer = makeFrame(640, 480, [](int, int) { return Rgb{0.5f, 0.5f, 0.5f}; });
+    const FramePicture picture(*buffer, fullRange709());
+    std::vector<float2> with, without;
+    float score = 0;
+    ASSERT_TRUE(mesh->run(picture, kCrop, with, score, true));
+    EXPECT_EQ(iris->runs, 2);
+    ASSERT_TRUE(mesh->run(picture, kCrop, without, score, false));
+    EXPECT_EQ(iris->runs, 2);
+    ASSERT_EQ(without.size(), 478u);
+    for (int i = 0; i < 468; ++i)
+        expectNear(without[std::size_t(i)], with[std::size_t(i)]);
+    for (int i = 468; i < 473; ++i)
+        expectNear(without[std::size_t(i)], {252, 168});
+    for (int i = 473; i < 478; ++i)
+        expectNear(without[std::size_t(i)], {348, 168});
+    EXPECT_FLOAT_EQ(score, 0.93f);
+}
+
 TEST(QLFaceMesh, ShortOrMissingOutputsLeaveThePointsAlone) {
     const std::vector<float2> before(3, float2(7, 7));
     auto buffer = makeFrame(64, 64, [](int, int) { return Rgb{0, 0, 0}; });

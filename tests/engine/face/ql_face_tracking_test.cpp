@@ -264,6 +264,48 @@ TEST_F(FaceTrackingTest, FollowsAFaceLosesItAndFindsItAgain) {
     EXPECT_EQ(log[32].substr(0, 24), "1.0333,1,0,0,0,-1.000,0,");
 }
 
+// While nothing shows them, the iris models rest and the face has no pupils or irises, and the mesh
+// still follows the face; asked for again, they come back on the next frame. A face log keeps them.
+TEST_F(FaceTrackingTest, IrisesAreFoundOnlyWhileWanted) {
+    auto tracking = make(squareMesh());
+    tracking->setIrisesWanted(false);
+    float2 corner;
+    for (int n = 0; n < 10; ++n) {
+        corner = float2(40.0f + 3.0f * float(n), 90.0f);
+        analyse(*tracking, corner, n / 30.0);
+        ASSERT_TRUE(tracking->faceFound()) << "frame " << n;
+    }
+    ASSERT_NE(models.iris, nullptr);
+    EXPECT_EQ(models.iris->runs, 0);
+    auto face = tracking->pointsAtTime(9 / 30.0);
+    ASSERT_TRUE(face.has_value());
+    for (const int outline :
+         {Landmarks::leftPupil, Landmarks::rightPupil, Landmarks::leftIris, Landmarks::rightIris})
+        EXPECT_TRUE(face->landmarks[outline].empty()) << outline;
+    EXPECT_EQ(face->landmarks[Landmarks::faceOval].size(), 36u);
+    EXPECT_FALSE(face->landmarks[Landmarks::leftEye].empty());
+    EXPECT_FALSE(face->landmarks[Landmarks::leftUpperLid].empty());
+
+    tracking->setIrisesWanted(true);
+    corner = float2(70, 90);
+    analyse(*tracking, corner, 10 / 30.0);
+    EXPECT_GT(models.iris->runs, 0);
+    face = tracking->pointsAtTime(10 / 30.0);
+    ASSERT_TRUE(face.has_value());
+    ASSERT_EQ(face->landmarks[Landmarks::leftPupil].size(), 1u);
+    EXPECT_NEAR(face->landmarks[Landmarks::leftPupil][0].x, expectedPupil(corner).x, 4.0f);
+    EXPECT_EQ(face->landmarks[Landmarks::rightIris].size(), 5u);
+
+    tracking = nullptr;
+    models = Models{};
+    auto logged = make(squareMesh(), true);
+    logged->setIrisesWanted(false);
+    analyse(*logged, float2(40, 90), 0.0);
+    ASSERT_NE(models.iris, nullptr);
+    EXPECT_GT(models.iris->runs, 0);
+    EXPECT_EQ(logged->pointsAtTime(0.0)->landmarks[Landmarks::leftPupil].size(), 1u);
+}
+
 TEST_F(FaceTrackingTest, TheFaceBoxCheckMovesACropThatDrifted) {
     auto tracking = make(stickyMesh(), true);
     // The square jumps after 0.2 s; the sticky mesh keeps accepting the old crop until the check at 0.5 s.

@@ -130,6 +130,8 @@ inline qlet::perception::TrackedFace trackedFace(float cx, float cy, float rx, f
 class FixedFaceSource : public qlet::perception::FaceSource {
 public:
     explicit FixedFaceSource(std::optional<qlet::perception::TrackedFace> face) : face_(std::move(face)) {}
+    // What the frame loop last said of the pupils and irises.
+    std::atomic<bool> irisesWanted{true};
     void offerFrame(const std::shared_ptr<platform::PixelBuffer>& buffer, const qls::CameraFrameParams&,
                     double, double wait) override {
         offers.fetch_add(1);
@@ -144,6 +146,7 @@ public:
         std::lock_guard guard(lock_);
         return forgotten_ ? std::nullopt : face_;
     }
+    void setIrisesWanted(bool wanted) override { irisesWanted.store(wanted); }
     void reset() override {
         resets.fetch_add(1);
         std::lock_guard guard(lock_);
