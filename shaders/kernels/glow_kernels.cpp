@@ -193,10 +193,16 @@ void detailPrefilterStaged(const Arguments& a, ThreadPosition p) {
 // frame allocates nothing once the loop runs.
 struct RowScratch {
     std::vector<float> rows[40];
+    std::vector<const float*> tapRows;
     float* row(int index, std::size_t count) {
         std::vector<float>& r = rows[index];
         if (r.size() < count) r.resize(count);
         return r.data();
+    }
+    // Room for the row pointers of `radius` taps on each side.
+    const float** taps(std::size_t radius) {
+        if (tapRows.size() < 2 * radius) tapRows.resize(2 * radius);
+        return tapRows.data();
     }
 };
 RowScratch& rowScratch() {
@@ -267,25 +273,35 @@ void glowBlur(const Arguments& a, const Tile& tile) {
     const std::size_t floats = std::size_t(n) * 4;
     float* out = s.row(0, floats);
     float* planes = s.row(1, std::size_t(n + 2 * radius) * 4);
+    // The taps' rows on each side; along y each has its own scratch row unless the texture's own
+    // rows can be read in place.
+    const float** left = s.taps(std::size_t(radius));
+    const float** right = left + radius;
+    float* tapRows =
+        params.horizontal != 0 || directRgba(source) ? nullptr : s.row(3, floats * std::size_t(2 * radius));
     for (std::uint32_t ty = 0; ty < tile.size.height; ++ty) {
         const int y = int(tile.origin.y + ty);
         if (y >= source.height()) break;
+        const float* centre;
         if (params.horizontal != 0) {
             const int padded = n + 2 * radius;
             const float* row =
                 rgbaRow(source, x0 - radius, y, padded, s.row(2, std::size_t(padded) * 4), planes);
-            const float* centre = row + std::size_t(radius) * 4;
-            lanes::blurFirstTap(out, centre, w[0], floats);
-            for (int k = 1; k <= radius; ++k)
-                lanes::blurTap(out, centre - 4 * k, centre + 4 * k, w[k], floats);
-        } else {
-            lanes::blurFirstTap(out, rgbaRow(source, x0, y, n, s.row(2, floats), planes), w[0], floats);
+            centre = row + std::size_t(radius) * 4;
             for (int k = 1; k <= radius; ++k) {
-                const float* above = rgbaRow(source, x0, y - k, n, s.row(2, floats), planes);
-                const float* below = rgbaRow(source, x0, y + k, n, s.row(3, floats), planes);
-                lanes::blurTap(out, above, below, w[k], floats);
+                left[k - 1] = centre - 4 * k;
+                right[k - 1] = centre + 4 * k;
+            }
+        } else {
+            centre = rgbaRow(source, x0, y, n, s.row(2, floats), planes);
+            for (int k = 1; k <= radius; ++k) {
+                float* above = tapRows ? tapRows + floats * std::size_t(2 * k - 2) : nullptr;
+                float* below = tapRows ? tapRows + floats * std::size_t(2 * k - 1) : nullptr;
+                left[k - 1] = rgbaRow(source, x0, y - k, n, above, planes);
+                right[k - 1] = rgbaRow(source, x0, y + k, n, below, planes);
             }
         }
+        lanes::blurTaps(out, centre, left, right, w, radius, floats);
         if (average) lanes::blurAverage(out, rgbaRow(other, x0, y, n, s.row(2, floats), planes), floats);
         if (y < target.height()) writeRgbaRow(target, x0, y, std::min(n, target.width() - x0), out, planes);
     }

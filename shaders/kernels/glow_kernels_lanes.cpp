@@ -29,29 +29,48 @@ namespace qlet::kernels::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-void BlurFirstTap(float* out, const float* centre, float w, std::size_t count) {
+// Each block of the row is kept in registers over all the taps, four vectors at a time so the
+// additions of one do not wait for another; every element still gets the reference's sums in the
+// reference's order.
+void BlurTaps(float* out, const float* centre, const float* const* left, const float* const* right,
+              const float* w, int radius, std::size_t count) {
     const hn::ScalableTag<float> d;
     const std::size_t n = hn::Lanes(d);
-    const auto weight = hn::Set(d, w);
+    const auto first = hn::Set(d, w[0]);
     std::size_t i = 0;
-    for (; i + n <= count; i += n)
-        hn::StoreU(hn::Mul(hn::LoadU(d, centre + i), weight), d, out + i);
-    for (; i < count; ++i)
-        out[i] = centre[i] * w;
-}
-
-void BlurTap(float* out, const float* left, const float* right, float w, std::size_t count) {
-    const hn::ScalableTag<float> d;
-    const std::size_t n = hn::Lanes(d);
-    const auto weight = hn::Set(d, w);
-    std::size_t i = 0;
-    // Multiply and add separately, as the reference does (no fused multiply-add).
-    for (; i + n <= count; i += n) {
-        const auto sum = hn::Add(hn::LoadU(d, left + i), hn::LoadU(d, right + i));
-        hn::StoreU(hn::Add(hn::LoadU(d, out + i), hn::Mul(sum, weight)), d, out + i);
+    for (; i + 4 * n <= count; i += 4 * n) {
+        auto a0 = hn::Mul(hn::LoadU(d, centre + i), first);
+        auto a1 = hn::Mul(hn::LoadU(d, centre + i + n), first);
+        auto a2 = hn::Mul(hn::LoadU(d, centre + i + 2 * n), first);
+        auto a3 = hn::Mul(hn::LoadU(d, centre + i + 3 * n), first);
+        for (int k = 0; k < radius; ++k) {
+            const float* l = left[k] + i;
+            const float* r = right[k] + i;
+            const auto weight = hn::Set(d, w[k + 1]);
+            // Multiply and add separately, as the reference does (no fused multiply-add).
+            a0 = hn::Add(a0, hn::Mul(hn::Add(hn::LoadU(d, l), hn::LoadU(d, r)), weight));
+            a1 = hn::Add(a1, hn::Mul(hn::Add(hn::LoadU(d, l + n), hn::LoadU(d, r + n)), weight));
+            a2 = hn::Add(a2, hn::Mul(hn::Add(hn::LoadU(d, l + 2 * n), hn::LoadU(d, r + 2 * n)), weight));
+            a3 = hn::Add(a3, hn::Mul(hn::Add(hn::LoadU(d, l + 3 * n), hn::LoadU(d, r + 3 * n)), weight));
+        }
+        hn::StoreU(a0, d, out + i);
+        hn::StoreU(a1, d, out + i + n);
+        hn::StoreU(a2, d, out + i + 2 * n);
+        hn::StoreU(a3, d, out + i + 3 * n);
     }
-    for (; i < count; ++i)
-        out[i] = qls::blurTap(out[i], left[i], right[i], w);
+    for (; i + n <= count; i += n) {
+        auto a = hn::Mul(hn::LoadU(d, centre + i), first);
+        for (int k = 0; k < radius; ++k)
+            a = hn::Add(a, hn::Mul(hn::Add(hn::LoadU(d, left[k] + i), hn::LoadU(d, right[k] + i)),
+                                   hn::Set(d, w[k + 1])));
+        hn::StoreU(a, d, out + i);
+    }
+    for (; i < count; ++i) {
+        float a = centre[i] * w[0];
+        for (int k = 0; k < radius; ++k)
+            a = qls::blurTap(a, left[k][i], right[k][i], w[k + 1]);
+        out[i] = a;
+    }
 }
 
 void BlurAverage(float* out, const float* other, std::size_t count) {
@@ -678,8 +697,7 @@ HWY_AFTER_NAMESPACE();
 
 namespace qlet::kernels {
 
-HWY_EXPORT(BlurFirstTap);
-HWY_EXPORT(BlurTap);
+HWY_EXPORT(BlurTaps);
 HWY_EXPORT(BlurAverage);
 HWY_EXPORT(GlowPrefilterCamera);
 HWY_EXPORT(ProtectionPrefilterCamera);
@@ -725,11 +743,9 @@ void denoiseChromaColumns(const float* const nowR[5], const float* const nowG[5]
     HWY_DYNAMIC_DISPATCH(DenoiseChromaColumns)(nowR, nowG, beforeR, beforeG, width, sumsR, sumsG, magnitudes);
 }
 
-void blurFirstTap(float* out, const float* centre, float w, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(BlurFirstTap)(out, centre, w, count);
-}
-void blurTap(float* out, const float* left, const float* right, float w, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(BlurTap)(out, left, right, w, count);
+void blurTaps(float* out, const float* centre, const float* const* left, const float* const* right,
+              const float* w, int radius, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(BlurTaps)(out, centre, left, right, w, radius, count);
 }
 void blurAverage(float* out, const float* other, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(BlurAverage)(out, other, count);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -132,6 +133,53 @@ TEST_F(GlowKernels, TheBlurOfAStepIsTheCumulativeWeight) {
     run([&](gpu::ComputeCommandEncoder& e) { blur(e, step, down, false, nullptr, 2.0f); });
     EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(down)->read(15, 1).x, 0.0f);
     EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(down)->read(16, 1).x, 1.0f);
+}
+
+// Every texel of either direction gets the reference's sums in the reference's order, bit for bit:
+// the centre tap, then each pair of taps from the nearest out, every position clamped into the
+// texture. Over a float and a half-float texture (read in place, or through scratch rows), with
+// rows that end in a part vector and segments that start at an edge.
+TEST_F(GlowKernels, TheBlurGivesEveryTexelTheReferenceSumsInOrder) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-1.0f, 4.0f);
+    for (gpu::PixelFormat format : {gpu::PixelFormat::rgba32Float, gpu::PixelFormat::rgba16Float}) {
+        for (bool horizontal : {true, false}) {
+            SCOPED_TRACE(std::string(gpu::pixelFormatName(format)) + (horizontal ? " along x" : " along y"));
+            constexpr int w = 301, h = 29;
+            auto source = texture(format, w, h);
+            auto out = texture(format, w, h);
+            auto expected = texture(format, w, h);
+            auto in = tavrilo::gpu::cpu::cpuTexture(source);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    in->write(float4(value(random), value(random), value(random), value(random)), x, y);
+            const float sigma = 3.7f;
+            run([&](gpu::ComputeCommandEncoder& e) { blur(e, source, out, horizontal, nullptr, sigma); });
+            const qlet::pipeline::BlurWeights weights = qlet::pipeline::gaussianWeights(sigma);
+            auto want = tavrilo::gpu::cpu::cpuTexture(expected);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    auto at = [&](int k) { return horizontal ? in->read(x + k, y) : in->read(x, y + k); };
+                    float4 sum = at(0);
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] = sum[c] * weights.weights[0];
+                    for (int k = 1; k <= weights.radius; ++k)
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] =
+                                qls::blurTap(sum[c], at(-k)[c], at(k)[c], weights.weights[std::size_t(k)]);
+                    sum.w = 1.0f;
+                    want->write(sum, x, y);
+                }
+            }
+            auto got = tavrilo::gpu::cpu::cpuTexture(out);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(got->read(x, y)[c]),
+                                  std::bit_cast<std::uint32_t>(want->read(x, y)[c]))
+                            << x << "," << y << " channel " << c;
+        }
+    }
 }
 
 // The staged prefilter averages glowSource over each 4x4 block. A texel of (2, 2, 2) glows whole
