@@ -127,11 +127,20 @@ struct PointColumns {
     // The person mask's texels under the points, or a span of 0 where they do not fit a row buffer
     // (a mask far wider than the frame) and the points are sampled one by one.
     int personLo = 0, personSpan = 0;
+    bool lumaInOrder = false; // point k reads luma texel lo + k
+};
+
+// A chroma row interpolated along x at the points, as the linear sampler's first step does: the
+// same for every frame row whose footprint takes that chroma row.
+struct ChromaLine {
+    int row = -1;
+    PointRow at[2];
 };
 
 struct PrefilterScratch {
     PointRow person, centreX, value[3];
-    PointRow planeRow, chromaUpper[2], chromaLower[2], personUpper, personLower;
+    PointRow planeRow, chromaRow[2], personUpper, personLower;
+    ChromaLine lines[2];
     PointRow sum[3], one, chromaT, personT;
     int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
     int personA[kPointRow], personB[kPointRow];
@@ -150,6 +159,27 @@ HWY_INLINE real gatherPoints(const float* row, const int* index, int i) {
     for (size_t k = 0; k < pv::kParts; ++k)
         r.v.p[k] = hn::GatherIndex(d, row, hn::LoadU(di, index + i + k * lanes));
     return r;
+}
+
+// Chroma row `row` interpolated along x at the segment's m points, from the lines kept while the
+// frame rows go down: the kept one when it is there, else made in the line not holding row `keep`.
+const ChromaLine& chromaLine(PrefilterScratch& s, const Texture& chroma, int row, int chromaLo,
+                             int chromaSpan, int m, int keep) {
+    for (const ChromaLine& line : s.lines)
+        if (line.row == row) return line;
+    ChromaLine& line = s.lines[s.lines[0].row == keep ? 1 : 0];
+    float* planes[4] = {s.chromaRow[0].v, s.chromaRow[1].v, nullptr, nullptr};
+    chroma.readRow(chromaLo, row, chromaSpan, planes);
+    for (int i = 0; i < m; i += int(laneCount())) {
+        const real tx = loadPoints(s.chromaT, i);
+        for (int c = 0; c < 2; ++c) {
+            const real a0 = gatherPoints(planes[c], s.chromaA, i);
+            const real a1 = gatherPoints(planes[c], s.chromaB, i);
+            storePoints(line.at[c], i, a0 + (a1 - a0) * tx);
+        }
+    }
+    line.row = row;
+    return line;
 }
 
 // One row segment of a camera prefilter; segments wider than a threadgroup of 256 go to the reference.
@@ -185,6 +215,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int step = kind == kGlowKind ? 1 : kSideFieldStep;
     const int m = n * points;
     PrefilterScratch& s = prefilterScratch();
+    s.lines[0].row = s.lines[1].row = -1;
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
     std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
@@ -220,6 +251,9 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
             s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
         columns = PointColumns{
             int(kind), begin, end, w, cw, pw, lo, s.xs[m - 1] - lo + 1, chromaLo, chromaHi - chromaLo + 1};
+        columns.lumaInOrder = true;
+        for (int k = 0; k < m; ++k)
+            columns.lumaInOrder = columns.lumaInOrder && s.lumaIndex[k] == k;
         if (pw > 0) {
             // Where along x each point's mask is interpolated, with the sampler's arithmetic (the
             // normalised coordinate scaled back up, clamped to the edge), so the values are its own.
@@ -250,15 +284,6 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int chromaSpan = columns.chromaSpan;
     for (int row = 0; row < points; ++row) {
         const int y = glowBlockPixel(int(r.y), first + row * step, h);
-        float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
-        luma.readRow(lo, y, span, lumaRow);
-        const float fy = ((float(y) + 0.5f) / float(h)) * float(ch) - 0.5f;
-        const float y0 = std::floor(fy);
-        const float ty = std::clamp(fy - y0, 0.0f, 1.0f);
-        float* upper[4] = {s.chromaUpper[0].v, s.chromaUpper[1].v, nullptr, nullptr};
-        float* lower[4] = {s.chromaLower[0].v, s.chromaLower[1].v, nullptr, nullptr};
-        chroma.readRow(chromaLo, std::clamp(int(y0), 0, ch - 1), chromaSpan, upper);
-        chroma.readRow(chromaLo, std::clamp(int(y0) + 1, 0, ch - 1), chromaSpan, lower);
         bool anyPerson = !skin;
         if (skin && columns.personSpan > 0 && ph > 0) {
             // The two mask rows the points fall between, blended as the linear sampler blends.
@@ -297,20 +322,26 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         }
         // Without a person in the row there is no skin and nothing to add.
         if (!anyPerson) continue;
+        float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
+        luma.readRow(lo, y, span, lumaRow);
+        const float fy = ((float(y) + 0.5f) / float(h)) * float(ch) - 0.5f;
+        const float y0 = std::floor(fy);
+        const float ty = std::clamp(fy - y0, 0.0f, 1.0f);
+        const ChromaLine& upper = chromaLine(s, chroma, std::clamp(int(y0), 0, ch - 1), chromaLo, chromaSpan,
+                                             m, std::clamp(int(y0) + 1, 0, ch - 1));
+        const ChromaLine& lower =
+            chromaLine(s, chroma, std::clamp(int(y0) + 1, 0, ch - 1), chromaLo, chromaSpan, m, upper.row);
         const real centreY(float(y) + 0.5f);
         const real rowWeight(ty);
+        const bool lumaInOrder = columns.lumaInOrder;
         for (int i = 0; i < m; i += int(laneCount())) {
             // The points' luma and their chroma, interpolated between the two chroma rows.
-            const real tx = loadPoints(s.chromaT, i);
-            const real lumaCode = gatherPoints(s.planeRow.v, s.lumaIndex, i);
+            const real lumaCode =
+                lumaInOrder ? loadPoints(s.planeRow, i) : gatherPoints(s.planeRow.v, s.lumaIndex, i);
             real chromaCode[2];
             for (int c = 0; c < 2; ++c) {
-                const real a0 = gatherPoints(upper[c], s.chromaA, i);
-                const real a1 = gatherPoints(upper[c], s.chromaB, i);
-                const real b0 = gatherPoints(lower[c], s.chromaA, i);
-                const real b1 = gatherPoints(lower[c], s.chromaB, i);
-                const real top = a0 + (a1 - a0) * tx;
-                const real bottom = b0 + (b1 - b0) * tx;
+                const real top = loadPoints(upper.at[c], i);
+                const real bottom = loadPoints(lower.at[c], i);
                 chromaCode[c] = top + (bottom - top) * rowWeight;
             }
             const real3 codes(lumaCode, chromaCode[0], chromaCode[1]);
