@@ -21,6 +21,7 @@ using namespace qls;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perThread;
 using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::RowSegment;
 using tavrilo::gpu::ThreadPosition;
 using tavrilo::gpu::cpu::TextureLevel;
 
@@ -176,11 +177,6 @@ void recoveryPrefilterImage(const Arguments& a, ThreadPosition p) {
     sourcePrefilterImage<false, recoverySource>(a, p);
 }
 
-// In luma code units, as the camera gives them: the grade kernel compares the luma plane with it.
-void detailPrefilterCamera(const Arguments& a, ThreadPosition p) {
-    prefilter<false>(a, p, 1, [&](int x, int y, float2) { return float3(a.texture(0).read(x, y).x); });
-}
-
 void detailPrefilterStaged(const Arguments& a, ThreadPosition p) {
     prefilter<false>(a, p, 1, [&](int x, int y, float2) {
         return float3(detailLightness(rgbOf(a.texture(0).read(x, y))));
@@ -208,6 +204,44 @@ struct RowScratch {
 RowScratch& rowScratch() {
     thread_local RowScratch s;
     return s;
+}
+
+// ---- the detail prefilter of camera frames ----
+
+// In luma code units, as the camera gives them: the grade kernel compares the luma plane with it.
+// A row of working pixels at a time: the two luma rows its points lie on are read once, and each
+// pixel adds its four points in prefilter's order.
+void detailPrefilterCameraRow(const Arguments& a, RowSegment r) {
+    const Texture& out = a.texture(1);
+    const Texture& luma = a.texture(0);
+    if (int(r.y) >= out.height() || r.z > 0) return;
+    const int begin = int(r.x);
+    const int end = std::min(out.width(), int(r.x + r.count));
+    const int w = luma.width();
+    const int h = luma.height();
+    if (begin >= end || w <= 0 || h <= 0) return;
+    const int n = end - begin;
+    const int lo = glowBlockPixel(begin, kSideFieldFirst, w);
+    const int span = glowBlockPixel(end - 1, kSideFieldFirst + kSideFieldStep, w) - lo + 1;
+    RowScratch& s = rowScratch();
+    float* rows[2] = {s.row(0, std::size_t(span)), s.row(1, std::size_t(span))};
+    for (int k = 0; k < 2; ++k) {
+        float* planes[4] = {rows[k], nullptr, nullptr, nullptr};
+        luma.readRow(lo, glowBlockPixel(int(r.y), kSideFieldFirst + k * kSideFieldStep, h), span, planes);
+    }
+    float* mean = s.row(2, std::size_t(n));
+    for (int q = 0; q < n; ++q) {
+        const int x1 = glowBlockPixel(begin + q, kSideFieldFirst, w) - lo;
+        const int x3 = glowBlockPixel(begin + q, kSideFieldFirst + kSideFieldStep, w) - lo;
+        float sum = 0.0f;
+        for (const float* row : rows) {
+            sum += row[x1];
+            sum += row[x3];
+        }
+        mean[q] = sum / 4.0f;
+    }
+    const float* planes[4] = {mean, mean, mean, nullptr};
+    out.writeRow(begin, int(r.y), n, planes);
 }
 
 // ---- glowBlur ----
@@ -671,7 +705,7 @@ const KernelDescriptor kGlowKernels[] = {
     {"recoveryPrefilterCamera", &lanes::recoveryPrefilterCamera},
     {"recoveryPrefilterStaged", &perThread<&recoveryPrefilterStaged>},
     {"recoveryPrefilterImage", &perThread<&recoveryPrefilterImage>},
-    {"detailPrefilterCamera", &perThread<&detailPrefilterCamera>},
+    {"detailPrefilterCamera", &tavrilo::gpu::perRow<&detailPrefilterCameraRow>},
     {"detailPrefilterStaged", &perThread<&detailPrefilterStaged>},
     {"denoiseLuma", &denoiseLuma},
     {"denoiseChroma", &denoiseChroma},

@@ -586,4 +586,43 @@ TEST_F(LanesAgainstReference, ChromaNoiseReductionGivesTheReferencesValues) {
         target, gpu::Size3{37, 21, 1}, 2e-6f);
 }
 
+// The detail prefilter of a camera frame: each working pixel the mean of the luma codes at offsets
+// 1 and 3 of its 4 x 4 block, added in rows from zero, the last block column and row taking the
+// frame's edge; frames whose width and height leave part blocks, segments as wide as the engine's
+// and small square ones.
+TEST_F(LanesAgainstReference, TheDetailPrefilterAveragesTheSideFieldPointsOfEachBlock) {
+    for (auto [w, h] : {std::pair{70, 38}, std::pair{69, 37}, std::pair{1030, 9}}) {
+        for (gpu::Size3 group : {qlet::kernels::kFrameThreadgroup, gpu::Size3{16, 16, 1}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", groups " +
+                         std::to_string(group.width));
+            auto luma = randomPlane(gpu::PixelFormat::r8Unorm, w, h, 1, unsigned(w + h), 0, 255);
+            const int ow = qlet::pipeline::glowSize(w);
+            const int oh = qlet::pipeline::glowSize(h);
+            auto out = texture(gpu::PixelFormat::rgba32Float, ow, oh);
+            run([&](gpu::ComputeCommandEncoder& e) {
+                e.setComputePipelineState(pipeline("detailPrefilterCamera"));
+                e.setTexture(luma, 0);
+                e.setTexture(out, 1);
+                e.dispatchThreads(gpu::Size3{std::uint32_t(ow), std::uint32_t(oh), 1}, group);
+            });
+            const auto codes = tavrilo::gpu::cpu::cpuTexture(luma);
+            const auto got = tavrilo::gpu::cpu::cpuTexture(out);
+            for (int y = 0; y < oh; ++y) {
+                for (int x = 0; x < ow; ++x) {
+                    float sum = 0.0f;
+                    for (int dy : {1, 3})
+                        for (int dx : {1, 3})
+                            sum += codes->read(std::min(4 * x + dx, w - 1), std::min(4 * y + dy, h - 1)).x;
+                    const float4 v = got->read(x, y);
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(v[c]),
+                                  std::bit_cast<std::uint32_t>(sum / 4.0f))
+                            << x << "," << y;
+                    ASSERT_EQ(v.w, 1.0f);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
