@@ -335,6 +335,12 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         const real rowWeight(ty);
         const bool lumaInOrder = columns.lumaInOrder;
         for (int i = 0; i < m; i += int(laneCount())) {
+            // Points off the person are no skin (0, as the reference gives them) and need no decoding.
+            if (skin && allLanes(loadPoints(s.person, i) <= 0.0f)) {
+                for (PointRow& value : s.value)
+                    storePoints(value, i, real(0.0f));
+                continue;
+            }
             // The points' luma and their chroma, interpolated between the two chroma rows.
             const real lumaCode =
                 lumaInOrder ? loadPoints(s.planeRow, i) : gatherPoints(s.planeRow.v, s.lumaIndex, i);

@@ -469,11 +469,19 @@ TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
             {randomPlane(gpu::PixelFormat::r8Unorm, width, 38, 1, unsigned(width)),
              randomPlane(gpu::PixelFormat::rg8Unorm, (width + 1) / 2, 19, 2, unsigned(width) + 1, 60, 200)});
     auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
+    // Also a person on the right only: the points on the left have no skin, whole vectors of them.
+    auto right = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 5, 0, 255);
+    {
+        std::vector<std::uint8_t> empty(6 * 4 * 5, 0);
+        right->replaceRegion(gpu::Region{0, 0, 0, 6, 5, 1}, 0, empty.data(), 24);
+    }
     for (const char* kernel : {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
                                "recoveryPrefilterCamera"}) {
         for (const Frame& frame : frames) {
-            SCOPED_TRACE(frame.luma->width());
-            compareCameraPrefilter(kernel, frame.luma, frame.chroma, person);
+            for (const auto& mask : {person, right}) {
+                SCOPED_TRACE(frame.luma->width());
+                compareCameraPrefilter(kernel, frame.luma, frame.chroma, mask);
+            }
         }
     }
 }
