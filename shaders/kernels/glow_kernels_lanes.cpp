@@ -137,7 +137,15 @@ struct ChromaLine {
     PointRow at[2];
 };
 
+// Below which encoded value every channel of a point leaves a source without light: kept for the
+// settings it was found for.
+struct DarkCode {
+    float bound = -1.0f, threshold = 0.0f, code = -1.0f;
+    int transfer = -1;
+};
+
 struct PrefilterScratch {
+    DarkCode dark;
     PointRow person, centreX, value[3];
     PointRow planeRow, chromaRow[2], personUpper, personLower;
     ChromaLine lines[2];
@@ -182,6 +190,42 @@ const ChromaLine& chromaLine(PrefilterScratch& s, const Texture& chroma, int row
     return line;
 }
 
+// The largest encoded magnitude whose points give a source that is 0 wherever its luminance stays
+// at or below `threshold` (the glow's 0.5, the bright area's start), or -1 where no such bound holds.
+// The frame's transfer decodes each channel alone, keeping its sign and growing with its magnitude; so
+// no channel of stages 3 and 4 exceeds the decoded magnitude times the exposure, the vignette's
+// largest factor and the white balance row's sum of magnitudes, nor the luminance the same with the
+// luminance weights. A thousandth of margin covers the rounding of every step.
+float darkCode(PrefilterScratch& s, const PipelineUniforms& u, int transfer, float threshold) {
+    if (transfer >= kTransferBt2020 && transfer <= kTransferInputLut) return -1.0f;
+    float3 rows(0.0f);
+    for (int j = 0; j < 3; ++j)
+        rows = rows + float3(std::abs(u.whiteBalance.columns[j].x), std::abs(u.whiteBalance.columns[j].y),
+                             std::abs(u.whiteBalance.columns[j].z));
+    const float vignette =
+        u.vignetteAmount == 0.0f ? 1.0f : std::max(1.0f, std::abs(1.0f + u.vignetteAmount));
+    const float bound = (0.2126f * rows.x + 0.7152f * rows.y + 0.0722f * rows.z) * std::abs(u.exposureGain) *
+                        vignette * 1.001f;
+    DarkCode& d = s.dark;
+    if (d.bound == bound && d.threshold == threshold && d.transfer == transfer) return d.code;
+    d = DarkCode{bound, threshold, -1.0f, transfer};
+    if (!(bound > 0.0f) || !std::isfinite(bound)) return -1.0f;
+    const float target = threshold / bound;
+    auto decoded = [&](float code) {
+        const real c(code);
+        storePoints(s.value[0], 0, transferDecode(real3(c, c, c), transfer).x);
+        return s.value[0].v[0];
+    };
+    float below = 0.0f, above = 4.0f;
+    if (decoded(above) <= target) return -1.0f; // no frame is that dark; not worth the test
+    for (int k = 0; k < 40; ++k) {
+        const float middle = 0.5f * (below + above);
+        (decoded(middle) <= target ? below : above) = middle;
+    }
+    d.code = below;
+    return below;
+}
+
 // One row segment of a camera prefilter; segments wider than a threadgroup of 256 go to the reference.
 void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                         void (*reference)(const Arguments&, const Tile&)) {
@@ -216,6 +260,9 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int m = n * points;
     PrefilterScratch& s = prefilterScratch();
     s.lines[0].row = s.lines[1].row = -1;
+    const float dark = kind == kGlowKind       ? darkCode(s, u, f.transfer, 0.5f)
+                       : kind == kRecoveryKind ? darkCode(s, u, f.transfer, kRecoveryAreaFrom)
+                                               : -1.0f;
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
     std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
@@ -334,6 +381,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         const real centreY(float(y) + 0.5f);
         const real rowWeight(ty);
         const bool lumaInOrder = columns.lumaInOrder;
+        const real darkest(dark);
         for (int i = 0; i < m; i += int(laneCount())) {
             // Points off the person are no skin (0, as the reference gives them) and need no decoding.
             if (skin && allLanes(loadPoints(s.person, i) <= 0.0f)) {
@@ -351,8 +399,15 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                 chromaCode[c] = top + (bottom - top) * rowWeight;
             }
             const real3 codes(lumaCode, chromaCode[0], chromaCode[1]);
-            const real3 linear =
-                transferDecode(ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb), f.transfer);
+            const real3 encoded = ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb);
+            // Points too dark to give any light give 0, as the maths would; they need no decoding.
+            if (dark >= 0.0f &&
+                allLanes(max(max(abs(encoded.x), abs(encoded.y)), abs(encoded.z)) <= darkest)) {
+                for (PointRow& value : s.value)
+                    storePoints(value, i, real(0.0f));
+                continue;
+            }
+            const real3 linear = transferDecode(encoded, f.transfer);
             const real2 centre(loadPoints(s.centreX, i), centreY);
             real3 value;
             if (kind == kProtectionKind) {

@@ -457,8 +457,8 @@ protected:
 };
 
 TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
-    // Frames 70, 72 and 69 wide by 38: quarter size 18 x 10 for each, the last block column and row
-    // repeat the frame's edge. Each kernel runs on the three in turn, so rows of the same columns
+    // Frames 70, 72, 69 and 71 wide by 38: quarter size 18 x 10 for each, the last block column and
+    // row repeat the frame's edge. Each kernel runs on the four in turn, so rows of the same columns
     // follow a frame of another width on the same threads.
     struct Frame {
         std::shared_ptr<gpu::Texture> luma, chroma;
@@ -468,6 +468,17 @@ TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
         frames.push_back(
             {randomPlane(gpu::PixelFormat::r8Unorm, width, 38, 1, unsigned(width)),
              randomPlane(gpu::PixelFormat::rg8Unorm, (width + 1) / 2, 19, 2, unsigned(width) + 1, 60, 200)});
+    {
+        // Luma rising along x through the light the glow and the bright area start at, so some
+        // vectors of points are wholly dark, some wholly bright and some straddle the start.
+        auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 71, 38, 1, 11);
+        std::vector<std::uint8_t> codes(71 * 38);
+        for (int y = 0; y < 38; ++y)
+            for (int x = 0; x < 71; ++x)
+                codes[std::size_t(y * 71 + x)] = std::uint8_t(16 + (x * 219 + y * 3) / 74);
+        luma->replaceRegion(gpu::Region{0, 0, 0, 71, 38, 1}, 0, codes.data(), 71);
+        frames.push_back({luma, randomPlane(gpu::PixelFormat::rg8Unorm, 36, 19, 2, 12, 100, 156)});
+    }
     auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
     // Also a person on the right only: the points on the left have no skin, whole vectors of them.
     auto right = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 5, 0, 255);
