@@ -114,6 +114,30 @@ void PlanesToHalfTexels(const float* const planes[4], std::size_t texels, std::u
             codes[4 * i + std::size_t(c)] = floatToHalf(planes[c][i]);
 }
 
+void FloatTexelsToPlanes(const float* texels, int channels, std::size_t count, float* const planes[4]) {
+    const DF df;
+    const std::size_t n = hn::Lanes(df);
+    std::size_t i = 0;
+    if (channels == 4) {
+        for (; i + n <= count; i += n) {
+            hn::Vec<DF> v[4];
+            hn::LoadInterleaved4(df, texels + 4 * i, v[0], v[1], v[2], v[3]);
+            for (int c = 0; c < 4; ++c)
+                if (planes[c]) hn::StoreU(v[c], df, planes[c] + i);
+        }
+    } else if (channels == 2) {
+        for (; i + n <= count; i += n) {
+            hn::Vec<DF> v[2];
+            hn::LoadInterleaved2(df, texels + 2 * i, v[0], v[1]);
+            for (int c = 0; c < 2; ++c)
+                if (planes[c]) hn::StoreU(v[c], df, planes[c] + i);
+        }
+    }
+    for (; i < count; ++i)
+        for (int c = 0; c < channels; ++c)
+            if (planes[c]) planes[c][i] = texels[std::size_t(channels) * i + std::size_t(c)];
+}
+
 } // namespace tavrilo::gpu::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -124,6 +148,7 @@ HWY_EXPORT(HalvesToFloats);
 HWY_EXPORT(FloatsToHalves);
 HWY_EXPORT(HalfTexelsToPlanes);
 HWY_EXPORT(PlanesToHalfTexels);
+HWY_EXPORT(FloatTexelsToPlanes);
 
 void halvesToFloats(const std::uint16_t* codes, float* values, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(HalvesToFloats)(codes, values, count);
@@ -136,6 +161,9 @@ void halfTexelsToPlanes(const std::uint16_t* codes, std::size_t texels, float* c
 }
 void planesToHalfTexels(const float* const planes[4], std::size_t texels, std::uint16_t* codes) {
     HWY_DYNAMIC_DISPATCH(PlanesToHalfTexels)(planes, texels, codes);
+}
+void floatTexelsToPlanes(const float* texels, int channels, std::size_t count, float* const planes[4]) {
+    HWY_DYNAMIC_DISPATCH(FloatTexelsToPlanes)(texels, channels, count, planes);
 }
 
 } // namespace tavrilo::gpu

@@ -243,6 +243,27 @@ void readRowTexels(const TextureLevel& l, int x, int y, int count, float* const 
     const int first = std::clamp(-x, 0, count);
     const int last = std::clamp(l.width - x, first, count);
     clamped(0, first);
+    // Rows of whole floats are moved as they are: one copy, or one pass that splits the channels
+    // (unless wrapped memory puts them at an odd address).
+    constexpr bool floats =
+        F == PixelFormat::r32Float || F == PixelFormat::rg32Float || F == PixelFormat::rgba32Float;
+    const std::byte* from = row + std::size_t(x + first) * Format<F>::size;
+    if (floats && last > first && reinterpret_cast<std::uintptr_t>(from) % alignof(float) == 0) {
+        constexpr int C = Format<F>::channels;
+        const float* texels = reinterpret_cast<const float*>(from);
+        if constexpr (C == 1) {
+            if (planes[0]) std::memcpy(planes[0] + first, texels, std::size_t(last - first) * sizeof(float));
+        } else {
+            float* const into[4] = {
+                planes[0] ? planes[0] + first : nullptr, planes[1] ? planes[1] + first : nullptr,
+                planes[2] ? planes[2] + first : nullptr, planes[3] ? planes[3] + first : nullptr};
+            floatTexelsToPlanes(texels, C, std::size_t(last - first), into);
+        }
+        for (int c = C; c < 4; ++c)
+            if (planes[c]) std::fill(planes[c] + first, planes[c] + last, c == 3 ? 1.0f : 0.0f);
+        clamped(last, count);
+        return;
+    }
     for (int c = 0; c < 4; ++c) {
         float* plane = planes[c];
         if (!plane) continue;

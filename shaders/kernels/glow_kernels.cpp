@@ -21,6 +21,7 @@ using namespace qls;
 using tavrilo::gpu::KernelDescriptor;
 using tavrilo::gpu::perThread;
 using tavrilo::gpu::PixelFormat;
+using tavrilo::gpu::RowSegment;
 using tavrilo::gpu::ThreadPosition;
 using tavrilo::gpu::cpu::TextureLevel;
 
@@ -176,11 +177,6 @@ void recoveryPrefilterImage(const Arguments& a, ThreadPosition p) {
     sourcePrefilterImage<false, recoverySource>(a, p);
 }
 
-// In luma code units, as the camera gives them: the grade kernel compares the luma plane with it.
-void detailPrefilterCamera(const Arguments& a, ThreadPosition p) {
-    prefilter<false>(a, p, 1, [&](int x, int y, float2) { return float3(a.texture(0).read(x, y).x); });
-}
-
 void detailPrefilterStaged(const Arguments& a, ThreadPosition p) {
     prefilter<false>(a, p, 1, [&](int x, int y, float2) {
         return float3(detailLightness(rgbOf(a.texture(0).read(x, y))));
@@ -193,15 +189,59 @@ void detailPrefilterStaged(const Arguments& a, ThreadPosition p) {
 // frame allocates nothing once the loop runs.
 struct RowScratch {
     std::vector<float> rows[40];
+    std::vector<const float*> tapRows;
     float* row(int index, std::size_t count) {
         std::vector<float>& r = rows[index];
         if (r.size() < count) r.resize(count);
         return r.data();
     }
+    // Room for the row pointers of `radius` taps on each side.
+    const float** taps(std::size_t radius) {
+        if (tapRows.size() < 2 * radius) tapRows.resize(2 * radius);
+        return tapRows.data();
+    }
 };
 RowScratch& rowScratch() {
     thread_local RowScratch s;
     return s;
+}
+
+// ---- the detail prefilter of camera frames ----
+
+// In luma code units, as the camera gives them: the grade kernel compares the luma plane with it.
+// A row of working pixels at a time: the two luma rows its points lie on are read once, and each
+// pixel adds its four points in prefilter's order.
+void detailPrefilterCameraRow(const Arguments& a, RowSegment r) {
+    const Texture& out = a.texture(1);
+    const Texture& luma = a.texture(0);
+    if (int(r.y) >= out.height() || r.z > 0) return;
+    const int begin = int(r.x);
+    const int end = std::min(out.width(), int(r.x + r.count));
+    const int w = luma.width();
+    const int h = luma.height();
+    if (begin >= end || w <= 0 || h <= 0) return;
+    const int n = end - begin;
+    const int lo = glowBlockPixel(begin, kSideFieldFirst, w);
+    const int span = glowBlockPixel(end - 1, kSideFieldFirst + kSideFieldStep, w) - lo + 1;
+    RowScratch& s = rowScratch();
+    float* rows[2] = {s.row(0, std::size_t(span)), s.row(1, std::size_t(span))};
+    for (int k = 0; k < 2; ++k) {
+        float* planes[4] = {rows[k], nullptr, nullptr, nullptr};
+        luma.readRow(lo, glowBlockPixel(int(r.y), kSideFieldFirst + k * kSideFieldStep, h), span, planes);
+    }
+    float* mean = s.row(2, std::size_t(n));
+    for (int q = 0; q < n; ++q) {
+        const int x1 = glowBlockPixel(begin + q, kSideFieldFirst, w) - lo;
+        const int x3 = glowBlockPixel(begin + q, kSideFieldFirst + kSideFieldStep, w) - lo;
+        float sum = 0.0f;
+        for (const float* row : rows) {
+            sum += row[x1];
+            sum += row[x3];
+        }
+        mean[q] = sum / 4.0f;
+    }
+    const float* planes[4] = {mean, mean, mean, nullptr};
+    out.writeRow(begin, int(r.y), n, planes);
 }
 
 // ---- glowBlur ----
@@ -267,25 +307,35 @@ void glowBlur(const Arguments& a, const Tile& tile) {
     const std::size_t floats = std::size_t(n) * 4;
     float* out = s.row(0, floats);
     float* planes = s.row(1, std::size_t(n + 2 * radius) * 4);
+    // The taps' rows on each side; along y each has its own scratch row unless the texture's own
+    // rows can be read in place.
+    const float** left = s.taps(std::size_t(radius));
+    const float** right = left + radius;
+    float* tapRows =
+        params.horizontal != 0 || directRgba(source) ? nullptr : s.row(3, floats * std::size_t(2 * radius));
     for (std::uint32_t ty = 0; ty < tile.size.height; ++ty) {
         const int y = int(tile.origin.y + ty);
         if (y >= source.height()) break;
+        const float* centre;
         if (params.horizontal != 0) {
             const int padded = n + 2 * radius;
             const float* row =
                 rgbaRow(source, x0 - radius, y, padded, s.row(2, std::size_t(padded) * 4), planes);
-            const float* centre = row + std::size_t(radius) * 4;
-            lanes::blurFirstTap(out, centre, w[0], floats);
-            for (int k = 1; k <= radius; ++k)
-                lanes::blurTap(out, centre - 4 * k, centre + 4 * k, w[k], floats);
-        } else {
-            lanes::blurFirstTap(out, rgbaRow(source, x0, y, n, s.row(2, floats), planes), w[0], floats);
+            centre = row + std::size_t(radius) * 4;
             for (int k = 1; k <= radius; ++k) {
-                const float* above = rgbaRow(source, x0, y - k, n, s.row(2, floats), planes);
-                const float* below = rgbaRow(source, x0, y + k, n, s.row(3, floats), planes);
-                lanes::blurTap(out, above, below, w[k], floats);
+                left[k - 1] = centre - 4 * k;
+                right[k - 1] = centre + 4 * k;
+            }
+        } else {
+            centre = rgbaRow(source, x0, y, n, s.row(2, floats), planes);
+            for (int k = 1; k <= radius; ++k) {
+                float* above = tapRows ? tapRows + floats * std::size_t(2 * k - 2) : nullptr;
+                float* below = tapRows ? tapRows + floats * std::size_t(2 * k - 1) : nullptr;
+                left[k - 1] = rgbaRow(source, x0, y - k, n, above, planes);
+                right[k - 1] = rgbaRow(source, x0, y + k, n, below, planes);
             }
         }
+        lanes::blurTaps(out, centre, left, right, w, radius, floats);
         if (average) lanes::blurAverage(out, rgbaRow(other, x0, y, n, s.row(2, floats), planes), floats);
         if (y < target.height()) writeRgbaRow(target, x0, y, std::min(n, target.width() - x0), out, planes);
     }
@@ -655,7 +705,7 @@ const KernelDescriptor kGlowKernels[] = {
     {"recoveryPrefilterCamera", &lanes::recoveryPrefilterCamera},
     {"recoveryPrefilterStaged", &perThread<&recoveryPrefilterStaged>},
     {"recoveryPrefilterImage", &perThread<&recoveryPrefilterImage>},
-    {"detailPrefilterCamera", &perThread<&detailPrefilterCamera>},
+    {"detailPrefilterCamera", &tavrilo::gpu::perRow<&detailPrefilterCameraRow>},
     {"detailPrefilterStaged", &perThread<&detailPrefilterStaged>},
     {"denoiseLuma", &denoiseLuma},
     {"denoiseChroma", &denoiseChroma},

@@ -83,10 +83,10 @@ void denoiseChromaColumns(const float* const nowR[5], const float* const nowG[5]
                           float* sumsR, float* sumsG, float* magnitudes);
 
 // Row primitives in SIMD lanes, dispatched to the best instruction set the machine has.
-// out[i] = w * centre[i].
-void blurFirstTap(float* out, const float* centre, float w, std::size_t count);
-// out[i] += w * (left[i] + right[i]).
-void blurTap(float* out, const float* left, const float* right, float w, std::size_t count);
+// out[i] = w[0] * centre[i], then out[i] += w[k] * (left[k - 1][i] + right[k - 1][i]) for k = 1 ..
+// radius, in that order.
+void blurTaps(float* out, const float* centre, const float* const* left, const float* const* right,
+              const float* w, int radius, std::size_t count);
 // out[i] = (out[i] + other[i]) * 0.5.
 void blurAverage(float* out, const float* other, std::size_t count);
 } // namespace lanes

@@ -29,29 +29,48 @@ namespace qlet::kernels::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-void BlurFirstTap(float* out, const float* centre, float w, std::size_t count) {
+// Each block of the row is kept in registers over all the taps, four vectors at a time so the
+// additions of one do not wait for another; every element still gets the reference's sums in the
+// reference's order.
+void BlurTaps(float* out, const float* centre, const float* const* left, const float* const* right,
+              const float* w, int radius, std::size_t count) {
     const hn::ScalableTag<float> d;
     const std::size_t n = hn::Lanes(d);
-    const auto weight = hn::Set(d, w);
+    const auto first = hn::Set(d, w[0]);
     std::size_t i = 0;
-    for (; i + n <= count; i += n)
-        hn::StoreU(hn::Mul(hn::LoadU(d, centre + i), weight), d, out + i);
-    for (; i < count; ++i)
-        out[i] = centre[i] * w;
-}
-
-void BlurTap(float* out, const float* left, const float* right, float w, std::size_t count) {
-    const hn::ScalableTag<float> d;
-    const std::size_t n = hn::Lanes(d);
-    const auto weight = hn::Set(d, w);
-    std::size_t i = 0;
-    // Multiply and add separately, as the reference does (no fused multiply-add).
-    for (; i + n <= count; i += n) {
-        const auto sum = hn::Add(hn::LoadU(d, left + i), hn::LoadU(d, right + i));
-        hn::StoreU(hn::Add(hn::LoadU(d, out + i), hn::Mul(sum, weight)), d, out + i);
+    for (; i + 4 * n <= count; i += 4 * n) {
+        auto a0 = hn::Mul(hn::LoadU(d, centre + i), first);
+        auto a1 = hn::Mul(hn::LoadU(d, centre + i + n), first);
+        auto a2 = hn::Mul(hn::LoadU(d, centre + i + 2 * n), first);
+        auto a3 = hn::Mul(hn::LoadU(d, centre + i + 3 * n), first);
+        for (int k = 0; k < radius; ++k) {
+            const float* l = left[k] + i;
+            const float* r = right[k] + i;
+            const auto weight = hn::Set(d, w[k + 1]);
+            // Multiply and add separately, as the reference does (no fused multiply-add).
+            a0 = hn::Add(a0, hn::Mul(hn::Add(hn::LoadU(d, l), hn::LoadU(d, r)), weight));
+            a1 = hn::Add(a1, hn::Mul(hn::Add(hn::LoadU(d, l + n), hn::LoadU(d, r + n)), weight));
+            a2 = hn::Add(a2, hn::Mul(hn::Add(hn::LoadU(d, l + 2 * n), hn::LoadU(d, r + 2 * n)), weight));
+            a3 = hn::Add(a3, hn::Mul(hn::Add(hn::LoadU(d, l + 3 * n), hn::LoadU(d, r + 3 * n)), weight));
+        }
+        hn::StoreU(a0, d, out + i);
+        hn::StoreU(a1, d, out + i + n);
+        hn::StoreU(a2, d, out + i + 2 * n);
+        hn::StoreU(a3, d, out + i + 3 * n);
     }
-    for (; i < count; ++i)
-        out[i] = qls::blurTap(out[i], left[i], right[i], w);
+    for (; i + n <= count; i += n) {
+        auto a = hn::Mul(hn::LoadU(d, centre + i), first);
+        for (int k = 0; k < radius; ++k)
+            a = hn::Add(a, hn::Mul(hn::Add(hn::LoadU(d, left[k] + i), hn::LoadU(d, right[k] + i)),
+                                   hn::Set(d, w[k + 1])));
+        hn::StoreU(a, d, out + i);
+    }
+    for (; i < count; ++i) {
+        float a = centre[i] * w[0];
+        for (int k = 0; k < radius; ++k)
+            a = qls::blurTap(a, left[k][i], right[k][i], w[k + 1]);
+        out[i] = a;
+    }
 }
 
 void BlurAverage(float* out, const float* other, std::size_t count) {
@@ -108,11 +127,28 @@ struct PointColumns {
     // The person mask's texels under the points, or a span of 0 where they do not fit a row buffer
     // (a mask far wider than the frame) and the points are sampled one by one.
     int personLo = 0, personSpan = 0;
+    bool lumaInOrder = false; // point k reads luma texel lo + k
+};
+
+// A chroma row interpolated along x at the points, as the linear sampler's first step does: the
+// same for every frame row whose footprint takes that chroma row.
+struct ChromaLine {
+    int row = -1;
+    PointRow at[2];
+};
+
+// Below which encoded value every channel of a point leaves a source without light: kept for the
+// settings it was found for.
+struct DarkCode {
+    float bound = -1.0f, threshold = 0.0f, code = -1.0f;
+    int transfer = -1;
 };
 
 struct PrefilterScratch {
+    DarkCode dark;
     PointRow person, centreX, value[3];
-    PointRow planeRow, chromaUpper[2], chromaLower[2], personUpper, personLower;
+    PointRow planeRow, chromaRow[2], personUpper, personLower;
+    ChromaLine lines[2];
     PointRow sum[3], one, chromaT, personT;
     int xs[kMostPoints], chromaA[kPointRow], chromaB[kPointRow], lumaIndex[kPointRow];
     int personA[kPointRow], personB[kPointRow];
@@ -131,6 +167,63 @@ HWY_INLINE real gatherPoints(const float* row, const int* index, int i) {
     for (size_t k = 0; k < pv::kParts; ++k)
         r.v.p[k] = hn::GatherIndex(d, row, hn::LoadU(di, index + i + k * lanes));
     return r;
+}
+
+// Chroma row `row` interpolated along x at the segment's m points, from the lines kept while the
+// frame rows go down: the kept one when it is there, else made in the line not holding row `keep`.
+const ChromaLine& chromaLine(PrefilterScratch& s, const Texture& chroma, int row, int chromaLo,
+                             int chromaSpan, int m, int keep) {
+    for (const ChromaLine& line : s.lines)
+        if (line.row == row) return line;
+    ChromaLine& line = s.lines[s.lines[0].row == keep ? 1 : 0];
+    float* planes[4] = {s.chromaRow[0].v, s.chromaRow[1].v, nullptr, nullptr};
+    chroma.readRow(chromaLo, row, chromaSpan, planes);
+    for (int i = 0; i < m; i += int(laneCount())) {
+        const real tx = loadPoints(s.chromaT, i);
+        for (int c = 0; c < 2; ++c) {
+            const real a0 = gatherPoints(planes[c], s.chromaA, i);
+            const real a1 = gatherPoints(planes[c], s.chromaB, i);
+            storePoints(line.at[c], i, a0 + (a1 - a0) * tx);
+        }
+    }
+    line.row = row;
+    return line;
+}
+
+// The largest encoded magnitude whose points give a source that is 0 wherever its luminance stays
+// at or below `threshold` (the glow's 0.5, the bright area's start), or -1 where no such bound holds.
+// The frame's transfer decodes each channel alone, keeping its sign and growing with its magnitude; so
+// no channel of stages 3 and 4 exceeds the decoded magnitude times the exposure, the vignette's
+// largest factor and the white balance row's sum of magnitudes, nor the luminance the same with the
+// luminance weights. A thousandth of margin covers the rounding of every step.
+float darkCode(PrefilterScratch& s, const PipelineUniforms& u, int transfer, float threshold) {
+    if (transfer >= kTransferBt2020 && transfer <= kTransferInputLut) return -1.0f;
+    float3 rows(0.0f);
+    for (int j = 0; j < 3; ++j)
+        rows = rows + float3(std::abs(u.whiteBalance.columns[j].x), std::abs(u.whiteBalance.columns[j].y),
+                             std::abs(u.whiteBalance.columns[j].z));
+    const float vignette =
+        u.vignetteAmount == 0.0f ? 1.0f : std::max(1.0f, std::abs(1.0f + u.vignetteAmount));
+    const float bound = (0.2126f * rows.x + 0.7152f * rows.y + 0.0722f * rows.z) * std::abs(u.exposureGain) *
+                        vignette * 1.001f;
+    DarkCode& d = s.dark;
+    if (d.bound == bound && d.threshold == threshold && d.transfer == transfer) return d.code;
+    d = DarkCode{bound, threshold, -1.0f, transfer};
+    if (!(bound > 0.0f) || !std::isfinite(bound)) return -1.0f;
+    const float target = threshold / bound;
+    auto decoded = [&](float code) {
+        const real c(code);
+        storePoints(s.value[0], 0, transferDecode(real3(c, c, c), transfer).x);
+        return s.value[0].v[0];
+    };
+    float below = 0.0f, above = 4.0f;
+    if (decoded(above) <= target) return -1.0f; // no frame is that dark; not worth the test
+    for (int k = 0; k < 40; ++k) {
+        const float middle = 0.5f * (below + above);
+        (decoded(middle) <= target ? below : above) = middle;
+    }
+    d.code = below;
+    return below;
 }
 
 // One row segment of a camera prefilter; segments wider than a threadgroup of 256 go to the reference.
@@ -166,6 +259,10 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int step = kind == kGlowKind ? 1 : kSideFieldStep;
     const int m = n * points;
     PrefilterScratch& s = prefilterScratch();
+    s.lines[0].row = s.lines[1].row = -1;
+    const float dark = kind == kGlowKind       ? darkCode(s, u, f.transfer, 0.5f)
+                       : kind == kRecoveryKind ? darkCode(s, u, f.transfer, kRecoveryAreaFrom)
+                                               : -1.0f;
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
     std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
@@ -201,6 +298,9 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
             s.chromaA[k] = s.chromaB[k] = s.lumaIndex[k] = 0;
         columns = PointColumns{
             int(kind), begin, end, w, cw, pw, lo, s.xs[m - 1] - lo + 1, chromaLo, chromaHi - chromaLo + 1};
+        columns.lumaInOrder = true;
+        for (int k = 0; k < m; ++k)
+            columns.lumaInOrder = columns.lumaInOrder && s.lumaIndex[k] == k;
         if (pw > 0) {
             // Where along x each point's mask is interpolated, with the sampler's arithmetic (the
             // normalised coordinate scaled back up, clamped to the edge), so the values are its own.
@@ -231,15 +331,6 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int chromaSpan = columns.chromaSpan;
     for (int row = 0; row < points; ++row) {
         const int y = glowBlockPixel(int(r.y), first + row * step, h);
-        float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
-        luma.readRow(lo, y, span, lumaRow);
-        const float fy = ((float(y) + 0.5f) / float(h)) * float(ch) - 0.5f;
-        const float y0 = std::floor(fy);
-        const float ty = std::clamp(fy - y0, 0.0f, 1.0f);
-        float* upper[4] = {s.chromaUpper[0].v, s.chromaUpper[1].v, nullptr, nullptr};
-        float* lower[4] = {s.chromaLower[0].v, s.chromaLower[1].v, nullptr, nullptr};
-        chroma.readRow(chromaLo, std::clamp(int(y0), 0, ch - 1), chromaSpan, upper);
-        chroma.readRow(chromaLo, std::clamp(int(y0) + 1, 0, ch - 1), chromaSpan, lower);
         bool anyPerson = !skin;
         if (skin && columns.personSpan > 0 && ph > 0) {
             // The two mask rows the points fall between, blended as the linear sampler blends.
@@ -278,25 +369,45 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         }
         // Without a person in the row there is no skin and nothing to add.
         if (!anyPerson) continue;
+        float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
+        luma.readRow(lo, y, span, lumaRow);
+        const float fy = ((float(y) + 0.5f) / float(h)) * float(ch) - 0.5f;
+        const float y0 = std::floor(fy);
+        const float ty = std::clamp(fy - y0, 0.0f, 1.0f);
+        const ChromaLine& upper = chromaLine(s, chroma, std::clamp(int(y0), 0, ch - 1), chromaLo, chromaSpan,
+                                             m, std::clamp(int(y0) + 1, 0, ch - 1));
+        const ChromaLine& lower =
+            chromaLine(s, chroma, std::clamp(int(y0) + 1, 0, ch - 1), chromaLo, chromaSpan, m, upper.row);
         const real centreY(float(y) + 0.5f);
         const real rowWeight(ty);
+        const bool lumaInOrder = columns.lumaInOrder;
+        const real darkest(dark);
         for (int i = 0; i < m; i += int(laneCount())) {
+            // Points off the person are no skin (0, as the reference gives them) and need no decoding.
+            if (skin && allLanes(loadPoints(s.person, i) <= 0.0f)) {
+                for (PointRow& value : s.value)
+                    storePoints(value, i, real(0.0f));
+                continue;
+            }
             // The points' luma and their chroma, interpolated between the two chroma rows.
-            const real tx = loadPoints(s.chromaT, i);
-            const real lumaCode = gatherPoints(s.planeRow.v, s.lumaIndex, i);
+            const real lumaCode =
+                lumaInOrder ? loadPoints(s.planeRow, i) : gatherPoints(s.planeRow.v, s.lumaIndex, i);
             real chromaCode[2];
             for (int c = 0; c < 2; ++c) {
-                const real a0 = gatherPoints(upper[c], s.chromaA, i);
-                const real a1 = gatherPoints(upper[c], s.chromaB, i);
-                const real b0 = gatherPoints(lower[c], s.chromaA, i);
-                const real b1 = gatherPoints(lower[c], s.chromaB, i);
-                const real top = a0 + (a1 - a0) * tx;
-                const real bottom = b0 + (b1 - b0) * tx;
+                const real top = loadPoints(upper.at[c], i);
+                const real bottom = loadPoints(lower.at[c], i);
                 chromaCode[c] = top + (bottom - top) * rowWeight;
             }
             const real3 codes(lumaCode, chromaCode[0], chromaCode[1]);
-            const real3 linear =
-                transferDecode(ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb), f.transfer);
+            const real3 encoded = ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb);
+            // Points too dark to give any light give 0, as the maths would; they need no decoding.
+            if (dark >= 0.0f &&
+                allLanes(max(max(abs(encoded.x), abs(encoded.y)), abs(encoded.z)) <= darkest)) {
+                for (PointRow& value : s.value)
+                    storePoints(value, i, real(0.0f));
+                continue;
+            }
+            const real3 linear = transferDecode(encoded, f.transfer);
             const real2 centre(loadPoints(s.centreX, i), centreY);
             real3 value;
             if (kind == kProtectionKind) {
@@ -678,8 +789,7 @@ HWY_AFTER_NAMESPACE();
 
 namespace qlet::kernels {
 
-HWY_EXPORT(BlurFirstTap);
-HWY_EXPORT(BlurTap);
+HWY_EXPORT(BlurTaps);
 HWY_EXPORT(BlurAverage);
 HWY_EXPORT(GlowPrefilterCamera);
 HWY_EXPORT(ProtectionPrefilterCamera);
@@ -725,11 +835,9 @@ void denoiseChromaColumns(const float* const nowR[5], const float* const nowG[5]
     HWY_DYNAMIC_DISPATCH(DenoiseChromaColumns)(nowR, nowG, beforeR, beforeG, width, sumsR, sumsG, magnitudes);
 }
 
-void blurFirstTap(float* out, const float* centre, float w, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(BlurFirstTap)(out, centre, w, count);
-}
-void blurTap(float* out, const float* left, const float* right, float w, std::size_t count) {
-    HWY_DYNAMIC_DISPATCH(BlurTap)(out, left, right, w, count);
+void blurTaps(float* out, const float* centre, const float* const* left, const float* const* right,
+              const float* w, int radius, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(BlurTaps)(out, centre, left, right, w, radius, count);
 }
 void blurAverage(float* out, const float* other, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(BlurAverage)(out, other, count);

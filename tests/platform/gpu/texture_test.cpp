@@ -223,18 +223,32 @@ TEST(HalfRows, FloatsWriteAsTheScalarConversion) {
     });
 }
 
+// A texture the row tests read and write.
+std::shared_ptr<Texture> rowTexture(PixelFormat format, int w, int h) {
+    auto descriptor = TextureDescriptor::texture2D(format, w, h);
+    descriptor.usage = usageShaderRead | usageShaderWrite;
+    return testDevice()->newCpuTexture(descriptor);
+}
+
+// check(format) for each of the formats on every instruction set.
+template <class Check> void onEveryTargetAndFormat(std::initializer_list<PixelFormat> formats, Check check) {
+    onEveryTarget([&] {
+        for (PixelFormat format : formats) {
+            SCOPED_TRACE(pixelFormatName(format));
+            check(format);
+        }
+    });
+}
+
 // Row reads and writes of the half formats against texel reads and writes, over a row longer than
 // one conversion chunk, starting and ending outside the texture (reads clamp, writes drop), with
 // planes left out (reads skip them, writes store 0 and alpha 1).
 TEST(HalfRows, RowsMatchTexelAccessInEveryHalfFormat) {
-    onEveryTarget([] {
-        for (PixelFormat format : {PixelFormat::r16Float, PixelFormat::rg16Float, PixelFormat::rgba16Float}) {
-            SCOPED_TRACE(pixelFormatName(format));
+    onEveryTargetAndFormat(
+        {PixelFormat::r16Float, PixelFormat::rg16Float, PixelFormat::rgba16Float}, [](PixelFormat format) {
             constexpr int w = 301, h = 2;
-            auto descriptor = TextureDescriptor::texture2D(format, w, h);
-            descriptor.usage = usageShaderRead | usageShaderWrite;
-            auto texture = testDevice()->newCpuTexture(descriptor);
-            auto expected = testDevice()->newCpuTexture(descriptor);
+            auto texture = rowTexture(format, w, h);
+            auto expected = rowTexture(format, w, h);
             ASSERT_TRUE(texture && expected);
             const int count = w + 7;
             std::vector<float> in[4];
@@ -259,8 +273,47 @@ TEST(HalfRows, RowsMatchTexelAccessInEveryHalfFormat) {
             }
             const float4 untouched = texture->read(5, 0);
             EXPECT_EQ(untouched.x, 0.0f);
-        }
-    });
+        });
+}
+
+// Row reads of the 32-bit float formats give the texels' own bits (a NaN's payload and -0 included)
+// on every instruction set, clamped past both ends, with left-out planes untouched and the channels a
+// format lacks read as 0 and alpha 1.
+TEST(FloatRows, ReadsMatchTexelReadsInEveryFloatFormat) {
+    onEveryTargetAndFormat(
+        {PixelFormat::r32Float, PixelFormat::rg32Float, PixelFormat::rgba32Float}, [](PixelFormat format) {
+            constexpr int w = 53, h = 2;
+            auto texture = rowTexture(format, w, h);
+            ASSERT_TRUE(texture);
+            for (int i = 0; i < w; ++i) {
+                const float special = i == 7    ? std::bit_cast<float>(0x7fc01234u)
+                                      : i == 8  ? -0.0f
+                                      : i == 30 ? -std::numeric_limits<float>::infinity()
+                                                : 0.0f;
+                texture->write(
+                    float4(0.25f * float(i) + special, -1.5f * float(i), float(i * i), 1.0f / float(i + 1)),
+                    i, 1);
+            }
+            for (auto [x, count] : {std::pair{-5, w + 11}, std::pair{3, 17}, std::pair{w - 2, 6}}) {
+                SCOPED_TRACE(x);
+                for (int mask = 1; mask < 16; mask += 5) {
+                    std::vector<float> out[4];
+                    float* reads[4] = {};
+                    for (int c = 0; c < 4; ++c) {
+                        out[c].assign(std::size_t(count), -7.0f);
+                        if (mask & (1 << c)) reads[c] = out[c].data();
+                    }
+                    texture->readRow(x, 1, count, reads);
+                    for (int i = 0; i < count; ++i) {
+                        const float4 t = texture->read(x + i, 1);
+                        for (int c = 0; c < 4; ++c)
+                            ASSERT_EQ(std::bit_cast<std::uint32_t>(out[c][i]),
+                                      std::bit_cast<std::uint32_t>((mask & (1 << c)) ? t[c] : -7.0f))
+                                << "texel " << i << " channel " << c;
+                    }
+                }
+            }
+        });
 }
 
 // Reading a code is a multiplication; it must give what the division code / max gives, the

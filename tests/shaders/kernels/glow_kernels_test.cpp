@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -132,6 +133,53 @@ TEST_F(GlowKernels, TheBlurOfAStepIsTheCumulativeWeight) {
     run([&](gpu::ComputeCommandEncoder& e) { blur(e, step, down, false, nullptr, 2.0f); });
     EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(down)->read(15, 1).x, 0.0f);
     EXPECT_FLOAT_EQ(tavrilo::gpu::cpu::cpuTexture(down)->read(16, 1).x, 1.0f);
+}
+
+// Every texel of either direction gets the reference's sums in the reference's order, bit for bit:
+// the centre tap, then each pair of taps from the nearest out, every position clamped into the
+// texture. Over a float and a half-float texture (read in place, or through scratch rows), with
+// rows that end in a part vector and segments that start at an edge.
+TEST_F(GlowKernels, TheBlurGivesEveryTexelTheReferenceSumsInOrder) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-1.0f, 4.0f);
+    for (gpu::PixelFormat format : {gpu::PixelFormat::rgba32Float, gpu::PixelFormat::rgba16Float}) {
+        for (bool horizontal : {true, false}) {
+            SCOPED_TRACE(std::string(gpu::pixelFormatName(format)) + (horizontal ? " along x" : " along y"));
+            constexpr int w = 301, h = 29;
+            auto source = texture(format, w, h);
+            auto out = texture(format, w, h);
+            auto expected = texture(format, w, h);
+            auto in = tavrilo::gpu::cpu::cpuTexture(source);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    in->write(float4(value(random), value(random), value(random), value(random)), x, y);
+            const float sigma = 3.7f;
+            run([&](gpu::ComputeCommandEncoder& e) { blur(e, source, out, horizontal, nullptr, sigma); });
+            const qlet::pipeline::BlurWeights weights = qlet::pipeline::gaussianWeights(sigma);
+            auto want = tavrilo::gpu::cpu::cpuTexture(expected);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    auto at = [&](int k) { return horizontal ? in->read(x + k, y) : in->read(x, y + k); };
+                    float4 sum = at(0);
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] = sum[c] * weights.weights[0];
+                    for (int k = 1; k <= weights.radius; ++k)
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] =
+                                qls::blurTap(sum[c], at(-k)[c], at(k)[c], weights.weights[std::size_t(k)]);
+                    sum.w = 1.0f;
+                    want->write(sum, x, y);
+                }
+            }
+            auto got = tavrilo::gpu::cpu::cpuTexture(out);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(got->read(x, y)[c]),
+                                  std::bit_cast<std::uint32_t>(want->read(x, y)[c]))
+                            << x << "," << y << " channel " << c;
+        }
+    }
 }
 
 // The staged prefilter averages glowSource over each 4x4 block. A texel of (2, 2, 2) glows whole
@@ -409,8 +457,8 @@ protected:
 };
 
 TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
-    // Frames 70, 72 and 69 wide by 38: quarter size 18 x 10 for each, the last block column and row
-    // repeat the frame's edge. Each kernel runs on the three in turn, so rows of the same columns
+    // Frames 70, 72, 69 and 71 wide by 38: quarter size 18 x 10 for each, the last block column and
+    // row repeat the frame's edge. Each kernel runs on the four in turn, so rows of the same columns
     // follow a frame of another width on the same threads.
     struct Frame {
         std::shared_ptr<gpu::Texture> luma, chroma;
@@ -420,12 +468,31 @@ TEST_F(LanesAgainstReference, CameraPrefiltersGiveTheReferencesValues) {
         frames.push_back(
             {randomPlane(gpu::PixelFormat::r8Unorm, width, 38, 1, unsigned(width)),
              randomPlane(gpu::PixelFormat::rg8Unorm, (width + 1) / 2, 19, 2, unsigned(width) + 1, 60, 200)});
+    {
+        // Luma rising along x through the light the glow and the bright area start at, so some
+        // vectors of points are wholly dark, some wholly bright and some straddle the start.
+        auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 71, 38, 1, 11);
+        std::vector<std::uint8_t> codes(71 * 38);
+        for (int y = 0; y < 38; ++y)
+            for (int x = 0; x < 71; ++x)
+                codes[std::size_t(y * 71 + x)] = std::uint8_t(16 + (x * 219 + y * 3) / 74);
+        luma->replaceRegion(gpu::Region{0, 0, 0, 71, 38, 1}, 0, codes.data(), 71);
+        frames.push_back({luma, randomPlane(gpu::PixelFormat::rg8Unorm, 36, 19, 2, 12, 100, 156)});
+    }
     auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
+    // Also a person on the right only: the points on the left have no skin, whole vectors of them.
+    auto right = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 5, 0, 255);
+    {
+        std::vector<std::uint8_t> empty(6 * 4 * 5, 0);
+        right->replaceRegion(gpu::Region{0, 0, 0, 6, 5, 1}, 0, empty.data(), 24);
+    }
     for (const char* kernel : {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
                                "recoveryPrefilterCamera"}) {
         for (const Frame& frame : frames) {
-            SCOPED_TRACE(frame.luma->width());
-            compareCameraPrefilter(kernel, frame.luma, frame.chroma, person);
+            for (const auto& mask : {person, right}) {
+                SCOPED_TRACE(frame.luma->width());
+                compareCameraPrefilter(kernel, frame.luma, frame.chroma, mask);
+            }
         }
     }
 }
@@ -536,6 +603,45 @@ TEST_F(LanesAgainstReference, ChromaNoiseReductionGivesTheReferencesValues) {
             e.setBuffer(stats, 0, 1);
         },
         target, gpu::Size3{37, 21, 1}, 2e-6f);
+}
+
+// The detail prefilter of a camera frame: each working pixel the mean of the luma codes at offsets
+// 1 and 3 of its 4 x 4 block, added in rows from zero, the last block column and row taking the
+// frame's edge; frames whose width and height leave part blocks, segments as wide as the engine's
+// and small square ones.
+TEST_F(LanesAgainstReference, TheDetailPrefilterAveragesTheSideFieldPointsOfEachBlock) {
+    for (auto [w, h] : {std::pair{70, 38}, std::pair{69, 37}, std::pair{1030, 9}}) {
+        for (gpu::Size3 group : {qlet::kernels::kFrameThreadgroup, gpu::Size3{16, 16, 1}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", groups " +
+                         std::to_string(group.width));
+            auto luma = randomPlane(gpu::PixelFormat::r8Unorm, w, h, 1, unsigned(w + h), 0, 255);
+            const int ow = qlet::pipeline::glowSize(w);
+            const int oh = qlet::pipeline::glowSize(h);
+            auto out = texture(gpu::PixelFormat::rgba32Float, ow, oh);
+            run([&](gpu::ComputeCommandEncoder& e) {
+                e.setComputePipelineState(pipeline("detailPrefilterCamera"));
+                e.setTexture(luma, 0);
+                e.setTexture(out, 1);
+                e.dispatchThreads(gpu::Size3{std::uint32_t(ow), std::uint32_t(oh), 1}, group);
+            });
+            const auto codes = tavrilo::gpu::cpu::cpuTexture(luma);
+            const auto got = tavrilo::gpu::cpu::cpuTexture(out);
+            for (int y = 0; y < oh; ++y) {
+                for (int x = 0; x < ow; ++x) {
+                    float sum = 0.0f;
+                    for (int dy : {1, 3})
+                        for (int dx : {1, 3})
+                            sum += codes->read(std::min(4 * x + dx, w - 1), std::min(4 * y + dy, h - 1)).x;
+                    const float4 v = got->read(x, y);
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(v[c]),
+                                  std::bit_cast<std::uint32_t>(sum / 4.0f))
+                            << x << "," << y;
+                    ASSERT_EQ(v.w, 1.0f);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
