@@ -885,7 +885,9 @@ void gamutSearched(Scratch& s, int count) {
         std::fill(s.packedLinear[c].v + count, s.packedLinear[c].v + padded, 0.0f);
     }
     for (int j = 0; j < padded; j += step) {
-        const real3 out = stageGamut(loadRows(s.packedLab, j), loadRows(s.packedLinear, j));
+        // Every listed pixel failed the shortcut test; the padding is inside.
+        const mask padding = pixelCentres(j) > float(count);
+        const real3 out = stageGamutTested(loadRows(s.packedLab, j), loadRows(s.packedLinear, j), padding);
         storeRow(s.packedLab[0], j, out.x);
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);
@@ -984,7 +986,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const mask untouched = gamutUntouched(lab) || !right;
                 if (2 * lanesTrue(untouched) < laneCount()) {
                     // Most lanes search: gathering them would gain nothing.
-                    graded = stageGamut(lab, linear);
+                    graded = stageGamutTested(lab, linear, untouched);
                 } else {
                     graded = oklabToLinear(lab);
                     if (!allLanes(untouched)) {
