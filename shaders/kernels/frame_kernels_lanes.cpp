@@ -1098,7 +1098,11 @@ void previewOverlayRow(const Arguments& a, RowSegment r) {
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
-        readCamera(a, s, x0, n, y, size);
+        // The camera is read only for the skin model or for pixels left of the compare split: a chunk
+        // right of it with neither is the finished frame as it is.
+        const bool cameraWanted =
+            (samplePerson && haveModel) || !(float(x0) + 0.5f >= f.compareSplit * size.x);
+        if (cameraWanted) readCamera(a, s, x0, n, y, size);
         float* finished[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
         a.texture(2).readRow(x0, y, n, finished);
         if (samplePerson) {
