@@ -74,9 +74,13 @@ QLS_FN real srgbDecode(real v) {
     return copysign(l, v);
 }
 
+// The encoders' powers take their argument at least at the segment's start: the linear segment
+// answers there anyway, and a base of zero would send every lane of a block down the logarithm's
+// slow path. A NaN still reaches the power.
 QLS_FN real srgbEncode(real v) {
     real a = abs(v);
-    real e = select(a <= 0.0031308f, 12.92f * a, 1.055f * pow(a, 1.0f / 2.4f) - 0.055f);
+    real e = select(a <= 0.0031308f, 12.92f * a,
+                    1.055f * pow(select(a < 0.0031308f, real(0.0031308f), a), 1.0f / 2.4f) - 0.055f);
     return copysign(e, v);
 }
 
@@ -90,7 +94,8 @@ QLS_FN real bt709Decode(real v) {
 
 QLS_FN real bt709Encode(real v) {
     real a = abs(v);
-    real e = select(a <= kBt709Beta, 4.5f * a, kBt709Alpha * pow(a, 0.45f) - 0.099f);
+    real e = select(a <= kBt709Beta, 4.5f * a,
+                    kBt709Alpha * pow(select(a < kBt709Beta, real(kBt709Beta), a), 0.45f) - 0.099f);
     return copysign(e, v);
 }
 

@@ -208,6 +208,21 @@ QLS_FN real skinMaskOf(real3 lab, real personMask, QLS_UNIFORM(PipelineUniforms)
 
 // ---- stage 3: exposure and vignette ----
 
+// The vignette's units in pixels along x and y: the half diagonal for a circle, towards the frame's
+// own proportions for an oval.
+QLS_FN float2 vignetteScale(float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+    float halfDiagonal = 0.5f * length(imageSize);
+    return float2(mix(halfDiagonal, 1.4142136f * (0.5f * imageSize.x), u.vignetteOval),
+                  mix(halfDiagonal, 1.4142136f * (0.5f * imageSize.y), u.vignetteOval));
+}
+
+// The corner's offset from the middle of the finished frame in the vignette's scale, the same for
+// every pixel.
+QLS_FN float2 vignetteCorner(float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
+    float2 scale = vignetteScale(imageSize, u);
+    return float2(0.5f * imageSize.x / scale.x, 0.5f * imageSize.y / scale.y);
+}
+
 // The pixel's offset from the middle of the finished frame (after the composition's turn and crop)
 // and the corner's, both in the vignette's scale: (a.x, a.y, corner.x, corner.y).
 QLS_FN real4 vignetteOffsets(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
@@ -215,20 +230,17 @@ QLS_FN real4 vignetteOffsets(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pi
     real dy = pixelCenter.y - u.vignetteCenter.y * imageSize.y;
     real fx = u.vignetteCos * dx + u.vignetteSin * dy;
     real fy = u.vignetteCos * dy - u.vignetteSin * dx;
-    float halfDiagonal = 0.5f * length(imageSize);
-    float halfX = 0.5f * imageSize.x;
-    float halfY = 0.5f * imageSize.y;
-    float scaleX = mix(halfDiagonal, 1.4142136f * halfX, u.vignetteOval);
-    float scaleY = mix(halfDiagonal, 1.4142136f * halfY, u.vignetteOval);
-    return real4(abs(fx) / scaleX, abs(fy) / scaleY, real(halfX / scaleX), real(halfY / scaleY));
+    float2 scale = vignetteScale(imageSize, u);
+    float2 corner = vignetteCorner(imageSize, u);
+    return real4(abs(fx) / scale.x, abs(fy) / scale.y, real(corner.x), real(corner.y));
 }
 
-QLS_FN real vignetteRadiusOf(real4 offsets, float n) {
+// corner is vignetteCorner's: the corner's power sum is a uniform, not a power per pixel.
+QLS_FN real vignetteRadiusOf(real4 offsets, float2 corner, float n) {
     real2 a = real2(offsets.x, offsets.y);
-    real2 corner = real2(offsets.z, offsets.w);
-    if (n <= 2.0f) return length(a) / length(corner);
+    if (n <= 2.0f) return length(a) / length(real2(offsets.z, offsets.w));
     real num = pow(a.x, n) + pow(a.y, n);
-    real den = pow(corner.x, n) + pow(corner.y, n);
+    float den = pow(corner.x, n) + pow(corner.y, n);
     return pow(num / den, 1.0f / n);
 }
 
@@ -236,7 +248,8 @@ QLS_FN real vignetteRadiusOf(real4 offsets, float n) {
 // or oval at power 2, towards a rectangle above.
 QLS_FN real vignetteRadius(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(PipelineUniforms) u) {
     if (u.vignetteAmount == 0.0f) return 0.0f;
-    return vignetteRadiusOf(vignetteOffsets(pixelCenter, imageSize, u), u.vignettePower);
+    return vignetteRadiusOf(vignetteOffsets(pixelCenter, imageSize, u), vignetteCorner(imageSize, u),
+                            u.vignettePower);
 }
 
 QLS_FN real3 stageExposureVignette(real3 rgb, real2 pixelCenter, float2 imageSize,
@@ -249,9 +262,11 @@ QLS_FN real3 stageExposureVignette(real3 rgb, real2 pixelCenter, float2 imageSiz
     // below the start is untouched, and the powers are needed only near the edges.
     mask inside = u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
     if (!allLanes(inside)) {
-        vignette = select(inside, vignette,
-                          vignette + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f,
-                                                                   vignetteRadiusOf(o, u.vignettePower)));
+        vignette =
+            select(inside, vignette,
+                   vignette + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f,
+                                                            vignetteRadiusOf(o, vignetteCorner(imageSize, u),
+                                                                             u.vignettePower)));
     }
     return rgb * u.exposureGain * vignette;
 }
@@ -644,8 +659,8 @@ QLS_FN real3 stageGrainLinear(real3 rgb, real noise, QLS_UNIFORM(PipelineUniform
 // which is its OkLCh hue.
 QLS_FN mask gamutUntouched(real3 lab) { return insideGamutScaled(lab, kGamutShortcutScale); }
 
-QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
-    mask inside = gamutUntouched(lab);
+// The same for a caller that has tested gamutUntouched already: `inside` is that test.
+QLS_FN real3 stageGamutTested(real3 lab, real3 linearIn, mask inside) {
     if (allLanes(inside)) return oklabToLinear(lab);
     real3 labIn = linearToOklab(linearIn);
     // Black and white inputs have no room at all: position 1. Inputs well outside the gamut have
@@ -661,6 +676,10 @@ QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
     mask keep = inside || (knee >= 1.0f && insideGamutWithin(lab, kGamutSlack));
     if (allLanes(keep)) return oklabToLinear(lab);
     return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
+}
+
+QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
+    return stageGamutTested(lab, linearIn, gamutUntouched(lab));
 }
 
 // ---- whole pipeline ----

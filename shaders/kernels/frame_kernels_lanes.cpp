@@ -885,7 +885,9 @@ void gamutSearched(Scratch& s, int count) {
         std::fill(s.packedLinear[c].v + count, s.packedLinear[c].v + padded, 0.0f);
     }
     for (int j = 0; j < padded; j += step) {
-        const real3 out = stageGamut(loadRows(s.packedLab, j), loadRows(s.packedLinear, j));
+        // Every listed pixel failed the shortcut test; the padding is inside.
+        const mask padding = pixelCentres(j) > float(count);
+        const real3 out = stageGamutTested(loadRows(s.packedLab, j), loadRows(s.packedLinear, j), padding);
         storeRow(s.packedLab[0], j, out.x);
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);
@@ -984,7 +986,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const mask untouched = gamutUntouched(lab) || !right;
                 if (2 * lanesTrue(untouched) < laneCount()) {
                     // Most lanes search: gathering them would gain nothing.
-                    graded = stageGamut(lab, linear);
+                    graded = stageGamutTested(lab, linear, untouched);
                 } else {
                     graded = oklabToLinear(lab);
                     if (!allLanes(untouched)) {
@@ -1096,7 +1098,11 @@ void previewOverlayRow(const Arguments& a, RowSegment r) {
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
         const int n = std::min(kChunk, end - x0);
-        readCamera(a, s, x0, n, y, size);
+        // The camera is read only for the skin model or for pixels left of the compare split: a chunk
+        // right of it with neither is the finished frame as it is.
+        const bool cameraWanted =
+            (samplePerson && haveModel) || !(float(x0) + 0.5f >= f.compareSplit * size.x);
+        if (cameraWanted) readCamera(a, s, x0, n, y, size);
         float* finished[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
         a.texture(2).readRow(x0, y, n, finished);
         if (samplePerson) {
