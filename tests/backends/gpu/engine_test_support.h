@@ -20,8 +20,9 @@
 namespace tavrilo::test {
 
 // How long a test waits for something it expects: reached only when it never happens, so a busy
-// machine does not fail a test that a quiet one passes.
-constexpr std::chrono::seconds kEventDeadline{30};
+// machine does not fail a test that a quiet one passes. A frame that first builds its kernels on the
+// software Vulkan device has taken over half a minute on a loaded machine.
+constexpr std::chrono::seconds kEventDeadline{120};
 
 struct StandInState {
     std::mutex lock;
