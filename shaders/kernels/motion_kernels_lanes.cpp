@@ -5,7 +5,8 @@
 // lane; a block moving along one axis takes its box along the rows from running sums of its blocks
 // side by side, down the columns from the columns' sums. All use the shared maths of qls_motion, in the order
 // and with the operations of the reference, so the sums have its bits. A tile whose pixels are all still is
-// copied. A machine without SSE4 runs the reference.
+// copied. The check that a flow explains its frame pair sums its residuals here too, a vector of flow texels
+// at a time. A machine without SSE4 runs the reference.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/motion_kernels_lanes.cpp"
 #define QLS_LANES 1
