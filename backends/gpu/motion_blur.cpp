@@ -23,38 +23,11 @@ double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The value of a luma picture between texels, its edges clamped.
-float lumaAt(const QLMotionLuma& luma, float x, float y) {
-    const float fx = qls::motionTapPosition(x, 0.0f, 0.0f, float(luma.width - 1));
-    const float fy = qls::motionTapPosition(y, 0.0f, 0.0f, float(luma.height - 1));
-    const int ax = int(std::floor(fx));
-    const int ay = int(std::floor(fy));
-    const int bx = std::min(ax + 1, luma.width - 1);
-    const int by = std::min(ay + 1, luma.height - 1);
-    const auto at = [&](int px, int py) { return luma.values[std::size_t(py * luma.width + px)]; };
-    return qls::motionBilinear(at(ax, ay), at(bx, ay), at(ax, by), at(bx, by), fx - float(ax),
-                               fy - float(ay));
-}
-
-// Whether `before` moved by `motion` explains `now`, by the test the frame's luma pass makes. Where
-// a texel is still, the moved prediction is the still one: no reading between texels there.
+// Whether `before` moved by `motion` explains `now`, by the test the frame's luma pass makes.
 bool explains(const QLMotionLuma& now, const QLMotionLuma& before, const std::vector<float>& motion) {
-    qls::uint still = 0, moved = 0;
-    for (int y = 0; y < now.height; ++y) {
-        const std::size_t row = std::size_t(y) * std::size_t(now.width);
-        for (int x = 0; x < now.width; ++x) {
-            const std::size_t i = row + std::size_t(x);
-            const float mx = motion[2 * i], my = motion[2 * i + 1];
-            if (!std::isfinite(mx) || !std::isfinite(my)) return false;
-            const float here = now.values[i];
-            const qls::uint residual = qls::motionResidual(here, before.values[i]);
-            still += residual;
-            moved += mx == 0.0f && my == 0.0f
-                         ? residual
-                         : qls::motionResidual(here, lumaAt(before, float(x) - mx, float(y) - my));
-        }
-    }
-    return !qls::motionIsCut(still, moved);
+    const qlet::kernels::MotionResiduals sums = qlet::kernels::lanes::motionResiduals(
+        now.values.data(), before.values.data(), motion.data(), now.width, now.height);
+    return sums.finite && !qls::motionIsCut(sums.still, sums.moved);
 }
 
 // The widest shutter's share of the frame interval (270°).

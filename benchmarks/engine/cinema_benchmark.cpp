@@ -6,7 +6,9 @@
 // finds (on a pan, `misread` is the share of flow texels it reads half a texel or more off the true
 // motion), on a picture panning 12 px a frame (pan:1) or on a still one where a hand-sized block
 // (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
-// kernels alone on 1 and 8 threads, the same pictures under a given flow. cinemaLoop: the whole frame loop in
+// kernels alone on 1 and 8 threads, the same pictures under a given flow. flowCheck: the test that a flow
+// explains its frame pair, on the flow field of a frame panning 12 px, in lanes (lanes:1) or by the reference
+// (lanes:0), processor milliseconds per frame. cinemaLoop: the whole frame loop in
 // the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
 // field (which needs the installed person-segmentation model; skipped without it) and with or without the
 // typical look, frames per second with at most two frames in flight.
@@ -284,6 +286,31 @@ void motionKernels(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
 }
 
+// The flow's check on a pan of 3 flow texels a frame (12 px), the pattern's luma moved so: every texel
+// reads the previous picture between texels.
+void flowCheck(benchmark::State& state) {
+    constexpr int kScale = QLMotionBlur::kFlowScale;
+    const int fw = (int(state.range(0)) + kScale - 1) / kScale;
+    const int fh = (int(state.range(1)) + kScale - 1) / kScale;
+    const bool lanes = state.range(2) != 0;
+    std::vector<float> now, before, motion;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            now.push_back(panned(x * kScale, y * kScale, -12));
+            before.push_back(panned(x * kScale, y * kScale, 0));
+            motion.insert(motion.end(), {3.0f + 0.1f * std::sin(float(x)), 0.1f * std::cos(float(y))});
+        }
+    const auto check =
+        lanes ? &qlet::kernels::lanes::motionResiduals : &qlet::kernels::scalar::motionResiduals;
+    std::size_t count = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(check(now.data(), before.data(), motion.data(), fw, fh));
+        ++count;
+    }
+    state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
+}
+
 void cinemaLoop(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
@@ -381,6 +408,12 @@ BENCHMARK(motionKernels)
     ->ArgsProduct({{1280}, {720}, {1}, {1}, {48, 96}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+BENCHMARK(flowCheck)
+    ->ArgNames({"width", "height", "lanes"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 BENCHMARK(cinemaLoop)
     ->ArgNames({"width", "height", "dof", "look"})
     ->Args({1280, 720, 0, 0})

@@ -356,6 +356,38 @@ const KernelDescriptor kMotionKernels[] = {
 
 namespace scalar {
 void motionBlur(const Arguments& a, const Tile& tile) { blurTile(a, tile); }
+
+MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
+                                int height) {
+    // The value of `before` between texels, its edges clamped.
+    const auto beforeAt = [&](float x, float y) {
+        const float fx = motionTapPosition(x, 0.0f, 0.0f, float(width - 1));
+        const float fy = motionTapPosition(y, 0.0f, 0.0f, float(height - 1));
+        const int ax = int(std::floor(fx));
+        const int ay = int(std::floor(fy));
+        const int bx = std::min(ax + 1, width - 1);
+        const int by = std::min(ay + 1, height - 1);
+        const auto at = [&](int px, int py) { return before[std::size_t(py * width + px)]; };
+        return motionBilinear(at(ax, ay), at(bx, ay), at(ax, by), at(bx, by), fx - float(ax), fy - float(ay));
+    };
+    MotionResiduals sums;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = row + std::size_t(x);
+            const float mx = motion[2 * i], my = motion[2 * i + 1];
+            if (!std::isfinite(mx) || !std::isfinite(my)) return {false, 0, 0};
+            const float here = now[i];
+            const uint residual = motionResidual(here, before[i]);
+            sums.still += residual;
+            // Where a texel is still, the moved prediction is the still one: no reading between texels.
+            sums.moved += mx == 0.0f && my == 0.0f
+                              ? residual
+                              : motionResidual(here, beforeAt(float(x) - mx, float(y) - my));
+        }
+    }
+    return sums;
+}
 } // namespace scalar
 
 std::span<const KernelDescriptor> motionKernelTable() { return kMotionKernels; }

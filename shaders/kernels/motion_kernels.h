@@ -35,8 +35,19 @@ inline constexpr int kBlocksBuffer = 2;
 // The table entries of these kernels, for the frame kernels' table.
 std::span<const tavrilo::gpu::KernelDescriptor> motionKernelTable();
 
+// The residuals of a flow between two luma pictures of width x height floats: of `now` against `before`
+// as it was (still) and against `before` moved by the flow (moved, two floats a texel; where a texel's
+// flow is none, its still residual), each summed as qls::motionResidual gives it. A flow with a
+// non-finite motion explains nothing: finite false and both sums 0.
+struct MotionResiduals {
+    bool finite = true;
+    std::uint32_t still = 0, moved = 0;
+};
+
 namespace scalar {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
+                                int height);
 } // namespace scalar
 
 namespace lanes {
@@ -44,6 +55,9 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile
 // The luma of `count` RGBA16Float texels (four half codes each) into lumas, with the reference's
 // bits; false where the machine runs the reference, which then reads the row itself.
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas);
+// The reference's sums and decision, lane by lane.
+MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
+                                int height);
 } // namespace lanes
 
 // Frame pixels per side of a block that may move as one.

@@ -5,7 +5,8 @@
 // lane; a block moving along one axis takes its box along the rows from running sums of its blocks
 // side by side, down the columns from the columns' sums. All use the shared maths of qls_motion, in the order
 // and with the operations of the reference, so the sums have its bits. A tile whose pixels are all still is
-// copied. A machine without SSE4 runs the reference.
+// copied. The check that a flow explains its frame pair sums its residuals here too, a vector of flow texels
+// at a time. A machine without SSE4 runs the reference.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/motion_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -40,6 +41,11 @@ using tavrilo::gpu::cpu::Texture;
 void MotionBlur(const Arguments& a, const Tile& t) { scalar::motionBlur(a, t); }
 
 bool MotionLumaRow(const std::uint16_t*, int, float*) { return false; }
+
+MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
+                                  int height) {
+    return scalar::motionResiduals(now, before, motion, width, height);
+}
 
 #else
 
@@ -780,6 +786,112 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     }
 }
 
+// The flow's check in lanes: whole vectors of a row straight from the pictures, the row's last texels
+// (fewer than the lanes) from copies padded with still texels of no residual (0 against 0).
+namespace check {
+
+using D = hn::ScalableTag<float>;
+using DI = hn::RebindToSigned<D>;
+using DU = hn::RebindToUnsigned<D>;
+using V = hn::Vec<D>;
+using VU = hn::Vec<DU>;
+
+// qls::motionResidual in each lane: qls's min takes the cap for a NaN distance, as here.
+HWY_INLINE VU residual(V now, V predicted) {
+    const D d;
+    const V distance = hn::Abs(hn::Sub(now, predicted));
+    const V cap = hn::Set(d, 4.0f);
+    const V capped = hn::IfThenElse(hn::Or(hn::Lt(cap, distance), hn::IsNaN(distance)), cap, distance);
+    const V scaled = hn::Add(hn::Mul(capped, hn::Set(d, qls::kMotionResidualUnit)), hn::Set(d, 0.5f));
+    return hn::BitCast(DU(), hn::ConvertTo(DI(), scaled));
+}
+
+// qls::motionTapPosition(centre, 0, 0, last) for a finite centre: its clamp, operand for operand.
+HWY_INLINE V tapPosition(V centre, float last) {
+    const D d;
+    const V zero = hn::Zero(d);
+    const V v = hn::Add(centre, zero);
+    const V low = hn::IfThenElse(hn::Gt(zero, v), zero, v);
+    return hn::IfThenElse(hn::Lt(hn::Set(d, last), low), hn::Set(d, last), low);
+}
+
+struct Sums {
+    VU still, moved;
+    hn::Mask<D> infinite;
+};
+
+// Texels x .. x + lanes - 1 of row y, their lumas and motions at now, beforeHere and motion (two floats
+// a texel); `before` the whole previous picture.
+HWY_INLINE void addTexels(const float* now, const float* beforeHere, const float* motion, const float* before,
+                          int width, int height, int x, int y, Sums& sums) {
+    const D d;
+    const DI di;
+    V mx, my;
+    hn::LoadInterleaved2(d, motion, mx, my);
+    sums.infinite = hn::Or(sums.infinite, hn::Not(hn::And(hn::IsFinite(mx), hn::IsFinite(my))));
+    const V here = hn::LoadU(d, now);
+    const VU still = residual(here, hn::LoadU(d, beforeHere));
+    const auto none = hn::And(hn::Eq(mx, hn::Zero(d)), hn::Eq(my, hn::Zero(d)));
+    VU moved = still;
+    if (!hn::AllTrue(d, none)) {
+        const V fx = tapPosition(hn::Sub(hn::Iota(d, float(x)), mx), float(width - 1));
+        const V fy = tapPosition(hn::Sub(hn::Set(d, float(y)), my), float(height - 1));
+        // Non-finite motions give garbage positions: kept on the picture, their sums are never used.
+        const auto ax =
+            hn::Min(hn::Max(hn::ConvertTo(di, hn::Floor(fx)), hn::Zero(di)), hn::Set(di, width - 1));
+        const auto ay =
+            hn::Min(hn::Max(hn::ConvertTo(di, hn::Floor(fy)), hn::Zero(di)), hn::Set(di, height - 1));
+        const auto bx = hn::Min(hn::Add(ax, hn::Set(di, 1)), hn::Set(di, width - 1));
+        const auto by = hn::Min(hn::Add(ay, hn::Set(di, 1)), hn::Set(di, height - 1));
+        const auto top = hn::Mul(ay, hn::Set(di, width));
+        const auto bottom = hn::Mul(by, hn::Set(di, width));
+        const V a = hn::GatherIndex(d, before, hn::Add(top, ax));
+        const V b = hn::GatherIndex(d, before, hn::Add(top, bx));
+        const V c = hn::GatherIndex(d, before, hn::Add(bottom, ax));
+        const V e = hn::GatherIndex(d, before, hn::Add(bottom, bx));
+        const V tx = hn::Sub(fx, hn::ConvertTo(d, ax));
+        const V ty = hn::Sub(fy, hn::ConvertTo(d, ay));
+        const V upper = hn::Add(a, hn::Mul(hn::Sub(b, a), tx));
+        const V lower = hn::Add(c, hn::Mul(hn::Sub(e, c), tx));
+        const V predicted = hn::Add(upper, hn::Mul(hn::Sub(lower, upper), ty));
+        moved = hn::IfThenElse(hn::RebindMask(DU(), none), still, residual(here, predicted));
+    }
+    sums.still = hn::Add(sums.still, still);
+    sums.moved = hn::Add(sums.moved, moved);
+}
+
+} // namespace check
+
+MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
+                                  int height) {
+    const check::D d;
+    const std::size_t lanes = hn::Lanes(d);
+    check::Sums sums{hn::Zero(check::DU()), hn::Zero(check::DU()), hn::FirstN(d, 0)};
+    HWY_ALIGN float nowTail[HWY_MAX_BYTES / sizeof(float)];
+    HWY_ALIGN float beforeTail[HWY_MAX_BYTES / sizeof(float)];
+    HWY_ALIGN float motionTail[2 * HWY_MAX_BYTES / sizeof(float)];
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(width);
+        int x = 0;
+        for (; x + int(lanes) <= width; x += int(lanes))
+            check::addTexels(now + row + x, before + row + x, motion + 2 * (row + x), before, width, height,
+                             x, y, sums);
+        if (x < width) {
+            const std::size_t left = std::size_t(width - x);
+            std::fill_n(nowTail, lanes, 0.0f);
+            std::fill_n(beforeTail, lanes, 0.0f);
+            std::fill_n(motionTail, 2 * lanes, 0.0f);
+            std::copy_n(now + row + x, left, nowTail);
+            std::copy_n(before + row + x, left, beforeTail);
+            std::copy_n(motion + 2 * (row + x), 2 * left, motionTail);
+            check::addTexels(nowTail, beforeTail, motionTail, before, width, height, x, y, sums);
+        }
+        if (!hn::AllFalse(d, sums.infinite)) return {false, 0, 0};
+    }
+    const check::DU du;
+    return {true, hn::GetLane(hn::SumOfLanes(du, sums.still)), hn::GetLane(hn::SumOfLanes(du, sums.moved))};
+}
+
 #endif
 
 } // namespace qlet::kernels::HWY_NAMESPACE
@@ -790,6 +902,7 @@ namespace qlet::kernels {
 
 HWY_EXPORT(MotionBlur);
 HWY_EXPORT(MotionLumaRow);
+HWY_EXPORT(MotionResidualsOf);
 
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
@@ -797,6 +910,10 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
 }
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
     return HWY_DYNAMIC_DISPATCH(MotionLumaRow)(codes, count, lumas);
+}
+MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
+                                int height) {
+    return HWY_DYNAMIC_DISPATCH(MotionResidualsOf)(now, before, motion, width, height);
 }
 } // namespace lanes
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -523,6 +524,79 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
                 EXPECT_TRUE(sameValues(blur(s), expected)) << c.name << " from the table, " << target;
             });
             blockTable = false;
+        }
+    }
+}
+
+TEST_F(MotionKernels, TheFlowCheckSumsHandWorkedResiduals) {
+    using qlet::kernels::MotionResiduals;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        int width;
+        std::vector<float> now, before, motion;
+        MotionResiduals sums;
+    } cases[] = {
+        // |0.5 - 0.25| = 0.25 -> 64 units; a NaN luma counts as the 4-step cap, 1024.
+        {"still, one NaN", 2, {0.5f, kNaN}, {0.25f, 0.5f}, {0.0f, -0.0f, 0.0f, 0.0f}, {true, 1088, 1088}},
+        // Texel 0 moved by half a texel reads 0.5 between the 0 and 1 beside it: no residual.
+        {"half a texel", 2, {0.5f, 0.5f}, {0.0f, 1.0f}, {-0.5f, 0.0f, 0.0f, 0.0f}, {true, 256, 128}},
+        // Moved off the picture, the edge texel serves: |0.5 - 0| and |0.5 - 0|.
+        {"off the edge", 2, {0.5f, 0.5f}, {0.0f, 1.0f}, {0.0f, 0.0f, 9.0f, 0.0f}, {true, 256, 256}},
+        {"infinite luma", 1, {INFINITY}, {0.0f}, {1.0f, 0.0f}, {true, 1024, 1024}},
+        {"NaN motion", 2, {0.5f, 0.5f}, {0.0f, 1.0f}, {0.0f, 0.0f, kNaN, 0.0f}, {false, 0, 0}},
+        {"infinite motion", 2, {0.5f, 0.5f}, {0.0f, 1.0f}, {0.0f, -INFINITY, 0.0f, 0.0f}, {false, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const int height = int(c.now.size()) / c.width;
+        const MotionResiduals sums = qlet::kernels::scalar::motionResiduals(c.now.data(), c.before.data(),
+                                                                            c.motion.data(), c.width, height);
+        EXPECT_EQ(sums.finite, c.sums.finite) << c.name;
+        EXPECT_EQ(sums.still, c.sums.still) << c.name;
+        EXPECT_EQ(sums.moved, c.sums.moved) << c.name;
+    }
+}
+
+TEST_F(MotionKernels, TheFlowCheckInLanesGivesTheReferenceSumsOnEveryInstructionSet) {
+    // Widths narrower than the lanes, a whole number of them and ragged; lumas and motions with NaN,
+    // infinities, -0 and motions that leave the picture; residuals past the cap; texels without motion.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {kNaN, INFINITY, -INFINITY, -0.0f, 1e30f, -3.0f};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const int width : {1, 3, 7, 8, 15, 16, 17, 31, 33, 80, 321}) {
+        for (const int variant : {0, 1, 2, 3}) {
+            // 0 plain, 1 special lumas, 2 a NaN motion in the row's last texel, 3 an infinite one mid-way.
+            const int height = 5;
+            const std::size_t count = std::size_t(width * height);
+            std::vector<float> now(count), before(count), motion(2 * count);
+            for (std::size_t i = 0; i < count; ++i) {
+                now[i] = unit(random);
+                before[i] = unit(random);
+                const int kind = int(random() % 4);
+                const float mx = kind == 0 ? 0.0f : kind == 1 ? -0.0f : 24.0f * unit(random) - 12.0f;
+                const float my = kind == 0 ? -0.0f : kind == 1 ? 0.0f : 6.0f * unit(random) - 3.0f;
+                motion[2 * i] = mx;
+                motion[2 * i + 1] = kind == 3 ? 0.0f : my; // along rows only, a case of its own
+                if (variant == 1 && i % 5 == 2) now[i] = specials[i % 6];
+                if (variant == 1 && i % 7 == 3) before[i] = specials[(i / 7) % 6];
+            }
+            if (variant == 2) motion[2 * (count - 1)] = kNaN;
+            if (variant == 3) motion[2 * (count / 2) + 1] = INFINITY;
+            const std::string name = "width " + std::to_string(width) + " variant " + std::to_string(variant);
+            const qlet::kernels::MotionResiduals expected = qlet::kernels::scalar::motionResiduals(
+                now.data(), before.data(), motion.data(), width, height);
+            EXPECT_EQ(expected.finite, variant < 2) << name;
+            if (variant < 2) EXPECT_GT(expected.moved, 0u) << name;
+            for (const auto& target : targets) {
+                qlet::kernels::useLaneTargets(target.bits);
+                const qlet::kernels::MotionResiduals got = qlet::kernels::lanes::motionResiduals(
+                    now.data(), before.data(), motion.data(), width, height);
+                EXPECT_EQ(got.finite, expected.finite) << name << ", " << target.name;
+                EXPECT_EQ(got.still, expected.still) << name << ", " << target.name;
+                EXPECT_EQ(got.moved, expected.moved) << name << ", " << target.name;
+            }
+            qlet::kernels::useLaneTargets(0);
         }
     }
 }
