@@ -549,7 +549,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         variants[0].showSkinMask = 0;
         variants[2].showSkinMask = 1;
         if (!stagedResult)
-            encoder->setComputePipelineState(cameraGradePipeline(leanStages & ~qlet::gpu::kLeanSkinMask));
+            encoder->setComputePipelineState(cameraGradePipeline(leanStages & ~qls::kLeanSkinMask));
         for (std::size_t i = 0; i < snapshotPictures.size(); ++i) {
             snapshotPictures[i] = makeSnapshotTexture(*device_, w, h);
             encoder->setTexture(snapshotPictures[i], grade::kOutputTexture);

@@ -28,27 +28,27 @@ std::uint32_t leanStagesOf(const qls::PipelineUniforms& u, const qls::CameraFram
     const auto group = [&](std::uint32_t bit, bool off) {
         if (off) stages |= bit;
     };
-    group(kLeanVignette, all({u.vignetteAmount}, 0.0f));
-    group(kLeanTone, all({u.shadows, u.highlights, u.blacks}, 0.0f));
-    group(kLeanGlow, all({u.bloomAmount, u.halationAmount}, 0.0f));
-    group(kLeanRecovery, all({u.recoveryAmount}, 0.0f));
-    group(kLeanClean, all({u.cleanAmount}, 0.0f));
-    group(kLeanSkin, all({u.skinProtection, u.zonesActive, u.skinUndertone, u.skinEvenness}, 0.0f));
-    group(kLeanHue,
+    group(qls::kLeanVignette, all({u.vignetteAmount}, 0.0f));
+    group(qls::kLeanTone, all({u.shadows, u.highlights, u.blacks}, 0.0f));
+    group(qls::kLeanGlow, all({u.bloomAmount, u.halationAmount}, 0.0f));
+    group(qls::kLeanRecovery, all({u.recoveryAmount}, 0.0f));
+    group(qls::kLeanClean, all({u.cleanAmount}, 0.0f));
+    group(qls::kLeanSkin, all({u.skinProtection, u.zonesActive, u.skinUndertone, u.skinEvenness}, 0.0f));
+    group(qls::kLeanHue,
           all({u.density, u.toningShadows.x, u.toningShadows.y, u.toningHighlights.x, u.toningHighlights.y},
               0.0f) &&
               all({u.hslHue[0], u.hslHue[1], u.hslLightness[0], u.hslLightness[1]}, 0.0f) &&
               all({u.hslSaturation[0], u.hslSaturation[1]}, 1.0f));
-    group(kLeanDetail, all({u.detailSharp, u.detailTexture}, 0.0f));
-    group(kLeanGrain, all({u.grainAmount}, 0.0f));
-    group(kLeanLut, all({u.lutAmount}, 0.0f));
-    group(kLeanOverlay, all({overlay.amount}, 0.0f));
-    group(kLeanMakeup, all({makeup.lipsColor.w, makeup.blushColor.w, makeup.browStrength,
-                            makeup.linerStrength, makeup.lashStrength, makeup.contourStrength},
-                           0.0f));
-    group(kLeanInputLut, all({params.inputLutSize}, 0.0f));
-    group(kLeanSkinMask, params.showSkinMask == 0);
-    group(kLeanGrade, (u.flags & qls::kPipelineIdentity) != 0);
+    group(qls::kLeanDetail, all({u.detailSharp, u.detailTexture}, 0.0f));
+    group(qls::kLeanGrain, all({u.grainAmount}, 0.0f));
+    group(qls::kLeanLut, all({u.lutAmount}, 0.0f));
+    group(qls::kLeanOverlay, all({overlay.amount}, 0.0f));
+    group(qls::kLeanMakeup, all({makeup.lipsColor.w, makeup.blushColor.w, makeup.browStrength,
+                                 makeup.linerStrength, makeup.lashStrength, makeup.contourStrength},
+                                0.0f));
+    group(qls::kLeanInputLut, all({params.inputLutSize}, 0.0f));
+    group(qls::kLeanSkinMask, params.showSkinMask == 0);
+    group(qls::kLeanGrade, (u.flags & qls::kPipelineIdentity) != 0);
     return stages;
 }
 

@@ -266,7 +266,7 @@ float lightnessAt(ivec2 p) { return lumaAt(p); }
 #endif
 
 // A grade kernel can be compiled lean: QLS_LEAN_STAGES holds the stage groups it leaves out
-// (kLean* bits, the same as the host's). Such a group's fields read as the values that switch it
+// (the kLean* bits of qls_frame.h). Such a group's fields read as the values that switch it
 // off, so the compiler drops its code, and a driver that compiles on the processor makes the
 // pipeline in a fraction of the time. The host uses a lean kernel only for frames whose fields have
 // those values already: the same code with dead branches removed gives the same bits. Without the
@@ -275,21 +275,6 @@ float lightnessAt(ivec2 p) { return lumaAt(p); }
 #define QLS_LEAN_STAGES 0u
 #endif
 const uint kLeanStages = QLS_LEAN_STAGES;
-const uint kLeanVignette = 1u;     // vignetteAmount
-const uint kLeanTone = 2u;         // shadows, highlights, blacks
-const uint kLeanGlow = 4u;         // bloomAmount, halationAmount
-const uint kLeanRecovery = 8u;     // recoveryAmount
-const uint kLeanClean = 16u;       // cleanAmount
-const uint kLeanSkin = 32u;        // skinProtection, zonesActive, skinUndertone, skinEvenness
-const uint kLeanHue = 64u;         // density, the toning offsets, the HSL channels
-const uint kLeanDetail = 128u;     // detailSharp, detailTexture
-const uint kLeanGrain = 256u;      // grainAmount
-const uint kLeanLut = 512u;        // lutAmount
-const uint kLeanOverlay = 1024u;   // the texture overlay's amount
-const uint kLeanMakeup = 2048u;    // the makeup's strengths
-const uint kLeanInputLut = 4096u;  // the frame's inputLutSize
-const uint kLeanSkinMask = 8192u;  // the frame's showSkinMask
-const uint kLeanGrade = 16384u;    // every slider at zero: kPipelineIdentity set
 
 bool leaves(uint group) { return (kLeanStages & group) != 0u; }
 

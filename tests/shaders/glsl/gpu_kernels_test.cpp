@@ -476,32 +476,33 @@ TEST_P(LeanGrades, GiveTheFullKernelsFrameForEveryLookTheyFit) {
     using O = qls::TextureOverlay;
     const std::vector<Case> cases{
         {"bare", [](U&, F&, M&, O&) {}, 0},
-        {"vignette", [](U& u, F&, M&, O&) { u.vignetteAmount = -0.6f; }, kLeanVignette},
-        {"shadows", [](U& u, F&, M&, O&) { u.shadows = 0.8f; }, kLeanTone},
-        {"highlights down", [](U& u, F&, M&, O&) { u.highlights = -0.7f; }, kLeanTone},
-        {"blacks", [](U& u, F&, M&, O&) { u.blacks = 0.5f; }, kLeanTone},
-        {"bloom", [](U& u, F&, M&, O&) { u.bloomAmount = 0.6f; }, kLeanGlow},
-        {"halation", [&](U& u, F&, M&, O&) { u.halationAmount = 0.7f, u.halationMode = 1; }, kLeanGlow},
-        {"recovery", [](U& u, F&, M&, O&) { u.recoveryAmount = 0.8f; }, kLeanRecovery},
-        {"clean", [](U& u, F&, M&, O&) { u.cleanAmount = 0.9f; }, kLeanClean},
+        {"vignette", [](U& u, F&, M&, O&) { u.vignetteAmount = -0.6f; }, qls::kLeanVignette},
+        {"shadows", [](U& u, F&, M&, O&) { u.shadows = 0.8f; }, qls::kLeanTone},
+        {"highlights down", [](U& u, F&, M&, O&) { u.highlights = -0.7f; }, qls::kLeanTone},
+        {"blacks", [](U& u, F&, M&, O&) { u.blacks = 0.5f; }, qls::kLeanTone},
+        {"bloom", [](U& u, F&, M&, O&) { u.bloomAmount = 0.6f; }, qls::kLeanGlow},
+        {"halation", [&](U& u, F&, M&, O&) { u.halationAmount = 0.7f, u.halationMode = 1; }, qls::kLeanGlow},
+        {"recovery", [](U& u, F&, M&, O&) { u.recoveryAmount = 0.8f; }, qls::kLeanRecovery},
+        {"clean", [](U& u, F&, M&, O&) { u.cleanAmount = 0.9f; }, qls::kLeanClean},
         // Protection only holds back the hue stages' edits.
         {"protection", [&](U& u, F&, M&, O&) { u.skinProtection = 0.9f, u.density = 0.8f; },
-         kLeanSkin | kLeanHue},
-        {"zones", [&](U& u, F&, M&, O&) { u.zonesActive = 1.0f, u.zoneSkinSaturation = 1.4f; }, kLeanSkin},
-        {"undertone", [](U& u, F&, M&, O&) { u.skinUndertone = 12.0f; }, kLeanSkin},
-        {"evenness", [](U& u, F&, M&, O&) { u.skinEvenness = 0.7f; }, kLeanSkin},
-        {"density", [](U& u, F&, M&, O&) { u.density = -0.6f; }, kLeanHue},
-        {"toning", [](U& u, F&, M&, O&) { u.toningHighlights = qls::float2(0.02f, -0.03f); }, kLeanHue},
+         qls::kLeanSkin | qls::kLeanHue},
+        {"zones", [&](U& u, F&, M&, O&) { u.zonesActive = 1.0f, u.zoneSkinSaturation = 1.4f; },
+         qls::kLeanSkin},
+        {"undertone", [](U& u, F&, M&, O&) { u.skinUndertone = 12.0f; }, qls::kLeanSkin},
+        {"evenness", [](U& u, F&, M&, O&) { u.skinEvenness = 0.7f; }, qls::kLeanSkin},
+        {"density", [](U& u, F&, M&, O&) { u.density = -0.6f; }, qls::kLeanHue},
+        {"toning", [](U& u, F&, M&, O&) { u.toningHighlights = qls::float2(0.02f, -0.03f); }, qls::kLeanHue},
         {"hsl hue", [](U& u, F&, M&, O&) { u.hslHue[0] = u.hslHue[1] = float4(40.0f, 40.0f, 40.0f, 40.0f); },
-         kLeanHue},
+         qls::kLeanHue},
         {"hsl saturation", [](U& u, F&, M&, O&) { u.hslSaturation[1] = float4(1.8f, 1.8f, 1.8f, 1.8f); },
-         kLeanHue},
+         qls::kLeanHue},
         {"hsl lightness", [](U& u, F&, M&, O&) { u.hslLightness[0] = float4(-1.0f, -1.0f, -1.0f, -1.0f); },
-         kLeanHue},
-        {"sharpening", [](U& u, F&, M&, O&) { u.detailSharp = -1.0f; }, kLeanDetail},
-        {"texture detail", [](U& u, F&, M&, O&) { u.detailTexture = 1.0f; }, kLeanDetail},
-        {"grain", [](U& u, F&, M&, O&) { u.grainAmount = 0.05f, u.grainCell = 0.01f; }, kLeanGrain},
-        {"creative LUT", [](U& u, F&, M&, O&) { u.lutAmount = 0.7f; }, kLeanLut},
+         qls::kLeanHue},
+        {"sharpening", [](U& u, F&, M&, O&) { u.detailSharp = -1.0f; }, qls::kLeanDetail},
+        {"texture detail", [](U& u, F&, M&, O&) { u.detailTexture = 1.0f; }, qls::kLeanDetail},
+        {"grain", [](U& u, F&, M&, O&) { u.grainAmount = 0.05f, u.grainCell = 0.01f; }, qls::kLeanGrain},
+        {"creative LUT", [](U& u, F&, M&, O&) { u.lutAmount = 0.7f; }, qls::kLeanLut},
         {"texture overlay",
          [](U&, F&, M&, O& o) {
              o.scale = qls::float2(2.3f, 1.7f);
@@ -509,21 +510,22 @@ TEST_P(LeanGrades, GiveTheFullKernelsFrameForEveryLookTheyFit) {
              o.mode = qls::kBlendSoftLight;
              o.lod = 0.6f;
          },
-         kLeanOverlay},
+         qls::kLeanOverlay},
         {"makeup", [&](U&, F&, M& m, O&) { m = tavrilo::bench::fullMakeupShape(width, height); },
-         kLeanMakeup},
+         qls::kLeanMakeup},
         {"input LUT",
          [&](U&, F& f, M&, O&) {
              f.transfer = qls::kTransferInputLut;
              f.inputLutSize = lutSize;
          },
-         kLeanInputLut},
-        {"skin-mask view", [](U&, F& f, M&, O&) { f.showSkinMask = 1; }, kLeanSkinMask},
+         qls::kLeanInputLut},
+        {"skin-mask view", [](U&, F& f, M&, O&) { f.showSkinMask = 1; }, qls::kLeanSkinMask},
         {"every slider at zero", [](U& u, F&, M&, O&) { u.flags = qls::kPipelineIdentity; }, 0},
         {"every slider at zero and a LUT",
-         [&](U& u, F&, M&, O&) { u.flags = qls::kPipelineIdentity, u.lutAmount = 0.7f; }, kLeanLut},
+         [&](U& u, F&, M&, O&) { u.flags = qls::kPipelineIdentity, u.lutAmount = 0.7f; }, qls::kLeanLut},
         {"heavy look", [&](U& u, F&, M&, O&) { u = heavy, u.lutAmount = 0.7f, u.lutSize = lutSize; },
-         kLeanVignette | kLeanTone | kLeanGlow | kLeanSkin | kLeanHue | kLeanGrain | kLeanLut},
+         qls::kLeanVignette | qls::kLeanTone | qls::kLeanGlow | qls::kLeanSkin | qls::kLeanHue |
+             qls::kLeanGrain | qls::kLeanLut},
     };
     struct Blocks {
         qls::PipelineUniforms u;
@@ -560,11 +562,11 @@ TEST_P(LeanGrades, GiveTheFullKernelsFrameForEveryLookTheyFit) {
         const Blocks& b = blocks[i];
         SCOPED_TRACE(c.name);
         // What the host sees switched on is what the case switched on.
-        const std::uint32_t grading = (b.u.flags & qls::kPipelineIdentity) != 0 ? 0u : kLeanGrade;
+        const std::uint32_t grading = (b.u.flags & qls::kPipelineIdentity) != 0 ? 0u : qls::kLeanGrade;
         if (c.name == "heavy look") {
             EXPECT_EQ(~b.stages & (c.needs | grading), c.needs | grading);
         } else {
-            EXPECT_EQ(b.stages, kLeanAll & ~(c.needs | grading));
+            EXPECT_EQ(b.stages, qls::kLeanAll & ~(c.needs | grading));
         }
         const auto gradeWith = [&](const std::shared_ptr<tavrilo::gpu::ComputePipelineState>& pipeline) {
             Pair output = texture(PixelFormat::bgra8Unorm, width, height);
