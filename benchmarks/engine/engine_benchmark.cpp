@@ -91,10 +91,6 @@ bool applyLook(QLCameraEngine& engine, int look) {
     return true;
 }
 
-// How often the loop looks whether a frame has finished: sleeping, so the process's CPU time is the
-// engine's and not the benchmark's own waiting (a frame in flight keeps the engine busy meanwhile).
-constexpr auto kPoll = std::chrono::microseconds(50);
-
 // A person over the whole frame, so the skin check's false colours and the skin histogram see every
 // pixel the skin model takes for skin.
 class WholeFramePerson : public qlet::neural::NeuralModel {
@@ -225,10 +221,11 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         frames.push_back(buffer);
     }
     double hostSeconds = 0;
+    bench::FrameWait wait;
+    const auto allFinished = [&] { return engine->framesFinished() >= engine->framesStarted(); };
     auto run = [&](std::size_t i) {
         // Keep at most two frames in flight, as a camera at the loop's own pace would.
-        while (engine->framesStarted() - engine->framesFinished() >= 2)
-            std::this_thread::sleep_for(kPoll);
+        wait.until([&] { return engine->framesStarted() - engine->framesFinished() < 2; });
         engine->captureQueue()->sync([&] {
             const double before = threadCpuSeconds();
             engine->processCameraPixels(frames[i % 4], double(i) / 30.0);
@@ -248,18 +245,18 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // The warm-up frames still in flight are not the measured frames' cost.
-    while (engine->framesFinished() < engine->framesStarted())
-        std::this_thread::sleep_for(kPoll);
+    wait.until(allFinished);
     const std::int64_t droppedBefore = engine->droppedFrames();
     const std::size_t bytesBefore = bench::allocatedBytes();
     std::size_t count = 0;
     const double cpuBefore = processCpuSeconds();
     hostSeconds = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    for (auto _ : state) {
         run(count++);
-    while (engine->framesFinished() < engine->framesStarted())
-        std::this_thread::sleep_for(kPoll);
+        wait.setFrameTime((std::chrono::steady_clock::now() - start) / count);
+    }
+    wait.until(allFinished);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = processCpuSeconds() - cpuBefore;
     qlet::kernels::useLaneTargets(0);
