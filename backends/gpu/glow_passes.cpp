@@ -137,7 +137,20 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         fields.bloom = glow_[kBloom];
         fields.halation = glow_[kHalation];
     }
-    if (u.skinProtection > 0.0f && u.protectionRadius > 0.0f) {
+    const bool protection = u.skinProtection > 0.0f && u.protectionRadius > 0.0f;
+    const bool clean = u.cleanAmount > 0.0f;
+    // Both skin fields from one decode of the camera's points.
+    const bool shared = protection && clean && !staged;
+    if (shared) {
+        prepare(in.width, in.height);
+        bindCamera(kSkinPrefilterCamera, clean_[0], true);
+        encoder.setTexture(protection_[0], 4);
+        dispatchGrid(encoder);
+        encodeProtection(encoder, u, in.width);
+        encodeClean(encoder, u, in.width);
+        fields.protection = protection_[1];
+        fields.clean = clean_[1];
+    } else if (protection) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(pipelines_[kProtectionPrefilterStaged], protection_[0], true);
@@ -148,7 +161,7 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         encodeProtection(encoder, u, in.width);
         fields.protection = protection_[1];
     }
-    if (u.cleanAmount > 0.0f) {
+    if (clean && !shared) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(pipelines_[kCleanPrefilterStaged], clean_[0], true);

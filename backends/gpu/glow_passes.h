@@ -52,6 +52,7 @@ public:
         kRecoveryPrefilterImage,
         kDetailPrefilterCamera,
         kDetailPrefilterStaged,
+        kSkinPrefilterCamera, // clean and protection from one decode
         kPipelineCount
     };
     // The five glow textures.

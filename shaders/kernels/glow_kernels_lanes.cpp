@@ -98,6 +98,9 @@ void CleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::
 void RecoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
     scalar::recoveryPrefilterCamera(a, t);
 }
+void SkinPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::skinPrefilterCamera(a, t);
+}
 void DenoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
     scalar::denoiseChromaBlur(a, t);
 }
@@ -113,7 +116,8 @@ using tavrilo::gpu::RowSegment;
 constexpr int kMostPoints = 4 * 256;
 constexpr int kPointRow = kMostPoints + 64;
 
-enum PrefilterKind { kGlowKind, kProtectionKind, kCleanKind, kRecoveryKind };
+// kSkinKind: the clean source, whose third channel also gives the protection field (texture 4).
+enum PrefilterKind { kGlowKind, kProtectionKind, kCleanKind, kRecoveryKind, kSkinKind };
 
 struct alignas(64) PointRow {
     float v[kPointRow];
@@ -266,7 +270,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
     std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
-    const bool skin = kind == kProtectionKind || kind == kCleanKind;
+    const bool skin = kind == kProtectionKind || kind == kCleanKind || kind == kSkinKind;
     const int pw = skin ? person.width() : 0;
     const int ph = skin ? person.height() : 0;
     PointColumns& columns = s.columns;
@@ -416,7 +420,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                 const real3 staged = stagesThreeFour(linear, centre, size, u);
                 if (kind == kGlowKind) value = glowSource(staged);
                 if (kind == kRecoveryKind) value = recoverySource(staged);
-                if (kind == kCleanKind) value = cleanSource(staged, loadPoints(s.person, i), u);
+                if (kind == kCleanKind || kind == kSkinKind)
+                    value = cleanSource(staged, loadPoints(s.person, i), u);
             }
             storePoints(s.value[0], i, value.x);
             storePoints(s.value[1], i, value.y);
@@ -439,6 +444,10 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     std::fill(s.one.v, s.one.v + n, 1.0f);
     const float* planes[4] = {s.sum[0].v, s.sum[1].v, s.sum[2].v, s.one.v};
     out.writeRow(begin, int(r.y), n, planes);
+    if (kind == kSkinKind) {
+        const float* weight[4] = {s.sum[2].v, s.sum[2].v, s.sum[2].v, s.one.v};
+        a.texture(4).writeRow(begin, int(r.y), n, weight);
+    }
 }
 
 void glowRow(const Arguments& a, RowSegment r) {
@@ -453,6 +462,9 @@ void cleanRow(const Arguments& a, RowSegment r) {
 void recoveryRow(const Arguments& a, RowSegment r) {
     cameraPrefilterRow(a, r, kRecoveryKind, &scalar::recoveryPrefilterCamera);
 }
+void skinRow(const Arguments& a, RowSegment r) {
+    cameraPrefilterRow(a, r, kSkinKind, &scalar::skinPrefilterCamera);
+}
 
 void GlowPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&glowRow>(a, t); }
 void ProtectionPrefilterCamera(const Arguments& a, const Tile& t) {
@@ -460,6 +472,7 @@ void ProtectionPrefilterCamera(const Arguments& a, const Tile& t) {
 }
 void CleanPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&cleanRow>(a, t); }
 void RecoveryPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&recoveryRow>(a, t); }
+void SkinPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&skinRow>(a, t); }
 
 // ---- the chroma blur of noise reduction ----
 
@@ -795,6 +808,7 @@ HWY_EXPORT(GlowPrefilterCamera);
 HWY_EXPORT(ProtectionPrefilterCamera);
 HWY_EXPORT(CleanPrefilterCamera);
 HWY_EXPORT(RecoveryPrefilterCamera);
+HWY_EXPORT(SkinPrefilterCamera);
 HWY_EXPORT(DenoiseChromaBlur);
 HWY_EXPORT(DenoiseLumaRow);
 HWY_EXPORT(DenoiseChromaRow);
@@ -815,6 +829,9 @@ void cleanPrefilterCamera(const Arguments& a, const Tile& t) {
 }
 void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
     HWY_DYNAMIC_DISPATCH(RecoveryPrefilterCamera)(a, t);
+}
+void skinPrefilterCamera(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(SkinPrefilterCamera)(a, t);
 }
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(DenoiseChromaBlur)(a, t); }
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],

@@ -109,6 +109,7 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
     {"recoveryPrefilterImage", &standInNothing},
     {"detailPrefilterCamera", &standInNothing},
     {"detailPrefilterStaged", &standInNothing},
+    {"skinPrefilterCamera", &standInNothing},
     {"denoiseLuma", &standInNothing},
     {"denoiseChroma", &standInNothing},
     {"denoiseChromaBlur", &standInNothing},

@@ -119,6 +119,7 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
                           "recoveryPrefilterImage",
                           "detailPrefilterCamera",
                           "detailPrefilterStaged",
+                          "skinPrefilterCamera",
                           "denoiseLuma",
                           "denoiseChroma",
                           "denoiseChromaBlur"};

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -530,6 +532,71 @@ TEST_F(LanesAgainstReference, SkinPrefiltersReadThePersonMaskAsTheSamplerDoes) {
                                       unsigned(c.maskHeight), 60, 200);
             auto person = mask(c.maskWidth, c.maskHeight, unsigned(c.maskWidth * 7 + c.maskHeight));
             compareCameraPrefilter(kernel, luma, chroma, person);
+        }
+    }
+}
+
+// The skin fields from one decode: the clean and protection fields are the very bits of their own
+// kernels, on the reference and on each instruction set, with a person everywhere and with none on
+// the left (whole vectors of points without skin).
+TEST_F(LanesAgainstReference, OneDecodeGivesBothSkinFieldsBits) {
+    auto noLut =
+        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+    const qls::PipelineUniforms u = bench::heavyLookUniforms();
+    ASSERT_GT(u.skinInverseCov.w, 0.0f);
+    qls::CameraFrameParams f{};
+    f.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
+    f.kr = 0.2126f;
+    f.kb = 0.0722f;
+    f.transfer = 1;
+    auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
+    auto right = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 5, 0, 255);
+    {
+        std::vector<std::uint8_t> empty(6 * 4 * 5, 0);
+        right->replaceRegion(gpu::Region{0, 0, 0, 6, 5, 1}, 0, empty.data(), 24);
+    }
+    // Skin-coloured codes (Cb below and Cr above the middle) so the weights are not all 0.
+    auto luma = randomPlane(gpu::PixelFormat::r8Unorm, 70, 38, 1, 21, 90, 200);
+    auto chroma = randomPlane(gpu::PixelFormat::rg8Unorm, 35, 19, 2, 22, 100, 160);
+    {
+        std::vector<std::uint8_t> codes(35 * 19 * 2);
+        std::mt19937 random(23);
+        std::uniform_int_distribution<int> spread(0, 12);
+        for (std::size_t i = 0; i < codes.size(); i += 2) {
+            codes[i] = std::uint8_t(110 + spread(random));
+            codes[i + 1] = std::uint8_t(145 + spread(random));
+        }
+        chroma->replaceRegion(gpu::Region{0, 0, 0, 35, 19, 1}, 0, codes.data(), 70);
+    }
+    auto fields = [&](const char* kernel, const std::shared_ptr<gpu::Texture>& mask) {
+        auto clean = texture(gpu::PixelFormat::rgba32Float, 18, 10);
+        auto protection = texture(gpu::PixelFormat::rgba32Float, 18, 10);
+        auto state = pipeline(kernel);
+        run([&](gpu::ComputeCommandEncoder& e) {
+            e.setComputePipelineState(state);
+            e.setTexture(luma, 0);
+            e.setTexture(chroma, 1);
+            e.setTexture(std::string(kernel) == "protectionPrefilterCamera" ? protection : clean, 2);
+            e.setTexture(mask, 3);
+            e.setTexture(protection, 4);
+            e.setTexture(noLut, 13);
+            e.setBytes(&u, sizeof u, 0);
+            e.setBytes(&f, sizeof f, 1);
+            e.dispatchThreads(gpu::Size3{18, 10, 1}, qlet::kernels::kFrameThreadgroup);
+        });
+        return std::pair{texels(*gpu::cpu::cpuTexture(clean)), texels(*gpu::cpu::cpuTexture(protection))};
+    };
+    for (const auto& target : qlet::kernels::laneTargets()) {
+        qlet::kernels::useLaneTargets(target.bits);
+        for (const auto& mask : {person, right}) {
+            SCOPED_TRACE(target.name);
+            const auto [clean, protection] = fields("skinPrefilterCamera", mask);
+            EXPECT_EQ(clean, fields("cleanPrefilterCamera", mask).first);
+            EXPECT_EQ(protection, fields("protectionPrefilterCamera", mask).second);
+            float most = 0.0f;
+            for (std::size_t k = 0; k < protection.size(); k += 4)
+                most = std::max(most, protection[k]);
+            EXPECT_GT(most, 0.05f) << "no skin";
         }
     }
 }
