@@ -125,10 +125,17 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         encoder.setBytes(&u, sizeof u, 0);
     };
 
-    if (u.bloomAmount > 0.0f || u.halationAmount > 0.0f) {
+    const bool glow = u.bloomAmount > 0.0f || u.halationAmount > 0.0f;
+    const bool recovery = u.recoveryAmount > 0.0f;
+    // The glow source and the bright area from one decode of the camera's points.
+    const bool glowArea = glow && recovery && !staged;
+    if (glow) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(glowPrefilterStaged, glow_[kSource], false);
+        } else if (glowArea) {
+            bindCamera(kGlowRecoveryPrefilterCamera, glow_[kSource], false);
+            encoder.setTexture(recovery_[0], 4);
         } else {
             bindCamera(kGlowPrefilterCamera, glow_[kSource], false);
         }
@@ -172,14 +179,15 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         encodeClean(encoder, u, in.width);
         fields.clean = clean_[1];
     }
-    if (u.recoveryAmount > 0.0f) {
+    if (recovery) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(pipelines_[kRecoveryPrefilterStaged], recovery_[0], false);
-        } else {
+            dispatchGrid(encoder);
+        } else if (!glowArea) {
             bindCamera(kRecoveryPrefilterCamera, recovery_[0], false);
+            dispatchGrid(encoder);
         }
-        dispatchGrid(encoder);
         encodeRecovery(encoder, u, in.width);
         fields.recovery = recovery_[1];
     }

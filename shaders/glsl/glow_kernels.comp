@@ -22,6 +22,8 @@
     defined(QLS_KERNEL_detailPrefilterCamera) || defined(QLS_KERNEL_detailPrefilterStaged) ||                \
     defined(QLS_KERNEL_skinPrefilterCamera)
 #define QLS_PREFILTER
+#endif
+#if defined(QLS_PREFILTER) || defined(QLS_KERNEL_glowRecoveryPrefilterCamera)
 vec2 pointCentre(int x, int y) { return vec2(float(x) + 0.5f, float(y) + 0.5f); }
 #endif
 
@@ -29,7 +31,7 @@ vec2 pointCentre(int x, int y) { return vec2(float(x) + 0.5f, float(y) + 0.5f); 
 // 1 the camera parameters (declared with the camera decoding in frame_kernels.comp).
 #if defined(QLS_KERNEL_glowPrefilterCamera) || defined(QLS_KERNEL_protectionPrefilterCamera) ||              \
     defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_recoveryPrefilterCamera) ||               \
-    defined(QLS_KERNEL_skinPrefilterCamera)
+    defined(QLS_KERNEL_skinPrefilterCamera) || defined(QLS_KERNEL_glowRecoveryPrefilterCamera)
 layout(set = 0, binding = 2) writeonly uniform image2D prefilterTarget;
 ivec2 prefilterInputSize() { return textureSize(lumaPlane, 0); }
 // Linear light of frame pixel (x, y), decoded as the grade kernel decodes it.
@@ -233,6 +235,34 @@ void main() {
 #if defined(QLS_KERNEL_skinPrefilterCamera)
     imageStore(protectionTarget, p, vec4(mean.z, mean.z, mean.z, 1.0f));
 #endif
+}
+#endif
+
+// The glow source (texture 2) and the bright area (texture 4) from one decode: the bright area's
+// points are four of the glow's sixteen, added in the order of their own prefilter.
+#ifdef QLS_KERNEL_glowRecoveryPrefilterCamera
+#define QLS_KERNEL_SELECTED
+layout(set = 0, binding = 4) writeonly uniform image2D areaTarget;
+void main() {
+    ivec2 target = imageSize(prefilterTarget);
+    if (outside(target)) return;
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 inputSize = prefilterInputSize();
+    vec2 size = vec2(float(inputSize.x), float(inputSize.y));
+    vec3 glow = vec3(0.0f);
+    vec3 area = vec3(0.0f);
+    for (int dy = 0; dy < kGlowScale; dy += 1) {
+        int y = glowBlockPixel(p.y, dy, inputSize.y);
+        for (int dx = 0; dx < kGlowScale; dx += 1) {
+            int x = glowBlockPixel(p.x, dx, inputSize.x);
+            vec3 staged = stagesThreeFour(cameraLinearAt(x, y, size), pointCentre(x, y), size, uniforms);
+            glow += glowSource(staged);
+            if (dx % kSideFieldStep == kSideFieldFirst && dy % kSideFieldStep == kSideFieldFirst)
+                area += recoverySource(staged);
+        }
+    }
+    imageStore(prefilterTarget, p, vec4(glow / 16.0f, 1.0f));
+    imageStore(areaTarget, p, vec4(area / 4.0f, 1.0f));
 }
 #endif
 

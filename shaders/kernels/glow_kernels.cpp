@@ -112,6 +112,33 @@ void sourcePrefilterImage(const Arguments& a, ThreadPosition p) {
 void glowPrefilterCamera(const Arguments& a, ThreadPosition p) {
     sourcePrefilterCamera<true, glowSource>(a, p);
 }
+
+// The glow source (texture 2) and the bright area (texture 4) from one decode: the bright area's
+// points are four of the glow's sixteen, added in the order of their own prefilter.
+void glowRecoveryPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const Texture& glow = a.texture(2);
+    if (p.x >= unsigned(glow.width()) || p.y >= unsigned(glow.height())) return;
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    const Texture& input = a.texture(0);
+    const int w = input.width();
+    const int h = input.height();
+    const float2 size{float(w), float(h)};
+    float3 glowSum(0.0f), areaSum(0.0f);
+    for (int dy = 0; dy < kGlowScale; ++dy) {
+        const int y = glowBlockPixel(int(p.y), dy, h);
+        for (int dx = 0; dx < kGlowScale; ++dx) {
+            const int x = glowBlockPixel(int(p.x), dx, w);
+            const float3 staged =
+                stagesThreeFour(cameraLinearAt(a, 0, 1, x, y, size, f), centreOf(x, y), size, u);
+            glowSum += glowSource(staged);
+            if (dx % kSideFieldStep == kSideFieldFirst && dy % kSideFieldStep == kSideFieldFirst)
+                areaSum += recoverySource(staged);
+        }
+    }
+    glow.write(float4(glowSum / 16.0f, 1.0f), int(p.x), int(p.y));
+    a.texture(4).write(float4(areaSum / 4.0f, 1.0f), int(p.x), int(p.y));
+}
 void glowPrefilterStaged(const Arguments& a, ThreadPosition p) {
     sourcePrefilterStaged<true, glowSource>(a, p);
 }
@@ -652,6 +679,9 @@ void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
 void skinPrefilterCamera(const Arguments& a, const Tile& t) {
     perThread<&kernels::skinPrefilterCamera>(a, t);
 }
+void glowRecoveryPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::glowRecoveryPrefilterCamera>(a, t);
+}
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { kernels::denoiseChromaBlur(a, t); }
 
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
@@ -728,6 +758,7 @@ const KernelDescriptor kGlowKernels[] = {
     {"recoveryPrefilterStaged", &perThread<&recoveryPrefilterStaged>},
     {"recoveryPrefilterImage", &perThread<&recoveryPrefilterImage>},
     {"skinPrefilterCamera", &lanes::skinPrefilterCamera},
+    {"glowRecoveryPrefilterCamera", &lanes::glowRecoveryPrefilterCamera},
     {"detailPrefilterCamera", &tavrilo::gpu::perRow<&detailPrefilterCameraRow>},
     {"detailPrefilterStaged", &perThread<&detailPrefilterStaged>},
     {"denoiseLuma", &denoiseLuma},

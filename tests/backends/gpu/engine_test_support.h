@@ -110,6 +110,7 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
     {"detailPrefilterCamera", &standInNothing},
     {"detailPrefilterStaged", &standInNothing},
     {"skinPrefilterCamera", &standInNothing},
+    {"glowRecoveryPrefilterCamera", &standInNothing},
     {"denoiseLuma", &standInNothing},
     {"denoiseChroma", &standInNothing},
     {"denoiseChromaBlur", &standInNothing},

@@ -120,6 +120,7 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
                           "detailPrefilterCamera",
                           "detailPrefilterStaged",
                           "skinPrefilterCamera",
+                          "glowRecoveryPrefilterCamera",
                           "denoiseLuma",
                           "denoiseChroma",
                           "denoiseChromaBlur"};
