@@ -52,6 +52,23 @@ protected:
         return t;
     }
 
+    // The passes' inputs for camera planes (the frame's size is the luma plane's).
+    static qlet::gpu::FieldInputs
+    cameraInputs(const std::shared_ptr<gpu::Texture>& luma, const std::shared_ptr<gpu::Texture>& chroma,
+                 const std::shared_ptr<gpu::Texture>& mask, const std::shared_ptr<gpu::Texture>& inputLut,
+                 const qls::PipelineUniforms& u, const qls::CameraFrameParams& f) {
+        qlet::gpu::FieldInputs in;
+        in.luma = luma;
+        in.chroma = chroma;
+        in.personMask = mask;
+        in.inputLut = inputLut;
+        in.uniforms = &u;
+        in.params = &f;
+        in.width = luma->width();
+        in.height = luma->height();
+        return in;
+    }
+
     void run(const std::function<void(gpu::ComputeCommandEncoder&)>& encode) {
         auto commands = queue->commandBuffer();
         encode(commands->computeCommandEncoder());
@@ -147,15 +164,7 @@ TEST_F(GlowPassesTest, FieldsMadeTogetherAreTheFieldsMadeAlone) {
     auto fields = [&](const qls::PipelineUniforms& u) {
         std::vector<std::vector<float>> out;
         run([&](gpu::ComputeCommandEncoder& e) {
-            qlet::gpu::FieldInputs in;
-            in.luma = luma;
-            in.chroma = chroma;
-            in.personMask = mask;
-            in.inputLut = noLut;
-            in.uniforms = &u;
-            in.params = &f;
-            in.width = w;
-            in.height = h;
+            const qlet::gpu::FieldInputs in = cameraInputs(luma, chroma, mask, noLut, u, f);
             passes.encodeFrame(e, in, nullptr);
         });
         for (const auto& t :
@@ -251,15 +260,7 @@ TEST_F(GlowPassesTest, CleaningRemovesARedSpotAndKeepsThePores) {
         auto output =
             device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, w, h));
         run([&](gpu::ComputeCommandEncoder& e) {
-            qlet::gpu::FieldInputs in;
-            in.luma = luma;
-            in.chroma = chroma;
-            in.personMask = mask;
-            in.inputLut = noLut;
-            in.uniforms = &u;
-            in.params = &f;
-            in.width = w;
-            in.height = h;
+            const qlet::gpu::FieldInputs in = cameraInputs(luma, chroma, mask, noLut, u, f);
             const qlet::gpu::FrameFields fields = passes.encodeFrame(e, in, nullptr);
             EXPECT_EQ(fields.clean != passes.neutral(), clean > 0);
             namespace g = qlet::kernels::grade;
