@@ -125,10 +125,17 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         encoder.setBytes(&u, sizeof u, 0);
     };
 
-    if (u.bloomAmount > 0.0f || u.halationAmount > 0.0f) {
+    const bool glow = u.bloomAmount > 0.0f || u.halationAmount > 0.0f;
+    const bool recovery = u.recoveryAmount > 0.0f;
+    // The glow source and the bright area from one decode of the camera's points.
+    const bool glowArea = glow && recovery && !staged;
+    if (glow) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(glowPrefilterStaged, glow_[kSource], false);
+        } else if (glowArea) {
+            bindCamera(kGlowRecoveryPrefilterCamera, glow_[kSource], false);
+            encoder.setTexture(recovery_[0], 4);
         } else {
             bindCamera(kGlowPrefilterCamera, glow_[kSource], false);
         }
@@ -137,7 +144,20 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         fields.bloom = glow_[kBloom];
         fields.halation = glow_[kHalation];
     }
-    if (u.skinProtection > 0.0f && u.protectionRadius > 0.0f) {
+    const bool protection = u.skinProtection > 0.0f && u.protectionRadius > 0.0f;
+    const bool clean = u.cleanAmount > 0.0f;
+    // Both skin fields from one decode of the camera's points.
+    const bool shared = protection && clean && !staged;
+    if (shared) {
+        prepare(in.width, in.height);
+        bindCamera(kSkinPrefilterCamera, clean_[0], true);
+        encoder.setTexture(protection_[0], 4);
+        dispatchGrid(encoder);
+        encodeProtection(encoder, u, in.width);
+        encodeClean(encoder, u, in.width);
+        fields.protection = protection_[1];
+        fields.clean = clean_[1];
+    } else if (protection) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(pipelines_[kProtectionPrefilterStaged], protection_[0], true);
@@ -148,7 +168,7 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         encodeProtection(encoder, u, in.width);
         fields.protection = protection_[1];
     }
-    if (u.cleanAmount > 0.0f) {
+    if (clean && !shared) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(pipelines_[kCleanPrefilterStaged], clean_[0], true);
@@ -159,14 +179,15 @@ FrameFields GlowPasses::encodeFrame(ComputeCommandEncoder& encoder, const FieldI
         encodeClean(encoder, u, in.width);
         fields.clean = clean_[1];
     }
-    if (u.recoveryAmount > 0.0f) {
+    if (recovery) {
         prepare(in.width, in.height);
         if (staged) {
             bindStaged(pipelines_[kRecoveryPrefilterStaged], recovery_[0], false);
-        } else {
+            dispatchGrid(encoder);
+        } else if (!glowArea) {
             bindCamera(kRecoveryPrefilterCamera, recovery_[0], false);
+            dispatchGrid(encoder);
         }
-        dispatchGrid(encoder);
         encodeRecovery(encoder, u, in.width);
         fields.recovery = recovery_[1];
     }

@@ -52,6 +52,8 @@ public:
         kRecoveryPrefilterImage,
         kDetailPrefilterCamera,
         kDetailPrefilterStaged,
+        kSkinPrefilterCamera,         // clean and protection from one decode
+        kGlowRecoveryPrefilterCamera, // the glow source and the bright area from one decode
         kPipelineCount
     };
     // The five glow textures.

@@ -60,12 +60,13 @@ bool createPipelines(const std::shared_ptr<Device>& device, const std::shared_pt
 inline constexpr std::array<std::string_view, 8> kEngineKernels{
     "processCameraFrame", "linearForSrgbClient", "cameraToStaged", "processStagedFrame",
     "composeFrame",       "glowPrefilterStaged", "ditherToOutput", "previewOverlay"};
-inline constexpr std::array<std::string_view, 14> kGlowPassesKernels{
-    "glowPrefilterImage",        "glowPrefilterCamera",       "glowBlur",
-    "protectionPrefilterCamera", "protectionPrefilterStaged", "protectionPrefilterImage",
-    "cleanPrefilterCamera",      "cleanPrefilterStaged",      "cleanPrefilterImage",
-    "recoveryPrefilterCamera",   "recoveryPrefilterStaged",   "recoveryPrefilterImage",
-    "detailPrefilterCamera",     "detailPrefilterStaged"};
+inline constexpr std::array<std::string_view, 16> kGlowPassesKernels{
+    "glowPrefilterImage",         "glowPrefilterCamera",       "glowBlur",
+    "protectionPrefilterCamera",  "protectionPrefilterStaged", "protectionPrefilterImage",
+    "cleanPrefilterCamera",       "cleanPrefilterStaged",      "cleanPrefilterImage",
+    "recoveryPrefilterCamera",    "recoveryPrefilterStaged",   "recoveryPrefilterImage",
+    "detailPrefilterCamera",      "detailPrefilterStaged",     "skinPrefilterCamera",
+    "glowRecoveryPrefilterCamera"};
 inline constexpr std::array<std::string_view, 3> kDenoisePassesKernels{"denoiseLuma", "denoiseChroma",
                                                                        "denoiseChromaBlur"};
 inline constexpr std::array<std::string_view, 10> kDofPassesKernels{

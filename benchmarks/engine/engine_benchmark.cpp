@@ -299,11 +299,11 @@ void frameSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
-// The standard style a first start applies, at 1280x720 on the two threads of a small laptop and on
-// eight.
+// The standard style a first start applies, at 1280x720 on one thread, on the two threads of a small
+// laptop and on eight.
 void standardStyleSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"width", "height", "look", "lanes", "threads", "check"});
-    for (int threads : {2, 8})
+    for (int threads : {1, 2, 8})
         b->Args({1280, 720, kStandardStyle, 1, threads, 0});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }

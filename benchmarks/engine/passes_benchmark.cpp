@@ -32,8 +32,11 @@ using tavrilo::bench::threadCpuSeconds;
 
 using namespace tavrilo;
 
-enum Pass { kGlow, kProtection, kClean, kRecovery, kDetail, kDenoise, kCompose };
-const char* const kPassNames[] = {"glow", "protection", "clean", "recovery", "detail", "denoise", "compose"};
+// kSkin: protection and clean together; kGlowArea: the glow and the bright area together.
+enum Pass { kGlow, kProtection, kClean, kRecovery, kDetail, kDenoise, kCompose, kSkin, kGlowArea };
+const char* const kPassNames[] = {"glow",     "protection", "clean",
+                                  "recovery", "detail",     "denoise",
+                                  "compose",  "skin",       "glow and bright area"};
 
 std::shared_ptr<gpu::Texture> plane(gpu::Device& device, gpu::PixelFormat format, int w, int h, int channels,
                                     int seed) {
@@ -75,12 +78,14 @@ void pass(benchmark::State& state) {
     qls::PipelineUniforms u = bench::heavyLookUniforms();
     qlet::skin::applySkinModel(u, qlet::skin::genericSkinModel());
     // One pass at a time.
-    u.bloomAmount = which == kGlow ? 0.4f : 0.0f;
-    u.halationAmount = which == kGlow ? 0.4f : 0.0f;
-    u.skinProtection = which == kProtection ? 1.0f : 0.0f;
-    u.protectionRadius = which == kProtection ? 0.01f : 0.0f;
-    u.cleanAmount = which == kClean ? 0.5f : 0.0f;
-    u.recoveryAmount = which == kRecovery ? 0.5f : 0.0f;
+    const bool glowOn = which == kGlow || which == kGlowArea;
+    const bool protection = which == kProtection || which == kSkin;
+    u.bloomAmount = glowOn ? 0.4f : 0.0f;
+    u.halationAmount = glowOn ? 0.4f : 0.0f;
+    u.skinProtection = protection ? 1.0f : 0.0f;
+    u.protectionRadius = protection ? 0.01f : 0.0f;
+    u.cleanAmount = which == kClean || which == kSkin ? 0.5f : 0.0f;
+    u.recoveryAmount = which == kRecovery || which == kGlowArea ? 0.5f : 0.0f;
     u.detailTexture = which == kDetail ? 0.5f : 0.0f;
     qls::CameraFrameParams params{};
     params.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
@@ -143,7 +148,7 @@ void pass(benchmark::State& state) {
 
 void passSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"width", "height", "pass", "threads"});
-    for (int p = kGlow; p <= kCompose; ++p)
+    for (int p = kGlow; p <= kGlowArea; ++p)
         for (int size : {720, 1080})
             for (int threads : {1, 8})
                 b->Args({size == 720 ? 1280 : 1920, size, p, threads});

@@ -205,7 +205,8 @@ bool outside(ivec2 size) { return gl_GlobalInvocationID.x >= uint(size.x) || gl_
 #if defined(QLS_KERNEL_processCameraFrame) || defined(QLS_KERNEL_processStagedFrame) || \
     defined(QLS_KERNEL_cameraToStaged) || defined(QLS_KERNEL_previewOverlay) || \
     defined(QLS_KERNEL_glowPrefilterCamera) || defined(QLS_KERNEL_protectionPrefilterCamera) || \
-    defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_recoveryPrefilterCamera)
+    defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_recoveryPrefilterCamera) || \
+    defined(QLS_KERNEL_skinPrefilterCamera) || defined(QLS_KERNEL_glowRecoveryPrefilterCamera)
 layout(set = 0, binding = 0) uniform utexture2D lumaPlane;
 layout(set = 0, binding = 1) uniform utexture2D chromaPlane;
 layout(set = 0, binding = 13) uniform texture3D inputLut;

@@ -19,15 +19,19 @@
     defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_cleanPrefilterStaged) ||                  \
     defined(QLS_KERNEL_cleanPrefilterImage) || defined(QLS_KERNEL_recoveryPrefilterCamera) ||                \
     defined(QLS_KERNEL_recoveryPrefilterStaged) || defined(QLS_KERNEL_recoveryPrefilterImage) ||             \
-    defined(QLS_KERNEL_detailPrefilterCamera) || defined(QLS_KERNEL_detailPrefilterStaged)
+    defined(QLS_KERNEL_detailPrefilterCamera) || defined(QLS_KERNEL_detailPrefilterStaged) ||                \
+    defined(QLS_KERNEL_skinPrefilterCamera)
 #define QLS_PREFILTER
+#endif
+#if defined(QLS_PREFILTER) || defined(QLS_KERNEL_glowRecoveryPrefilterCamera)
 vec2 pointCentre(int x, int y) { return vec2(float(x) + 0.5f, float(y) + 0.5f); }
 #endif
 
 // The camera forms: texture 0 luma, 1 chroma, 2 the target, 13 the input LUT; buffer 0 the uniforms,
 // 1 the camera parameters (declared with the camera decoding in frame_kernels.comp).
 #if defined(QLS_KERNEL_glowPrefilterCamera) || defined(QLS_KERNEL_protectionPrefilterCamera) ||              \
-    defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_recoveryPrefilterCamera)
+    defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_recoveryPrefilterCamera) ||               \
+    defined(QLS_KERNEL_skinPrefilterCamera) || defined(QLS_KERNEL_glowRecoveryPrefilterCamera)
 layout(set = 0, binding = 2) writeonly uniform image2D prefilterTarget;
 ivec2 prefilterInputSize() { return textureSize(lumaPlane, 0); }
 // Linear light of frame pixel (x, y), decoded as the grade kernel decodes it.
@@ -68,7 +72,8 @@ layout(std430, set = 0, binding = 32) readonly buffer UniformsBlock { PipelineUn
 #endif
 
 // The person mask's skin channel at a frame pixel's centre (camera forms: texture 3, staged: 2).
-#if defined(QLS_KERNEL_protectionPrefilterCamera) || defined(QLS_KERNEL_cleanPrefilterCamera)
+#if defined(QLS_KERNEL_protectionPrefilterCamera) || defined(QLS_KERNEL_cleanPrefilterCamera) ||             \
+    defined(QLS_KERNEL_skinPrefilterCamera)
 layout(set = 0, binding = 3) uniform utexture2D personMask;
 float personAt(int x, int y, vec2 size) { return qlsSample(personMask, 3, pointCentre(x, y) / size).y; }
 #endif
@@ -131,15 +136,28 @@ vec3 pointValue(int x, int y, vec2 size) {
 }
 #endif
 
-#ifdef QLS_KERNEL_cleanPrefilterCamera
-#define QLS_KERNEL_SELECTED
-const bool kDensePrefilter = false;
-vec3 pointValue(int x, int y, vec2 size) {
+#if defined(QLS_KERNEL_cleanPrefilterCamera) || defined(QLS_KERNEL_skinPrefilterCamera)
+vec3 cleanCameraPoint(int x, int y, vec2 size) {
     float person = personAt(x, y, size);
     if (person <= 0.0f) return vec3(0.0f);
     return cleanSource(stagesThreeFour(cameraLinearAt(x, y, size), pointCentre(x, y), size, uniforms), person,
                        uniforms);
 }
+#endif
+
+#ifdef QLS_KERNEL_cleanPrefilterCamera
+#define QLS_KERNEL_SELECTED
+const bool kDensePrefilter = false;
+vec3 pointValue(int x, int y, vec2 size) { return cleanCameraPoint(x, y, size); }
+#endif
+
+// Clean and protection from one decode: the clean source's third channel is the protection weight,
+// so its mean also goes to the protection field, texture 4.
+#ifdef QLS_KERNEL_skinPrefilterCamera
+#define QLS_KERNEL_SELECTED
+layout(set = 0, binding = 4) writeonly uniform image2D protectionTarget;
+const bool kDensePrefilter = false;
+vec3 pointValue(int x, int y, vec2 size) { return cleanCameraPoint(x, y, size); }
 #endif
 
 #ifdef QLS_KERNEL_cleanPrefilterStaged
@@ -212,7 +230,39 @@ void main() {
             sum += pointValue(x, y, size);
         }
     }
-    imageStore(prefilterTarget, p, vec4(sum / (kDensePrefilter ? 16.0f : 4.0f), 1.0f));
+    vec3 mean = sum / (kDensePrefilter ? 16.0f : 4.0f);
+    imageStore(prefilterTarget, p, vec4(mean, 1.0f));
+#if defined(QLS_KERNEL_skinPrefilterCamera)
+    imageStore(protectionTarget, p, vec4(mean.z, mean.z, mean.z, 1.0f));
+#endif
+}
+#endif
+
+// The glow source (texture 2) and the bright area (texture 4) from one decode: the bright area's
+// points are four of the glow's sixteen, added in the order of their own prefilter.
+#ifdef QLS_KERNEL_glowRecoveryPrefilterCamera
+#define QLS_KERNEL_SELECTED
+layout(set = 0, binding = 4) writeonly uniform image2D areaTarget;
+void main() {
+    ivec2 target = imageSize(prefilterTarget);
+    if (outside(target)) return;
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 inputSize = prefilterInputSize();
+    vec2 size = vec2(float(inputSize.x), float(inputSize.y));
+    vec3 glow = vec3(0.0f);
+    vec3 area = vec3(0.0f);
+    for (int dy = 0; dy < kGlowScale; dy += 1) {
+        int y = glowBlockPixel(p.y, dy, inputSize.y);
+        for (int dx = 0; dx < kGlowScale; dx += 1) {
+            int x = glowBlockPixel(p.x, dx, inputSize.x);
+            vec3 staged = stagesThreeFour(cameraLinearAt(x, y, size), pointCentre(x, y), size, uniforms);
+            glow += glowSource(staged);
+            if (dx % kSideFieldStep == kSideFieldFirst && dy % kSideFieldStep == kSideFieldFirst)
+                area += recoverySource(staged);
+        }
+    }
+    imageStore(prefilterTarget, p, vec4(glow / 16.0f, 1.0f));
+    imageStore(areaTarget, p, vec4(area / 4.0f, 1.0f));
 }
 #endif
 

@@ -52,9 +52,7 @@ inline float2 centreOf(int x, int y) { return float2(float(x) + 0.5f, float(y) +
 // written to texture `target` with alpha 1. `Dense` takes all sixteen points (the glow source), else
 // the four at offsets 1 and 3 (the side fields).
 template <bool Dense, class Value>
-inline void prefilter(const Arguments& a, ThreadPosition p, int target, Value value) {
-    const Texture& out = a.texture(target);
-    if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
+inline float3 blockMean(const Arguments& a, ThreadPosition p, Value value) {
     const Texture& input = a.texture(0);
     const int w = input.width();
     const int h = input.height();
@@ -70,7 +68,14 @@ inline void prefilter(const Arguments& a, ThreadPosition p, int target, Value va
         }
     }
     constexpr float count = Dense ? 16.0f : 4.0f;
-    out.write(float4(sum / count, 1.0f), int(p.x), int(p.y));
+    return sum / count;
+}
+
+template <bool Dense, class Value>
+inline void prefilter(const Arguments& a, ThreadPosition p, int target, Value value) {
+    const Texture& out = a.texture(target);
+    if (p.x >= unsigned(out.width()) || p.y >= unsigned(out.height())) return;
+    out.write(float4(blockMean<Dense>(a, p, value), 1.0f), int(p.x), int(p.y));
 }
 
 // The person mask's skin channel at a frame pixel's centre.
@@ -107,6 +112,33 @@ void sourcePrefilterImage(const Arguments& a, ThreadPosition p) {
 void glowPrefilterCamera(const Arguments& a, ThreadPosition p) {
     sourcePrefilterCamera<true, glowSource>(a, p);
 }
+
+// The glow source (texture 2) and the bright area (texture 4) from one decode: the bright area's
+// points are four of the glow's sixteen, added in the order of their own prefilter.
+void glowRecoveryPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const Texture& glow = a.texture(2);
+    if (p.x >= unsigned(glow.width()) || p.y >= unsigned(glow.height())) return;
+    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
+    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
+    const Texture& input = a.texture(0);
+    const int w = input.width();
+    const int h = input.height();
+    const float2 size{float(w), float(h)};
+    float3 glowSum(0.0f), areaSum(0.0f);
+    for (int dy = 0; dy < kGlowScale; ++dy) {
+        const int y = glowBlockPixel(int(p.y), dy, h);
+        for (int dx = 0; dx < kGlowScale; ++dx) {
+            const int x = glowBlockPixel(int(p.x), dx, w);
+            const float3 staged =
+                stagesThreeFour(cameraLinearAt(a, 0, 1, x, y, size, f), centreOf(x, y), size, u);
+            glowSum += glowSource(staged);
+            if (dx % kSideFieldStep == kSideFieldFirst && dy % kSideFieldStep == kSideFieldFirst)
+                areaSum += recoverySource(staged);
+        }
+    }
+    glow.write(float4(glowSum / 16.0f, 1.0f), int(p.x), int(p.y));
+    a.texture(4).write(float4(areaSum / 4.0f, 1.0f), int(p.x), int(p.y));
+}
 void glowPrefilterStaged(const Arguments& a, ThreadPosition p) {
     sourcePrefilterStaged<true, glowSource>(a, p);
 }
@@ -141,15 +173,29 @@ void protectionPrefilterImage(const Arguments& a, ThreadPosition p) {
     });
 }
 
-void cleanPrefilterCamera(const Arguments& a, ThreadPosition p) {
-    const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
-    const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    prefilter<false>(a, p, 2, [&](int x, int y, float2 size) {
+// The clean source of a camera point (texture 3 the person mask).
+inline auto cleanCameraPoint(const Arguments& a) {
+    return [&a](int x, int y, float2 size) {
+        const PipelineUniforms& u = a.constant<PipelineUniforms>(0);
         const float person = personAt(a, 3, x, y, size);
         if (person <= 0.0f) return float3(0.0f);
-        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, f);
+        const float3 linear = cameraLinearAt(a, 0, 1, x, y, size, a.constant<CameraFrameParams>(1));
         return cleanSource(stagesThreeFour(linear, centreOf(x, y), size, u), person, u);
-    });
+    };
+}
+
+void cleanPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    prefilter<false>(a, p, 2, cleanCameraPoint(a));
+}
+
+// Clean (texture 2) and protection (texture 4) from one decode of each point. The clean source's third
+// channel is the protection weight of the same point, so its mean is the protection field's value.
+void skinPrefilterCamera(const Arguments& a, ThreadPosition p) {
+    const Texture& clean = a.texture(2);
+    if (p.x >= unsigned(clean.width()) || p.y >= unsigned(clean.height())) return;
+    const float3 mean = blockMean<false>(a, p, cleanCameraPoint(a));
+    clean.write(float4(mean, 1.0f), int(p.x), int(p.y));
+    a.texture(4).write(float4(mean.z, mean.z, mean.z, 1.0f), int(p.x), int(p.y));
 }
 
 void cleanPrefilterStaged(const Arguments& a, ThreadPosition p) {
@@ -630,6 +676,12 @@ void cleanPrefilterCamera(const Arguments& a, const Tile& t) {
 void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
     perThread<&kernels::recoveryPrefilterCamera>(a, t);
 }
+void skinPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::skinPrefilterCamera>(a, t);
+}
+void glowRecoveryPrefilterCamera(const Arguments& a, const Tile& t) {
+    perThread<&kernels::glowRecoveryPrefilterCamera>(a, t);
+}
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { kernels::denoiseChromaBlur(a, t); }
 
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],
@@ -705,6 +757,8 @@ const KernelDescriptor kGlowKernels[] = {
     {"recoveryPrefilterCamera", &lanes::recoveryPrefilterCamera},
     {"recoveryPrefilterStaged", &perThread<&recoveryPrefilterStaged>},
     {"recoveryPrefilterImage", &perThread<&recoveryPrefilterImage>},
+    {"skinPrefilterCamera", &lanes::skinPrefilterCamera},
+    {"glowRecoveryPrefilterCamera", &lanes::glowRecoveryPrefilterCamera},
     {"detailPrefilterCamera", &tavrilo::gpu::perRow<&detailPrefilterCameraRow>},
     {"detailPrefilterStaged", &perThread<&detailPrefilterStaged>},
     {"denoiseLuma", &denoiseLuma},

@@ -98,6 +98,12 @@ void CleanPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::
 void RecoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
     scalar::recoveryPrefilterCamera(a, t);
 }
+void SkinPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::skinPrefilterCamera(a, t);
+}
+void GlowRecoveryPrefilterCamera(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
+    scalar::glowRecoveryPrefilterCamera(a, t);
+}
 void DenoiseChromaBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
     scalar::denoiseChromaBlur(a, t);
 }
@@ -113,7 +119,9 @@ using tavrilo::gpu::RowSegment;
 constexpr int kMostPoints = 4 * 256;
 constexpr int kPointRow = kMostPoints + 64;
 
-enum PrefilterKind { kGlowKind, kProtectionKind, kCleanKind, kRecoveryKind };
+// kSkinKind: the clean source, whose third channel also gives the protection field (texture 4);
+// kGlowAreaKind: the glow source, and the bright area from four of its points (texture 4).
+enum PrefilterKind { kGlowKind, kProtectionKind, kCleanKind, kRecoveryKind, kSkinKind, kGlowAreaKind };
 
 struct alignas(64) PointRow {
     float v[kPointRow];
@@ -145,8 +153,8 @@ struct DarkCode {
 };
 
 struct PrefilterScratch {
-    DarkCode dark;
-    PointRow person, centreX, value[3];
+    DarkCode dark[2]; // the glow's and the bright area's
+    PointRow person, centreX, value[3], area[3], areaSum[3];
     PointRow planeRow, chromaRow[2], personUpper, personLower;
     ChromaLine lines[2];
     PointRow sum[3], one, chromaT, personT;
@@ -206,7 +214,7 @@ float darkCode(PrefilterScratch& s, const PipelineUniforms& u, int transfer, flo
         u.vignetteAmount == 0.0f ? 1.0f : std::max(1.0f, std::abs(1.0f + u.vignetteAmount));
     const float bound = (0.2126f * rows.x + 0.7152f * rows.y + 0.0722f * rows.z) * std::abs(u.exposureGain) *
                         vignette * 1.001f;
-    DarkCode& d = s.dark;
+    DarkCode& d = s.dark[threshold == kRecoveryAreaFrom ? 1 : 0];
     if (d.bound == bound && d.threshold == threshold && d.transfer == transfer) return d.code;
     d = DarkCode{bound, threshold, -1.0f, transfer};
     if (!(bound > 0.0f) || !std::isfinite(bound)) return -1.0f;
@@ -235,8 +243,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int end = std::min(out.width(), int(r.x + r.count));
     if (begin >= end) return;
     const CameraFrameParams& f = a.constant<CameraFrameParams>(1);
-    const int points =
-        kind == kGlowKind ? kGlowScale : kGlowScale / kSideFieldStep; // along each side of a block
+    const bool dense = kind == kGlowKind || kind == kGlowAreaKind;
+    const int points = dense ? kGlowScale : kGlowScale / kSideFieldStep; // along each side of a block
     const int n = end - begin;
     if (f.inputLutSize > 0.0f || n * points > kMostPoints) {
         tavrilo::gpu::Tile tile{};
@@ -255,18 +263,24 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     const int ch = chroma.height();
     if (w <= 0 || h <= 0) return;
     const float2 size{float(w), float(h)};
-    const int first = kind == kGlowKind ? 0 : kSideFieldFirst;
-    const int step = kind == kGlowKind ? 1 : kSideFieldStep;
+    const int first = dense ? 0 : kSideFieldFirst;
+    const int step = dense ? 1 : kSideFieldStep;
     const int m = n * points;
     PrefilterScratch& s = prefilterScratch();
     s.lines[0].row = s.lines[1].row = -1;
-    const float dark = kind == kGlowKind       ? darkCode(s, u, f.transfer, 0.5f)
-                       : kind == kRecoveryKind ? darkCode(s, u, f.transfer, kRecoveryAreaFrom)
-                                               : -1.0f;
+    const bool area = kind == kGlowAreaKind;
+    const float glowDark = dense ? darkCode(s, u, f.transfer, 0.5f) : -1.0f;
+    const float areaDark =
+        kind == kRecoveryKind || area ? darkCode(s, u, f.transfer, kRecoveryAreaFrom) : -1.0f;
+    // With both sources a point gives nothing only below both bounds.
+    float dark = kind == kGlowKind ? glowDark : kind == kRecoveryKind ? areaDark : -1.0f;
+    if (area && glowDark >= 0.0f && areaDark >= 0.0f) dark = std::min(glowDark, areaDark);
     std::fill(s.sum[0].v, s.sum[0].v + n, 0.0f);
     std::fill(s.sum[1].v, s.sum[1].v + n, 0.0f);
     std::fill(s.sum[2].v, s.sum[2].v + n, 0.0f);
-    const bool skin = kind == kProtectionKind || kind == kCleanKind;
+    for (int c = 0; c < 3 && area; ++c)
+        std::fill(s.areaSum[c].v, s.areaSum[c].v + n, 0.0f);
+    const bool skin = kind == kProtectionKind || kind == kCleanKind || kind == kSkinKind;
     const int pw = skin ? person.width() : 0;
     const int ph = skin ? person.height() : 0;
     PointColumns& columns = s.columns;
@@ -405,6 +419,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                 allLanes(max(max(abs(encoded.x), abs(encoded.y)), abs(encoded.z)) <= darkest)) {
                 for (PointRow& value : s.value)
                     storePoints(value, i, real(0.0f));
+                for (int c = 0; c < 3 && area; ++c)
+                    storePoints(s.area[c], i, real(0.0f));
                 continue;
             }
             const real3 linear = transferDecode(encoded, f.transfer);
@@ -414,9 +430,16 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                 value = real3(protectionSource(linear, centre, size, loadPoints(s.person, i), u));
             } else {
                 const real3 staged = stagesThreeFour(linear, centre, size, u);
-                if (kind == kGlowKind) value = glowSource(staged);
+                if (kind == kGlowKind || area) value = glowSource(staged);
+                if (area) {
+                    const real3 bright = recoverySource(staged);
+                    storePoints(s.area[0], i, bright.x);
+                    storePoints(s.area[1], i, bright.y);
+                    storePoints(s.area[2], i, bright.z);
+                }
                 if (kind == kRecoveryKind) value = recoverySource(staged);
-                if (kind == kCleanKind) value = cleanSource(staged, loadPoints(s.person, i), u);
+                if (kind == kCleanKind || kind == kSkinKind)
+                    value = cleanSource(staged, loadPoints(s.person, i), u);
             }
             storePoints(s.value[0], i, value.x);
             storePoints(s.value[1], i, value.y);
@@ -431,6 +454,18 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                 s.sum[c].v[q] += block;
             }
         }
+        // The bright area's points are the side fields' offsets of the block, added in their order.
+        if (area && row % kSideFieldStep == kSideFieldFirst) {
+            for (int c = 0; c < 3; ++c) {
+                const float* v = s.area[c].v;
+                for (int q = 0; q < n; ++q, v += points) {
+                    float block = v[kSideFieldFirst] + v[kSideFieldFirst + kSideFieldStep];
+                    for (int j = kSideFieldFirst + 2 * kSideFieldStep; j < points; j += kSideFieldStep)
+                        block += v[j];
+                    s.areaSum[c].v[q] += block;
+                }
+            }
+        }
     }
     const float share = 1.0f / float(points * points);
     for (int c = 0; c < 3; ++c)
@@ -439,6 +474,19 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     std::fill(s.one.v, s.one.v + n, 1.0f);
     const float* planes[4] = {s.sum[0].v, s.sum[1].v, s.sum[2].v, s.one.v};
     out.writeRow(begin, int(r.y), n, planes);
+    if (kind == kSkinKind) {
+        const float* weight[4] = {s.sum[2].v, s.sum[2].v, s.sum[2].v, s.one.v};
+        a.texture(4).writeRow(begin, int(r.y), n, weight);
+    }
+    if (area) {
+        const int side = kGlowScale / kSideFieldStep;
+        const float areaShare = 1.0f / float(side * side);
+        for (int c = 0; c < 3; ++c)
+            for (int q = 0; q < n; ++q)
+                s.areaSum[c].v[q] *= areaShare;
+        const float* bright[4] = {s.areaSum[0].v, s.areaSum[1].v, s.areaSum[2].v, s.one.v};
+        a.texture(4).writeRow(begin, int(r.y), n, bright);
+    }
 }
 
 void glowRow(const Arguments& a, RowSegment r) {
@@ -453,6 +501,12 @@ void cleanRow(const Arguments& a, RowSegment r) {
 void recoveryRow(const Arguments& a, RowSegment r) {
     cameraPrefilterRow(a, r, kRecoveryKind, &scalar::recoveryPrefilterCamera);
 }
+void skinRow(const Arguments& a, RowSegment r) {
+    cameraPrefilterRow(a, r, kSkinKind, &scalar::skinPrefilterCamera);
+}
+void glowAreaRow(const Arguments& a, RowSegment r) {
+    cameraPrefilterRow(a, r, kGlowAreaKind, &scalar::glowRecoveryPrefilterCamera);
+}
 
 void GlowPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&glowRow>(a, t); }
 void ProtectionPrefilterCamera(const Arguments& a, const Tile& t) {
@@ -460,6 +514,10 @@ void ProtectionPrefilterCamera(const Arguments& a, const Tile& t) {
 }
 void CleanPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&cleanRow>(a, t); }
 void RecoveryPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&recoveryRow>(a, t); }
+void SkinPrefilterCamera(const Arguments& a, const Tile& t) { tavrilo::gpu::perRow<&skinRow>(a, t); }
+void GlowRecoveryPrefilterCamera(const Arguments& a, const Tile& t) {
+    tavrilo::gpu::perRow<&glowAreaRow>(a, t);
+}
 
 // ---- the chroma blur of noise reduction ----
 
@@ -795,6 +853,8 @@ HWY_EXPORT(GlowPrefilterCamera);
 HWY_EXPORT(ProtectionPrefilterCamera);
 HWY_EXPORT(CleanPrefilterCamera);
 HWY_EXPORT(RecoveryPrefilterCamera);
+HWY_EXPORT(SkinPrefilterCamera);
+HWY_EXPORT(GlowRecoveryPrefilterCamera);
 HWY_EXPORT(DenoiseChromaBlur);
 HWY_EXPORT(DenoiseLumaRow);
 HWY_EXPORT(DenoiseChromaRow);
@@ -815,6 +875,12 @@ void cleanPrefilterCamera(const Arguments& a, const Tile& t) {
 }
 void recoveryPrefilterCamera(const Arguments& a, const Tile& t) {
     HWY_DYNAMIC_DISPATCH(RecoveryPrefilterCamera)(a, t);
+}
+void skinPrefilterCamera(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(SkinPrefilterCamera)(a, t);
+}
+void glowRecoveryPrefilterCamera(const Arguments& a, const Tile& t) {
+    HWY_DYNAMIC_DISPATCH(GlowRecoveryPrefilterCamera)(a, t);
 }
 void denoiseChromaBlur(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(DenoiseChromaBlur)(a, t); }
 void denoiseLumaRow(const float* sums, const float* magnitudes, const float* const now[3],

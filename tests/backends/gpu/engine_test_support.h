@@ -109,6 +109,8 @@ inline const gpu::KernelDescriptor kStandInKernels[] = {
     {"recoveryPrefilterImage", &standInNothing},
     {"detailPrefilterCamera", &standInNothing},
     {"detailPrefilterStaged", &standInNothing},
+    {"skinPrefilterCamera", &standInNothing},
+    {"glowRecoveryPrefilterCamera", &standInNothing},
     {"denoiseLuma", &standInNothing},
     {"denoiseChroma", &standInNothing},
     {"denoiseChromaBlur", &standInNothing},

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -49,6 +50,23 @@ protected:
                     texels[std::size_t((y * w + x) * 4 + c)] = c == 3 ? 1.0f : value(x, y);
         EXPECT_TRUE(t->replaceRegion(gpu::Region{0, 0, 0, w, h, 1}, 0, texels.data(), std::size_t(w) * 16));
         return t;
+    }
+
+    // The passes' inputs for camera planes (the frame's size is the luma plane's).
+    static qlet::gpu::FieldInputs
+    cameraInputs(const std::shared_ptr<gpu::Texture>& luma, const std::shared_ptr<gpu::Texture>& chroma,
+                 const std::shared_ptr<gpu::Texture>& mask, const std::shared_ptr<gpu::Texture>& inputLut,
+                 const qls::PipelineUniforms& u, const qls::CameraFrameParams& f) {
+        qlet::gpu::FieldInputs in;
+        in.luma = luma;
+        in.chroma = chroma;
+        in.personMask = mask;
+        in.inputLut = inputLut;
+        in.uniforms = &u;
+        in.params = &f;
+        in.width = luma->width();
+        in.height = luma->height();
+        return in;
     }
 
     void run(const std::function<void(gpu::ComputeCommandEncoder&)>& encode) {
@@ -108,6 +126,84 @@ TEST_F(GlowPassesTest, WorkingTexturesFollowTheFramesQuarterSize) {
     }
 }
 
+// Protection and cleaning, and the glow and the bright area, each pair made from one decode of the
+// camera's points when both are on: every field is the very one its pass makes alone.
+TEST_F(GlowPassesTest, FieldsMadeTogetherAreTheFieldsMadeAlone) {
+    const int w = 150, h = 86; // quarter size 38 x 22: the last block column and row repeat the edge
+    std::mt19937 random(7);
+    auto plane = [&](gpu::PixelFormat format, int pw, int ph, int channels, int low, int high) {
+        auto t = device->newTexture(gpu::TextureDescriptor::texture2D(format, pw, ph));
+        std::uniform_int_distribution<int> code(low, high);
+        std::vector<std::uint8_t> bytes(std::size_t(pw * ph * channels));
+        for (auto& b : bytes)
+            b = std::uint8_t(code(random));
+        t->replaceRegion(gpu::Region{0, 0, 0, pw, ph, 1}, 0, bytes.data(), std::size_t(pw * channels));
+        return t;
+    };
+    // Light from dark to past white, chroma near skin's, a person mask of varying strength.
+    auto luma = plane(gpu::PixelFormat::r8Unorm, w, h, 1, 16, 255);
+    auto chroma = plane(gpu::PixelFormat::rg8Unorm, w / 2, h / 2, 2, 105, 160);
+    auto mask = plane(gpu::PixelFormat::rgba8Unorm, 17, 9, 4, 0, 255);
+    auto noLut =
+        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+    qls::CameraFrameParams f{};
+    f.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
+    f.kr = qls::kBt709Kr;
+    f.kb = qls::kBt709Kb;
+    f.transfer = qls::kTransferBt709;
+    qls::PipelineUniforms all = bench::heavyLookUniforms();
+    all.exposureGain *= 2.0f; // bright areas as well as skin
+    all.skinProtection = 1.0f;
+    all.protectionRadius = 0.01f;
+    all.cleanAmount = 0.6f;
+    ASSERT_GT(all.skinInverseCov.w, 0.0f);
+    ASSERT_GT(all.recoveryAmount, 0.0f);
+    ASSERT_GT(all.bloomAmount, 0.0f);
+    ASSERT_GT(all.halationAmount, 0.0f);
+    // The fields' texels: bloom, halation, protection, clean, recovery.
+    auto fields = [&](const qls::PipelineUniforms& u) {
+        std::vector<std::vector<float>> out;
+        run([&](gpu::ComputeCommandEncoder& e) {
+            const qlet::gpu::FieldInputs in = cameraInputs(luma, chroma, mask, noLut, u, f);
+            passes.encodeFrame(e, in, nullptr);
+        });
+        for (const auto& t :
+             {passes.glowTexture(GlowPasses::kBloom), passes.glowTexture(GlowPasses::kHalation),
+              passes.protectionField(), passes.cleanField(), passes.recoveryField()}) {
+            std::vector<float> v;
+            for (int y = 0; y < t->height(); ++y)
+                for (int x = 0; x < t->width(); ++x)
+                    for (int c = 0; c < 3; ++c)
+                        v.push_back(gpu::cpu::cpuTexture(t)->read(x, y)[c]);
+            out.push_back(v);
+        }
+        return out;
+    };
+    const auto together = fields(all);
+    auto alone = [&](std::function<void(qls::PipelineUniforms&)> keep) {
+        qls::PipelineUniforms u = all;
+        u.bloomAmount = u.halationAmount = u.skinProtection = u.cleanAmount = u.recoveryAmount = 0.0f;
+        keep(u);
+        return fields(u);
+    };
+    const auto glow = alone([&](qls::PipelineUniforms& u) {
+        u.bloomAmount = all.bloomAmount;
+        u.halationAmount = all.halationAmount;
+    });
+    EXPECT_EQ(together[0], glow[0]) << "bloom";
+    EXPECT_EQ(together[1], glow[1]) << "halation";
+    EXPECT_EQ(together[2], alone([](qls::PipelineUniforms& u) { u.skinProtection = 1.0f; })[2])
+        << "protection";
+    EXPECT_EQ(together[3], alone([&](qls::PipelineUniforms& u) { u.cleanAmount = all.cleanAmount; })[3])
+        << "clean";
+    EXPECT_EQ(together[4], alone([&](qls::PipelineUniforms& u) { u.recoveryAmount = all.recoveryAmount; })[4])
+        << "recovery";
+    // Fields of zeros would prove nothing.
+    for (int k = 0; k < 5; ++k)
+        EXPECT_GT(*std::max_element(together[std::size_t(k)].begin(), together[std::size_t(k)].end()), 0.01f)
+            << k;
+}
+
 // ---- skin cleaning through its field ----
 
 // A skin-coloured frame, full-range sRGB Y'CbCr 640 x 96: a redder spot of radius 4 around (160, 48)
@@ -164,15 +260,7 @@ TEST_F(GlowPassesTest, CleaningRemovesARedSpotAndKeepsThePores) {
         auto output =
             device->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba8Unorm, w, h));
         run([&](gpu::ComputeCommandEncoder& e) {
-            qlet::gpu::FieldInputs in;
-            in.luma = luma;
-            in.chroma = chroma;
-            in.personMask = mask;
-            in.inputLut = noLut;
-            in.uniforms = &u;
-            in.params = &f;
-            in.width = w;
-            in.height = h;
+            const qlet::gpu::FieldInputs in = cameraInputs(luma, chroma, mask, noLut, u, f);
             const qlet::gpu::FrameFields fields = passes.encodeFrame(e, in, nullptr);
             EXPECT_EQ(fields.clean != passes.neutral(), clean > 0);
             namespace g = qlet::kernels::grade;

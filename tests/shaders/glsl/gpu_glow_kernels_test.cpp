@@ -334,13 +334,19 @@ TEST_F(GlowKernelsOnGpu, CameraPrefiltersMatchTheReference) {
         for (const Look& look : glowLooks()) {
             for (const char* kernel :
                  {"glowPrefilterCamera", "protectionPrefilterCamera", "cleanPrefilterCamera",
-                  "recoveryPrefilterCamera", "detailPrefilterCamera"}) {
+                  "recoveryPrefilterCamera", "detailPrefilterCamera", "skinPrefilterCamera",
+                  "glowRecoveryPrefilterCamera"}) {
                 const std::string what = std::to_string(format.bits) + "-bit transfer " +
                                          std::to_string(format.transfer) + ", " + look.name + ", " + kernel;
                 SCOPED_TRACE(what);
                 const Pair target =
                     filled(PixelFormat::rgba32Float, qw, qh, [](int, int, int) { return -1.0f; });
                 const bool detail = std::string(kernel) == "detailPrefilterCamera";
+                // The passes of two fields write the second to texture 4.
+                const bool two = std::string(kernel) == "skinPrefilterCamera" ||
+                                 std::string(kernel) == "glowRecoveryPrefilterCamera";
+                const Pair second =
+                    filled(PixelFormat::rgba32Float, qw, qh, [](int, int, int) { return -1.0f; });
                 run(kernel, gridOf(target), [&](const Binder& b) {
                     b.texture(0, luma);
                     if (detail) {
@@ -350,11 +356,13 @@ TEST_F(GlowKernelsOnGpu, CameraPrefiltersMatchTheReference) {
                     b.texture(1, chroma);
                     b.texture(2, target);
                     b.texture(3, person);
+                    if (two) b.texture(4, second);
                     b.texture(13, lut);
                     b.bytes(&look.uniforms, sizeof look.uniforms, 0);
                     b.bytes(&params, sizeof params, 1);
                 });
                 expectWithinOneCode(target, kernel, what);
+                if (two) expectWithinOneCode(second, kernel, what + ", second field");
             }
         }
     }

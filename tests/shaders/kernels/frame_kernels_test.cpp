@@ -119,6 +119,8 @@ TEST_F(FrameKernels, TableHoldsEveryKernelOfTheSource) {
                           "recoveryPrefilterImage",
                           "detailPrefilterCamera",
                           "detailPrefilterStaged",
+                          "skinPrefilterCamera",
+                          "glowRecoveryPrefilterCamera",
                           "denoiseLuma",
                           "denoiseChroma",
                           "denoiseChromaBlur"};

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -531,6 +533,107 @@ TEST_F(LanesAgainstReference, SkinPrefiltersReadThePersonMaskAsTheSamplerDoes) {
             auto person = mask(c.maskWidth, c.maskHeight, unsigned(c.maskWidth * 7 + c.maskHeight));
             compareCameraPrefilter(kernel, luma, chroma, person);
         }
+    }
+}
+
+// The passes that make two fields from one decode of the camera's points give the very bits of the
+// two passes they stand for, on the reference and on each instruction set: protection and clean, the
+// glow source and the bright area. Over skin-coloured points and over luma rising through the glow's
+// and the bright area's starts (vectors wholly dark, wholly bright and between), with a person
+// everywhere and with none on the left (whole vectors of points without skin).
+TEST_F(LanesAgainstReference, OneDecodeGivesBothFieldsBits) {
+    auto noLut =
+        device->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
+    // The heavy look two stops up, so the bright side of the rising luma is a bright area.
+    qls::PipelineUniforms u = bench::heavyLookUniforms();
+    u.exposureGain *= 4.0f;
+    ASSERT_GT(u.skinInverseCov.w, 0.0f);
+    ASSERT_GT(u.recoveryAmount, 0.0f);
+    qls::CameraFrameParams f{};
+    f.ycbcrRange = qls::float4(16.0f / 255.0f, 255.0f / 219.0f, 128.0f / 255.0f, 255.0f / 224.0f);
+    f.kr = 0.2126f;
+    f.kb = 0.0722f;
+    f.transfer = 1;
+    auto person = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 3, 0, 255);
+    auto right = randomPlane(gpu::PixelFormat::rgba8Unorm, 9, 5, 4, 5, 0, 255);
+    {
+        std::vector<std::uint8_t> empty(6 * 4 * 5, 0);
+        right->replaceRegion(gpu::Region{0, 0, 0, 6, 5, 1}, 0, empty.data(), 24);
+    }
+    // Skin-coloured chroma (Cb below and Cr above the middle), so the skin weights are not all 0; the
+    // rising luma (up to 255) has chroma near the middle, so its right side is a bright area.
+    auto skinChroma = randomPlane(gpu::PixelFormat::rg8Unorm, 35, 19, 2, 22);
+    {
+        std::vector<std::uint8_t> codes(35 * 19 * 2);
+        std::mt19937 random(23);
+        std::uniform_int_distribution<int> spread(0, 12);
+        for (std::size_t i = 0; i < codes.size(); i += 2) {
+            codes[i] = std::uint8_t(110 + spread(random));
+            codes[i + 1] = std::uint8_t(145 + spread(random));
+        }
+        skinChroma->replaceRegion(gpu::Region{0, 0, 0, 35, 19, 1}, 0, codes.data(), 70);
+    }
+    // Along x, and down the frame: there whole vectors of points have one code, some between the
+    // glow's start and the bright area's.
+    auto ramp = [&](bool down) {
+        auto t = texture(gpu::PixelFormat::r8Unorm, 70, 38);
+        std::vector<std::uint8_t> codes(70 * 38);
+        for (int y = 0; y < 38; ++y)
+            for (int x = 0; x < 70; ++x)
+                codes[std::size_t(y * 70 + x)] =
+                    std::uint8_t(down ? 16 + y * 239 / 37 : 16 + (x * 236 + y * 3) / 70);
+        t->replaceRegion(gpu::Region{0, 0, 0, 70, 38, 1}, 0, codes.data(), 70);
+        return t;
+    };
+    auto grey = randomPlane(gpu::PixelFormat::rg8Unorm, 35, 19, 2, 24, 118, 138);
+    struct Frame {
+        std::shared_ptr<gpu::Texture> luma, chroma;
+    };
+    const Frame frames[] = {{randomPlane(gpu::PixelFormat::r8Unorm, 70, 38, 1, 21, 90, 200), skinChroma},
+                            {ramp(false), grey},
+                            {ramp(true), grey}};
+    struct Case {
+        const char* both;   // writes texture 2 and texture 4
+        const char* first;  // writes texture 2 alone
+        const char* second; // writes texture 2 alone; the pass writes it to 4
+    };
+    const Case cases[] = {{"skinPrefilterCamera", "cleanPrefilterCamera", "protectionPrefilterCamera"},
+                          {"glowRecoveryPrefilterCamera", "glowPrefilterCamera", "recoveryPrefilterCamera"}};
+    auto fields = [&](const char* kernel, const Frame& frame, const std::shared_ptr<gpu::Texture>& mask) {
+        auto first = texture(gpu::PixelFormat::rgba32Float, 18, 10);
+        auto second = texture(gpu::PixelFormat::rgba32Float, 18, 10);
+        auto state = pipeline(kernel);
+        run([&](gpu::ComputeCommandEncoder& e) {
+            e.setComputePipelineState(state);
+            e.setTexture(frame.luma, 0);
+            e.setTexture(frame.chroma, 1);
+            e.setTexture(first, 2);
+            e.setTexture(mask, 3);
+            e.setTexture(second, 4);
+            e.setTexture(noLut, 13);
+            e.setBytes(&u, sizeof u, 0);
+            e.setBytes(&f, sizeof f, 1);
+            e.dispatchThreads(gpu::Size3{18, 10, 1}, qlet::kernels::kFrameThreadgroup);
+        });
+        return std::pair{texels(*gpu::cpu::cpuTexture(first)), texels(*gpu::cpu::cpuTexture(second))};
+    };
+    const auto targets = qlet::kernels::laneTargets(); // before any is chosen: then it lists that one
+    for (const Case& c : cases) {
+        float most = 0.0f; // the second field's largest value: 0 would test nothing
+        for (const auto& target : targets) {
+            qlet::kernels::useLaneTargets(target.bits);
+            for (const Frame& frame : frames) {
+                for (const auto& mask : {person, right}) {
+                    SCOPED_TRACE(::testing::Message() << c.both << " on " << target.name);
+                    const auto [first, second] = fields(c.both, frame, mask);
+                    EXPECT_EQ(first, fields(c.first, frame, mask).first);
+                    EXPECT_EQ(second, fields(c.second, frame, mask).first);
+                    for (std::size_t k = 0; k < second.size(); k += 4)
+                        most = std::max(most, second[k]);
+                }
+            }
+        }
+        EXPECT_GT(most, 0.05f) << c.both;
     }
 }
 
