@@ -251,6 +251,8 @@ TEST(LaneMaths, TransferCurvesStayWithinTheirBoundOverTheWholeDomain) {
                                  0.0031309f, 0.018f,      0.0180001f, 0.04045f,   0.0404501f, 0.081f,
                                  0.0812f,    0.08124794f, 0.081248f,  0.5f,       1.0f,       1.0000001f,
                                  1.5f,       15.999999f,  16.0f,      16.000002f, 1e6f,       1e12f};
+    // Where the powers' bases leave the range of their cheap form in lanes (2^6.5).
+    values.insert(values.end(), {90.5f, 90.6f, 95.4f, 95.5f, 99.4f, 99.5f});
     for (int i = 0; i + 1 < 13 * 128 + 1; ++i) {
         const double place = std::ldexp(1.0 + (i % 128) / 128.0, i / 128 - 9);
         const double next = std::ldexp(1.0 + (i % 128 + 1) / 128.0, i / 128 - 9);
@@ -281,6 +283,19 @@ TEST(LaneMaths, TransferCurvesStayWithinTheirBoundOverTheWholeDomain) {
             }
         }
     });
+}
+
+TEST(LaneMaths, TransferCurvesGiveTheSameBitsWhateverTheOtherLanesHold) {
+    // Neighbours that are 0, NaN, subnormal or far above white send the powers down their slow path.
+    const float values[] = {0.0005f, 0.01f, 0.04f, 0.1f, 0.5f, 0.9999f, 1.25f, 60.0f, 95.0f, 200.0f, -0.3f};
+    for (const Op op : {kSrgbDecode, kSrgbEncode, kBt709Decode, kBt709Encode}) {
+        for (const float x : values) {
+            const float alone = HWY_DYNAMIC_DISPATCH(LaneOp)(op, x, 0.0f, x, 0);
+            everywhere([&](auto run, const std::string& where) {
+                EXPECT_TRUE(same(alone, run(op, x, 0.0f))) << where << " curve " << op << " of " << x;
+            });
+        }
+    }
 }
 
 } // namespace
