@@ -87,11 +87,16 @@ QLS_FN real oklabMaxSaturation(real a, real b) {
     return s;
 }
 
+// The cube root of 1 / v; the lanes have a form without the division (qls_lanes.h).
+#if !defined(QLS_LANES)
+QLS_FN real cbrtOfInverse(real v) { return cbrtSigned(1.0f / v); }
+#endif
+
 // Lightness and chroma (L, C) of the most saturated colour of the hue direction (a, b).
 QLS_FN real2 oklabCusp(real a, real b) {
     real s = oklabMaxSaturation(a, b);
     real3 rgb = oklabToLinear(real3(1.0f, s * a, s * b));
-    real l = cbrtSigned(1.0f / max(max(rgb.x, rgb.y), rgb.z));
+    real l = cbrtOfInverse(max(max(rgb.x, rgb.y), rgb.z));
     return real2(l, l * s);
 }
 

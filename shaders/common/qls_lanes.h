@@ -404,16 +404,18 @@ HWY_INLINE real pow(real x, float y) { return y == 0.0f ? real(1.0f) : exp2(real
 //
 // x^y for a constant y and x from 2^-9.5 to 2^6.5 (the transfer curves' bases, from their linear
 // segments to far above white): x = 2^e m with m in [sqrt(1/2), sqrt(2)), and x^y = 2^(y e) m^y, the
-// first factor one of sixteen constants picked by e with a lane permutation, the second a degree-5
-// polynomial in m - 1 (interpolating m^y at Chebyshev nodes, within 2e-6 relative for exponents
-// from 0.4 to 2.4). No division and no logarithm; about a third of pow's work. The constants are
-// worked out by the compiler in double precision from y, so each exponent gets its own.
+// first factor one of sixteen constants picked by e with a lane permutation, the second a degree-7
+// polynomial in m - 1 (interpolating m^y at Chebyshev nodes, within 4e-8 relative for exponents
+// from 0.4 to 2.4, below float's rounding, so the lanes' curves stay as close to the GPU's as pow
+// kept them): about half of pow's operations and no division. The constants are worked out by
+// the compiler in double precision from y, so each exponent gets its own, the same on every
+// instruction set.
 
 namespace limitedpower {
 
 inline constexpr int kEntries = 16;
 inline constexpr int kLowestExponent = -9; // the entry of 2^-9.5 .. 2^-8.5
-inline constexpr int kDegree = 5;
+inline constexpr int kDegree = 7;
 inline constexpr std::uint32_t kSqrtHalfBits = 0x3f3504f3u; // sqrt(1/2), where the mantissa starts
 
 struct Constants {
@@ -584,31 +586,55 @@ template <float kExponent> HWY_INLINE real powOfLimitedBaseFor(real x) {
     return select(inside, r, pow(x, kExponent));
 }
 
-// The inverse cube root r from a guess made of the bits (minus a third of the exponent, within 4%),
-// refined by two Newton steps r (4 - a r^3) / 3, which need no division (to about 1e-5); then
-// y = a r^2 and one more Newton step on y with r^2 standing for 1 / y^2, which leaves y within an ulp
-// or two. Very small and very large magnitudes are scaled by 2^96 first, so
-// the guess starts from a normal number and the powers do not overflow.
-HWY_INLINE real cbrtSigned(real v) {
+// The inverse cube root r of a normal positive a from a guess made of the bits (minus a third of the
+// exponent, within 4%), refined by Newton steps r (4 - a r^3) / 3, which need no division: about
+// 1e-5 after two, float's own rounding after three.
+HWY_INLINE real inverseCbrtSteps(real a, int steps) {
     const LaneTag d;
     const LaneIntTag di;
-    const real a = abs(v);
-    const mask tiny = a < 7.88860905e-31f; // 2^-100
-    const mask huge = a > 1.26765060e30f;  // 2^100
-    const real as = select(tiny, a * 7.92281625e28f, select(huge, a * 1.26217745e-29f, a));
-    const LaneVec third = pv::Mul(pv::ConvertTo(d, pv::BitCast(di, as.v)), pv::Set(d, 1.0f / 3.0f));
+    const LaneVec third = pv::Mul(pv::ConvertTo(d, pv::BitCast(di, a.v)), pv::Set(d, 1.0f / 3.0f));
     real r = real(pv::BitCast(d, pv::Sub(pv::Set(di, 0x54a2fa8c), pv::ConvertTo(di, third))));
-    const real aThird = as * (1.0f / 3.0f);
-    for (int i = 0; i < 2; ++i) {
+    const real aThird = a * (1.0f / 3.0f);
+    for (int i = 0; i < steps; ++i) {
         const real r2 = r * r;
         r = r * (1.33333333f - aThird * (r2 * r));
     }
+    return r;
+}
+
+// The cube root of a normal positive a from two of those steps: y = a r^2 and one more Newton step
+// on y with r^2 standing for 1 / y^2, which leaves y within an ulp or two.
+HWY_INLINE real cbrtOfNormal(real a) {
+    const real r = inverseCbrtSteps(a, 2);
     const real r2 = r * r;
-    real y = as * r2;
-    y = y - (y * y * y - as) * (r2 * (1.0f / 3.0f));
+    const real y = a * r2;
+    return y - (y * y * y - a) * (r2 * (1.0f / 3.0f));
+}
+
+// Very small and very large magnitudes are scaled by 2^96 first, so the guess starts from a normal
+// number and the powers do not overflow.
+HWY_INLINE real cbrtSigned(real v) {
+    const real a = abs(v);
+    const mask tiny = a < 7.88860905e-31f; // 2^-100
+    const mask huge = a > 1.26765060e30f;  // 2^100
+    // Every lane within those bounds (the usual case) needs none of the fixes; the result is the same.
+    if (!anyLane(tiny || huge || isNan(a))) return copysign(cbrtOfNormal(a), v);
+    const real as = select(tiny, a * 7.92281625e28f, select(huge, a * 1.26217745e-29f, a));
+    real y = cbrtOfNormal(as);
     y = select(tiny, y * 2.32830644e-10f, select(huge, y * 4294967296.0f, y)); // 2^-32, 2^32
     y = select(a == 0.0f || a == __builtin_inff() || isNan(a), a, y);
     return copysign(y, v);
+}
+
+// The cube root of 1 / v without the division (within two ulp): the inverse cube root with a third
+// step. Lanes outside 2^-100 .. 2^100 in magnitude (0, infinities) take cbrtSigned(1 / v), the test
+// made per vector and the choice per lane; a NaN stays NaN either way, so it keeps the fast form.
+HWY_INLINE real cbrtOfInverse(real v) {
+    const real a = abs(v);
+    const real r = copysign(inverseCbrtSteps(a, 3), v);
+    const mask extreme = a < 7.88860905e-31f || a > 1.26765060e30f;
+    if (!anyLane(extreme)) return r;
+    return select(extreme, cbrtSigned(1.0f / v), r);
 }
 
 // sin and cos after reducing by quarter turns (three-part pi / 2, so the reduction is exact for

@@ -10,6 +10,7 @@
 #include <hwy/highway.h>
 
 #include "qls_color.h"
+#include "qls_gamut.h"
 #include "qls_lanes.h"
 
 #include <cstddef>
@@ -28,6 +29,7 @@ enum Op {
     kMin,
     kMax,
     kCbrt,
+    kCbrtOfInverse,
     kSrgbDecode,
     kSrgbEncode,
     kBt709Decode,
@@ -74,6 +76,9 @@ float LaneOp(int op, float value, float uniform, float filler, std::size_t lane)
         break;
     case kCbrt:
         r = cbrtSigned(x);
+        break;
+    case kCbrtOfInverse:
+        r = cbrtOfInverse(x);
         break;
     case kSrgbDecode:
         r = srgbDecode(x);
@@ -227,6 +232,30 @@ TEST(LaneMaths, CubeRootOfAnyNumberIsWithinTwoUlpAndKeepsTheSign) {
     });
 }
 
+TEST(LaneMaths, CubeRootOfAnInverseIsWithinTwoUlpWhateverTheOtherLanesHold) {
+    // Within 2^-100 .. 2^100 without a division; outside it, and 0, infinities and NaN, as the cube
+    // root of the quotient.
+    std::vector<float> values = {0.0f,     -0.0f,   1e-45f,  1e-39f, 7.8e-31f, 8e-31f,
+                                 1.26e30f, 1.3e30f, 3.4e38f, kInf,   -kInf,    kNaN};
+    for (float x = 1e-36f; x < 1e36f; x *= 1.37f) {
+        values.push_back(x);
+        values.push_back(-x * 1.0001f);
+    }
+    for (float x = 1.0f; x < 8.0f; x += 1.0f / 512.0f)
+        values.push_back(x);
+    everywhere([&](auto run, const std::string& where) {
+        for (const float x : values) {
+            const float got = run(kCbrtOfInverse, x, 0.0f);
+            const double exact = std::cbrt(double(1.0f / x));
+            if (std::isnan(exact) || std::isinf(exact) || exact == 0.0) {
+                EXPECT_TRUE(same(float(exact), got)) << where << " cube root of 1 / " << x;
+                continue;
+            }
+            EXPECT_NEAR(got, exact, 2.4e-7 * std::abs(exact)) << where << " cube root of 1 / " << x;
+        }
+    });
+}
+
 // The published curves in double precision, mirrored around zero; the segments end where the single
 // precision thresholds put them.
 double mirrored(double v, double (*curve)(double)) { return std::copysign(curve(std::abs(v)), v); }
@@ -285,10 +314,11 @@ TEST(LaneMaths, TransferCurvesStayWithinTheirBoundOverTheWholeDomain) {
     });
 }
 
-TEST(LaneMaths, TransferCurvesGiveTheSameBitsWhateverTheOtherLanesHold) {
-    // Neighbours that are 0, NaN, subnormal or far above white send the powers down their slow path.
+TEST(LaneMaths, TransferCurvesAndCubeRootsGiveTheSameBitsWhateverTheOtherLanesHold) {
+    // Neighbours that are 0, NaN, subnormal or far above white send the powers and cube roots down
+    // their slow paths.
     const float values[] = {0.0005f, 0.01f, 0.04f, 0.1f, 0.5f, 0.9999f, 1.25f, 60.0f, 95.0f, 200.0f, -0.3f};
-    for (const Op op : {kSrgbDecode, kSrgbEncode, kBt709Decode, kBt709Encode}) {
+    for (const Op op : {kSrgbDecode, kSrgbEncode, kBt709Decode, kBt709Encode, kCbrt, kCbrtOfInverse}) {
         for (const float x : values) {
             const float alone = HWY_DYNAMIC_DISPATCH(LaneOp)(op, x, 0.0f, x, 0);
             everywhere([&](auto run, const std::string& where) {
