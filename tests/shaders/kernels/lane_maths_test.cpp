@@ -209,7 +209,7 @@ TEST(LaneMaths, MinAndMaxAgainstAUniformKeepTheNaNRule) {
     });
 }
 
-TEST(LaneMaths, CubeRootOfAnyNumberIsWithinTwoUlpAndKeepsTheSign) {
+TEST(LaneMaths, CubeRootsOfAnyNumberAreWithinTwoUlpAndKeepTheSign) {
     std::vector<float> values = {0.0f,   -0.0f,    1.0f,    8.0f,    -27.0f, 1e-45f, 1e-39f, 7.8e-31f,
                                  8e-31f, 1.26e30f, 1.3e30f, 3.4e38f, kInf,   -kInf,  kNaN};
     for (float x = 1e-38f; x < 1e38f; x *= 1.37f) {
@@ -219,39 +219,24 @@ TEST(LaneMaths, CubeRootOfAnyNumberIsWithinTwoUlpAndKeepsTheSign) {
     // The first guess's error repeats every three octaves: all of them, closely spaced.
     for (float x = 1.0f; x < 8.0f; x += 1.0f / 2048.0f)
         values.push_back(x);
+    // The cube root of 1 / x against that of the single-precision quotient: from 2^-100 to 2^100 it
+    // is taken without the division.
+    const struct {
+        Op op;
+        bool inverse;
+        const char* name;
+    } roots[] = {{kCbrt, false, " cube root of "}, {kCbrtOfInverse, true, " cube root of 1 / "}};
     everywhere([&](auto run, const std::string& where) {
-        for (const float x : values) {
-            const float got = run(kCbrt, x, 0.0f);
-            const double exact = std::cbrt(double(x));
-            if (std::isnan(x) || std::isinf(x) || x == 0.0f) {
-                EXPECT_TRUE(same(float(exact), got)) << where << " cube root of " << x;
-                continue;
+        for (const auto& root : roots) {
+            for (const float x : values) {
+                const float got = run(root.op, x, 0.0f);
+                const double exact = std::cbrt(double(root.inverse ? 1.0f / x : x));
+                if (std::isnan(exact) || std::isinf(exact) || exact == 0.0) {
+                    EXPECT_TRUE(same(float(exact), got)) << where << root.name << x;
+                    continue;
+                }
+                EXPECT_NEAR(got, exact, 2.4e-7 * std::abs(exact)) << where << root.name << x;
             }
-            EXPECT_NEAR(got, exact, 2.4e-7 * std::abs(exact)) << where << " cube root of " << x;
-        }
-    });
-}
-
-TEST(LaneMaths, CubeRootOfAnInverseIsWithinTwoUlpWhateverTheOtherLanesHold) {
-    // Within 2^-100 .. 2^100 without a division; outside it, and 0, infinities and NaN, as the cube
-    // root of the quotient.
-    std::vector<float> values = {0.0f,     -0.0f,   1e-45f,  1e-39f, 7.8e-31f, 8e-31f,
-                                 1.26e30f, 1.3e30f, 3.4e38f, kInf,   -kInf,    kNaN};
-    for (float x = 1e-36f; x < 1e36f; x *= 1.37f) {
-        values.push_back(x);
-        values.push_back(-x * 1.0001f);
-    }
-    for (float x = 1.0f; x < 8.0f; x += 1.0f / 512.0f)
-        values.push_back(x);
-    everywhere([&](auto run, const std::string& where) {
-        for (const float x : values) {
-            const float got = run(kCbrtOfInverse, x, 0.0f);
-            const double exact = std::cbrt(double(1.0f / x));
-            if (std::isnan(exact) || std::isinf(exact) || exact == 0.0) {
-                EXPECT_TRUE(same(float(exact), got)) << where << " cube root of 1 / " << x;
-                continue;
-            }
-            EXPECT_NEAR(got, exact, 2.4e-7 * std::abs(exact)) << where << " cube root of 1 / " << x;
         }
     });
 }
