@@ -209,9 +209,10 @@ QLS_FN mask pastGamut(real3 lab) {
     return c2 >= kGamutPastChroma * kGamutPastChroma && !spike && !insideGamutScaled(lab, kGamutPastScale);
 }
 
-// True when the linear colour is inside Rec.709 or outside it by at most `slack` (the rounding of a
-// colour on the boundary, such as a primary).
-QLS_FN mask linearInsideGamutWithin(real3 rgb, float slack) {
+// True when the Oklab colour is inside Rec.709 or outside it by at most `slack` in linear light (the
+// rounding of a colour on the boundary, such as a primary).
+QLS_FN mask insideGamutWithin(real3 lab, float slack) {
+    real3 rgb = oklabToLinear(lab);
     return min(min(rgb.x, rgb.y), rgb.z) >= -slack && max(max(rgb.x, rgb.y), rgb.z) <= 1.0f + slack;
 }
 

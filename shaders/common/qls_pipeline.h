@@ -673,10 +673,9 @@ QLS_FN real3 stageGamutTested(real3 lab, real3 linearIn, mask inside) {
     // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: the search
     // falls short of the true boundary by up to about 1% (yellows next to white), and clipping a colour
     // inside to it would pull the colour in.
-    real3 rgb = oklabToLinear(lab);
-    mask keep = inside || (knee >= 1.0f && linearInsideGamutWithin(rgb, kGamutSlack));
-    if (allLanes(keep)) return rgb;
-    return select(keep, rgb, oklabToLinear(gamutCompressOklab(lab, knee)));
+    mask keep = inside || (knee >= 1.0f && insideGamutWithin(lab, kGamutSlack));
+    if (allLanes(keep)) return oklabToLinear(lab);
+    return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
 }
 
 QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
