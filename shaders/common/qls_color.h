@@ -68,9 +68,15 @@ QLS_FN real luminance709(real3 rgb) { return 0.2126f * rgb.x + 0.7152f * rgb.y +
 
 // ---- transfer functions: each mirrors negative values around zero ----
 
+// The curves' power: its base lies between their linear segments' ends and far above white, and
+// its exponent is a constant, for which the lanes have a cheaper form (qls_lanes.h).
+#if !defined(QLS_LANES)
+QLS_FN real powOfLimitedBase(real base, float exponent) { return pow(base, exponent); }
+#endif
+
 QLS_FN real srgbDecode(real v) {
     real a = abs(v);
-    real l = select(a <= 0.04045f, a / 12.92f, pow((a + 0.055f) / 1.055f, 2.4f));
+    real l = select(a <= 0.04045f, a / 12.92f, powOfLimitedBase((a + 0.055f) / 1.055f, 2.4f));
     return copysign(l, v);
 }
 
@@ -79,8 +85,9 @@ QLS_FN real srgbDecode(real v) {
 // slow path. A NaN still reaches the power.
 QLS_FN real srgbEncode(real v) {
     real a = abs(v);
-    real e = select(a <= 0.0031308f, 12.92f * a,
-                    1.055f * pow(select(a < 0.0031308f, real(0.0031308f), a), 1.0f / 2.4f) - 0.055f);
+    real e =
+        select(a <= 0.0031308f, 12.92f * a,
+               1.055f * powOfLimitedBase(select(a < 0.0031308f, real(0.0031308f), a), 1.0f / 2.4f) - 0.055f);
     return copysign(e, v);
 }
 
@@ -88,14 +95,16 @@ QLS_FN real srgbEncode(real v) {
 // (0.081 to the threshold) never come out of the encoder and decode on the linear segment.
 QLS_FN real bt709Decode(real v) {
     real a = abs(v);
-    real l = select(a < kBt709DecodeThreshold, a / 4.5f, pow((a + 0.099f) / kBt709Alpha, 1.0f / 0.45f));
+    real l = select(a < kBt709DecodeThreshold, a / 4.5f,
+                    powOfLimitedBase((a + 0.099f) / kBt709Alpha, 1.0f / 0.45f));
     return copysign(l, v);
 }
 
 QLS_FN real bt709Encode(real v) {
     real a = abs(v);
-    real e = select(a <= kBt709Beta, 4.5f * a,
-                    kBt709Alpha * pow(select(a < kBt709Beta, real(kBt709Beta), a), 0.45f) - 0.099f);
+    real e =
+        select(a <= kBt709Beta, 4.5f * a,
+               kBt709Alpha * powOfLimitedBase(select(a < kBt709Beta, real(kBt709Beta), a), 0.45f) - 0.099f);
     return copysign(e, v);
 }
 

@@ -87,11 +87,16 @@ QLS_FN real oklabMaxSaturation(real a, real b) {
     return s;
 }
 
+// The cube root of 1 / v; the lanes have a form without the division (qls_lanes.h).
+#if !defined(QLS_LANES)
+QLS_FN real cbrtOfInverse(real v) { return cbrtSigned(1.0f / v); }
+#endif
+
 // Lightness and chroma (L, C) of the most saturated colour of the hue direction (a, b).
 QLS_FN real2 oklabCusp(real a, real b) {
     real s = oklabMaxSaturation(a, b);
     real3 rgb = oklabToLinear(real3(1.0f, s * a, s * b));
-    real l = cbrtSigned(1.0f / max(max(rgb.x, rgb.y), rgb.z));
+    real l = cbrtOfInverse(max(max(rgb.x, rgb.y), rgb.z));
     return real2(l, l * s);
 }
 
@@ -109,10 +114,12 @@ QLS_FN real oklabGamutIntersection(real a, real b, real l1, real c1, real l0) {
     real2 cusp = oklabCusp(a, b);
     // Below the cusp the boundary is exact: colours with one channel at zero lie on lines from black.
     mask below = (l1 - l0) * cusp.y - (cusp.x - l0) * c1 <= 0.0f;
-    real tBelow = cusp.y * l0 / (c1 * cusp.x + cusp.y * (l0 - l1));
-    if (allLanes(below)) return tBelow;
-    // Above it, the triangle approximation and one Halley step towards each channel reaching 1.
-    real t = cusp.y * (l0 - 1.0f) / (c1 * (cusp.x - 1.0f) + cusp.y * (l0 - l1));
+    real shift = cusp.y * (l0 - l1);
+    if (allLanes(below)) return cusp.y * l0 / (c1 * cusp.x + shift);
+    // Above it, the triangle approximation and one Halley step towards each channel reaching 1. One
+    // division serves both halves: each lane divides its own half's terms.
+    real t = select(below, cusp.y * l0, cusp.y * (l0 - 1.0f)) /
+             select(below, c1 * cusp.x + shift, c1 * (cusp.x - 1.0f) + shift);
     real dl = l1 - l0;
     real3 k = oklabLmsSlope(a, b);
     real3 pdt = dl + c1 * k;
@@ -125,7 +132,7 @@ QLS_FN real oklabGamutIntersection(real a, real b, real l1, real c1, real l0) {
     real tr = gamutChannelStep(kLmsToRed, lms, d1, d2);
     real tg = gamutChannelStep(kLmsToGreen, lms, d1, d2);
     real tb = gamutChannelStep(kLmsToBlue, lms, d1, d2);
-    return select(below, tBelow, t + min(tr, min(tg, tb)));
+    return select(below, t, t + min(tr, min(tg, tb)));
 }
 
 // The largest chroma in Rec.709 at an OkLCh lightness and hue; 0 at and beyond black and white.

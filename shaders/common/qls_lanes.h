@@ -23,6 +23,9 @@
 
 #include <hwy/highway.h>
 
+#include <bit>
+#include <cstdint>
+
 HWY_BEFORE_NAMESPACE();
 namespace qls {
 namespace HWY_NAMESPACE {
@@ -397,31 +400,241 @@ HWY_INLINE real log2(real x) {
 HWY_INLINE real pow(real x, real y) { return select(y == 0.0f, real(1.0f), exp2(y * log2(x))); }
 HWY_INLINE real pow(real x, float y) { return y == 0.0f ? real(1.0f) : exp2(real(y) * log2(x)); }
 
-// The inverse cube root r from a guess made of the bits (minus a third of the exponent, within 4%),
-// refined by two Newton steps r (4 - a r^3) / 3, which need no division (to about 1e-5); then
-// y = a r^2 and one more Newton step on y with r^2 standing for 1 / y^2, which leaves y within an ulp
-// or two. Very small and very large magnitudes are scaled by 2^96 first, so
-// the guess starts from a normal number and the powers do not overflow.
-HWY_INLINE real cbrtSigned(real v) {
+// ---- a power for bases in a limited range ----
+//
+// x^y for a constant y and x from 2^-9.5 to 2^6.5 (the transfer curves' bases, from their linear
+// segments to far above white): x = 2^e m with m in [sqrt(1/2), sqrt(2)), and x^y = 2^(y e) m^y, the
+// first factor one of sixteen constants picked by e with a lane permutation, the second a degree-7
+// polynomial in m - 1 (interpolating m^y at Chebyshev nodes, within 4e-8 relative for exponents
+// from 0.4 to 2.4, below float's rounding, so the lanes' curves stay as close to the GPU's as pow
+// kept them): about half of pow's operations and no division. The constants are worked out by
+// the compiler in double precision from y, so each exponent gets its own, the same on every
+// instruction set.
+
+namespace limitedpower {
+
+inline constexpr int kEntries = 16;
+inline constexpr int kLowestExponent = -9; // the entry of 2^-9.5 .. 2^-8.5
+inline constexpr int kDegree = 7;
+inline constexpr std::uint32_t kSqrtHalfBits = 0x3f3504f3u; // sqrt(1/2), where the mantissa starts
+
+struct Constants {
+    alignas(64) float scale[kEntries]; // 2^(y e) for e = kLowestExponent ...
+    float poly[kDegree + 1];           // m^y as a polynomial in m - 1, constant term first
+};
+
+inline constexpr double kLn2 = 0.69314718055994530942;
+
+// e^x for |x| below a few hundred: 2^n e^r with |r| <= ln 2 / 2, the rest by its series.
+constexpr double expOf(double x) {
+    const double nf = x / kLn2;
+    const long n = long(nf < 0.0 ? nf - 0.5 : nf + 0.5);
+    const double r = x - double(n) * kLn2;
+    double term = 1.0;
+    double sum = 1.0;
+    for (int i = 1; i < 30; ++i) {
+        term *= r / i;
+        sum += term;
+    }
+    for (long i = 0; i < n; ++i)
+        sum *= 2.0;
+    for (long i = 0; i > n; --i)
+        sum *= 0.5;
+    return sum;
+}
+
+// ln x for x > 0: x = 2^k m with m in [0.75, 1.5), ln m = 2 atanh((m - 1) / (m + 1)) by its series.
+constexpr double logOf(double x) {
+    int k = 0;
+    while (x >= 1.5) {
+        x *= 0.5;
+        ++k;
+    }
+    while (x < 0.75) {
+        x *= 2.0;
+        --k;
+    }
+    const double s = (x - 1.0) / (x + 1.0);
+    double power = s;
+    double sum = 0.0;
+    for (int i = 0; i < 40; ++i) {
+        sum += power / (2 * i + 1);
+        power *= s * s;
+    }
+    return k * kLn2 + 2.0 * sum;
+}
+
+// cos x for 0 <= x <= pi, by its series.
+constexpr double cosOf(double x) {
+    double term = 1.0;
+    double sum = 1.0;
+    for (int i = 1; i < 40; ++i) {
+        term *= -x * x / ((2 * i - 1) * (2 * i));
+        sum += term;
+    }
+    return sum;
+}
+
+constexpr Constants constantsFor(float exponent) {
+    const double y = exponent;
+    Constants c{};
+    for (int i = 0; i < kEntries; ++i)
+        c.scale[i] = float(expOf(y * (kLowestExponent + i) * kLn2));
+    // Interpolation at the Chebyshev nodes of u = m - 1 in [sqrt(1/2) - 1, sqrt(2) - 1], as a series
+    // of Chebyshev polynomials in t = (u - mid) / half, then rewritten as powers of u.
+    constexpr int kNodes = kDegree + 1;
+    const double low = 0.70710678118654752 - 1.0;
+    const double high = 1.41421356237309505 - 1.0;
+    const double mid = 0.5 * (low + high);
+    const double half = 0.5 * (high - low);
+    double chebyshev[kNodes] = {};
+    for (int k = 0; k < kNodes; ++k) {
+        const double t = cosOf(3.14159265358979324 * (k + 0.5) / kNodes);
+        const double f = expOf(y * logOf(1.0 + mid + half * t));
+        double previous = 1.0;
+        double current = t;
+        chebyshev[0] += f;
+        for (int j = 1; j < kNodes; ++j) {
+            chebyshev[j] += f * current;
+            const double next = 2.0 * t * current - previous;
+            previous = current;
+            current = next;
+        }
+    }
+    for (int j = 0; j < kNodes; ++j)
+        chebyshev[j] *= (j == 0 ? 1.0 : 2.0) / kNodes;
+    // Powers of t: T0 = 1, T1 = t, T(j+1) = 2 t Tj - T(j-1).
+    double inT[kNodes] = {};
+    double previous[kNodes] = {1.0};
+    double current[kNodes] = {0.0, 1.0};
+    inT[0] += chebyshev[0];
+    for (int j = 1; j < kNodes; ++j) {
+        for (int i = 0; i < kNodes; ++i)
+            inT[i] += chebyshev[j] * current[i];
+        double next[kNodes] = {};
+        for (int i = 0; i < kNodes; ++i)
+            next[i] = (i > 0 ? 2.0 * current[i - 1] : 0.0) - previous[i];
+        for (int i = 0; i < kNodes; ++i) {
+            previous[i] = current[i];
+            current[i] = next[i];
+        }
+    }
+    // t^i = (u - mid)^i / half^i, expanded by the binomial theorem.
+    double inU[kNodes] = {};
+    for (int i = 0; i < kNodes; ++i) {
+        double binomial = 1.0; // i choose k
+        for (int k = 0; k <= i; ++k) {
+            double term = inT[i] * binomial;
+            for (int q = 0; q < i; ++q)
+                term /= half;
+            for (int q = 0; q < i - k; ++q)
+                term *= -mid;
+            inU[k] += term;
+            binomial = binomial * (i - k) / (k + 1);
+        }
+    }
+    for (int i = 0; i < kNodes; ++i)
+        c.poly[i] = float(inU[i]);
+    return c;
+}
+
+template <float kExponent> inline constexpr Constants kConstants = constantsFor(kExponent);
+
+inline constexpr float kLowestBase =
+    std::bit_cast<float>(kSqrtHalfBits + std::uint32_t(kLowestExponent) * (1u << 23));
+inline constexpr float kBaseLimit =
+    std::bit_cast<float>(kSqrtHalfBits + std::uint32_t(kLowestExponent + kEntries) * (1u << 23));
+
+// table[index] per lane for a 16-entry table, index 0 .. 15: one permutation where a vector holds 16
+// floats, otherwise the permutation of each vector-sized part, the right one picked by the index.
+template <class V, class VI> HWY_INLINE V lookup(const float* table, VI index) {
     const LaneTag d;
     const LaneIntTag di;
-    const real a = abs(v);
-    const mask tiny = a < 7.88860905e-31f; // 2^-100
-    const mask huge = a > 1.26765060e30f;  // 2^100
-    const real as = select(tiny, a * 7.92281625e28f, select(huge, a * 1.26217745e-29f, a));
-    const LaneVec third = pv::Mul(pv::ConvertTo(d, pv::BitCast(di, as.v)), pv::Set(d, 1.0f / 3.0f));
+    constexpr int kLanes = int(hn::MaxLanes(d));
+    static_assert(kLanes <= kEntries && kEntries % kLanes == 0, "the table splits into whole vectors");
+    const VI within = hn::And(index, hn::Set(di, kLanes - 1));
+    V r = hn::TableLookupLanes(hn::LoadU(d, table), hn::IndicesFromVec(d, within));
+    for (int part = 1; part < kEntries / kLanes; ++part) {
+        const V fromPart =
+            hn::TableLookupLanes(hn::LoadU(d, table + part * kLanes), hn::IndicesFromVec(d, within));
+        r = hn::IfThenElse(hn::RebindMask(d, hn::Gt(index, hn::Set(di, part * kLanes - 1))), fromPart, r);
+    }
+    return r;
+}
+
+} // namespace limitedpower
+
+// Lanes outside the range (0, subnormals, NaN, infinities, far above white) take pow; the test is
+// made per vector, the choice per lane, so a lane's answer does not depend on its neighbours.
+template <float kExponent> HWY_INLINE real powOfLimitedBaseFor(real x) {
+    namespace lp = limitedpower;
+    constexpr const lp::Constants& k = lp::kConstants<kExponent>;
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneInt bits = pv::BitCast(di, x.v);
+    const LaneInt e = pv::ShiftRight<23>(pv::Sub(bits, pv::Set(di, int(lp::kSqrtHalfBits))));
+    const real u = real(pv::BitCast(d, pv::Sub(bits, pv::ShiftLeft<23>(e)))) - 1.0f;
+    real p = k.poly[lp::kDegree];
+    for (int i = lp::kDegree - 1; i >= 0; --i)
+        p = p * u + k.poly[i];
+    const LaneInt index = pv::Sub(e, pv::Set(di, lp::kLowestExponent));
+    const LaneVec scale = {{lp::lookup<hn::Vec<LaneTag>>(k.scale, index.p[0]),
+                            lp::lookup<hn::Vec<LaneTag>>(k.scale, index.p[1])}};
+    const real r = real(scale) * p;
+    const mask inside = x >= lp::kLowestBase && x < lp::kBaseLimit;
+    if (allLanes(inside)) return r;
+    return select(inside, r, pow(x, kExponent));
+}
+
+// The inverse cube root r of a normal positive a from a guess made of the bits (minus a third of the
+// exponent, within 4%), refined by Newton steps r (4 - a r^3) / 3, which need no division: about
+// 1e-5 after two, float's own rounding after three.
+HWY_INLINE real inverseCbrtSteps(real a, int steps) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneVec third = pv::Mul(pv::ConvertTo(d, pv::BitCast(di, a.v)), pv::Set(d, 1.0f / 3.0f));
     real r = real(pv::BitCast(d, pv::Sub(pv::Set(di, 0x54a2fa8c), pv::ConvertTo(di, third))));
-    const real aThird = as * (1.0f / 3.0f);
-    for (int i = 0; i < 2; ++i) {
+    const real aThird = a * (1.0f / 3.0f);
+    for (int i = 0; i < steps; ++i) {
         const real r2 = r * r;
         r = r * (1.33333333f - aThird * (r2 * r));
     }
+    return r;
+}
+
+// The cube root of a normal positive a from two of those steps: y = a r^2 and one more Newton step
+// on y with r^2 standing for 1 / y^2, which leaves y within an ulp or two.
+HWY_INLINE real cbrtOfNormal(real a) {
+    const real r = inverseCbrtSteps(a, 2);
     const real r2 = r * r;
-    real y = as * r2;
-    y = y - (y * y * y - as) * (r2 * (1.0f / 3.0f));
+    const real y = a * r2;
+    return y - (y * y * y - a) * (r2 * (1.0f / 3.0f));
+}
+
+// Very small and very large magnitudes are scaled by 2^96 first, so the guess starts from a normal
+// number and the powers do not overflow.
+HWY_INLINE real cbrtSigned(real v) {
+    const real a = abs(v);
+    const mask tiny = a < 7.88860905e-31f; // 2^-100
+    const mask huge = a > 1.26765060e30f;  // 2^100
+    // Every lane within those bounds (the usual case) needs none of the fixes; the result is the same.
+    if (!anyLane(tiny || huge || isNan(a))) return copysign(cbrtOfNormal(a), v);
+    const real as = select(tiny, a * 7.92281625e28f, select(huge, a * 1.26217745e-29f, a));
+    real y = cbrtOfNormal(as);
     y = select(tiny, y * 2.32830644e-10f, select(huge, y * 4294967296.0f, y)); // 2^-32, 2^32
     y = select(a == 0.0f || a == __builtin_inff() || isNan(a), a, y);
     return copysign(y, v);
+}
+
+// The cube root of 1 / v without the division (within two ulp): the inverse cube root with a third
+// step. Lanes outside 2^-100 .. 2^100 in magnitude (0, infinities) take cbrtSigned(1 / v), the test
+// made per vector and the choice per lane; a NaN stays NaN either way, so it keeps the fast form.
+HWY_INLINE real cbrtOfInverse(real v) {
+    const real a = abs(v);
+    const real r = copysign(inverseCbrtSteps(a, 3), v);
+    const mask extreme = a < 7.88860905e-31f || a > 1.26765060e30f;
+    if (!anyLane(extreme)) return r;
+    return select(extreme, cbrtSigned(1.0f / v), r);
 }
 
 // sin and cos after reducing by quarter turns (three-part pi / 2, so the reduction is exact for
@@ -544,4 +757,11 @@ HWY_INLINE real3 mul(float3x3 m, real3 v) {
 HWY_AFTER_NAMESPACE();
 
 #endif // toggled guard
+
+// Shared code writes powOfLimitedBase(base, exponent) with a constant exponent; one pixel and the GPU
+// take pow for it (qls_color.h).
+#ifndef powOfLimitedBase
+#define powOfLimitedBase(base, exponent) powOfLimitedBaseFor<(exponent)>(base)
+#endif
+
 #endif // QLS_LANES

@@ -10,6 +10,7 @@
 #include <hwy/highway.h>
 
 #include "qls_color.h"
+#include "qls_gamut.h"
 #include "qls_lanes.h"
 
 #include <cstddef>
@@ -28,6 +29,7 @@ enum Op {
     kMin,
     kMax,
     kCbrt,
+    kCbrtOfInverse,
     kSrgbDecode,
     kSrgbEncode,
     kBt709Decode,
@@ -74,6 +76,9 @@ float LaneOp(int op, float value, float uniform, float filler, std::size_t lane)
         break;
     case kCbrt:
         r = cbrtSigned(x);
+        break;
+    case kCbrtOfInverse:
+        r = cbrtOfInverse(x);
         break;
     case kSrgbDecode:
         r = srgbDecode(x);
@@ -204,7 +209,7 @@ TEST(LaneMaths, MinAndMaxAgainstAUniformKeepTheNaNRule) {
     });
 }
 
-TEST(LaneMaths, CubeRootOfAnyNumberIsWithinTwoUlpAndKeepsTheSign) {
+TEST(LaneMaths, CubeRootsOfAnyNumberAreWithinTwoUlpAndKeepTheSign) {
     std::vector<float> values = {0.0f,   -0.0f,    1.0f,    8.0f,    -27.0f, 1e-45f, 1e-39f, 7.8e-31f,
                                  8e-31f, 1.26e30f, 1.3e30f, 3.4e38f, kInf,   -kInf,  kNaN};
     for (float x = 1e-38f; x < 1e38f; x *= 1.37f) {
@@ -214,15 +219,24 @@ TEST(LaneMaths, CubeRootOfAnyNumberIsWithinTwoUlpAndKeepsTheSign) {
     // The first guess's error repeats every three octaves: all of them, closely spaced.
     for (float x = 1.0f; x < 8.0f; x += 1.0f / 2048.0f)
         values.push_back(x);
+    // The cube root of 1 / x against that of the single-precision quotient: from 2^-100 to 2^100 it
+    // is taken without the division.
+    const struct {
+        Op op;
+        bool inverse;
+        const char* name;
+    } roots[] = {{kCbrt, false, " cube root of "}, {kCbrtOfInverse, true, " cube root of 1 / "}};
     everywhere([&](auto run, const std::string& where) {
-        for (const float x : values) {
-            const float got = run(kCbrt, x, 0.0f);
-            const double exact = std::cbrt(double(x));
-            if (std::isnan(x) || std::isinf(x) || x == 0.0f) {
-                EXPECT_TRUE(same(float(exact), got)) << where << " cube root of " << x;
-                continue;
+        for (const auto& root : roots) {
+            for (const float x : values) {
+                const float got = run(root.op, x, 0.0f);
+                const double exact = std::cbrt(double(root.inverse ? 1.0f / x : x));
+                if (std::isnan(exact) || std::isinf(exact) || exact == 0.0) {
+                    EXPECT_TRUE(same(float(exact), got)) << where << root.name << x;
+                    continue;
+                }
+                EXPECT_NEAR(got, exact, 2.4e-7 * std::abs(exact)) << where << root.name << x;
             }
-            EXPECT_NEAR(got, exact, 2.4e-7 * std::abs(exact)) << where << " cube root of " << x;
         }
     });
 }
@@ -251,6 +265,8 @@ TEST(LaneMaths, TransferCurvesStayWithinTheirBoundOverTheWholeDomain) {
                                  0.0031309f, 0.018f,      0.0180001f, 0.04045f,   0.0404501f, 0.081f,
                                  0.0812f,    0.08124794f, 0.081248f,  0.5f,       1.0f,       1.0000001f,
                                  1.5f,       15.999999f,  16.0f,      16.000002f, 1e6f,       1e12f};
+    // Where the powers' bases leave the range of their cheap form in lanes (2^6.5).
+    values.insert(values.end(), {90.5f, 90.6f, 95.4f, 95.5f, 99.4f, 99.5f});
     for (int i = 0; i + 1 < 13 * 128 + 1; ++i) {
         const double place = std::ldexp(1.0 + (i % 128) / 128.0, i / 128 - 9);
         const double next = std::ldexp(1.0 + (i % 128 + 1) / 128.0, i / 128 - 9);
@@ -281,6 +297,20 @@ TEST(LaneMaths, TransferCurvesStayWithinTheirBoundOverTheWholeDomain) {
             }
         }
     });
+}
+
+TEST(LaneMaths, TransferCurvesAndCubeRootsGiveTheSameBitsWhateverTheOtherLanesHold) {
+    // Neighbours that are 0, NaN, subnormal or far above white send the powers and cube roots down
+    // their slow paths.
+    const float values[] = {0.0005f, 0.01f, 0.04f, 0.1f, 0.5f, 0.9999f, 1.25f, 60.0f, 95.0f, 200.0f, -0.3f};
+    for (const Op op : {kSrgbDecode, kSrgbEncode, kBt709Decode, kBt709Encode, kCbrt, kCbrtOfInverse}) {
+        for (const float x : values) {
+            const float alone = HWY_DYNAMIC_DISPATCH(LaneOp)(op, x, 0.0f, x, 0);
+            everywhere([&](auto run, const std::string& where) {
+                EXPECT_TRUE(same(alone, run(op, x, 0.0f))) << where << " curve " << op << " of " << x;
+            });
+        }
+    }
 }
 
 } // namespace
