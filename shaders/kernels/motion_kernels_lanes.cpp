@@ -306,6 +306,13 @@ bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, in
     return true;
 }
 
+// Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
+constexpr int kMaxTapsHere = 64;
+// Most floats in a value of lanes.
+constexpr int kMaxLanes = 64;
+// Most pixels of a tile's row the lanes take; wider tiles go pixel by pixel.
+constexpr int kMaxRow = 512;
+
 // The picture's texels around a tile as floats, four planes, each texel converted once however many
 // samples read it: row j and column k hold the texel at (x0 + j, y0 + k) clamped to the picture.
 // Rows are converted when first read. One per thread, grown to the largest tile met and then reused.
@@ -315,6 +322,10 @@ struct TexelCache {
     // Per row: 0 not yet looked at, 1 its texels all finite, 2 not (looked at only when asked: the
     // short boxes never ask).
     std::vector<char> finiteRows;
+    // Per row, once asked for: each texel's step of the integral to the next (motionTrapezoid), which
+    // every short box along the row adds up, whatever its motion.
+    std::vector<float> steps[4];
+    std::vector<char> stepped;
     int x0 = 0, y0 = 0, width = 0, height = 0;
 
     void reset(int left, int top, int w, int h) {
@@ -327,6 +338,42 @@ struct TexelCache {
             if (plane.size() < count) plane.resize(count);
         filled.assign(std::size_t(h), 0);
         finiteRows.assign(std::size_t(h), 0);
+        stepped.assign(std::size_t(h), 0);
+    }
+
+    // Row j's steps of channel c: entry i from texel i to i + 1, for i below width - 1.
+    const float* stepRow(const Texture& picture, int j, int c) {
+        const std::size_t at = std::size_t(j) * std::size_t(width);
+        if (!stepped[std::size_t(j)]) {
+            stepped[std::size_t(j)] = 1;
+            using namespace qls::HWY_NAMESPACE;
+            const LaneTag d;
+            const int step = int(laneCount());
+            const int terms = width - 1;
+            HWY_ALIGN float tail[2 * kMaxLanes];
+            for (int k = 0; k < 4; ++k) {
+                if (steps[k].size() < planes[k].size()) steps[k].resize(planes[k].size());
+                const float* line = row(picture, j, k);
+                float* out = steps[k].data() + at;
+                for (int i = 0; i < terms; i += step) {
+                    const float* from = line + i;
+                    const bool last = i + step > terms; // no load past the row's last texel
+                    if (last) {
+                        std::copy_n(from, terms + 1 - i, tail);
+                        std::fill(tail + (terms + 1 - i), tail + step + 1, 0.0f);
+                        from = tail;
+                    }
+                    const real v = motionTrapezoid(real(pv::LoadU(d, from)), real(pv::LoadU(d, from + 1)));
+                    if (last) {
+                        pv::StoreU(v.v, d, tail);
+                        std::copy_n(tail, terms - i, out + i);
+                    } else {
+                        pv::StoreU(v.v, d, out + i);
+                    }
+                }
+            }
+        }
+        return steps[c].data() + at;
     }
 
     // Whether row j's texels are all finite, every channel.
@@ -367,13 +414,6 @@ struct TexelCache {
         return planes[c].data() + at;
     }
 };
-
-// Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
-constexpr int kMaxTapsHere = 64;
-// Most floats in a value of lanes.
-constexpr int kMaxLanes = 64;
-// Most pixels of a tile's row the lanes take; wider tiles go pixel by pixel.
-constexpr int kMaxRow = 512;
 
 // The luma of `count` RGBA16Float texels of a row, side by side: red, green and blue converted, the
 // alpha never (the reference reads it and leaves it unused).
@@ -552,29 +592,14 @@ HWY_INLINE void storeFirst(real v, int count, float* out) {
 }
 
 // Pixels [0, count) of a row of blocks moving alike along it whose box is short enough to add its
-// whole texels directly (count at most kMaxRow); line[j] is the texel j past the first pixel's low
-// end. Each texel's step of the integral is worked out once for the row rather than once for every
-// pixel whose box holds it: the same operations on the same values as boxMean's, so the same bits.
-void shortBoxAlongRow(const float* line, const BoxEnds& e, int count, float* out) {
+// whole texels directly; line[j] is the texel j past the first pixel's low end and steps[j] the step
+// from it to the next, worked out once for the row rather than once for every pixel whose box holds
+// it: the same operations on the same values as boxMean's, so the same bits.
+void shortBoxAlongRow(const float* line, const float* steps, const BoxEnds& e, int count, float* out) {
     using namespace qls::HWY_NAMESPACE;
     const LaneTag d;
     const int step = int(laneCount());
     const int span = e.high - e.low;
-    const int vectors = (count + step - 1) / step;
-    // Steps from texel j to j + 1 for j below `terms`: as far as the last run of lanes reads.
-    const int terms = vectors * step + span - 1;
-    HWY_ALIGN float steps[kMaxRow + 2 * kMaxLanes + qls::kMotionDirectSpan];
-    HWY_ALIGN float tail[2 * kMaxLanes];
-    for (int j = 0; j < terms; j += step) {
-        const float* at = line + j;
-        if (j + step > terms) { // the row's last texels, copied so that no load passes them
-            const int left = terms + 1 - j;
-            std::copy_n(at, left, tail);
-            std::fill(tail + left, tail + step + 1, 0.0f);
-            at = tail;
-        }
-        pv::StoreU(motionTrapezoid(real(pv::LoadU(d, at)), real(pv::LoadU(d, at + 1))).v, d, steps + j);
-    }
     for (int k = 0; k < count; k += step) {
         real whole(0.0f);
         for (int i = 0; i < span; ++i)
@@ -599,7 +624,8 @@ void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, in
     const bool summed = span > qls::kMotionDirectSpan;
     if (!summed) {
         for (int c = 0; c < 4; ++c)
-            shortBoxAlongRow(cache.row(picture, y - cache.y0, c) + (x + e.low - cache.x0), e, end - x,
+            shortBoxAlongRow(cache.row(picture, y - cache.y0, c) + (x + e.low - cache.x0),
+                             cache.stepRow(picture, y - cache.y0, c) + (x + e.low - cache.x0), e, end - x,
                              out[c]);
         return;
     }
