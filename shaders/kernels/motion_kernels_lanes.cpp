@@ -20,6 +20,7 @@
 #include "qls_motion.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -103,6 +104,72 @@ HWY_INLINE hn::Vec<LaneTag> halfToFloat(hn::Vec<qls::HWY_NAMESPACE::LaneUintTag>
 }
 
 #endif
+
+// Row y's texels [x, x + count) of an RGBA16Float picture into four planes, or the output's row from
+// them: the processor's own conversions where it has them (the reference's values; a NaN written is
+// the one quiet NaN of the reference's conversion), else through the texture's format.
+void readPictureRow(const Texture& picture, int x, int y, int count, float* const planes[4]) {
+#if HWY_TARGET <= HWY_AVX2
+    if (picture.pixelFormat() == tavrilo::gpu::PixelFormat::rgba16Float) {
+        const LaneTag df;
+        const hn::Rebind<std::uint16_t, LaneTag> d16;
+        const hn::Rebind<hwy::float16_t, LaneTag> dh;
+        const tavrilo::gpu::cpu::TextureLevel& level = picture.level(0);
+        const auto* codes =
+            reinterpret_cast<const std::uint16_t*>(level.data + std::size_t(y) * level.rowBytes) +
+            4 * std::size_t(x);
+        const int n = int(hn::Lanes(df));
+        int i = 0;
+        for (; i + n <= count; i += n) {
+            hn::Vec<decltype(d16)> c[4];
+            hn::LoadInterleaved4(d16, codes + 4 * i, c[0], c[1], c[2], c[3]);
+            for (int k = 0; k < 4; ++k)
+                hn::StoreU(hn::PromoteTo(df, hn::BitCast(dh, c[k])), df, planes[k] + i);
+        }
+        if (i < count)
+            picture.readRow(
+                x + i, y, count - i,
+                std::array<float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}.data());
+        return;
+    }
+#endif
+    picture.readRow(x, y, count, planes);
+}
+
+void writeOutputRow(const Texture& output, int x, int y, int count, const float* const planes[4]) {
+#if HWY_TARGET <= HWY_AVX2
+    if (output.pixelFormat() == tavrilo::gpu::PixelFormat::rgba16Float) {
+        const LaneTag df;
+        const qls::HWY_NAMESPACE::LaneUintTag du;
+        const hn::Rebind<std::uint16_t, LaneTag> d16;
+        const hn::Rebind<hwy::float16_t, LaneTag> dh;
+        const tavrilo::gpu::cpu::TextureLevel& level = output.level(0);
+        auto* codes = reinterpret_cast<std::uint16_t*>(level.data + std::size_t(y) * level.rowBytes) +
+                      4 * std::size_t(x);
+        const int n = int(hn::Lanes(df));
+        int i = 0;
+        for (; i + n <= count; i += n) {
+            hn::Vec<decltype(d16)> c[4];
+            for (int k = 0; k < 4; ++k) {
+                const auto v = hn::LoadU(df, planes[k] + i);
+                const auto code = hn::PromoteTo(du, hn::BitCast(d16, hn::DemoteTo(dh, v)));
+                const auto sign = hn::ShiftRight<16>(hn::And(hn::BitCast(du, v), hn::Set(du, 0x80000000u)));
+                const auto quiet = hn::Or(sign, hn::Set(du, 0x7E00u));
+                const auto chosen = hn::IfThenElse(hn::RebindMask(du, hn::IsNaN(v)), quiet, code);
+                c[k] = hn::DemoteTo(d16, hn::BitCast(LaneIntTag(), chosen));
+            }
+            hn::StoreInterleaved4(c[0], c[1], c[2], c[3], d16, codes + 4 * i);
+        }
+        if (i < count)
+            output.writeRow(
+                x + i, y, count - i,
+                std::array<const float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}
+                    .data());
+        return;
+    }
+#endif
+    output.writeRow(x, y, count, planes);
+}
 
 // The RGBA16Float texels at `index` of each lane of both halves of a value, channel by channel: one
 // 64-bit load fetches a texel's four channels. Where the lanes' texels lie side by side on a row (a
@@ -239,13 +306,26 @@ bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, in
     return true;
 }
 
+// Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
+constexpr int kMaxTapsHere = 64;
+// Most floats in a value of lanes.
+constexpr int kMaxLanes = 64;
+// Most pixels of a tile's row the lanes take; wider tiles go pixel by pixel.
+constexpr int kMaxRow = 512;
+
 // The picture's texels around a tile as floats, four planes, each texel converted once however many
 // samples read it: row j and column k hold the texel at (x0 + j, y0 + k) clamped to the picture.
 // Rows are converted when first read. One per thread, grown to the largest tile met and then reused.
 struct TexelCache {
     std::vector<float> planes[4];
     std::vector<char> filled;
-    std::vector<char> finiteRows; // the row's texels are all finite, once it is filled
+    // Per row: 0 not yet looked at, 1 its texels all finite, 2 not (looked at only when asked: the
+    // short boxes never ask).
+    std::vector<char> finiteRows;
+    // Per row, once asked for: each texel's step of the integral to the next (motionTrapezoid), which
+    // every short box along the row adds up, whatever its motion.
+    std::vector<float> steps[4];
+    std::vector<char> stepped;
     int x0 = 0, y0 = 0, width = 0, height = 0;
 
     void reset(int left, int top, int w, int h) {
@@ -258,12 +338,58 @@ struct TexelCache {
             if (plane.size() < count) plane.resize(count);
         filled.assign(std::size_t(h), 0);
         finiteRows.assign(std::size_t(h), 0);
+        stepped.assign(std::size_t(h), 0);
+    }
+
+    // Row j's steps of channel c: entry i from texel i to i + 1, for i below width - 1.
+    const float* stepRow(const Texture& picture, int j, int c) {
+        const std::size_t at = std::size_t(j) * std::size_t(width);
+        if (!stepped[std::size_t(j)]) {
+            stepped[std::size_t(j)] = 1;
+            using namespace qls::HWY_NAMESPACE;
+            const LaneTag d;
+            const int step = int(laneCount());
+            const int terms = width - 1;
+            HWY_ALIGN float tail[2 * kMaxLanes];
+            for (int k = 0; k < 4; ++k) {
+                if (steps[k].size() < planes[k].size()) steps[k].resize(planes[k].size());
+                const float* line = row(picture, j, k);
+                float* out = steps[k].data() + at;
+                for (int i = 0; i < terms; i += step) {
+                    const float* from = line + i;
+                    const bool last = i + step > terms; // no load past the row's last texel
+                    if (last) {
+                        std::copy_n(from, terms + 1 - i, tail);
+                        std::fill(tail + (terms + 1 - i), tail + step + 1, 0.0f);
+                        from = tail;
+                    }
+                    const real v = motionTrapezoid(real(pv::LoadU(d, from)), real(pv::LoadU(d, from + 1)));
+                    if (last) {
+                        pv::StoreU(v.v, d, tail);
+                        std::copy_n(tail, terms - i, out + i);
+                    } else {
+                        pv::StoreU(v.v, d, out + i);
+                    }
+                }
+            }
+        }
+        return steps[c].data() + at;
     }
 
     // Whether row j's texels are all finite, every channel.
     bool finite(const Texture& picture, int j) {
-        row(picture, j, 0);
-        return finiteRows[std::size_t(j)] != 0;
+        char& known = finiteRows[std::size_t(j)];
+        if (known == 0) {
+            std::uint32_t special = 0;
+            for (int k = 0; k < 4; ++k) {
+                const float* r = row(picture, j, k);
+                for (int i = 0; i < width; ++i)
+                    special |=
+                        std::uint32_t((std::bit_cast<std::uint32_t>(r[i]) & 0x7F800000u) == 0x7F800000u);
+            }
+            known = special == 0 ? 1 : 2;
+        }
+        return known == 1;
     }
 
     // Row j's channel c, converted if it was not yet.
@@ -278,26 +404,16 @@ struct TexelCache {
             const int skip = first - x0; // columns left of the picture
             float* const targets[4] = {planes[0].data() + at + skip, planes[1].data() + at + skip,
                                        planes[2].data() + at + skip, planes[3].data() + at + skip};
-            picture.readRow(first, y, inside, targets);
-            std::uint32_t special = 0;
+            readPictureRow(picture, first, y, inside, targets);
             for (int k = 0; k < 4; ++k) {
                 float* r = planes[k].data() + at;
                 std::fill(r, r + skip, r[skip]);
                 std::fill(r + skip + inside, r + width, r[skip + inside - 1]);
-                for (int i = skip; i < skip + inside; ++i)
-                    special |=
-                        std::uint32_t((std::bit_cast<std::uint32_t>(r[i]) & 0x7F800000u) == 0x7F800000u);
             }
-            finiteRows[std::size_t(j)] = special == 0;
         }
         return planes[c].data() + at;
     }
 };
-
-// Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
-constexpr int kMaxTapsHere = 64;
-// Most floats in a value of lanes.
-constexpr int kMaxLanes = 64;
 
 // The luma of `count` RGBA16Float texels of a row, side by side: red, green and blue converted, the
 // alpha never (the reference reads it and leaves it unused).
@@ -475,6 +591,29 @@ HWY_INLINE void storeFirst(real v, int count, float* out) {
     std::copy_n(lanes, count, out);
 }
 
+// Pixels [0, count) of a row of blocks moving alike along it whose box is short enough to add its
+// whole texels directly; line[j] is the texel j past the first pixel's low end and steps[j] the step
+// from it to the next, worked out once for the row rather than once for every pixel whose box holds
+// it: the same operations on the same values as boxMean's, so the same bits.
+void shortBoxAlongRow(const float* line, const float* steps, const BoxEnds& e, int count, float* out) {
+    using namespace qls::HWY_NAMESPACE;
+    const LaneTag d;
+    const int step = int(laneCount());
+    const int span = e.high - e.low;
+    for (int k = 0; k < count; k += step) {
+        real whole(0.0f);
+        for (int i = 0; i < span; ++i)
+            whole = whole + real(pv::LoadU(d, steps + k + i));
+        const float* low = line + k;
+        const float* high = low + span;
+        storeFirst(motionBoxMean(
+                       whole, motionPartial(real(pv::LoadU(d, low)), real(pv::LoadU(d, low + 1)), e.lowPart),
+                       motionPartial(real(pv::LoadU(d, high)), real(pv::LoadU(d, high + 1)), e.highPart),
+                       e.length),
+                   count - k, out + k);
+    }
+}
+
 // Row y of pixels [x, end) of blocks that move as one along the rows alike: each pixel's box from
 // two running sums that start at the low end of its stretch of row's first pixel (the four channels'
 // sums side by side, each in the reference's order), or from its texels directly for a short box.
@@ -483,6 +622,13 @@ void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, in
     const int step = int(qls::HWY_NAMESPACE::laneCount());
     const int span = e.high - e.low;
     const bool summed = span > qls::kMotionDirectSpan;
+    if (!summed) {
+        for (int c = 0; c < 4; ++c)
+            shortBoxAlongRow(cache.row(picture, y - cache.y0, c) + (x + e.low - cache.x0),
+                             cache.stepRow(picture, y - cache.y0, c) + (x + e.low - cache.x0), e, end - x,
+                             out[c]);
+        return;
+    }
     thread_local std::vector<float> sums;
     for (int from = x; from < end;) {
         const int stretch = from / qls::kMotionRowStretch * qls::kMotionRowStretch;
@@ -589,7 +735,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     const int x0 = int(t.origin.x);
     const int n = std::min(int(t.size.width), width - x0);
     const int step = int(qls::HWY_NAMESPACE::laneCount());
-    constexpr int kMax = 512;
+    constexpr int kMax = kMaxRow;
     // Runs shorter than the lanes or longer than the rows here, and textures the lanes cannot
     // address, go pixel by pixel.
     if (n < step || n > kMax || pictureTexture.pixelFormat() != tavrilo::gpu::PixelFormat::rgba16Float ||
@@ -617,7 +763,8 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     const int blockSize = motionBlockPixels(u.scale);
     const int firstBlock = x0 / blockSize;
     const int blocks = (x0 + n - 1) / blockSize - firstBlock + 1;
-    constexpr int kMaxBlocks = kMax + 1;
+    // A block is at least kMotionBlockTexels px wide (a scale of one).
+    constexpr int kMaxBlocks = kMax / qls::kMotionBlockTexels + 2;
     BlockMotion shared[kMaxBlocks];
     float sharedTaps[kMaxBlocks];
     bool farBlock[kMaxBlocks];
@@ -641,13 +788,22 @@ void MotionBlur(const Arguments& a, const Tile& t) {
             needsOwn = false;
             for (int b = 0; b < blocks; ++b) {
                 shared[b] = blockMotionOf(a, flowTexture, firstBlock + b, blockRow);
-                sharedTaps[b] = lane0(qls::HWY_NAMESPACE::motionTapCount(real(shared[b].x), real(shared[b].y),
-                                                                         u.shutter, u.maxTaps));
                 const int rx = int(std::abs(shared[b].x) * u.shutter * 0.5f) + 2;
                 const int ry = int(std::abs(shared[b].y) * u.shutter * 0.5f) + 2;
-                boxBlock[b] = shared[b].asOne &&
-                              qls::HWY_NAMESPACE::motionTakesBox(shared[b].x, shared[b].y, u.shutter);
-                if (boxBlock[b]) boxes[b] = boxEnds(shared[b].x, shared[b].y, u.shutter);
+                // Neighbours of a pan mostly share their motion exactly: what follows from it is
+                // worked out once for them.
+                if (b > 0 && shared[b].asOne == shared[b - 1].asOne && shared[b].x == shared[b - 1].x &&
+                    shared[b].y == shared[b - 1].y) {
+                    sharedTaps[b] = sharedTaps[b - 1];
+                    boxBlock[b] = boxBlock[b - 1];
+                    boxes[b] = boxes[b - 1];
+                } else {
+                    sharedTaps[b] = lane0(qls::HWY_NAMESPACE::motionTapCount(
+                        real(shared[b].x), real(shared[b].y), u.shutter, u.maxTaps));
+                    boxBlock[b] = shared[b].asOne &&
+                                  qls::HWY_NAMESPACE::motionTakesBox(shared[b].x, shared[b].y, u.shutter);
+                    if (boxBlock[b]) boxes[b] = boxEnds(shared[b].x, shared[b].y, u.shutter);
+                }
                 farBlock[b] = shared[b].asOne && (rx > kMaxReach || ry > kMaxReach ||
                                                   (!boxBlock[b] && sharedTaps[b] > float(kMaxTapsHere)));
                 ownNeeded[b] = !shared[b].asOne || farBlock[b] || sharedTaps[b] <= 1.0f;
@@ -687,7 +843,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
         // little past it either side), converted only there.
         if (!blurs) {
             float* const ownPlanes[4] = {own[0], own[1], own[2], own[3]};
-            pictureTexture.readRow(x0, y, n, ownPlanes);
+            readPictureRow(pictureTexture, x0, y, n, ownPlanes);
             for (int c = 0; c < 4; ++c)
                 std::copy_n(own[c], n, blurred[c]);
         } else if (needsOwn) {
@@ -698,7 +854,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                 const int first = std::max(0, std::min(from, n - step));
                 float* const ownPlanes[4] = {own[0] + first, own[1] + first, own[2] + first, own[3] + first};
                 const int last = std::min(n, std::max(to, from + step));
-                pictureTexture.readRow(x0 + first, y, last - first, ownPlanes);
+                readPictureRow(pictureTexture, x0 + first, y, last - first, ownPlanes);
                 for (int c = 0; c < 4; ++c)
                     std::copy(own[c] + from, own[c] + to, blurred[c] + from);
             }
@@ -782,7 +938,7 @@ void MotionBlur(const Arguments& a, const Tile& t) {
             }
         }
         const float* const planes[4] = {blurred[0], blurred[1], blurred[2], blurred[3]};
-        output.writeRow(x0, y, n, planes);
+        writeOutputRow(output, x0, y, n, planes);
     }
 }
 
