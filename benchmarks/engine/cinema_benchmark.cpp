@@ -40,8 +40,6 @@ using tavrilo::bench::processCpuSeconds;
 
 using namespace tavrilo;
 
-constexpr auto kPoll = std::chrono::microseconds(50);
-
 std::shared_ptr<gpu::Texture> filled(gpu::Device& device, gpu::PixelFormat format, int w, int h,
                                      const std::vector<std::uint16_t>& halves) {
     auto descriptor = gpu::TextureDescriptor::texture2D(format, w, h);
@@ -354,9 +352,10 @@ void cinemaLoop(benchmark::State& state) {
         frames.push_back(buffer);
     }
     std::size_t count = 0;
+    bench::FrameWait wait;
+    const auto allFinished = [&] { return engine->framesFinished() >= engine->framesStarted(); };
     auto run = [&] {
-        while (engine->framesStarted() - engine->framesFinished() >= 2)
-            std::this_thread::sleep_for(kPoll);
+        wait.until([&] { return engine->framesStarted() - engine->framesFinished() < 2; });
         const std::size_t i = count++;
         engine->captureQueue()->sync([&] { engine->processCameraPixels(frames[i % 16], double(i) / 24.0); });
     };
@@ -372,15 +371,15 @@ void cinemaLoop(benchmark::State& state) {
         state.SkipWithError(("no depth: " + engine->depthStatus().value_or("no status")).c_str());
         return;
     }
-    while (engine->framesFinished() < engine->framesStarted())
-        std::this_thread::sleep_for(kPoll);
+    wait.until(allFinished);
     const std::size_t first = count;
     const double cpuBefore = processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    for (auto _ : state) {
         run();
-    while (engine->framesFinished() < engine->framesStarted())
-        std::this_thread::sleep_for(kPoll);
+        wait.setFrameTime((std::chrono::steady_clock::now() - start) / (count - first));
+    }
+    wait.until(allFinished);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double frames24 = double(count - first);
     state.counters["fps"] = frames24 / seconds;
