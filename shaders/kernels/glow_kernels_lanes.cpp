@@ -234,6 +234,20 @@ float darkCode(PrefilterScratch& s, const PipelineUniforms& u, int transfer, flo
     return below;
 }
 
+// Adds each block's points of one point row to its sums, channel by channel: the points `first`,
+// `first + step`, ... of each block's `points`, in that order.
+void addBlockRows(const PointRow (&values)[3], PointRow (&sums)[3], int n, int points, int first, int step) {
+    for (int c = 0; c < 3; ++c) {
+        const float* v = values[c].v;
+        for (int q = 0; q < n; ++q, v += points) {
+            float block = v[first] + v[first + step];
+            for (int j = first + 2 * step; j < points; j += step)
+                block += v[j];
+            sums[c].v[q] += block;
+        }
+    }
+}
+
 // One row segment of a camera prefilter; segments wider than a threadgroup of 256 go to the reference.
 void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                         void (*reference)(const Arguments&, const Tile&)) {
@@ -445,27 +459,10 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
             storePoints(s.value[1], i, value.y);
             storePoints(s.value[2], i, value.z);
         }
-        for (int c = 0; c < 3; ++c) {
-            const float* v = s.value[c].v;
-            for (int q = 0; q < n; ++q, v += points) {
-                float block = v[0] + v[1];
-                for (int j = 2; j < points; ++j)
-                    block += v[j];
-                s.sum[c].v[q] += block;
-            }
-        }
+        addBlockRows(s.value, s.sum, n, points, 0, 1);
         // The bright area's points are the side fields' offsets of the block, added in their order.
-        if (area && row % kSideFieldStep == kSideFieldFirst) {
-            for (int c = 0; c < 3; ++c) {
-                const float* v = s.area[c].v;
-                for (int q = 0; q < n; ++q, v += points) {
-                    float block = v[kSideFieldFirst] + v[kSideFieldFirst + kSideFieldStep];
-                    for (int j = kSideFieldFirst + 2 * kSideFieldStep; j < points; j += kSideFieldStep)
-                        block += v[j];
-                    s.areaSum[c].v[q] += block;
-                }
-            }
-        }
+        if (area && row % kSideFieldStep == kSideFieldFirst)
+            addBlockRows(s.area, s.areaSum, n, points, kSideFieldFirst, kSideFieldStep);
     }
     const float share = 1.0f / float(points * points);
     for (int c = 0; c < 3; ++c)
