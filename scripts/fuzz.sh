@@ -76,7 +76,7 @@ read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
 in_background build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp "${pictures[@]}"
 in_background build transport_stream_fuzz "${stream_sources[@]}" "${media[@]}"
 in_background build parameter_sets_fuzz "${stream_sources[@]}" "${media[@]}"
-in_background build camera_answers_fuzz app/network/blackmagic_stream_control.cpp platform/log/log.cpp "${qt[@]}"
+in_background build camera_answers_fuzz app/network/blackmagic_stream_control.cpp app/network/http_exchange.cpp platform/log/log.cpp "${qt[@]}"
 in_background build update_feed_fuzz core/update/update_feed.cpp engine/update/ql_update_info.cpp
 
 seed "$out/seeds-transport_stream_fuzz" h264.ts -c:v libx264 -f mpegts

@@ -2948,6 +2948,11 @@
         <translation>Die Kamera antwortete nicht binnen %1 s.</translation>
     </message>
     <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Ответ камеры не читается как HTTP.</source>
+        <translation>Die Antwort der Kamera ist kein lesbares HTTP.</translation>
+    </message>
+    <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="264"/>
         <source>Нет связи с камерой: %1</source>
         <translation>Keine Verbindung zur Kamera: %1</translation>

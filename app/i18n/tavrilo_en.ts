@@ -2948,6 +2948,11 @@
         <translation>The camera did not answer within %1 s.</translation>
     </message>
     <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Ответ камеры не читается как HTTP.</source>
+        <translation>The camera&apos;s response cannot be read as HTTP.</translation>
+    </message>
+    <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="264"/>
         <source>Нет связи с камерой: %1</source>
         <translation>No connection to the camera: %1</translation>

@@ -2948,6 +2948,11 @@
         <translation>La cámara no respondió en %1 s.</translation>
     </message>
     <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Ответ камеры не читается как HTTP.</source>
+        <translation>La respuesta de la cámara no se puede leer como HTTP.</translation>
+    </message>
+    <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="264"/>
         <source>Нет связи с камерой: %1</source>
         <translation>Sin conexión con la cámara: %1</translation>

@@ -2948,6 +2948,11 @@
         <translation>La caméra n&apos;a pas répondu en %1 s.</translation>
     </message>
     <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Ответ камеры не читается как HTTP.</source>
+        <translation>Réponse de la caméra illisible en HTTP.</translation>
+    </message>
+    <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="264"/>
         <source>Нет связи с камерой: %1</source>
         <translation>Pas de connexion avec la caméra : %1</translation>

@@ -2948,6 +2948,11 @@
         <translation>Камера не відповіла за %1 с.</translation>
     </message>
     <message>
+        <location filename="../network/blackmagic_stream_control.cpp" line="255"/>
+        <source>Ответ камеры не читается как HTTP.</source>
+        <translation>Відповідь камери не читається як HTTP.</translation>
+    </message>
+    <message>
         <location filename="../network/blackmagic_stream_control.cpp" line="264"/>
         <source>Нет связи с камерой: %1</source>
         <translation>Немає зв&apos;язку з камерою: %1</translation>

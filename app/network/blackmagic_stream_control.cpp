@@ -1,5 +1,7 @@
 #include "app/network/blackmagic_stream_control.h"
 
+#include "app/network/http_exchange.h"
+
 #include "platform/log/log.h"
 
 #include <QCoreApplication>
@@ -9,12 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <openssl/x509.h>
@@ -175,124 +175,91 @@ ControlResult<QByteArray> BlackmagicStreamControl::send(const QString& method, c
                                                         const std::optional<QByteArray>& body,
                                                         const std::optional<QString>& contentType) {
     if (cancelled_) return BlackmagicControlError::cancelled();
-    if (!manager_) {
-        manager_ = std::make_unique<QNetworkAccessManager>();
-        // Nothing is kept between requests.
-        manager_->setCache(nullptr);
-        manager_->setCookieJar(nullptr);
-    }
     QByteArray encodedPath = baseURL_.path(QUrl::FullyEncoded).toUtf8();
     for (qsizetype i = 0; i < path.size(); ++i) {
         if (i > 0) encodedPath += '/';
         encodedPath += QUrl::toPercentEncoding(path[i]);
     }
-    QUrl url = baseURL_;
-    url.setPath(QString::fromUtf8(encodedPath), QUrl::StrictMode);
+    HttpExchange::Request request;
+    request.method = method.toLatin1();
+    request.url = baseURL_;
+    request.url.setPath(QString::fromUtf8(encodedPath), QUrl::StrictMode);
+    request.body = body.value_or(QByteArray());
+    if (contentType) request.contentType = contentType->toLatin1();
+    request.maxBodyBytes = kMaxAnswerBytes;
+    // Nothing is kept between requests.
+    request.tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
+    request.tls.setSslOption(QSsl::SslOptionDisableSessionTickets, true);
+    // Each request has its own connection, closed with this call; the whole request, silence
+    // included, is bounded by the deadline below.
+    HttpExchange exchange(std::move(request));
+    QSslSocket& socket = exchange.socket();
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // The whole request, silence included, is bounded by the deadline below.
-    if (contentType) request.setHeader(QNetworkRequest::ContentTypeHeader, *contentType);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
-    tls.setSslOption(QSsl::SslOptionDisableSessionTickets, true);
-    request.setSslConfiguration(tls);
-
-    QNetworkReply* reply =
-        manager_->sendCustomRequest(request, method.toLatin1(), body.value_or(QByteArray()));
-    // Qt stops reading the socket once this much waits unread, so a peer that sends without end
-    // fills this buffer and no more; one byte past the cap tells an oversized answer apart.
-    reply->setReadBufferSize(kMaxAnswerBytes + 1);
-    // The reply outlives this call (deleteLater) and may still signal, for instance a handshake
-    // that ends after the request was refused; every handler below refers to this call's locals,
-    // so all of them are bound to `scope` and end with it.
-    QObject scope;
     bool refusedCertificate = false;
     bool timedOut = false;
-    bool oversized = false;
-    const auto leafOf = [](QNetworkReply* r) {
-        const auto chain = r->sslConfiguration().peerCertificateChain();
-        return chain.isEmpty() ? r->sslConfiguration().peerCertificate().toDer() : chain.first().toDer();
-    };
-    const auto refuse = [&refusedCertificate, reply] {
-        refusedCertificate = true;
-        reply->abort();
+    const auto leafOf = [&socket] {
+        const auto chain = socket.peerCertificateChain();
+        return chain.isEmpty() ? socket.peerCertificate().toDer() : chain.first().toDer();
     };
     // A self-signed camera certificate fails the platform's evaluation: the trust decides. Only
-    // these errors, which name this leaf, are ignored: the connection remembers what it ignores for
-    // its later handshakes, and ignoring everything would let another leaf complete them.
-    QObject::connect(reply, &QNetworkReply::sslErrors, &scope, [&, reply](const QList<QSslError>& errors) {
-        QByteArray leaf = leafOf(reply);
+    // these errors, which name this leaf, are ignored; a refused leaf fails the handshake.
+    QObject::connect(&socket, &QSslSocket::sslErrors, &socket, [&](const QList<QSslError>& errors) {
+        QByteArray leaf = leafOf();
         if (leaf.isEmpty() && !errors.isEmpty()) leaf = errors.first().certificate().toDer();
-        if (trust_->accepts(reply->url().host(), reply->url().port(), leaf, false))
-            reply->ignoreSslErrors(errors);
+        if (trust_->accepts(address_, port_, leaf, false))
+            socket.ignoreSslErrors(errors);
         else
-            refuse();
+            refusedCertificate = true;
     });
-    // Every handshake that got this far, trusted by the platform or by the pin, is held to the pin.
-    QObject::connect(reply, &QNetworkReply::encrypted, &scope, [&, reply] {
-        if (!trust_->accepts(reply->url().host(), reply->url().port(), leafOf(reply), true)) refuse();
-    });
-
-    const auto refuseOversized = [&oversized, reply] {
-        oversized = true;
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &scope, [reply, refuseOversized] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaxAnswerBytes) refuseOversized();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &scope, [reply, refuseOversized] {
-        if (reply->bytesAvailable() > kMaxAnswerBytes) refuseOversized();
+    // Every handshake that got this far, trusted by the platform or by the pin, is held to the pin
+    // before the request goes out.
+    QObject::connect(&socket, &QSslSocket::encrypted, &socket, [&] {
+        if (trust_->accepts(address_, port_, leafOf(), true)) return;
+        refusedCertificate = true;
+        exchange.abort();
     });
 
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    exchange.onFinished = [&loop] { loop.quit(); };
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&deadline, &QTimer::timeout, &scope, [&timedOut, reply] {
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;
-        reply->abort();
+        exchange.abort();
+    });
+    QTimer cancelWatch;
+    QObject::connect(&cancelWatch, &QTimer::timeout, &loop, [&] {
+        if (cancelled_) exchange.abort();
     });
     deadline.start(kTimeout);
-    QTimer cancelWatch;
-    QObject::connect(&cancelWatch, &QTimer::timeout, &scope, [this, reply] {
-        if (cancelled_) reply->abort();
-    });
     cancelWatch.start(std::chrono::milliseconds(25));
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    exchange.start();
+    if (exchange.outcome() == HttpExchange::Outcome::pending) loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
     cancelWatch.stop();
 
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
-    const QByteArray answer = reply->isOpen() ? reply->read(kMaxAnswerBytes + 1) : QByteArray();
-    reply->deleteLater();
-
+    using Outcome = HttpExchange::Outcome;
     if (cancelled_) return BlackmagicControlError::cancelled();
     if (refusedCertificate)
         return BlackmagicControlError::transport(
             tr("Сертификат камеры не принят: он не тот, что она показала при подключении."));
-    if (oversized || answer.size() > kMaxAnswerBytes)
+    if (exchange.outcome() == Outcome::oversized)
         return BlackmagicControlError::decoding(
             tr("Ответ камеры больше %1 МБ, так камера не отвечает: чтение прервано.")
                 .arg(kMaxAnswerBytes >> 20));
-    if (timedOut || error == QNetworkReply::TimeoutError)
+    if (timedOut)
         return BlackmagicControlError::transport(
             tr("Камера не ответила за %1 с.").arg(kTimeout.count() / 1000));
-    if (!statusAttribute.isValid()) {
-        if (error == QNetworkReply::NoError) return BlackmagicControlError::http(0);
-        return BlackmagicControlError::transport(tr("Нет связи с камерой: %1").arg(errorText));
-    }
-    const int status = statusAttribute.toInt();
+    if (exchange.outcome() == Outcome::malformed)
+        return BlackmagicControlError::transport(tr("Ответ камеры не читается как HTTP."));
+    if (exchange.outcome() != Outcome::answered)
+        return BlackmagicControlError::transport(tr("Нет связи с камерой: %1").arg(exchange.errorText()));
+    const int status = exchange.status();
     platform::log(platform::LogLevel::Debug, kLogCategory,
                   QStringLiteral("%1 %2: HTTP %3").arg(method, path.join('/')).arg(status).toStdString());
     if (status < 200 || status > 299) return BlackmagicControlError::http(status);
-    return answer;
+    return exchange.body();
 }
 
 // --- status and decoding

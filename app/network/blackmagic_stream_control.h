@@ -20,8 +20,6 @@
 #include <utility>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QSslCertificate;
 
 namespace tavrilo::network {
@@ -221,7 +219,6 @@ private:
     const std::uint16_t port_;
     const QUrl baseURL_;
     std::shared_ptr<BlackmagicCameraTrust> trust_;
-    std::unique_ptr<QNetworkAccessManager> manager_;
     std::optional<QByteArray> previous_;
     bool attemptedStart_ = false;
     std::atomic<bool> cancelled_ = false;

@@ -15,11 +15,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 using namespace tavrilo::network;
 using namespace tavrilo::network::fixtures;
@@ -345,29 +348,58 @@ TEST_F(ControlTest, AnAnswerUpToTheCapIsRead) {
     EXPECT_EQ(status.value().status, "Idle");
 }
 
-// A device posing as the camera that sends without end: the answer is refused at the cap, the
-// socket is not read much past it, and the process's memory shows it.
+// A device posing as the camera that sends without end, served from a thread of its own so that it
+// sends as fast as the connection takes bytes: the answer is refused at the cap, and the socket is
+// not read much past it even while the requesting thread is held up, as on a busy machine.
 TEST(BlackmagicStreamControl, AnEndlessAnswerIsRefusedAtTheCap) {
     using tavrilo::test::HostileHttpServer;
     constexpr qint64 kMiB = 1 << 20;
     for (const auto body : {HostileHttpServer::Body::huge, HostileHttpServer::Body::endlessChunks}) {
         const char* name = body == HostileHttpServer::Body::huge ? "10 GB body" : "endless chunked body";
-        HostileHttpServer server(true, body);
-        BlackmagicStreamControl control("127.0.0.1", server.port());
+        QThread serving;
+        serving.start();
+        QObject servingContext;
+        servingContext.moveToThread(&serving);
+        std::unique_ptr<HostileHttpServer> server;
+        std::uint16_t port = 0;
+        QMetaObject::invokeMethod(
+            &servingContext,
+            [&] {
+                server = std::make_unique<HostileHttpServer>(true, body);
+                port = server->port();
+            },
+            Qt::BlockingQueuedConnection);
+
+        BlackmagicStreamControl control("127.0.0.1", port);
         const tavrilo::test::PeakMemory peak;
+        // Held up at the first turn of the request's event loop, before the handshake.
+        QTimer::singleShot(0ms, [] { std::this_thread::sleep_for(200ms); });
         auto answer = control.send("GET", {"livestreams", "0"});
+        const qint64 growth = peak.growth();
+
+        qint64 sent = 0;
+        QMetaObject::invokeMethod(
+            &servingContext,
+            [&] {
+                sent = server->sent;
+                server.reset();
+            },
+            Qt::BlockingQueuedConnection);
+        serving.quit();
+        serving.wait();
+
         ASSERT_FALSE(answer) << name;
         EXPECT_EQ(answer.error().kind, Kind::decoding) << name;
         EXPECT_EQ(answer.error().description().toStdString(),
                   "Ответ камеры больше 1 МБ, так камера не отвечает: чтение прервано.")
             << name;
         std::printf("%s: peak memory grew by %.1f MiB; the server wrote %.1f MiB\n", name,
-                    double(peak.growth()) / kMiB, double(server.sent) / kMiB);
+                    double(growth) / kMiB, double(sent) / kMiB);
+        // The cap and what the socket buffers hold.
         if (peak.usable()) {
-            EXPECT_LT(peak.growth(), 64 * kMiB) << name;
+            EXPECT_LT(growth, 16 * kMiB) << name;
         }
-        // The cap and what the TLS and socket buffers hold, not what the deadline allowed.
-        EXPECT_LT(server.sent, 64 * kMiB) << name;
+        EXPECT_LT(sent, 16 * kMiB) << name;
     }
 }
 
