@@ -1,6 +1,7 @@
 #include "app/model/update_checker.h"
 
 #include "app/model/desktop_notifications.h"
+#include "app/network/http_exchange.h"
 #include "core/update/update_feed.h"
 #include "engine/update/ql_update_info.h"
 #include "platform/log/log.h"
@@ -8,10 +9,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMetaEnum>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 
 namespace tavrilo {
@@ -88,61 +87,72 @@ QUrl UpdateChecker::source() const {
     return address();
 }
 
-void UpdateChecker::check(bool manual) {
-    // Each check has its own session: nothing (cookies, connections, cache) is kept between checks.
-    auto* session = new QNetworkAccessManager(this);
-    session->setCookieJar(nullptr);
-    QNetworkRequest request(source());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(kRequestTimeoutMs);
-    if (!options_.extraCertificates.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(options_.extraCertificates);
-        request.setSslConfiguration(tls);
+namespace {
+
+// A check in flight: its exchange and its two time limits, deleted together once it has ended.
+class PendingCheck : public QObject {
+public:
+    PendingCheck(network::HttpExchange::Request request, QObject* parent)
+        : QObject(parent), exchange(std::move(request)) {
+        silence.setSingleShot(true);
+        deadline.setSingleShot(true);
     }
-    QNetworkReply* reply = session->get(request);
-    // The whole fetch is bounded too, not only the silences in it.
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(kTransferTimeoutMs);
-    // A body past the reader's cap is refused unread. Qt reads the socket on its own thread and
-    // stops once the reply holds this much unread, so a server that sends without end fills one
-    // byte past the cap and no more; the checks below then see it.
-    reply->setReadBufferSize(kMaxFeedBytes + 1);
-    const auto refuseOversized = [reply] {
-        reply->setProperty("oversized", true);
-        reply->abort();
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseOversized] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaxFeedBytes) refuseOversized();
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, refuseOversized] {
-        if (reply->bytesAvailable() > kMaxFeedBytes) refuseOversized();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, session, manual] {
-        finish(reply, manual);
-        reply->deleteLater();
-        session->deleteLater();
+    network::HttpExchange exchange;
+    QTimer silence;
+    QTimer deadline;
+};
+
+} // namespace
+
+void UpdateChecker::check(bool manual) {
+    // Each check has its own connection: nothing (cookies, connections, cache) is kept between
+    // checks, and the answer is read only up to the feed's cap.
+    network::HttpExchange::Request request;
+    request.method = "GET";
+    request.url = source();
+    request.maxBodyBytes = kMaxFeedBytes;
+    if (!options_.extraCertificates.isEmpty()) request.tls.addCaCertificates(options_.extraCertificates);
+    auto* pending = new PendingCheck(std::move(request), this);
+    network::HttpExchange& exchange = pending->exchange;
+    // A silence and the whole fetch are both bounded.
+    connect(&pending->silence, &QTimer::timeout, pending, [&exchange] { exchange.abort(); });
+    connect(&pending->deadline, &QTimer::timeout, pending, [&exchange] { exchange.abort(); });
+    connect(&exchange.socket(), &QSslSocket::readyRead, pending,
+            [pending] { pending->silence.start(kRequestTimeoutMs); });
+    exchange.onFinished = [this, pending, manual] {
+        pending->silence.stop();
+        pending->deadline.stop();
+        finish(pending->exchange, manual);
+        // Called from the connection's own signals: the check goes on the next turn of the loop.
+        pending->deleteLater();
         emit checkFinished();
-    });
+    };
+    pending->silence.start(kRequestTimeoutMs);
+    pending->deadline.start(kTransferTimeoutMs);
+    exchange.start();
 }
 
-void UpdateChecker::finish(QNetworkReply* reply, bool manual) {
+void UpdateChecker::finish(const network::HttpExchange& exchange, bool manual) {
+    using Outcome = network::HttpExchange::Outcome;
     const auto fail = [&](const QString& why) {
         platform::log(platform::LogLevel::Warning, "update", why.toStdString());
         if (manual) setManualCheck(ManualCheck::failed);
     };
-    if (reply->property("oversized").toBool()) return fail(QStringLiteral("the feed is larger than 64 KiB"));
-    if (reply->error() != QNetworkReply::NoError) return fail(reply->errorString());
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() != 200)
-        return fail(QStringLiteral("the server did not answer 200"));
-    const QByteArray body = reply->isOpen() ? reply->read(kMaxFeedBytes + 1) : QByteArray();
-    if (body.size() > kMaxFeedBytes) return fail(QStringLiteral("the feed is larger than 64 KiB"));
+    switch (exchange.outcome()) {
+    case Outcome::answered:
+        break;
+    case Outcome::oversized:
+        return fail(QStringLiteral("the feed is larger than 64 KiB"));
+    case Outcome::malformed:
+        return fail(QStringLiteral("the answer is not HTTP"));
+    case Outcome::failed:
+        return fail(exchange.errorText());
+    case Outcome::pending:
+    case Outcome::aborted:
+        return fail(QStringLiteral("the server did not answer in time"));
+    }
+    if (exchange.status() != 200) return fail(QStringLiteral("the server did not answer 200"));
+    const QByteArray& body = exchange.body();
 
     const QString running =
         options_.runningVersion.isEmpty() ? QCoreApplication::applicationVersion() : options_.runningVersion;

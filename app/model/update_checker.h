@@ -16,8 +16,9 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace tavrilo::network {
+class HttpExchange;
+}
 
 namespace tavrilo {
 
@@ -43,7 +44,7 @@ public:
 
     struct Options {
         std::shared_ptr<platform::UserDefaults> defaults; // null: a store in memory
-        QString runningVersion;                            // empty: the application's version
+        QString runningVersion;                           // empty: the application's version
         // Announces a release; null: a desktop notification through DesktopNotifications. Answers
         // whether the announcement could be shown (it is marked as announced either way).
         std::function<void(const Available&)> announce;
@@ -95,12 +96,11 @@ signals:
 
 private:
     void check(bool manual);
-    void finish(QNetworkReply* reply, bool manual);
+    void finish(const network::HttpExchange& exchange, bool manual);
     void setManualCheck(ManualCheck value);
     void notifyOnce(const Available& release);
 
     Options options_;
-    QNetworkAccessManager* network_ = nullptr;
     bool started_ = false;
     std::optional<Available> available_;
     ManualCheck manualCheck_ = ManualCheck::idle;
