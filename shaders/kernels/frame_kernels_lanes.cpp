@@ -47,6 +47,9 @@ void ComposeFrame(const Arguments& a, const Tile& t) { scalar::composeFrame(a, t
 void LinearForSrgbClient(const Arguments& a, const Tile& t) { scalar::linearForSrgbClient(a, t); }
 void ProcessLinearBuffer(const Arguments& a, const Tile& t) { scalar::processLinearBuffer(a, t); }
 void TextureOverlayImage(const Arguments& a, const Tile& t) { scalar::textureOverlayImage(a, t); }
+void ReadTexelRow(const Texture& t, int x, int y, int count, float* const planes[4]) {
+    t.readRow(x, y, count, planes);
+}
 
 #else
 
@@ -66,16 +69,29 @@ struct alignas(64) Row {
     float v[kRow];
 };
 
+// The most pixel offsets a measure compares a pixel with, and the most columns between two of them
+// that one read of their image row covers.
+constexpr int kMostOffsets = 17;
+constexpr int kMostOffsetReach = 2 * kChunk;
+struct alignas(64) OffsetRow {
+    float v[kRow + kMostOffsetReach];
+};
+
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
-    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium, middle, above,
-        below, ring, nearest, farthest;
+    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
     // The grade's colours before and after stage 11, and the pixels whose stage 11 needs the
     // boundary search, gathered so that the search runs on full vectors of them only.
     Row linear[3], lab[3], graded[3], packedLab[3], packedLinear[3], wanted;
     int searched[kRow];
+    // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with.
+    OffsetRow offsetRows[kMostOffsets];
+    // The frame positions of the pixels the fields were last sampled for (framePositions).
+    Row positions;
+    int positionsFrom = 0, positionCount = 0;
+    float positionsWidth = 0.0f;
 };
 
 Scratch& scratch() { return threadScratch<Scratch>(); }
@@ -110,14 +126,58 @@ HWY_INLINE Vec unitWeight(Vec v) {
 
 void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
 
-// Texels [x, x + count) of row y (clamped to the edge) into rows of floats: the camera's plane
-// formats converted in lanes, anything else through the texture's own row reader.
+// code / maxCode for codes of 8 or 16 bits, as the texture's reader gives it. With a fused multiply-add
+// the reciprocal's product and one step on its residual give the correctly rounded quotient for every
+// such code (checked for all of them), without the divider, which costs more than the rest of a read.
+HWY_INLINE Vec unormValues(UintVec codes, float maxCode) {
+    const LaneTag d;
+    const Vec c = hn::ConvertTo(d, hn::BitCast(LaneIntTag(), codes));
+#if HWY_NATIVE_FMA
+    const Vec inverse = hn::Set(d, 1.0f / maxCode);
+    const Vec q = hn::Mul(c, inverse);
+    return hn::MulAdd(hn::NegMulAdd(q, hn::Set(d, maxCode), c), inverse, q);
+#else
+    return hn::Div(c, hn::Set(d, maxCode));
+#endif
+}
+
+// The 8- and 16-bit formats the lanes read themselves: texel bytes and channels.
+struct UnormLayout {
+    int bytes = 0; // per texel; 0 for a format the texture's own reader reads
+    int channels = 0;
+    bool wide = false; // 16 bits per channel
+    bool bgra = false; // blue first in memory
+};
+UnormLayout unormLayout(PixelFormat format) {
+    switch (format) {
+    case PixelFormat::r8Unorm:
+        return {1, 1, false, false};
+    case PixelFormat::rg8Unorm:
+        return {2, 2, false, false};
+    case PixelFormat::r16Unorm:
+        return {2, 1, true, false};
+    case PixelFormat::rg16Unorm:
+        return {4, 2, true, false};
+    case PixelFormat::rgba8Unorm:
+        return {4, 4, false, false};
+    case PixelFormat::bgra8Unorm:
+        return {4, 4, false, true};
+    default:
+        return {};
+    }
+}
+
+// Texels [x, x + count) of row y, clamped to the edges, into rows of floats (null rows skipped), with
+// the values of the texture's own reader: the 8- and 16-bit formats converted in lanes (the texels
+// past an edge repeat the edge's), anything else through that reader.
 void readPlanes(const Texture& t, int x, int y, int count, float* const out[4]) {
     const TextureLevel& l = t.level(0);
-    const PixelFormat format = t.pixelFormat();
-    const bool plane = format == PixelFormat::r8Unorm || format == PixelFormat::rg8Unorm ||
-                       format == PixelFormat::r16Unorm || format == PixelFormat::rg16Unorm;
-    if (l.data == nullptr || !plane || x < 0 || x + count > l.width || out[2] || out[3]) {
+    const UnormLayout layout = unormLayout(t.pixelFormat());
+    const int step = partLanes();
+    // The texels inside the level: [first, last) of the row read.
+    const int first = std::clamp(-x, 0, count);
+    const int last = std::clamp(l.width - x, first, count);
+    if (l.data == nullptr || layout.bytes == 0 || last - first < step) {
         t.readRow(x, y, count, out);
         return;
     }
@@ -126,39 +186,66 @@ void readPlanes(const Texture& t, int x, int y, int count, float* const out[4]) 
     const hn::Rebind<uint8_t, LaneTag> d8;
     const hn::Rebind<uint16_t, LaneTag> d16;
     const LaneUintTag du;
-    const int step = partLanes();
-    const bool wide = format == PixelFormat::r16Unorm || format == PixelFormat::rg16Unorm;
-    const bool two = format == PixelFormat::rg8Unorm || format == PixelFormat::rg16Unorm;
-    const float maxCode = wide ? 65535.0f : 255.0f;
-    auto toFloat = [&](UintVec codes) {
-        return hn::Div(hn::ConvertTo(d, hn::BitCast(LaneIntTag(), codes)), hn::Set(d, maxCode));
-    };
-    int i = 0;
-    for (; i + step <= count; i += step) {
-        UintVec first;
-        UintVec second;
-        if (format == PixelFormat::r8Unorm) {
-            first = hn::PromoteTo(du, hn::LoadU(d8, reinterpret_cast<const uint8_t*>(row) + x + i));
-        } else if (format == PixelFormat::rg8Unorm) {
-            const UintVec pairs =
-                hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
-            first = hn::And(pairs, hn::Set(du, 0xffu));
-            second = hn::ShiftRight<8>(pairs);
-        } else if (format == PixelFormat::r16Unorm) {
-            first = hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
+    const float maxCode = layout.wide ? 65535.0f : 255.0f;
+    // Texel i of the row read, channel by channel; the last vector ends at the last texel inside,
+    // reading again some that the one before it read.
+    for (int i = first;; i += step) {
+        const int at = std::min(i, last - step);
+        const std::byte* texels = row + std::size_t(x + at) * std::size_t(layout.bytes);
+        UintVec codes[4];
+        if (layout.bytes == 1) {
+            codes[0] = hn::PromoteTo(du, hn::LoadU(d8, reinterpret_cast<const uint8_t*>(texels)));
+        } else if (layout.bytes == 2) {
+            const UintVec words =
+                hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(texels)));
+            codes[0] = layout.wide ? words : hn::And(words, hn::Set(du, 0xffu));
+            codes[1] = hn::ShiftRight<8>(words);
         } else {
-            const UintVec pairs = hn::LoadU(du, reinterpret_cast<const uint32_t*>(row) + x + i);
-            first = hn::And(pairs, hn::Set(du, 0xffffu));
-            second = hn::ShiftRight<16>(pairs);
+            const UintVec words = hn::LoadU(du, reinterpret_cast<const uint32_t*>(texels));
+            if (layout.wide) {
+                codes[0] = hn::And(words, hn::Set(du, 0xffffu));
+                codes[1] = hn::ShiftRight<16>(words);
+            } else {
+                const UintVec byte = hn::Set(du, 0xffu);
+                codes[layout.bgra ? 2 : 0] = hn::And(words, byte);
+                codes[1] = hn::And(hn::ShiftRight<8>(words), byte);
+                codes[layout.bgra ? 0 : 2] = hn::And(hn::ShiftRight<16>(words), byte);
+                codes[3] = hn::ShiftRight<24>(words);
+            }
         }
-        if (out[0]) hn::StoreU(toFloat(first), d, out[0] + i);
-        if (two && out[1]) hn::StoreU(toFloat(second), d, out[1] + i);
+        for (int c = 0; c < layout.channels; ++c)
+            if (out[c]) hn::StoreU(unormValues(codes[c], maxCode), d, out[c] + at);
+        if (at + step >= last) break;
     }
-    if (i < count) {
-        float* rest[4] = {out[0] ? out[0] + i : nullptr, out[1] ? out[1] + i : nullptr, nullptr, nullptr};
-        t.readRow(x + i, y, count - i, rest);
+    for (int c = 0; c < 4; ++c) {
+        float* plane = out[c];
+        if (!plane) continue;
+        if (c >= layout.channels) {
+            std::fill(plane, plane + count, c == 3 ? 1.0f : 0.0f);
+            continue;
+        }
+        std::fill(plane, plane + first, plane[first]);
+        std::fill(plane + last, plane + count, plane[last - 1]);
     }
-    if (!two && out[1]) std::fill(out[1], out[1] + count, 0.0f);
+}
+
+// The frame positions along x of pixels [x0, x0 + n) of an output `width` pixels wide, as the kernels'
+// sampler takes them: kept for the chunk, whose fields are all sampled at them (the division is a
+// large share of a sample's cost).
+const float* framePositions(Scratch& s, int x0, int n, float width) {
+    if (s.positionsFrom != x0 || s.positionCount < n || s.positionsWidth != width) {
+        const LaneTag d;
+        const LaneIntTag di;
+        for (int i = 0; i < n; i += partLanes()) {
+            const Vec centres =
+                hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
+            hn::StoreU(hn::Div(centres, hn::Set(d, width)), d, s.positions.v + i);
+        }
+        s.positionsFrom = x0;
+        s.positionCount = n;
+        s.positionsWidth = width;
+    }
+    return s.positions.v;
 }
 
 // Bilinear samples, clamped to the edge, at the frame positions of pixels [x0, x0 + n) of row y of
@@ -213,11 +300,10 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     const IntVec last = hn::Set(di, l.width - 1);
     const Vec weightY = hn::Set(d, ty);
     const int step = partLanes();
+    const float* across = framePositions(s, x0, n, size.x);
     for (int i = 0; i < n; i += step) {
-        const Vec centres =
-            hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
-        const Vec fx = hn::Sub(hn::Mul(hn::Div(centres, hn::Set(d, size.x)), hn::Set(d, float(l.width))),
-                               hn::Set(d, 0.5f));
+        const Vec fx =
+            hn::Sub(hn::Mul(hn::LoadU(d, across + i), hn::Set(d, float(l.width))), hn::Set(d, 0.5f));
         const Vec fl = hn::Floor(fx);
         const Vec tx = unitWeight(hn::Sub(fx, fl));
         const IntVec xi = hn::ConvertTo(di, fl);
@@ -713,41 +799,74 @@ HWY_INLINE real3 overlaidCamera(real3 encoded, real4 layer, QLS_UNIFORM(TextureO
 
 // ---- the detail and dark-spot measures ----
 
-// The lightness they compare for texels [x, x + count) of row y (clamped to the edge): the luma plane
-// on a camera frame, the staged frame's own on a staged one (so a blurred background does not get
-// sharp again).
-void lightnessRow(const Arguments& a, Scratch& s, bool staged, int x, int y, int count, Row& out) {
+// The lightness they compare for texels [x, x + count) of row y (clamped to the edge), into `out`
+// with room for a vector past the end: the luma plane on a camera frame, the staged frame's own on a
+// staged one (so a blurred background does not get sharp again).
+void lightnessRow(const Arguments& a, Scratch& s, bool staged, int x, int y, int count, float* out) {
     if (!staged) {
-        float* rows[4] = {out.v, nullptr, nullptr, nullptr};
+        float* rows[4] = {out, nullptr, nullptr, nullptr};
         readPlanes(a.texture(grade::kLumaTexture), x, y, count, rows);
         return;
     }
-    float* rows[4] = {s.out[0].v, s.out[1].v, s.out[2].v, nullptr};
-    a.texture(grade::kStagedTexture).readRow(x, y, count, rows);
-    for (int i = 0; i < count; i += int(laneCount()))
-        storeRow(out, i, detailLightness(loadRows(s.out, i)));
+    for (int from = 0; from < count; from += kChunk) {
+        const int piece = std::min(kChunk, count - from);
+        float* rows[4] = {s.out[0].v, s.out[1].v, s.out[2].v, nullptr};
+        a.texture(grade::kStagedTexture).readRow(x + from, y, piece, rows);
+        for (int i = 0; i < piece; i += int(laneCount()))
+            pv::StoreU(detailLightness(loadRows(s.out, i)).v, LaneTag(), out + from + i);
+    }
 }
+
+// The lightness at pixel offsets (dx[k], dy[k]) from a chunk's pixels: at[k][i] for pixel x0 + i of
+// row y. The offsets share few image rows, so each row they meet is read once, over the columns all
+// of its offsets reach (offsets further apart than a row read holds get reads of their own).
+void offsetLightness(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, const int* dx,
+                     const int* dy, int count, const float* at[]) {
+    int rowOf[kMostOffsets];
+    int rowY[kMostOffsets], left[kMostOffsets], right[kMostOffsets];
+    int rows = 0;
+    for (int k = 0; k < count; ++k) {
+        int r = 0;
+        while (r < rows && !(rowY[r] == dy[k] &&
+                             std::max(right[r], dx[k]) - std::min(left[r], dx[k]) <= kMostOffsetReach))
+            ++r;
+        if (r == rows) {
+            rowY[rows] = dy[k];
+            left[rows] = right[rows] = dx[k];
+            ++rows;
+        }
+        left[r] = std::min(left[r], dx[k]);
+        right[r] = std::max(right[r], dx[k]);
+        rowOf[k] = r;
+    }
+    for (int r = 0; r < rows; ++r)
+        lightnessRow(a, s, staged, x0 + left[r], y + rowY[r], n + right[r] - left[r], s.offsetRows[r].v);
+    for (int k = 0; k < count; ++k)
+        at[k] = s.offsetRows[rowOf[k]].v + (dx[k] - left[rowOf[k]]);
+}
+
+HWY_INLINE real loadAt(const float* row, int i) { return real(pv::LoadU(LaneTag(), row + i)); }
 
 // (fine, medium) detail differences of a chunk: the middle against its four neighbours, and the
 // small neighbourhood against the blurred area.
 void detailRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
-    lightnessRow(a, s, staged, x0 - 1, y, n + 2, s.middle);
-    lightnessRow(a, s, staged, x0, y - 1, n, s.above);
-    lightnessRow(a, s, staged, x0, y + 1, n, s.below);
+    // The middle, left, right, above, below.
+    constexpr int dx[5] = {0, -1, 1, 0, 0};
+    constexpr int dy[5] = {0, 0, 0, -1, 1};
+    const float* at[5];
+    offsetLightness(a, s, staged, x0, n, y, dx, dy, 5, at);
     Row* area[4] = {&s.area, nullptr, nullptr, nullptr};
     sampleRow(a.texture(grade::kDetailTexture), x0, n, y, size, area);
     for (int i = 0; i < n; i += int(laneCount())) {
         const real neighbours =
-            (loadRow(s.middle, i) + loadRow(s.middle, i + 2) + loadRow(s.above, i) + loadRow(s.below, i)) *
-            0.25f;
-        const real2 d = detailDifferences(loadRow(s.middle, i + 1), neighbours, loadRow(s.area, i));
+            (loadAt(at[1], i) + loadAt(at[2], i) + loadAt(at[3], i) + loadAt(at[4], i)) * 0.25f;
+        const real2 d = detailDifferences(loadAt(at[0], i), neighbours, loadRow(s.area, i));
         storeRow(s.fine, i, d.x);
         storeRow(s.medium, i, d.y);
     }
 }
 
-// The dark-spot depth of a chunk's pixels where skin may be cleaned, 0 elsewhere; the rings are
-// read as whole rows.
+// The dark-spot depth of a chunk's pixels where skin may be cleaned, 0 elsewhere.
 void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
     bool wanted = false;
     for (int i = 0; i < n && !wanted; ++i)
@@ -756,21 +875,24 @@ void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, 
         fill(s.spot, n, 0.0f);
         return;
     }
+    // The near ring's eight offsets, the far ring's eight, then the pixel.
     const SpotRing ring = spotRing(size.x);
-    fill(s.nearest, n, 1.0f);
-    fill(s.farthest, n, 1.0f);
+    int dx[17], dy[17];
     for (int k = 0; k < 8; ++k) {
-        lightnessRow(a, s, staged, x0 + ring.nearX[k], y + ring.nearY[k], n, s.ring);
-        for (int i = 0; i < n; i += int(laneCount()))
-            storeRow(s.nearest, i, min(loadRow(s.nearest, i), loadRow(s.ring, i)));
-        lightnessRow(a, s, staged, x0 + ring.farX[k], y + ring.farY[k], n, s.ring);
-        for (int i = 0; i < n; i += int(laneCount()))
-            storeRow(s.farthest, i, min(loadRow(s.farthest, i), loadRow(s.ring, i)));
+        dx[k] = ring.nearX[k], dy[k] = ring.nearY[k];
+        dx[8 + k] = ring.farX[k], dy[8 + k] = ring.farY[k];
     }
-    lightnessRow(a, s, staged, x0, y, n, s.ring);
+    dx[16] = dy[16] = 0;
+    const float* at[17];
+    offsetLightness(a, s, staged, x0, n, y, dx, dy, 17, at);
     for (int i = 0; i < n; i += int(laneCount())) {
-        const real depth =
-            cleanSpotDepth(loadRow(s.ring, i), max(loadRow(s.nearest, i), loadRow(s.farthest, i)));
+        real nearest = 1.0f;
+        real farthest = 1.0f;
+        for (int k = 0; k < 8; ++k) {
+            nearest = min(nearest, loadAt(at[k], i));
+            farthest = min(farthest, loadAt(at[8 + k], i));
+        }
+        const real depth = cleanSpotDepth(loadAt(at[16], i), max(nearest, farthest));
         const mask here = loadRow(s.cleanHere, i) > 0.0f && loadRow(s.skin, i) > 0.0f;
         storeRow(s.spot, i, select(here, depth, real(0.0f)));
     }
@@ -839,28 +961,20 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
     // Limited so that a stray half width cannot overflow the conversion.
     const int r = int(qls::clamp(qls::floor(m.browHalfWidth + 0.5f), 3.0f, 65536.0f));
     const int d = int(float(r) * 0.7071f + 0.5f);
-    lightnessRow(a, s, false, x0 - 1, y, n + 2, s.middle);
-    lightnessRow(a, s, false, x0, y - 1, n, s.above);
-    lightnessRow(a, s, false, x0, y + 1, n, s.below);
+    // The pixel, left, right, above and below (the reference's order of additions), then the ring.
+    const int dx[13] = {0, -1, 1, 0, 0, -r, r, 0, 0, -d, d, -d, d};
+    const int dy[13] = {0, 0, 0, -1, 1, 0, 0, -r, r, -d, -d, d, d};
+    const float* at[13];
+    offsetLightness(a, s, false, x0, n, y, dx, dy, 13, at);
     for (int i = 0; i < n; i += int(laneCount())) {
-        // The reference's order of additions: the pixel, left, right, above, below.
-        const real middle = (loadRow(s.middle, i + 1) + loadRow(s.middle, i) + loadRow(s.middle, i + 2) +
-                             loadRow(s.above, i) + loadRow(s.below, i)) *
-                            0.2f;
-        storeRow(s.nearest, i, middle);
-    }
-    const int ringX[8] = {-r, r, 0, 0, -d, d, -d, d};
-    const int ringY[8] = {0, 0, -r, r, -d, -d, d, d};
-    for (int k = 0; k < 8; ++k) {
-        lightnessRow(a, s, false, x0 + ringX[k], y + ringY[k], n, s.ring);
-        for (int i = 0; i < n; i += int(laneCount())) {
-            const real sum = k == 0 ? loadRow(s.ring, i) : loadRow(s.farthest, i) + loadRow(s.ring, i);
-            storeRow(s.farthest, i, sum);
-        }
-    }
-    for (int i = 0; i < n; i += int(laneCount())) {
+        const real middle =
+            (loadAt(at[0], i) + loadAt(at[1], i) + loadAt(at[2], i) + loadAt(at[3], i) + loadAt(at[4], i)) *
+            0.2f;
+        real ring = loadAt(at[5], i);
+        for (int k = 6; k < 13; ++k)
+            ring = ring + loadAt(at[k], i);
         const real2 centre(pixelCentres(x0 + i), real(cy));
-        const real weight = hairWeight(loadRow(s.nearest, i), loadRow(s.farthest, i) * 0.125f);
+        const real weight = hairWeight(middle, ring * 0.125f);
         storeRow(s.hair, i, select(nearHairMakeup(centre, m), weight, real(0.0f)));
     }
 }
@@ -1619,6 +1733,9 @@ void ProcessLinearBuffer(const Arguments& a, const Tile& t) {
 void TextureOverlayImage(const Arguments& a, const Tile& t) {
     tavrilo::gpu::perRow<&textureOverlayImageRow>(a, t);
 }
+void ReadTexelRow(const Texture& t, int x, int y, int count, float* const planes[4]) {
+    readPlanes(t, x, y, count, planes);
+}
 
 #endif // lanes || HWY_TARGET == HWY_EMU128
 
@@ -1638,6 +1755,7 @@ HWY_EXPORT(ComposeFrame);
 HWY_EXPORT(LinearForSrgbClient);
 HWY_EXPORT(ProcessLinearBuffer);
 HWY_EXPORT(TextureOverlayImage);
+HWY_EXPORT(ReadTexelRow);
 
 namespace lanes {
 void processCameraFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ProcessCameraFrame)(a, t); }
@@ -1654,6 +1772,9 @@ void processLinearBuffer(const Arguments& a, const Tile& t) {
 }
 void textureOverlayImage(const Arguments& a, const Tile& t) {
     HWY_DYNAMIC_DISPATCH(TextureOverlayImage)(a, t);
+}
+void readTexelRow(const Texture& t, int x, int y, int count, float* const planes[4]) {
+    HWY_DYNAMIC_DISPATCH(ReadTexelRow)(t, x, y, count, planes);
 }
 } // namespace lanes
 

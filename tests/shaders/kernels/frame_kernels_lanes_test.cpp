@@ -297,6 +297,79 @@ TEST_F(LaneKernels, GamutBoundaryNextToTheBluePrimaryDiffersOnlyAtItsJumps) {
     }
 }
 
+// ---- texel rows ----
+
+// The lanes read the 8- and 16-bit formats themselves (codes to values without a division, the edge
+// texel repeated past either end): every code of each format, in reads that cross an end of the row,
+// lie wholly past it or are shorter than a vector, must come out as the texture's own reader gives
+// them, bit for bit.
+TEST_F(LaneKernels, TexelRowsAreTheTexturesOwnValues) {
+    struct Layout {
+        PixelFormat format;
+        int channels;
+        int bits;
+    };
+    const Layout layouts[] = {{PixelFormat::r8Unorm, 1, 8},    {PixelFormat::rg8Unorm, 2, 8},
+                              {PixelFormat::r16Unorm, 1, 16},  {PixelFormat::rg16Unorm, 2, 16},
+                              {PixelFormat::rgba8Unorm, 4, 8}, {PixelFormat::bgra8Unorm, 4, 8}};
+    // 65536 texels: every 16-bit code once in each channel.
+    constexpr int kWidth = 1024;
+    constexpr int kHeight = 64;
+    struct Span {
+        int x, count;
+    };
+    const Span spans[] = {{-45, kWidth + 90}, {0, kWidth}, {3, 5},           {17, 300},
+                          {kWidth - 20, 50},  {-70, 30},   {kWidth + 10, 40}};
+    for (const Layout& l : layouts) {
+        const int bytesPerCode = l.bits / 8;
+        const int mask = (1 << l.bits) - 1;
+        std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * l.channels * bytesPerCode);
+        for (int t = 0; t < kWidth * kHeight; ++t) {
+            for (int c = 0; c < l.channels; ++c) {
+                const int code = (t + c * (mask / 3)) & mask;
+                const std::size_t at = (std::size_t(t) * l.channels + c) * bytesPerCode;
+                bytes[at] = std::uint8_t(code & 0xff);
+                if (bytesPerCode == 2) bytes[at + 1] = std::uint8_t(code >> 8);
+            }
+        }
+        auto t = texture(l.format, kWidth, kHeight);
+        ASSERT_TRUE(t->replaceRegion({0, 0, 0, kWidth, kHeight, 1}, 0, bytes.data(),
+                                     std::size_t(kWidth) * l.channels * bytesPerCode));
+        for (const Span span : spans) {
+            for (const int y : {-2, 0, 37, kHeight + 3}) {
+                for (const bool all : {true, false}) {
+                    // All four planes, or the second and the fourth alone.
+                    auto read = [&](bool lanes) {
+                        std::vector<std::vector<float>> planes(4,
+                                                               std::vector<float>(std::size_t(span.count)));
+                        float* into[4];
+                        for (int c = 0; c < 4; ++c)
+                            into[c] = all || c % 2 == 1 ? planes[c].data() : nullptr;
+                        if (lanes) {
+                            qlet::kernels::lanes::readTexelRow(*t, span.x, y, span.count, into);
+                        } else {
+                            t->readRow(span.x, y, span.count, into);
+                        }
+                        return planes;
+                    };
+                    const auto expected = read(false);
+                    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+                        qlet::kernels::useLaneTargets(targets[i].bits);
+                        const auto got = read(true);
+                        for (int c = 0; c < 4; ++c)
+                            EXPECT_EQ(std::memcmp(expected[c].data(), got[c].data(),
+                                                  expected[c].size() * sizeof(float)),
+                                      0)
+                                << targets[i].name << " format " << int(l.format) << " x " << span.x
+                                << " count " << span.count << " row " << y << " channel " << c;
+                    }
+                    qlet::kernels::useLaneTargets(0);
+                }
+            }
+        }
+    }
+}
+
 // ---- camera frames through the per-frame kernels ----
 
 struct Format {
