@@ -16,6 +16,7 @@
 #include "platform/gpu/kernel.h"
 #include "shaders/kernels/frame_kernels.h"
 #include "shaders/kernels/frame_kernels_internal.h"
+#include "shaders/kernels/texel_rows-inl.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -125,109 +126,6 @@ HWY_INLINE Vec unitWeight(Vec v) {
 }
 
 void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
-
-// code / maxCode for codes of 8 or 16 bits, as the texture's reader gives it. With a fused multiply-add
-// the reciprocal's product and one step on its residual give the correctly rounded quotient for every
-// such code (checked for all of them), without the divider, which costs more than the rest of a read.
-HWY_INLINE Vec unormValues(UintVec codes, float maxCode) {
-    const LaneTag d;
-    const Vec c = hn::ConvertTo(d, hn::BitCast(LaneIntTag(), codes));
-#if HWY_NATIVE_FMA
-    const Vec inverse = hn::Set(d, 1.0f / maxCode);
-    const Vec q = hn::Mul(c, inverse);
-    return hn::MulAdd(hn::NegMulAdd(q, hn::Set(d, maxCode), c), inverse, q);
-#else
-    return hn::Div(c, hn::Set(d, maxCode));
-#endif
-}
-
-// The 8- and 16-bit formats the lanes read themselves: texel bytes and channels.
-struct UnormLayout {
-    int bytes = 0; // per texel; 0 for a format the texture's own reader reads
-    int channels = 0;
-    bool wide = false; // 16 bits per channel
-    bool bgra = false; // blue first in memory
-};
-UnormLayout unormLayout(PixelFormat format) {
-    switch (format) {
-    case PixelFormat::r8Unorm:
-        return {1, 1, false, false};
-    case PixelFormat::rg8Unorm:
-        return {2, 2, false, false};
-    case PixelFormat::r16Unorm:
-        return {2, 1, true, false};
-    case PixelFormat::rg16Unorm:
-        return {4, 2, true, false};
-    case PixelFormat::rgba8Unorm:
-        return {4, 4, false, false};
-    case PixelFormat::bgra8Unorm:
-        return {4, 4, false, true};
-    default:
-        return {};
-    }
-}
-
-// Texels [x, x + count) of row y, clamped to the edges, into rows of floats (null rows skipped), with
-// the values of the texture's own reader: the 8- and 16-bit formats converted in lanes (the texels
-// past an edge repeat the edge's), anything else through that reader.
-void readPlanes(const Texture& t, int x, int y, int count, float* const out[4]) {
-    const TextureLevel& l = t.level(0);
-    const UnormLayout layout = unormLayout(t.pixelFormat());
-    const int step = partLanes();
-    // The texels inside the level: [first, last) of the row read.
-    const int first = std::clamp(-x, 0, count);
-    const int last = std::clamp(l.width - x, first, count);
-    if (l.data == nullptr || layout.bytes == 0 || last - first < step) {
-        t.readRow(x, y, count, out);
-        return;
-    }
-    const std::byte* row = l.data + std::size_t(std::clamp(y, 0, l.height - 1)) * l.rowBytes;
-    const LaneTag d;
-    const hn::Rebind<uint8_t, LaneTag> d8;
-    const hn::Rebind<uint16_t, LaneTag> d16;
-    const LaneUintTag du;
-    const float maxCode = layout.wide ? 65535.0f : 255.0f;
-    // Texel i of the row read, channel by channel; the last vector ends at the last texel inside,
-    // reading again some that the one before it read.
-    for (int i = first;; i += step) {
-        const int at = std::min(i, last - step);
-        const std::byte* texels = row + std::size_t(x + at) * std::size_t(layout.bytes);
-        UintVec codes[4];
-        if (layout.bytes == 1) {
-            codes[0] = hn::PromoteTo(du, hn::LoadU(d8, reinterpret_cast<const uint8_t*>(texels)));
-        } else if (layout.bytes == 2) {
-            const UintVec words =
-                hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(texels)));
-            codes[0] = layout.wide ? words : hn::And(words, hn::Set(du, 0xffu));
-            codes[1] = hn::ShiftRight<8>(words);
-        } else {
-            const UintVec words = hn::LoadU(du, reinterpret_cast<const uint32_t*>(texels));
-            if (layout.wide) {
-                codes[0] = hn::And(words, hn::Set(du, 0xffffu));
-                codes[1] = hn::ShiftRight<16>(words);
-            } else {
-                const UintVec byte = hn::Set(du, 0xffu);
-                codes[layout.bgra ? 2 : 0] = hn::And(words, byte);
-                codes[1] = hn::And(hn::ShiftRight<8>(words), byte);
-                codes[layout.bgra ? 0 : 2] = hn::And(hn::ShiftRight<16>(words), byte);
-                codes[3] = hn::ShiftRight<24>(words);
-            }
-        }
-        for (int c = 0; c < layout.channels; ++c)
-            if (out[c]) hn::StoreU(unormValues(codes[c], maxCode), d, out[c] + at);
-        if (at + step >= last) break;
-    }
-    for (int c = 0; c < 4; ++c) {
-        float* plane = out[c];
-        if (!plane) continue;
-        if (c >= layout.channels) {
-            std::fill(plane, plane + count, c == 3 ? 1.0f : 0.0f);
-            continue;
-        }
-        std::fill(plane, plane + first, plane[first]);
-        std::fill(plane + last, plane + count, plane[last - 1]);
-    }
-}
 
 // The frame positions along x of pixels [x0, x0 + n) of an output `width` pixels wide, as the kernels'
 // sampler takes them: kept for the chunk, whose fields are all sampled at them (the division is a
@@ -886,15 +784,25 @@ void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, 
     const float* at[17];
     offsetLightness(a, s, staged, x0, n, y, dx, dy, 17, at);
     for (int i = 0; i < n; i += int(laneCount())) {
+        const mask here = loadRow(s.cleanHere, i) > 0.0f && loadRow(s.skin, i) > 0.0f;
+        if (!anyLane(here)) {
+            storeRow(s.spot, i, real(0.0f));
+            continue;
+        }
         real nearest = 1.0f;
         real farthest = 1.0f;
         for (int k = 0; k < 8; ++k) {
             nearest = min(nearest, loadAt(at[k], i));
             farthest = min(farthest, loadAt(at[8 + k], i));
         }
-        const real depth = cleanSpotDepth(loadAt(at[16], i), max(nearest, farthest));
-        const mask here = loadRow(s.cleanHere, i) > 0.0f && loadRow(s.skin, i) > 0.0f;
-        storeRow(s.spot, i, select(here, depth, real(0.0f)));
+        const real middle = loadAt(at[16], i);
+        const real darkest = max(nearest, farthest);
+        // Most pixels are no darker than their ring's darkest: no spot there, nothing to weigh.
+        if (allLanes(darkest - middle <= 0.0f)) {
+            storeRow(s.spot, i, real(0.0f));
+            continue;
+        }
+        storeRow(s.spot, i, select(here, cleanSpotDepth(middle, darkest), real(0.0f)));
     }
 }
 
