@@ -77,6 +77,9 @@ constexpr int kMostOffsetReach = 2 * kChunk;
 struct alignas(64) OffsetRow {
     float v[kRow + kMostOffsetReach];
 };
+struct alignas(64) OffsetCodes {
+    uint16_t v[kRow + kMostOffsetReach];
+};
 
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
@@ -87,8 +90,12 @@ struct Scratch {
     // boundary search, gathered so that the search runs on full vectors of them only.
     Row linear[3], lab[3], graded[3], packedLab[3], packedLinear[3], wanted;
     int searched[kRow];
-    // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with.
+    // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with, as values,
+    // or as the luma plane's codes of 8 or 16 bits; and the dark-spot measure's codes of each pixel
+    // and of its rings' darkest.
     OffsetRow offsetRows[kMostOffsets];
+    OffsetCodes offsetCodes[kMostOffsets];
+    alignas(64) uint16_t middleCodes[kRow], darkestCodes[kRow];
     // The frame positions of the pixels the fields were last sampled for (framePositions).
     Row positions;
     int positionsFrom = 0, positionCount = 0;
@@ -715,32 +722,42 @@ void lightnessRow(const Arguments& a, Scratch& s, bool staged, int x, int y, int
     }
 }
 
-// The lightness at pixel offsets (dx[k], dy[k]) from a chunk's pixels: at[k][i] for pixel x0 + i of
-// row y. The offsets share few image rows, so each row they meet is read once, over the columns all
-// of its offsets reach (offsets further apart than a row read holds get reads of their own).
-void offsetLightness(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, const int* dx,
-                     const int* dy, int count, const float* at[]) {
-    int rowOf[kMostOffsets];
-    int rowY[kMostOffsets], left[kMostOffsets], right[kMostOffsets];
+// The image rows that pixel offsets (dx[k], dy[k]) meet: few, since offsets share rows, so each is
+// read once over the columns all of its offsets reach (offsets further apart than a row read holds
+// get reads of their own). Offset k reads row rowOf[k], which starts at column offset left[].
+struct OffsetRowPlan {
     int rows = 0;
+    int rowOf[kMostOffsets], rowY[kMostOffsets], left[kMostOffsets], right[kMostOffsets];
+};
+OffsetRowPlan planOffsetRows(const int* dx, const int* dy, int count) {
+    OffsetRowPlan p;
     for (int k = 0; k < count; ++k) {
         int r = 0;
-        while (r < rows && !(rowY[r] == dy[k] &&
-                             std::max(right[r], dx[k]) - std::min(left[r], dx[k]) <= kMostOffsetReach))
+        while (r < p.rows && !(p.rowY[r] == dy[k] &&
+                               std::max(p.right[r], dx[k]) - std::min(p.left[r], dx[k]) <= kMostOffsetReach))
             ++r;
-        if (r == rows) {
-            rowY[rows] = dy[k];
-            left[rows] = right[rows] = dx[k];
-            ++rows;
+        if (r == p.rows) {
+            p.rowY[r] = dy[k];
+            p.left[r] = p.right[r] = dx[k];
+            ++p.rows;
         }
-        left[r] = std::min(left[r], dx[k]);
-        right[r] = std::max(right[r], dx[k]);
-        rowOf[k] = r;
+        p.left[r] = std::min(p.left[r], dx[k]);
+        p.right[r] = std::max(p.right[r], dx[k]);
+        p.rowOf[k] = r;
     }
-    for (int r = 0; r < rows; ++r)
-        lightnessRow(a, s, staged, x0 + left[r], y + rowY[r], n + right[r] - left[r], s.offsetRows[r].v);
+    return p;
+}
+
+// The lightness at pixel offsets (dx[k], dy[k]) from a chunk's pixels: at[k][i] for pixel x0 + i of
+// row y.
+void offsetLightness(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, const int* dx,
+                     const int* dy, int count, const float* at[]) {
+    const OffsetRowPlan p = planOffsetRows(dx, dy, count);
+    for (int r = 0; r < p.rows; ++r)
+        lightnessRow(a, s, staged, x0 + p.left[r], y + p.rowY[r], n + p.right[r] - p.left[r],
+                     s.offsetRows[r].v);
     for (int k = 0; k < count; ++k)
-        at[k] = s.offsetRows[rowOf[k]].v + (dx[k] - left[rowOf[k]]);
+        at[k] = s.offsetRows[p.rowOf[k]].v + (dx[k] - p.left[p.rowOf[k]]);
 }
 
 HWY_INLINE real loadAt(const float* row, int i) { return real(pv::LoadU(LaneTag(), row + i)); }
@@ -764,6 +781,71 @@ void detailRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y
     }
 }
 
+// spotRow's depths on a camera frame, from the luma plane's codes (8- or 16-bit words): converting
+// codes to values keeps their order, so the rings' minima and the darker of the two are taken on whole
+// vectors of codes, and only the pixel's and the darkest's codes are converted, where some pixel is
+// darker than its ring.
+template <class Code>
+void spotFromCodes(const Texture& luma, Scratch& s, int x0, int n, int y, const int* dx, const int* dy) {
+    const TextureLevel& l = luma.level(0);
+    const OffsetRowPlan p = planOffsetRows(dx, dy, 17);
+    Code* rows[kMostOffsets];
+    for (int r = 0; r < p.rows; ++r) {
+        // The row's codes from x, clamped to the edges.
+        rows[r] = reinterpret_cast<Code*>(s.offsetCodes[r].v);
+        const Code* texels = reinterpret_cast<const Code*>(
+            l.data + std::size_t(std::clamp(y + p.rowY[r], 0, l.height - 1)) * l.rowBytes);
+        const int x = x0 + p.left[r];
+        const int count = n + p.right[r] - p.left[r];
+        const int first = std::clamp(-x, 0, count);
+        const int last = std::clamp(l.width - x, first, count);
+        std::fill(rows[r], rows[r] + first, texels[0]);
+        std::copy(texels + x + first, texels + x + last, rows[r] + first);
+        std::fill(rows[r] + last, rows[r] + count, texels[l.width - 1]);
+    }
+    const Code* at[17];
+    for (int k = 0; k < 17; ++k)
+        at[k] = rows[p.rowOf[k]] + (dx[k] - p.left[p.rowOf[k]]);
+    const hn::ScalableTag<Code> dc;
+    const int step = int(hn::Lanes(dc));
+    Code* darkestCodes = reinterpret_cast<Code*>(s.darkestCodes);
+    Code* middleCodes = reinterpret_cast<Code*>(s.middleCodes);
+    const float maxCode = sizeof(Code) == 1 ? 255.0f : 65535.0f;
+    const UnormScale scale{hn::Set(LaneTag(), maxCode), hn::Set(LaneTag(), 1.0f / maxCode)};
+    auto values = [&](const Code* codes, int i) {
+        real v;
+        for (size_t k = 0; k < pv::kParts; ++k) {
+            const auto words = hn::LoadU(hn::Rebind<Code, LaneTag>(), codes + i + int(k) * partLanes());
+            v.v.p[k] = unormValues(hn::PromoteTo(LaneUintTag(), words), scale);
+        }
+        return v;
+    };
+    // A vector of codes holds a whole number of lane values.
+    for (int i = 0; i < n; i += step) {
+        auto nearest = hn::LoadU(dc, at[0] + i);
+        auto farthest = hn::LoadU(dc, at[8] + i);
+        for (int k = 1; k < 8; ++k) {
+            nearest = hn::Min(nearest, hn::LoadU(dc, at[k] + i));
+            farthest = hn::Min(farthest, hn::LoadU(dc, at[8 + k] + i));
+        }
+        const auto darkest = hn::Max(nearest, farthest);
+        const auto middle = hn::LoadU(dc, at[16] + i);
+        // No pixel darker than its ring's darkest: no spot in the vector.
+        if (hn::AllTrue(dc, hn::Eq(hn::Min(darkest, middle), darkest))) {
+            for (int j = i; j < i + step; j += int(laneCount()))
+                storeRow(s.spot, j, real(0.0f));
+            continue;
+        }
+        hn::StoreU(darkest, dc, darkestCodes + i);
+        hn::StoreU(middle, dc, middleCodes + i);
+        for (int j = i; j < i + step; j += int(laneCount())) {
+            const mask here = loadRow(s.cleanHere, j) > 0.0f && loadRow(s.skin, j) > 0.0f;
+            const real depth = cleanSpotDepth(values(middleCodes, j), values(darkestCodes, j));
+            storeRow(s.spot, j, select(here, depth, real(0.0f)));
+        }
+    }
+}
+
 // The dark-spot depth of a chunk's pixels where skin may be cleaned, 0 elsewhere.
 void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
     bool wanted = false;
@@ -781,6 +863,13 @@ void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, 
         dx[8 + k] = ring.farX[k], dy[8 + k] = ring.farY[k];
     }
     dx[16] = dy[16] = 0;
+    const Texture& luma = a.texture(grade::kLumaTexture);
+    if (!staged && luma.level(0).data != nullptr) {
+        if (luma.pixelFormat() == PixelFormat::r8Unorm)
+            return spotFromCodes<uint8_t>(luma, s, x0, n, y, dx, dy);
+        if (luma.pixelFormat() == PixelFormat::r16Unorm)
+            return spotFromCodes<uint16_t>(luma, s, x0, n, y, dx, dy);
+    }
     const float* at[17];
     offsetLightness(a, s, staged, x0, n, y, dx, dy, 17, at);
     for (int i = 0; i < n; i += int(laneCount())) {

@@ -790,6 +790,77 @@ TEST(OverlayOnNeutralGrade, OnlyTheLayerOnANeutralGradeOfAPlainCurve) {
 
 // Every makeup element over the frame (a hand in one corner of the person mask), graded in lanes and
 // by the reference.
+// The dark-spot measure: single dark pixels on a flat field next to the frame's edges (their rings
+// reach past them), either side of a chunk's boundary, and next to dark lines that cross only the near ring
+// or only the far ring (a spot has to be darker than every point of one whole ring), on skin that may be
+// cleaned.
+TEST_P(CameraFrames, DarkSpotsAreCleanedAsTheReferenceCleansThem) {
+    // At this width the near ring lies 3 pixels out, the far ring 5.
+    const Size3 size{600, 24, 1};
+    makeFrame(int(size.width), int(size.height));
+    const int maxCode = (1 << GetParam().bits) - 1;
+    const struct {
+        int x, y;
+    } spots[] = {{1, 12}, {598, 3}, {300, 1}, {20, 22}, {255, 10}, {256, 12}, {397, 12}, {395, 6}, {150, 15}};
+    std::vector<int> codes(std::size_t(width) * height, int(maxCode * 0.35));
+    for (int y = 0; y < height; ++y)
+        codes[std::size_t(y) * width + 400] = int(maxCode * 0.15); // through (397, 12)'s near ring only
+    for (int x = 100; x <= 200; ++x)
+        codes[std::size_t(18) * width + x] = int(maxCode * 0.15); // through (150, 15)'s near ring
+    for (const auto& spot : spots)
+        codes[std::size_t(spot.y) * width + spot.x] = int(maxCode * 0.27);
+    std::vector<std::uint8_t> bytes;
+    for (const int v : codes) {
+        if (GetParam().bits > 8) {
+            bytes.push_back(std::uint8_t((v << 6) & 0xff));
+            bytes.push_back(std::uint8_t((v << 6) >> 8));
+        } else {
+            bytes.push_back(std::uint8_t(v));
+        }
+    }
+    ASSERT_TRUE(luma->replaceRegion({0, 0, 0, width, height, 1}, 0, bytes.data(), bytes.size() / height));
+    // A skin colour everywhere, all of it to be cleaned.
+    bytes.clear();
+    for (int i = 0; i < chroma->width() * chroma->height(); ++i) {
+        for (const int v : {int(maxCode * 0.43), int(maxCode * 0.59)}) {
+            if (GetParam().bits > 8) {
+                bytes.push_back(std::uint8_t((v << 6) & 0xff));
+                bytes.push_back(std::uint8_t((v << 6) >> 8));
+            } else {
+                bytes.push_back(std::uint8_t(v));
+            }
+        }
+    }
+    ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, chroma->width(), chroma->height(), 1}, 0, bytes.data(),
+                                      bytes.size() / std::size_t(chroma->height())));
+    const int mw = tavrilo::test::CameraTestFrame::kMaskWidth;
+    const int mh = tavrilo::test::CameraTestFrame::kMaskHeight;
+    const std::vector<std::uint8_t> skin(std::size_t(mw) * mh * 4, 255);
+    ASSERT_TRUE(masks->replaceRegion({0, 0, 0, mw, mh, 1}, 0, skin.data(), std::size_t(mw) * 4));
+    qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+    u.cleanAmount = 1.0f;
+    auto output = texture(PixelFormat::bgra8Unorm, width, height);
+    auto grade = [&](const qls::PipelineUniforms& uniforms) {
+        run("processCameraFrame", size,
+            [&](ComputeCommandEncoder& e) { bindGrade(e, uniforms, params, output); });
+        return texels(*output);
+    };
+    acrossTargets<std::vector<float4>>(
+        [&] { return grade(u); },
+        [&](const std::vector<float4>& expected, const std::vector<float4>& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 255.0f, target);
+        });
+    // Every spot is measured as one: cleaning lifts it by a code or more.
+    const std::vector<float4> cleaned = grade(u);
+    qls::PipelineUniforms plain = u;
+    plain.cleanAmount = 0.0f;
+    const std::vector<float4> uncleaned = grade(plain);
+    for (const auto& spot : spots) {
+        const std::size_t i = std::size_t(spot.y) * width + spot.x;
+        EXPECT_GT(cleaned[i].y - uncleaned[i].y, 0.5f / 255.0f) << spot.x << "," << spot.y;
+    }
+}
+
 TEST_P(CameraFrames, MakeupMatchesTheReference) {
     // Three chunks of a row: the face across the first two, the third beside it skips the makeup.
     const Size3 size{530, 97, 1};
