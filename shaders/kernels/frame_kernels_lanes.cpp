@@ -789,25 +789,32 @@ template <class Code>
 void spotFromCodes(const Texture& luma, Scratch& s, int x0, int n, int y, const int* dx, const int* dy) {
     const TextureLevel& l = luma.level(0);
     const OffsetRowPlan p = planOffsetRows(dx, dy, 17);
-    Code* rows[kMostOffsets];
+    const hn::ScalableTag<Code> dc;
+    const int step = int(hn::Lanes(dc));
+    const Code* rows[kMostOffsets];
     for (int r = 0; r < p.rows; ++r) {
-        // The row's codes from x, clamped to the edges.
-        rows[r] = reinterpret_cast<Code*>(s.offsetCodes[r].v);
+        // The row's codes from x, clamped to the edges: the plane's own where the vectors' reach lies
+        // inside its row, else a copy.
         const Code* texels = reinterpret_cast<const Code*>(
             l.data + std::size_t(std::clamp(y + p.rowY[r], 0, l.height - 1)) * l.rowBytes);
         const int x = x0 + p.left[r];
         const int count = n + p.right[r] - p.left[r];
+        const int reach = (n + step - 1) / step * step + p.right[r] - p.left[r];
+        if (x >= 0 && x + reach <= l.width) {
+            rows[r] = texels + x;
+            continue;
+        }
+        Code* copy = reinterpret_cast<Code*>(s.offsetCodes[r].v);
         const int first = std::clamp(-x, 0, count);
         const int last = std::clamp(l.width - x, first, count);
-        std::fill(rows[r], rows[r] + first, texels[0]);
-        std::copy(texels + x + first, texels + x + last, rows[r] + first);
-        std::fill(rows[r] + last, rows[r] + count, texels[l.width - 1]);
+        std::fill(copy, copy + first, texels[0]);
+        std::copy(texels + x + first, texels + x + last, copy + first);
+        std::fill(copy + last, copy + count, texels[l.width - 1]);
+        rows[r] = copy;
     }
     const Code* at[17];
     for (int k = 0; k < 17; ++k)
         at[k] = rows[p.rowOf[k]] + (dx[k] - p.left[p.rowOf[k]]);
-    const hn::ScalableTag<Code> dc;
-    const int step = int(hn::Lanes(dc));
     Code* darkestCodes = reinterpret_cast<Code*>(s.darkestCodes);
     Code* middleCodes = reinterpret_cast<Code*>(s.middleCodes);
     const float maxCode = sizeof(Code) == 1 ? 255.0f : 65535.0f;
@@ -849,8 +856,9 @@ void spotFromCodes(const Texture& luma, Scratch& s, int x0, int n, int y, const 
 // The dark-spot depth of a chunk's pixels where skin may be cleaned, 0 elsewhere.
 void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
     bool wanted = false;
-    for (int i = 0; i < n && !wanted; ++i)
-        wanted = s.cleanHere.v[i] > 0.0f && s.skin.v[i] > 0.0f;
+    for (int i = 0; i < n && !wanted; i += int(laneCount()))
+        wanted = anyLane(loadRow(s.cleanHere, i) > 0.0f && loadRow(s.skin, i) > 0.0f &&
+                         pixelCentres(i) < float(n));
     if (!wanted) {
         fill(s.spot, n, 0.0f);
         return;
