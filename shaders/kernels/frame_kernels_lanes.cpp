@@ -81,6 +81,18 @@ struct alignas(64) OffsetCodes {
     uint16_t v[kRow + kMostOffsetReach];
 };
 
+// Where along x a chunk samples a texture (sampleColumns): kept for as many textures as a chunk
+// samples at different widths (chroma, masks, fields).
+constexpr int kKeptColumns = 4;
+struct SampleColumns {
+    int from = -1, count = 0, textureWidth = 0;
+    float width = 0.0f; // the output's
+    Row weight;
+    alignas(64) int32_t first[kRow], second[kRow];
+    int left[kChunk];
+    bool near[kChunk];
+};
+
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
     Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium;
@@ -96,10 +108,8 @@ struct Scratch {
     OffsetRow offsetRows[kMostOffsets];
     OffsetCodes offsetCodes[kMostOffsets];
     alignas(64) uint16_t middleCodes[kRow], darkestCodes[kRow];
-    // The frame positions of the pixels the fields were last sampled for (framePositions).
-    Row positions;
-    int positionsFrom = 0, positionCount = 0;
-    float positionsWidth = 0.0f;
+    SampleColumns columns[kKeptColumns]; // of the textures last sampled
+    int nextColumns = 0;
 };
 
 Scratch& scratch() { return threadScratch<Scratch>(); }
@@ -134,23 +144,46 @@ HWY_INLINE Vec unitWeight(Vec v) {
 
 void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
 
-// The frame positions along x of pixels [x0, x0 + n) of an output `width` pixels wide, as the kernels'
-// sampler takes them: kept for the chunk, whose fields are all sampled at them (the division is a
-// large share of a sample's cost).
-const float* framePositions(Scratch& s, int x0, int n, float width) {
-    if (s.positionsFrom != x0 || s.positionCount < n || s.positionsWidth != width) {
-        const LaneTag d;
-        const LaneIntTag di;
-        for (int i = 0; i < n; i += partLanes()) {
-            const Vec centres =
-                hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
-            hn::StoreU(hn::Div(centres, hn::Set(d, width)), d, s.positions.v + i);
-        }
-        s.positionsFrom = x0;
-        s.positionCount = n;
-        s.positionsWidth = width;
+// Where along x a chunk's bilinear samples read a texture of a given width: per pixel the weight and
+// the two texel indices, from the footprint's first texel `lo`; per vector whether its texels fit in
+// one vector from its first (any upsampling: chroma, side fields, masks), and then the indices are
+// from that texel, where one load and a permute per row replace the gathers. The same for every field
+// of that width, and the same on the next rows of the chunk's threadgroup: kept for the last few
+// textures' widths.
+const SampleColumns& sampleColumns(Scratch& s, int x0, int n, float width, int textureWidth, int lo) {
+    for (const SampleColumns& kept : s.columns)
+        if (kept.from == x0 && kept.count >= n && kept.width == width && kept.textureWidth == textureWidth)
+            return kept;
+    SampleColumns& c = s.columns[s.nextColumns];
+    s.nextColumns = (s.nextColumns + 1) % kKeptColumns;
+    const LaneTag d;
+    const LaneIntTag di;
+    const IntVec first = hn::Set(di, lo);
+    const IntVec last = hn::Set(di, textureWidth - 1);
+    const int step = partLanes();
+    for (int i = 0; i < n; i += step) {
+        const Vec centres =
+            hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
+        const Vec fx = hn::Sub(hn::Mul(hn::Div(centres, hn::Set(d, width)), hn::Set(d, float(textureWidth))),
+                               hn::Set(d, 0.5f));
+        const Vec fl = hn::Floor(fx);
+        hn::StoreU(unitWeight(hn::Sub(fx, fl)), d, c.weight.v + i);
+        const IntVec xi = hn::ConvertTo(di, fl);
+        const IntVec ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
+        const IntVec ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
+        // Texel indices grow with x.
+        const int left = hn::GetLane(ia);
+        const bool near = hn::ExtractLane(ib, size_t(step - 1)) - left < step;
+        c.left[i / step] = left;
+        c.near[i / step] = near;
+        hn::StoreU(hn::Sub(ia, hn::Set(di, near ? left : 0)), di, c.first + i);
+        hn::StoreU(hn::Sub(ib, hn::Set(di, near ? left : 0)), di, c.second + i);
     }
-    return s.positions.v;
+    c.from = x0;
+    c.count = n;
+    c.width = width;
+    c.textureWidth = textureWidth;
+    return c;
 }
 
 // Bilinear samples, clamped to the edge, at the frame positions of pixels [x0, x0 + n) of row y of
@@ -201,25 +234,17 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     readPlanes(t, lo, yb, count, lower);
     const LaneTag d;
     const LaneIntTag di;
-    const IntVec first = hn::Set(di, lo);
-    const IntVec last = hn::Set(di, l.width - 1);
     const Vec weightY = hn::Set(d, ty);
     const int step = partLanes();
-    const float* across = framePositions(s, x0, n, size.x);
+    const SampleColumns& columns = sampleColumns(s, x0, n, size.x, l.width, lo);
     for (int i = 0; i < n; i += step) {
-        const Vec fx =
-            hn::Sub(hn::Mul(hn::LoadU(d, across + i), hn::Set(d, float(l.width))), hn::Set(d, 0.5f));
-        const Vec fl = hn::Floor(fx);
-        const Vec tx = unitWeight(hn::Sub(fx, fl));
-        const IntVec xi = hn::ConvertTo(di, fl);
-        const IntVec ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
-        const IntVec ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
-        // Texel indices grow with x; when the lanes' footprint fits in one vector (any upsampling:
-        // chroma, side fields, masks), one load and a permute per row replace the gathers.
-        const int left = hn::GetLane(ia);
-        const bool near = hn::ExtractLane(ib, size_t(step - 1)) - left < step;
-        const auto pa = hn::IndicesFromVec(d, hn::Sub(ia, hn::Set(di, near ? left : 0)));
-        const auto pb = hn::IndicesFromVec(d, hn::Sub(ib, hn::Set(di, near ? left : 0)));
+        const Vec tx = hn::LoadU(d, columns.weight.v + i);
+        const IntVec ia = hn::LoadU(di, columns.first + i);
+        const IntVec ib = hn::LoadU(di, columns.second + i);
+        const int left = columns.left[i / step];
+        const bool near = columns.near[i / step];
+        const auto pa = hn::IndicesFromVec(d, ia);
+        const auto pb = hn::IndicesFromVec(d, ib);
         for (int c = 0; c < 4; ++c) {
             if (!out[c]) continue;
             Vec a0, a1, b0, b1;
