@@ -143,6 +143,9 @@ void composeFrame(const Arguments& a, const Tile& tile);
 void linearForSrgbClient(const Arguments& a, const Tile& tile);
 void processLinearBuffer(const Arguments& a, const Tile& tile);
 void textureOverlayImage(const Arguments& a, const Tile& tile);
+// Texels [x, x + count) of row y, clamped to the edges, into planes (null ones skipped) as the lane
+// kernels read them: what the texture's own readRow gives, bit for bit. Exposed for tests.
+void readTexelRow(const Texture& t, int x, int y, int count, float* const planes[4]);
 } // namespace lanes
 
 } // namespace qlet::kernels

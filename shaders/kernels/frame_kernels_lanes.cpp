@@ -16,6 +16,7 @@
 #include "platform/gpu/kernel.h"
 #include "shaders/kernels/frame_kernels.h"
 #include "shaders/kernels/frame_kernels_internal.h"
+#include "shaders/kernels/texel_rows-inl.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -47,6 +48,9 @@ void ComposeFrame(const Arguments& a, const Tile& t) { scalar::composeFrame(a, t
 void LinearForSrgbClient(const Arguments& a, const Tile& t) { scalar::linearForSrgbClient(a, t); }
 void ProcessLinearBuffer(const Arguments& a, const Tile& t) { scalar::processLinearBuffer(a, t); }
 void TextureOverlayImage(const Arguments& a, const Tile& t) { scalar::textureOverlayImage(a, t); }
+void ReadTexelRow(const Texture& t, int x, int y, int count, float* const planes[4]) {
+    t.readRow(x, y, count, planes);
+}
 
 #else
 
@@ -66,16 +70,46 @@ struct alignas(64) Row {
     float v[kRow];
 };
 
+// The most pixel offsets a measure compares a pixel with, and the most columns between two of them
+// that one read of their image row covers.
+constexpr int kMostOffsets = 17;
+constexpr int kMostOffsetReach = 2 * kChunk;
+struct alignas(64) OffsetRow {
+    float v[kRow + kMostOffsetReach];
+};
+struct alignas(64) OffsetCodes {
+    uint16_t v[kRow + kMostOffsetReach];
+};
+
+// Where along x a chunk samples a texture (sampleColumns): kept for as many textures as a chunk
+// samples at different widths (chroma, masks, fields).
+constexpr int kKeptColumns = 4;
+struct SampleColumns {
+    int from = -1, count = 0, textureWidth = 0;
+    float width = 0.0f; // the output's
+    Row weight;
+    alignas(64) int32_t first[kRow], second[kRow];
+    int left[kChunk];
+    bool near[kChunk];
+};
+
 // One thread's rows: every input a chunk reads, and the two texel rows of a bilinear footprint.
 struct Scratch {
-    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium, middle, above,
-        below, ring, nearest, farthest;
+    Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
     // The grade's colours before and after stage 11, and the pixels whose stage 11 needs the
     // boundary search, gathered so that the search runs on full vectors of them only.
     Row linear[3], lab[3], graded[3], packedLab[3], packedLinear[3], wanted;
     int searched[kRow];
+    // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with, as values,
+    // or as the luma plane's codes of 8 or 16 bits; and the dark-spot measure's codes of each pixel
+    // and of its rings' darkest.
+    OffsetRow offsetRows[kMostOffsets];
+    OffsetCodes offsetCodes[kMostOffsets];
+    alignas(64) uint16_t middleCodes[kRow], darkestCodes[kRow];
+    SampleColumns columns[kKeptColumns]; // of the textures last sampled
+    int nextColumns = 0;
 };
 
 Scratch& scratch() { return threadScratch<Scratch>(); }
@@ -110,55 +144,46 @@ HWY_INLINE Vec unitWeight(Vec v) {
 
 void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
 
-// Texels [x, x + count) of row y (clamped to the edge) into rows of floats: the camera's plane
-// formats converted in lanes, anything else through the texture's own row reader.
-void readPlanes(const Texture& t, int x, int y, int count, float* const out[4]) {
-    const TextureLevel& l = t.level(0);
-    const PixelFormat format = t.pixelFormat();
-    const bool plane = format == PixelFormat::r8Unorm || format == PixelFormat::rg8Unorm ||
-                       format == PixelFormat::r16Unorm || format == PixelFormat::rg16Unorm;
-    if (l.data == nullptr || !plane || x < 0 || x + count > l.width || out[2] || out[3]) {
-        t.readRow(x, y, count, out);
-        return;
-    }
-    const std::byte* row = l.data + std::size_t(std::clamp(y, 0, l.height - 1)) * l.rowBytes;
+// Where along x a chunk's bilinear samples read a texture of a given width: per pixel the weight and
+// the two texel indices, from the footprint's first texel `lo`; per vector whether its texels fit in
+// one vector from its first (any upsampling: chroma, side fields, masks), and then the indices are
+// from that texel, where one load and a permute per row replace the gathers. The same for every field
+// of that width, and the same on the next rows of the chunk's threadgroup: kept for the last few
+// textures' widths.
+const SampleColumns& sampleColumns(Scratch& s, int x0, int n, float width, int textureWidth, int lo) {
+    for (const SampleColumns& kept : s.columns)
+        if (kept.from == x0 && kept.count >= n && kept.width == width && kept.textureWidth == textureWidth)
+            return kept;
+    SampleColumns& c = s.columns[s.nextColumns];
+    s.nextColumns = (s.nextColumns + 1) % kKeptColumns;
     const LaneTag d;
-    const hn::Rebind<uint8_t, LaneTag> d8;
-    const hn::Rebind<uint16_t, LaneTag> d16;
-    const LaneUintTag du;
+    const LaneIntTag di;
+    const IntVec first = hn::Set(di, lo);
+    const IntVec last = hn::Set(di, textureWidth - 1);
     const int step = partLanes();
-    const bool wide = format == PixelFormat::r16Unorm || format == PixelFormat::rg16Unorm;
-    const bool two = format == PixelFormat::rg8Unorm || format == PixelFormat::rg16Unorm;
-    const float maxCode = wide ? 65535.0f : 255.0f;
-    auto toFloat = [&](UintVec codes) {
-        return hn::Div(hn::ConvertTo(d, hn::BitCast(LaneIntTag(), codes)), hn::Set(d, maxCode));
-    };
-    int i = 0;
-    for (; i + step <= count; i += step) {
-        UintVec first;
-        UintVec second;
-        if (format == PixelFormat::r8Unorm) {
-            first = hn::PromoteTo(du, hn::LoadU(d8, reinterpret_cast<const uint8_t*>(row) + x + i));
-        } else if (format == PixelFormat::rg8Unorm) {
-            const UintVec pairs =
-                hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
-            first = hn::And(pairs, hn::Set(du, 0xffu));
-            second = hn::ShiftRight<8>(pairs);
-        } else if (format == PixelFormat::r16Unorm) {
-            first = hn::PromoteTo(du, hn::LoadU(d16, reinterpret_cast<const uint16_t*>(row) + x + i));
-        } else {
-            const UintVec pairs = hn::LoadU(du, reinterpret_cast<const uint32_t*>(row) + x + i);
-            first = hn::And(pairs, hn::Set(du, 0xffffu));
-            second = hn::ShiftRight<16>(pairs);
-        }
-        if (out[0]) hn::StoreU(toFloat(first), d, out[0] + i);
-        if (two && out[1]) hn::StoreU(toFloat(second), d, out[1] + i);
+    for (int i = 0; i < n; i += step) {
+        const Vec centres =
+            hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
+        const Vec fx = hn::Sub(hn::Mul(hn::Div(centres, hn::Set(d, width)), hn::Set(d, float(textureWidth))),
+                               hn::Set(d, 0.5f));
+        const Vec fl = hn::Floor(fx);
+        hn::StoreU(unitWeight(hn::Sub(fx, fl)), d, c.weight.v + i);
+        const IntVec xi = hn::ConvertTo(di, fl);
+        const IntVec ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
+        const IntVec ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
+        // Texel indices grow with x.
+        const int left = hn::GetLane(ia);
+        const bool near = hn::ExtractLane(ib, size_t(step - 1)) - left < step;
+        c.left[i / step] = left;
+        c.near[i / step] = near;
+        hn::StoreU(hn::Sub(ia, hn::Set(di, near ? left : 0)), di, c.first + i);
+        hn::StoreU(hn::Sub(ib, hn::Set(di, near ? left : 0)), di, c.second + i);
     }
-    if (i < count) {
-        float* rest[4] = {out[0] ? out[0] + i : nullptr, out[1] ? out[1] + i : nullptr, nullptr, nullptr};
-        t.readRow(x + i, y, count - i, rest);
-    }
-    if (!two && out[1]) std::fill(out[1], out[1] + count, 0.0f);
+    c.from = x0;
+    c.count = n;
+    c.width = width;
+    c.textureWidth = textureWidth;
+    return c;
 }
 
 // Bilinear samples, clamped to the edge, at the frame positions of pixels [x0, x0 + n) of row y of
@@ -209,26 +234,17 @@ void sampleRow(const Texture& t, int x0, int n, int y, float2 size, Row* const o
     readPlanes(t, lo, yb, count, lower);
     const LaneTag d;
     const LaneIntTag di;
-    const IntVec first = hn::Set(di, lo);
-    const IntVec last = hn::Set(di, l.width - 1);
     const Vec weightY = hn::Set(d, ty);
     const int step = partLanes();
+    const SampleColumns& columns = sampleColumns(s, x0, n, size.x, l.width, lo);
     for (int i = 0; i < n; i += step) {
-        const Vec centres =
-            hn::Add(hn::ConvertTo(d, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i))), hn::Set(d, 0.5f));
-        const Vec fx = hn::Sub(hn::Mul(hn::Div(centres, hn::Set(d, size.x)), hn::Set(d, float(l.width))),
-                               hn::Set(d, 0.5f));
-        const Vec fl = hn::Floor(fx);
-        const Vec tx = unitWeight(hn::Sub(fx, fl));
-        const IntVec xi = hn::ConvertTo(di, fl);
-        const IntVec ia = hn::Sub(hn::Min(hn::Max(xi, hn::Zero(di)), last), first);
-        const IntVec ib = hn::Sub(hn::Min(hn::Max(hn::Add(xi, hn::Set(di, 1)), hn::Zero(di)), last), first);
-        // Texel indices grow with x; when the lanes' footprint fits in one vector (any upsampling:
-        // chroma, side fields, masks), one load and a permute per row replace the gathers.
-        const int left = hn::GetLane(ia);
-        const bool near = hn::ExtractLane(ib, size_t(step - 1)) - left < step;
-        const auto pa = hn::IndicesFromVec(d, hn::Sub(ia, hn::Set(di, near ? left : 0)));
-        const auto pb = hn::IndicesFromVec(d, hn::Sub(ib, hn::Set(di, near ? left : 0)));
+        const Vec tx = hn::LoadU(d, columns.weight.v + i);
+        const IntVec ia = hn::LoadU(di, columns.first + i);
+        const IntVec ib = hn::LoadU(di, columns.second + i);
+        const int left = columns.left[i / step];
+        const bool near = columns.near[i / step];
+        const auto pa = hn::IndicesFromVec(d, ia);
+        const auto pb = hn::IndicesFromVec(d, ib);
         for (int c = 0; c < 4; ++c) {
             if (!out[c]) continue;
             Vec a0, a1, b0, b1;
@@ -713,66 +729,202 @@ HWY_INLINE real3 overlaidCamera(real3 encoded, real4 layer, QLS_UNIFORM(TextureO
 
 // ---- the detail and dark-spot measures ----
 
-// The lightness they compare for texels [x, x + count) of row y (clamped to the edge): the luma plane
-// on a camera frame, the staged frame's own on a staged one (so a blurred background does not get
-// sharp again).
-void lightnessRow(const Arguments& a, Scratch& s, bool staged, int x, int y, int count, Row& out) {
+// The lightness they compare for texels [x, x + count) of row y (clamped to the edge), into `out`
+// with room for a vector past the end: the luma plane on a camera frame, the staged frame's own on a
+// staged one (so a blurred background does not get sharp again).
+void lightnessRow(const Arguments& a, Scratch& s, bool staged, int x, int y, int count, float* out) {
     if (!staged) {
-        float* rows[4] = {out.v, nullptr, nullptr, nullptr};
+        float* rows[4] = {out, nullptr, nullptr, nullptr};
         readPlanes(a.texture(grade::kLumaTexture), x, y, count, rows);
         return;
     }
-    float* rows[4] = {s.out[0].v, s.out[1].v, s.out[2].v, nullptr};
-    a.texture(grade::kStagedTexture).readRow(x, y, count, rows);
-    for (int i = 0; i < count; i += int(laneCount()))
-        storeRow(out, i, detailLightness(loadRows(s.out, i)));
+    for (int from = 0; from < count; from += kChunk) {
+        const int piece = std::min(kChunk, count - from);
+        float* rows[4] = {s.out[0].v, s.out[1].v, s.out[2].v, nullptr};
+        a.texture(grade::kStagedTexture).readRow(x + from, y, piece, rows);
+        for (int i = 0; i < piece; i += int(laneCount()))
+            pv::StoreU(detailLightness(loadRows(s.out, i)).v, LaneTag(), out + from + i);
+    }
 }
+
+// The image rows that pixel offsets (dx[k], dy[k]) meet: few, since offsets share rows, so each is
+// read once over the columns all of its offsets reach (offsets further apart than a row read holds
+// get reads of their own). Offset k reads row rowOf[k], which starts at column offset left[].
+struct OffsetRowPlan {
+    int rows = 0;
+    int rowOf[kMostOffsets], rowY[kMostOffsets], left[kMostOffsets], right[kMostOffsets];
+};
+OffsetRowPlan planOffsetRows(const int* dx, const int* dy, int count) {
+    OffsetRowPlan p;
+    for (int k = 0; k < count; ++k) {
+        int r = 0;
+        while (r < p.rows && !(p.rowY[r] == dy[k] &&
+                               std::max(p.right[r], dx[k]) - std::min(p.left[r], dx[k]) <= kMostOffsetReach))
+            ++r;
+        if (r == p.rows) {
+            p.rowY[r] = dy[k];
+            p.left[r] = p.right[r] = dx[k];
+            ++p.rows;
+        }
+        p.left[r] = std::min(p.left[r], dx[k]);
+        p.right[r] = std::max(p.right[r], dx[k]);
+        p.rowOf[k] = r;
+    }
+    return p;
+}
+
+// The lightness at pixel offsets (dx[k], dy[k]) from a chunk's pixels: at[k][i] for pixel x0 + i of
+// row y.
+void offsetLightness(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, const int* dx,
+                     const int* dy, int count, const float* at[]) {
+    const OffsetRowPlan p = planOffsetRows(dx, dy, count);
+    for (int r = 0; r < p.rows; ++r)
+        lightnessRow(a, s, staged, x0 + p.left[r], y + p.rowY[r], n + p.right[r] - p.left[r],
+                     s.offsetRows[r].v);
+    for (int k = 0; k < count; ++k)
+        at[k] = s.offsetRows[p.rowOf[k]].v + (dx[k] - p.left[p.rowOf[k]]);
+}
+
+HWY_INLINE real loadAt(const float* row, int i) { return real(pv::LoadU(LaneTag(), row + i)); }
 
 // (fine, medium) detail differences of a chunk: the middle against its four neighbours, and the
 // small neighbourhood against the blurred area.
 void detailRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
-    lightnessRow(a, s, staged, x0 - 1, y, n + 2, s.middle);
-    lightnessRow(a, s, staged, x0, y - 1, n, s.above);
-    lightnessRow(a, s, staged, x0, y + 1, n, s.below);
+    // The middle, left, right, above, below.
+    constexpr int dx[5] = {0, -1, 1, 0, 0};
+    constexpr int dy[5] = {0, 0, 0, -1, 1};
+    const float* at[5];
+    offsetLightness(a, s, staged, x0, n, y, dx, dy, 5, at);
     Row* area[4] = {&s.area, nullptr, nullptr, nullptr};
     sampleRow(a.texture(grade::kDetailTexture), x0, n, y, size, area);
     for (int i = 0; i < n; i += int(laneCount())) {
         const real neighbours =
-            (loadRow(s.middle, i) + loadRow(s.middle, i + 2) + loadRow(s.above, i) + loadRow(s.below, i)) *
-            0.25f;
-        const real2 d = detailDifferences(loadRow(s.middle, i + 1), neighbours, loadRow(s.area, i));
+            (loadAt(at[1], i) + loadAt(at[2], i) + loadAt(at[3], i) + loadAt(at[4], i)) * 0.25f;
+        const real2 d = detailDifferences(loadAt(at[0], i), neighbours, loadRow(s.area, i));
         storeRow(s.fine, i, d.x);
         storeRow(s.medium, i, d.y);
     }
 }
 
-// The dark-spot depth of a chunk's pixels where skin may be cleaned, 0 elsewhere; the rings are
-// read as whole rows.
+// spotRow's depths on a camera frame, from the luma plane's codes (8- or 16-bit words): converting
+// codes to values keeps their order, so the rings' minima and the darker of the two are taken on whole
+// vectors of codes, and only the pixel's and the darkest's codes are converted, where some pixel is
+// darker than its ring.
+template <class Code>
+void spotFromCodes(const Texture& luma, Scratch& s, int x0, int n, int y, const int* dx, const int* dy) {
+    const TextureLevel& l = luma.level(0);
+    const OffsetRowPlan p = planOffsetRows(dx, dy, 17);
+    const hn::ScalableTag<Code> dc;
+    const int step = int(hn::Lanes(dc));
+    const Code* rows[kMostOffsets];
+    for (int r = 0; r < p.rows; ++r) {
+        // The row's codes from x, clamped to the edges: the plane's own where the vectors' reach lies
+        // inside its row, else a copy.
+        const Code* texels = reinterpret_cast<const Code*>(
+            l.data + std::size_t(std::clamp(y + p.rowY[r], 0, l.height - 1)) * l.rowBytes);
+        const int x = x0 + p.left[r];
+        const int count = n + p.right[r] - p.left[r];
+        const int reach = (n + step - 1) / step * step + p.right[r] - p.left[r];
+        if (x >= 0 && x + reach <= l.width) {
+            rows[r] = texels + x;
+            continue;
+        }
+        Code* copy = reinterpret_cast<Code*>(s.offsetCodes[r].v);
+        const int first = std::clamp(-x, 0, count);
+        const int last = std::clamp(l.width - x, first, count);
+        std::fill(copy, copy + first, texels[0]);
+        std::copy(texels + x + first, texels + x + last, copy + first);
+        std::fill(copy + last, copy + count, texels[l.width - 1]);
+        rows[r] = copy;
+    }
+    const Code* at[17];
+    for (int k = 0; k < 17; ++k)
+        at[k] = rows[p.rowOf[k]] + (dx[k] - p.left[p.rowOf[k]]);
+    Code* darkestCodes = reinterpret_cast<Code*>(s.darkestCodes);
+    Code* middleCodes = reinterpret_cast<Code*>(s.middleCodes);
+    const float maxCode = sizeof(Code) == 1 ? 255.0f : 65535.0f;
+    const UnormScale scale{hn::Set(LaneTag(), maxCode), hn::Set(LaneTag(), 1.0f / maxCode)};
+    auto values = [&](const Code* codes, int i) {
+        real v;
+        for (size_t k = 0; k < pv::kParts; ++k) {
+            const auto words = hn::LoadU(hn::Rebind<Code, LaneTag>(), codes + i + int(k) * partLanes());
+            v.v.p[k] = unormValues(hn::PromoteTo(LaneUintTag(), words), scale);
+        }
+        return v;
+    };
+    // A vector of codes holds a whole number of lane values.
+    for (int i = 0; i < n; i += step) {
+        auto nearest = hn::LoadU(dc, at[0] + i);
+        auto farthest = hn::LoadU(dc, at[8] + i);
+        for (int k = 1; k < 8; ++k) {
+            nearest = hn::Min(nearest, hn::LoadU(dc, at[k] + i));
+            farthest = hn::Min(farthest, hn::LoadU(dc, at[8 + k] + i));
+        }
+        const auto darkest = hn::Max(nearest, farthest);
+        const auto middle = hn::LoadU(dc, at[16] + i);
+        // No pixel darker than its ring's darkest: no spot in the vector.
+        if (hn::AllTrue(dc, hn::Eq(hn::Min(darkest, middle), darkest))) {
+            for (int j = i; j < i + step; j += int(laneCount()))
+                storeRow(s.spot, j, real(0.0f));
+            continue;
+        }
+        hn::StoreU(darkest, dc, darkestCodes + i);
+        hn::StoreU(middle, dc, middleCodes + i);
+        for (int j = i; j < i + step; j += int(laneCount())) {
+            const mask here = loadRow(s.cleanHere, j) > 0.0f && loadRow(s.skin, j) > 0.0f;
+            const real depth = cleanSpotDepth(values(middleCodes, j), values(darkestCodes, j));
+            storeRow(s.spot, j, select(here, depth, real(0.0f)));
+        }
+    }
+}
+
+// The dark-spot depth of a chunk's pixels where skin may be cleaned, 0 elsewhere.
 void spotRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, float2 size) {
     bool wanted = false;
-    for (int i = 0; i < n && !wanted; ++i)
-        wanted = s.cleanHere.v[i] > 0.0f && s.skin.v[i] > 0.0f;
+    for (int i = 0; i < n && !wanted; i += int(laneCount()))
+        wanted = anyLane(loadRow(s.cleanHere, i) > 0.0f && loadRow(s.skin, i) > 0.0f &&
+                         pixelCentres(i) < float(n));
     if (!wanted) {
         fill(s.spot, n, 0.0f);
         return;
     }
+    // The near ring's eight offsets, the far ring's eight, then the pixel.
     const SpotRing ring = spotRing(size.x);
-    fill(s.nearest, n, 1.0f);
-    fill(s.farthest, n, 1.0f);
+    int dx[17], dy[17];
     for (int k = 0; k < 8; ++k) {
-        lightnessRow(a, s, staged, x0 + ring.nearX[k], y + ring.nearY[k], n, s.ring);
-        for (int i = 0; i < n; i += int(laneCount()))
-            storeRow(s.nearest, i, min(loadRow(s.nearest, i), loadRow(s.ring, i)));
-        lightnessRow(a, s, staged, x0 + ring.farX[k], y + ring.farY[k], n, s.ring);
-        for (int i = 0; i < n; i += int(laneCount()))
-            storeRow(s.farthest, i, min(loadRow(s.farthest, i), loadRow(s.ring, i)));
+        dx[k] = ring.nearX[k], dy[k] = ring.nearY[k];
+        dx[8 + k] = ring.farX[k], dy[8 + k] = ring.farY[k];
     }
-    lightnessRow(a, s, staged, x0, y, n, s.ring);
+    dx[16] = dy[16] = 0;
+    const Texture& luma = a.texture(grade::kLumaTexture);
+    if (!staged && luma.level(0).data != nullptr) {
+        if (luma.pixelFormat() == PixelFormat::r8Unorm)
+            return spotFromCodes<uint8_t>(luma, s, x0, n, y, dx, dy);
+        if (luma.pixelFormat() == PixelFormat::r16Unorm)
+            return spotFromCodes<uint16_t>(luma, s, x0, n, y, dx, dy);
+    }
+    const float* at[17];
+    offsetLightness(a, s, staged, x0, n, y, dx, dy, 17, at);
     for (int i = 0; i < n; i += int(laneCount())) {
-        const real depth =
-            cleanSpotDepth(loadRow(s.ring, i), max(loadRow(s.nearest, i), loadRow(s.farthest, i)));
         const mask here = loadRow(s.cleanHere, i) > 0.0f && loadRow(s.skin, i) > 0.0f;
-        storeRow(s.spot, i, select(here, depth, real(0.0f)));
+        if (!anyLane(here)) {
+            storeRow(s.spot, i, real(0.0f));
+            continue;
+        }
+        real nearest = 1.0f;
+        real farthest = 1.0f;
+        for (int k = 0; k < 8; ++k) {
+            nearest = min(nearest, loadAt(at[k], i));
+            farthest = min(farthest, loadAt(at[8 + k], i));
+        }
+        const real middle = loadAt(at[16], i);
+        const real darkest = max(nearest, farthest);
+        // Most pixels are no darker than their ring's darkest: no spot there, nothing to weigh.
+        if (allLanes(darkest - middle <= 0.0f)) {
+            storeRow(s.spot, i, real(0.0f));
+            continue;
+        }
+        storeRow(s.spot, i, select(here, cleanSpotDepth(middle, darkest), real(0.0f)));
     }
 }
 
@@ -839,28 +991,20 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
     // Limited so that a stray half width cannot overflow the conversion.
     const int r = int(qls::clamp(qls::floor(m.browHalfWidth + 0.5f), 3.0f, 65536.0f));
     const int d = int(float(r) * 0.7071f + 0.5f);
-    lightnessRow(a, s, false, x0 - 1, y, n + 2, s.middle);
-    lightnessRow(a, s, false, x0, y - 1, n, s.above);
-    lightnessRow(a, s, false, x0, y + 1, n, s.below);
+    // The pixel, left, right, above and below (the reference's order of additions), then the ring.
+    const int dx[13] = {0, -1, 1, 0, 0, -r, r, 0, 0, -d, d, -d, d};
+    const int dy[13] = {0, 0, 0, -1, 1, 0, 0, -r, r, -d, -d, d, d};
+    const float* at[13];
+    offsetLightness(a, s, false, x0, n, y, dx, dy, 13, at);
     for (int i = 0; i < n; i += int(laneCount())) {
-        // The reference's order of additions: the pixel, left, right, above, below.
-        const real middle = (loadRow(s.middle, i + 1) + loadRow(s.middle, i) + loadRow(s.middle, i + 2) +
-                             loadRow(s.above, i) + loadRow(s.below, i)) *
-                            0.2f;
-        storeRow(s.nearest, i, middle);
-    }
-    const int ringX[8] = {-r, r, 0, 0, -d, d, -d, d};
-    const int ringY[8] = {0, 0, -r, r, -d, -d, d, d};
-    for (int k = 0; k < 8; ++k) {
-        lightnessRow(a, s, false, x0 + ringX[k], y + ringY[k], n, s.ring);
-        for (int i = 0; i < n; i += int(laneCount())) {
-            const real sum = k == 0 ? loadRow(s.ring, i) : loadRow(s.farthest, i) + loadRow(s.ring, i);
-            storeRow(s.farthest, i, sum);
-        }
-    }
-    for (int i = 0; i < n; i += int(laneCount())) {
+        const real middle =
+            (loadAt(at[0], i) + loadAt(at[1], i) + loadAt(at[2], i) + loadAt(at[3], i) + loadAt(at[4], i)) *
+            0.2f;
+        real ring = loadAt(at[5], i);
+        for (int k = 6; k < 13; ++k)
+            ring = ring + loadAt(at[k], i);
         const real2 centre(pixelCentres(x0 + i), real(cy));
-        const real weight = hairWeight(loadRow(s.nearest, i), loadRow(s.farthest, i) * 0.125f);
+        const real weight = hairWeight(middle, ring * 0.125f);
         storeRow(s.hair, i, select(nearHairMakeup(centre, m), weight, real(0.0f)));
     }
 }
@@ -1619,6 +1763,9 @@ void ProcessLinearBuffer(const Arguments& a, const Tile& t) {
 void TextureOverlayImage(const Arguments& a, const Tile& t) {
     tavrilo::gpu::perRow<&textureOverlayImageRow>(a, t);
 }
+void ReadTexelRow(const Texture& t, int x, int y, int count, float* const planes[4]) {
+    readPlanes(t, x, y, count, planes);
+}
 
 #endif // lanes || HWY_TARGET == HWY_EMU128
 
@@ -1638,6 +1785,7 @@ HWY_EXPORT(ComposeFrame);
 HWY_EXPORT(LinearForSrgbClient);
 HWY_EXPORT(ProcessLinearBuffer);
 HWY_EXPORT(TextureOverlayImage);
+HWY_EXPORT(ReadTexelRow);
 
 namespace lanes {
 void processCameraFrame(const Arguments& a, const Tile& t) { HWY_DYNAMIC_DISPATCH(ProcessCameraFrame)(a, t); }
@@ -1654,6 +1802,9 @@ void processLinearBuffer(const Arguments& a, const Tile& t) {
 }
 void textureOverlayImage(const Arguments& a, const Tile& t) {
     HWY_DYNAMIC_DISPATCH(TextureOverlayImage)(a, t);
+}
+void readTexelRow(const Texture& t, int x, int y, int count, float* const planes[4]) {
+    HWY_DYNAMIC_DISPATCH(ReadTexelRow)(t, x, y, count, planes);
 }
 } // namespace lanes
 

@@ -14,6 +14,7 @@
 
 #include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/glow_kernels.h"
+#include "shaders/kernels/texel_rows-inl.h"
 
 #include "qls_color.h"
 #include "qls_denoise.h"
@@ -185,7 +186,7 @@ const ChromaLine& chromaLine(PrefilterScratch& s, const Texture& chroma, int row
         if (line.row == row) return line;
     ChromaLine& line = s.lines[s.lines[0].row == keep ? 1 : 0];
     float* planes[4] = {s.chromaRow[0].v, s.chromaRow[1].v, nullptr, nullptr};
-    chroma.readRow(chromaLo, row, chromaSpan, planes);
+    readPlanes(chroma, chromaLo, row, chromaSpan, planes);
     for (int i = 0; i < m; i += int(laneCount())) {
         const real tx = loadPoints(s.chromaT, i);
         for (int c = 0; c < 2; ++c) {
@@ -368,8 +369,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
             const int personSpan = columns.personSpan;
             float* personUpper[4] = {nullptr, s.personUpper.v, nullptr, nullptr};
             float* personLower[4] = {nullptr, s.personLower.v, nullptr, nullptr};
-            person.readRow(personLo, std::clamp(int(py0), 0, ph - 1), personSpan, personUpper);
-            person.readRow(personLo, std::clamp(int(py0) + 1, 0, ph - 1), personSpan, personLower);
+            readPlanes(person, personLo, std::clamp(int(py0), 0, ph - 1), personSpan, personUpper);
+            readPlanes(person, personLo, std::clamp(int(py0) + 1, 0, ph - 1), personSpan, personLower);
             // A blend of zeros is zero: rows without a person need no blend.
             for (int k = 0; k < personSpan && !anyPerson; ++k)
                 anyPerson = s.personUpper.v[k] > 0.0f || s.personLower.v[k] > 0.0f;
@@ -398,7 +399,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         // Without a person in the row there is no skin and nothing to add.
         if (!anyPerson) continue;
         float* lumaRow[4] = {s.planeRow.v, nullptr, nullptr, nullptr};
-        luma.readRow(lo, y, span, lumaRow);
+        readPlanes(luma, lo, y, span, lumaRow);
         const float fy = ((float(y) + 0.5f) / float(h)) * float(ch) - 0.5f;
         const float y0 = std::floor(fy);
         const float ty = std::clamp(fy - y0, 0.0f, 1.0f);

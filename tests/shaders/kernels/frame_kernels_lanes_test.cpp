@@ -297,6 +297,79 @@ TEST_F(LaneKernels, GamutBoundaryNextToTheBluePrimaryDiffersOnlyAtItsJumps) {
     }
 }
 
+// ---- texel rows ----
+
+// The lanes read the 8- and 16-bit formats themselves (codes to values without a division, the edge
+// texel repeated past either end): every code of each format, in reads that cross an end of the row,
+// lie wholly past it or are shorter than a vector, must come out as the texture's own reader gives
+// them, bit for bit.
+TEST_F(LaneKernels, TexelRowsAreTheTexturesOwnValues) {
+    struct Layout {
+        PixelFormat format;
+        int channels;
+        int bits;
+    };
+    const Layout layouts[] = {{PixelFormat::r8Unorm, 1, 8},    {PixelFormat::rg8Unorm, 2, 8},
+                              {PixelFormat::r16Unorm, 1, 16},  {PixelFormat::rg16Unorm, 2, 16},
+                              {PixelFormat::rgba8Unorm, 4, 8}, {PixelFormat::bgra8Unorm, 4, 8}};
+    // 65536 texels: every 16-bit code once in each channel.
+    constexpr int kWidth = 1024;
+    constexpr int kHeight = 64;
+    struct Span {
+        int x, count;
+    };
+    const Span spans[] = {{-45, kWidth + 90}, {0, kWidth}, {3, 5},           {17, 300},
+                          {kWidth - 20, 50},  {-70, 30},   {kWidth + 10, 40}};
+    for (const Layout& l : layouts) {
+        const int bytesPerCode = l.bits / 8;
+        const int mask = (1 << l.bits) - 1;
+        std::vector<std::uint8_t> bytes(std::size_t(kWidth) * kHeight * l.channels * bytesPerCode);
+        for (int t = 0; t < kWidth * kHeight; ++t) {
+            for (int c = 0; c < l.channels; ++c) {
+                const int code = (t + c * (mask / 3)) & mask;
+                const std::size_t at = (std::size_t(t) * l.channels + c) * bytesPerCode;
+                bytes[at] = std::uint8_t(code & 0xff);
+                if (bytesPerCode == 2) bytes[at + 1] = std::uint8_t(code >> 8);
+            }
+        }
+        auto t = texture(l.format, kWidth, kHeight);
+        ASSERT_TRUE(t->replaceRegion({0, 0, 0, kWidth, kHeight, 1}, 0, bytes.data(),
+                                     std::size_t(kWidth) * l.channels * bytesPerCode));
+        for (const Span span : spans) {
+            for (const int y : {-2, 0, 37, kHeight + 3}) {
+                for (const bool all : {true, false}) {
+                    // All four planes, or the second and the fourth alone.
+                    auto read = [&](bool lanes) {
+                        std::vector<std::vector<float>> planes(4,
+                                                               std::vector<float>(std::size_t(span.count)));
+                        float* into[4];
+                        for (int c = 0; c < 4; ++c)
+                            into[c] = all || c % 2 == 1 ? planes[c].data() : nullptr;
+                        if (lanes) {
+                            qlet::kernels::lanes::readTexelRow(*t, span.x, y, span.count, into);
+                        } else {
+                            t->readRow(span.x, y, span.count, into);
+                        }
+                        return planes;
+                    };
+                    const auto expected = read(false);
+                    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+                        qlet::kernels::useLaneTargets(targets[i].bits);
+                        const auto got = read(true);
+                        for (int c = 0; c < 4; ++c)
+                            EXPECT_EQ(std::memcmp(expected[c].data(), got[c].data(),
+                                                  expected[c].size() * sizeof(float)),
+                                      0)
+                                << targets[i].name << " format " << int(l.format) << " x " << span.x
+                                << " count " << span.count << " row " << y << " channel " << c;
+                    }
+                    qlet::kernels::useLaneTargets(0);
+                }
+            }
+        }
+    }
+}
+
 // ---- camera frames through the per-frame kernels ----
 
 struct Format {
@@ -717,6 +790,77 @@ TEST(OverlayOnNeutralGrade, OnlyTheLayerOnANeutralGradeOfAPlainCurve) {
 
 // Every makeup element over the frame (a hand in one corner of the person mask), graded in lanes and
 // by the reference.
+// The dark-spot measure: single dark pixels on a flat field next to the frame's edges (their rings
+// reach past them), either side of a chunk's boundary, and next to dark lines that cross only the near ring
+// or only the far ring (a spot has to be darker than every point of one whole ring), on skin that may be
+// cleaned.
+TEST_P(CameraFrames, DarkSpotsAreCleanedAsTheReferenceCleansThem) {
+    // At this width the near ring lies 3 pixels out, the far ring 5.
+    const Size3 size{600, 24, 1};
+    makeFrame(int(size.width), int(size.height));
+    const int maxCode = (1 << GetParam().bits) - 1;
+    const struct {
+        int x, y;
+    } spots[] = {{1, 12}, {598, 3}, {300, 1}, {20, 22}, {255, 10}, {256, 12}, {397, 12}, {395, 6}, {150, 15}};
+    std::vector<int> codes(std::size_t(width) * height, int(maxCode * 0.35));
+    for (int y = 0; y < height; ++y)
+        codes[std::size_t(y) * width + 400] = int(maxCode * 0.15); // through (397, 12)'s near ring only
+    for (int x = 100; x <= 200; ++x)
+        codes[std::size_t(18) * width + x] = int(maxCode * 0.15); // through (150, 15)'s near ring
+    for (const auto& spot : spots)
+        codes[std::size_t(spot.y) * width + spot.x] = int(maxCode * 0.27);
+    std::vector<std::uint8_t> bytes;
+    for (const int v : codes) {
+        if (GetParam().bits > 8) {
+            bytes.push_back(std::uint8_t((v << 6) & 0xff));
+            bytes.push_back(std::uint8_t((v << 6) >> 8));
+        } else {
+            bytes.push_back(std::uint8_t(v));
+        }
+    }
+    ASSERT_TRUE(luma->replaceRegion({0, 0, 0, width, height, 1}, 0, bytes.data(), bytes.size() / height));
+    // A skin colour everywhere, all of it to be cleaned.
+    bytes.clear();
+    for (int i = 0; i < chroma->width() * chroma->height(); ++i) {
+        for (const int v : {int(maxCode * 0.43), int(maxCode * 0.59)}) {
+            if (GetParam().bits > 8) {
+                bytes.push_back(std::uint8_t((v << 6) & 0xff));
+                bytes.push_back(std::uint8_t((v << 6) >> 8));
+            } else {
+                bytes.push_back(std::uint8_t(v));
+            }
+        }
+    }
+    ASSERT_TRUE(chroma->replaceRegion({0, 0, 0, chroma->width(), chroma->height(), 1}, 0, bytes.data(),
+                                      bytes.size() / std::size_t(chroma->height())));
+    const int mw = tavrilo::test::CameraTestFrame::kMaskWidth;
+    const int mh = tavrilo::test::CameraTestFrame::kMaskHeight;
+    const std::vector<std::uint8_t> skin(std::size_t(mw) * mh * 4, 255);
+    ASSERT_TRUE(masks->replaceRegion({0, 0, 0, mw, mh, 1}, 0, skin.data(), std::size_t(mw) * 4));
+    qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+    u.cleanAmount = 1.0f;
+    auto output = texture(PixelFormat::bgra8Unorm, width, height);
+    auto grade = [&](const qls::PipelineUniforms& uniforms) {
+        run("processCameraFrame", size,
+            [&](ComputeCommandEncoder& e) { bindGrade(e, uniforms, params, output); });
+        return texels(*output);
+    };
+    acrossTargets<std::vector<float4>>(
+        [&] { return grade(u); },
+        [&](const std::vector<float4>& expected, const std::vector<float4>& got, const std::string& target) {
+            expectWithin(expected, got, 1.0f / 255.0f, target);
+        });
+    // Every spot is measured as one: cleaning lifts it by a code or more.
+    const std::vector<float4> cleaned = grade(u);
+    qls::PipelineUniforms plain = u;
+    plain.cleanAmount = 0.0f;
+    const std::vector<float4> uncleaned = grade(plain);
+    for (const auto& spot : spots) {
+        const std::size_t i = std::size_t(spot.y) * width + spot.x;
+        EXPECT_GT(cleaned[i].y - uncleaned[i].y, 0.5f / 255.0f) << spot.x << "," << spot.y;
+    }
+}
+
 TEST_P(CameraFrames, MakeupMatchesTheReference) {
     // Three chunks of a row: the face across the first two, the third beside it skips the makeup.
     const Size3 size{530, 97, 1};
