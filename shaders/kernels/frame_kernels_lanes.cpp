@@ -429,19 +429,20 @@ bool storesDirectly(const Texture& t) {
            (t.pixelFormat() == PixelFormat::bgra8Unorm || t.pixelFormat() == PixelFormat::rgba8Unorm);
 }
 
-HWY_INLINE LaneUint unormCode(real v) {
+HWY_INLINE real unormCode(real v) {
     const real clamped = select(v < 1.0f, select(v > 0.0f, v, real(0.0f)), real(1.0f));
-    const real rounded = (clamped * 255.0f + 12582912.0f) - 12582912.0f;
-    return pv::BitCast(LaneUintTag(), pv::ConvertTo(LaneIntTag(), rounded.v));
+    return (clamped * 255.0f + 12582912.0f) - 12582912.0f;
 }
 
-// Lanes [0, valid) of an opaque colour to texels from x of row y; the caller checked the bounds.
-HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid) {
+// Lanes [0, valid) of an opaque colour's codes (whole numbers 0..255) to texels from x of row y; the
+// caller checked the bounds.
+HWY_INLINE void storeCodes(const Texture& t, int x, int y, real3 codes, int valid) {
     const LaneUintTag du;
+    auto toUint = [](real code) { return pv::BitCast(LaneUintTag(), pv::ConvertTo(LaneIntTag(), code.v)); };
     const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
-    const LaneUint first = unormCode(bgra ? rgb.z : rgb.x);
-    const LaneUint third = unormCode(bgra ? rgb.x : rgb.z);
-    const LaneUint word = pv::Or(pv::Or(first, pv::ShiftLeft<8>(unormCode(rgb.y))),
+    const LaneUint first = toUint(bgra ? codes.z : codes.x);
+    const LaneUint third = toUint(bgra ? codes.x : codes.z);
+    const LaneUint word = pv::Or(pv::Or(first, pv::ShiftLeft<8>(toUint(codes.y))),
                                  pv::Or(pv::ShiftLeft<16>(third), pv::Set(du, 0xff000000u)));
     const TextureLevel& l = t.level(0);
     auto* p = reinterpret_cast<uint32_t*>(l.data + std::size_t(y) * l.rowBytes) + x;
@@ -454,6 +455,11 @@ HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid
             hn::BlendedStore(word.p[k], hn::FirstN(du, size_t(left)), du, p + k * step);
         }
     }
+}
+
+// Lanes [0, valid) of an opaque colour to texels from x of row y; the caller checked the bounds.
+HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid) {
+    storeCodes(t, x, y, real3(unormCode(rgb.x), unormCode(rgb.y), unormCode(rgb.z)), valid);
 }
 
 // A chunk's colour: straight to an 8-bit texture, or to rows for the texture's own writer.
@@ -1059,6 +1065,12 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
             if (!passThrough && !overlayAlone && !allLanes(right))
                 result = select(right, result, unprocessed(a, encoded, f));
             result = saturate(result);
+            if (f.dither != 0 && storesDirectly(output)) {
+                // The dither's own codes: divided by 255 for the store to multiply back, they would
+                // come out the same.
+                storeCodes(output, x0 + i, y, ditherCode(result, ditherNoise(noise, x0 + i), 255.0f), n - i);
+                continue;
+            }
             if (f.dither != 0) result = ditherQuantize(result, ditherNoise(noise, x0 + i), 255.0f);
             putColour(output, s, x0, i, n, y, result);
         }
