@@ -41,11 +41,16 @@ QLS_FN real triangularFromUniform(real u) {
 }
 
 // Quantises v to the grid k / maxCode with triangular noise of one code value: no banding after
-// strong grading, the average stays exact away from the ends, the result stays in 0..1.
-QLS_FN real ditherQuantize(real v, real u, float maxCode) {
-    return clamp(floor(v * maxCode + triangularFromUniform(u) + 0.5f), 0.0f, maxCode) / maxCode;
+// strong grading, the average stays exact away from the ends, the result stays in 0..1. ditherCode
+// gives k itself, for writers that store codes.
+QLS_FN real ditherCode(real v, real u, float maxCode) {
+    return clamp(floor(v * maxCode + triangularFromUniform(u) + 0.5f), 0.0f, maxCode);
 }
+QLS_FN real ditherQuantize(real v, real u, float maxCode) { return ditherCode(v, u, maxCode) / maxCode; }
 
+QLS_FN real3 ditherCode(real3 v, real3 u, float maxCode) {
+    return real3(ditherCode(v.x, u.x, maxCode), ditherCode(v.y, u.y, maxCode), ditherCode(v.z, u.z, maxCode));
+}
 QLS_FN real3 ditherQuantize(real3 v, real3 u, float maxCode) {
     return real3(ditherQuantize(v.x, u.x, maxCode), ditherQuantize(v.y, u.y, maxCode),
                  ditherQuantize(v.z, u.z, maxCode));

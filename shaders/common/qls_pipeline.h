@@ -659,23 +659,35 @@ QLS_FN real3 stageGrainLinear(real3 rgb, real noise, QLS_UNIFORM(PipelineUniform
 // which is its OkLCh hue.
 QLS_FN mask gamutUntouched(real3 lab) { return insideGamutScaled(lab, kGamutShortcutScale); }
 
-// The same for a caller that has tested gamutUntouched already: `inside` is that test.
-QLS_FN real3 stageGamutTested(real3 lab, real3 linearIn, mask inside) {
-    if (allLanes(inside)) return oklabToLinear(lab);
-    real3 labIn = linearToOklab(linearIn);
-    // Black and white inputs have no room at all: position 1. Inputs well outside the gamut have
-    // none either, and need no search to show it.
+// The knee where the input's cheap tests decide it, else 0. Black and white inputs have no room at
+// all: position 1. Inputs well outside the gamut have none either, and need no search to show it.
+QLS_FN real gamutKneeShortcut(real3 labIn) {
     mask roomy = labIn.x > 0.0f && labIn.x < 1.0f && insideGamutScaled(labIn, kGamutShortcutScale);
     mask past = !roomy && pastGamut(labIn);
-    real knee = select(past, real(1.0f), real(0.9f));
-    mask known = roomy || past;
-    if (!allLanes(known)) knee = select(known, knee, clamp(gamutPosition(labIn), 0.9f, 1.0f));
+    return select(roomy, real(0.9f), select(past, real(1.0f), real(0.0f)));
+}
+
+// The knee from the boundary search, for the inputs the shortcut leaves undecided.
+QLS_FN real gamutKneeSearched(real3 labIn) { return clamp(gamutPosition(labIn), 0.9f, 1.0f); }
+
+// Stage 11 with the knee known; `inside` is the gamutUntouched test.
+QLS_FN real3 stageGamutWithKnee(real3 lab, real knee, mask inside) {
     // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: the search
     // falls short of the true boundary by up to about 1% (yellows next to white), and clipping a colour
     // inside to it would pull the colour in.
     mask keep = inside || (knee >= 1.0f && insideGamutWithin(lab, kGamutSlack));
     if (allLanes(keep)) return oklabToLinear(lab);
     return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
+}
+
+// The same for a caller that has tested gamutUntouched already: `inside` is that test.
+QLS_FN real3 stageGamutTested(real3 lab, real3 linearIn, mask inside) {
+    if (allLanes(inside)) return oklabToLinear(lab);
+    real3 labIn = linearToOklab(linearIn);
+    real knee = gamutKneeShortcut(labIn);
+    mask known = knee > 0.0f;
+    if (!allLanes(known)) knee = select(known, knee, gamutKneeSearched(labIn));
+    return stageGamutWithKnee(lab, knee, inside);
 }
 
 QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {

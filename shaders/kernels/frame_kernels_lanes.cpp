@@ -98,10 +98,11 @@ struct Scratch {
     Row luma, cb, cr, skin, cleanHere, bodySkin, hair, protection, area, spot, fine, medium;
     Row bloom[3], halation[3], clean[3], recovery[3], staged[3], out[4], layer[4], u, v;
     Row upper[4], lower[4];
-    // The grade's colours before and after stage 11, and the pixels whose stage 11 needs the
-    // boundary search, gathered so that the search runs on full vectors of them only.
-    Row linear[3], lab[3], graded[3], packedLab[3], packedLinear[3], wanted;
-    int searched[kRow];
+    // The grade's colours after stage 11. Stage 11 runs on full vectors of the pixels that need it:
+    // their colours before and after the edits and their places in the chunk, packed; then the
+    // knee, and the inputs whose knee only the boundary search finds, packed again.
+    Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound;
+    int searched[kRow], kneeAt[kRow];
     // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with, as values,
     // or as the luma plane's codes of 8 or 16 bits; and the dark-spot measure's codes of each pixel
     // and of its rings' darkest.
@@ -444,19 +445,20 @@ bool storesDirectly(const Texture& t) {
            (t.pixelFormat() == PixelFormat::bgra8Unorm || t.pixelFormat() == PixelFormat::rgba8Unorm);
 }
 
-HWY_INLINE LaneUint unormCode(real v) {
+HWY_INLINE real unormCode(real v) {
     const real clamped = select(v < 1.0f, select(v > 0.0f, v, real(0.0f)), real(1.0f));
-    const real rounded = (clamped * 255.0f + 12582912.0f) - 12582912.0f;
-    return pv::BitCast(LaneUintTag(), pv::ConvertTo(LaneIntTag(), rounded.v));
+    return (clamped * 255.0f + 12582912.0f) - 12582912.0f;
 }
 
-// Lanes [0, valid) of an opaque colour to texels from x of row y; the caller checked the bounds.
-HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid) {
+// Lanes [0, valid) of an opaque colour's codes (whole numbers 0..255) to texels from x of row y; the
+// caller checked the bounds.
+HWY_INLINE void storeCodes(const Texture& t, int x, int y, real3 codes, int valid) {
     const LaneUintTag du;
+    auto toUint = [](real code) { return pv::BitCast(LaneUintTag(), pv::ConvertTo(LaneIntTag(), code.v)); };
     const bool bgra = t.pixelFormat() == PixelFormat::bgra8Unorm;
-    const LaneUint first = unormCode(bgra ? rgb.z : rgb.x);
-    const LaneUint third = unormCode(bgra ? rgb.x : rgb.z);
-    const LaneUint word = pv::Or(pv::Or(first, pv::ShiftLeft<8>(unormCode(rgb.y))),
+    const LaneUint first = toUint(bgra ? codes.z : codes.x);
+    const LaneUint third = toUint(bgra ? codes.x : codes.z);
+    const LaneUint word = pv::Or(pv::Or(first, pv::ShiftLeft<8>(toUint(codes.y))),
                                  pv::Or(pv::ShiftLeft<16>(third), pv::Set(du, 0xff000000u)));
     const TextureLevel& l = t.level(0);
     auto* p = reinterpret_cast<uint32_t*>(l.data + std::size_t(y) * l.rowBytes) + x;
@@ -469,6 +471,11 @@ HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid
             hn::BlendedStore(word.p[k], hn::FirstN(du, size_t(left)), du, p + k * step);
         }
     }
+}
+
+// Lanes [0, valid) of an opaque colour to texels from x of row y; the caller checked the bounds.
+HWY_INLINE void storeColour(const Texture& t, int x, int y, real3 rgb, int valid) {
+    storeCodes(t, x, y, real3(unormCode(rgb.x), unormCode(rgb.y), unormCode(rgb.z)), valid);
 }
 
 // A chunk's colour: straight to an 8-bit texture, or to rows for the texture's own writer.
@@ -1011,27 +1018,54 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
 
 // ---- the grade ----
 
-// Stage 11 of the chunk's pixels listed in s.searched (count of them), gathered into full vectors:
-// the boundary search costs the same on every lane, so it runs only on the pixels that need it.
+// Packs the lanes of v that m selects into consecutive places from `to` on.
+template <class V, class T> HWY_INLINE void packLanes(pv::Parts<V> v, mask m, T* to) {
+    const hn::DFromV<V> d;
+    for (size_t k = 0; k < pv::kParts; ++k)
+        to += hn::CompressStore(v.p[k], hn::RebindMask(d, m.m.p[k]), d, to);
+}
+HWY_INLINE void packLanes(real3 v, mask m, Row (&rows)[3], int at) {
+    packLanes(v.x.v, m, rows[0].v + at);
+    packLanes(v.y.v, m, rows[1].v + at);
+    packLanes(v.z.v, m, rows[2].v + at);
+}
+
+// Rows [count, padded) of packed values set to black, which needs no search.
+void padPacked(Row (&rows)[3], int count, int padded) {
+    for (int c = 0; c < 3; ++c)
+        std::fill(rows[c].v + count, rows[c].v + padded, 0.0f);
+}
+
+// Stage 11 of the `count` pixels packed from the chunk (none of them passed the shortcut test). The
+// knee from the input's cheap tests where they decide it, the boundary search on full vectors of
+// the rest, then the compression.
 void gamutSearched(Scratch& s, int count) {
     const int step = int(laneCount());
     const int padded = (count + step - 1) / step * step;
-    for (int j = 0; j < count; ++j) {
-        const int k = s.searched[j];
-        for (int c = 0; c < 3; ++c) {
-            s.packedLab[c].v[j] = s.lab[c].v[k];
-            s.packedLinear[c].v[j] = s.linear[c].v[k];
-        }
-    }
-    // The lanes past the last pixel hold black, which needs no search.
-    for (int c = 0; c < 3; ++c) {
-        std::fill(s.packedLab[c].v + count, s.packedLab[c].v + padded, 0.0f);
-        std::fill(s.packedLinear[c].v + count, s.packedLinear[c].v + padded, 0.0f);
-    }
+    padPacked(s.packedLab, count, padded);
+    padPacked(s.packedLinear, count, padded);
+    int undecided = 0;
     for (int j = 0; j < padded; j += step) {
-        // Every listed pixel failed the shortcut test; the padding is inside.
         const mask padding = pixelCentres(j) > float(count);
-        const real3 out = stageGamutTested(loadRows(s.packedLab, j), loadRows(s.packedLinear, j), padding);
+        const real3 labIn = linearToOklab(loadRows(s.packedLinear, j));
+        const real knee = gamutKneeShortcut(labIn);
+        storeRow(s.knee, j, knee);
+        const mask search = knee <= 0.0f && !padding;
+        if (!anyLane(search)) continue;
+        packLanes(labIn, search, s.kneeLab, undecided);
+        packLanes(indicesFrom(j), search, s.kneeAt + undecided);
+        undecided += int(lanesTrue(search));
+    }
+    const int searchPadded = (undecided + step - 1) / step * step;
+    padPacked(s.kneeLab, undecided, searchPadded);
+    for (int j = 0; j < searchPadded; j += step)
+        storeRow(s.kneeFound, j, gamutKneeSearched(loadRows(s.kneeLab, j)));
+    for (int j = 0; j < undecided; ++j)
+        s.knee.v[s.kneeAt[j]] = s.kneeFound.v[j];
+    for (int j = 0; j < padded; j += step) {
+        // The padding is inside.
+        const mask padding = pixelCentres(j) > float(count);
+        const real3 out = stageGamutWithKnee(loadRows(s.packedLab, j), loadRow(s.knee, j), padding);
         storeRow(s.packedLab[0], j, out.x);
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);
@@ -1096,7 +1130,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
         }
         if (overlay.amount > 0.0f) sampleLayer(a, s, x0, n, y, size, overlay);
 
-        // Stages up to 10b; stage 11 where no lane needs the boundary search.
+        // Stages up to 10b, and stage 11 where the shortcut test leaves the colour alone; the other
+        // pixels are packed for gamutSearched.
         int searched = 0;
         for (int i = 0; i < n; i += int(laneCount())) {
             const real2 centre(pixelCentres(x0 + i), real(cy));
@@ -1126,27 +1161,16 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const real3 afterStage4 =
                     staged ? loadRows(s.staged, i) : stagesThreeFour(linear, centre, size, u);
                 const real3 lab = gradedOklab(afterStage4, skin, fx, u);
-                // Lanes left of the compare split are not shown graded.
+                // Lanes left of the compare split are not shown graded; the rest of the chunk is not
+                // the row's.
                 const mask untouched = gamutUntouched(lab) || !right;
-                if (2 * lanesTrue(untouched) < laneCount()) {
-                    // Most lanes search: gathering them would gain nothing.
-                    graded = stageGamutTested(lab, linear, untouched);
-                } else {
-                    graded = oklabToLinear(lab);
-                    if (!allLanes(untouched)) {
-                        storeRow(s.lab[0], i, lab.x);
-                        storeRow(s.lab[1], i, lab.y);
-                        storeRow(s.lab[2], i, lab.z);
-                        storeRow(s.linear[0], i, linear.x);
-                        storeRow(s.linear[1], i, linear.y);
-                        storeRow(s.linear[2], i, linear.z);
-                        storeRow(s.wanted, i, select(untouched, real(0.0f), real(1.0f)));
-                        const int lanes = std::min(int(laneCount()), n - i);
-                        for (int k = i; k < i + lanes; ++k) {
-                            s.searched[searched] = k;
-                            searched += s.wanted.v[k] != 0.0f ? 1 : 0;
-                        }
-                    }
+                graded = oklabToLinear(lab);
+                const mask search = !untouched && pixelCentres(i) < float(n);
+                if (anyLane(search)) {
+                    packLanes(lab, search, s.packedLab, searched);
+                    packLanes(linear, search, s.packedLinear, searched);
+                    packLanes(indicesFrom(i), search, s.searched + searched);
+                    searched += int(lanesTrue(search));
                 }
             }
             storeRow(s.graded[0], i, graded.x);
@@ -1185,6 +1209,12 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
             if (!passThrough && !overlayAlone && !allLanes(right))
                 result = select(right, result, unprocessed(a, encoded, f));
             result = saturate(result);
+            if (f.dither != 0 && storesDirectly(output)) {
+                // The dither's own codes: divided by 255 for the store to multiply back, they would
+                // come out the same.
+                storeCodes(output, x0 + i, y, ditherCode(result, ditherNoise(noise, x0 + i), 255.0f), n - i);
+                continue;
+            }
             if (f.dither != 0) result = ditherQuantize(result, ditherNoise(noise, x0 + i), 255.0f);
             putColour(output, s, x0, i, n, y, result);
         }

@@ -568,6 +568,47 @@ TEST_P(CameraFrames, ASingleFloatTableMatchesTheReference) {
     }
 }
 
+// An 8-bit output takes the dither's codes as they are; a float output gets them divided by 255.
+// Both are the same quantised colour, code for code, on every instruction set and on either side
+// of the compare split.
+TEST_P(CameraFrames, DitheredEightBitCodesAreTheQuantisedColour) {
+    makeFrame(263, 5);
+    const Size3 size{qls::uint(width), qls::uint(height), 1};
+    qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+    u.lutAmount = 0.7f;
+    u.lutSize = lutSize;
+    qls::CameraFrameParams f = params;
+    f.dither = 1;
+    f.compareSplit = 0.4f;
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.name);
+        qlet::kernels::useLaneTargets(target.bits);
+        auto codes = texture(PixelFormat::bgra8Unorm, width, height);
+        auto quantised = texture(PixelFormat::rgba32Float, width, height);
+        for (const auto& output : {codes, quantised})
+            run("processCameraFrame", size, [&](ComputeCommandEncoder& e) { bindGrade(e, u, f, output); });
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(codes->level(0).data);
+        int off = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const float4 v = quantised->read(x, y);
+                const std::uint8_t* texel =
+                    bytes + std::size_t(y) * codes->level(0).rowBytes + std::size_t(x) * 4;
+                // BGRA in memory.
+                const int expected[3] = {texel[2], texel[1], texel[0]};
+                for (int c = 0; c < 3; ++c) {
+                    if (std::abs(v[c] * 255.0f - float(expected[c])) < 1e-3f) continue;
+                    if (++off <= 5)
+                        ADD_FAILURE() << x << "," << y << " channel " << c << ": " << v[c] * 255.0f
+                                      << " vs code " << expected[c];
+                }
+            }
+        }
+        EXPECT_EQ(off, 0);
+    }
+    qlet::kernels::useLaneTargets(0);
+}
+
 // A premultiplied layer of width × height texels: transparent, half-covered and opaque.
 constexpr int kLayerWidth = 23;
 constexpr int kLayerHeight = 13;
