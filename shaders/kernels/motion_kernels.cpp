@@ -113,18 +113,28 @@ void lumaRow(const Arguments& a, RowSegment s) {
     };
     float* const lumaOut = plainLuma ? levelRow(lumaLevel, int(s.y)) : nullptr;
     const float* const flowRow = plainChecks ? levelRow(flowLevel, int(s.y)) : nullptr;
-    // Summed here and added to the frame's counters once per run: every thread adding each texel's
-    // share to the same two counters keeps their cache line moving between the cores.
-    uint stillSum = 0u, movedSum = 0u;
+    // The texels' lumas, in place of their sums.
     for (int t = 0; t < texels; ++t) {
         const int fx = int(s.x) + t;
         const int count = std::min(scale, source.width() - fx * scale) * (y1 - y0);
-        const float now = sums[t] / float(count);
+        sums[t] /= float(count);
         if (lumaOut)
-            lumaOut[fx] = now;
+            lumaOut[fx] = sums[t];
         else
-            luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
-        if (!checks) continue;
+            luma.write(float4(sums[t], 0.0f, 0.0f, 1.0f), fx, int(s.y));
+    }
+    if (!checks) return;
+    // Summed here and added to the frame's counters once per run: every thread adding each texel's
+    // share to the same two counters keeps their cache line moving between the cores.
+    uint residuals[2] = {0u, 0u};
+    const bool inLanes =
+        plainChecks &&
+        lanes::motionLumaResiduals(sums, flowRow + 4 * s.x, int(s.x), int(s.y), texels,
+                                   levelRow(previousLevel, 0), previousLevel.rowBytes / sizeof(float),
+                                   luma.width(), luma.height(), float(scale), residuals);
+    for (int t = 0; !inLanes && t < texels; ++t) {
+        const int fx = int(s.x) + t;
+        const float now = sums[t];
         const float4 flow =
             flowRow ? float4(0.0f, 0.0f, flowRow[4 * fx + 2], flowRow[4 * fx + 3]) : flows.read(fx, int(s.y));
         // Where this texel's content was a frame ago, if it moves as the flow says.
@@ -136,12 +146,11 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const int by = std::min(ay + 1, lastY);
         const float moved = motionBilinear(previousAt(ax, ay), previousAt(bx, ay), previousAt(ax, by),
                                            previousAt(bx, by), px - float(ax), py - float(ay));
-        stillSum += motionResidual(now, previousAt(fx, int(s.y)));
-        movedSum += motionResidual(now, moved);
+        residuals[0] += motionResidual(now, previousAt(fx, int(s.y)));
+        residuals[1] += motionResidual(now, moved);
     }
-    if (!checks) return;
-    a.atomicAdd(motion::kCountersBuffer, 0, stillSum);
-    a.atomicAdd(motion::kCountersBuffer, 1, movedSum);
+    a.atomicAdd(motion::kCountersBuffer, 0, residuals[0]);
+    a.atomicAdd(motion::kCountersBuffer, 1, residuals[1]);
 }
 
 // The motion at a frame pixel: the flow between the centres of its texels, the picture's edges

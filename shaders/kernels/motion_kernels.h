@@ -55,6 +55,12 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile
 // The luma of `count` RGBA16Float texels (four half codes each) into lumas, with the reference's
 // bits; false where the machine runs the reference, which then reads the row itself.
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas);
+// The luma pass's residuals of texels x .. x + count - 1 of row y, added to sums (still, moved): their
+// lumas `now`, their flow texels at `flow` (four floats each, what the pass moves by in zw), the
+// previous lumas width x height floats `rowFloats` a row, `scale` frame pixels a flow texel. The
+// reference's sums; false where the machine runs the reference, which then sums them itself.
+bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
+                         std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]);
 // The reference's sums and decision, lane by lane.
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height);

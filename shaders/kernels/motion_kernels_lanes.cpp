@@ -43,6 +43,11 @@ void MotionBlur(const Arguments& a, const Tile& t) { scalar::motionBlur(a, t); }
 
 bool MotionLumaRow(const std::uint16_t*, int, float*) { return false; }
 
+bool MotionLumaResiduals(const float*, const float*, int, int, int, const float*, std::size_t, int, int,
+                         float, std::uint32_t*) {
+    return false;
+}
+
 MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
                                   int height) {
     return scalar::motionResiduals(now, before, motion, width, height);
@@ -1018,6 +1023,74 @@ HWY_INLINE void addTexels(const float* now, const float* beforeHere, const float
 
 } // namespace check
 
+// Texels x .. x + count - 1 of row y of the luma pass: their lumas `now`, their motions' zw at `flow` (four
+// floats a texel, frame pixels), the previous lumas a picture of width x height floats, `rowFloats` a row.
+// The reference's positions, bilinear reads and residuals, a run of lanes at a time; the sums are whole
+// numbers, so adding them in another order keeps their value.
+bool MotionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
+                         std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]) {
+    using namespace qls::HWY_NAMESPACE;
+    const LaneTag d;
+    const check::DU du;
+    const std::size_t n = hn::Lanes(d);
+    const int step = int(laneCount());
+    const float* const previousRow = previous + std::size_t(y) * rowFloats + std::size_t(x);
+    const LaneInt lastColumn = pv::Set(LaneIntTag(), width - 1);
+    const LaneInt lastRow = pv::Set(LaneIntTag(), height - 1);
+    const LaneInt rowStep = pv::Set(LaneIntTag(), int(rowFloats));
+    HWY_ALIGN float nowTail[kMaxLanes], beforeTail[kMaxLanes], flowTail[4 * kMaxLanes];
+    check::VU still = hn::Zero(du), moved = hn::Zero(du);
+    for (int i = 0; i < count; i += step) {
+        const int here = std::min(step, count - i);
+        const float* nowAt = now + i;
+        const float* beforeAt = previousRow + i;
+        const float* flowAt = flow + 4 * std::size_t(i);
+        if (here < step) {
+            std::fill_n(nowTail, step, 0.0f);
+            std::fill_n(beforeTail, step, 0.0f);
+            std::fill_n(flowTail, 4 * step, 0.0f);
+            std::copy_n(nowAt, here, nowTail);
+            std::copy_n(beforeAt, here, beforeTail);
+            std::copy_n(flowAt, 4 * here, flowTail);
+            nowAt = nowTail;
+            beforeAt = beforeTail;
+            flowAt = flowTail;
+        }
+        LaneVec zv, wv;
+        for (std::size_t part = 0; part < 2; ++part) {
+            hn::Vec<LaneTag> unusedX, unusedY;
+            hn::LoadInterleaved4(d, flowAt + 4 * part * n, unusedX, unusedY, zv.p[part], wv.p[part]);
+        }
+        // Where each texel's content was a frame ago, if it moves as the flow says: on the picture.
+        const real column = real(pv::ConvertTo(d, pv::Iota(LaneIntTag(), x + i)));
+        const real px = motionTapPosition(column, -real(zv) / real(scale), real(1.0f), float(width - 1));
+        const real py =
+            motionTapPosition(real(float(y)), -real(wv) / real(scale), real(1.0f), float(height - 1));
+        const real pxFloor = floor(px);
+        const real pyFloor = floor(py);
+        const LaneInt ax = toInt(pxFloor);
+        const LaneInt ay = toInt(pyFloor);
+        const LaneInt bx = pv::Min(addInt(ax, pv::Set(LaneIntTag(), 1)), lastColumn);
+        const LaneInt by = pv::Min(addInt(ay, pv::Set(LaneIntTag(), 1)), lastRow);
+        const LaneInt top = pv::Mul(ay, rowStep);
+        const LaneInt bottom = pv::Mul(by, rowStep);
+        const real predicted =
+            motionBilinear(gather(previous, addInt(top, ax)), gather(previous, addInt(top, bx)),
+                           gather(previous, addInt(bottom, ax)), gather(previous, addInt(bottom, bx)),
+                           px - pxFloor, py - pyFloor);
+        for (std::size_t part = 0; part < 2; ++part) {
+            const auto mine = hn::FirstN(du, std::size_t(std::clamp(here - int(part * n), 0, int(n))));
+            const hn::Vec<LaneTag> nowPart = hn::LoadU(d, nowAt + part * n);
+            still = hn::Add(
+                still, hn::IfThenElseZero(mine, check::residual(nowPart, hn::LoadU(d, beforeAt + part * n))));
+            moved = hn::Add(moved, hn::IfThenElseZero(mine, check::residual(nowPart, predicted.v.p[part])));
+        }
+    }
+    sums[0] += hn::GetLane(hn::SumOfLanes(du, still));
+    sums[1] += hn::GetLane(hn::SumOfLanes(du, moved));
+    return true;
+}
+
 MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
                                   int height) {
     const check::D d;
@@ -1058,6 +1131,7 @@ namespace qlet::kernels {
 
 HWY_EXPORT(MotionBlur);
 HWY_EXPORT(MotionLumaRow);
+HWY_EXPORT(MotionLumaResiduals);
 HWY_EXPORT(MotionResidualsOf);
 
 namespace lanes {
@@ -1066,6 +1140,11 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
 }
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
     return HWY_DYNAMIC_DISPATCH(MotionLumaRow)(codes, count, lumas);
+}
+bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
+                         std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]) {
+    return HWY_DYNAMIC_DISPATCH(MotionLumaResiduals)(now, flow, x, y, count, previous, rowFloats, width,
+                                                     height, scale, sums);
 }
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height) {

@@ -420,17 +420,46 @@ TEST_F(MotionKernels, TheLumaPassGivesTheReferenceBitsOnEveryInstructionSet) {
         values[values.size() - 1] = float(sums[1]);
         return values;
     };
-    qlet::kernels::useLaneTargets(reference);
-    const std::vector<float> expected = luma();
+    // The lumas and residuals of every instruction set against the reference's.
+    const auto sameOnEveryTarget = [&](const char* label) {
+        qlet::kernels::useLaneTargets(reference);
+        const std::vector<float> expected = luma();
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            const std::vector<float> got = luma();
+            std::size_t i = 0;
+            while (i < got.size() && (std::memcmp(&got[i], &expected[i], 4) == 0 ||
+                                      (std::isnan(got[i]) && std::isnan(expected[i]))))
+                ++i;
+            if (i < got.size())
+                ADD_FAILURE() << label << ", " << targets[t].name << " value " << i << ": " << got[i]
+                              << " for " << expected[i];
+        }
+        return expected;
+    };
+    const std::vector<float> expected = sameOnEveryTarget("random motions");
     EXPECT_NEAR(expected[0], 0.2126f + 0.7152f * 0.5f + 0.0722f * 0.25f, 1e-6f);
     EXPECT_GT(expected[expected.size() - 1], 0.0f);
-    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-        qlet::kernels::useLaneTargets(targets[t].bits);
-        const std::vector<float> got = luma();
-        for (std::size_t i = 0; i < got.size(); ++i)
-            ASSERT_TRUE(std::memcmp(&got[i], &expected[i], 4) == 0 ||
-                        (std::isnan(got[i]) && std::isnan(expected[i])))
-                << targets[t].name << " value " << i << ": " << got[i] << " for " << expected[i];
+    // Motions no flow should give but a frame may hold: NaN, infinities, -0, far off the picture and
+    // fractions of a texel; previous lumas NaN and infinite.
+    {
+        const float specials[] = {
+            std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, -0.0f, 1e30f, -1e9f, 2.5f, -0.375f};
+        std::vector<float> special = flow, odd = previous;
+        for (std::size_t i = 0; i < previous.size(); ++i) {
+            if (i % 3 == 1) special[4 * i + 2] = specials[i % 8];
+            if (i % 5 == 2) special[4 * i + 3] = specials[(i / 5) % 8];
+            if (i % 11 == 4) odd[i] = specials[(i / 11) % 3];
+        }
+        ASSERT_TRUE(flowTexture->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, special.data(),
+                                               kFlowWidth * 16));
+        ASSERT_TRUE(before->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, odd.data(),
+                                          kFlowWidth * 4));
+        sameOnEveryTarget("special motions");
+        ASSERT_TRUE(flowTexture->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, flow.data(),
+                                               kFlowWidth * 16));
+        ASSERT_TRUE(before->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, previous.data(),
+                                          kFlowWidth * 4));
     }
     // The previous luma in a texture of four channels (read through its format, not as plain floats):
     // the same lumas and residuals.
