@@ -519,6 +519,8 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         {"pan down the columns beyond the rows kept at hand", 0.0f, 280.0f, 0.0f, false, 0.5f},
         // Samples on their texels' rows or columns, beside rows holding infinite texels.
         {"pan along the rows", 13.0f, 0.0f, 0.0f, false, 0.5f},
+        // Short boxes along the rows whose lengths differ from block to block by the flow's noise.
+        {"pan along the rows with the flow's noise", 12.0f, 0.0f, 0.4f, false, 0.5f},
         {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
