@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace qlet::kernels {
@@ -397,7 +398,38 @@ MotionResiduals motionResiduals(const float* now, const float* before, const flo
     }
     return sums;
 }
+
+void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < count; ++i) {
+        const float mx = motion[2 * i], my = motion[2 * i + 1];
+        const float ax = float(i) + mx * from, ay = float(y) + my * from;
+        const float bx = float(i) + mx * to, by = float(y) + my * to;
+        const int x = int(floor(ax + 0.5f)), row = int(floor(ay + 0.5f));
+        const int endX = int(floor(bx + 0.5f)), endY = int(floor(by + 0.5f));
+        const float dx = bx - ax, dy = by - ay;
+        const int stepX = dx > 0.0f ? 1 : -1, stepY = dy > 0.0f ? 1 : -1;
+        const std::size_t k = std::size_t(i);
+        sweeps.x[k] = x;
+        sweeps.y[k] = row;
+        sweeps.steps[k] = std::abs(endX - x) + std::abs(endY - row);
+        sweeps.stepX[k] = stepX;
+        sweeps.stepY[k] = stepY;
+        sweeps.nextX[k] = dx != 0.0f ? ((float(x) + 0.5f * float(stepX)) - ax) / dx : kNever;
+        sweeps.nextY[k] = dy != 0.0f ? ((float(row) + 0.5f * float(stepY)) - ay) / dy : kNever;
+        sweeps.acrossX[k] = dx != 0.0f ? 1.0f / abs(dx) : kNever;
+        sweeps.acrossY[k] = dy != 0.0f ? 1.0f / abs(dy) : kNever;
+    }
+}
+
 } // namespace scalar
+
+void MotionSweeps::resize(std::size_t count) {
+    for (auto* ints : {&x, &y, &steps, &stepX, &stepY})
+        ints->resize(count);
+    for (auto* floats : {&nextX, &nextY, &acrossX, &acrossY})
+        floats->resize(count);
+}
 
 std::span<const KernelDescriptor> motionKernelTable() { return kMotionKernels; }
 

@@ -53,6 +53,10 @@ MotionResiduals MotionResidualsOf(const float* now, const float* before, const f
     return scalar::motionResiduals(now, before, motion, width, height);
 }
 
+void MotionSweepsOf(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    scalar::motionSweeps(motion, count, y, from, to, sweeps);
+}
+
 #else
 
 namespace hn = hwy::HWY_NAMESPACE;
@@ -1127,6 +1131,79 @@ bool MotionLumaResiduals(const float* now, const float* flow, int x, int y, int 
     return true;
 }
 
+// The reference's sweeps, operation for operation: whole vectors of texels, then the row's last ones
+// (fewer than the lanes) from a copy padded with still texels, whose sweeps are not kept.
+void MotionSweepsOf(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    using D = check::D;
+    using DI = check::DI;
+    const D d;
+    const DI di;
+    const int lanes = int(hn::Lanes(d));
+    const auto half = hn::Set(d, 0.5f);
+    const auto never = hn::Set(d, std::numeric_limits<float>::infinity());
+    const auto zero = hn::Zero(d);
+    const auto one = hn::Set(di, 1);
+    const auto row = hn::Set(d, float(y));
+    HWY_ALIGN float tail[2 * HWY_MAX_BYTES / sizeof(float)];
+    HWY_ALIGN std::int32_t ints[HWY_MAX_BYTES / sizeof(float)];
+    HWY_ALIGN float floats[HWY_MAX_BYTES / sizeof(float)];
+    for (int i = 0; i < count; i += lanes) {
+        const int here = std::min(lanes, count - i);
+        const float* at = motion + 2 * std::size_t(i);
+        if (here < lanes) {
+            std::fill_n(tail, 2 * lanes, 0.0f);
+            std::copy_n(at, 2 * here, tail);
+            at = tail;
+        }
+        hn::Vec<D> mx, my;
+        hn::LoadInterleaved2(d, at, mx, my);
+        const auto column = hn::ConvertTo(d, hn::Iota(di, i));
+        const auto ax = hn::Add(column, hn::Mul(mx, hn::Set(d, from)));
+        const auto ay = hn::Add(row, hn::Mul(my, hn::Set(d, from)));
+        const auto bx = hn::Add(column, hn::Mul(mx, hn::Set(d, to)));
+        const auto by = hn::Add(row, hn::Mul(my, hn::Set(d, to)));
+        const auto x = hn::ConvertTo(di, hn::Floor(hn::Add(ax, half)));
+        const auto startY = hn::ConvertTo(di, hn::Floor(hn::Add(ay, half)));
+        const auto endX = hn::ConvertTo(di, hn::Floor(hn::Add(bx, half)));
+        const auto endY = hn::ConvertTo(di, hn::Floor(hn::Add(by, half)));
+        const auto dx = hn::Sub(bx, ax), dy = hn::Sub(by, ay);
+        const auto forwardX = hn::Gt(dx, zero), forwardY = hn::Gt(dy, zero);
+        const auto stepX = hn::IfThenElse(hn::RebindMask(di, forwardX), one, hn::Neg(one));
+        const auto stepY = hn::IfThenElse(hn::RebindMask(di, forwardY), one, hn::Neg(one));
+        // 0.5 * float(step), as the reference has it: exactly a half either way.
+        const auto halfX = hn::IfThenElse(forwardX, half, hn::Neg(half));
+        const auto halfY = hn::IfThenElse(forwardY, half, hn::Neg(half));
+        const auto movesX = hn::Ne(dx, zero), movesY = hn::Ne(dy, zero);
+        const hn::Vec<DI> intsOut[5] = {
+            x, startY, hn::Add(hn::Abs(hn::Sub(endX, x)), hn::Abs(hn::Sub(endY, startY))), stepX, stepY};
+        const hn::Vec<D> floatsOut[4] = {
+            hn::IfThenElse(movesX, hn::Div(hn::Sub(hn::Add(hn::ConvertTo(d, x), halfX), ax), dx), never),
+            hn::IfThenElse(movesY, hn::Div(hn::Sub(hn::Add(hn::ConvertTo(d, startY), halfY), ay), dy), never),
+            hn::IfThenElse(movesX, hn::Div(hn::Set(d, 1.0f), hn::Abs(dx)), never),
+            hn::IfThenElse(movesY, hn::Div(hn::Set(d, 1.0f), hn::Abs(dy)), never)};
+        int* const intTargets[5] = {sweeps.x.data(), sweeps.y.data(), sweeps.steps.data(),
+                                    sweeps.stepX.data(), sweeps.stepY.data()};
+        float* const floatTargets[4] = {sweeps.nextX.data(), sweeps.nextY.data(), sweeps.acrossX.data(),
+                                        sweeps.acrossY.data()};
+        for (int f = 0; f < 5; ++f) {
+            if (here == lanes) {
+                hn::StoreU(intsOut[f], di, intTargets[f] + i);
+            } else {
+                hn::Store(intsOut[f], di, ints);
+                std::copy_n(ints, here, intTargets[f] + i);
+            }
+        }
+        for (int f = 0; f < 4; ++f) {
+            if (here == lanes) {
+                hn::StoreU(floatsOut[f], d, floatTargets[f] + i);
+            } else {
+                hn::Store(floatsOut[f], d, floats);
+                std::copy_n(floats, here, floatTargets[f] + i);
+            }
+        }
+    }
+}
+
 MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
                                   int height) {
     const check::D d;
@@ -1169,6 +1246,7 @@ HWY_EXPORT(MotionBlur);
 HWY_EXPORT(MotionLumaRow);
 HWY_EXPORT(MotionLumaResiduals);
 HWY_EXPORT(MotionResidualsOf);
+HWY_EXPORT(MotionSweepsOf);
 
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
@@ -1181,6 +1259,9 @@ bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int 
                          std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]) {
     return HWY_DYNAMIC_DISPATCH(MotionLumaResiduals)(now, flow, x, y, count, previous, rowFloats, width,
                                                      height, scale, sums);
+}
+void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    HWY_DYNAMIC_DISPATCH(MotionSweepsOf)(motion, count, y, from, to, sweeps);
 }
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height) {

@@ -632,4 +632,80 @@ TEST_F(MotionKernels, TheFlowCheckInLanesGivesTheReferenceSumsOnEveryInstruction
     }
 }
 
+TEST_F(MotionKernels, SweepsCrossTheTexelsAsWorkedByHand) {
+    // From 0.625 to 1.375 of the motion. (4, 0) at texel 0: 2.5 .. 5.5 along row 0, texels 3 .. 6, a
+    // column each third of the way. (-2, 2) at texel 1 of row 5: (-0.25, 6.25) .. (-1.75, 7.75), from
+    // texel (0, 6) two columns left and two rows down, leaving the first column and row a sixth of the way
+    // on and then every two thirds.
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    const struct {
+        int y;
+        std::vector<float> motion;
+        int x, row, steps, stepX, stepY;
+        float nextX, nextY, acrossX, acrossY;
+    } cases[] = {
+        {0, {4.0f, 0.0f}, 3, 0, 3, 1, -1, 1.0f / 3.0f, kNever, 1.0f / 3.0f, kNever},
+        {5, {0.0f, 0.0f, -2.0f, 2.0f}, 0, 6, 4, -1, 1, 1.0f / 6.0f, 1.0f / 6.0f, 2.0f / 3.0f, 2.0f / 3.0f},
+    };
+    for (const auto& c : cases) {
+        const int count = int(c.motion.size() / 2);
+        qlet::kernels::MotionSweeps sweeps;
+        sweeps.resize(std::size_t(count));
+        qlet::kernels::scalar::motionSweeps(c.motion.data(), count, c.y, 0.625f, 1.375f, sweeps);
+        const std::size_t i = std::size_t(count - 1);
+        EXPECT_EQ(sweeps.x[i], c.x);
+        EXPECT_EQ(sweeps.y[i], c.row);
+        EXPECT_EQ(sweeps.steps[i], c.steps);
+        EXPECT_EQ(sweeps.stepX[i], c.stepX);
+        EXPECT_EQ(sweeps.stepY[i], c.stepY);
+        EXPECT_EQ(sweeps.nextX[i], c.nextX);
+        EXPECT_EQ(sweeps.nextY[i], c.nextY);
+        EXPECT_EQ(sweeps.acrossX[i], c.acrossX);
+        EXPECT_EQ(sweeps.acrossY[i], c.acrossY);
+    }
+}
+
+TEST_F(MotionKernels, SweepsInLanesGiveTheReferenceBitsOnEveryInstructionSet) {
+    // Rows narrower than the lanes, whole numbers of them and ragged; motions still, -0, along one axis,
+    // landing on texels' edges (halves), small, fast and leaving the field either way.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const int width : {1, 3, 8, 15, 16, 17, 33, 321}) {
+        std::vector<float> motion;
+        for (int i = 0; i < width; ++i) {
+            const int kind = int(random() % 6);
+            const float mx = kind == 0   ? 0.0f
+                             : kind == 1 ? -0.0f
+                             : kind == 2 ? 0.8f * float(int(random() % 21) - 10) // 0.625 x 0.8 = a half
+                             : kind == 3 ? 8.0f * unit(random) - 4.0f
+                                         : 400.0f * unit(random) - 200.0f;
+            const float my = kind == 3 ? 0.0f : kind == 4 ? 6.0f * unit(random) - 3.0f : -mx * 0.5f;
+            motion.insert(motion.end(), {mx, my});
+        }
+        for (const int y : {0, 7}) {
+            qlet::kernels::MotionSweeps expected, got;
+            expected.resize(std::size_t(width));
+            got.resize(std::size_t(width));
+            qlet::kernels::scalar::motionSweeps(motion.data(), width, y, 0.625f, 1.375f, expected);
+            for (const auto& target : targets) {
+                qlet::kernels::useLaneTargets(target.bits);
+                qlet::kernels::lanes::motionSweeps(motion.data(), width, y, 0.625f, 1.375f, got);
+                const std::string name =
+                    "width " + std::to_string(width) + " row " + std::to_string(y) + ", " + target.name;
+                EXPECT_EQ(got.x, expected.x) << name;
+                EXPECT_EQ(got.y, expected.y) << name;
+                EXPECT_EQ(got.steps, expected.steps) << name;
+                EXPECT_EQ(got.stepX, expected.stepX) << name;
+                EXPECT_EQ(got.stepY, expected.stepY) << name;
+                for (const auto& [a, b] : {std::pair{&got.nextX, &expected.nextX},
+                                           {&got.nextY, &expected.nextY},
+                                           {&got.acrossX, &expected.acrossX},
+                                           {&got.acrossY, &expected.acrossY}})
+                    EXPECT_EQ(std::memcmp(a->data(), b->data(), a->size() * sizeof(float)), 0) << name;
+            }
+            qlet::kernels::useLaneTargets(0);
+        }
+    }
+}
+
 } // namespace
