@@ -44,32 +44,25 @@ constexpr float kStillMotion = 0.75f;
 // The working fields of carriedForward, kept from frame to frame.
 struct CarryScratch {
     std::vector<float> sweptSpeed, landedSpeed;
+    qlet::kernels::MotionSweeps sweeps; // a row's
 };
 
-// Calls visit(t) for every texel of a width x height field that the segment from (ax, ay) to (bx, by)
-// passes through, once each and in order (texel t covers its centre's half-texel around); texels
-// off the field are passed over.
+// Calls visit(t) for every texel of a width x height field that sweep i passes through, once each and in
+// order; texels off the field are passed over.
 template <class Visit>
-void walkTexels(float ax, float ay, float bx, float by, int width, int height, const Visit& visit) {
-    int x = int(std::floor(ax + 0.5f)), y = int(std::floor(ay + 0.5f));
-    const int endX = int(std::floor(bx + 0.5f)), endY = int(std::floor(by + 0.5f));
-    const float dx = bx - ax, dy = by - ay;
-    const int stepX = dx > 0.0f ? 1 : -1, stepY = dy > 0.0f ? 1 : -1;
-    constexpr float kNever = std::numeric_limits<float>::infinity();
-    // How far along the segment (0 at a, 1 at b) it leaves the current texel's column and row.
-    float nextX = dx != 0.0f ? ((float(x) + 0.5f * float(stepX)) - ax) / dx : kNever;
-    float nextY = dy != 0.0f ? ((float(y) + 0.5f * float(stepY)) - ay) / dy : kNever;
-    const float acrossX = dx != 0.0f ? 1.0f / std::abs(dx) : kNever;
-    const float acrossY = dy != 0.0f ? 1.0f / std::abs(dy) : kNever;
-    for (int left = std::abs(endX - x) + std::abs(endY - y);; --left) {
+void walkTexels(const qlet::kernels::MotionSweeps& sweeps, std::size_t i, int width, int height,
+                const Visit& visit) {
+    int x = sweeps.x[i], y = sweeps.y[i];
+    float nextX = sweeps.nextX[i], nextY = sweeps.nextY[i];
+    for (int left = sweeps.steps[i];; --left) {
         if (x >= 0 && y >= 0 && x < width && y < height) visit(std::ptrdiff_t(y) * width + x);
         if (left == 0) return;
         if (nextX < nextY) {
-            x += stepX;
-            nextX += acrossX;
+            x += sweeps.stepX[i];
+            nextX += sweeps.acrossX[i];
         } else {
-            y += stepY;
-            nextY += acrossY;
+            y += sweeps.stepY[i];
+            nextY += sweeps.acrossY[i];
         }
     }
 }
@@ -94,6 +87,7 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
     std::vector<float>& landedSpeed = scratch.landedSpeed;
     sweptSpeed.assign(count, -1.0f);
     landedSpeed.assign(count, -1.0f);
+    scratch.sweeps.resize(std::size_t(width));
     // The texel nearest (px, py) (halves away from zero, as lround rounds), or -1 off the field.
     const auto texelAt = [&](float px, float py) -> std::ptrdiff_t {
         if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return -1;
@@ -110,18 +104,26 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
     };
     // How far the sweep reaches either side of the landing place, as a share of the motion.
     const float reach = kWidestShutter * 0.5f;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(width);
+        bool swept = false;
         for (int x = 0; x < width; ++x) {
-            const qls::float2 m = movingAt(std::size_t(y * width + x));
+            const qls::float2 m = movingAt(row + std::size_t(x));
             const float mx = m.x;
             const float my = m.y;
             const float speed = mx * mx + my * my;
             if (speed == 0.0f) continue;
+            // Where each texel's segment starts and how it crosses the texels, for the whole row in lanes
+            // once it has a texel that moves; the still texels' go unused.
+            if (!swept)
+                qlet::kernels::lanes::motionSweeps(motion.data() + 2 * row, width, y, 1.0f - reach,
+                                                   1.0f + reach, scratch.sweeps);
+            swept = true;
             put(2, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
-            walkTexels(float(x) + mx * (1.0f - reach), float(y) + my * (1.0f - reach),
-                       float(x) + mx * (1.0f + reach), float(y) + my * (1.0f + reach), width, height,
+            walkTexels(scratch.sweeps, std::size_t(x), width, height,
                        [&](std::ptrdiff_t texel) { put(0, sweptSpeed, texel, mx, my, speed); });
         }
+    }
 }
 
 } // namespace

@@ -111,11 +111,11 @@ QLS_FN bool motionTakesBox(float motionX, float motionY, float shutter) {
 QLS_FN real motionTrapezoid(real a, real b) { return (a + b) * 0.5f; }
 
 // The picture's integral from texel a to a fraction t of the way to the next texel, b.
-QLS_FN real motionPartial(real a, real b, float t) { return (a + (b - a) * (t * 0.5f)) * t; }
+QLS_FN real motionPartial(real a, real b, real t) { return (a + (b - a) * (t * 0.5f)) * t; }
 
 // The box's mean: the integral over the whole texels between its ends' texels, plus what lies past
 // the high end's texel, less what lies past the low end's.
-QLS_FN real motionBoxMean(real whole, real partLow, real partHigh, float length) {
+QLS_FN real motionBoxMean(real whole, real partLow, real partHigh, real length) {
     return (whole + (partHigh - partLow)) / length;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace qlet::kernels {
@@ -113,18 +114,28 @@ void lumaRow(const Arguments& a, RowSegment s) {
     };
     float* const lumaOut = plainLuma ? levelRow(lumaLevel, int(s.y)) : nullptr;
     const float* const flowRow = plainChecks ? levelRow(flowLevel, int(s.y)) : nullptr;
-    // Summed here and added to the frame's counters once per run: every thread adding each texel's
-    // share to the same two counters keeps their cache line moving between the cores.
-    uint stillSum = 0u, movedSum = 0u;
+    // The texels' lumas, in place of their sums.
     for (int t = 0; t < texels; ++t) {
         const int fx = int(s.x) + t;
         const int count = std::min(scale, source.width() - fx * scale) * (y1 - y0);
-        const float now = sums[t] / float(count);
+        sums[t] /= float(count);
         if (lumaOut)
-            lumaOut[fx] = now;
+            lumaOut[fx] = sums[t];
         else
-            luma.write(float4(now, 0.0f, 0.0f, 1.0f), fx, int(s.y));
-        if (!checks) continue;
+            luma.write(float4(sums[t], 0.0f, 0.0f, 1.0f), fx, int(s.y));
+    }
+    if (!checks) return;
+    // Summed here and added to the frame's counters once per run: every thread adding each texel's
+    // share to the same two counters keeps their cache line moving between the cores.
+    uint residuals[2] = {0u, 0u};
+    const bool inLanes =
+        plainChecks &&
+        lanes::motionLumaResiduals(sums, flowRow + 4 * s.x, int(s.x), int(s.y), texels,
+                                   levelRow(previousLevel, 0), previousLevel.rowBytes / sizeof(float),
+                                   luma.width(), luma.height(), float(scale), residuals);
+    for (int t = 0; !inLanes && t < texels; ++t) {
+        const int fx = int(s.x) + t;
+        const float now = sums[t];
         const float4 flow =
             flowRow ? float4(0.0f, 0.0f, flowRow[4 * fx + 2], flowRow[4 * fx + 3]) : flows.read(fx, int(s.y));
         // Where this texel's content was a frame ago, if it moves as the flow says.
@@ -136,12 +147,11 @@ void lumaRow(const Arguments& a, RowSegment s) {
         const int by = std::min(ay + 1, lastY);
         const float moved = motionBilinear(previousAt(ax, ay), previousAt(bx, ay), previousAt(ax, by),
                                            previousAt(bx, by), px - float(ax), py - float(ay));
-        stillSum += motionResidual(now, previousAt(fx, int(s.y)));
-        movedSum += motionResidual(now, moved);
+        residuals[0] += motionResidual(now, previousAt(fx, int(s.y)));
+        residuals[1] += motionResidual(now, moved);
     }
-    if (!checks) return;
-    a.atomicAdd(motion::kCountersBuffer, 0, stillSum);
-    a.atomicAdd(motion::kCountersBuffer, 1, movedSum);
+    a.atomicAdd(motion::kCountersBuffer, 0, residuals[0]);
+    a.atomicAdd(motion::kCountersBuffer, 1, residuals[1]);
 }
 
 // The motion at a frame pixel: the flow between the centres of its texels, the picture's edges
@@ -388,7 +398,38 @@ MotionResiduals motionResiduals(const float* now, const float* before, const flo
     }
     return sums;
 }
+
+void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < count; ++i) {
+        const float mx = motion[2 * i], my = motion[2 * i + 1];
+        const float ax = float(i) + mx * from, ay = float(y) + my * from;
+        const float bx = float(i) + mx * to, by = float(y) + my * to;
+        const int x = int(floor(ax + 0.5f)), row = int(floor(ay + 0.5f));
+        const int endX = int(floor(bx + 0.5f)), endY = int(floor(by + 0.5f));
+        const float dx = bx - ax, dy = by - ay;
+        const int stepX = dx > 0.0f ? 1 : -1, stepY = dy > 0.0f ? 1 : -1;
+        const std::size_t k = std::size_t(i);
+        sweeps.x[k] = x;
+        sweeps.y[k] = row;
+        sweeps.steps[k] = std::abs(endX - x) + std::abs(endY - row);
+        sweeps.stepX[k] = stepX;
+        sweeps.stepY[k] = stepY;
+        sweeps.nextX[k] = dx != 0.0f ? ((float(x) + 0.5f * float(stepX)) - ax) / dx : kNever;
+        sweeps.nextY[k] = dy != 0.0f ? ((float(row) + 0.5f * float(stepY)) - ay) / dy : kNever;
+        sweeps.acrossX[k] = dx != 0.0f ? 1.0f / abs(dx) : kNever;
+        sweeps.acrossY[k] = dy != 0.0f ? 1.0f / abs(dy) : kNever;
+    }
+}
+
 } // namespace scalar
+
+void MotionSweeps::resize(std::size_t count) {
+    for (auto* ints : {&x, &y, &steps, &stepX, &stepY})
+        ints->resize(count);
+    for (auto* floats : {&nextX, &nextY, &acrossX, &acrossY})
+        floats->resize(count);
+}
 
 std::span<const KernelDescriptor> motionKernelTable() { return kMotionKernels; }
 

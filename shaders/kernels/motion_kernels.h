@@ -44,10 +44,24 @@ struct MotionResiduals {
     std::uint32_t still = 0, moved = 0;
 };
 
+// How the segments a row's texels sweep cross the texels of a field, texel by texel: texel i's segment
+// runs from (i + mx * from, y + my * from) to (i + mx * to, y + my * to), (mx, my) its motion, a texel
+// covering its centre's half-texel around. It starts in texel (x, y) and steps `steps` times, each time
+// to the next column (stepX, +1 or -1) or row (stepY) as it leaves the texel first along the segment:
+// nextX and nextY are where (0 at its start, 1 at its end) it next leaves its column and its row,
+// acrossX and acrossY how far it goes across one (infinite for a segment along the other axis).
+struct MotionSweeps {
+    std::vector<int> x, y, steps, stepX, stepY;
+    std::vector<float> nextX, nextY, acrossX, acrossY;
+    void resize(std::size_t count);
+};
+
 namespace scalar {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height);
+// The sweeps of texels [0, count) of row y, their motions two floats a texel, into sweeps (as large).
+void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps);
 } // namespace scalar
 
 namespace lanes {
@@ -55,6 +69,14 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile
 // The luma of `count` RGBA16Float texels (four half codes each) into lumas, with the reference's
 // bits; false where the machine runs the reference, which then reads the row itself.
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas);
+// The luma pass's residuals of texels x .. x + count - 1 of row y, added to sums (still, moved): their
+// lumas `now`, their flow texels at `flow` (four floats each, what the pass moves by in zw), the
+// previous lumas width x height floats `rowFloats` a row, `scale` frame pixels a flow texel. The
+// reference's sums; false where the machine runs the reference, which then sums them itself.
+bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
+                         std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]);
+// The reference's sweeps, a vector of texels at a time (for motions within 2^30 texels).
+void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps);
 // The reference's sums and decision, lane by lane.
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height);

@@ -43,9 +43,18 @@ void MotionBlur(const Arguments& a, const Tile& t) { scalar::motionBlur(a, t); }
 
 bool MotionLumaRow(const std::uint16_t*, int, float*) { return false; }
 
+bool MotionLumaResiduals(const float*, const float*, int, int, int, const float*, std::size_t, int, int,
+                         float, std::uint32_t*) {
+    return false;
+}
+
 MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
                                   int height) {
     return scalar::motionResiduals(now, before, motion, width, height);
+}
+
+void MotionSweepsOf(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    scalar::motionSweeps(motion, count, y, from, to, sweeps);
 }
 
 #else
@@ -333,7 +342,9 @@ struct TexelCache {
         y0 = top;
         width = w;
         height = h;
-        const std::size_t count = std::size_t(w) * std::size_t(h);
+        // A value of lanes read at a row's last texels runs on into the next row, the last row's into
+        // the slack: never past the planes.
+        const std::size_t count = std::size_t(w) * std::size_t(h) + 2 * kMaxLanes;
         for (auto& plane : planes)
             if (plane.size() < count) plane.resize(count);
         filled.assign(std::size_t(h), 0);
@@ -350,21 +361,17 @@ struct TexelCache {
             const LaneTag d;
             const int step = int(laneCount());
             const int terms = width - 1;
-            HWY_ALIGN float tail[2 * kMaxLanes];
+            HWY_ALIGN float tail[kMaxLanes];
             for (int k = 0; k < 4; ++k) {
                 if (steps[k].size() < planes[k].size()) steps[k].resize(planes[k].size());
                 const float* line = row(picture, j, k);
                 float* out = steps[k].data() + at;
                 for (int i = 0; i < terms; i += step) {
-                    const float* from = line + i;
-                    const bool last = i + step > terms; // no load past the row's last texel
-                    if (last) {
-                        std::copy_n(from, terms + 1 - i, tail);
-                        std::fill(tail + (terms + 1 - i), tail + step + 1, 0.0f);
-                        from = tail;
-                    }
-                    const real v = motionTrapezoid(real(pv::LoadU(d, from)), real(pv::LoadU(d, from + 1)));
-                    if (last) {
+                    // The last value's loads run past the row (its lanes there are not kept): copying
+                    // the row's end aside first would make them wait for the copy's small stores.
+                    const real v =
+                        motionTrapezoid(real(pv::LoadU(d, line + i)), real(pv::LoadU(d, line + i + 1)));
+                    if (i + step > terms) { // no store past the row's last step
                         pv::StoreU(v.v, d, tail);
                         std::copy_n(tail, terms - i, out + i);
                     } else {
@@ -591,44 +598,61 @@ HWY_INLINE void storeFirst(real v, int count, float* out) {
     std::copy_n(lanes, count, out);
 }
 
-// Pixels [0, count) of a row of blocks moving alike along it whose box is short enough to add its
-// whole texels directly; line[j] is the texel j past the first pixel's low end and steps[j] the step
-// from it to the next, worked out once for the row rather than once for every pixel whose box holds
-// it: the same operations on the same values as boxMean's, so the same bits.
-void shortBoxAlongRow(const float* line, const float* steps, const BoxEnds& e, int count, float* out) {
+// Pixels [0, count) of a row of `blocks` blocks of `blockSize` px, each moving as one along the row by its
+// own motion (neighbours' mostly differ by the flow's noise) with a box short enough to add its whole
+// texels directly, block j's ends[j]; pixel 0 is the first pixel of block 0, or there is one block.
+// line[j] is the texel j past pixel 0 and steps[j] the step from it to the next, worked out once for the
+// row rather than once for every pixel whose box holds it. Each half of a value of lanes lies in one
+// block (a half's lanes divide a block, or there is one block), and takes that block's ends: the same
+// operations on the same values as boxMean's, so the same bits.
+void shortBoxesAlongRow(const float* line, const float* steps, const BoxEnds* ends, int blocks, int blockSize,
+                        int count, float* out) {
     using namespace qls::HWY_NAMESPACE;
     const LaneTag d;
+    const int n = int(hn::Lanes(d));
     const int step = int(laneCount());
-    const int span = e.high - e.low;
+    int block = 0, blockEnd = blockSize; // the block of the half at hand, and where it ends
     for (int k = 0; k < count; k += step) {
-        real whole(0.0f);
-        for (int i = 0; i < span; ++i)
-            whole = whole + real(pv::LoadU(d, steps + k + i));
-        const float* low = line + k;
-        const float* high = low + span;
-        storeFirst(motionBoxMean(
-                       whole, motionPartial(real(pv::LoadU(d, low)), real(pv::LoadU(d, low + 1)), e.lowPart),
-                       motionPartial(real(pv::LoadU(d, high)), real(pv::LoadU(d, high + 1)), e.highPart),
-                       e.length),
+        const BoxEnds* e[2];
+        for (int part = 0; part < 2; ++part) {
+            while (k + part * n >= blockEnd && block + 1 < blocks) {
+                ++block;
+                blockEnd += blockSize;
+            }
+            e[part] = ends + block;
+        }
+        const int span[2] = {e[0]->high - e[0]->low, e[1]->high - e[1]->low};
+        const float* low[2] = {line + k + e[0]->low, line + k + n + e[1]->low};
+        const float* from[2] = {steps + k + e[0]->low, steps + k + n + e[1]->low};
+        // Both halves' sums in one loop, so their additions overlap.
+        LaneVec whole{{hn::Zero(d), hn::Zero(d)}};
+        for (int i = 0; i < std::max(span[0], span[1]); ++i)
+            for (int part = 0; part < 2; ++part)
+                if (i < span[part]) whole.p[part] = hn::Add(whole.p[part], hn::LoadU(d, from[part] + i));
+        LaneVec lowFirst, lowNext, highFirst, highNext, lowPart, highPart, length;
+        for (int part = 0; part < 2; ++part) {
+            lowFirst.p[part] = hn::LoadU(d, low[part]);
+            lowNext.p[part] = hn::LoadU(d, low[part] + 1);
+            highFirst.p[part] = hn::LoadU(d, low[part] + span[part]);
+            highNext.p[part] = hn::LoadU(d, low[part] + span[part] + 1);
+            lowPart.p[part] = hn::Set(d, e[part]->lowPart);
+            highPart.p[part] = hn::Set(d, e[part]->highPart);
+            length.p[part] = hn::Set(d, e[part]->length);
+        }
+        storeFirst(motionBoxMean(real(whole), motionPartial(real(lowFirst), real(lowNext), real(lowPart)),
+                                 motionPartial(real(highFirst), real(highNext), real(highPart)),
+                                 real(length)),
                    count - k, out + k);
     }
 }
 
-// Row y of pixels [x, end) of blocks that move as one along the rows alike: each pixel's box from
-// two running sums that start at the low end of its stretch of row's first pixel (the four channels'
-// sums side by side, each in the reference's order), or from its texels directly for a short box.
+// Row y of pixels [x, end) of blocks that move as one along the rows alike, with a box longer than
+// kMotionDirectSpan: each pixel's box from two running sums that start at the low end of its stretch of
+// row's first pixel (the four channels' sums side by side, each in the reference's order).
 void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, int x, int end, int y,
                  float* const out[4]) {
     const int step = int(qls::HWY_NAMESPACE::laneCount());
     const int span = e.high - e.low;
-    const bool summed = span > qls::kMotionDirectSpan;
-    if (!summed) {
-        for (int c = 0; c < 4; ++c)
-            shortBoxAlongRow(cache.row(picture, y - cache.y0, c) + (x + e.low - cache.x0),
-                             cache.stepRow(picture, y - cache.y0, c) + (x + e.low - cache.x0), e, end - x,
-                             out[c]);
-        return;
-    }
     thread_local std::vector<float> sums;
     for (int from = x; from < end;) {
         const int stretch = from / qls::kMotionRowStretch * qls::kMotionRowStretch;
@@ -640,35 +664,32 @@ void boxAlongRow(const Texture& picture, TexelCache& cache, const BoxEnds& e, in
         // sums[c][k]: channel c's sum over the stretch's first k steps.
         const int entries = to - stretch + span;
         const std::size_t stride = std::size_t(entries + step);
-        float* planes[4] = {};
-        if (summed) {
-            if (sums.size() < 4 * stride) sums.resize(4 * stride);
-            for (int c = 0; c < 4; ++c)
-                planes[c] = sums.data() + std::size_t(c) * stride;
-            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
-            for (int k = 0; k < entries; ++k) {
-                if (k > 0) { // motionTrapezoid, a texel at a time
-                    s0 = s0 + (lines[0][k - 1] + lines[0][k]) * 0.5f;
-                    s1 = s1 + (lines[1][k - 1] + lines[1][k]) * 0.5f;
-                    s2 = s2 + (lines[2][k - 1] + lines[2][k]) * 0.5f;
-                    s3 = s3 + (lines[3][k - 1] + lines[3][k]) * 0.5f;
-                }
-                planes[0][k] = s0;
-                planes[1][k] = s1;
-                planes[2][k] = s2;
-                planes[3][k] = s3;
+        if (sums.size() < 4 * stride) sums.resize(4 * stride);
+        float* planes[4];
+        for (int c = 0; c < 4; ++c)
+            planes[c] = sums.data() + std::size_t(c) * stride;
+        float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+        for (int k = 0; k < entries; ++k) {
+            if (k > 0) { // motionTrapezoid, a texel at a time
+                s0 = s0 + (lines[0][k - 1] + lines[0][k]) * 0.5f;
+                s1 = s1 + (lines[1][k - 1] + lines[1][k]) * 0.5f;
+                s2 = s2 + (lines[2][k - 1] + lines[2][k]) * 0.5f;
+                s3 = s3 + (lines[3][k - 1] + lines[3][k]) * 0.5f;
             }
-            for (int c = 0; c < 4; ++c)
-                std::fill(planes[c] + entries, planes[c] + entries + step, 0.0f);
+            planes[0][k] = s0;
+            planes[1][k] = s1;
+            planes[2][k] = s2;
+            planes[3][k] = s3;
         }
+        for (int c = 0; c < 4; ++c)
+            std::fill(planes[c] + entries, planes[c] + entries + step, 0.0f);
         for (int c = 0; c < 4; ++c)
             for (int p = from; p < to; p += step) {
                 const int k = p - stretch;
                 const float* texels = lines[c] + k;
-                storeFirst(boxMean(e, summed ? planes[c] + k : nullptr,
-                                   summed ? planes[c] + k + span : nullptr,
-                                   [texels](int i) { return texels + i; }),
-                           to - p, out[c] + (p - x));
+                storeFirst(
+                    boxMean(e, planes[c] + k, planes[c] + k + span, [texels](int i) { return texels + i; }),
+                    to - p, out[c] + (p - x));
             }
         from = to;
     }
@@ -765,12 +786,13 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     const int blocks = (x0 + n - 1) / blockSize - firstBlock + 1;
     // A block is at least kMotionBlockTexels px wide (a scale of one).
     constexpr int kMaxBlocks = kMax / qls::kMotionBlockTexels + 2;
-    BlockMotion shared[kMaxBlocks];
+    // One per thread, as the cache is: a tile clearing them would write more than many tiles read.
+    thread_local BlockMotion shared[kMaxBlocks];
     float sharedTaps[kMaxBlocks];
     bool farBlock[kMaxBlocks];
     bool boxBlock[kMaxBlocks];  // averaged over its path from running sums
     bool ownNeeded[kMaxBlocks]; // some pixels of it keep their own texels
-    BoxEnds boxes[kMaxBlocks];
+    thread_local BoxEnds boxes[kMaxBlocks];
     int blockRow = -1;
     bool needsOwn = true;
     // Farther than this a block's samples are taken pixel by pixel, their texels gathered.
@@ -880,11 +902,34 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                         std::copy(lanes[c] + (run - s), lanes[c] + (end - s), blurred[c] + run);
                 }
             }
-            // Blocks moving as one along one axis, each from its running sums; those whose path reaches
-            // past the texels kept at hand, by the reference.
+            // Blocks moving as one along one axis, each from its running sums or, short along the rows,
+            // its texels; those whose path reaches past the texels kept at hand, by the reference.
+            const auto shortRowBox = [&](int b) {
+                return boxBlock[b] && !farBlock[b] && shared[b].y == 0.0f &&
+                       boxes[b].high - boxes[b].low <= qls::kMotionDirectSpan;
+            };
+            const int halfLanes = step / 2;
             for (int b = 0; b < blocks; ++b) {
                 if (!boxBlock[b]) continue;
                 const int blockStart = (firstBlock + b) * blockSize;
+                if (shortRowBox(b)) {
+                    // Neighbours with short boxes along the rows in one go, each block by its own
+                    // motion, where a value's halves each lie in one block: the tile holds the first
+                    // block whole and a half's lanes divide a block.
+                    int last = b;
+                    if (blockStart >= x0 && blockSize % halfLanes == 0)
+                        while (last + 1 < blocks && shortRowBox(last + 1))
+                            ++last;
+                    const int from = std::max(blockStart, x0) - x0;
+                    const int to = std::min((firstBlock + last + 1) * blockSize, x0 + n) - x0;
+                    const int column = x0 + from - cache.x0;
+                    for (int c = 0; c < 4; ++c)
+                        shortBoxesAlongRow(cache.row(pictureTexture, y - cache.y0, c) + column,
+                                           cache.stepRow(pictureTexture, y - cache.y0, c) + column, boxes + b,
+                                           last - b + 1, blockSize, to - from, blurred[c] + from);
+                    b = last;
+                    continue;
+                }
                 if (!farBlock[b] && shared[b].y == 0.0f) {
                     // Neighbours moving alike along the rows, in one go.
                     int last = b;
@@ -1018,6 +1063,147 @@ HWY_INLINE void addTexels(const float* now, const float* beforeHere, const float
 
 } // namespace check
 
+// Texels x .. x + count - 1 of row y of the luma pass: their lumas `now`, their motions' zw at `flow` (four
+// floats a texel, frame pixels), the previous lumas a picture of width x height floats, `rowFloats` a row.
+// The reference's positions, bilinear reads and residuals, a run of lanes at a time; the sums are whole
+// numbers, so adding them in another order keeps their value.
+bool MotionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
+                         std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]) {
+    using namespace qls::HWY_NAMESPACE;
+    const LaneTag d;
+    const check::DU du;
+    const std::size_t n = hn::Lanes(d);
+    const int step = int(laneCount());
+    const float* const previousRow = previous + std::size_t(y) * rowFloats + std::size_t(x);
+    const LaneInt lastColumn = pv::Set(LaneIntTag(), width - 1);
+    const LaneInt lastRow = pv::Set(LaneIntTag(), height - 1);
+    const LaneInt rowStep = pv::Set(LaneIntTag(), int(rowFloats));
+    HWY_ALIGN float nowTail[kMaxLanes], beforeTail[kMaxLanes], flowTail[4 * kMaxLanes];
+    check::VU still = hn::Zero(du), moved = hn::Zero(du);
+    for (int i = 0; i < count; i += step) {
+        const int here = std::min(step, count - i);
+        const float* nowAt = now + i;
+        const float* beforeAt = previousRow + i;
+        const float* flowAt = flow + 4 * std::size_t(i);
+        if (here < step) {
+            std::fill_n(nowTail, step, 0.0f);
+            std::fill_n(beforeTail, step, 0.0f);
+            std::fill_n(flowTail, 4 * step, 0.0f);
+            std::copy_n(nowAt, here, nowTail);
+            std::copy_n(beforeAt, here, beforeTail);
+            std::copy_n(flowAt, 4 * here, flowTail);
+            nowAt = nowTail;
+            beforeAt = beforeTail;
+            flowAt = flowTail;
+        }
+        LaneVec zv, wv;
+        for (std::size_t part = 0; part < 2; ++part) {
+            hn::Vec<LaneTag> unusedX, unusedY;
+            hn::LoadInterleaved4(d, flowAt + 4 * part * n, unusedX, unusedY, zv.p[part], wv.p[part]);
+        }
+        // Where each texel's content was a frame ago, if it moves as the flow says: on the picture.
+        const real column = real(pv::ConvertTo(d, pv::Iota(LaneIntTag(), x + i)));
+        const real px = motionTapPosition(column, -real(zv) / real(scale), real(1.0f), float(width - 1));
+        const real py =
+            motionTapPosition(real(float(y)), -real(wv) / real(scale), real(1.0f), float(height - 1));
+        const real pxFloor = floor(px);
+        const real pyFloor = floor(py);
+        const LaneInt ax = toInt(pxFloor);
+        const LaneInt ay = toInt(pyFloor);
+        const LaneInt bx = pv::Min(addInt(ax, pv::Set(LaneIntTag(), 1)), lastColumn);
+        const LaneInt by = pv::Min(addInt(ay, pv::Set(LaneIntTag(), 1)), lastRow);
+        const LaneInt top = pv::Mul(ay, rowStep);
+        const LaneInt bottom = pv::Mul(by, rowStep);
+        const real predicted =
+            motionBilinear(gather(previous, addInt(top, ax)), gather(previous, addInt(top, bx)),
+                           gather(previous, addInt(bottom, ax)), gather(previous, addInt(bottom, bx)),
+                           px - pxFloor, py - pyFloor);
+        for (std::size_t part = 0; part < 2; ++part) {
+            const auto mine = hn::FirstN(du, std::size_t(std::clamp(here - int(part * n), 0, int(n))));
+            const hn::Vec<LaneTag> nowPart = hn::LoadU(d, nowAt + part * n);
+            still = hn::Add(
+                still, hn::IfThenElseZero(mine, check::residual(nowPart, hn::LoadU(d, beforeAt + part * n))));
+            moved = hn::Add(moved, hn::IfThenElseZero(mine, check::residual(nowPart, predicted.v.p[part])));
+        }
+    }
+    sums[0] += hn::GetLane(hn::SumOfLanes(du, still));
+    sums[1] += hn::GetLane(hn::SumOfLanes(du, moved));
+    return true;
+}
+
+// The reference's sweeps, operation for operation: whole vectors of texels, then the row's last ones
+// (fewer than the lanes) from a copy padded with still texels, whose sweeps are not kept.
+void MotionSweepsOf(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    using D = check::D;
+    using DI = check::DI;
+    const D d;
+    const DI di;
+    const int lanes = int(hn::Lanes(d));
+    const auto half = hn::Set(d, 0.5f);
+    const auto never = hn::Set(d, std::numeric_limits<float>::infinity());
+    const auto zero = hn::Zero(d);
+    const auto one = hn::Set(di, 1);
+    const auto row = hn::Set(d, float(y));
+    HWY_ALIGN float tail[2 * HWY_MAX_BYTES / sizeof(float)];
+    HWY_ALIGN std::int32_t ints[HWY_MAX_BYTES / sizeof(float)];
+    HWY_ALIGN float floats[HWY_MAX_BYTES / sizeof(float)];
+    for (int i = 0; i < count; i += lanes) {
+        const int here = std::min(lanes, count - i);
+        const float* at = motion + 2 * std::size_t(i);
+        if (here < lanes) {
+            std::fill_n(tail, 2 * lanes, 0.0f);
+            std::copy_n(at, 2 * here, tail);
+            at = tail;
+        }
+        hn::Vec<D> mx, my;
+        hn::LoadInterleaved2(d, at, mx, my);
+        const auto column = hn::ConvertTo(d, hn::Iota(di, i));
+        const auto ax = hn::Add(column, hn::Mul(mx, hn::Set(d, from)));
+        const auto ay = hn::Add(row, hn::Mul(my, hn::Set(d, from)));
+        const auto bx = hn::Add(column, hn::Mul(mx, hn::Set(d, to)));
+        const auto by = hn::Add(row, hn::Mul(my, hn::Set(d, to)));
+        const auto x = hn::ConvertTo(di, hn::Floor(hn::Add(ax, half)));
+        const auto startY = hn::ConvertTo(di, hn::Floor(hn::Add(ay, half)));
+        const auto endX = hn::ConvertTo(di, hn::Floor(hn::Add(bx, half)));
+        const auto endY = hn::ConvertTo(di, hn::Floor(hn::Add(by, half)));
+        const auto dx = hn::Sub(bx, ax), dy = hn::Sub(by, ay);
+        const auto forwardX = hn::Gt(dx, zero), forwardY = hn::Gt(dy, zero);
+        const auto stepX = hn::IfThenElse(hn::RebindMask(di, forwardX), one, hn::Neg(one));
+        const auto stepY = hn::IfThenElse(hn::RebindMask(di, forwardY), one, hn::Neg(one));
+        // 0.5 * float(step), as the reference has it: exactly a half either way.
+        const auto halfX = hn::IfThenElse(forwardX, half, hn::Neg(half));
+        const auto halfY = hn::IfThenElse(forwardY, half, hn::Neg(half));
+        const auto movesX = hn::Ne(dx, zero), movesY = hn::Ne(dy, zero);
+        const hn::Vec<DI> intsOut[5] = {
+            x, startY, hn::Add(hn::Abs(hn::Sub(endX, x)), hn::Abs(hn::Sub(endY, startY))), stepX, stepY};
+        const hn::Vec<D> floatsOut[4] = {
+            hn::IfThenElse(movesX, hn::Div(hn::Sub(hn::Add(hn::ConvertTo(d, x), halfX), ax), dx), never),
+            hn::IfThenElse(movesY, hn::Div(hn::Sub(hn::Add(hn::ConvertTo(d, startY), halfY), ay), dy), never),
+            hn::IfThenElse(movesX, hn::Div(hn::Set(d, 1.0f), hn::Abs(dx)), never),
+            hn::IfThenElse(movesY, hn::Div(hn::Set(d, 1.0f), hn::Abs(dy)), never)};
+        int* const intTargets[5] = {sweeps.x.data(), sweeps.y.data(), sweeps.steps.data(),
+                                    sweeps.stepX.data(), sweeps.stepY.data()};
+        float* const floatTargets[4] = {sweeps.nextX.data(), sweeps.nextY.data(), sweeps.acrossX.data(),
+                                        sweeps.acrossY.data()};
+        for (int f = 0; f < 5; ++f) {
+            if (here == lanes) {
+                hn::StoreU(intsOut[f], di, intTargets[f] + i);
+            } else {
+                hn::Store(intsOut[f], di, ints);
+                std::copy_n(ints, here, intTargets[f] + i);
+            }
+        }
+        for (int f = 0; f < 4; ++f) {
+            if (here == lanes) {
+                hn::StoreU(floatsOut[f], d, floatTargets[f] + i);
+            } else {
+                hn::Store(floatsOut[f], d, floats);
+                std::copy_n(floats, here, floatTargets[f] + i);
+            }
+        }
+    }
+}
+
 MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
                                   int height) {
     const check::D d;
@@ -1058,7 +1244,9 @@ namespace qlet::kernels {
 
 HWY_EXPORT(MotionBlur);
 HWY_EXPORT(MotionLumaRow);
+HWY_EXPORT(MotionLumaResiduals);
 HWY_EXPORT(MotionResidualsOf);
+HWY_EXPORT(MotionSweepsOf);
 
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
@@ -1066,6 +1254,14 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
 }
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
     return HWY_DYNAMIC_DISPATCH(MotionLumaRow)(codes, count, lumas);
+}
+bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
+                         std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]) {
+    return HWY_DYNAMIC_DISPATCH(MotionLumaResiduals)(now, flow, x, y, count, previous, rowFloats, width,
+                                                     height, scale, sums);
+}
+void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
+    HWY_DYNAMIC_DISPATCH(MotionSweepsOf)(motion, count, y, from, to, sweeps);
 }
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height) {

@@ -420,17 +420,46 @@ TEST_F(MotionKernels, TheLumaPassGivesTheReferenceBitsOnEveryInstructionSet) {
         values[values.size() - 1] = float(sums[1]);
         return values;
     };
-    qlet::kernels::useLaneTargets(reference);
-    const std::vector<float> expected = luma();
+    // The lumas and residuals of every instruction set against the reference's.
+    const auto sameOnEveryTarget = [&](const char* label) {
+        qlet::kernels::useLaneTargets(reference);
+        const std::vector<float> expected = luma();
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            const std::vector<float> got = luma();
+            std::size_t i = 0;
+            while (i < got.size() && (std::memcmp(&got[i], &expected[i], 4) == 0 ||
+                                      (std::isnan(got[i]) && std::isnan(expected[i]))))
+                ++i;
+            if (i < got.size())
+                ADD_FAILURE() << label << ", " << targets[t].name << " value " << i << ": " << got[i]
+                              << " for " << expected[i];
+        }
+        return expected;
+    };
+    const std::vector<float> expected = sameOnEveryTarget("random motions");
     EXPECT_NEAR(expected[0], 0.2126f + 0.7152f * 0.5f + 0.0722f * 0.25f, 1e-6f);
     EXPECT_GT(expected[expected.size() - 1], 0.0f);
-    for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
-        qlet::kernels::useLaneTargets(targets[t].bits);
-        const std::vector<float> got = luma();
-        for (std::size_t i = 0; i < got.size(); ++i)
-            ASSERT_TRUE(std::memcmp(&got[i], &expected[i], 4) == 0 ||
-                        (std::isnan(got[i]) && std::isnan(expected[i])))
-                << targets[t].name << " value " << i << ": " << got[i] << " for " << expected[i];
+    // Motions no flow should give but a frame may hold: NaN, infinities, -0, far off the picture and
+    // fractions of a texel; previous lumas NaN and infinite.
+    {
+        const float specials[] = {
+            std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, -0.0f, 1e30f, -1e9f, 2.5f, -0.375f};
+        std::vector<float> special = flow, odd = previous;
+        for (std::size_t i = 0; i < previous.size(); ++i) {
+            if (i % 3 == 1) special[4 * i + 2] = specials[i % 8];
+            if (i % 5 == 2) special[4 * i + 3] = specials[(i / 5) % 8];
+            if (i % 11 == 4) odd[i] = specials[(i / 11) % 3];
+        }
+        ASSERT_TRUE(flowTexture->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, special.data(),
+                                               kFlowWidth * 16));
+        ASSERT_TRUE(before->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, odd.data(),
+                                          kFlowWidth * 4));
+        sameOnEveryTarget("special motions");
+        ASSERT_TRUE(flowTexture->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, flow.data(),
+                                               kFlowWidth * 16));
+        ASSERT_TRUE(before->replaceRegion(Region{0, 0, 0, kFlowWidth, kFlowHeight, 1}, 0, previous.data(),
+                                          kFlowWidth * 4));
     }
     // The previous luma in a texture of four channels (read through its format, not as plain floats):
     // the same lumas and residuals.
@@ -490,6 +519,8 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         {"pan down the columns beyond the rows kept at hand", 0.0f, 280.0f, 0.0f, false, 0.5f},
         // Samples on their texels' rows or columns, beside rows holding infinite texels.
         {"pan along the rows", 13.0f, 0.0f, 0.0f, false, 0.5f},
+        // Short boxes along the rows whose lengths differ from block to block by the flow's noise.
+        {"pan along the rows with the flow's noise", 12.0f, 0.0f, 0.4f, false, 0.5f},
         {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
@@ -595,6 +626,82 @@ TEST_F(MotionKernels, TheFlowCheckInLanesGivesTheReferenceSumsOnEveryInstruction
                 EXPECT_EQ(got.finite, expected.finite) << name << ", " << target.name;
                 EXPECT_EQ(got.still, expected.still) << name << ", " << target.name;
                 EXPECT_EQ(got.moved, expected.moved) << name << ", " << target.name;
+            }
+            qlet::kernels::useLaneTargets(0);
+        }
+    }
+}
+
+TEST_F(MotionKernels, SweepsCrossTheTexelsAsWorkedByHand) {
+    // From 0.625 to 1.375 of the motion. (4, 0) at texel 0: 2.5 .. 5.5 along row 0, texels 3 .. 6, a
+    // column each third of the way. (-2, 2) at texel 1 of row 5: (-0.25, 6.25) .. (-1.75, 7.75), from
+    // texel (0, 6) two columns left and two rows down, leaving the first column and row a sixth of the way
+    // on and then every two thirds.
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    const struct {
+        int y;
+        std::vector<float> motion;
+        int x, row, steps, stepX, stepY;
+        float nextX, nextY, acrossX, acrossY;
+    } cases[] = {
+        {0, {4.0f, 0.0f}, 3, 0, 3, 1, -1, 1.0f / 3.0f, kNever, 1.0f / 3.0f, kNever},
+        {5, {0.0f, 0.0f, -2.0f, 2.0f}, 0, 6, 4, -1, 1, 1.0f / 6.0f, 1.0f / 6.0f, 2.0f / 3.0f, 2.0f / 3.0f},
+    };
+    for (const auto& c : cases) {
+        const int count = int(c.motion.size() / 2);
+        qlet::kernels::MotionSweeps sweeps;
+        sweeps.resize(std::size_t(count));
+        qlet::kernels::scalar::motionSweeps(c.motion.data(), count, c.y, 0.625f, 1.375f, sweeps);
+        const std::size_t i = std::size_t(count - 1);
+        EXPECT_EQ(sweeps.x[i], c.x);
+        EXPECT_EQ(sweeps.y[i], c.row);
+        EXPECT_EQ(sweeps.steps[i], c.steps);
+        EXPECT_EQ(sweeps.stepX[i], c.stepX);
+        EXPECT_EQ(sweeps.stepY[i], c.stepY);
+        EXPECT_EQ(sweeps.nextX[i], c.nextX);
+        EXPECT_EQ(sweeps.nextY[i], c.nextY);
+        EXPECT_EQ(sweeps.acrossX[i], c.acrossX);
+        EXPECT_EQ(sweeps.acrossY[i], c.acrossY);
+    }
+}
+
+TEST_F(MotionKernels, SweepsInLanesGiveTheReferenceBitsOnEveryInstructionSet) {
+    // Rows narrower than the lanes, whole numbers of them and ragged; motions still, -0, along one axis,
+    // landing on texels' edges (halves), small, fast and leaving the field either way.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const int width : {1, 3, 8, 15, 16, 17, 33, 321}) {
+        std::vector<float> motion;
+        for (int i = 0; i < width; ++i) {
+            const int kind = int(random() % 6);
+            const float mx = kind == 0   ? 0.0f
+                             : kind == 1 ? -0.0f
+                             : kind == 2 ? 0.8f * float(int(random() % 21) - 10) // 0.625 x 0.8 = a half
+                             : kind == 3 ? 8.0f * unit(random) - 4.0f
+                                         : 400.0f * unit(random) - 200.0f;
+            const float my = kind == 3 ? 0.0f : kind == 4 ? 6.0f * unit(random) - 3.0f : -mx * 0.5f;
+            motion.insert(motion.end(), {mx, my});
+        }
+        for (const int y : {0, 7}) {
+            qlet::kernels::MotionSweeps expected, got;
+            expected.resize(std::size_t(width));
+            got.resize(std::size_t(width));
+            qlet::kernels::scalar::motionSweeps(motion.data(), width, y, 0.625f, 1.375f, expected);
+            for (const auto& target : targets) {
+                qlet::kernels::useLaneTargets(target.bits);
+                qlet::kernels::lanes::motionSweeps(motion.data(), width, y, 0.625f, 1.375f, got);
+                const std::string name =
+                    "width " + std::to_string(width) + " row " + std::to_string(y) + ", " + target.name;
+                EXPECT_EQ(got.x, expected.x) << name;
+                EXPECT_EQ(got.y, expected.y) << name;
+                EXPECT_EQ(got.steps, expected.steps) << name;
+                EXPECT_EQ(got.stepX, expected.stepX) << name;
+                EXPECT_EQ(got.stepY, expected.stepY) << name;
+                for (const auto& [a, b] : {std::pair{&got.nextX, &expected.nextX},
+                                           {&got.nextY, &expected.nextY},
+                                           {&got.acrossX, &expected.acrossX},
+                                           {&got.acrossY, &expected.acrossY}})
+                    EXPECT_EQ(std::memcmp(a->data(), b->data(), a->size() * sizeof(float)), 0) << name;
             }
             qlet::kernels::useLaneTargets(0);
         }
