@@ -77,6 +77,22 @@ constexpr int kMostOffsetReach = 2 * kChunk;
 struct alignas(64) OffsetRow {
     float v[kRow + kMostOffsetReach];
 };
+// The image rows that pixel offsets (dx[k], dy[k]) meet: few, since offsets share rows, so each is
+// read once over the columns all of its offsets reach (offsets further apart than a row read holds
+// get reads of their own). Offset k reads row rowOf[k], which starts at column offset left[].
+struct OffsetRowPlan {
+    int rows = 0;
+    int rowOf[kMostOffsets], rowY[kMostOffsets], left[kMostOffsets], right[kMostOffsets];
+};
+// A plan kept for the offsets it was made for: the measures' offsets stay the same over a frame, and
+// making a plan costs more than comparing them.
+struct KeptPlan {
+    int count = 0;
+    int dx[kMostOffsets], dy[kMostOffsets];
+    OffsetRowPlan plan;
+};
+constexpr int kKeptPlans = 3; // the detail, dark-spot and hair measures'
+
 struct alignas(64) OffsetCodes {
     uint16_t v[kRow + kMostOffsetReach];
 };
@@ -111,6 +127,8 @@ struct Scratch {
     alignas(64) uint16_t middleCodes[kRow], darkestCodes[kRow];
     SampleColumns columns[kKeptColumns]; // of the textures last sampled
     int nextColumns = 0;
+    KeptPlan plans[kKeptPlans];
+    int nextPlan = 0;
 };
 
 Scratch& scratch() { return threadScratch<Scratch>(); }
@@ -754,13 +772,6 @@ void lightnessRow(const Arguments& a, Scratch& s, bool staged, int x, int y, int
     }
 }
 
-// The image rows that pixel offsets (dx[k], dy[k]) meet: few, since offsets share rows, so each is
-// read once over the columns all of its offsets reach (offsets further apart than a row read holds
-// get reads of their own). Offset k reads row rowOf[k], which starts at column offset left[].
-struct OffsetRowPlan {
-    int rows = 0;
-    int rowOf[kMostOffsets], rowY[kMostOffsets], left[kMostOffsets], right[kMostOffsets];
-};
 OffsetRowPlan planOffsetRows(const int* dx, const int* dy, int count) {
     OffsetRowPlan p;
     for (int k = 0; k < count; ++k) {
@@ -780,11 +791,27 @@ OffsetRowPlan planOffsetRows(const int* dx, const int* dy, int count) {
     return p;
 }
 
+// The plan of the offsets, kept or made.
+const OffsetRowPlan& offsetRowPlan(Scratch& s, const int* dx, const int* dy, int count) {
+    const std::size_t bytes = sizeof(int) * std::size_t(count);
+    for (const KeptPlan& kept : s.plans)
+        if (kept.count == count && std::memcmp(kept.dx, dx, bytes) == 0 &&
+            std::memcmp(kept.dy, dy, bytes) == 0)
+            return kept.plan;
+    KeptPlan& kept = s.plans[s.nextPlan];
+    s.nextPlan = (s.nextPlan + 1) % kKeptPlans;
+    kept.count = count;
+    std::memcpy(kept.dx, dx, bytes);
+    std::memcpy(kept.dy, dy, bytes);
+    kept.plan = planOffsetRows(dx, dy, count);
+    return kept.plan;
+}
+
 // The lightness at pixel offsets (dx[k], dy[k]) from a chunk's pixels: at[k][i] for pixel x0 + i of
 // row y.
 void offsetLightness(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y, const int* dx,
                      const int* dy, int count, const float* at[]) {
-    const OffsetRowPlan p = planOffsetRows(dx, dy, count);
+    const OffsetRowPlan& p = offsetRowPlan(s, dx, dy, count);
     for (int r = 0; r < p.rows; ++r)
         lightnessRow(a, s, staged, x0 + p.left[r], y + p.rowY[r], n + p.right[r] - p.left[r],
                      s.offsetRows[r].v);
@@ -820,7 +847,7 @@ void detailRow(const Arguments& a, Scratch& s, bool staged, int x0, int n, int y
 template <class Code>
 void spotFromCodes(const Texture& luma, Scratch& s, int x0, int n, int y, const int* dx, const int* dy) {
     const TextureLevel& l = luma.level(0);
-    const OffsetRowPlan p = planOffsetRows(dx, dy, 17);
+    const OffsetRowPlan& p = offsetRowPlan(s, dx, dy, 17);
     const hn::ScalableTag<Code> dc;
     const int step = int(hn::Lanes(dc));
     const Code* rows[kMostOffsets];
