@@ -166,7 +166,14 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
             return made;
         }();
         // DIS gives where each texel of its first picture lies in the second: backwards in time here.
-        dis->calc(bytes(now, nowBytes), bytes(before, beforeBytes), flow);
+        // It runs on this thread alone, inside a loop of one stripe (OpenCV runs a loop nested in another
+        // on its caller): on pictures this small, handing DIS's loops to the pool costs more processor time
+        // than it saves (on two cores about 2.1-2.9 ms a pair against 1.7-1.8 ms), and the flow queue has
+        // the frame interval to spare. The flow is the same either way, bit for bit. OpenCV's nesting flag
+        // is the process's: other threads' OpenCV loops that start meanwhile run on their callers too.
+        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
+            dis->calc(bytes(now, nowBytes), bytes(before, beforeBytes), flow);
+        });
         if (flow.type() != CV_32FC2 || flow.rows != now.height || flow.cols != now.width ||
             !flow.isContinuous())
             return false;
