@@ -139,19 +139,18 @@ float QLMotionBlurShutterShare(std::int64_t strength) {
 }
 
 bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
-    if (now.width != before.width || now.height != before.height || now.width < 1 || now.height < 1)
+    if (now.width != before.width || now.height != before.height || now.width < 1 || now.height < 1 ||
+        now.values.size() != std::size_t(now.width) * std::size_t(now.height) ||
+        before.values.size() != now.values.size())
         return false;
     // Kept from call to call on each thread, as the flow is: no frame allocates them again. (Not the
     // flow field: DIS starts from one it is handed.)
     thread_local cv::Mat nowBytes, beforeBytes;
     cv::Mat flow;
     const auto bytes = [](const QLMotionLuma& luma, cv::Mat& out) -> const cv::Mat& {
-        out.create(luma.height, luma.width, CV_8UC1);
-        for (int y = 0; y < luma.height; ++y)
-            for (int x = 0; x < luma.width; ++x) {
-                const float v = luma.values[std::size_t(y * luma.width + x)] * 255.0f;
-                out.at<std::uint8_t>(y, x) = std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
-            }
+        out.create(luma.height, luma.width, CV_8UC1); // continuous: the rows one after another
+        qlet::kernels::lanes::motionFlowBytes(luma.values.data(), luma.values.size(),
+                                              out.ptr<std::uint8_t>());
         return out;
     };
     try {
@@ -167,16 +166,22 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
             return made;
         }();
         // DIS gives where each texel of its first picture lies in the second: backwards in time here.
-        dis->calc(bytes(now, nowBytes), bytes(before, beforeBytes), flow);
-        if (flow.type() != CV_32FC2 || flow.rows != now.height || flow.cols != now.width) return false;
-        motion.resize(std::size_t(now.width * now.height * 2));
-        for (int y = 0; y < now.height; ++y) {
-            const auto* row = flow.ptr<cv::Vec2f>(y);
-            for (int x = 0; x < now.width; ++x) {
-                motion[std::size_t(2 * (y * now.width + x))] = -row[x][0];
-                motion[std::size_t(2 * (y * now.width + x) + 1)] = -row[x][1];
-            }
-        }
+        // It runs on this thread alone, inside a loop of one stripe (OpenCV runs a loop nested in another
+        // on its caller): on pictures this small, handing DIS's loops to the pool costs more processor time
+        // than it saves (on two cores about 2.1-2.9 ms a pair against 1.7-1.8 ms), and the flow queue has
+        // the frame interval to spare. The flow is the same either way, bit for bit. OpenCV's nesting flag
+        // is the process's: other threads' OpenCV loops that start meanwhile run on their callers too.
+        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
+            dis->calc(bytes(now, nowBytes), bytes(before, beforeBytes), flow);
+        });
+        if (flow.type() != CV_32FC2 || flow.rows != now.height || flow.cols != now.width ||
+            !flow.isContinuous())
+            return false;
+        const std::size_t count = std::size_t(2) * now.values.size();
+        motion.resize(count);
+        const float* found = flow.ptr<float>();
+        for (std::size_t i = 0; i < count; ++i)
+            motion[i] = -found[i];
         return true;
     } catch (const cv::Exception&) {
         return false;

@@ -422,6 +422,14 @@ void motionSweeps(const float* motion, int count, int y, float from, float to, M
     }
 }
 
+void motionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes) {
+    for (std::size_t i = 0; i < count; ++i) {
+        // max(0, v) first: a NaN comes out as 0.
+        const float v = std::min(std::max(0.0f, lumas[i] * 255.0f), 255.0f) + 0.5f;
+        bytes[i] = std::uint8_t(int(v));
+    }
+}
+
 } // namespace scalar
 
 void MotionSweeps::resize(std::size_t count) {

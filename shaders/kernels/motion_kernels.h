@@ -62,6 +62,9 @@ MotionResiduals motionResiduals(const float* now, const float* before, const flo
                                 int height);
 // The sweeps of texels [0, count) of row y, their motions two floats a texel, into sweeps (as large).
 void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps);
+// The optical flow's input: `count` lumas (0..1) as bytes, rounded to nearest (half up), clamped; a NaN
+// gives 0.
+void motionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes);
 } // namespace scalar
 
 namespace lanes {
@@ -80,6 +83,8 @@ void motionSweeps(const float* motion, int count, int y, float from, float to, M
 // The reference's sums and decision, lane by lane.
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height);
+// The reference's bytes, a vector of lumas at a time.
+void motionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes);
 } // namespace lanes
 
 // Frame pixels per side of a block that may move as one.

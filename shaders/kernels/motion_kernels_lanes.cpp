@@ -57,6 +57,10 @@ void MotionSweepsOf(const float* motion, int count, int y, float from, float to,
     scalar::motionSweeps(motion, count, y, from, to, sweeps);
 }
 
+void MotionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes) {
+    scalar::motionFlowBytes(lumas, count, bytes);
+}
+
 #else
 
 namespace hn = hwy::HWY_NAMESPACE;
@@ -1234,6 +1238,26 @@ MotionResiduals MotionResidualsOf(const float* now, const float* before, const f
     return {true, hn::GetLane(hn::SumOfLanes(du, sums.still)), hn::GetLane(hn::SumOfLanes(du, sums.moved))};
 }
 
+// The flow's bytes: the reference's clamp and rounding in each lane (in range before the conversion, so
+// narrowing to bytes keeps the values); the last lumas (fewer than the lanes) by the reference.
+void MotionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes) {
+    const check::D d;
+    const hn::Rebind<std::uint8_t, check::D> d8;
+    const std::size_t lanes = hn::Lanes(d);
+    const check::V zero = hn::Zero(d);
+    const check::V top = hn::Set(d, 255.0f);
+    const check::V half = hn::Set(d, 0.5f);
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const check::V v = hn::Mul(hn::LoadU(d, lumas + i), top);
+        const check::V low = hn::IfThenElse(hn::Lt(zero, v), v, zero); // NaN: 0
+        const check::V clamped = hn::IfThenElse(hn::Lt(low, top), low, top);
+        const auto ints = hn::ConvertTo(check::DI(), hn::Add(clamped, half));
+        hn::StoreU(hn::DemoteTo(d8, ints), d8, bytes + i);
+    }
+    scalar::motionFlowBytes(lumas + i, count - i, bytes + i);
+}
+
 #endif
 
 } // namespace qlet::kernels::HWY_NAMESPACE
@@ -1247,6 +1271,7 @@ HWY_EXPORT(MotionLumaRow);
 HWY_EXPORT(MotionLumaResiduals);
 HWY_EXPORT(MotionResidualsOf);
 HWY_EXPORT(MotionSweepsOf);
+HWY_EXPORT(MotionFlowBytes);
 
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
@@ -1266,6 +1291,9 @@ void motionSweeps(const float* motion, int count, int y, float from, float to, M
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height) {
     return HWY_DYNAMIC_DISPATCH(MotionResidualsOf)(now, before, motion, width, height);
+}
+void motionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes) {
+    HWY_DYNAMIC_DISPATCH(MotionFlowBytes)(lumas, count, bytes);
 }
 } // namespace lanes
 

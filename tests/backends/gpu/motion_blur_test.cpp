@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -248,6 +250,63 @@ TEST_F(MotionBlur, UnderTheRealFlowStillPartsKeepTheirBits) {
         for (int x = 160; x < W; ++x)
             ASSERT_EQ(at(last, x, y), gpu::halfToFloat(gpu::floatToHalf(background[std::size_t(y * W + x)])))
                 << x << "," << y;
+}
+
+// Smooth value noise on a lattice of 6-texel cells, moved `shift` texels to the right.
+QLMotionLuma noise(int width, int height, int shift) {
+    const auto lattice = [](int cx, int cy) {
+        std::uint32_t h = std::uint32_t(cx + 1000) * 73856093u ^ std::uint32_t(cy + 1000) * 19349663u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return float(h & 0xFFFFu) / 65535.0f;
+    };
+    QLMotionLuma luma{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int u = x - shift + 60; // kept positive
+            const int cx = u / 6, cy = y / 6;
+            const float tx = float(u % 6) / 6.0f, ty = float(y % 6) / 6.0f;
+            const float top = lattice(cx, cy) + (lattice(cx + 1, cy) - lattice(cx, cy)) * tx;
+            const float bottom = lattice(cx, cy + 1) + (lattice(cx + 1, cy + 1) - lattice(cx, cy + 1)) * tx;
+            luma.values.push_back(0.1f + 0.8f * (top + (bottom - top) * ty));
+        }
+    return luma;
+}
+
+TEST(MotionDenseFlow, FindsAPanAsMotionForwardInTime) {
+    // Everything moves 3 texels to the right from `before` to `now`: the motion is (+3, 0) nearly
+    // everywhere away from the edges the picture moves in from.
+    const QLMotionLuma before = noise(96, 64, 0), now = noise(96, 64, 3);
+    std::vector<float> motion;
+    ASSERT_TRUE(QLMotionDenseFlow(now, before, motion));
+    ASSERT_EQ(motion.size(), std::size_t(2 * 96 * 64));
+    int inside = 0, right = 0;
+    for (int y = 8; y < 56; ++y)
+        for (int x = 8; x < 88; ++x, ++inside) {
+            const std::size_t i = std::size_t(2 * (y * 96 + x));
+            right += std::abs(motion[i] - 3.0f) < 0.5f && std::abs(motion[i + 1]) < 0.5f;
+        }
+    EXPECT_GT(right, inside * 9 / 10);
+}
+
+TEST(MotionDenseFlow, RefusesPicturesThatDoNotMatch) {
+    const QLMotionLuma good = noise(32, 16, 0);
+    QLMotionLuma shortValues = good;
+    shortValues.values.pop_back();
+    QLMotionLuma otherSize = noise(32, 17, 0);
+    const QLMotionLuma empty{0, 0, {}};
+    const struct {
+        const char* name;
+        const QLMotionLuma &now, &before;
+    } cases[] = {{"values short of the size", shortValues, good},
+                 {"before's values short", good, shortValues},
+                 {"sizes differ", good, otherSize},
+                 {"empty", empty, empty}};
+    for (const auto& c : cases) {
+        std::vector<float> motion;
+        EXPECT_FALSE(QLMotionDenseFlow(c.now, c.before, motion)) << c.name;
+    }
 }
 
 TEST_F(MotionBlur, OnlyTheNewestOfTwoStartsBecomesReady) {

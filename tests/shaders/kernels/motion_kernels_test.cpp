@@ -708,4 +708,42 @@ TEST_F(MotionKernels, SweepsInLanesGiveTheReferenceBitsOnEveryInstructionSet) {
     }
 }
 
+TEST_F(MotionKernels, FlowBytesRoundLumasToTheNearestByteAsWorkedByHand) {
+    // luma x 255, halves up, clamped to 0..255; a NaN reads as black.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float luma;
+        std::uint8_t byte;
+    } cases[] = {{0.0f, 0},  {-0.0f, 0},  {1.0f, 255},     {0.5f, 128},    {0.25f, 64}, {0.998f, 254},
+                 {-0.5f, 0}, {3.0f, 255}, {INFINITY, 255}, {-INFINITY, 0}, {kNaN, 0},   {0.1f, 26}};
+    for (const auto& c : cases) {
+        std::uint8_t byte = 77;
+        qlet::kernels::scalar::motionFlowBytes(&c.luma, 1, &byte);
+        EXPECT_EQ(int(byte), int(c.byte)) << "luma " << c.luma;
+    }
+}
+
+TEST_F(MotionKernels, FlowBytesInLanesGiveTheReferenceBytesOnEveryInstructionSet) {
+    // Runs shorter than the lanes, whole numbers of them and ragged; lumas past both ends, NaN and
+    // infinities among them.
+    const float specials[] = {
+        std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, -0.0f, 1e30f, -3.0f};
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> unit(-0.2f, 1.2f);
+    for (const std::size_t count : {0u, 1u, 3u, 8u, 15u, 16u, 17u, 33u, 321u}) {
+        std::vector<float> lumas(count);
+        for (std::size_t i = 0; i < count; ++i)
+            lumas[i] = i % 11 == 5 ? specials[(i / 11) % 6] : unit(random);
+        std::vector<std::uint8_t> expected(count), got(count);
+        qlet::kernels::scalar::motionFlowBytes(lumas.data(), count, expected.data());
+        for (const auto& target : targets) {
+            qlet::kernels::useLaneTargets(target.bits);
+            std::fill(got.begin(), got.end(), std::uint8_t(77));
+            qlet::kernels::lanes::motionFlowBytes(lumas.data(), count, got.data());
+            EXPECT_EQ(got, expected) << count << " lumas, " << target.name;
+        }
+        qlet::kernels::useLaneTargets(0);
+    }
+}
+
 } // namespace
