@@ -100,9 +100,13 @@ struct Scratch {
     Row upper[4], lower[4];
     // The grade's colours after stage 11. Stage 11 runs on full vectors of the pixels that need it:
     // their colours before and after the edits and their places in the chunk, packed; then the
-    // knee, and the inputs whose knee only the boundary search finds, packed again.
-    Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound;
-    int searched[kRow], kneeAt[kRow];
+    // knee, and the inputs whose knee only the boundary search finds, packed again. The boundary's
+    // chroma of packed colours (`kept` 1 where stage 11 keeps a colour and needs none), and the
+    // colours whose boundary lies above their hue's cusp packed once more: hue direction, lightness,
+    // the triangle's t and their places.
+    Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound, kept, boundary;
+    Row aboveCusp[4], aboveFound;
+    int searched[kRow], kneeAt[kRow], aboveAt[kRow];
     // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with, as values,
     // or as the luma plane's codes of 8 or 16 bits; and the dark-spot measure's codes of each pixel
     // and of its rings' darkest.
@@ -1030,10 +1034,51 @@ HWY_INLINE void packLanes(real3 v, mask m, Row (&rows)[3], int at) {
     packLanes(v.z.v, m, rows[2].v + at);
 }
 
+HWY_INLINE void packLanes(real v, mask m, Row& row, int at) { packLanes(v.v, m, row.v + at); }
+
 // Rows [count, padded) of packed values set to black, which needs no search.
-void padPacked(Row (&rows)[3], int count, int padded) {
-    for (int c = 0; c < 3; ++c)
-        std::fill(rows[c].v + count, rows[c].v + padded, 0.0f);
+template <size_t kRows> void padPacked(Row (&rows)[kRows], int count, int padded) {
+    for (Row& row : rows)
+        std::fill(row.v + count, row.v + padded, 0.0f);
+}
+
+// The boundary's chroma at the lightness and hue of the first `padded` (whole vectors) Oklab colours
+// of `lab`, into s.boundary where the colour needs it and `wanted(j)` selects the lane of the vector
+// at j. The cusp and the triangle on every vector; the Halley step above the cusp only on full
+// vectors of the colours whose boundary lies there.
+template <class Wanted>
+void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& wanted) {
+    const int step = int(laneCount());
+    int above = 0;
+    for (int j = 0; j < padded; j += step) {
+        const real3 colour = loadRows(lab, j);
+        const real c = sqrt(colour.y * colour.y + colour.z * colour.z);
+        const mask needs = gamutNeedsBoundary(colour, c) && wanted(j);
+        if (!anyLane(needs)) continue;
+        const real2 direction = gamutHueDirection(colour, c);
+        const real2 cusp = oklabCusp(direction.x, direction.y);
+        const mask below = gamutBelowCusp(cusp, colour.x, 1.0f, colour.x);
+        const real t = gamutTriangle(cusp, below, colour.x, 1.0f, colour.x);
+        storeRow(s.boundary, j, t);
+        const mask halley = needs && !below;
+        if (!anyLane(halley)) continue;
+        packLanes(direction.x, halley, s.aboveCusp[0], above);
+        packLanes(direction.y, halley, s.aboveCusp[1], above);
+        packLanes(colour.x, halley, s.aboveCusp[2], above);
+        packLanes(t, halley, s.aboveCusp[3], above);
+        packLanes(indicesFrom(j), halley, s.aboveAt + above);
+        above += int(lanesTrue(halley));
+    }
+    const int abovePadded = (above + step - 1) / step * step;
+    padPacked(s.aboveCusp, above, abovePadded);
+    for (int j = 0; j < abovePadded; j += step) {
+        const real l = loadRow(s.aboveCusp[2], j);
+        storeRow(s.aboveFound, j,
+                 gamutAboveCusp(loadRow(s.aboveCusp[0], j), loadRow(s.aboveCusp[1], j),
+                                loadRow(s.aboveCusp[3], j), l, 1.0f, l));
+    }
+    for (int j = 0; j < above; ++j)
+        s.boundary.v[s.aboveAt[j]] = s.aboveFound.v[j];
 }
 
 // Stage 11 of the `count` pixels packed from the chunk (none of them passed the shortcut test). The
@@ -1058,14 +1103,21 @@ void gamutSearched(Scratch& s, int count) {
     }
     const int searchPadded = (undecided + step - 1) / step * step;
     padPacked(s.kneeLab, undecided, searchPadded);
+    boundaryChroma(s, s.kneeLab, searchPadded, [&](int j) { return pixelCentres(j) < float(undecided); });
     for (int j = 0; j < searchPadded; j += step)
-        storeRow(s.kneeFound, j, gamutKneeSearched(loadRows(s.kneeLab, j)));
+        storeRow(s.kneeFound, j, gamutKneeWithin(loadRows(s.kneeLab, j), loadRow(s.boundary, j)));
     for (int j = 0; j < undecided; ++j)
         s.knee.v[s.kneeAt[j]] = s.kneeFound.v[j];
     for (int j = 0; j < padded; j += step) {
         // The padding is inside.
         const mask padding = pixelCentres(j) > float(count);
-        const real3 out = stageGamutWithKnee(loadRows(s.packedLab, j), loadRow(s.knee, j), padding);
+        const mask keep = gamutKept(loadRows(s.packedLab, j), loadRow(s.knee, j), padding);
+        storeRow(s.kept, j, select(keep, real(1.0f), real(0.0f)));
+    }
+    boundaryChroma(s, s.packedLab, padded, [&](int j) { return loadRow(s.kept, j) == 0.0f; });
+    for (int j = 0; j < padded; j += step) {
+        const real3 out = stageGamutWithinBoundary(loadRows(s.packedLab, j), loadRow(s.knee, j),
+                                                   loadRow(s.kept, j) != 0.0f, loadRow(s.boundary, j));
         storeRow(s.packedLab[0], j, out.x);
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);
