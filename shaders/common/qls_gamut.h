@@ -157,21 +157,29 @@ QLS_FN real maxChroma709(real lightness, real hueDegrees) {
     return select(outside, real(0.0f), oklabGamutIntersection(cos(h), sin(h), lightness, 1.0f, lightness));
 }
 
-// Stage 11's new chroma for lightness l and chroma c, with cmax the boundary's chroma at their hue:
-// positions up to the knee stay, beyond it chroma rolls off towards the boundary with the highlight
-// shoulder's curve; knee 1 clips to the boundary. Black and white lose their chroma.
-QLS_FN real compressedChromaWithin(real l, real c, real cmax, real knee) {
+// Whether chroma c, with cmax the boundary's chroma at its lightness and hue, is up to its knee or the
+// knee is 1: the chroma needs no roll-off.
+QLS_FN mask gamutWithoutRollOff(real c, real cmax, real knee) { return c / cmax <= knee || knee >= 1.0f; }
+
+// The roll-off towards the boundary with the highlight shoulder's curve, for a chroma past a knee
+// below 1.
+QLS_FN real gamutRolledChroma(real c, real cmax, real knee) {
+    real span = 1.0f - knee;
+    return (knee + span * (1.0f - exp2(-(c / cmax - knee) / span * 1.44269504f))) * cmax;
+}
+
+// The roll-off where a lane needs it, else any value.
+QLS_FN real gamutRollOff(real c, real cmax, real knee) {
+    if (allLanes(gamutWithoutRollOff(c, cmax, knee))) return cmax;
+    return gamutRolledChroma(c, cmax, knee);
+}
+
+// Stage 11's new chroma for lightness l and chroma c, with cmax the boundary's chroma at their hue and
+// `rolled` the roll-off where gamutWithoutRollOff does not hold: positions up to the knee stay, beyond it
+// chroma rolls off; knee 1 clips to the boundary. Black and white lose their chroma.
+QLS_FN real compressedChromaRolled(real l, real c, real cmax, real knee, real rolled) {
     mask outside = l <= 0.0f || l >= 1.0f;
-    real x = c / cmax;
-    mask belowKnee = x <= knee;
-    real kept = select(belowKnee, c, cmax);
-    // The roll-off only where a lane is past a knee below 1 (clipping needs none).
-    mask clipped = knee >= 1.0f;
-    if (!allLanes(belowKnee || clipped)) {
-        real span = 1.0f - knee;
-        real rolled = (knee + span * (1.0f - exp2(-(x - knee) / span * 1.44269504f))) * cmax;
-        kept = select(belowKnee, c, select(clipped, cmax, rolled));
-    }
+    real kept = select(c / cmax <= knee, c, select(knee >= 1.0f, cmax, rolled));
     return select(outside || cmax <= 0.0f, real(0.0f), kept);
 }
 
@@ -179,7 +187,8 @@ QLS_FN real compressedChromaWithin(real l, real c, real cmax, real knee) {
 QLS_FN real compressedChroma(real l, real c, real dirA, real dirB, real knee) {
     mask outside = l <= 0.0f || l >= 1.0f;
     if (allLanes(outside)) return 0.0f;
-    return compressedChromaWithin(l, c, oklabGamutIntersection(dirA, dirB, l, 1.0f, l), knee);
+    real cmax = oklabGamutIntersection(dirA, dirB, l, 1.0f, l);
+    return compressedChromaRolled(l, c, cmax, knee, gamutRollOff(c, cmax, knee));
 }
 
 // Stage 11 on an OkLCh colour, at constant lightness and hue.
@@ -188,37 +197,39 @@ QLS_FN real3 gamutCompressOklch(real3 lch, real knee) {
     return real3(lch.x, compressedChroma(lch.x, lch.y, cos(h), sin(h), knee), lch.z);
 }
 
-// The unit hue direction of an Oklab colour of chroma c, and whether the colour needs the boundary's
-// chroma at its lightness and hue: black, white and neutral colours do not.
+// The unit hue direction of an Oklab colour of chroma c, and whether the colour has no use for the
+// boundary's chroma at its lightness and hue: black, white and neutral colours.
 QLS_FN real2 gamutHueDirection(real3 lab, real c) {
     real inverse = 1.0f / c;
     return real2(lab.y * inverse, lab.z * inverse);
 }
-QLS_FN mask gamutNeedsBoundary(real3 lab, real c) { return !(lab.x <= 0.0f || lab.x >= 1.0f || c == 0.0f); }
+QLS_FN mask gamutNeedsNoBoundary(real3 lab, real c) { return lab.x <= 0.0f || lab.x >= 1.0f || c == 0.0f; }
 
-// Stage 11 on an Oklab colour whose boundary chroma cmax at its lightness and hue is known (any
-// value where gamutNeedsBoundary is false).
-QLS_FN real3 gamutCompressOklabWithin(real3 lab, real cmax, real knee) {
+// Stage 11 on an Oklab colour whose boundary chroma cmax at its lightness and hue and roll-off are
+// known (any values where gamutNeedsNoBoundary or gamutWithoutRollOff holds).
+QLS_FN real3 gamutCompressOklabRolled(real3 lab, real cmax, real knee, real rolled) {
     real c = sqrt(lab.y * lab.y + lab.z * lab.z);
     mask neutral = c == 0.0f;
     real3 grey = select(lab.x <= 0.0f || lab.x >= 1.0f, real3(lab.x, 0.0f, 0.0f), lab);
     if (allLanes(neutral)) return grey;
     real inverse = 1.0f / c;
-    real scale = compressedChromaWithin(lab.x, c, cmax, knee) * inverse;
+    real scale = compressedChromaRolled(lab.x, c, cmax, knee, rolled) * inverse;
     return select(neutral, grey, real3(lab.x, lab.y * scale, lab.z * scale));
 }
 
 // The same, searching the boundary.
 QLS_FN real3 gamutCompressOklab(real3 lab, real knee) {
     real c = sqrt(lab.y * lab.y + lab.z * lab.z);
-    if (!anyLane(gamutNeedsBoundary(lab, c))) return gamutCompressOklabWithin(lab, 0.0f, knee);
-    real2 direction = gamutHueDirection(lab, c);
-    return gamutCompressOklabWithin(lab, oklabGamutIntersection(direction.x, direction.y, lab.x, 1.0f, lab.x),
-                                    knee);
+    mask neutral = c == 0.0f;
+    real3 grey = select(lab.x <= 0.0f || lab.x >= 1.0f, real3(lab.x, 0.0f, 0.0f), lab);
+    if (allLanes(neutral)) return grey;
+    real inverse = 1.0f / c;
+    real scale = compressedChroma(lab.x, c, lab.y * inverse, lab.z * inverse, knee) * inverse;
+    return select(neutral, grey, real3(lab.x, lab.y * scale, lab.z * scale));
 }
 
 // An Oklab colour's chroma as a share of the boundary chroma cmax at its lightness and hue (any value
-// where gamutNeedsBoundary is false); 1 where there is no room (black, white).
+// where gamutNeedsNoBoundary holds); 1 where there is no room (black, white).
 QLS_FN real gamutPositionWithin(real3 lab, real cmax) {
     mask outside = lab.x <= 0.0f || lab.x >= 1.0f;
     real c = sqrt(lab.y * lab.y + lab.z * lab.z);
@@ -229,10 +240,13 @@ QLS_FN real gamutPositionWithin(real3 lab, real cmax) {
 
 // The same, searching the boundary.
 QLS_FN real gamutPosition(real3 lab) {
+    mask outside = lab.x <= 0.0f || lab.x >= 1.0f;
     real c = sqrt(lab.y * lab.y + lab.z * lab.z);
-    if (!anyLane(gamutNeedsBoundary(lab, c))) return gamutPositionWithin(lab, 0.0f);
-    real2 direction = gamutHueDirection(lab, c);
-    return gamutPositionWithin(lab, oklabGamutIntersection(direction.x, direction.y, lab.x, 1.0f, lab.x));
+    mask neutral = c == 0.0f;
+    if (allLanes(outside || neutral)) return select(outside, real(1.0f), real(0.0f));
+    real inverse = 1.0f / c;
+    return gamutPositionWithin(lab,
+                               oklabGamutIntersection(lab.y * inverse, lab.z * inverse, lab.x, 1.0f, lab.x));
 }
 
 // True when the Oklab colour with its chroma multiplied by chromaScale is inside Rec.709: a cheap

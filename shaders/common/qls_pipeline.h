@@ -690,11 +690,11 @@ QLS_FN real3 stageGamutWithKnee(real3 lab, real knee, mask inside) {
     return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
 }
 
-// The same with the gamutKept test made and the boundary's chroma cmax at the colour's lightness and
-// hue known where the colour is not kept.
-QLS_FN real3 stageGamutWithinBoundary(real3 lab, real knee, mask keep, real cmax) {
+// The same with the gamutKept test made, and the boundary's chroma cmax at the colour's lightness and
+// hue and the roll-off (gamutRollOff) known where the colour is not kept.
+QLS_FN real3 stageGamutRolled(real3 lab, real knee, mask keep, real cmax, real rolled) {
     if (allLanes(keep)) return oklabToLinear(lab);
-    return oklabToLinear(select(keep, lab, gamutCompressOklabWithin(lab, cmax, knee)));
+    return oklabToLinear(select(keep, lab, gamutCompressOklabRolled(lab, cmax, knee, rolled)));
 }
 
 // The same for a caller that has tested gamutUntouched already: `inside` is that test.
