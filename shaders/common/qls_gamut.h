@@ -109,17 +109,22 @@ QLS_FN real gamutChannelStep(float3 row, real3 lms, real3 d1, real3 d2) {
     return select(u >= 0.0f, -r * u, real(1.0e30f));
 }
 
-// The parameter t where the line L = L0 (1 - t) + t L1, C = t C1 meets the gamut boundary.
-QLS_FN real oklabGamutIntersection(real a, real b, real l1, real c1, real l0) {
-    real2 cusp = oklabCusp(a, b);
-    // Below the cusp the boundary is exact: colours with one channel at zero lie on lines from black.
-    mask below = (l1 - l0) * cusp.y - (cusp.x - l0) * c1 <= 0.0f;
+// Whether the line L = L0 (1 - t) + t L1, C = t C1 meets the gamut boundary below the hue's cusp,
+// where the boundary is exact: colours with one channel at zero lie on lines from black.
+QLS_FN mask gamutBelowCusp(real2 cusp, real l1, real c1, real l0) {
+    return (l1 - l0) * cusp.y - (cusp.x - l0) * c1 <= 0.0f;
+}
+
+// The line's t at the boundary's triangle approximation: exact below the cusp, the start of the
+// Halley step above it. One division serves both halves: each lane divides its own half's terms.
+QLS_FN real gamutTriangle(real2 cusp, mask below, real l1, real c1, real l0) {
     real shift = cusp.y * (l0 - l1);
-    if (allLanes(below)) return cusp.y * l0 / (c1 * cusp.x + shift);
-    // Above it, the triangle approximation and one Halley step towards each channel reaching 1. One
-    // division serves both halves: each lane divides its own half's terms.
-    real t = select(below, cusp.y * l0, cusp.y * (l0 - 1.0f)) /
-             select(below, c1 * cusp.x + shift, c1 * (cusp.x - 1.0f) + shift);
+    return select(below, cusp.y * l0, cusp.y * (l0 - 1.0f)) /
+           select(below, c1 * cusp.x + shift, c1 * (cusp.x - 1.0f) + shift);
+}
+
+// Above the cusp: from the triangle's t, one Halley step towards each channel reaching 1.
+QLS_FN real gamutAboveCusp(real a, real b, real t, real l1, real c1, real l0) {
     real dl = l1 - l0;
     real3 k = oklabLmsSlope(a, b);
     real3 pdt = dl + c1 * k;
@@ -132,7 +137,16 @@ QLS_FN real oklabGamutIntersection(real a, real b, real l1, real c1, real l0) {
     real tr = gamutChannelStep(kLmsToRed, lms, d1, d2);
     real tg = gamutChannelStep(kLmsToGreen, lms, d1, d2);
     real tb = gamutChannelStep(kLmsToBlue, lms, d1, d2);
-    return select(below, t, t + min(tr, min(tg, tb)));
+    return t + min(tr, min(tg, tb));
+}
+
+// The parameter t where the line L = L0 (1 - t) + t L1, C = t C1 meets the gamut boundary.
+QLS_FN real oklabGamutIntersection(real a, real b, real l1, real c1, real l0) {
+    real2 cusp = oklabCusp(a, b);
+    mask below = gamutBelowCusp(cusp, l1, c1, l0);
+    real t = gamutTriangle(cusp, below, l1, c1, l0);
+    if (allLanes(below)) return t;
+    return select(below, t, gamutAboveCusp(a, b, t, l1, c1, l0));
 }
 
 // The largest chroma in Rec.709 at an OkLCh lightness and hue; 0 at and beyond black and white.
@@ -143,24 +157,38 @@ QLS_FN real maxChroma709(real lightness, real hueDegrees) {
     return select(outside, real(0.0f), oklabGamutIntersection(cos(h), sin(h), lightness, 1.0f, lightness));
 }
 
-// Stage 11's new chroma for lightness l, chroma c and the unit hue direction (dirA, dirB): positions
-// up to the knee stay, beyond it chroma rolls off towards the boundary with the highlight shoulder's
-// curve; knee 1 clips to the boundary. Black and white lose their chroma.
+// Whether chroma c, with cmax the boundary's chroma at its lightness and hue, is up to its knee or the
+// knee is 1: the chroma needs no roll-off.
+QLS_FN mask gamutWithoutRollOff(real c, real cmax, real knee) { return c / cmax <= knee || knee >= 1.0f; }
+
+// The roll-off towards the boundary with the highlight shoulder's curve, for a chroma past a knee
+// below 1.
+QLS_FN real gamutRolledChroma(real c, real cmax, real knee) {
+    real span = 1.0f - knee;
+    return (knee + span * (1.0f - exp2(-(c / cmax - knee) / span * 1.44269504f))) * cmax;
+}
+
+// The roll-off where a lane needs it, else any value.
+QLS_FN real gamutRollOff(real c, real cmax, real knee) {
+    if (allLanes(gamutWithoutRollOff(c, cmax, knee))) return cmax;
+    return gamutRolledChroma(c, cmax, knee);
+}
+
+// Stage 11's new chroma for lightness l and chroma c, with cmax the boundary's chroma at their hue and
+// `rolled` the roll-off where gamutWithoutRollOff does not hold: positions up to the knee stay, beyond it
+// chroma rolls off; knee 1 clips to the boundary. Black and white lose their chroma.
+QLS_FN real compressedChromaRolled(real l, real c, real cmax, real knee, real rolled) {
+    mask outside = l <= 0.0f || l >= 1.0f;
+    real kept = select(c / cmax <= knee, c, select(knee >= 1.0f, cmax, rolled));
+    return select(outside || cmax <= 0.0f, real(0.0f), kept);
+}
+
+// The same along the unit hue direction (dirA, dirB), searching the boundary.
 QLS_FN real compressedChroma(real l, real c, real dirA, real dirB, real knee) {
     mask outside = l <= 0.0f || l >= 1.0f;
     if (allLanes(outside)) return 0.0f;
     real cmax = oklabGamutIntersection(dirA, dirB, l, 1.0f, l);
-    real x = c / cmax;
-    mask belowKnee = x <= knee;
-    real kept = select(belowKnee, c, cmax);
-    // The roll-off only where a lane is past a knee below 1 (clipping needs none).
-    mask clipped = knee >= 1.0f;
-    if (!allLanes(belowKnee || clipped)) {
-        real span = 1.0f - knee;
-        real rolled = (knee + span * (1.0f - exp2(-(x - knee) / span * 1.44269504f))) * cmax;
-        kept = select(belowKnee, c, select(clipped, cmax, rolled));
-    }
-    return select(outside || cmax <= 0.0f, real(0.0f), kept);
+    return compressedChromaRolled(l, c, cmax, knee, gamutRollOff(c, cmax, knee));
 }
 
 // Stage 11 on an OkLCh colour, at constant lightness and hue.
@@ -169,7 +197,27 @@ QLS_FN real3 gamutCompressOklch(real3 lch, real knee) {
     return real3(lch.x, compressedChroma(lch.x, lch.y, cos(h), sin(h), knee), lch.z);
 }
 
-// The same on an Oklab colour: the hue direction is (a, b) / C itself, so no angle is needed.
+// The unit hue direction of an Oklab colour of chroma c, and whether the colour has no use for the
+// boundary's chroma at its lightness and hue: black, white and neutral colours.
+QLS_FN real2 gamutHueDirection(real3 lab, real c) {
+    real inverse = 1.0f / c;
+    return real2(lab.y * inverse, lab.z * inverse);
+}
+QLS_FN mask gamutNeedsNoBoundary(real3 lab, real c) { return lab.x <= 0.0f || lab.x >= 1.0f || c == 0.0f; }
+
+// Stage 11 on an Oklab colour whose boundary chroma cmax at its lightness and hue and roll-off are
+// known (any values where gamutNeedsNoBoundary or gamutWithoutRollOff holds).
+QLS_FN real3 gamutCompressOklabRolled(real3 lab, real cmax, real knee, real rolled) {
+    real c = sqrt(lab.y * lab.y + lab.z * lab.z);
+    mask neutral = c == 0.0f;
+    real3 grey = select(lab.x <= 0.0f || lab.x >= 1.0f, real3(lab.x, 0.0f, 0.0f), lab);
+    if (allLanes(neutral)) return grey;
+    real inverse = 1.0f / c;
+    real scale = compressedChromaRolled(lab.x, c, cmax, knee, rolled) * inverse;
+    return select(neutral, grey, real3(lab.x, lab.y * scale, lab.z * scale));
+}
+
+// The same, searching the boundary.
 QLS_FN real3 gamutCompressOklab(real3 lab, real knee) {
     real c = sqrt(lab.y * lab.y + lab.z * lab.z);
     mask neutral = c == 0.0f;
@@ -180,17 +228,25 @@ QLS_FN real3 gamutCompressOklab(real3 lab, real knee) {
     return select(neutral, grey, real3(lab.x, lab.y * scale, lab.z * scale));
 }
 
-// An Oklab colour's chroma as a share of the boundary at its lightness and hue; 1 where there is no
-// room (black, white).
+// An Oklab colour's chroma as a share of the boundary chroma cmax at its lightness and hue (any value
+// where gamutNeedsNoBoundary holds); 1 where there is no room (black, white).
+QLS_FN real gamutPositionWithin(real3 lab, real cmax) {
+    mask outside = lab.x <= 0.0f || lab.x >= 1.0f;
+    real c = sqrt(lab.y * lab.y + lab.z * lab.z);
+    mask neutral = c == 0.0f;
+    real position = select(cmax > 0.0f, c / cmax, real(1.0f));
+    return select(outside, real(1.0f), select(neutral, real(0.0f), position));
+}
+
+// The same, searching the boundary.
 QLS_FN real gamutPosition(real3 lab) {
     mask outside = lab.x <= 0.0f || lab.x >= 1.0f;
     real c = sqrt(lab.y * lab.y + lab.z * lab.z);
     mask neutral = c == 0.0f;
     if (allLanes(outside || neutral)) return select(outside, real(1.0f), real(0.0f));
     real inverse = 1.0f / c;
-    real cmax = oklabGamutIntersection(lab.y * inverse, lab.z * inverse, lab.x, 1.0f, lab.x);
-    real position = select(cmax > 0.0f, c / cmax, real(1.0f));
-    return select(outside, real(1.0f), select(neutral, real(0.0f), position));
+    return gamutPositionWithin(lab,
+                               oklabGamutIntersection(lab.y * inverse, lab.z * inverse, lab.x, 1.0f, lab.x));
 }
 
 // True when the Oklab colour with its chroma multiplied by chromaScale is inside Rec.709: a cheap

@@ -670,14 +670,31 @@ QLS_FN real gamutKneeShortcut(real3 labIn) {
 // The knee from the boundary search, for the inputs the shortcut leaves undecided.
 QLS_FN real gamutKneeSearched(real3 labIn) { return clamp(gamutPosition(labIn), 0.9f, 1.0f); }
 
-// Stage 11 with the knee known; `inside` is the gamutUntouched test.
+// The same with the boundary's chroma cmax at the input's lightness and hue known.
+QLS_FN real gamutKneeWithin(real3 labIn, real cmax) {
+    return clamp(gamutPositionWithin(labIn, cmax), 0.9f, 1.0f);
+}
+
+// Whether stage 11 keeps a colour as it is, with the knee known; `inside` is the gamutUntouched test.
+// With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: the search
+// falls short of the true boundary by up to about 1% (yellows next to white), and clipping a colour
+// inside to it would pull the colour in.
+QLS_FN mask gamutKept(real3 lab, real knee, mask inside) {
+    return inside || (knee >= 1.0f && insideGamutWithin(lab, kGamutSlack));
+}
+
+// Stage 11 with the knee known.
 QLS_FN real3 stageGamutWithKnee(real3 lab, real knee, mask inside) {
-    // With the knee at 1 a colour inside the gamut stays, whatever the boundary search says: the search
-    // falls short of the true boundary by up to about 1% (yellows next to white), and clipping a colour
-    // inside to it would pull the colour in.
-    mask keep = inside || (knee >= 1.0f && insideGamutWithin(lab, kGamutSlack));
+    mask keep = gamutKept(lab, knee, inside);
     if (allLanes(keep)) return oklabToLinear(lab);
     return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
+}
+
+// The same with the gamutKept test made, and the boundary's chroma cmax at the colour's lightness and
+// hue and the roll-off (gamutRollOff) known where the colour is not kept.
+QLS_FN real3 stageGamutRolled(real3 lab, real knee, mask keep, real cmax, real rolled) {
+    if (allLanes(keep)) return oklabToLinear(lab);
+    return oklabToLinear(select(keep, lab, gamutCompressOklabRolled(lab, cmax, knee, rolled)));
 }
 
 // The same for a caller that has tested gamutUntouched already: `inside` is that test.

@@ -116,9 +116,13 @@ struct Scratch {
     Row upper[4], lower[4];
     // The grade's colours after stage 11. Stage 11 runs on full vectors of the pixels that need it:
     // their colours before and after the edits and their places in the chunk, packed; then the
-    // knee, and the inputs whose knee only the boundary search finds, packed again.
-    Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound;
-    int searched[kRow], kneeAt[kRow];
+    // knee, and the inputs whose knee only the boundary search finds, packed again. Then the
+    // boundary's chroma (`kept` 1 where stage 11 keeps a colour as it is) and the roll-off. Each
+    // search packs once more the lanes of its costly part, with their places: the colours above
+    // their hue's cusp for the boundary's Halley step, those past a knee below 1 for the roll-off.
+    Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound, kept, boundary, rolled;
+    Row repacked[4], repackedFound;
+    int searched[kRow], kneeAt[kRow], repackedAt[kRow];
     // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with, as values,
     // or as the luma plane's codes of 8 or 16 bits; and the dark-spot measure's codes of each pixel
     // and of its rings' darkest.
@@ -1057,10 +1061,62 @@ HWY_INLINE void packLanes(real3 v, mask m, Row (&rows)[3], int at) {
     packLanes(v.z.v, m, rows[2].v + at);
 }
 
+HWY_INLINE void packLanes(real v, mask m, Row& row, int at) { packLanes(v.v, m, row.v + at); }
+
+// Places for `count` packed lanes: whole vectors.
+HWY_INLINE int wholeVectors(int count) {
+    const int step = int(laneCount());
+    return (count + step - 1) / step * step;
+}
+
+// Puts the first `count` packed values back where `at` says they came from.
+void unpackLanes(const Row& from, const int* at, int count, Row& to) {
+    for (int j = 0; j < count; ++j)
+        to.v[at[j]] = from.v[j];
+}
+
 // Rows [count, padded) of packed values set to black, which needs no search.
-void padPacked(Row (&rows)[3], int count, int padded) {
-    for (int c = 0; c < 3; ++c)
-        std::fill(rows[c].v + count, rows[c].v + padded, 0.0f);
+template <size_t kRows> void padPacked(Row (&rows)[kRows], int count, int padded) {
+    for (Row& row : rows)
+        std::fill(row.v + count, row.v + padded, 0.0f);
+}
+
+// The boundary's chroma at the lightness and hue of the first `padded` (whole vectors) Oklab colours
+// of `lab`, into s.boundary where the colour needs it and `wanted(j)` selects the lane of the vector
+// at j. The cusp and the triangle on every vector; the Halley step above the cusp only on full
+// vectors of the colours whose boundary lies there.
+template <class Wanted>
+void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& wanted) {
+    const int step = int(laneCount());
+    int above = 0;
+    for (int j = 0; j < padded; j += step) {
+        const real3 colour = loadRows(lab, j);
+        const real c = sqrt(colour.y * colour.y + colour.z * colour.z);
+        const mask needs = !gamutNeedsNoBoundary(colour, c) && wanted(j);
+        if (!anyLane(needs)) continue;
+        const real2 direction = gamutHueDirection(colour, c);
+        const real2 cusp = oklabCusp(direction.x, direction.y);
+        const mask below = gamutBelowCusp(cusp, colour.x, 1.0f, colour.x);
+        const real t = gamutTriangle(cusp, below, colour.x, 1.0f, colour.x);
+        storeRow(s.boundary, j, t);
+        const mask halley = needs && !below;
+        if (!anyLane(halley)) continue;
+        packLanes(direction.x, halley, s.repacked[0], above);
+        packLanes(direction.y, halley, s.repacked[1], above);
+        packLanes(colour.x, halley, s.repacked[2], above);
+        packLanes(t, halley, s.repacked[3], above);
+        packLanes(indicesFrom(j), halley, s.repackedAt + above);
+        above += int(lanesTrue(halley));
+    }
+    const int abovePadded = wholeVectors(above);
+    padPacked(s.repacked, above, abovePadded);
+    for (int j = 0; j < abovePadded; j += step) {
+        const real l = loadRow(s.repacked[2], j);
+        storeRow(s.repackedFound, j,
+                 gamutAboveCusp(loadRow(s.repacked[0], j), loadRow(s.repacked[1], j),
+                                loadRow(s.repacked[3], j), l, 1.0f, l));
+    }
+    unpackLanes(s.repackedFound, s.repackedAt, above, s.boundary);
 }
 
 // Stage 11 of the `count` pixels packed from the chunk (none of them passed the shortcut test). The
@@ -1068,7 +1124,7 @@ void padPacked(Row (&rows)[3], int count, int padded) {
 // the rest, then the compression.
 void gamutSearched(Scratch& s, int count) {
     const int step = int(laneCount());
-    const int padded = (count + step - 1) / step * step;
+    const int padded = wholeVectors(count);
     padPacked(s.packedLab, count, padded);
     padPacked(s.packedLinear, count, padded);
     int undecided = 0;
@@ -1083,16 +1139,47 @@ void gamutSearched(Scratch& s, int count) {
         packLanes(indicesFrom(j), search, s.kneeAt + undecided);
         undecided += int(lanesTrue(search));
     }
-    const int searchPadded = (undecided + step - 1) / step * step;
+    const int searchPadded = wholeVectors(undecided);
     padPacked(s.kneeLab, undecided, searchPadded);
+    boundaryChroma(s, s.kneeLab, searchPadded, [&](int j) { return pixelCentres(j) < float(undecided); });
     for (int j = 0; j < searchPadded; j += step)
-        storeRow(s.kneeFound, j, gamutKneeSearched(loadRows(s.kneeLab, j)));
-    for (int j = 0; j < undecided; ++j)
-        s.knee.v[s.kneeAt[j]] = s.kneeFound.v[j];
+        storeRow(s.kneeFound, j, gamutKneeWithin(loadRows(s.kneeLab, j), loadRow(s.boundary, j)));
+    unpackLanes(s.kneeFound, s.kneeAt, undecided, s.knee);
     for (int j = 0; j < padded; j += step) {
         // The padding is inside.
         const mask padding = pixelCentres(j) > float(count);
-        const real3 out = stageGamutWithKnee(loadRows(s.packedLab, j), loadRow(s.knee, j), padding);
+        const mask keep = gamutKept(loadRows(s.packedLab, j), loadRow(s.knee, j), padding);
+        storeRow(s.kept, j, select(keep, real(1.0f), real(0.0f)));
+    }
+    boundaryChroma(s, s.packedLab, padded, [&](int j) { return loadRow(s.kept, j) == 0.0f; });
+    // The roll-off on full vectors of the colours past a knee below 1.
+    int rolling = 0;
+    for (int j = 0; j < padded; j += step) {
+        const real3 lab = loadRows(s.packedLab, j);
+        const real c = sqrt(lab.y * lab.y + lab.z * lab.z);
+        const real cmax = loadRow(s.boundary, j);
+        const real knee = loadRow(s.knee, j);
+        const mask rolls = loadRow(s.kept, j) == 0.0f && !gamutNeedsNoBoundary(lab, c) &&
+                           !gamutWithoutRollOff(c, cmax, knee);
+        if (!anyLane(rolls)) continue;
+        packLanes(c, rolls, s.repacked[0], rolling);
+        packLanes(cmax, rolls, s.repacked[1], rolling);
+        packLanes(knee, rolls, s.repacked[2], rolling);
+        packLanes(indicesFrom(j), rolls, s.repackedAt + rolling);
+        rolling += int(lanesTrue(rolls));
+    }
+    const int rollingPadded = wholeVectors(rolling);
+    padPacked(s.repacked, rolling, rollingPadded);
+    for (int j = 0; j < rollingPadded; j += step) {
+        storeRow(s.repackedFound, j,
+                 gamutRolledChroma(loadRow(s.repacked[0], j), loadRow(s.repacked[1], j),
+                                   loadRow(s.repacked[2], j)));
+    }
+    unpackLanes(s.repackedFound, s.repackedAt, rolling, s.rolled);
+    for (int j = 0; j < padded; j += step) {
+        const real3 out =
+            stageGamutRolled(loadRows(s.packedLab, j), loadRow(s.knee, j), loadRow(s.kept, j) != 0.0f,
+                             loadRow(s.boundary, j), loadRow(s.rolled, j));
         storeRow(s.packedLab[0], j, out.x);
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);

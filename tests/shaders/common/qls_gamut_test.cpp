@@ -87,6 +87,26 @@ TEST(Gamut, CuspHasOneChannelAtOneAndOneAtZero) {
     }
 }
 
+// The boundary search in its two halves, as the packed frame path calls them: at constant lightness
+// the line meets the boundary below the cusp exactly when the lightness is at most the cusp's, and
+// each half alone lands on the boundary there (the triangle below, the Halley step above).
+TEST(Gamut, EachHalfOfTheSearchFindsTheBoundaryOnItsSide) {
+    for (int hue = 0; hue < 360; hue += 5) {
+        const float rad = float(hue) / qls::kDegreesPerRadian;
+        const float a = std::cos(rad), b = std::sin(rad);
+        const qls::float2 cusp = qls::oklabCusp(a, b);
+        for (int step = 1; step < 20; ++step) {
+            const float l = float(step) / 20.0f;
+            const bool below = qls::gamutBelowCusp(cusp, l, 1.0f, l);
+            EXPECT_EQ(below, l <= cusp.x) << "L " << l << " h " << hue;
+            float t = qls::gamutTriangle(cusp, below, l, 1.0f, l);
+            if (!below) t = qls::gamutAboveCusp(a, b, t, l, 1.0f, l);
+            EXPECT_NEAR(t, bisectMaxChroma(l, hue), 1e-3)
+                << "L " << l << " h " << hue << (below ? " below" : " above");
+        }
+    }
+}
+
 TEST(Gamut, BlackAndWhiteHaveNoChroma) {
     for (float l : {-0.5f, 0.0f, 1.0f, 1.3f}) {
         EXPECT_EQ(qls::maxChroma709(l, 30.0f), 0.0f);
