@@ -109,9 +109,8 @@ public:
     std::function<void()> onFinished;
 
     Outcome outcome() const { return outcome_; }
-    // The answer's status, headers and body once answered.
+    // The answer's status and body once answered.
     int status() const { return reader_.status(); }
-    QByteArray header(QByteArrayView name) const { return reader_.header(name); }
     const QByteArray& body() const { return reader_.body(); }
     // What failed, in the socket's words, when the outcome is failed.
     const QString& errorText() const { return errorText_; }
