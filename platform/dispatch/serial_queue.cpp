@@ -1,5 +1,7 @@
 #include "platform/dispatch/serial_queue.h"
 
+#include "platform/dispatch/thread_name.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -30,6 +32,7 @@ thread_local const void* currentQueue = nullptr;
 // A template only so that it can take the private State type.
 template <class State> void runLoop(std::shared_ptr<State> state) {
     currentQueue = state.get();
+    nameThisThread(state->label);
     std::unique_lock lock(state->mutex);
     for (;;) {
         const auto now = std::chrono::steady_clock::now();

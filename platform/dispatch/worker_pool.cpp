@@ -1,5 +1,7 @@
 #include "platform/dispatch/worker_pool.h"
 
+#include "platform/dispatch/thread_name.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -56,6 +58,7 @@ struct WorkerPool::State {
     }
 
     void runWorker() {
+        nameThisThread("workers");
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stopping || jobs != nullptr || !tasks.empty(); });

@@ -1,5 +1,7 @@
 #include "platform/gpu/device.h"
 
+#include "platform/dispatch/thread_name.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -440,8 +442,14 @@ std::shared_ptr<gpu::CommandQueue> Device::newCommandQueue() {
 
 CommandQueue::CommandQueue(std::shared_ptr<ParallelRunner> runner)
     : state_(std::make_shared<QueueState>()), runner_(std::move(runner)) {
-    executor_ = std::thread([this] { executeLoop(); });
-    completer_ = std::thread([this] { completeLoop(); });
+    executor_ = std::thread([this] {
+        tavrilo::platform::nameThisThread("gpu-execute");
+        executeLoop();
+    });
+    completer_ = std::thread([this] {
+        tavrilo::platform::nameThisThread("gpu-complete");
+        completeLoop();
+    });
 }
 
 CommandQueue::~CommandQueue() {

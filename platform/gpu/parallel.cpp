@@ -1,5 +1,6 @@
 #include "platform/gpu/parallel.h"
 
+#include "platform/dispatch/thread_name.h"
 #include "platform/dispatch/worker_pool.h"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ void ThreadPool::parallelFor(std::size_t count, RangeFunction body) {
 }
 
 void ThreadPool::workerLoop() {
+    tavrilo::platform::nameThisThread("gpu-tiles");
     // Starting from 0, not from the current count, so a worker that starts late still sees a
     // stop or a job that came before it.
     std::uint32_t seen = 0;

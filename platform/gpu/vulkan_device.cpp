@@ -1,5 +1,6 @@
 #include "platform/gpu/vulkan_device.h"
 
+#include "platform/dispatch/thread_name.h"
 #include "platform/dispatch/worker_pool.h"
 
 #include <algorithm>
@@ -1334,7 +1335,10 @@ void QueueState::destroy(CommandSlot& slot) {
 
 CommandQueue::CommandQueue(std::shared_ptr<Device> device)
     : state_(std::make_shared<QueueState>(std::move(device))) {
-    completer_ = std::thread([this] { completeLoop(); });
+    completer_ = std::thread([this] {
+        tavrilo::platform::nameThisThread("gpu-complete");
+        completeLoop();
+    });
 }
 
 CommandQueue::~CommandQueue() {

@@ -1,6 +1,7 @@
 #include "platform/video/capture.h"
 
 #include "platform/dispatch/serial_queue.h"
+#include "platform/dispatch/thread_name.h"
 #include "platform/video/capture_file.h"
 #include "platform/video/capture_v4l2.h"
 
@@ -147,7 +148,10 @@ bool CaptureSession::startLocked(std::string& error) {
     delivery->handler = handler_;
     delivery->errorHandler = errorHandler_;
     delivery_ = delivery;
-    thread_ = std::thread([this, delivery] { run(delivery); });
+    thread_ = std::thread([this, delivery] {
+        nameThisThread("camera-read");
+        run(delivery);
+    });
     return true;
 }
 
