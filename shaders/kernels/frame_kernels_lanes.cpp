@@ -1319,7 +1319,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const bool passThrough = !staged && !reach.active && passesThrough(u, f, overlay);
     const bool overlayAlone = !staged && !reach.active && overlayOnNeutralGrade(u, f, overlay);
     const float2 size(float(output.width()), float(output.height()));
-    const uint grainSeed = f.frame / uint(max(u.grainFrameStep, 1.0f));
+    const float grainCell = u.grainCell * size.x;
+    const GrainRow grainCells = grainRow(real(cy), grainCell, f.frame / uint(max(u.grainFrameStep, 1.0f)));
     const RowNoise noise = rowNoise(y, f.frame);
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
@@ -1414,7 +1415,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
                 // The grain comes after the makeup instead of at stage 10b.
                 const real grain =
-                    u.grainAmount > 0.0f ? grainNoise(centre, u.grainCell * size.x, grainSeed) : real(0.0f);
+                    u.grainAmount > 0.0f ? grainNoiseInRow(centre.x, grainCell, grainCells) : real(0.0f);
                 real3 graded = loadRows(s.graded, i);
                 // Makeup comes after the colour, so the skin check and skin protection leave it alone.
                 if (makeupChunk) {
