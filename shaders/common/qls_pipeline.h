@@ -235,13 +235,17 @@ QLS_FN real4 vignetteOffsets(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pi
     return real4(abs(fx) / scale.x, abs(fy) / scale.y, real(corner.x), real(corner.y));
 }
 
-// corner is vignetteCorner's: the corner's power sum is a uniform, not a power per pixel.
+// The radius above power 2 from the offsets' powers n along x and y. corner is vignetteCorner's: the
+// corner's power sum is a uniform, not a power per pixel.
+QLS_FN real vignettePowerRadius(real powerX, real powerY, float2 corner, float n) {
+    float den = pow(corner.x, n) + pow(corner.y, n);
+    return pow((powerX + powerY) / den, 1.0f / n);
+}
+
 QLS_FN real vignetteRadiusOf(real4 offsets, float2 corner, float n) {
     real2 a = real2(offsets.x, offsets.y);
     if (n <= 2.0f) return length(a) / length(real2(offsets.z, offsets.w));
-    real num = pow(a.x, n) + pow(a.y, n);
-    float den = pow(corner.x, n) + pow(corner.y, n);
-    return pow(num / den, 1.0f / n);
+    return vignettePowerRadius(pow(a.x, n), pow(a.y, n), corner, n);
 }
 
 // Distance from the middle of the finished frame, 1 at its corners, in the vignette's shape: a circle
@@ -252,21 +256,28 @@ QLS_FN real vignetteRadius(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pipe
                             u.vignettePower);
 }
 
+// Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps below
+// the start is untouched, and the powers are needed only near the edges. o is vignetteOffsets'.
+QLS_FN mask vignetteUntouched(real4 o, QLS_UNIFORM(PipelineUniforms) u) {
+    return u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+}
+
+// The vignette's gain at a radius.
+QLS_FN real vignetteGain(real radius, QLS_UNIFORM(PipelineUniforms) u) {
+    return 1.0f + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, radius);
+}
+
 QLS_FN real3 stageExposureVignette(real3 rgb, real2 pixelCenter, float2 imageSize,
                                    QLS_UNIFORM(PipelineUniforms) u) {
     // No vignette: its factor would be an exact 1.
     if (u.vignetteAmount == 0.0f) return rgb * u.exposureGain;
     real vignette = 1.0f;
     real4 o = vignetteOffsets(pixelCenter, imageSize, u);
-    // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
-    // below the start is untouched, and the powers are needed only near the edges.
-    mask inside = u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+    mask inside = vignetteUntouched(o, u);
     if (!allLanes(inside)) {
         vignette =
             select(inside, vignette,
-                   vignette + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f,
-                                                            vignetteRadiusOf(o, vignetteCorner(imageSize, u),
-                                                                             u.vignettePower)));
+                   vignetteGain(vignetteRadiusOf(o, vignetteCorner(imageSize, u), u.vignettePower), u));
     }
     return rgb * u.exposureGain * vignette;
 }

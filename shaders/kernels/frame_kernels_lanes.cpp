@@ -17,6 +17,7 @@
 #include "shaders/kernels/frame_kernels.h"
 #include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/texel_rows-inl.h"
+#include "shaders/kernels/vignette_split-inl.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -1319,6 +1320,9 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const bool passThrough = !staged && !reach.active && passesThrough(u, f, overlay);
     const bool overlayAlone = !staged && !reach.active && overlayOnNeutralGrade(u, f, overlay);
     const float2 size(float(output.width()), float(output.height()));
+    const bool splitVignette = !identity && !staged && vignetteSplits(u);
+    const float* vignetteX = splitVignette ? vignettePowersAlongX(u, size) : nullptr;
+    const real vignetteY = splitVignette ? vignettePowerAlongY(u, size, cy) : real(0.0f);
     const float grainCell = u.grainCell * size.x;
     const GrainRow grainCells = grainRow(real(cy), grainCell, f.frame / uint(max(u.grainFrameStep, 1.0f)));
     const RowNoise noise = rowNoise(y, f.frame);
@@ -1381,8 +1385,15 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 // With every slider at zero the frame still carries the cinema mode's own changes.
                 graded = staged ? loadRows(s.staged, i) : linear;
             } else {
-                const real3 afterStage4 =
-                    staged ? loadRows(s.staged, i) : stagesThreeFour(linear, centre, size, u);
+                real3 afterStage4;
+                if (staged) {
+                    afterStage4 = loadRows(s.staged, i);
+                } else if (splitVignette) {
+                    afterStage4 = stagesThreeFourSplit(
+                        linear, centre, size, real(pv::LoadU(LaneTag(), vignetteX + x0 + i)), vignetteY, u);
+                } else {
+                    afterStage4 = stagesThreeFour(linear, centre, size, u);
+                }
                 const real3 lab = gradedOklab(afterStage4, skin, fx, u);
                 // Lanes left of the compare split are not shown graded; the rest of the chunk is not
                 // the row's.

@@ -15,6 +15,7 @@
 #include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/glow_kernels.h"
 #include "shaders/kernels/texel_rows-inl.h"
+#include "shaders/kernels/vignette_split-inl.h"
 
 #include "qls_color.h"
 #include "qls_denoise.h"
@@ -356,6 +357,9 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     }
     const int lo = columns.lo;
     const int span = columns.span;
+    // The protection source takes stages 3 and 4 inside its own maths.
+    const float* vignetteX =
+        kind != kProtectionKind && vignetteSplits(u) ? vignettePowersAlongX(u, size) : nullptr;
     const int chromaLo = columns.chromaLo;
     const int chromaSpan = columns.chromaSpan;
     for (int row = 0; row < points; ++row) {
@@ -408,6 +412,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         const ChromaLine& lower =
             chromaLine(s, chroma, std::clamp(int(y0) + 1, 0, ch - 1), chromaLo, chromaSpan, m, upper.row);
         const real centreY(float(y) + 0.5f);
+        const real vignetteY = vignetteX ? vignettePowerAlongY(u, size, float(y) + 0.5f) : real(0.0f);
         const real rowWeight(ty);
         const bool lumaInOrder = columns.lumaInOrder;
         const real darkest(dark);
@@ -444,7 +449,14 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
             if (kind == kProtectionKind) {
                 value = real3(protectionSource(linear, centre, size, loadPoints(s.person, i), u));
             } else {
-                const real3 staged = stagesThreeFour(linear, centre, size, u);
+                real3 staged;
+                if (vignetteX) {
+                    const real powerX = lumaInOrder ? real(pv::LoadU(LaneTag(), vignetteX + lo + i))
+                                                    : gatherPoints(vignetteX + lo, s.lumaIndex, i);
+                    staged = stagesThreeFourSplit(linear, centre, size, powerX, vignetteY, u);
+                } else {
+                    staged = stagesThreeFour(linear, centre, size, u);
+                }
                 if (kind == kGlowKind || area) value = glowSource(staged);
                 if (area) {
                     const real3 bright = recoverySource(staged);

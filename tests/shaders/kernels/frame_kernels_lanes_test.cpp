@@ -614,6 +614,43 @@ TEST_P(CameraFrames, ASingleFloatTableGivesEveryInstructionSetTheSameBits) {
     }
 }
 
+// Without a turn the lanes work out the vignette's powers along x once per column and keep them
+// while the frame's size and vignette stay: each change of those must give new powers.
+TEST_P(CameraFrames, TheVignettesKeptPowersFollowItsSettings) {
+    qls::PipelineUniforms u = tavrilo::bench::heavyLookUniforms();
+    u.vignetteAmount = -0.6f;
+    u.vignetteStart = 0.2f;
+    struct Change {
+        const char* name;
+        void (*apply)(qls::PipelineUniforms&);
+    };
+    const Change changes[] = {
+        {"power 5", [](qls::PipelineUniforms& v) { v.vignettePower = 5.0f; }},
+        {"off centre", [](qls::PipelineUniforms& v) { v.vignetteCenter = qls::float2(0.3f, 0.6f); }},
+        {"zoomed", [](qls::PipelineUniforms& v) { v.vignetteCos = 1.6f; }},
+        {"oval", [](qls::PipelineUniforms& v) { v.vignetteOval = 1.0f; }},
+        {"power 8", [](qls::PipelineUniforms& v) { v.vignettePower = 8.0f; }},
+        {"turned", [](qls::PipelineUniforms& v) { v.vignetteSin = 0.3f; }},
+        {"not turned again", [](qls::PipelineUniforms& v) { v.vignetteSin = 0.0f; }}};
+    for (const Size3 size : {Size3{263, 5, 1}, Size3{37, 9, 1}}) {
+        makeFrame(int(size.width), int(size.height));
+        for (const Change& change : changes) {
+            change.apply(u);
+            SCOPED_TRACE(std::string(change.name) + " " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            auto output = texture(PixelFormat::bgra8Unorm, width, height);
+            acrossTargets<std::vector<float4>>(
+                [&] {
+                    run("processCameraFrame", size,
+                        [&](ComputeCommandEncoder& e) { bindGrade(e, u, params, output); });
+                    return texels(*output);
+                },
+                [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                    const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
+        }
+    }
+}
+
 // An 8-bit output takes the dither's codes as they are; a float output gets them divided by 255.
 // Both are the same quantised colour, code for code, on every instruction set and on either side
 // of the compare split.
