@@ -235,17 +235,18 @@ QLS_FN real4 vignetteOffsets(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pi
     return real4(abs(fx) / scale.x, abs(fy) / scale.y, real(corner.x), real(corner.y));
 }
 
-// The radius above power 2 from the offsets' powers n along x and y. corner is vignetteCorner's: the
-// corner's power sum is a uniform, not a power per pixel.
-QLS_FN real vignettePowerRadius(real powerX, real powerY, float2 corner, float n) {
-    float den = pow(corner.x, n) + pow(corner.y, n);
-    return pow((powerX + powerY) / den, 1.0f / n);
+// Above power 2, the corner's power sum: a uniform, not a power per pixel. corner is vignetteCorner's.
+QLS_FN float vignetteCornerPower(float2 corner, float n) { return pow(corner.x, n) + pow(corner.y, n); }
+
+// The radius above power 2 from the offsets' powers n along x and y and vignetteCornerPower.
+QLS_FN real vignettePowerRadius(real powerX, real powerY, float cornerPower, float n) {
+    return pow((powerX + powerY) / cornerPower, 1.0f / n);
 }
 
 QLS_FN real vignetteRadiusOf(real4 offsets, float2 corner, float n) {
     real2 a = real2(offsets.x, offsets.y);
     if (n <= 2.0f) return length(a) / length(real2(offsets.z, offsets.w));
-    return vignettePowerRadius(pow(a.x, n), pow(a.y, n), corner, n);
+    return vignettePowerRadius(pow(a.x, n), pow(a.y, n), vignetteCornerPower(corner, n), n);
 }
 
 // Distance from the middle of the finished frame, 1 at its corners, in the vignette's shape: a circle

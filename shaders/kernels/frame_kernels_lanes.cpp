@@ -1322,7 +1322,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const float2 size(float(output.width()), float(output.height()));
     const bool splitVignette = !identity && !staged && vignetteSplits(u);
     const float* vignetteX = splitVignette ? vignettePowersAlongX(u, size) : nullptr;
-    const real vignetteY = splitVignette ? vignettePowerAlongY(u, size, cy) : real(0.0f);
+    const VignetteRow rowVignette = splitVignette ? vignetteRow(u, size, cy) : VignetteRow{real(0.0f), 0.0f};
     const float grainCell = u.grainCell * size.x;
     const GrainRow grainCells = grainRow(real(cy), grainCell, f.frame / uint(max(u.grainFrameStep, 1.0f)));
     const RowNoise noise = rowNoise(y, f.frame);
@@ -1390,7 +1390,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                     afterStage4 = loadRows(s.staged, i);
                 } else if (splitVignette) {
                     afterStage4 = stagesThreeFourSplit(
-                        linear, centre, size, real(pv::LoadU(LaneTag(), vignetteX + x0 + i)), vignetteY, u);
+                        linear, centre, size, real(pv::LoadU(LaneTag(), vignetteX + x0 + i)), rowVignette, u);
                 } else {
                     afterStage4 = stagesThreeFour(linear, centre, size, u);
                 }

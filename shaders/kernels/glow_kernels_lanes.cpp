@@ -412,7 +412,8 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         const ChromaLine& lower =
             chromaLine(s, chroma, std::clamp(int(y0) + 1, 0, ch - 1), chromaLo, chromaSpan, m, upper.row);
         const real centreY(float(y) + 0.5f);
-        const real vignetteY = vignetteX ? vignettePowerAlongY(u, size, float(y) + 0.5f) : real(0.0f);
+        const VignetteRow rowVignette =
+            vignetteX ? vignetteRow(u, size, float(y) + 0.5f) : VignetteRow{real(0.0f), 0.0f};
         const real rowWeight(ty);
         const bool lumaInOrder = columns.lumaInOrder;
         const real darkest(dark);
@@ -453,7 +454,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
                 if (vignetteX) {
                     const real powerX = lumaInOrder ? real(pv::LoadU(LaneTag(), vignetteX + lo + i))
                                                     : gatherPoints(vignetteX + lo, s.lumaIndex, i);
-                    staged = stagesThreeFourSplit(linear, centre, size, powerX, vignetteY, u);
+                    staged = stagesThreeFourSplit(linear, centre, size, powerX, rowVignette, u);
                 } else {
                     staged = stagesThreeFour(linear, centre, size, u);
                 }

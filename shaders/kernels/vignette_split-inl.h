@@ -1,8 +1,8 @@
 // Stage 3's vignette taken apart along the axes, for the lane kernels' units (included after the qls
 // headers, once per instruction set). Without a turn of the frame a pixel's offset along x depends
 // on its column alone and the one along y on its row, so above power 2 their powers are worked out
-// once per column (kept per thread while the frame's size and vignette stay) and once per row, and a
-// pixel only takes the power of their sum: the same operations on the same values as
+// once per column (kept per thread while the frame's size and vignette stay) and once per row, with
+// the corner's; a pixel only takes the power of their sum: the same operations on the same values as
 // stageExposureVignette, with one power per pixel instead of three.
 #if defined(QLET_SHADERS_KERNELS_VIGNETTE_SPLIT_INL_H) == defined(HWY_TARGET_TOGGLE)
 #ifdef QLET_SHADERS_KERNELS_VIGNETTE_SPLIT_INL_H
@@ -63,18 +63,23 @@ inline const float* vignettePowersAlongX(const qls::PipelineUniforms& u, qls::fl
     return c.powers.data();
 }
 
-// The same along y for the pixel centres at `centreY`.
-inline qls::HWY_NAMESPACE::real vignettePowerAlongY(const qls::PipelineUniforms& u, qls::float2 size,
-                                                    float centreY) {
+// What a row of pixels shares of the vignette where it splits: the power along y and the corner's.
+struct VignetteRow {
+    qls::HWY_NAMESPACE::real powerY;
+    float cornerPower;
+};
+
+inline VignetteRow vignetteRow(const qls::PipelineUniforms& u, qls::float2 size, float centreY) {
     using namespace qls::HWY_NAMESPACE;
-    return pow(vignetteOffsets(real2(real(0.5f), real(centreY)), size, u).y, u.vignettePower);
+    return VignetteRow{pow(vignetteOffsets(real2(real(0.5f), real(centreY)), size, u).y, u.vignettePower),
+                       vignetteCornerPower(vignetteCorner(size, u), u.vignettePower)};
 }
 
-// stagesThreeFour where vignetteSplits, with the powers along x and y of the pixels' offsets.
+// stagesThreeFour where vignetteSplits, with the power along x of the pixels' offsets.
 HWY_INLINE qls::HWY_NAMESPACE::real3 stagesThreeFourSplit(qls::HWY_NAMESPACE::real3 linear,
                                                           qls::HWY_NAMESPACE::real2 centre, qls::float2 size,
                                                           qls::HWY_NAMESPACE::real powerX,
-                                                          qls::HWY_NAMESPACE::real powerY,
+                                                          const VignetteRow& row,
                                                           const qls::PipelineUniforms& u) {
     using namespace qls::HWY_NAMESPACE;
     real vignette = 1.0f;
@@ -83,7 +88,7 @@ HWY_INLINE qls::HWY_NAMESPACE::real3 stagesThreeFourSplit(qls::HWY_NAMESPACE::re
     if (!allLanes(inside)) {
         vignette = select(
             inside, vignette,
-            vignetteGain(vignettePowerRadius(powerX, powerY, vignetteCorner(size, u), u.vignettePower), u));
+            vignetteGain(vignettePowerRadius(powerX, row.powerY, row.cornerPower, u.vignettePower), u));
     }
     return stageWhiteBalance(linear * u.exposureGain * vignette, u);
 }
