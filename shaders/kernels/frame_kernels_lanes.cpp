@@ -498,23 +498,24 @@ Vec3 sampleVolumePart(const TextureLevel& l, bool half, Vec cx, Vec cy, Vec cz) 
         const IntVec slice = hn::Set(di, int(l.sliceBytes / 4));
         const IntVec rowA = hn::Add(x, hn::Mul(ya, row));
         const IntVec rowB = hn::Add(x, hn::Mul(yb, row));
+        // The offsets go through memory: scalar loads of them are cheaper than lane extractions. Both
+        // planes' are stored before the weights are arranged, so the loads find the stores done.
+        alignas(64) int32_t at[4][hn::MaxLanes(di)];
+        const IntVec frontSlice = hn::Mul(za, slice);
+        const IntVec backSlice = hn::Mul(zb, slice);
+        hn::Store(hn::Add(frontSlice, rowA), di, at[0]);
+        hn::Store(hn::Add(frontSlice, rowB), di, at[1]);
+        hn::Store(hn::Add(backSlice, rowA), di, at[2]);
+        hn::Store(hn::Add(backSlice, rowB), di, at[3]);
         Vec txk[4], tyk[4];
         for (int k = 0; k < 4; ++k) {
             txk[k] = perTexel(tx, k);
             tyk[k] = perTexel(ty, k);
         }
-        // The offsets go through memory: scalar loads of them are cheaper than lane extractions.
-        alignas(64) int32_t at[2][hn::MaxLanes(di)];
-        auto plane = [&](IntVec z) {
-            const IntVec zs = hn::Mul(z, slice);
-            hn::Store(hn::Add(zs, rowA), di, at[0]);
-            hn::Store(hn::Add(zs, rowB), di, at[1]);
-            return neighbourPlane(base, at[0], at[1], txk, tyk, edges);
-        };
-        const Vec3 front = plane(za);
+        const Vec3 front = neighbourPlane(base, at[0], at[1], txk, tyk, edges);
         const auto flat = hn::Eq(tz, hn::Zero(d));
         if (hn::AllTrue(d, flat)) return front;
-        const Vec3 back = plane(zb);
+        const Vec3 back = neighbourPlane(base, at[2], at[3], txk, tyk, edges);
         auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
         return Vec3{hn::IfThenElse(flat, front.x, lerp(front.x, back.x, tz)),
                     hn::IfThenElse(flat, front.y, lerp(front.y, back.y, tz)),
