@@ -235,13 +235,18 @@ QLS_FN real4 vignetteOffsets(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pi
     return real4(abs(fx) / scale.x, abs(fy) / scale.y, real(corner.x), real(corner.y));
 }
 
-// corner is vignetteCorner's: the corner's power sum is a uniform, not a power per pixel.
+// Above power 2, the corner's power sum: a uniform, not a power per pixel. corner is vignetteCorner's.
+QLS_FN float vignetteCornerPower(float2 corner, float n) { return pow(corner.x, n) + pow(corner.y, n); }
+
+// The radius above power 2 from the offsets' powers n along x and y and vignetteCornerPower.
+QLS_FN real vignettePowerRadius(real powerX, real powerY, float cornerPower, float n) {
+    return pow((powerX + powerY) / cornerPower, 1.0f / n);
+}
+
 QLS_FN real vignetteRadiusOf(real4 offsets, float2 corner, float n) {
     real2 a = real2(offsets.x, offsets.y);
     if (n <= 2.0f) return length(a) / length(real2(offsets.z, offsets.w));
-    real num = pow(a.x, n) + pow(a.y, n);
-    float den = pow(corner.x, n) + pow(corner.y, n);
-    return pow(num / den, 1.0f / n);
+    return vignettePowerRadius(pow(a.x, n), pow(a.y, n), vignetteCornerPower(corner, n), n);
 }
 
 // Distance from the middle of the finished frame, 1 at its corners, in the vignette's shape: a circle
@@ -252,21 +257,28 @@ QLS_FN real vignetteRadius(real2 pixelCenter, float2 imageSize, QLS_UNIFORM(Pipe
                             u.vignettePower);
 }
 
+// Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps below
+// the start is untouched, and the powers are needed only near the edges. o is vignetteOffsets'.
+QLS_FN mask vignetteUntouched(real4 o, QLS_UNIFORM(PipelineUniforms) u) {
+    return u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+}
+
+// The vignette's gain at a radius.
+QLS_FN real vignetteGain(real radius, QLS_UNIFORM(PipelineUniforms) u) {
+    return 1.0f + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f, radius);
+}
+
 QLS_FN real3 stageExposureVignette(real3 rgb, real2 pixelCenter, float2 imageSize,
                                    QLS_UNIFORM(PipelineUniforms) u) {
     // No vignette: its factor would be an exact 1.
     if (u.vignetteAmount == 0.0f) return rgb * u.exposureGain;
     real vignette = 1.0f;
     real4 o = vignetteOffsets(pixelCenter, imageSize, u);
-    // Above power 2 the radius is at most length(a) / max(corner): a pixel that this bound keeps
-    // below the start is untouched, and the powers are needed only near the edges.
-    mask inside = u.vignettePower > 2.0f && length(real2(o.x, o.y)) < u.vignetteStart * max(o.z, o.w);
+    mask inside = vignetteUntouched(o, u);
     if (!allLanes(inside)) {
         vignette =
             select(inside, vignette,
-                   vignette + u.vignetteAmount * smoothstep(u.vignetteStart, 1.0f,
-                                                            vignetteRadiusOf(o, vignetteCorner(imageSize, u),
-                                                                             u.vignettePower)));
+                   vignetteGain(vignetteRadiusOf(o, vignetteCorner(imageSize, u), u.vignettePower), u));
     }
     return rgb * u.exposureGain * vignette;
 }
@@ -616,26 +628,49 @@ QLS_FN real3 stageDetail(real3 lab, PixelEffects fx, QLS_UNIFORM(PipelineUniform
 // ---- stage 10b: grain (Oklab L) ----
 
 // Value noise over cells of `cell` pixels: each cell corner holds the sum of two uniform values
-// minus 1 (triangular, mean 0), mixed bilinearly with a smoothed position; about -1..1.
-QLS_FN real grainCorner(ureal x, ureal y, uint seed) {
-    return hashNoise(x, y, seed, 0u) + hashNoise(x, y, seed, 1u) - 1.0f;
+// minus 1 (triangular, mean 0), mixed bilinearly with a smoothed position; about -1..1. A row of
+// pixels shares its two rows of cell corners: grainRow hashes their part once, grainNoiseInRow
+// gives a pixel's noise from it.
+struct GrainRow {
+    real weight;          // towards the lower corners, smoothed
+    ureal upper0, upper1; // the row seeds of the upper corners' two values
+    ureal lower0, lower1; // the same for the lower corners
+};
+
+QLS_FN GrainRow grainRow(real pixelY, float cell, uint seed) {
+    real py = pixelY / max(cell, 1.0f);
+    // Pixels above the frame (never passed by the kernels) fold onto cell 0.
+    real by = max(floor(py), 0.0f);
+    real ty = saturate(py - by);
+    ureal y0 = ureal(by);
+    GrainRow row;
+    row.weight = ty * ty * (3.0f - 2.0f * ty);
+    row.upper0 = hashRowSeed(y0, seed, 0u);
+    row.upper1 = hashRowSeed(y0, seed, 1u);
+    row.lower0 = hashRowSeed(y0 + 1u, seed, 0u);
+    row.lower1 = hashRowSeed(y0 + 1u, seed, 1u);
+    return row;
+}
+
+QLS_FN real grainCorner(ureal x, ureal rowSeed0, ureal rowSeed1) {
+    return hashNoiseInRow(x, rowSeed0) + hashNoiseInRow(x, rowSeed1) - 1.0f;
+}
+
+QLS_FN real grainNoiseInRow(real pixelX, float cell, GrainRow row) {
+    real px = pixelX / max(cell, 1.0f);
+    // Pixels left of the frame (never passed by the kernels) fold onto cell 0.
+    real bx = max(floor(px), 0.0f);
+    real tx = saturate(px - bx);
+    tx = tx * tx * (3.0f - 2.0f * tx);
+    ureal x0 = ureal(bx);
+    real top = mix(grainCorner(x0, row.upper0, row.upper1), grainCorner(x0 + 1u, row.upper0, row.upper1), tx);
+    real bottom =
+        mix(grainCorner(x0, row.lower0, row.lower1), grainCorner(x0 + 1u, row.lower0, row.lower1), tx);
+    return mix(top, bottom, row.weight);
 }
 
 QLS_FN real grainNoise(real2 pixel, float cell, uint seed) {
-    real px = pixel.x / max(cell, 1.0f);
-    real py = pixel.y / max(cell, 1.0f);
-    // Pixels left of or above the frame (never passed by the kernels) fold onto cell 0.
-    real bx = max(floor(px), 0.0f);
-    real by = max(floor(py), 0.0f);
-    real tx = saturate(px - bx);
-    real ty = saturate(py - by);
-    tx = tx * tx * (3.0f - 2.0f * tx);
-    ty = ty * ty * (3.0f - 2.0f * ty);
-    ureal x0 = ureal(bx);
-    ureal y0 = ureal(by);
-    real top = mix(grainCorner(x0, y0, seed), grainCorner(x0 + 1u, y0, seed), tx);
-    real bottom = mix(grainCorner(x0, y0 + 1u, seed), grainCorner(x0 + 1u, y0 + 1u, seed), tx);
-    return mix(top, bottom, ty);
+    return grainNoiseInRow(pixel.x, cell, grainRow(pixel.y, cell, seed));
 }
 
 // Strongest in the midtones, nothing at black and white; the average lightness does not change.

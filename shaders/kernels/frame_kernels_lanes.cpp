@@ -17,6 +17,7 @@
 #include "shaders/kernels/frame_kernels.h"
 #include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/texel_rows-inl.h"
+#include "shaders/kernels/vignette_split-inl.h"
 
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -312,6 +313,26 @@ struct Vec3 {
     Vec x, y, z;
 };
 
+#if HWY_ARCH_X86 && (HWY_TARGET <= HWY_AVX2)
+// volumeTexel's layout of four registers (register k, block j: lane 4j + k) back to red, green and
+// blue in lane order.
+HWY_INLINE Vec3 texelsToChannels(const Vec (&texels)[4]) {
+    const LaneTag d;
+    const hn::Repartition<double, LaneTag> dd;
+    const Vec rg01 = hn::InterleaveLower(d, texels[0], texels[1]); // r0 r1 g0 g1 per block
+    const Vec ba01 = hn::InterleaveUpper(d, texels[0], texels[1]);
+    const Vec rg23 = hn::InterleaveLower(d, texels[2], texels[3]);
+    const Vec ba23 = hn::InterleaveUpper(d, texels[2], texels[3]);
+    auto low = [&](Vec a, Vec b) {
+        return hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
+    };
+    auto high = [&](Vec a, Vec b) {
+        return hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
+    };
+    return Vec3{low(rg01, rg23), high(rg01, rg23), low(ba01, ba23)};
+}
+#endif
+
 // One corner of a volume's texels: red, green and blue.
 HWY_INLINE Vec3 volumeTexel(const TextureLevel& l, bool half, IntVec word) {
     const LaneIntTag di;
@@ -347,18 +368,7 @@ HWY_INLINE Vec3 volumeTexel(const TextureLevel& l, bool half, IntVec word) {
         static_assert(kBlocks == (HWY_TARGET <= HWY_AVX3 ? 4 : 2), "one block per four lanes");
         texels[k] = Vec{v};
     }
-    const hn::Repartition<double, LaneTag> dd;
-    const Vec rg01 = hn::InterleaveLower(d, texels[0], texels[1]); // r0 r1 g0 g1 per block
-    const Vec ba01 = hn::InterleaveUpper(d, texels[0], texels[1]);
-    const Vec rg23 = hn::InterleaveLower(d, texels[2], texels[3]);
-    const Vec ba23 = hn::InterleaveUpper(d, texels[2], texels[3]);
-    auto low = [&](Vec a, Vec b) {
-        return hn::BitCast(d, hn::InterleaveLower(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
-    };
-    auto high = [&](Vec a, Vec b) {
-        return hn::BitCast(d, hn::InterleaveUpper(dd, hn::BitCast(dd, a), hn::BitCast(dd, b)));
-    };
-    return Vec3{low(rg01, rg23), high(rg01, rg23), low(ba01, ba23)};
+    return texelsToChannels(texels);
 #else
     return Vec3{hn::GatherIndex(d, base, word), hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 1))),
                 hn::GatherIndex(d, base, hn::Add(word, hn::Set(di, 2)))};
@@ -403,6 +413,59 @@ real4 sampleEachLane(const Texture& t, const Sampler& sampler, real3 c, float lo
                  real(pv::LoadU(LaneTag(), r[2])), real(pv::LoadU(LaneTag(), r[3])));
 }
 
+#if HWY_ARCH_X86 && (HWY_TARGET <= HWY_AVX2)
+// A lane's value in all four floats of its texel's block, in volumeTexel's layout: register k.
+HWY_INLINE Vec perTexel(Vec v, int k) {
+    const LaneIntTag di;
+    alignas(64) int32_t index[hn::MaxLanes(di)];
+    for (size_t i = 0; i < hn::MaxLanes(di); ++i)
+        index[i] = int32_t(4 * (i / 4) + size_t(k));
+    return hn::TableLookupLanes(v, hn::SetTableIndices(LaneTag(), index));
+}
+
+// Which of a lane's two texels along x are one texel clamped at an edge of the volume, per register
+// of perTexel's layout: `first` where the first texel is the pair's second (the upper edge), `second`
+// where the second is the first (the lower edge).
+struct EdgeTexels {
+    bool any = false;
+    hn::Mask<LaneTag> first[4], second[4];
+};
+
+// One plane of a single-float volume's trilinear sample: the lanes' two texels along x are read
+// by one 32-byte load from the first of them (from the one before it at the upper edge), and the
+// interpolation runs on whole texels (alpha along, unused) before one transpose. The same
+// operations on the same values as the per-channel way, with half the loads and a third of the shuffles.
+// rowA and rowB: the lanes' float offsets of that load in the plane's rows ya and yb; txk and tyk:
+// perTexel's weights.
+HWY_INLINE Vec3 neighbourPlane(const float* base, const int32_t* rowA, const int32_t* rowB,
+                               const Vec (&txk)[4], const Vec (&tyk)[4], const EdgeTexels& edges) {
+    auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
+    // Register k's texels at xa and xa + 1 of one row: lanes k, 4 + k, ... per block.
+    auto along = [&](const int32_t* at, int k) {
+#if HWY_TARGET <= HWY_AVX3
+        __m512 p = _mm512_castps256_ps512(_mm256_loadu_ps(base + at[k]));
+        p = _mm512_insertf32x8(p, _mm256_loadu_ps(base + at[4 + k]), 1);
+        __m512 q = _mm512_castps256_ps512(_mm256_loadu_ps(base + at[8 + k]));
+        q = _mm512_insertf32x8(q, _mm256_loadu_ps(base + at[12 + k]), 1);
+        const Vec a{_mm512_shuffle_f32x4(p, q, _MM_SHUFFLE(2, 0, 2, 0))};
+        const Vec b{_mm512_shuffle_f32x4(p, q, _MM_SHUFFLE(3, 1, 3, 1))};
+#else
+        const __m256 p = _mm256_loadu_ps(base + at[k]);
+        const __m256 q = _mm256_loadu_ps(base + at[4 + k]);
+        const Vec a{_mm256_permute2f128_ps(p, q, 0x20)};
+        const Vec b{_mm256_permute2f128_ps(p, q, 0x31)};
+#endif
+        if (edges.any)
+            return lerp(hn::IfThenElse(edges.first[k], b, a), hn::IfThenElse(edges.second[k], a, b), txk[k]);
+        return lerp(a, b, txk[k]);
+    };
+    Vec texels[4];
+    for (int k = 0; k < 4; ++k)
+        texels[k] = lerp(along(rowA, k), along(rowB, k), tyk[k]);
+    return texelsToChannels(texels);
+}
+#endif
+
 // One vector of a trilinear sample.
 Vec3 sampleVolumePart(const TextureLevel& l, bool half, Vec cx, Vec cy, Vec cz) {
     const LaneTag d;
@@ -412,6 +475,53 @@ Vec3 sampleVolumePart(const TextureLevel& l, bool half, Vec cx, Vec cy, Vec cz) 
     axisOf(cx, l.width, xa, xb, tx);
     axisOf(cy, l.height, ya, yb, ty);
     axisOf(cz, l.depth, za, zb, tz);
+#if HWY_ARCH_X86 && (HWY_TARGET <= HWY_AVX2)
+    if (!half && l.width >= 2) {
+        const float* base = reinterpret_cast<const float*>(l.data);
+        const IntVec one = hn::Set(di, 1);
+        const auto clamped = hn::Eq(xa, xb);
+        EdgeTexels edges;
+        edges.any = !hn::AllFalse(di, clamped);
+        if (edges.any) {
+            const auto upper = hn::And(clamped, hn::Gt(xa, hn::Zero(di)));
+            const auto lower = hn::AndNot(upper, clamped);
+            const Vec upperLanes = hn::IfThenElseZero(hn::RebindMask(d, upper), hn::Set(d, 1.0f));
+            const Vec lowerLanes = hn::IfThenElseZero(hn::RebindMask(d, lower), hn::Set(d, 1.0f));
+            for (int k = 0; k < 4; ++k) {
+                edges.first[k] = hn::Ne(perTexel(upperLanes, k), hn::Zero(d));
+                edges.second[k] = hn::Ne(perTexel(lowerLanes, k), hn::Zero(d));
+            }
+            xa = hn::IfThenElse(upper, hn::Sub(xa, one), xa);
+        }
+        const IntVec x = hn::Mul(xa, hn::Set(di, 4));
+        const IntVec row = hn::Set(di, int(l.rowBytes / 4));
+        const IntVec slice = hn::Set(di, int(l.sliceBytes / 4));
+        const IntVec rowA = hn::Add(x, hn::Mul(ya, row));
+        const IntVec rowB = hn::Add(x, hn::Mul(yb, row));
+        // The offsets go through memory: scalar loads of them are cheaper than lane extractions. Both
+        // planes' are stored before the weights are arranged, so the loads find the stores done.
+        alignas(64) int32_t at[4][hn::MaxLanes(di)];
+        const IntVec frontSlice = hn::Mul(za, slice);
+        const IntVec backSlice = hn::Mul(zb, slice);
+        hn::Store(hn::Add(frontSlice, rowA), di, at[0]);
+        hn::Store(hn::Add(frontSlice, rowB), di, at[1]);
+        hn::Store(hn::Add(backSlice, rowA), di, at[2]);
+        hn::Store(hn::Add(backSlice, rowB), di, at[3]);
+        Vec txk[4], tyk[4];
+        for (int k = 0; k < 4; ++k) {
+            txk[k] = perTexel(tx, k);
+            tyk[k] = perTexel(ty, k);
+        }
+        const Vec3 front = neighbourPlane(base, at[0], at[1], txk, tyk, edges);
+        const auto flat = hn::Eq(tz, hn::Zero(d));
+        if (hn::AllTrue(d, flat)) return front;
+        const Vec3 back = neighbourPlane(base, at[2], at[3], txk, tyk, edges);
+        auto lerp = [](Vec a, Vec b, Vec t) { return hn::Add(a, hn::Mul(hn::Sub(b, a), t)); };
+        return Vec3{hn::IfThenElse(flat, front.x, lerp(front.x, back.x, tz)),
+                    hn::IfThenElse(flat, front.y, lerp(front.y, back.y, tz)),
+                    hn::IfThenElse(flat, front.z, lerp(front.z, back.z, tz))};
+    }
+#endif
     const IntVec texel = hn::Set(di, half ? 2 : 4);
     const IntVec row = hn::Set(di, int(l.rowBytes / 4));
     const IntVec slice = hn::Set(di, int(l.sliceBytes / 4));
@@ -1211,7 +1321,11 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const bool passThrough = !staged && !reach.active && passesThrough(u, f, overlay);
     const bool overlayAlone = !staged && !reach.active && overlayOnNeutralGrade(u, f, overlay);
     const float2 size(float(output.width()), float(output.height()));
-    const uint grainSeed = f.frame / uint(max(u.grainFrameStep, 1.0f));
+    const bool splitVignette = !identity && !staged && vignetteSplits(u);
+    const float* vignetteX = splitVignette ? vignettePowersAlongX(u, size) : nullptr;
+    const VignetteRow rowVignette = splitVignette ? vignetteRow(u, size, cy) : VignetteRow{real(0.0f), 0.0f};
+    const float grainCell = u.grainCell * size.x;
+    const GrainRow grainCells = grainRow(real(cy), grainCell, f.frame / uint(max(u.grainFrameStep, 1.0f)));
     const RowNoise noise = rowNoise(y, f.frame);
     Scratch& s = scratch();
     for (int x0 = begin; x0 < end; x0 += kChunk) {
@@ -1272,8 +1386,15 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 // With every slider at zero the frame still carries the cinema mode's own changes.
                 graded = staged ? loadRows(s.staged, i) : linear;
             } else {
-                const real3 afterStage4 =
-                    staged ? loadRows(s.staged, i) : stagesThreeFour(linear, centre, size, u);
+                real3 afterStage4;
+                if (staged) {
+                    afterStage4 = loadRows(s.staged, i);
+                } else if (splitVignette) {
+                    afterStage4 = stagesThreeFourSplit(
+                        linear, centre, size, real(pv::LoadU(LaneTag(), vignetteX + x0 + i)), rowVignette, u);
+                } else {
+                    afterStage4 = stagesThreeFour(linear, centre, size, u);
+                }
                 const real3 lab = gradedOklab(afterStage4, skin, fx, u);
                 // Lanes left of the compare split are not shown graded; the rest of the chunk is not
                 // the row's.
@@ -1306,7 +1427,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
                 // The grain comes after the makeup instead of at stage 10b.
                 const real grain =
-                    u.grainAmount > 0.0f ? grainNoise(centre, u.grainCell * size.x, grainSeed) : real(0.0f);
+                    u.grainAmount > 0.0f ? grainNoiseInRow(centre.x, grainCell, grainCells) : real(0.0f);
                 real3 graded = loadRows(s.graded, i);
                 // Makeup comes after the colour, so the skin check and skin protection leave it alone.
                 if (makeupChunk) {

@@ -305,9 +305,17 @@ const float* rgbaRow(const Texture& t, int x, int y, int count, float* scratch, 
     if (directRgba(t) && inside)
         return reinterpret_cast<const float*>(l.data + std::size_t(row) * l.rowBytes) + std::size_t(x) * 4;
     if (directRgba(t)) {
+        // The texels inside in one copy; only the margins past the ends repeat the edge texels.
         const float* base = reinterpret_cast<const float*>(l.data + std::size_t(row) * l.rowBytes);
-        for (int i = 0; i < count; ++i)
-            std::memcpy(scratch + 4 * i, base + 4 * std::clamp(x + i, 0, l.width - 1), 4 * sizeof(float));
+        const int first = std::clamp(-x, 0, count);
+        const int last = std::clamp(l.width - x, first, count);
+        for (int i = 0; i < first; ++i)
+            std::memcpy(scratch + 4 * i, base, 4 * sizeof(float));
+        if (last > first)
+            std::memcpy(scratch + 4 * first, base + 4 * (x + first),
+                        std::size_t(last - first) * 4 * sizeof(float));
+        for (int i = last; i < count; ++i)
+            std::memcpy(scratch + 4 * i, base + 4 * (l.width - 1), 4 * sizeof(float));
         return scratch;
     }
     float* p[4] = {planes, planes + count, planes + 2 * count, planes + 3 * count};

@@ -15,6 +15,7 @@
 #include "shaders/kernels/frame_kernels_internal.h"
 #include "shaders/kernels/glow_kernels.h"
 #include "shaders/kernels/texel_rows-inl.h"
+#include "shaders/kernels/vignette_split-inl.h"
 
 #include "qls_color.h"
 #include "qls_denoise.h"
@@ -356,6 +357,9 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
     }
     const int lo = columns.lo;
     const int span = columns.span;
+    // The protection source takes stages 3 and 4 inside its own maths.
+    const float* vignetteX =
+        kind != kProtectionKind && vignetteSplits(u) ? vignettePowersAlongX(u, size) : nullptr;
     const int chromaLo = columns.chromaLo;
     const int chromaSpan = columns.chromaSpan;
     for (int row = 0; row < points; ++row) {
@@ -408,9 +412,15 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         const ChromaLine& lower =
             chromaLine(s, chroma, std::clamp(int(y0) + 1, 0, ch - 1), chromaLo, chromaSpan, m, upper.row);
         const real centreY(float(y) + 0.5f);
+        const VignetteRow rowVignette =
+            vignetteX ? vignetteRow(u, size, float(y) + 0.5f) : VignetteRow{real(0.0f), 0.0f};
         const real rowWeight(ty);
         const bool lumaInOrder = columns.lumaInOrder;
-        const real darkest(dark);
+        // The bright area takes its points from every other row: on the rest only the glow source is
+        // made, and only its own bound decides which points give nothing.
+        const bool areaRow = area && row % kSideFieldStep == kSideFieldFirst;
+        const float rowDark = area && !areaRow ? glowDark : dark;
+        const real darkest(rowDark);
         for (int i = 0; i < m; i += int(laneCount())) {
             // Points off the person are no skin (0, as the reference gives them) and need no decoding.
             if (skin && allLanes(loadPoints(s.person, i) <= 0.0f)) {
@@ -430,11 +440,11 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
             const real3 codes(lumaCode, chromaCode[0], chromaCode[1]);
             const real3 encoded = ycbcrToRgb(ycbcrExpand(codes, f.ycbcrRange), f.kr, f.kb);
             // Points too dark to give any light give 0, as the maths would; they need no decoding.
-            if (dark >= 0.0f &&
+            if (rowDark >= 0.0f &&
                 allLanes(max(max(abs(encoded.x), abs(encoded.y)), abs(encoded.z)) <= darkest)) {
                 for (PointRow& value : s.value)
                     storePoints(value, i, real(0.0f));
-                for (int c = 0; c < 3 && area; ++c)
+                for (int c = 0; c < 3 && areaRow; ++c)
                     storePoints(s.area[c], i, real(0.0f));
                 continue;
             }
@@ -444,9 +454,16 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
             if (kind == kProtectionKind) {
                 value = real3(protectionSource(linear, centre, size, loadPoints(s.person, i), u));
             } else {
-                const real3 staged = stagesThreeFour(linear, centre, size, u);
+                real3 staged;
+                if (vignetteX) {
+                    const real powerX = lumaInOrder ? real(pv::LoadU(LaneTag(), vignetteX + lo + i))
+                                                    : gatherPoints(vignetteX + lo, s.lumaIndex, i);
+                    staged = stagesThreeFourSplit(linear, centre, size, powerX, rowVignette, u);
+                } else {
+                    staged = stagesThreeFour(linear, centre, size, u);
+                }
                 if (kind == kGlowKind || area) value = glowSource(staged);
-                if (area) {
+                if (areaRow) {
                     const real3 bright = recoverySource(staged);
                     storePoints(s.area[0], i, bright.x);
                     storePoints(s.area[1], i, bright.y);
@@ -462,8 +479,7 @@ void cameraPrefilterRow(const Arguments& a, RowSegment r, PrefilterKind kind,
         }
         addBlockRows(s.value, s.sum, n, points, 0, 1);
         // The bright area's points are the side fields' offsets of the block, added in their order.
-        if (area && row % kSideFieldStep == kSideFieldFirst)
-            addBlockRows(s.area, s.areaSum, n, points, kSideFieldFirst, kSideFieldStep);
+        if (areaRow) addBlockRows(s.area, s.areaSum, n, points, kSideFieldFirst, kSideFieldStep);
     }
     const float share = 1.0f / float(points * points);
     for (int c = 0; c < 3; ++c)

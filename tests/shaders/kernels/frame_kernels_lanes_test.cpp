@@ -568,6 +568,89 @@ TEST_P(CameraFrames, ASingleFloatTableMatchesTheReference) {
     }
 }
 
+// The lanes read a single-float table's two texels along red with one load, and at the table's
+// ends, where both are the last (or the first) texel, take that texel twice. Every instruction set
+// must give the same bits as every other: SSE4 reads the texels one by one. The brighter exposure
+// sends many colours past the top of the table.
+TEST_P(CameraFrames, ASingleFloatTableGivesEveryInstructionSetTheSameBits) {
+    if (targets.size() < 3) GTEST_SKIP() << "one lane instruction set only";
+    makeFrame(263, 5);
+    const Size3 size{qls::uint(width), qls::uint(height), 1};
+    const tavrilo::test::CameraTestFrame frame = tavrilo::test::makeCameraTestFrame(
+        width, height, GetParam().bits, GetParam().full, GetParam().transfer);
+    const int n = tavrilo::test::CameraTestFrame::kLutSize;
+    std::vector<float> singles(frame.lut.size());
+    for (std::size_t i = 0; i < singles.size(); ++i)
+        singles[i] = tavrilo::gpu::halfToFloat(frame.lut[i]);
+    lut = device->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, n, n, n));
+    ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, singles.data(), std::size_t(n) * 16,
+                                   std::size_t(n) * n * 16));
+    for (const float gain : {1.0f, 4.0f}) {
+        SCOPED_TRACE("exposure gain " + std::to_string(gain));
+        qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
+        u.exposureGain *= gain;
+        u.lutAmount = 1.0f;
+        u.lutSize = lutSize;
+        auto output = texture(PixelFormat::rgba32Float, width, height);
+        std::vector<std::vector<float4>> byTarget;
+        std::vector<std::string> names;
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            run("processCameraFrame", size,
+                [&](ComputeCommandEncoder& e) { bindGrade(e, u, params, output); });
+            byTarget.push_back(texels(*output));
+            names.push_back(targets[t].name);
+        }
+        qlet::kernels::useLaneTargets(0);
+        for (std::size_t t = 1; t < byTarget.size(); ++t) {
+            int off = 0;
+            for (std::size_t i = 0; i < byTarget[0].size(); ++i)
+                for (int c = 0; c < 3; ++c)
+                    if (std::memcmp(&byTarget[0][i][c], &byTarget[t][i][c], sizeof(float)) != 0 && ++off <= 5)
+                        ADD_FAILURE() << names[0] << " vs " << names[t] << " texel " << i << " channel " << c
+                                      << ": " << byTarget[0][i][c] << " vs " << byTarget[t][i][c];
+            EXPECT_EQ(off, 0) << names[0] << " vs " << names[t];
+        }
+    }
+}
+
+// Without a turn the lanes work out the vignette's powers along x once per column and keep them
+// while the frame's size and vignette stay: each change of those must give new powers.
+TEST_P(CameraFrames, TheVignettesKeptPowersFollowItsSettings) {
+    qls::PipelineUniforms u = tavrilo::bench::heavyLookUniforms();
+    u.vignetteAmount = -0.6f;
+    u.vignetteStart = 0.2f;
+    struct Change {
+        const char* name;
+        void (*apply)(qls::PipelineUniforms&);
+    };
+    const Change changes[] = {
+        {"power 5", [](qls::PipelineUniforms& v) { v.vignettePower = 5.0f; }},
+        {"off centre", [](qls::PipelineUniforms& v) { v.vignetteCenter = qls::float2(0.3f, 0.6f); }},
+        {"zoomed", [](qls::PipelineUniforms& v) { v.vignetteCos = 1.6f; }},
+        {"oval", [](qls::PipelineUniforms& v) { v.vignetteOval = 1.0f; }},
+        {"power 8", [](qls::PipelineUniforms& v) { v.vignettePower = 8.0f; }},
+        {"turned", [](qls::PipelineUniforms& v) { v.vignetteSin = 0.3f; }},
+        {"not turned again", [](qls::PipelineUniforms& v) { v.vignetteSin = 0.0f; }}};
+    for (const Size3 size : {Size3{263, 5, 1}, Size3{37, 9, 1}}) {
+        makeFrame(int(size.width), int(size.height));
+        for (const Change& change : changes) {
+            change.apply(u);
+            SCOPED_TRACE(std::string(change.name) + " " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            auto output = texture(PixelFormat::bgra8Unorm, width, height);
+            acrossTargets<std::vector<float4>>(
+                [&] {
+                    run("processCameraFrame", size,
+                        [&](ComputeCommandEncoder& e) { bindGrade(e, u, params, output); });
+                    return texels(*output);
+                },
+                [&](const std::vector<float4>& expected, const std::vector<float4>& got,
+                    const std::string& target) { expectWithin(expected, got, 1.0f / 255.0f, target); });
+        }
+    }
+}
+
 // An 8-bit output takes the dither's codes as they are; a float output gets them divided by 255.
 // Both are the same quantised colour, code for code, on every instruction set and on either side
 // of the compare split.
