@@ -132,17 +132,23 @@ void readPictureRow(const Texture& picture, int x, int y, int count, float* cons
             reinterpret_cast<const std::uint16_t*>(level.data + std::size_t(y) * level.rowBytes) +
             4 * std::size_t(x);
         const int n = int(hn::Lanes(df));
-        int i = 0;
-        for (; i + n <= count; i += n) {
+        const auto convert = [&](int i) {
             hn::Vec<decltype(d16)> c[4];
             hn::LoadInterleaved4(d16, codes + 4 * i, c[0], c[1], c[2], c[3]);
             for (int k = 0; k < 4; ++k)
                 hn::StoreU(hn::PromoteTo(df, hn::BitCast(dh, c[k])), df, planes[k] + i);
-        }
-        if (i < count)
+        };
+        int i = 0;
+        for (; i + n <= count; i += n)
+            convert(i);
+        // The last texels in a vector that ends with the row, converting some again.
+        if (i < count && count >= n) {
+            convert(count - n);
+        } else if (i < count) {
             picture.readRow(
                 x + i, y, count - i,
                 std::array<float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}.data());
+        }
         return;
     }
 #endif
@@ -160,20 +166,30 @@ void writeOutputRow(const Texture& output, int x, int y, int count, const float*
         auto* codes = reinterpret_cast<std::uint16_t*>(level.data + std::size_t(y) * level.rowBytes) +
                       4 * std::size_t(x);
         const int n = int(hn::Lanes(df));
-        int i = 0;
-        for (; i + n <= count; i += n) {
+        const auto convert = [&](int i) {
             hn::Vec<decltype(d16)> c[4];
             for (int k = 0; k < 4; ++k) {
                 const auto v = hn::LoadU(df, planes[k] + i);
-                const auto code = hn::PromoteTo(du, hn::BitCast(d16, hn::DemoteTo(dh, v)));
+                const auto code = hn::BitCast(d16, hn::DemoteTo(dh, v));
+                const auto nan = hn::IsNaN(v);
+                if (HWY_LIKELY(hn::AllFalse(df, nan))) {
+                    c[k] = code;
+                    continue;
+                }
                 const auto sign = hn::ShiftRight<16>(hn::And(hn::BitCast(du, v), hn::Set(du, 0x80000000u)));
                 const auto quiet = hn::Or(sign, hn::Set(du, 0x7E00u));
-                const auto chosen = hn::IfThenElse(hn::RebindMask(du, hn::IsNaN(v)), quiet, code);
+                const auto chosen = hn::IfThenElse(hn::RebindMask(du, nan), quiet, hn::PromoteTo(du, code));
                 c[k] = hn::DemoteTo(d16, hn::BitCast(LaneIntTag(), chosen));
             }
             hn::StoreInterleaved4(c[0], c[1], c[2], c[3], d16, codes + 4 * i);
-        }
-        if (i < count)
+        };
+        int i = 0;
+        for (; i + n <= count; i += n)
+            convert(i);
+        // The last pixels in a vector that ends with the row, writing some again.
+        if (i < count && count >= n)
+            convert(count - n);
+        else if (i < count)
             output.writeRow(
                 x + i, y, count - i,
                 std::array<const float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}

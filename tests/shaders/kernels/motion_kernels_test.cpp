@@ -36,7 +36,8 @@ constexpr int kScale = 4;
 // A picture of one channel value per pixel (all four channels carry it) and a motion per flow texel.
 struct Scene {
     int width = 0, height = 0;
-    std::vector<float> value; // width x height
+    std::vector<float> value;          // width x height
+    std::vector<std::uint16_t> halves; // the picture's half codes when given, in place of value's
     std::vector<float>
         flow; // (x, y) twice per flow texel (blurred along, checked by), frame pixels per frame
     qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionBlurs};
@@ -67,14 +68,14 @@ protected:
     // session does, rather than worked out by the kernel.
     bool blockTable = false;
 
-    // The blurred picture, RGBA per pixel.
-    std::vector<float> blur(const Scene& s) {
+    // The texture the blur wrote.
+    std::shared_ptr<Texture> blurTexture(const Scene& s) {
         auto picture = texture(PixelFormat::rgba16Float, s.width, s.height);
         auto flow = texture(PixelFormat::rgba32Float, s.flowWidth(), s.flowHeight());
         auto out = texture(s.output, s.width, s.height);
         std::vector<std::uint16_t> rgba;
-        for (float v : s.value) {
-            const std::uint16_t h = tavrilo::gpu::floatToHalf(v);
+        for (std::size_t i = 0; i < s.value.size(); ++i) {
+            const std::uint16_t h = s.halves.empty() ? tavrilo::gpu::floatToHalf(s.value[i]) : s.halves[i];
             rgba.insert(rgba.end(), {h, h, h, h});
         }
         EXPECT_TRUE(picture->replaceRegion(Region{0, 0, 0, s.width, s.height, 1}, 0, rgba.data(),
@@ -104,6 +105,12 @@ protected:
                 if (blocks) encoder.setBuffer(blocks, 0, motion::kBlocksBuffer);
             },
             tileShape);
+        return out;
+    }
+
+    // The blurred picture, RGBA per pixel.
+    std::vector<float> blur(const Scene& s) {
+        const std::shared_ptr<Texture> out = blurTexture(s);
         std::vector<float> result(std::size_t(s.width * s.height * 4));
         if (s.output == PixelFormat::rgba16Float) {
             std::vector<std::uint16_t> halves(result.size());
@@ -556,6 +563,40 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
             });
             blockTable = false;
         }
+    }
+}
+
+TEST_F(MotionKernels, LanesWriteTheReferencesHalfCodesForNaNs) {
+    // NaNs with payloads (signalling among them) and of either sign among the texels of a pan along
+    // the rows (short boxes) and of a pan that drifts across them (bilinear samples): the processor's
+    // own conversions keep a payload's high bits, the reference's give the one quiet NaN. The half
+    // codes written, NaNs' included, are the reference's.
+    for (const float my : {0.0f, 2.5f}) {
+        Scene s = textured(301, 21, 5);
+        for (const float v : s.value)
+            s.halves.push_back(tavrilo::gpu::floatToHalf(v));
+        for (int i = 0; i < 12; ++i)
+            s.halves[std::size_t(i * 523 % (s.width * s.height))] =
+                std::array<std::uint16_t, 4>{0x7D55u, 0xFF01u, 0x7FFFu, 0xFE00u}[std::size_t(i % 4)];
+        for (int i = 0; i < s.flowWidth() * s.flowHeight(); ++i)
+            s.flow.insert(s.flow.end(), {12.0f, my, 12.0f, my});
+        s.output = PixelFormat::rgba16Float;
+        const auto codes = [&] {
+            std::vector<std::uint16_t> halves(std::size_t(s.width * s.height * 4));
+            EXPECT_TRUE(blurTexture(s)->getBytes(halves.data(), std::size_t(s.width) * 8,
+                                                 Region{0, 0, 0, s.width, s.height, 1}, 0));
+            return halves;
+        };
+        qlet::kernels::useLaneTargets(targets.back().bits);
+        const std::vector<std::uint16_t> expected = codes();
+        EXPECT_GT(std::count_if(expected.begin(), expected.end(),
+                                [](std::uint16_t h) { return (h & 0x7C00u) == 0x7C00u && (h & 0x3FFu); }),
+                  12);
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            EXPECT_TRUE(codes() == expected) << targets[t].name << ", drift " << my;
+        }
+        qlet::kernels::useLaneTargets(0);
     }
 }
 
