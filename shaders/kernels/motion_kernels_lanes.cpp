@@ -84,6 +84,17 @@ template <class T> Texels<T> texelsOf(const Texture& texture, std::size_t texelB
             level.height};
 }
 
+// first, first + 1, ... in the lanes. Highway's Iota from a number known only at run time goes through
+// memory, its lanes stored one by one and loaded as a vector, which stalls the loads after it; from 0
+// it is a constant.
+template <class D> HWY_INLINE hn::Vec<D> countFrom(D d, hn::TFromD<D> first) {
+    return hn::Add(hn::Iota(d, 0), hn::Set(d, first));
+}
+HWY_INLINE LaneInt countFrom(int first) {
+    const LaneIntTag di;
+    return pv::Add(pv::Iota(di, 0), pv::Set(di, first));
+}
+
 // The float at index i of each lane.
 HWY_INLINE real gather(const float* base, LaneInt index) {
     const LaneTag d;
@@ -213,7 +224,7 @@ HWY_INLINE void gatherTexels(const std::uint64_t* texels, LaneInt index, real ou
     const auto low16 = hn::Set(du, 0xFFFFu);
     const std::size_t n = hn::Lanes(di);
     const int first = hn::GetLane(index.p[0]);
-    const auto along = hn::Iota(di, first);
+    const auto along = countFrom(di, first);
     const bool row = hn::AllTrue(di, hn::Eq(index.p[0], along)) &&
                      hn::AllTrue(di, hn::Eq(index.p[1], hn::Add(along, hn::Set(di, int(n)))));
     hn::Vec<LaneTag> channel[4][2];
@@ -254,7 +265,7 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t
     using namespace qls::HWY_NAMESPACE;
     const LaneTag d;
     const float s = float(u.scale);
-    const real px = real(pv::ConvertTo(d, pv::Iota(LaneIntTag(), x)));
+    const real px = real(pv::ConvertTo(d, countFrom(x)));
     // The motion between the centres of the flow texels, as flowAt takes it.
     const real fx = clamp((px + 0.5f) / s - 0.5f, real(0.0f), real(float(flow.width - 1)));
     const float fy = qls::clamp((float(y) + 0.5f) / s - 0.5f, 0.0f, float(flow.height - 1));
@@ -279,7 +290,7 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t
     const real taps = motionTapCount(motion[0], motion[1], u.shutter, u.maxTaps);
     const float most = hn::GetLane(hn::MaxOfLanes(d, hn::Max(taps.v.p[0], taps.v.p[1])));
     if (most <= 1.0f) return;
-    const LaneInt column = pv::Iota(LaneIntTag(), x);
+    const LaneInt column = countFrom(x);
     const LaneInt zero = pv::Set(LaneIntTag(), 0);
     real sum[4] = {real(0.0f), real(0.0f), real(0.0f), real(0.0f)};
     for (int i = 0; float(i) < most; ++i) {
@@ -1055,7 +1066,7 @@ HWY_INLINE void addTexels(const float* now, const float* beforeHere, const float
     const auto none = hn::And(hn::Eq(mx, hn::Zero(d)), hn::Eq(my, hn::Zero(d)));
     VU moved = still;
     if (!hn::AllTrue(d, none)) {
-        const V fx = tapPosition(hn::Sub(hn::Iota(d, float(x)), mx), float(width - 1));
+        const V fx = tapPosition(hn::Sub(countFrom(d, float(x)), mx), float(width - 1));
         const V fy = tapPosition(hn::Sub(hn::Set(d, float(y)), my), float(height - 1));
         // Non-finite motions give garbage positions: kept on the picture, their sums are never used.
         const auto ax =
@@ -1122,7 +1133,7 @@ bool MotionLumaResiduals(const float* now, const float* flow, int x, int y, int 
             hn::LoadInterleaved4(d, flowAt + 4 * part * n, unusedX, unusedY, zv.p[part], wv.p[part]);
         }
         // Where each texel's content was a frame ago, if it moves as the flow says: on the picture.
-        const real column = real(pv::ConvertTo(d, pv::Iota(LaneIntTag(), x + i)));
+        const real column = real(pv::ConvertTo(d, countFrom(x + i)));
         const real px = motionTapPosition(column, -real(zv) / real(scale), real(1.0f), float(width - 1));
         const real py =
             motionTapPosition(real(float(y)), -real(wv) / real(scale), real(1.0f), float(height - 1));
@@ -1177,7 +1188,7 @@ void MotionSweepsOf(const float* motion, int count, int y, float from, float to,
         }
         hn::Vec<D> mx, my;
         hn::LoadInterleaved2(d, at, mx, my);
-        const auto column = hn::ConvertTo(d, hn::Iota(di, i));
+        const auto column = hn::ConvertTo(d, countFrom(di, i));
         const auto ax = hn::Add(column, hn::Mul(mx, hn::Set(d, from)));
         const auto ay = hn::Add(row, hn::Mul(my, hn::Set(d, from)));
         const auto bx = hn::Add(column, hn::Mul(mx, hn::Set(d, to)));
