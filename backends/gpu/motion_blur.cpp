@@ -169,11 +169,16 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
         // The fast preset down to half of our picture's size, without the variational refinement:
         // at its default quarter it finds two thirds of a hand's 10 texels a frame, and the frame's
         // test then takes the motion for a cut; the refinement triples the time and spreads motion
-        // into the still parts around.
+        // into the still parts around. Patches every 5 texels rather than the preset's 4 take three
+        // quarters of the time; on a pan and on a moving hand-sized block the flow stays as close to
+        // the true motion (a mean error under a tenth of a texel moving, 0.06 still). Patches every
+        // 6 texels make the block's error half as large again; halving the descent steps as well
+        // loses a small moving block altogether.
         thread_local cv::Ptr<cv::DISOpticalFlow> dis = [] {
             cv::Ptr<cv::DISOpticalFlow> made = cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_FAST);
             made->setFinestScale(1);
             made->setVariationalRefinementIterations(0);
+            made->setPatchStride(5);
             return made;
         }();
         // DIS gives where each texel of its first picture lies in the second: backwards in time here.
