@@ -512,6 +512,7 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         float noise;     // each texel's motion off it by up to this, evenly spread
         bool stillFrame; // only a diagonal patch moves; the rest is still
         float shutter;
+        bool wild = false; // some texels' motion NaN, infinite, beyond 1e30 or -0
     };
     const Case cases[] = {
         {"pan with the flow's noise", 13.3f, 2.7f, 0.24f, false, 0.75f},
@@ -529,6 +530,8 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         // Short boxes along the rows whose lengths differ from block to block by the flow's noise.
         {"pan along the rows with the flow's noise", 12.0f, 0.0f, 0.4f, false, 0.5f},
         {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
+        // Blocks holding a texel of such motion do not move as one; their neighbours do.
+        {"pan with texels whose motion is not finite", 12.0f, 0.0f, 0.3f, false, 0.5f, true},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
     for (const Case& c : cases) {
@@ -544,6 +547,12 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
                 const float my = moves ? c.my + dy : 0.0f;
                 s.flow.insert(s.flow.end(), {mx, my, mx, my});
             }
+        if (c.wild) {
+            const float specials[] = {std::numeric_limits<float>::quiet_NaN(), INFINITY, -1e31f, -0.0f};
+            for (int i = 0; i < 16; ++i)
+                s.flow[std::size_t(4 * (i * 67 % (s.flowWidth() * s.flowHeight())) + i % 2)] =
+                    specials[std::size_t(i % 4)];
+        }
         // A band whose motion turns within each block: those blocks go pixel by pixel.
         for (int y = 7; y < 10; ++y)
             for (int x = 0; x < s.flowWidth(); ++x)
