@@ -362,10 +362,13 @@ struct TexelCache {
     // Per row: 0 not yet looked at, 1 its texels all finite, 2 not (looked at only when asked: the
     // short boxes never ask).
     std::vector<char> finiteRows;
-    // Per row, once asked for: each texel's step of the integral to the next (motionTrapezoid), which
-    // every short box along the row adds up, whatever its motion.
+    // Per row and channel, once asked for: each texel's step of the integral to the next
+    // (motionTrapezoid), which every short box along the row adds up, whatever its motion.
     std::vector<float> steps[4];
-    std::vector<char> stepped;
+    std::vector<char> stepped[4];
+    // Per row and channel: 0 not yet looked at, 1 every texel the same bits (an opaque frame's alpha),
+    // 2 not.
+    std::vector<char> uniformRows[4];
     int x0 = 0, y0 = 0, width = 0, height = 0;
 
     void reset(int left, int top, int w, int h) {
@@ -380,38 +383,53 @@ struct TexelCache {
             if (plane.size() < count) plane.resize(count);
         filled.assign(std::size_t(h), 0);
         finiteRows.assign(std::size_t(h), 0);
-        stepped.assign(std::size_t(h), 0);
+        for (int c = 0; c < 4; ++c) {
+            stepped[c].assign(std::size_t(h), 0);
+            uniformRows[c].assign(std::size_t(h), 0);
+        }
     }
 
     // Row j's steps of channel c: entry i from texel i to i + 1, for i below width - 1.
     const float* stepRow(const Texture& picture, int j, int c) {
         const std::size_t at = std::size_t(j) * std::size_t(width);
-        if (!stepped[std::size_t(j)]) {
-            stepped[std::size_t(j)] = 1;
+        if (!stepped[c][std::size_t(j)]) {
+            stepped[c][std::size_t(j)] = 1;
             using namespace qls::HWY_NAMESPACE;
             const LaneTag d;
             const int step = int(laneCount());
             const int terms = width - 1;
             HWY_ALIGN float tail[kMaxLanes];
-            for (int k = 0; k < 4; ++k) {
-                if (steps[k].size() < planes[k].size()) steps[k].resize(planes[k].size());
-                const float* line = row(picture, j, k);
-                float* out = steps[k].data() + at;
-                for (int i = 0; i < terms; i += step) {
-                    // The last value's loads run past the row (its lanes there are not kept): copying
-                    // the row's end aside first would make them wait for the copy's small stores.
-                    const real v =
-                        motionTrapezoid(real(pv::LoadU(d, line + i)), real(pv::LoadU(d, line + i + 1)));
-                    if (i + step > terms) { // no store past the row's last step
-                        pv::StoreU(v.v, d, tail);
-                        std::copy_n(tail, terms - i, out + i);
-                    } else {
-                        pv::StoreU(v.v, d, out + i);
-                    }
+            if (steps[c].size() < planes[c].size()) steps[c].resize(planes[c].size());
+            const float* line = row(picture, j, c);
+            float* out = steps[c].data() + at;
+            for (int i = 0; i < terms; i += step) {
+                // The last value's loads run past the row (its lanes there are not kept): copying
+                // the row's end aside first would make them wait for the copy's small stores.
+                const real v =
+                    motionTrapezoid(real(pv::LoadU(d, line + i)), real(pv::LoadU(d, line + i + 1)));
+                if (i + step > terms) { // no store past the row's last step
+                    pv::StoreU(v.v, d, tail);
+                    std::copy_n(tail, terms - i, out + i);
+                } else {
+                    pv::StoreU(v.v, d, out + i);
                 }
             }
         }
         return steps[c].data() + at;
+    }
+
+    // Whether row j's texels of channel c all have the same bits.
+    bool uniform(const Texture& picture, int j, int c) {
+        char& known = uniformRows[c][std::size_t(j)];
+        if (known == 0) {
+            const float* r = row(picture, j, c);
+            const std::uint32_t first = std::bit_cast<std::uint32_t>(r[0]);
+            std::uint32_t differ = 0;
+            for (int i = 1; i < width; ++i)
+                differ |= std::bit_cast<std::uint32_t>(r[i]) ^ first;
+            known = differ == 0 ? 1 : 2;
+        }
+        return known == 1;
     }
 
     // Whether row j's texels are all finite, every channel.
@@ -674,6 +692,45 @@ void shortBoxesAlongRow(const float* line, const float* steps, const BoxEnds* en
                                  motionPartial(real(highFirst), real(highNext), real(highPart)),
                                  real(length)),
                    count - k, out + k);
+    }
+}
+
+// shortBoxesAlongRow's pixels where every texel of the row has the same bits, `texel`: a block's pixels
+// all take the same box, so each lane works out one block's (the same operations on the same values).
+void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int blockSize, int count,
+                            float* out) {
+    using namespace qls::HWY_NAMESPACE;
+    const LaneTag d;
+    const LaneIntTag di;
+    const int step = int(laneCount());
+    const real value(texel);
+    const real texelStep = motionTrapezoid(value, value);
+    HWY_ALIGN float lowPart[kMaxLanes], highPart[kMaxLanes], length[kMaxLanes], means[kMaxLanes];
+    HWY_ALIGN std::int32_t span[kMaxLanes];
+    for (int first = 0; first < blocks; first += step) {
+        const int here = std::min(step, blocks - first);
+        int longest = 0;
+        for (int k = 0; k < step; ++k) {
+            const BoxEnds& e = ends[first + std::min(k, here - 1)];
+            lowPart[k] = e.lowPart;
+            highPart[k] = e.highPart;
+            length[k] = e.length;
+            span[k] = e.high - e.low;
+            longest = std::max(longest, span[k]);
+        }
+        const LaneInt spans = pv::LoadU(di, span);
+        real whole(0.0f);
+        for (int i = 0; i < longest; ++i)
+            whole = real(pv::IfThenElse(pv::RebindMask(d, pv::Gt(spans, pv::Set(di, i))),
+                                        (whole + texelStep).v, whole.v));
+        const real mean = motionBoxMean(whole, motionPartial(value, value, real(pv::LoadU(d, lowPart))),
+                                        motionPartial(value, value, real(pv::LoadU(d, highPart))),
+                                        real(pv::LoadU(d, length)));
+        pv::StoreU(mean.v, d, means);
+        for (int k = 0; k < here; ++k) {
+            const int from = (first + k) * blockSize;
+            if (from < count) std::fill_n(out + from, std::min(blockSize, count - from), means[k]);
+        }
     }
 }
 
@@ -954,10 +1011,18 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                     const int from = std::max(blockStart, x0) - x0;
                     const int to = std::min((firstBlock + last + 1) * blockSize, x0 + n) - x0;
                     const int column = x0 + from - cache.x0;
-                    for (int c = 0; c < 4; ++c)
-                        shortBoxesAlongRow(cache.row(pictureTexture, y - cache.y0, c) + column,
-                                           cache.stepRow(pictureTexture, y - cache.y0, c) + column, boxes + b,
-                                           last - b + 1, blockSize, to - from, blurred[c] + from);
+                    // A channel the same all along the row (an opaque frame's alpha) takes each block's
+                    // box once.
+                    const int j = y - cache.y0;
+                    for (int c = 0; c < 4; ++c) {
+                        if (cache.uniform(pictureTexture, j, c))
+                            shortBoxesOfUniformRow(cache.row(pictureTexture, j, c)[0], boxes + b,
+                                                   last - b + 1, blockSize, to - from, blurred[c] + from);
+                        else
+                            shortBoxesAlongRow(cache.row(pictureTexture, j, c) + column,
+                                               cache.stepRow(pictureTexture, j, c) + column, boxes + b,
+                                               last - b + 1, blockSize, to - from, blurred[c] + from);
+                    }
                     b = last;
                     continue;
                 }

@@ -38,6 +38,7 @@ struct Scene {
     int width = 0, height = 0;
     std::vector<float> value;          // width x height
     std::vector<std::uint16_t> halves; // the picture's half codes when given, in place of value's
+    float alpha = -1.0f;               // every pixel's alpha when not negative (a graded frame's is 1)
     std::vector<float>
         flow; // (x, y) twice per flow texel (blurred along, checked by), frame pixels per frame
     qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionBlurs};
@@ -76,7 +77,7 @@ protected:
         std::vector<std::uint16_t> rgba;
         for (std::size_t i = 0; i < s.value.size(); ++i) {
             const std::uint16_t h = s.halves.empty() ? tavrilo::gpu::floatToHalf(s.value[i]) : s.halves[i];
-            rgba.insert(rgba.end(), {h, h, h, h});
+            rgba.insert(rgba.end(), {h, h, h, s.alpha < 0.0f ? h : tavrilo::gpu::floatToHalf(s.alpha)});
         }
         EXPECT_TRUE(picture->replaceRegion(Region{0, 0, 0, s.width, s.height, 1}, 0, rgba.data(),
                                            std::size_t(s.width) * 8));
@@ -513,6 +514,9 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         bool stillFrame; // only a diagonal patch moves; the rest is still
         float shutter;
         bool wild = false; // some texels' motion NaN, infinite, beyond 1e30 or -0
+        // Alpha the same everywhere (rows the same all along, boxed once a block), the output floats
+        // so that a box's last bit shows.
+        bool uniformAlpha = false;
     };
     const Case cases[] = {
         {"pan with the flow's noise", 13.3f, 2.7f, 0.24f, false, 0.75f},
@@ -532,6 +536,8 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
         // Blocks holding a texel of such motion do not move as one; their neighbours do.
         {"pan with texels whose motion is not finite", 12.0f, 0.0f, 0.3f, false, 0.5f, true},
+        {"pan along the rows with the flow's noise, alpha the same", 12.0f, 0.0f, 0.4f, false, 0.5f, false,
+         true},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
     for (const Case& c : cases) {
@@ -543,7 +549,9 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
                 const float dx = c.noise * (2.0f * unit(random) - 1.0f);
                 const float dy = c.noise * (2.0f * unit(random) - 1.0f);
                 const bool moves = !c.stillFrame || (x >= 9 && x < 41 && y >= 2 && y < 11);
-                const float mx = moves ? c.mx + dx : 0.0f;
+                // With alpha the same, neighbouring blocks' boxes differ in length by more than the noise.
+                const float blockStep = c.uniformAlpha ? 0.75f * float(x / 4 % 3) : 0.0f;
+                const float mx = moves ? c.mx + blockStep + dx : 0.0f;
                 const float my = moves ? c.my + dy : 0.0f;
                 s.flow.insert(s.flow.end(), {mx, my, mx, my});
             }
@@ -558,7 +566,8 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
             for (int x = 0; x < s.flowWidth(); ++x)
                 s.flow[std::size_t(4 * (y * s.flowWidth() + x))] += 6.0f * std::sin(float(x));
         s.uniforms.shutter = c.shutter;
-        s.output = PixelFormat::rgba16Float;
+        s.output = c.uniformAlpha ? PixelFormat::rgba32Float : PixelFormat::rgba16Float;
+        s.alpha = c.uniformAlpha ? 0.7f : -1.0f;
         for (const auto& tile : tiles) {
             tileShape = tile;
             const std::vector<float> expected =
