@@ -8,9 +8,11 @@
 #include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -94,13 +96,22 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
         return std::ptrdiff_t(int(py + 0.5f) * width + int(px + 0.5f));
     };
     // Puts a motion into field (0 what the blur follows, 2 what the test moves by) at texel t unless
-    // it is off the field or a faster one is there.
+    // it is off the field or a faster one is there. Which one is faster follows the flow's noise, which
+    // no branch foresees: the texel is written either way, with the new values or its own, chosen
+    // by masks (a compiler turns a plain choice back into a branch).
     const auto put = [&](std::size_t field, std::vector<float>& speeds, std::ptrdiff_t t, float mx, float my,
                          float speed) {
-        if (t < 0 || speed <= speeds[std::size_t(t)]) return;
-        speeds[std::size_t(t)] = speed;
-        out[4 * std::size_t(t) + field] = mx * scale;
-        out[4 * std::size_t(t) + field + 1] = my * scale;
+        if (t < 0) return;
+        float& fastest = speeds[std::size_t(t)];
+        const std::uint32_t keep = std::uint32_t(speed > fastest) - 1u; // all ones unless faster
+        const auto choose = [keep](float fresh, float kept) {
+            return std::bit_cast<float>((std::bit_cast<std::uint32_t>(fresh) & ~keep) |
+                                        (std::bit_cast<std::uint32_t>(kept) & keep));
+        };
+        float* const texel = out.data() + 4 * std::size_t(t) + field;
+        fastest = choose(speed, fastest);
+        texel[0] = choose(mx * scale, texel[0]);
+        texel[1] = choose(my * scale, texel[1]);
     };
     // How far the sweep reaches either side of the landing place, as a share of the motion.
     const float reach = kWidestShutter * 0.5f;
@@ -158,11 +169,16 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
         // The fast preset down to half of our picture's size, without the variational refinement:
         // at its default quarter it finds two thirds of a hand's 10 texels a frame, and the frame's
         // test then takes the motion for a cut; the refinement triples the time and spreads motion
-        // into the still parts around.
+        // into the still parts around. Patches every 5 texels rather than the preset's 4 take three
+        // quarters of the time; on a pan and on a moving hand-sized block the flow stays as close to
+        // the true motion (a mean error under a tenth of a texel moving, 0.06 still). Patches every
+        // 6 texels make the block's error half as large again; halving the descent steps as well
+        // loses a small moving block altogether.
         thread_local cv::Ptr<cv::DISOpticalFlow> dis = [] {
             cv::Ptr<cv::DISOpticalFlow> made = cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_FAST);
             made->setFinestScale(1);
             made->setVariationalRefinementIterations(0);
+            made->setPatchStride(5);
             return made;
         }();
         // DIS gives where each texel of its first picture lies in the second: backwards in time here.

@@ -84,6 +84,17 @@ template <class T> Texels<T> texelsOf(const Texture& texture, std::size_t texelB
             level.height};
 }
 
+// first, first + 1, ... in the lanes. Highway's Iota from a number known only at run time goes through
+// memory, its lanes stored one by one and loaded as a vector, which stalls the loads after it; from 0
+// it is a constant.
+template <class D> HWY_INLINE hn::Vec<D> countFrom(D d, hn::TFromD<D> first) {
+    return hn::Add(hn::Iota(d, 0), hn::Set(d, first));
+}
+HWY_INLINE LaneInt countFrom(int first) {
+    const LaneIntTag di;
+    return pv::Add(pv::Iota(di, 0), pv::Set(di, first));
+}
+
 // The float at index i of each lane.
 HWY_INLINE real gather(const float* base, LaneInt index) {
     const LaneTag d;
@@ -132,17 +143,23 @@ void readPictureRow(const Texture& picture, int x, int y, int count, float* cons
             reinterpret_cast<const std::uint16_t*>(level.data + std::size_t(y) * level.rowBytes) +
             4 * std::size_t(x);
         const int n = int(hn::Lanes(df));
-        int i = 0;
-        for (; i + n <= count; i += n) {
+        const auto convert = [&](int i) {
             hn::Vec<decltype(d16)> c[4];
             hn::LoadInterleaved4(d16, codes + 4 * i, c[0], c[1], c[2], c[3]);
             for (int k = 0; k < 4; ++k)
                 hn::StoreU(hn::PromoteTo(df, hn::BitCast(dh, c[k])), df, planes[k] + i);
-        }
-        if (i < count)
+        };
+        int i = 0;
+        for (; i + n <= count; i += n)
+            convert(i);
+        // The last texels in a vector that ends with the row, converting some again.
+        if (i < count && count >= n) {
+            convert(count - n);
+        } else if (i < count) {
             picture.readRow(
                 x + i, y, count - i,
                 std::array<float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}.data());
+        }
         return;
     }
 #endif
@@ -160,20 +177,30 @@ void writeOutputRow(const Texture& output, int x, int y, int count, const float*
         auto* codes = reinterpret_cast<std::uint16_t*>(level.data + std::size_t(y) * level.rowBytes) +
                       4 * std::size_t(x);
         const int n = int(hn::Lanes(df));
-        int i = 0;
-        for (; i + n <= count; i += n) {
+        const auto convert = [&](int i) {
             hn::Vec<decltype(d16)> c[4];
             for (int k = 0; k < 4; ++k) {
                 const auto v = hn::LoadU(df, planes[k] + i);
-                const auto code = hn::PromoteTo(du, hn::BitCast(d16, hn::DemoteTo(dh, v)));
+                const auto code = hn::BitCast(d16, hn::DemoteTo(dh, v));
+                const auto nan = hn::IsNaN(v);
+                if (HWY_LIKELY(hn::AllFalse(df, nan))) {
+                    c[k] = code;
+                    continue;
+                }
                 const auto sign = hn::ShiftRight<16>(hn::And(hn::BitCast(du, v), hn::Set(du, 0x80000000u)));
                 const auto quiet = hn::Or(sign, hn::Set(du, 0x7E00u));
-                const auto chosen = hn::IfThenElse(hn::RebindMask(du, hn::IsNaN(v)), quiet, code);
+                const auto chosen = hn::IfThenElse(hn::RebindMask(du, nan), quiet, hn::PromoteTo(du, code));
                 c[k] = hn::DemoteTo(d16, hn::BitCast(LaneIntTag(), chosen));
             }
             hn::StoreInterleaved4(c[0], c[1], c[2], c[3], d16, codes + 4 * i);
-        }
-        if (i < count)
+        };
+        int i = 0;
+        for (; i + n <= count; i += n)
+            convert(i);
+        // The last pixels in a vector that ends with the row, writing some again.
+        if (i < count && count >= n)
+            convert(count - n);
+        else if (i < count)
             output.writeRow(
                 x + i, y, count - i,
                 std::array<const float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}
@@ -197,7 +224,7 @@ HWY_INLINE void gatherTexels(const std::uint64_t* texels, LaneInt index, real ou
     const auto low16 = hn::Set(du, 0xFFFFu);
     const std::size_t n = hn::Lanes(di);
     const int first = hn::GetLane(index.p[0]);
-    const auto along = hn::Iota(di, first);
+    const auto along = countFrom(di, first);
     const bool row = hn::AllTrue(di, hn::Eq(index.p[0], along)) &&
                      hn::AllTrue(di, hn::Eq(index.p[1], hn::Add(along, hn::Set(di, int(n)))));
     hn::Vec<LaneTag> channel[4][2];
@@ -238,7 +265,7 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t
     using namespace qls::HWY_NAMESPACE;
     const LaneTag d;
     const float s = float(u.scale);
-    const real px = real(pv::ConvertTo(d, pv::Iota(LaneIntTag(), x)));
+    const real px = real(pv::ConvertTo(d, countFrom(x)));
     // The motion between the centres of the flow texels, as flowAt takes it.
     const real fx = clamp((px + 0.5f) / s - 0.5f, real(0.0f), real(float(flow.width - 1)));
     const float fy = qls::clamp((float(y) + 0.5f) / s - 0.5f, 0.0f, float(flow.height - 1));
@@ -263,7 +290,7 @@ HWY_INLINE void blurRun(const qls::MotionUniforms& u, const Texels<std::uint64_t
     const real taps = motionTapCount(motion[0], motion[1], u.shutter, u.maxTaps);
     const float most = hn::GetLane(hn::MaxOfLanes(d, hn::Max(taps.v.p[0], taps.v.p[1])));
     if (most <= 1.0f) return;
-    const LaneInt column = pv::Iota(LaneIntTag(), x);
+    const LaneInt column = countFrom(x);
     const LaneInt zero = pv::Set(LaneIntTag(), 0);
     real sum[4] = {real(0.0f), real(0.0f), real(0.0f), real(0.0f)};
     for (int i = 0; float(i) < most; ++i) {
@@ -335,10 +362,13 @@ struct TexelCache {
     // Per row: 0 not yet looked at, 1 its texels all finite, 2 not (looked at only when asked: the
     // short boxes never ask).
     std::vector<char> finiteRows;
-    // Per row, once asked for: each texel's step of the integral to the next (motionTrapezoid), which
-    // every short box along the row adds up, whatever its motion.
+    // Per row and channel, once asked for: each texel's step of the integral to the next
+    // (motionTrapezoid), which every short box along the row adds up, whatever its motion.
     std::vector<float> steps[4];
-    std::vector<char> stepped;
+    std::vector<char> stepped[4];
+    // Per row and channel: 0 not yet looked at, 1 every texel the same bits (an opaque frame's alpha),
+    // 2 not.
+    std::vector<char> uniformRows[4];
     int x0 = 0, y0 = 0, width = 0, height = 0;
 
     void reset(int left, int top, int w, int h) {
@@ -353,38 +383,53 @@ struct TexelCache {
             if (plane.size() < count) plane.resize(count);
         filled.assign(std::size_t(h), 0);
         finiteRows.assign(std::size_t(h), 0);
-        stepped.assign(std::size_t(h), 0);
+        for (int c = 0; c < 4; ++c) {
+            stepped[c].assign(std::size_t(h), 0);
+            uniformRows[c].assign(std::size_t(h), 0);
+        }
     }
 
     // Row j's steps of channel c: entry i from texel i to i + 1, for i below width - 1.
     const float* stepRow(const Texture& picture, int j, int c) {
         const std::size_t at = std::size_t(j) * std::size_t(width);
-        if (!stepped[std::size_t(j)]) {
-            stepped[std::size_t(j)] = 1;
+        if (!stepped[c][std::size_t(j)]) {
+            stepped[c][std::size_t(j)] = 1;
             using namespace qls::HWY_NAMESPACE;
             const LaneTag d;
             const int step = int(laneCount());
             const int terms = width - 1;
             HWY_ALIGN float tail[kMaxLanes];
-            for (int k = 0; k < 4; ++k) {
-                if (steps[k].size() < planes[k].size()) steps[k].resize(planes[k].size());
-                const float* line = row(picture, j, k);
-                float* out = steps[k].data() + at;
-                for (int i = 0; i < terms; i += step) {
-                    // The last value's loads run past the row (its lanes there are not kept): copying
-                    // the row's end aside first would make them wait for the copy's small stores.
-                    const real v =
-                        motionTrapezoid(real(pv::LoadU(d, line + i)), real(pv::LoadU(d, line + i + 1)));
-                    if (i + step > terms) { // no store past the row's last step
-                        pv::StoreU(v.v, d, tail);
-                        std::copy_n(tail, terms - i, out + i);
-                    } else {
-                        pv::StoreU(v.v, d, out + i);
-                    }
+            if (steps[c].size() < planes[c].size()) steps[c].resize(planes[c].size());
+            const float* line = row(picture, j, c);
+            float* out = steps[c].data() + at;
+            for (int i = 0; i < terms; i += step) {
+                // The last value's loads run past the row (its lanes there are not kept): copying
+                // the row's end aside first would make them wait for the copy's small stores.
+                const real v =
+                    motionTrapezoid(real(pv::LoadU(d, line + i)), real(pv::LoadU(d, line + i + 1)));
+                if (i + step > terms) { // no store past the row's last step
+                    pv::StoreU(v.v, d, tail);
+                    std::copy_n(tail, terms - i, out + i);
+                } else {
+                    pv::StoreU(v.v, d, out + i);
                 }
             }
         }
         return steps[c].data() + at;
+    }
+
+    // Whether row j's texels of channel c all have the same bits.
+    bool uniform(const Texture& picture, int j, int c) {
+        char& known = uniformRows[c][std::size_t(j)];
+        if (known == 0) {
+            const float* r = row(picture, j, c);
+            const std::uint32_t first = std::bit_cast<std::uint32_t>(r[0]);
+            std::uint32_t differ = 0;
+            for (int i = 1; i < width; ++i)
+                differ |= std::bit_cast<std::uint32_t>(r[i]) ^ first;
+            known = differ == 0 ? 1 : 2;
+        }
+        return known == 1;
     }
 
     // Whether row j's texels are all finite, every channel.
@@ -647,6 +692,45 @@ void shortBoxesAlongRow(const float* line, const float* steps, const BoxEnds* en
                                  motionPartial(real(highFirst), real(highNext), real(highPart)),
                                  real(length)),
                    count - k, out + k);
+    }
+}
+
+// shortBoxesAlongRow's pixels where every texel of the row has the same bits, `texel`: a block's pixels
+// all take the same box, so each lane works out one block's (the same operations on the same values).
+void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int blockSize, int count,
+                            float* out) {
+    using namespace qls::HWY_NAMESPACE;
+    const LaneTag d;
+    const LaneIntTag di;
+    const int step = int(laneCount());
+    const real value(texel);
+    const real texelStep = motionTrapezoid(value, value);
+    HWY_ALIGN float lowPart[kMaxLanes], highPart[kMaxLanes], length[kMaxLanes], means[kMaxLanes];
+    HWY_ALIGN std::int32_t span[kMaxLanes];
+    for (int first = 0; first < blocks; first += step) {
+        const int here = std::min(step, blocks - first);
+        int longest = 0;
+        for (int k = 0; k < step; ++k) {
+            const BoxEnds& e = ends[first + std::min(k, here - 1)];
+            lowPart[k] = e.lowPart;
+            highPart[k] = e.highPart;
+            length[k] = e.length;
+            span[k] = e.high - e.low;
+            longest = std::max(longest, span[k]);
+        }
+        const LaneInt spans = pv::LoadU(di, span);
+        real whole(0.0f);
+        for (int i = 0; i < longest; ++i)
+            whole = real(pv::IfThenElse(pv::RebindMask(d, pv::Gt(spans, pv::Set(di, i))),
+                                        (whole + texelStep).v, whole.v));
+        const real mean = motionBoxMean(whole, motionPartial(value, value, real(pv::LoadU(d, lowPart))),
+                                        motionPartial(value, value, real(pv::LoadU(d, highPart))),
+                                        real(pv::LoadU(d, length)));
+        pv::StoreU(mean.v, d, means);
+        for (int k = 0; k < here; ++k) {
+            const int from = (first + k) * blockSize;
+            if (from < count) std::fill_n(out + from, std::min(blockSize, count - from), means[k]);
+        }
     }
 }
 
@@ -927,10 +1011,18 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                     const int from = std::max(blockStart, x0) - x0;
                     const int to = std::min((firstBlock + last + 1) * blockSize, x0 + n) - x0;
                     const int column = x0 + from - cache.x0;
-                    for (int c = 0; c < 4; ++c)
-                        shortBoxesAlongRow(cache.row(pictureTexture, y - cache.y0, c) + column,
-                                           cache.stepRow(pictureTexture, y - cache.y0, c) + column, boxes + b,
-                                           last - b + 1, blockSize, to - from, blurred[c] + from);
+                    // A channel the same all along the row (an opaque frame's alpha) takes each block's
+                    // box once.
+                    const int j = y - cache.y0;
+                    for (int c = 0; c < 4; ++c) {
+                        if (cache.uniform(pictureTexture, j, c))
+                            shortBoxesOfUniformRow(cache.row(pictureTexture, j, c)[0], boxes + b,
+                                                   last - b + 1, blockSize, to - from, blurred[c] + from);
+                        else
+                            shortBoxesAlongRow(cache.row(pictureTexture, j, c) + column,
+                                               cache.stepRow(pictureTexture, j, c) + column, boxes + b,
+                                               last - b + 1, blockSize, to - from, blurred[c] + from);
+                    }
                     b = last;
                     continue;
                 }
@@ -1039,7 +1131,7 @@ HWY_INLINE void addTexels(const float* now, const float* beforeHere, const float
     const auto none = hn::And(hn::Eq(mx, hn::Zero(d)), hn::Eq(my, hn::Zero(d)));
     VU moved = still;
     if (!hn::AllTrue(d, none)) {
-        const V fx = tapPosition(hn::Sub(hn::Iota(d, float(x)), mx), float(width - 1));
+        const V fx = tapPosition(hn::Sub(countFrom(d, float(x)), mx), float(width - 1));
         const V fy = tapPosition(hn::Sub(hn::Set(d, float(y)), my), float(height - 1));
         // Non-finite motions give garbage positions: kept on the picture, their sums are never used.
         const auto ax =
@@ -1106,7 +1198,7 @@ bool MotionLumaResiduals(const float* now, const float* flow, int x, int y, int 
             hn::LoadInterleaved4(d, flowAt + 4 * part * n, unusedX, unusedY, zv.p[part], wv.p[part]);
         }
         // Where each texel's content was a frame ago, if it moves as the flow says: on the picture.
-        const real column = real(pv::ConvertTo(d, pv::Iota(LaneIntTag(), x + i)));
+        const real column = real(pv::ConvertTo(d, countFrom(x + i)));
         const real px = motionTapPosition(column, -real(zv) / real(scale), real(1.0f), float(width - 1));
         const real py =
             motionTapPosition(real(float(y)), -real(wv) / real(scale), real(1.0f), float(height - 1));
@@ -1161,7 +1253,7 @@ void MotionSweepsOf(const float* motion, int count, int y, float from, float to,
         }
         hn::Vec<D> mx, my;
         hn::LoadInterleaved2(d, at, mx, my);
-        const auto column = hn::ConvertTo(d, hn::Iota(di, i));
+        const auto column = hn::ConvertTo(d, countFrom(di, i));
         const auto ax = hn::Add(column, hn::Mul(mx, hn::Set(d, from)));
         const auto ay = hn::Add(row, hn::Mul(my, hn::Set(d, from)));
         const auto bx = hn::Add(column, hn::Mul(mx, hn::Set(d, to)));

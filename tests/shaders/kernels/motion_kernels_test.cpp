@@ -36,7 +36,9 @@ constexpr int kScale = 4;
 // A picture of one channel value per pixel (all four channels carry it) and a motion per flow texel.
 struct Scene {
     int width = 0, height = 0;
-    std::vector<float> value; // width x height
+    std::vector<float> value;          // width x height
+    std::vector<std::uint16_t> halves; // the picture's half codes when given, in place of value's
+    float alpha = -1.0f;               // every pixel's alpha when not negative (a graded frame's is 1)
     std::vector<float>
         flow; // (x, y) twice per flow texel (blurred along, checked by), frame pixels per frame
     qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionBlurs};
@@ -67,15 +69,15 @@ protected:
     // session does, rather than worked out by the kernel.
     bool blockTable = false;
 
-    // The blurred picture, RGBA per pixel.
-    std::vector<float> blur(const Scene& s) {
+    // The texture the blur wrote.
+    std::shared_ptr<Texture> blurTexture(const Scene& s) {
         auto picture = texture(PixelFormat::rgba16Float, s.width, s.height);
         auto flow = texture(PixelFormat::rgba32Float, s.flowWidth(), s.flowHeight());
         auto out = texture(s.output, s.width, s.height);
         std::vector<std::uint16_t> rgba;
-        for (float v : s.value) {
-            const std::uint16_t h = tavrilo::gpu::floatToHalf(v);
-            rgba.insert(rgba.end(), {h, h, h, h});
+        for (std::size_t i = 0; i < s.value.size(); ++i) {
+            const std::uint16_t h = s.halves.empty() ? tavrilo::gpu::floatToHalf(s.value[i]) : s.halves[i];
+            rgba.insert(rgba.end(), {h, h, h, s.alpha < 0.0f ? h : tavrilo::gpu::floatToHalf(s.alpha)});
         }
         EXPECT_TRUE(picture->replaceRegion(Region{0, 0, 0, s.width, s.height, 1}, 0, rgba.data(),
                                            std::size_t(s.width) * 8));
@@ -104,6 +106,12 @@ protected:
                 if (blocks) encoder.setBuffer(blocks, 0, motion::kBlocksBuffer);
             },
             tileShape);
+        return out;
+    }
+
+    // The blurred picture, RGBA per pixel.
+    std::vector<float> blur(const Scene& s) {
+        const std::shared_ptr<Texture> out = blurTexture(s);
         std::vector<float> result(std::size_t(s.width * s.height * 4));
         if (s.output == PixelFormat::rgba16Float) {
             std::vector<std::uint16_t> halves(result.size());
@@ -505,6 +513,10 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         float noise;     // each texel's motion off it by up to this, evenly spread
         bool stillFrame; // only a diagonal patch moves; the rest is still
         float shutter;
+        bool wild = false; // some texels' motion NaN, infinite, beyond 1e30 or -0
+        // Alpha the same everywhere (rows the same all along, boxed once a block), the output floats
+        // so that a box's last bit shows.
+        bool uniformAlpha = false;
     };
     const Case cases[] = {
         {"pan with the flow's noise", 13.3f, 2.7f, 0.24f, false, 0.75f},
@@ -522,6 +534,10 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         // Short boxes along the rows whose lengths differ from block to block by the flow's noise.
         {"pan along the rows with the flow's noise", 12.0f, 0.0f, 0.4f, false, 0.5f},
         {"pan along the columns", 0.0f, -9.5f, 0.0f, false, 0.75f},
+        // Blocks holding a texel of such motion do not move as one; their neighbours do.
+        {"pan with texels whose motion is not finite", 12.0f, 0.0f, 0.3f, false, 0.5f, true},
+        {"pan along the rows with the flow's noise, alpha the same", 12.0f, 0.0f, 0.4f, false, 0.5f, false,
+         true},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
     for (const Case& c : cases) {
@@ -533,16 +549,25 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
                 const float dx = c.noise * (2.0f * unit(random) - 1.0f);
                 const float dy = c.noise * (2.0f * unit(random) - 1.0f);
                 const bool moves = !c.stillFrame || (x >= 9 && x < 41 && y >= 2 && y < 11);
-                const float mx = moves ? c.mx + dx : 0.0f;
+                // With alpha the same, neighbouring blocks' boxes differ in length by more than the noise.
+                const float blockStep = c.uniformAlpha ? 0.75f * float(x / 4 % 3) : 0.0f;
+                const float mx = moves ? c.mx + blockStep + dx : 0.0f;
                 const float my = moves ? c.my + dy : 0.0f;
                 s.flow.insert(s.flow.end(), {mx, my, mx, my});
             }
+        if (c.wild) {
+            const float specials[] = {std::numeric_limits<float>::quiet_NaN(), INFINITY, -1e31f, -0.0f};
+            for (int i = 0; i < 16; ++i)
+                s.flow[std::size_t(4 * (i * 67 % (s.flowWidth() * s.flowHeight())) + i % 2)] =
+                    specials[std::size_t(i % 4)];
+        }
         // A band whose motion turns within each block: those blocks go pixel by pixel.
         for (int y = 7; y < 10; ++y)
             for (int x = 0; x < s.flowWidth(); ++x)
                 s.flow[std::size_t(4 * (y * s.flowWidth() + x))] += 6.0f * std::sin(float(x));
         s.uniforms.shutter = c.shutter;
-        s.output = PixelFormat::rgba16Float;
+        s.output = c.uniformAlpha ? PixelFormat::rgba32Float : PixelFormat::rgba16Float;
+        s.alpha = c.uniformAlpha ? 0.7f : -1.0f;
         for (const auto& tile : tiles) {
             tileShape = tile;
             const std::vector<float> expected =
@@ -556,6 +581,40 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
             });
             blockTable = false;
         }
+    }
+}
+
+TEST_F(MotionKernels, LanesWriteTheReferencesHalfCodesForNaNs) {
+    // NaNs with payloads (signalling among them) and of either sign among the texels of a pan along
+    // the rows (short boxes) and of a pan that drifts across them (bilinear samples): the processor's
+    // own conversions keep a payload's high bits, the reference's give the one quiet NaN. The half
+    // codes written, NaNs' included, are the reference's.
+    for (const float my : {0.0f, 2.5f}) {
+        Scene s = textured(301, 21, 5);
+        for (const float v : s.value)
+            s.halves.push_back(tavrilo::gpu::floatToHalf(v));
+        for (int i = 0; i < 12; ++i)
+            s.halves[std::size_t(i * 523 % (s.width * s.height))] =
+                std::array<std::uint16_t, 4>{0x7D55u, 0xFF01u, 0x7FFFu, 0xFE00u}[std::size_t(i % 4)];
+        for (int i = 0; i < s.flowWidth() * s.flowHeight(); ++i)
+            s.flow.insert(s.flow.end(), {12.0f, my, 12.0f, my});
+        s.output = PixelFormat::rgba16Float;
+        const auto codes = [&] {
+            std::vector<std::uint16_t> halves(std::size_t(s.width * s.height * 4));
+            EXPECT_TRUE(blurTexture(s)->getBytes(halves.data(), std::size_t(s.width) * 8,
+                                                 Region{0, 0, 0, s.width, s.height, 1}, 0));
+            return halves;
+        };
+        qlet::kernels::useLaneTargets(targets.back().bits);
+        const std::vector<std::uint16_t> expected = codes();
+        EXPECT_GT(std::count_if(expected.begin(), expected.end(),
+                                [](std::uint16_t h) { return (h & 0x7C00u) == 0x7C00u && (h & 0x3FFu); }),
+                  12);
+        for (std::size_t t = 0; t + 1 < targets.size(); ++t) {
+            qlet::kernels::useLaneTargets(targets[t].bits);
+            EXPECT_TRUE(codes() == expected) << targets[t].name << ", drift " << my;
+        }
+        qlet::kernels::useLaneTargets(0);
     }
 }
 
