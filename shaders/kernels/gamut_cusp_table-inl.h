@@ -11,6 +11,9 @@
 
 #include "shaders/kernels/gamut_cusp_table.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "qls_gamut.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -47,21 +50,48 @@ HWY_INLINE real pieceValue(const float* perPiece, ureal piece) {
     return r;
 }
 
-// perSegment[segment] per lane.
-HWY_INLINE real segmentValue(const float* perSegment, ureal segment) {
+HWY_INLINE float lightnessOf(std::uint64_t word) { return std::bit_cast<float>(std::uint32_t(word)); }
+HWY_INLINE float chromaOf(std::uint64_t word) { return std::bit_cast<float>(std::uint32_t(word >> 32)); }
+
+// The lightness and chroma of the cubics of segments `number` (whole numbers) at t, per lane. Where
+// every lane is in one segment (a flat colour), its coefficients are read once. Otherwise the words
+// of one coefficient come by gathers of 64-bit lanes, half a vector of segments each, and split into
+// lightness (the even floats) and chroma (the odd ones): gathers cost by the lane, so half as many.
+HWY_INLINE qls::HWY_NAMESPACE::real2 cubicsAt(const GamutCuspTable& table, real number, real t) {
+    using qls::HWY_NAMESPACE::real2;
+    const float first = hn::GetLane(number.v.p[0]);
+    if (qls::HWY_NAMESPACE::allLanes(number == real(first))) {
+        const std::uint64_t(&words)[4][GamutCuspTable::kSegments] = table.cubics;
+        const int segment = int(first);
+        real2 r(real(lightnessOf(words[3][segment])), real(chromaOf(words[3][segment])));
+        for (int j = 2; j >= 0; --j)
+            r = real2(r.x * t + lightnessOf(words[j][segment]), r.y * t + chromaOf(words[j][segment]));
+        return r;
+    }
     const LaneTag d;
     const LaneIntTag di;
-    real r;
-    for (size_t k = 0; k < qls::HWY_NAMESPACE::pv::kParts; ++k)
-        r.v.p[k] = hn::GatherIndex(d, perSegment, hn::BitCast(di, segment.v.p[k]));
+    const hn::Half<LaneIntTag> dh;
+    const hn::Repartition<std::int64_t, LaneTag> dw;
+    const hn::Repartition<std::uint64_t, LaneTag> du;
+    const ureal segment = ureal(number);
+    real2 r;
+    for (size_t k = 0; k < qls::HWY_NAMESPACE::pv::kParts; ++k) {
+        const auto index = hn::BitCast(di, segment.v.p[k]);
+        const auto low = hn::PromoteTo(dw, hn::LowerHalf(dh, index));
+        const auto high = hn::PromoteTo(dw, hn::UpperHalf(dh, index));
+        hn::Vec<LaneTag> lightness, chroma;
+        for (int j = 3; j >= 0; --j) {
+            const auto lower = hn::BitCast(d, hn::GatherIndex(du, table.cubics[j], low));
+            const auto upper = hn::BitCast(d, hn::GatherIndex(du, table.cubics[j], high));
+            const auto l = hn::ConcatEven(d, upper, lower);
+            const auto c = hn::ConcatOdd(d, upper, lower);
+            lightness = j == 3 ? l : hn::Add(hn::Mul(lightness, t.v.p[k]), l);
+            chroma = j == 3 ? c : hn::Add(hn::Mul(chroma, t.v.p[k]), c);
+        }
+        r.x.v.p[k] = lightness;
+        r.y.v.p[k] = chroma;
+    }
     return r;
-}
-
-HWY_INLINE real cubicAt(const float (&coefficients)[4][GamutCuspTable::kSegments], ureal segment, real t) {
-    return ((segmentValue(coefficients[3], segment) * t + segmentValue(coefficients[2], segment)) * t +
-            segmentValue(coefficients[1], segment)) *
-               t +
-           segmentValue(coefficients[0], segment);
 }
 
 } // namespace cusptable
@@ -92,10 +122,9 @@ HWY_INLINE qls::HWY_NAMESPACE::real2 tabledOklabCusp(qls::HWY_NAMESPACE::real a,
                    cusptable::pieceValue(table.segmentsPerSine, piece);
     // Rounding may put a hue at a piece's end just past it: the end segment's cubic goes on.
     const real within = min(max(floor(u), 0.0f), cusptable::pieceValue(table.lastSegment, piece));
-    const ureal segment = ureal(within + cusptable::pieceValue(table.firstSegment, piece));
     const real t = u - within;
-    const real2 cusp(cusptable::cubicAt(table.lightness, segment, t),
-                     cusptable::cubicAt(table.chroma, segment, t));
+    const real2 cusp =
+        cusptable::cubicsAt(table, within + cusptable::pieceValue(table.firstSegment, piece), t);
     const mask unusual = !(abs(a * a + b * b - 1.0f) <= 1.0e-3f);
     if (!anyLane(unusual)) return cusp;
     return select(unusual, oklabCusp(a, b), cusp);

@@ -2,6 +2,7 @@
 
 #include "qls_gamut.h"
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -88,8 +89,9 @@ void fitSegment(double middle, double sine0, double sine1, Table& table, int seg
         }
     }
     for (int j = 0; j < kNodes; ++j) {
-        table.lightness[j][segment] = float(m[j][kNodes] / m[j][j]);
-        table.chroma[j][segment] = float(m[j][kNodes + 1] / m[j][j]);
+        const std::uint64_t lightness = std::bit_cast<std::uint32_t>(float(m[j][kNodes] / m[j][j]));
+        const std::uint64_t chroma = std::bit_cast<std::uint32_t>(float(m[j][kNodes + 1] / m[j][j]));
+        table.cubics[j][segment] = lightness | chroma << 32;
     }
 }
 

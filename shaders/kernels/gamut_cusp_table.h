@@ -12,6 +12,8 @@
 #ifndef QLET_SHADERS_KERNELS_GAMUT_CUSP_TABLE_H
 #define QLET_SHADERS_KERNELS_GAMUT_CUSP_TABLE_H
 
+#include <cstdint>
+
 namespace qlet::kernels {
 
 struct GamutCuspTable {
@@ -41,9 +43,9 @@ struct GamutCuspTable {
     alignas(64) float segmentsPerSine[kPieceSlots];
     alignas(64) float firstSegment[kPieceSlots];
     alignas(64) float lastSegment[kPieceSlots];
-    // Each segment's cubic, coefficients of t^0 .. t^3, for lightness and chroma.
-    alignas(64) float lightness[4][kSegments];
-    alignas(64) float chroma[4][kSegments];
+    // Each segment's cubics, coefficients of t^0 .. t^3: lightness's in the low half of a word and
+    // chroma's in the high half (the bits of a float each), so that one gather brings both.
+    alignas(64) std::uint64_t cubics[4][kSegments];
 };
 
 // Built on first use from the reference's maths.
