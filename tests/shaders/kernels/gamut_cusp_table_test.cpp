@@ -1,6 +1,7 @@
 // The lanes' cusp from its table against the reference's exact cusp, on every instruction set this
-// machine runs: over the whole hue circle, at the pieces' corners and the signed zeros, and on
-// directions that are not of unit length, where the lanes take the exact cusp.
+// machine runs: over the whole hue circle, at the pieces' corners and the signed zeros, the same
+// bits whichever way a vector reads the table, and on directions that are not of unit length, where
+// the lanes take the exact cusp.
 //
 // The bound. The exact cusp, worked out in floats, scatters by up to 7e-7 between neighbouring hues
 // (1.5e-6 in the red region's last degrees before the blue primary, where its Halley steps meet two
@@ -123,13 +124,13 @@ struct Cusps {
 };
 
 // The cusps of the directions on one instruction set, tabled or exact, padded to whole vectors
-// with `filler` directions.
-Cusps cuspsOf(const Directions& d, bool tabled, float fillerA = 1.0f, float fillerB = 0.0f) {
+// with hue 0.
+Cusps cuspsOf(const Directions& d, bool tabled) {
     const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
     const std::size_t padded = (d.a.size() + lanes - 1) / lanes * lanes;
     std::vector<float> a(d.a), b(d.b);
-    a.resize(padded, fillerA);
-    b.resize(padded, fillerB);
+    a.resize(padded, 1.0f);
+    b.resize(padded, 0.0f);
     Cusps out{std::vector<float>(padded), std::vector<float>(padded)};
     HWY_DYNAMIC_DISPATCH(Cusps)(tabled, a.data(), b.data(), padded, out.l.data(), out.c.data());
     out.l.resize(d.a.size());
@@ -205,6 +206,26 @@ TEST(GamutCuspTable, FollowsTheExactCuspAtThePrimariesSecondariesAndSignedZeros)
         for (int ulps = -64; ulps <= 64; ++ulps)
             d.addHue(hue + ulps * 3e-6);
     expectNearTheReference(d);
+}
+
+// A vector whose lanes share one segment reads its cubic once; any other gathers the lanes' own.
+TEST(GamutCuspTable, ALanesCuspIsTheSameWhetherItsNeighboursShareItsSegmentOrNot) {
+    onEveryLaneTarget([&](const std::string& target) {
+        const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
+        Directions flat, mixed;
+        for (double hue = 0.35; hue < 360.0; hue += 0.7) {
+            for (std::size_t k = 0; k < lanes; ++k) {
+                flat.addHue(hue);
+                mixed.addHue(k == 0 ? hue : hue + 37.0 * double(k));
+            }
+        }
+        const Cusps alone = cuspsOf(flat, true);
+        const Cusps among = cuspsOf(mixed, true);
+        for (std::size_t i = 0; i < flat.a.size(); i += lanes)
+            EXPECT_TRUE(sameOrBothNaN(alone.l[i], among.l[i]) && sameOrBothNaN(alone.c[i], among.c[i]))
+                << target << " hue " << flat.degrees[i] << ": " << alone.l[i] << ", " << alone.c[i] << " vs "
+                << among.l[i] << ", " << among.c[i];
+    });
 }
 
 TEST(GamutCuspTable, DirectionsNotOfUnitLengthGetTheExactCuspWhateverTheOtherLanesHold) {
