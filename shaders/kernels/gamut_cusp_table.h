@@ -1,7 +1,8 @@
 // The cusp of the Rec.709 gamut in OkLCh (the lightness and chroma of a hue's most saturated colour)
 // as cubic pieces over the hue, for the lanes' boundary search: it depends on the hue alone, and a
-// table read costs far less than the largest saturation's Halley steps and the cube root. The table
-// is built once from the reference's own oklabCusp; the reference and the GPU keep the exact cusp.
+// table read costs less than the largest saturation's Halley steps and the cube root (about two
+// thirds with gathers, under half for a flat colour). The table is built once from the reference's
+// own oklabCusp; the reference and the GPU keep the exact cusp.
 //
 // The hue circle splits where the cusp has a corner: at the primaries, where the channel at zero
 // changes (the regions of oklabRedRegion and oklabGreenRegion, so a lane takes the region the exact
