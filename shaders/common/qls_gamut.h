@@ -52,18 +52,26 @@ QLS_FN real3 oklabLmsSlope(real a, real b) {
                  -0.0894841775f * a - 1.2914855480f * b);
 }
 
-// The largest saturation S = C / L inside the gamut for the hue direction (a, b), a² + b² = 1.
-// The hue's region (which channel reaches zero first) picks the polynomial start and the channel.
-// The red and green regions meet at the blue primary, where both tests are 1 up to rounding and the
-// largest saturation jumps: the gamut reaches out to the primary only on its green region's side. A
-// hue within rounding of the primary takes the green region, so the primary keeps its own chroma;
-// the third region belongs to the yellows (b > 0) and never takes it.
-QLS_FN real oklabMaxSaturation(real a, real b) {
+// The hue's region for the largest saturation: which channel reaches zero first along the unit hue
+// direction (a, b), red, green or (neither) blue. The red and green regions meet at the blue primary,
+// where both tests are 1 up to rounding and the largest saturation jumps: the gamut reaches out to
+// the primary only on its green region's side. A hue within rounding of the primary takes the green
+// region, so the primary keeps its own chroma; the blue region belongs to the yellows (b > 0) and
+// never takes it.
+QLS_FN mask oklabRedRegion(real a, real b) {
     real redTest = -1.88170328f * a - 0.80936493f * b;
+    return redTest > select(b < 0.0f, real(1.0f + kBluePrimaryRounding), real(1.0f));
+}
+QLS_FN mask oklabGreenRegion(real a, real b, mask red) {
     real greenTest = 1.81444104f * a - 1.19445276f * b;
-    mask blueSide = b < 0.0f;
-    mask red = redTest > select(blueSide, real(1.0f + kBluePrimaryRounding), real(1.0f));
-    mask green = !red && (greenTest > 1.0f || blueSide);
+    return !red && (greenTest > 1.0f || b < 0.0f);
+}
+
+// The largest saturation S = C / L inside the gamut for the hue direction (a, b), a² + b² = 1.
+// The hue's region picks the polynomial start and the channel.
+QLS_FN real oklabMaxSaturation(real a, real b) {
+    mask red = oklabRedRegion(a, b);
+    mask green = oklabGreenRegion(a, b, red);
     real k0 = select(red, real(1.19086277f), select(green, real(0.73956515f), real(1.35733652f)));
     real k1 = select(red, real(1.76576728f), select(green, real(-0.45954404f), real(-0.00915799f)));
     real k2 = select(red, real(0.59662641f), select(green, real(0.08285427f), real(-1.15130210f)));

@@ -16,6 +16,7 @@
 #include "platform/gpu/kernel.h"
 #include "shaders/kernels/frame_kernels.h"
 #include "shaders/kernels/frame_kernels_internal.h"
+#include "shaders/kernels/gamut_cusp_table-inl.h"
 #include "shaders/kernels/texel_rows-inl.h"
 #include "shaders/kernels/vignette_split-inl.h"
 
@@ -1193,11 +1194,12 @@ template <size_t kRows> void padPacked(Row (&rows)[kRows], int count, int padded
 
 // The boundary's chroma at the lightness and hue of the first `padded` (whole vectors) Oklab colours
 // of `lab`, into s.boundary where the colour needs it and `wanted(j)` selects the lane of the vector
-// at j. The cusp and the triangle on every vector; the Halley step above the cusp only on full
-// vectors of the colours whose boundary lies there.
+// at j. The cusp (from its table) and the triangle on every vector; the Halley step above the cusp
+// only on full vectors of the colours whose boundary lies there.
 template <class Wanted>
 void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& wanted) {
     const int step = int(laneCount());
+    const GamutCuspTable& cusps = gamutCuspTable();
     int above = 0;
     for (int j = 0; j < padded; j += step) {
         const real3 colour = loadRows(lab, j);
@@ -1205,7 +1207,7 @@ void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& w
         const mask needs = !gamutNeedsNoBoundary(colour, c) && wanted(j);
         if (!anyLane(needs)) continue;
         const real2 direction = gamutHueDirection(colour, c);
-        const real2 cusp = oklabCusp(direction.x, direction.y);
+        const real2 cusp = tabledOklabCusp(direction.x, direction.y, cusps);
         const mask below = gamutBelowCusp(cusp, colour.x, 1.0f, colour.x);
         const real t = gamutTriangle(cusp, below, colour.x, 1.0f, colour.x);
         storeRow(s.boundary, j, t);
