@@ -420,6 +420,19 @@ protected:
         staged = texture(PixelFormat::rgba16Float, w, h);
     }
 
+    // The frame's creative table in single floats, as the engine keeps its tables.
+    void useSingleFloatTable() {
+        const tavrilo::test::CameraTestFrame frame = tavrilo::test::makeCameraTestFrame(
+            width, height, GetParam().bits, GetParam().full, GetParam().transfer);
+        const int n = tavrilo::test::CameraTestFrame::kLutSize;
+        std::vector<float> singles(frame.lut.size());
+        for (std::size_t i = 0; i < singles.size(); ++i)
+            singles[i] = tavrilo::gpu::halfToFloat(frame.lut[i]);
+        lut = device->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, n, n, n));
+        ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, singles.data(), std::size_t(n) * 16,
+                                       std::size_t(n) * n * 16));
+    }
+
     void bindGrade(ComputeCommandEncoder& e, const qls::PipelineUniforms& u, const qls::CameraFrameParams& f,
                    const std::shared_ptr<Texture>& output) {
         e.setTexture(luma, grade::kLumaTexture);
@@ -528,15 +541,7 @@ TEST_P(CameraFrames, GradeKernelsMatchTheReference) {
 TEST_P(CameraFrames, ASingleFloatTableMatchesTheReference) {
     for (const Size3 size : {Size3{37, 9, 1}, Size3{263, 5, 1}}) {
         makeFrame(int(size.width), int(size.height));
-        const tavrilo::test::CameraTestFrame frame = tavrilo::test::makeCameraTestFrame(
-            width, height, GetParam().bits, GetParam().full, GetParam().transfer);
-        const int n = tavrilo::test::CameraTestFrame::kLutSize;
-        std::vector<float> singles(frame.lut.size());
-        for (std::size_t i = 0; i < singles.size(); ++i)
-            singles[i] = tavrilo::gpu::halfToFloat(frame.lut[i]);
-        lut = device->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, n, n, n));
-        ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, singles.data(), std::size_t(n) * 16,
-                                       std::size_t(n) * n * 16));
+        useSingleFloatTable();
         const struct {
             const char* name;
             bool inputLut; // the camera's own table, else the creative one
@@ -576,15 +581,7 @@ TEST_P(CameraFrames, ASingleFloatTableGivesEveryInstructionSetTheSameBits) {
     if (targets.size() < 3) GTEST_SKIP() << "one lane instruction set only";
     makeFrame(263, 5);
     const Size3 size{qls::uint(width), qls::uint(height), 1};
-    const tavrilo::test::CameraTestFrame frame = tavrilo::test::makeCameraTestFrame(
-        width, height, GetParam().bits, GetParam().full, GetParam().transfer);
-    const int n = tavrilo::test::CameraTestFrame::kLutSize;
-    std::vector<float> singles(frame.lut.size());
-    for (std::size_t i = 0; i < singles.size(); ++i)
-        singles[i] = tavrilo::gpu::halfToFloat(frame.lut[i]);
-    lut = device->newCpuTexture(TextureDescriptor::texture3D(PixelFormat::rgba32Float, n, n, n));
-    ASSERT_TRUE(lut->replaceRegion({0, 0, 0, n, n, n}, 0, singles.data(), std::size_t(n) * 16,
-                                   std::size_t(n) * n * 16));
+    useSingleFloatTable();
     for (const float gain : {1.0f, 4.0f}) {
         SCOPED_TRACE("exposure gain " + std::to_string(gain));
         qls::PipelineUniforms u = tavrilo::bench::typicalLookUniforms();
