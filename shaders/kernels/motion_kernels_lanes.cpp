@@ -1281,22 +1281,19 @@ void MotionSweepsOf(const float* motion, int count, int y, float from, float to,
                                     sweeps.stepX.data(), sweeps.stepY.data()};
         float* const floatTargets[4] = {sweeps.nextX.data(), sweeps.nextY.data(), sweeps.acrossX.data(),
                                         sweeps.acrossY.data()};
-        for (int f = 0; f < 5; ++f) {
+        // The row's last vector keeps only its `here` texels' sweeps.
+        const auto storeHere = [&](auto v, auto tag, auto* target, auto* spare) {
             if (here == lanes) {
-                hn::StoreU(intsOut[f], di, intTargets[f] + i);
+                hn::StoreU(v, tag, target + i);
             } else {
-                hn::Store(intsOut[f], di, ints);
-                std::copy_n(ints, here, intTargets[f] + i);
+                hn::Store(v, tag, spare);
+                std::copy_n(spare, here, target + i);
             }
-        }
-        for (int f = 0; f < 4; ++f) {
-            if (here == lanes) {
-                hn::StoreU(floatsOut[f], d, floatTargets[f] + i);
-            } else {
-                hn::Store(floatsOut[f], d, floats);
-                std::copy_n(floats, here, floatTargets[f] + i);
-            }
-        }
+        };
+        for (int f = 0; f < 5; ++f)
+            storeHere(intsOut[f], di, intTargets[f], ints);
+        for (int f = 0; f < 4; ++f)
+            storeHere(floatsOut[f], d, floatTargets[f], floats);
     }
 }
 
