@@ -1375,10 +1375,14 @@ void CommandQueue::completeLoop() {
             if (result != VK_SUCCESS) buffer->fail("the GPU's work", result);
             buffer->completeTime_ = steadySeconds();
             // A slot whose fence was not seen signalled may still be in use: it is not used again.
-            if (result == VK_SUCCESS)
+            if (result == VK_SUCCESS) {
                 q.giveBack(buffer->slot_);
-            else
+                // The GPU is done with what the work kept alive; let it go before anyone waiting
+                // sees the buffer complete, so a read-back its holder then drops is free at once.
+                buffer->retained_.clear();
+            } else {
                 q.destroy(buffer->slot_);
+            }
             buffer->setStatus(result == VK_SUCCESS ? CommandBufferStatus::completed
                                                    : CommandBufferStatus::error);
         } else {
