@@ -346,6 +346,26 @@ bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, in
     return true;
 }
 
+// Whether the `count` floats at `values` all have the bits of the first, a vector at a time (the
+// last one ending with the run, so no float past it is read).
+bool sameBits(const float* values, int count) {
+    const hn::ScalableTag<std::uint32_t> du;
+    const int n = int(hn::Lanes(du));
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(values);
+    if (count < n) {
+        std::uint32_t differ = 0;
+        for (int i = 1; i < count; ++i)
+            differ |= bits[i] ^ bits[0];
+        return differ == 0;
+    }
+    const auto first = hn::Set(du, bits[0]);
+    auto differ = hn::Zero(du);
+    for (int i = 0; i + n < count; i += n)
+        differ = hn::Or(differ, hn::Xor(hn::LoadU(du, bits + i), first));
+    differ = hn::Or(differ, hn::Xor(hn::LoadU(du, bits + count - n), first));
+    return hn::AllTrue(du, hn::Eq(differ, hn::Zero(du)));
+}
+
 // Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
 constexpr int kMaxTapsHere = 64;
 // Most floats in a value of lanes.
@@ -421,14 +441,7 @@ struct TexelCache {
     // Whether row j's texels of channel c all have the same bits.
     bool uniform(const Texture& picture, int j, int c) {
         char& known = uniformRows[c][std::size_t(j)];
-        if (known == 0) {
-            const float* r = row(picture, j, c);
-            const std::uint32_t first = std::bit_cast<std::uint32_t>(r[0]);
-            std::uint32_t differ = 0;
-            for (int i = 1; i < width; ++i)
-                differ |= std::bit_cast<std::uint32_t>(r[i]) ^ first;
-            known = differ == 0 ? 1 : 2;
-        }
+        if (known == 0) known = sameBits(row(picture, j, c), width) ? 1 : 2;
         return known == 1;
     }
 
@@ -695,8 +708,17 @@ void shortBoxesAlongRow(const float* line, const float* steps, const BoxEnds* en
     }
 }
 
+// Whether two boxes have the same ends, bit for bit.
+bool sameEnds(const BoxEnds& a, const BoxEnds& b) {
+    return a.low == b.low && a.high == b.high &&
+           std::bit_cast<std::uint32_t>(a.lowPart) == std::bit_cast<std::uint32_t>(b.lowPart) &&
+           std::bit_cast<std::uint32_t>(a.highPart) == std::bit_cast<std::uint32_t>(b.highPart) &&
+           std::bit_cast<std::uint32_t>(a.length) == std::bit_cast<std::uint32_t>(b.length);
+}
+
 // shortBoxesAlongRow's pixels where every texel of the row has the same bits, `texel`: a block's pixels
-// all take the same box, so each lane works out one block's (the same operations on the same values).
+// all take the same box, and so do neighbouring blocks with the same ends (a pan's blocks mostly have
+// them), so each lane works out one run of such blocks' (the same operations on the same values).
 void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int blockSize, int count,
                             float* out) {
     using namespace qls::HWY_NAMESPACE;
@@ -707,11 +729,19 @@ void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int bl
     const real texelStep = motionTrapezoid(value, value);
     HWY_ALIGN float lowPart[kMaxLanes], highPart[kMaxLanes], length[kMaxLanes], means[kMaxLanes];
     HWY_ALIGN std::int32_t span[kMaxLanes];
-    for (int first = 0; first < blocks; first += step) {
-        const int here = std::min(step, blocks - first);
+    int runStart[kMaxLanes + 1]; // lane k's run: blocks runStart[k] .. runStart[k + 1] - 1
+    for (int first = 0; first < blocks;) {
+        int here = 0;
+        for (; here < step && first < blocks; ++here) {
+            runStart[here] = first;
+            do
+                ++first;
+            while (first < blocks && sameEnds(ends[first], ends[runStart[here]]));
+        }
+        runStart[here] = first;
         int longest = 0;
         for (int k = 0; k < step; ++k) {
-            const BoxEnds& e = ends[first + std::min(k, here - 1)];
+            const BoxEnds& e = ends[runStart[std::min(k, here - 1)]];
             lowPart[k] = e.lowPart;
             highPart[k] = e.highPart;
             length[k] = e.length;
@@ -728,8 +758,9 @@ void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int bl
                                         real(pv::LoadU(d, length)));
         pv::StoreU(mean.v, d, means);
         for (int k = 0; k < here; ++k) {
-            const int from = (first + k) * blockSize;
-            if (from < count) std::fill_n(out + from, std::min(blockSize, count - from), means[k]);
+            const int from = runStart[k] * blockSize;
+            const int to = std::min(runStart[k + 1] * blockSize, count);
+            if (from < to) std::fill(out + from, out + to, means[k]);
         }
     }
 }
