@@ -914,6 +914,11 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     thread_local BoxEnds boxes[kMaxBlocks];
     int blockRow = -1;
     bool needsOwn = true;
+    // The short boxes along the rows of a channel the same all along, per channel and first block of a
+    // run: the run's last block and the texel's bits they were last worked out for in this band, or -1.
+    // The next rows of the band (an opaque frame's alpha) find them still in their floats of the row.
+    int uniformRunEnd[4][kMaxBlocks];
+    std::uint32_t uniformRunTexel[4][kMaxBlocks];
     // Farther than this a block's samples are taken pixel by pixel, their texels gathered.
     constexpr int kMaxReach = 96;
     thread_local TexelCache cache;
@@ -925,6 +930,8 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     for (int y = y0; y < y1; ++y) {
         if (blurs && y / blockSize != blockRow) {
             blockRow = y / blockSize;
+            for (auto& runs : uniformRunEnd)
+                std::fill_n(runs, blocks, -1);
             int reachX = 0, reachY = 0;
             needsOwn = false;
             for (int b = 0; b < blocks; ++b) {
@@ -1046,13 +1053,20 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                     // box once.
                     const int j = y - cache.y0;
                     for (int c = 0; c < 4; ++c) {
-                        if (cache.uniform(pictureTexture, j, c))
-                            shortBoxesOfUniformRow(cache.row(pictureTexture, j, c)[0], boxes + b,
-                                                   last - b + 1, blockSize, to - from, blurred[c] + from);
-                        else
+                        if (!cache.uniform(pictureTexture, j, c)) {
+                            uniformRunEnd[c][b] = -1;
                             shortBoxesAlongRow(cache.row(pictureTexture, j, c) + column,
                                                cache.stepRow(pictureTexture, j, c) + column, boxes + b,
                                                last - b + 1, blockSize, to - from, blurred[c] + from);
+                            continue;
+                        }
+                        const float texel = cache.row(pictureTexture, j, c)[0];
+                        const std::uint32_t bits = std::bit_cast<std::uint32_t>(texel);
+                        if (uniformRunEnd[c][b] == last && uniformRunTexel[c][b] == bits) continue;
+                        uniformRunEnd[c][b] = last;
+                        uniformRunTexel[c][b] = bits;
+                        shortBoxesOfUniformRow(texel, boxes + b, last - b + 1, blockSize, to - from,
+                                               blurred[c] + from);
                     }
                     b = last;
                     continue;
