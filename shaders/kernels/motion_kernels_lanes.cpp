@@ -347,7 +347,8 @@ bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, in
 }
 
 // Whether the `count` floats at `values` all have the bits of the first, a vector at a time (the
-// last one ending with the run, so no float past it is read).
+// last one ending with the run, so no float past it is read); a picture's row mostly differs within
+// its first vector.
 bool sameBits(const float* values, int count) {
     const hn::ScalableTag<std::uint32_t> du;
     const int n = int(hn::Lanes(du));
@@ -359,11 +360,9 @@ bool sameBits(const float* values, int count) {
         return differ == 0;
     }
     const auto first = hn::Set(du, bits[0]);
-    auto differ = hn::Zero(du);
     for (int i = 0; i + n < count; i += n)
-        differ = hn::Or(differ, hn::Xor(hn::LoadU(du, bits + i), first));
-    differ = hn::Or(differ, hn::Xor(hn::LoadU(du, bits + count - n), first));
-    return hn::AllTrue(du, hn::Eq(differ, hn::Zero(du)));
+        if (!hn::AllTrue(du, hn::Eq(hn::LoadU(du, bits + i), first))) return false;
+    return hn::AllTrue(du, hn::Eq(hn::LoadU(du, bits + count - n), first));
 }
 
 // Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
