@@ -528,9 +528,6 @@ bool MotionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
 // Lane 0 of a value all of whose lanes are alike.
 HWY_INLINE float lane0(real v) { return hn::GetLane(v.v.p[0]); }
 
-// Columns the cache keeps past a tile's samples: a block's last run of lanes reads them.
-int cachePadding() { return int(qls::HWY_NAMESPACE::laneCount()) + 1; }
-
 // Row y of pixels [x, x + count) of blocks moving as one by (mx, my) into out: the samples of the
 // pixel-by-pixel kernel, but each tap's whole texels and fractions taken once for the row and the
 // texels loaded along rows of the cache, so the sums have the reference's bits.
@@ -974,8 +971,9 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                 right = std::max(right, start + blockSize);
             }
             if (left > right) left = right = firstBlock * blockSize;
-            cache.reset(left - reachX, bandStart - reachY, right - left + 2 * reachX + cachePadding(),
-                        bandRows + 2 * reachY);
+            // A run's last value of lanes reads past the columns its pixels need; those lanes are not
+            // kept, so the row's next floats (or the planes' slack) serve them as well as converted texels.
+            cache.reset(left - reachX, bandStart - reachY, right - left + 2 * reachX, bandRows + 2 * reachY);
             const int lastRow = std::min(y1, bandStart + blockSize) - 1;
             for (int b = 0; b < blocks; ++b) {
                 if (!boxBlock[b] || farBlock[b] || shared[b].y == 0.0f ||
