@@ -346,6 +346,25 @@ bool stillTile(const Texels<float>& flow, float scale, int x0, int n, int y0, in
     return true;
 }
 
+// Whether the `count` floats at `values` all have the bits of the first, a vector at a time (the
+// last one ending with the run, so no float past it is read); a picture's row mostly differs within
+// its first vector.
+bool sameBits(const float* values, int count) {
+    const hn::ScalableTag<std::uint32_t> du;
+    const int n = int(hn::Lanes(du));
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(values);
+    if (count < n) {
+        std::uint32_t differ = 0;
+        for (int i = 1; i < count; ++i)
+            differ |= bits[i] ^ bits[0];
+        return differ == 0;
+    }
+    const auto first = hn::Set(du, bits[0]);
+    for (int i = 0; i + n < count; i += n)
+        if (!hn::AllTrue(du, hn::Eq(hn::LoadU(du, bits + i), first))) return false;
+    return hn::AllTrue(du, hn::Eq(hn::LoadU(du, bits + count - n), first));
+}
+
 // Most samples the rows of a block take; paths sampled more densely go pixel by pixel.
 constexpr int kMaxTapsHere = 64;
 // Most floats in a value of lanes.
@@ -421,14 +440,7 @@ struct TexelCache {
     // Whether row j's texels of channel c all have the same bits.
     bool uniform(const Texture& picture, int j, int c) {
         char& known = uniformRows[c][std::size_t(j)];
-        if (known == 0) {
-            const float* r = row(picture, j, c);
-            const std::uint32_t first = std::bit_cast<std::uint32_t>(r[0]);
-            std::uint32_t differ = 0;
-            for (int i = 1; i < width; ++i)
-                differ |= std::bit_cast<std::uint32_t>(r[i]) ^ first;
-            known = differ == 0 ? 1 : 2;
-        }
+        if (known == 0) known = sameBits(row(picture, j, c), width) ? 1 : 2;
         return known == 1;
     }
 
@@ -515,9 +527,6 @@ bool MotionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
 
 // Lane 0 of a value all of whose lanes are alike.
 HWY_INLINE float lane0(real v) { return hn::GetLane(v.v.p[0]); }
-
-// Columns the cache keeps past a tile's samples: a block's last run of lanes reads them.
-int cachePadding() { return int(qls::HWY_NAMESPACE::laneCount()) + 1; }
 
 // Row y of pixels [x, x + count) of blocks moving as one by (mx, my) into out: the samples of the
 // pixel-by-pixel kernel, but each tap's whole texels and fractions taken once for the row and the
@@ -695,8 +704,17 @@ void shortBoxesAlongRow(const float* line, const float* steps, const BoxEnds* en
     }
 }
 
+// Whether two boxes have the same ends, bit for bit.
+bool sameEnds(const BoxEnds& a, const BoxEnds& b) {
+    return a.low == b.low && a.high == b.high &&
+           std::bit_cast<std::uint32_t>(a.lowPart) == std::bit_cast<std::uint32_t>(b.lowPart) &&
+           std::bit_cast<std::uint32_t>(a.highPart) == std::bit_cast<std::uint32_t>(b.highPart) &&
+           std::bit_cast<std::uint32_t>(a.length) == std::bit_cast<std::uint32_t>(b.length);
+}
+
 // shortBoxesAlongRow's pixels where every texel of the row has the same bits, `texel`: a block's pixels
-// all take the same box, so each lane works out one block's (the same operations on the same values).
+// all take the same box, and so do neighbouring blocks with the same ends (a pan's blocks mostly have
+// them), so each lane works out one run of such blocks' (the same operations on the same values).
 void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int blockSize, int count,
                             float* out) {
     using namespace qls::HWY_NAMESPACE;
@@ -707,11 +725,19 @@ void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int bl
     const real texelStep = motionTrapezoid(value, value);
     HWY_ALIGN float lowPart[kMaxLanes], highPart[kMaxLanes], length[kMaxLanes], means[kMaxLanes];
     HWY_ALIGN std::int32_t span[kMaxLanes];
-    for (int first = 0; first < blocks; first += step) {
-        const int here = std::min(step, blocks - first);
+    int runStart[kMaxLanes + 1]; // lane k's run: blocks runStart[k] .. runStart[k + 1] - 1
+    for (int first = 0; first < blocks;) {
+        int here = 0;
+        for (; here < step && first < blocks; ++here) {
+            runStart[here] = first;
+            do
+                ++first;
+            while (first < blocks && sameEnds(ends[first], ends[runStart[here]]));
+        }
+        runStart[here] = first;
         int longest = 0;
         for (int k = 0; k < step; ++k) {
-            const BoxEnds& e = ends[first + std::min(k, here - 1)];
+            const BoxEnds& e = ends[runStart[std::min(k, here - 1)]];
             lowPart[k] = e.lowPart;
             highPart[k] = e.highPart;
             length[k] = e.length;
@@ -728,8 +754,9 @@ void shortBoxesOfUniformRow(float texel, const BoxEnds* ends, int blocks, int bl
                                         real(pv::LoadU(d, length)));
         pv::StoreU(mean.v, d, means);
         for (int k = 0; k < here; ++k) {
-            const int from = (first + k) * blockSize;
-            if (from < count) std::fill_n(out + from, std::min(blockSize, count - from), means[k]);
+            const int from = runStart[k] * blockSize;
+            const int to = std::min(runStart[k + 1] * blockSize, count);
+            if (from < to) std::fill(out + from, out + to, means[k]);
         }
     }
 }
@@ -883,6 +910,11 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     thread_local BoxEnds boxes[kMaxBlocks];
     int blockRow = -1;
     bool needsOwn = true;
+    // The short boxes along the rows of a channel the same all along, per channel and first block of a
+    // run: the run's last block and the texel's bits they were last worked out for in this band, or -1.
+    // The next rows of the band (an opaque frame's alpha) find them still in their floats of the row.
+    int uniformRunEnd[4][kMaxBlocks];
+    std::uint32_t uniformRunTexel[4][kMaxBlocks];
     // Farther than this a block's samples are taken pixel by pixel, their texels gathered.
     constexpr int kMaxReach = 96;
     thread_local TexelCache cache;
@@ -894,6 +926,8 @@ void MotionBlur(const Arguments& a, const Tile& t) {
     for (int y = y0; y < y1; ++y) {
         if (blurs && y / blockSize != blockRow) {
             blockRow = y / blockSize;
+            for (auto& runs : uniformRunEnd)
+                std::fill_n(runs, blocks, -1);
             int reachX = 0, reachY = 0;
             needsOwn = false;
             for (int b = 0; b < blocks; ++b) {
@@ -937,8 +971,9 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                 right = std::max(right, start + blockSize);
             }
             if (left > right) left = right = firstBlock * blockSize;
-            cache.reset(left - reachX, bandStart - reachY, right - left + 2 * reachX + cachePadding(),
-                        bandRows + 2 * reachY);
+            // A run's last value of lanes reads past the columns its pixels need; those lanes are not
+            // kept, so the row's next floats (or the planes' slack) serve them as well as converted texels.
+            cache.reset(left - reachX, bandStart - reachY, right - left + 2 * reachX, bandRows + 2 * reachY);
             const int lastRow = std::min(y1, bandStart + blockSize) - 1;
             for (int b = 0; b < blocks; ++b) {
                 if (!boxBlock[b] || farBlock[b] || shared[b].y == 0.0f ||
@@ -1015,13 +1050,20 @@ void MotionBlur(const Arguments& a, const Tile& t) {
                     // box once.
                     const int j = y - cache.y0;
                     for (int c = 0; c < 4; ++c) {
-                        if (cache.uniform(pictureTexture, j, c))
-                            shortBoxesOfUniformRow(cache.row(pictureTexture, j, c)[0], boxes + b,
-                                                   last - b + 1, blockSize, to - from, blurred[c] + from);
-                        else
+                        if (!cache.uniform(pictureTexture, j, c)) {
+                            uniformRunEnd[c][b] = -1;
                             shortBoxesAlongRow(cache.row(pictureTexture, j, c) + column,
                                                cache.stepRow(pictureTexture, j, c) + column, boxes + b,
                                                last - b + 1, blockSize, to - from, blurred[c] + from);
+                            continue;
+                        }
+                        const float texel = cache.row(pictureTexture, j, c)[0];
+                        const std::uint32_t bits = std::bit_cast<std::uint32_t>(texel);
+                        if (uniformRunEnd[c][b] == last && uniformRunTexel[c][b] == bits) continue;
+                        uniformRunEnd[c][b] = last;
+                        uniformRunTexel[c][b] = bits;
+                        shortBoxesOfUniformRow(texel, boxes + b, last - b + 1, blockSize, to - from,
+                                               blurred[c] + from);
                     }
                     b = last;
                     continue;

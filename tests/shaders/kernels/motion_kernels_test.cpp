@@ -39,6 +39,7 @@ struct Scene {
     std::vector<float> value;          // width x height
     std::vector<std::uint16_t> halves; // the picture's half codes when given, in place of value's
     float alpha = -1.0f;               // every pixel's alpha when not negative (a graded frame's is 1)
+    std::vector<float> rowAlpha;       // else each row's alpha when given, a NaN for the row's values
     std::vector<float>
         flow; // (x, y) twice per flow texel (blurred along, checked by), frame pixels per frame
     qls::MotionUniforms uniforms{0.5f, 12.0f, kScale, qls::kMotionBlurs};
@@ -77,7 +78,11 @@ protected:
         std::vector<std::uint16_t> rgba;
         for (std::size_t i = 0; i < s.value.size(); ++i) {
             const std::uint16_t h = s.halves.empty() ? tavrilo::gpu::floatToHalf(s.value[i]) : s.halves[i];
-            rgba.insert(rgba.end(), {h, h, h, s.alpha < 0.0f ? h : tavrilo::gpu::floatToHalf(s.alpha)});
+            const float rowAlpha = s.rowAlpha.empty() ? NAN : s.rowAlpha[i / std::size_t(s.width)];
+            const std::uint16_t alpha = s.alpha >= 0.0f        ? tavrilo::gpu::floatToHalf(s.alpha)
+                                        : std::isnan(rowAlpha) ? h
+                                                               : tavrilo::gpu::floatToHalf(rowAlpha);
+            rgba.insert(rgba.end(), {h, h, h, alpha});
         }
         EXPECT_TRUE(picture->replaceRegion(Region{0, 0, 0, s.width, s.height, 1}, 0, rgba.data(),
                                            std::size_t(s.width) * 8));
@@ -517,6 +522,9 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         // Alpha the same everywhere (rows the same all along, boxed once a block), the output floats
         // so that a box's last bit shows.
         bool uniformAlpha = false;
+        // Alpha the same along each row but not down a band (the boxes of one row must not serve the
+        // next), some rows' the picture's.
+        bool alphaByRow = false;
     };
     const Case cases[] = {
         {"pan with the flow's noise", 13.3f, 2.7f, 0.24f, false, 0.75f},
@@ -538,6 +546,8 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
         {"pan with texels whose motion is not finite", 12.0f, 0.0f, 0.3f, false, 0.5f, true},
         {"pan along the rows with the flow's noise, alpha the same", 12.0f, 0.0f, 0.4f, false, 0.5f, false,
          true},
+        {"pan along the rows with the flow's noise, alpha the same along each row", 12.0f, 0.0f, 0.4f, false,
+         0.5f, false, false, true},
     };
     const tavrilo::gpu::Size3 tiles[] = {qlet::kernels::kFrameThreadgroup, {64, 16, 1}, {40, 7, 1}};
     for (const Case& c : cases) {
@@ -566,8 +576,14 @@ TEST_F(MotionKernels, BlocksMovingAsOneGiveTheReferenceBitsInLanes) {
             for (int x = 0; x < s.flowWidth(); ++x)
                 s.flow[std::size_t(4 * (y * s.flowWidth() + x))] += 6.0f * std::sin(float(x));
         s.uniforms.shutter = c.shutter;
-        s.output = c.uniformAlpha ? PixelFormat::rgba32Float : PixelFormat::rgba16Float;
+        s.output = c.uniformAlpha || c.alphaByRow ? PixelFormat::rgba32Float : PixelFormat::rgba16Float;
         s.alpha = c.uniformAlpha ? 0.7f : -1.0f;
+        if (c.alphaByRow) {
+            // Six rows of one value, then six of another; every third row the picture's (not the same
+            // along it) between two rows alike.
+            for (int y = 0; y < s.height; ++y)
+                s.rowAlpha.push_back(y % 3 == 1 ? NAN : y / 6 % 2 == 0 ? 0.7f : 0.3f);
+        }
         for (const auto& tile : tiles) {
             tileShape = tile;
             const std::vector<float> expected =
