@@ -205,16 +205,28 @@ QLS_FN real3 oklchToOklab(real3 lch) {
 }
 
 // Hue differences wrapped into -180..180 degrees and hues into 0..360. Values already in range (most
-// of them) skip the division and floor.
+// of them) skip the division and floor, and so do values less than a turn out of it, such as the
+// difference of two hues: their floor is 1 or -1, so the wrap is an exact subtraction or addition of
+// 360. The bounds keep the quotient's rounding away from the next whole number, and a tiny negative
+// hue, whose quotient would round to -0, on the general path.
 QLS_FN real wrapHueDelta(real degrees) {
     mask inRange = degrees >= -180.0f && degrees < 180.0f;
     if (allLanes(inRange)) return degrees;
+    if (allLanes(abs(degrees) < 536.0f))
+        return select(inRange, degrees, select(degrees < 0.0f, degrees + 360.0f, degrees - 360.0f));
     return select(inRange, degrees, degrees - 360.0f * floor((degrees + 180.0f) / 360.0f));
 }
 QLS_FN real wrapHue360(real degrees) {
     mask inRange = degrees >= 0.0f && degrees < 360.0f;
     if (allLanes(inRange)) return degrees;
-    real h = select(inRange, degrees, degrees - 360.0f * floor(degrees / 360.0f));
+    mask turnAbove = degrees >= 360.0f && degrees < 716.0f;
+    mask turnBelow = degrees > -356.0f && degrees < -1e-30f;
+    real h;
+    if (allLanes(inRange || turnAbove || turnBelow)) {
+        h = select(inRange, degrees, select(turnAbove, degrees - 360.0f, degrees + 360.0f));
+    } else {
+        h = select(inRange, degrees, degrees - 360.0f * floor(degrees / 360.0f));
+    }
     return select(h < 360.0f, h, real(0.0f)); // a hue just below 0 can round up to 360, which is 0
 }
 

@@ -326,3 +326,35 @@ TEST(HueWrap, IntoTheirRanges) {
     // Just below zero rounds to 360 in single precision, which is the hue 0.
     EXPECT_EQ(qls::wrapHue360(-1e-6f), 0.0f);
 }
+
+// Within a turn of their range the wraps add or subtract 360 without a floor, further out they take
+// it: every value, the neighbours of each bound between the two included, must land where the
+// wrap's definition in double precision puts it, rounded once to single.
+TEST(HueWrap, WithinATurnMatchesTheDefinitionExactly) {
+    std::vector<float> values;
+    for (float edge : {-536.0f, -360.0f, -356.0f, -180.0f, 0.0f, 180.0f, 360.0f, 536.0f, 716.0f}) {
+        float below = edge, above = edge;
+        for (int i = 0; i < 4; ++i) {
+            values.push_back(below);
+            values.push_back(above);
+            below = std::nextafter(below, -1000.0f);
+            above = std::nextafter(above, 1000.0f);
+        }
+    }
+    for (float v = -800.0f; v <= 800.0f; v += 0.37f)
+        values.push_back(v);
+    for (float v : {-1e-7f, -1e-29f, 1e-29f})
+        values.push_back(v);
+    for (float v : values) {
+        const double d = v;
+        {
+            const float delta = float(d - 360.0 * std::floor((d + 180.0) / 360.0));
+            EXPECT_EQ(qls::wrapHueDelta(v), delta) << v;
+        }
+        if (!(d < 0.0 && d > -1e-30)) { // below that the quotient rounds to -0: no wrap
+            float hue = float(d - 360.0 * std::floor(d / 360.0));
+            if (hue == 360.0f) hue = 0.0f;
+            EXPECT_EQ(qls::wrapHue360(v), hue) << v;
+        }
+    }
+}
