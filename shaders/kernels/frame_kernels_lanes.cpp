@@ -1207,7 +1207,7 @@ void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& w
         const mask needs = !gamutNeedsNoBoundary(colour, c) && wanted(j);
         if (!anyLane(needs)) continue;
         const real2 direction = gamutHueDirection(colour, c);
-        const real2 cusp = tabledOklabCusp(direction.x, direction.y, cusps);
+        const real2 cusp = tabledOklabCusp(direction.x, direction.y, needs, cusps);
         const mask below = gamutBelowCusp(cusp, colour.x, 1.0f, colour.x);
         const real t = gamutTriangle(cusp, below, colour.x, 1.0f, colour.x);
         storeRow(s.boundary, j, t);
