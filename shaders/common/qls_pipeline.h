@@ -735,11 +735,12 @@ QLS_FN real3 stageGamutWithKnee(real3 lab, real knee, mask inside) {
     return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
 }
 
-// The same with the gamutKept test made, and the boundary's chroma cmax at the colour's lightness and
-// hue and the roll-off (gamutRollOff) known where the colour is not kept.
-QLS_FN real3 stageGamutRolled(real3 lab, real knee, mask keep, real cmax, real rolled) {
+// The same with the gamutKept test made, the colour's chroma c (gamutChroma) and its inverse known, and
+// the boundary's chroma cmax at the colour's lightness and hue and the roll-off (gamutRollOff) known
+// where the colour is not kept.
+QLS_FN real3 stageGamutRolled(real3 lab, real c, real inverse, real knee, mask keep, real cmax, real rolled) {
     if (allLanes(keep)) return oklabToLinear(lab);
-    return oklabToLinear(select(keep, lab, gamutCompressOklabRolled(lab, cmax, knee, rolled)));
+    return oklabToLinear(select(keep, lab, gamutCompressOklabRolled(lab, c, inverse, cmax, knee, rolled)));
 }
 
 // The same for a caller that has tested gamutUntouched already: `inside` is that test.

@@ -119,10 +119,12 @@ struct Scratch {
     // The grade's colours after stage 11. Stage 11 runs on full vectors of the pixels that need it:
     // their colours before and after the edits and their places in the chunk, packed; then the
     // knee, and the inputs whose knee only the boundary search finds, packed again. Then the
-    // boundary's chroma (`kept` 1 where stage 11 keeps a colour as it is) and the roll-off. Each
-    // search packs once more the lanes of its costly part, with their places: the colours above
-    // their hue's cusp for the boundary's Halley step, those past a knee below 1 for the roll-off.
+    // boundary's chroma (`kept` 1 where stage 11 keeps a colour as it is), the colours' chroma and
+    // its inverse, and the roll-off. Each search packs once more the lanes of its costly part, with
+    // their places: the colours above their hue's cusp for the boundary's Halley step, those past a
+    // knee below 1 for the roll-off.
     Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound, kept, boundary, rolled;
+    Row chroma, inverseChroma;
     Row repacked[4], repackedFound;
     int searched[kRow], kneeAt[kRow], repackedAt[kRow];
     // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with, as values,
@@ -1186,16 +1188,18 @@ void unpackLanes(const Row& from, const int* at, int count, Row& to) {
         to.v[at[j]] = from.v[j];
 }
 
-// Rows [count, padded) of packed values set to black, which needs no search.
-template <size_t kRows> void padPacked(Row (&rows)[kRows], int count, int padded) {
+// Rows [count, padded) of packed values set to `value`: black (0) needs no search; a grey input (a
+// positive value) also keeps the cube roots of its Oklab conversion off their slow path for zero.
+template <size_t kRows> void padPacked(Row (&rows)[kRows], int count, int padded, float value = 0.0f) {
     for (Row& row : rows)
-        std::fill(row.v + count, row.v + padded, 0.0f);
+        std::fill(row.v + count, row.v + padded, value);
 }
 
 // The boundary's chroma at the lightness and hue of the first `padded` (whole vectors) Oklab colours
 // of `lab`, into s.boundary where the colour needs it and `wanted(j)` selects the lane of the vector
-// at j. The cusp (from its table) and the triangle on every vector; the Halley step above the cusp
-// only on full vectors of the colours whose boundary lies there.
+// at j; every colour's chroma and its inverse into s.chroma and s.inverseChroma, for the passes after.
+// The cusp (from its table) and the triangle on every vector; the Halley step above the cusp only on
+// full vectors of the colours whose boundary lies there.
 template <class Wanted>
 void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& wanted) {
     const int step = int(laneCount());
@@ -1203,11 +1207,14 @@ void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& w
     int above = 0;
     for (int j = 0; j < padded; j += step) {
         const real3 colour = loadRows(lab, j);
-        const real c = sqrt(colour.y * colour.y + colour.z * colour.z);
+        const real c = gamutChroma(colour);
+        const real inverse = 1.0f / c;
+        storeRow(s.chroma, j, c);
+        storeRow(s.inverseChroma, j, inverse);
         const mask needs = !gamutNeedsNoBoundary(colour, c) && wanted(j);
         if (!anyLane(needs)) continue;
-        const real2 direction = gamutHueDirection(colour, c);
-        const real2 cusp = tabledOklabCusp(direction.x, direction.y, cusps);
+        const real2 direction = gamutHueDirection(colour, inverse);
+        const real2 cusp = tabledOklabCusp(direction.x, direction.y, needs, cusps);
         const mask below = gamutBelowCusp(cusp, colour.x, 1.0f, colour.x);
         const real t = gamutTriangle(cusp, below, colour.x, 1.0f, colour.x);
         storeRow(s.boundary, j, t);
@@ -1238,7 +1245,7 @@ void gamutSearched(Scratch& s, int count) {
     const int step = int(laneCount());
     const int padded = wholeVectors(count);
     padPacked(s.packedLab, count, padded);
-    padPacked(s.packedLinear, count, padded);
+    padPacked(s.packedLinear, count, padded, 0.18f);
     int undecided = 0;
     for (int j = 0; j < padded; j += step) {
         const mask padding = pixelCentres(j) > float(count);
@@ -1268,7 +1275,7 @@ void gamutSearched(Scratch& s, int count) {
     int rolling = 0;
     for (int j = 0; j < padded; j += step) {
         const real3 lab = loadRows(s.packedLab, j);
-        const real c = sqrt(lab.y * lab.y + lab.z * lab.z);
+        const real c = loadRow(s.chroma, j);
         const real cmax = loadRow(s.boundary, j);
         const real knee = loadRow(s.knee, j);
         const mask rolls = loadRow(s.kept, j) == 0.0f && !gamutNeedsNoBoundary(lab, c) &&
@@ -1289,9 +1296,9 @@ void gamutSearched(Scratch& s, int count) {
     }
     unpackLanes(s.repackedFound, s.repackedAt, rolling, s.rolled);
     for (int j = 0; j < padded; j += step) {
-        const real3 out =
-            stageGamutRolled(loadRows(s.packedLab, j), loadRow(s.knee, j), loadRow(s.kept, j) != 0.0f,
-                             loadRow(s.boundary, j), loadRow(s.rolled, j));
+        const real3 out = stageGamutRolled(
+            loadRows(s.packedLab, j), loadRow(s.chroma, j), loadRow(s.inverseChroma, j), loadRow(s.knee, j),
+            loadRow(s.kept, j) != 0.0f, loadRow(s.boundary, j), loadRow(s.rolled, j));
         storeRow(s.packedLab[0], j, out.x);
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);

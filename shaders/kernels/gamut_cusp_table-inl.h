@@ -96,10 +96,13 @@ HWY_INLINE qls::HWY_NAMESPACE::real2 cubicsAt(const GamutCuspTable& table, real 
 
 } // namespace cusptable
 
-// oklabCusp(a, b) from the table: within 1.5e-6 of the exact cusp in lightness and chroma, 3e-6 in the
-// last degrees before the blue primary, where the exact cusp's own rounding is that large. Directions
-// that are not of unit length (a NaN, or (0, 0) from an infinite chroma) take the exact cusp.
+// oklabCusp(a, b) from the table in the `wanted` lanes, any value in the others: within 1.5e-6 of the
+// exact cusp in lightness and chroma, 3e-6 in the last degrees before the blue primary, where the
+// exact cusp's own rounding is that large. Wanted directions that are not of unit length (a NaN, or
+// (0, 0) from an infinite chroma) take the exact cusp; the others' (a neutral colour's, or a vector's
+// padding) cost nothing.
 HWY_INLINE qls::HWY_NAMESPACE::real2 tabledOklabCusp(qls::HWY_NAMESPACE::real a, qls::HWY_NAMESPACE::real b,
+                                                     qls::HWY_NAMESPACE::mask wanted,
                                                      const GamutCuspTable& table) {
     using namespace qls::HWY_NAMESPACE;
     using Table = GamutCuspTable;
@@ -125,7 +128,7 @@ HWY_INLINE qls::HWY_NAMESPACE::real2 tabledOklabCusp(qls::HWY_NAMESPACE::real a,
     const real t = u - within;
     const real2 cusp =
         cusptable::cubicsAt(table, within + cusptable::pieceValue(table.firstSegment, piece), t);
-    const mask unusual = !(abs(a * a + b * b - 1.0f) <= 1.0e-3f);
+    const mask unusual = wanted && !(abs(a * a + b * b - 1.0f) <= 1.0e-3f);
     if (!anyLane(unusual)) return cusp;
     return select(unusual, oklabCusp(a, b), cusp);
 }

@@ -31,20 +31,23 @@ namespace HWY_NAMESPACE {
 using namespace qls::HWY_NAMESPACE;
 
 // The cusps of `count` hue directions (a, b), from the table or exact, into (l, c); count is a
-// multiple of LaneCount(). Instruction sets without lanes leave (l, c) as they are.
-void Cusps(bool tabled, const float* a, const float* b, std::size_t count, float* l, float* c) {
+// multiple of LaneCount(). The table is asked for the lanes where `wanted` is not 0. Instruction sets
+// without lanes leave (l, c) as they are.
+void Cusps(bool tabled, const float* a, const float* b, const float* wanted, std::size_t count, float* l,
+           float* c) {
 #if HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
     const qlet::kernels::GamutCuspTable& table = qlet::kernels::gamutCuspTable();
     for (std::size_t i = 0; i < count; i += laneCount()) {
         const real ra(pv::LoadU(LaneTag(), a + i));
         const real rb(pv::LoadU(LaneTag(), b + i));
+        const mask want = real(pv::LoadU(LaneTag(), wanted + i)) != 0.0f;
         const real2 cusp =
-            tabled ? qlet::kernels::HWY_NAMESPACE::tabledOklabCusp(ra, rb, table) : oklabCusp(ra, rb);
+            tabled ? qlet::kernels::HWY_NAMESPACE::tabledOklabCusp(ra, rb, want, table) : oklabCusp(ra, rb);
         pv::StoreU(cusp.x.v, LaneTag(), l + i);
         pv::StoreU(cusp.y.v, LaneTag(), c + i);
     }
 #else
-    (void)tabled, (void)a, (void)b, (void)count, (void)l, (void)c;
+    (void)tabled, (void)a, (void)b, (void)wanted, (void)count, (void)l, (void)c;
 #endif
 }
 
@@ -92,10 +95,12 @@ double boundAt(double degrees) {
 
 struct Directions {
     std::vector<float> a, b;
+    std::vector<float> wanted;   // 0 where the table is not asked for the cusp
     std::vector<double> degrees; // for messages and bounds
     void add(float da, float db, double hue) {
         a.push_back(da);
         b.push_back(db);
+        wanted.push_back(1.0f);
         degrees.push_back(hue);
     }
     void addHue(double hue) {
@@ -128,11 +133,13 @@ struct Cusps {
 Cusps cuspsOf(const Directions& d, bool tabled) {
     const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
     const std::size_t padded = (d.a.size() + lanes - 1) / lanes * lanes;
-    std::vector<float> a(d.a), b(d.b);
+    std::vector<float> a(d.a), b(d.b), wanted(d.wanted);
     a.resize(padded, 1.0f);
     b.resize(padded, 0.0f);
+    wanted.resize(padded, 1.0f);
     Cusps out{std::vector<float>(padded), std::vector<float>(padded)};
-    HWY_DYNAMIC_DISPATCH(Cusps)(tabled, a.data(), b.data(), padded, out.l.data(), out.c.data());
+    HWY_DYNAMIC_DISPATCH(Cusps)
+    (tabled, a.data(), b.data(), wanted.data(), padded, out.l.data(), out.c.data());
     out.l.resize(d.a.size());
     out.c.resize(d.a.size());
     return out;
@@ -228,11 +235,17 @@ TEST(GamutCuspTable, ALanesCuspIsTheSameWhetherItsNeighboursShareItsSegmentOrNot
     });
 }
 
-TEST(GamutCuspTable, DirectionsNotOfUnitLengthGetTheExactCuspWhateverTheOtherLanesHold) {
+// Directions that are not of unit length: NaN, infinite, (0, 0) and plainly too short or long.
+Directions oddDirections() {
     Directions odd;
     for (float a : {kNaN, kInf, -kInf, 0.0f, 0.5f})
         for (float b : {kNaN, 0.0f, -kInf, 2.0f})
             odd.add(a, b, 0.0);
+    return odd;
+}
+
+TEST(GamutCuspTable, DirectionsNotOfUnitLengthGetTheExactCuspWhateverTheOtherLanesHold) {
+    const Directions odd = oddDirections();
     onEveryLaneTarget([&](const std::string& target) {
         const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
         for (std::size_t i = 0; i < odd.a.size(); ++i) {
@@ -257,6 +270,46 @@ TEST(GamutCuspTable, DirectionsNotOfUnitLengthGetTheExactCuspWhateverTheOtherLan
                 if (k == lane) continue;
                 EXPECT_TRUE(sameOrBothNaN(tabled.l[k], alone.l[k]) && sameOrBothNaN(tabled.c[k], alone.c[k]))
                     << target << " lane " << k << " next to a " << odd.a[i] << " b " << odd.b[i];
+            }
+        }
+    });
+}
+
+// A neutral colour's or a vector's padding lanes, not asked for a cusp, leave the others' as they are:
+// the asked lanes' cusps keep their bits whatever the rest hold, an odd direction asked for still
+// gets the exact cusp, and asked lanes that share one segment still read it as a flat colour does.
+TEST(GamutCuspTable, LanesNotAskedForACuspLeaveTheOthersAsTheyAre) {
+    const Directions odd = oddDirections();
+    onEveryLaneTarget([&](const std::string& target) {
+        const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
+        for (const bool flat : {false, true}) {
+            for (std::size_t i = 0; i < odd.a.size(); ++i) {
+                Directions ordinary;
+                for (std::size_t k = 0; k < lanes; ++k)
+                    ordinary.addHue(flat ? 200.0 : 37.0 * double(k));
+                const std::size_t lane = i % lanes;
+                Directions d = ordinary;
+                d.a[lane] = odd.a[i];
+                d.b[lane] = odd.b[i];
+                d.wanted[lane] = 0.0f;
+                const Cusps alone = cuspsOf(ordinary, true);
+                const Cusps among = cuspsOf(d, true);
+                for (std::size_t k = 0; k < lanes; ++k) {
+                    if (k == lane) continue;
+                    EXPECT_TRUE(sameOrBothNaN(among.l[k], alone.l[k]) &&
+                                sameOrBothNaN(among.c[k], alone.c[k]))
+                        << target << " lane " << k << " next to an unasked a " << odd.a[i] << " b "
+                        << odd.b[i];
+                }
+                // The odd direction asked for, its neighbours not.
+                Directions asked = d;
+                for (std::size_t k = 0; k < lanes; ++k)
+                    asked.wanted[k] = k == lane ? 1.0f : 0.0f;
+                const Cusps tabled = cuspsOf(asked, true);
+                const Cusps exact = cuspsOf(asked, false);
+                EXPECT_TRUE(sameOrBothNaN(tabled.l[lane], exact.l[lane]) &&
+                            sameOrBothNaN(tabled.c[lane], exact.c[lane]))
+                    << target << " asked a " << odd.a[i] << " b " << odd.b[i];
             }
         }
     });
