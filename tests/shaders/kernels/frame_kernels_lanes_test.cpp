@@ -14,6 +14,7 @@
 #include "core/colorscience/colorscience.h"
 #include "platform/gpu/device.h"
 #include "qls_composition.h"
+#include "qls_dither.h"
 #include "qls_frame.h"
 #include "qls_pipeline.h"
 #include "qls_scope.h"
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -295,6 +297,65 @@ TEST_F(LaneKernels, GamutBoundaryNextToTheBluePrimaryDiffersOnlyAtItsJumps) {
         EXPECT_NEAR(out[i].y, 0.0f, 1e-5f) << pixels[i].z;
         EXPECT_NEAR(out[i].z, pixels[i].z, 1e-5f * std::max(1.0f, pixels[i].z)) << pixels[i].z;
     }
+}
+
+// ---- the dither ----
+
+// Colours whose dithered sum (v * 255 + noise + 1/2) lands at chosen distances from a code's edge,
+// from a millionth to half a code, under the pixel's own noise: the lanes add the same noise to the
+// same values, so they must pick every code the reference picks, the edges included. An
+// approximate noise would flip the codes nearest the edges.
+TEST_F(LaneKernels, DitherPicksTheReferencesCodesAtTheirEdges) {
+    constexpr int kWidth = 97;
+    constexpr int kHeight = 7;
+    const qls::uint frame = 23;
+    const double distances[] = {-2e-3, -5e-4, -1e-4, -1e-6, 0.0, 1e-6, 1e-4, 5e-4, 2e-3, 0.5};
+    std::mt19937 random(3);
+    std::vector<float4> colours;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            float4 colour(0.0f, 0.0f, 0.0f, 1.0f);
+            for (int c = 0; c < 3; ++c) {
+                const float u = qls::hashNoise(qls::uint(x), qls::uint(y), frame, qls::uint(c));
+                const double noise = double(qls::triangularFromUniform(u));
+                const int code = 1 + int(random() % 254);
+                const double distance = distances[random() % std::size(distances)];
+                colour[c] = float((code + distance - 0.5 - noise) / 255.0);
+            }
+            colours.push_back(colour);
+        }
+    }
+    auto input = texture(PixelFormat::rgba32Float, kWidth, kHeight);
+    ASSERT_TRUE(
+        input->replaceRegion({0, 0, 0, kWidth, kHeight, 1}, 0, colours.data(), kWidth * sizeof(float4)));
+    auto output = texture(PixelFormat::bgra8Unorm, kWidth, kHeight);
+    const int dither = 1;
+    acrossTargets<std::vector<std::uint8_t>>(
+        [&] {
+            run("ditherToOutput", Size3{kWidth, kHeight, 1}, [&](ComputeCommandEncoder& e) {
+                e.setTexture(input, 0);
+                e.setTexture(output, 1);
+                e.setBytes(&frame, sizeof frame, 0);
+                e.setBytes(&dither, sizeof dither, 1);
+            });
+            std::vector<std::uint8_t> bytes;
+            for (int y = 0; y < kHeight; ++y) {
+                const auto* row = reinterpret_cast<const std::uint8_t*>(output->level(0).data) +
+                                  std::size_t(y) * output->level(0).rowBytes;
+                bytes.insert(bytes.end(), row, row + kWidth * 4);
+            }
+            return bytes;
+        },
+        [&](const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& got,
+            const std::string& target) {
+            int off = 0;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                if (got[i] != expected[i] && ++off <= 5)
+                    ADD_FAILURE() << target << " texel " << i / 4 << " byte " << i % 4 << ": " << int(got[i])
+                                  << " vs " << int(expected[i]);
+            }
+            EXPECT_EQ(off, 0) << target;
+        });
 }
 
 // ---- texel rows ----
