@@ -66,9 +66,10 @@ protected:
     void runFrame() {
         const std::uint32_t started = engine->framesStarted();
         engine->captureQueue()->sync([&] { engine->processCameraPixels(buffer, time += 1.0 / 30); });
-        if (engine->framesStarted() != started)
+        if (engine->framesStarted() != started) {
             ASSERT_TRUE(
                 test::eventually([&] { return engine->framesFinished() == engine->framesStarted(); }));
+        }
     }
 
     static constexpr int kWidth = 64, kHeight = 32;

@@ -77,8 +77,6 @@ std::vector<std::uint8_t> pngOf(int width, int height, const std::vector<std::ui
     return out;
 }
 
-double percentileOf(std::vector<double> values, double p) { return qlet::analysis::percentile(values, p); }
-
 // What the statistics compare: the lightness at the tone fit's percentiles, and the warmth (Oklab b)
 // of the near-greys.
 struct Look {

@@ -205,6 +205,8 @@ TEST(GamutCompression, PastTestImpliesPositionAboveOne) {
     const float nan = std::nanf("");
     for (float3 lab : {float3(nan, 0.3f, 0.0f), float3(0.5f, nan, nan), float3(-0.2f, 0.1f, 0.2f),
                        float3(1.3f, -0.2f, 0.1f), float3(0.0f, 0.3f, 0.0f), float3(1.0f, 0.0f, -0.3f)}) {
-        if (qls::pastGamut(lab)) EXPECT_GE(qls::gamutPosition(lab), 1.0f) << lab.x << " " << lab.y;
+        if (qls::pastGamut(lab)) {
+            EXPECT_GE(qls::gamutPosition(lab), 1.0f) << lab.x << " " << lab.y;
+        }
     }
 }
