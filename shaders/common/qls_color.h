@@ -188,9 +188,12 @@ QLS_FN real3 oklabToLinear(real3 lab) {
     return mul(kLmsToLinear, lms * lms * lms);
 }
 
+// An Oklab colour's chroma: its distance from the neutral axis.
+QLS_FN real oklabChroma(real3 lab) { return sqrt(lab.y * lab.y + lab.z * lab.z); }
+
 // A neutral colour (C = 0) gets hue 0.
 QLS_FN real3 oklabToOklch(real3 lab) {
-    real c = sqrt(lab.y * lab.y + lab.z * lab.z);
+    real c = oklabChroma(lab);
     mask neutral = c == 0.0f;
     if (allLanes(neutral)) return real3(lab.x, 0.0f, 0.0f);
     real h = atan2(lab.z, lab.y) * kDegreesPerRadian;

@@ -205,16 +205,13 @@ QLS_FN real3 gamutCompressOklch(real3 lch, real knee) {
     return real3(lch.x, compressedChroma(lch.x, lch.y, cos(h), sin(h), knee), lch.z);
 }
 
-// An Oklab colour's chroma, as stage 11 measures it.
-QLS_FN real gamutChroma(real3 lab) { return sqrt(lab.y * lab.y + lab.z * lab.z); }
-
-// The unit hue direction of an Oklab colour whose chroma's inverse (1 / c) is `inverse`, and whether
-// a colour of chroma c has no use for the boundary's chroma at its lightness and hue: black, white and
-// neutral colours.
+// The unit hue direction of an Oklab colour whose chroma's inverse (1 / c) is `inverse`.
 QLS_FN real2 gamutHueDirection(real3 lab, real inverse) { return real2(lab.y * inverse, lab.z * inverse); }
+// Whether a colour of chroma c has no use for the boundary's chroma at its lightness and hue: black,
+// white and neutral colours.
 QLS_FN mask gamutNeedsNoBoundary(real3 lab, real c) { return lab.x <= 0.0f || lab.x >= 1.0f || c == 0.0f; }
 
-// Stage 11 on an Oklab colour of chroma c (gamutChroma; `inverse` is 1 / c) whose boundary chroma cmax
+// Stage 11 on an Oklab colour of chroma c (oklabChroma; `inverse` is 1 / c) whose boundary chroma cmax
 // at its lightness and hue and roll-off are known (any values where gamutNeedsNoBoundary or
 // gamutWithoutRollOff holds).
 QLS_FN real3 gamutCompressOklabRolled(real3 lab, real c, real inverse, real cmax, real knee, real rolled) {
@@ -227,7 +224,7 @@ QLS_FN real3 gamutCompressOklabRolled(real3 lab, real c, real inverse, real cmax
 
 // The same, searching the boundary.
 QLS_FN real3 gamutCompressOklab(real3 lab, real knee) {
-    real c = gamutChroma(lab);
+    real c = oklabChroma(lab);
     mask neutral = c == 0.0f;
     real3 grey = select(lab.x <= 0.0f || lab.x >= 1.0f, real3(lab.x, 0.0f, 0.0f), lab);
     if (allLanes(neutral)) return grey;
@@ -240,7 +237,7 @@ QLS_FN real3 gamutCompressOklab(real3 lab, real knee) {
 // where gamutNeedsNoBoundary holds); 1 where there is no room (black, white).
 QLS_FN real gamutPositionWithin(real3 lab, real cmax) {
     mask outside = lab.x <= 0.0f || lab.x >= 1.0f;
-    real c = gamutChroma(lab);
+    real c = oklabChroma(lab);
     mask neutral = c == 0.0f;
     real position = select(cmax > 0.0f, c / cmax, real(1.0f));
     return select(outside, real(1.0f), select(neutral, real(0.0f), position));
@@ -249,7 +246,7 @@ QLS_FN real gamutPositionWithin(real3 lab, real cmax) {
 // The same, searching the boundary.
 QLS_FN real gamutPosition(real3 lab) {
     mask outside = lab.x <= 0.0f || lab.x >= 1.0f;
-    real c = gamutChroma(lab);
+    real c = oklabChroma(lab);
     mask neutral = c == 0.0f;
     if (allLanes(outside || neutral)) return select(outside, real(1.0f), real(0.0f));
     real inverse = 1.0f / c;

@@ -735,7 +735,7 @@ QLS_FN real3 stageGamutWithKnee(real3 lab, real knee, mask inside) {
     return oklabToLinear(select(keep, lab, gamutCompressOklab(lab, knee)));
 }
 
-// The same with the gamutKept test made, the colour's chroma c (gamutChroma) and its inverse known, and
+// The same with the gamutKept test made, the colour's chroma c (oklabChroma) and its inverse known, and
 // the boundary's chroma cmax at the colour's lightness and hue and the roll-off (gamutRollOff) known
 // where the colour is not kept.
 QLS_FN real3 stageGamutRolled(real3 lab, real c, real inverse, real knee, mask keep, real cmax, real rolled) {

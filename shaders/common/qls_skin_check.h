@@ -62,7 +62,7 @@ QLS_FN real skinChromaSeverity(real ratio) {
 // labBefore: Oklab after stages 3-4; linearOut: the pipeline's linear output. 0..2.
 QLS_FN real skinCheckSeverity(real3 labBefore, real3 linearOut) {
     real3 lch = oklabToOklch(linearToOklab(linearOut));
-    real chromaBefore = sqrt(labBefore.y * labBefore.y + labBefore.z * labBefore.z);
+    real chromaBefore = oklabChroma(labBefore);
     real coloured = smoothstep(kSkinGrayChroma - 0.003f, kSkinGrayChroma + 0.003f, lch.y);
     real hue = skinHueSeverity(skinHueOffset(lch.z)) * coloured;
     real chroma = skinChromaSeverity(lch.y / max(chromaBefore, real(0.0001f))) * coloured;

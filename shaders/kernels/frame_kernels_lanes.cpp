@@ -1207,7 +1207,7 @@ void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& w
     int above = 0;
     for (int j = 0; j < padded; j += step) {
         const real3 colour = loadRows(lab, j);
-        const real c = gamutChroma(colour);
+        const real c = oklabChroma(colour);
         const real inverse = 1.0f / c;
         storeRow(s.chroma, j, c);
         storeRow(s.inverseChroma, j, inverse);

@@ -20,7 +20,6 @@
 #include "qls_motion.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -129,6 +128,18 @@ HWY_INLINE hn::Vec<LaneTag> halfToFloat(hn::Vec<qls::HWY_NAMESPACE::LaneUintTag>
 
 #endif
 
+// Runs convert(i) on a row's `count` texels n at a time, the last vector ending with the row (doing
+// some texels again), and says whether the row is done: a row shorter than one vector (not empty) is
+// left to the caller.
+template <class Convert> bool byWholeVectors(int count, int n, const Convert& convert) {
+    if (count < n) return count == 0;
+    int i = 0;
+    for (; i + n <= count; i += n)
+        convert(i);
+    if (i < count) convert(count - n);
+    return true;
+}
+
 // Row y's texels [x, x + count) of an RGBA16Float picture into four planes, or the output's row from
 // them: the processor's own conversions where it has them (the reference's values; a NaN written is
 // the one quiet NaN of the reference's conversion), else through the texture's format.
@@ -149,18 +160,7 @@ void readPictureRow(const Texture& picture, int x, int y, int count, float* cons
             for (int k = 0; k < 4; ++k)
                 hn::StoreU(hn::PromoteTo(df, hn::BitCast(dh, c[k])), df, planes[k] + i);
         };
-        int i = 0;
-        for (; i + n <= count; i += n)
-            convert(i);
-        // The last texels in a vector that ends with the row, converting some again.
-        if (i < count && count >= n) {
-            convert(count - n);
-        } else if (i < count) {
-            picture.readRow(
-                x + i, y, count - i,
-                std::array<float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}.data());
-        }
-        return;
+        if (byWholeVectors(count, n, convert)) return;
     }
 #endif
     picture.readRow(x, y, count, planes);
@@ -194,18 +194,7 @@ void writeOutputRow(const Texture& output, int x, int y, int count, const float*
             }
             hn::StoreInterleaved4(c[0], c[1], c[2], c[3], d16, codes + 4 * i);
         };
-        int i = 0;
-        for (; i + n <= count; i += n)
-            convert(i);
-        // The last pixels in a vector that ends with the row, writing some again.
-        if (i < count && count >= n)
-            convert(count - n);
-        else if (i < count)
-            output.writeRow(
-                x + i, y, count - i,
-                std::array<const float*, 4>{planes[0] + i, planes[1] + i, planes[2] + i, planes[3] + i}
-                    .data());
-        return;
+        if (byWholeVectors(count, n, convert)) return;
     }
 #endif
     output.writeRow(x, y, count, planes);

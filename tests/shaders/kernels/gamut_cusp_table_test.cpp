@@ -244,33 +244,61 @@ Directions oddDirections() {
     return odd;
 }
 
+// One vector of ordinary hues, every lane asked for: spread over the circle, or one hue (a flat colour).
+Directions ordinaryVector(std::size_t lanes, bool flat) {
+    Directions d;
+    for (std::size_t k = 0; k < lanes; ++k)
+        d.addHue(flat ? 200.0 : 37.0 * double(k));
+    return d;
+}
+
+// `ordinary` with odd direction i in its lane i % lanes, and what a message calls it.
+struct OddLane {
+    Directions d;
+    std::size_t lane;
+    std::string what;
+};
+OddLane withOddDirection(const Directions& ordinary, const Directions& odd, std::size_t i,
+                         const std::string& target) {
+    OddLane o{ordinary, i % ordinary.a.size(),
+              target + " a " + std::to_string(odd.a[i]) + " b " + std::to_string(odd.b[i])};
+    o.d.a[o.lane] = odd.a[i];
+    o.d.b[o.lane] = odd.b[i];
+    return o;
+}
+
+// Lane `lane` of d's vector has the exact cusp.
+void expectExactCuspIn(const Directions& d, std::size_t lane, const std::string& what) {
+    const Cusps tabled = cuspsOf(d, true);
+    const Cusps exact = cuspsOf(d, false);
+    EXPECT_TRUE(sameOrBothNaN(tabled.l[lane], exact.l[lane]) && sameOrBothNaN(tabled.c[lane], exact.c[lane]))
+        << what << ": " << tabled.l[lane] << ", " << tabled.c[lane] << " vs " << exact.l[lane] << ", "
+        << exact.c[lane];
+}
+
+// Every lane of d's vector but `lane` has the cusp it has in `ordinary`, the same vector without
+// lane's odd direction.
+void expectOtherLanesAsAlone(const Directions& d, const Directions& ordinary, std::size_t lane,
+                             const std::string& what) {
+    const Cusps among = cuspsOf(d, true);
+    const Cusps alone = cuspsOf(ordinary, true);
+    for (std::size_t k = 0; k < among.l.size(); ++k) {
+        if (k == lane) continue;
+        EXPECT_TRUE(sameOrBothNaN(among.l[k], alone.l[k]) && sameOrBothNaN(among.c[k], alone.c[k]))
+            << what << ", lane " << k;
+    }
+}
+
 TEST(GamutCuspTable, DirectionsNotOfUnitLengthGetTheExactCuspWhateverTheOtherLanesHold) {
     const Directions odd = oddDirections();
     onEveryLaneTarget([&](const std::string& target) {
         const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
         for (std::size_t i = 0; i < odd.a.size(); ++i) {
             // The odd direction in one lane of a vector of ordinary hues.
-            Directions d;
-            for (std::size_t k = 0; k < lanes; ++k)
-                d.addHue(37.0 * double(k));
-            const std::size_t lane = i % lanes;
-            d.a[lane] = odd.a[i];
-            d.b[lane] = odd.b[i];
-            const Cusps tabled = cuspsOf(d, true);
-            const Cusps exact = cuspsOf(d, false);
-            EXPECT_TRUE(sameOrBothNaN(tabled.l[lane], exact.l[lane]) &&
-                        sameOrBothNaN(tabled.c[lane], exact.c[lane]))
-                << target << " a " << odd.a[i] << " b " << odd.b[i] << ": " << tabled.l[lane] << ", "
-                << tabled.c[lane] << " vs " << exact.l[lane] << ", " << exact.c[lane];
-            Directions ordinary;
-            for (std::size_t k = 0; k < lanes; ++k)
-                ordinary.addHue(37.0 * double(k));
-            const Cusps alone = cuspsOf(ordinary, true);
-            for (std::size_t k = 0; k < lanes; ++k) {
-                if (k == lane) continue;
-                EXPECT_TRUE(sameOrBothNaN(tabled.l[k], alone.l[k]) && sameOrBothNaN(tabled.c[k], alone.c[k]))
-                    << target << " lane " << k << " next to a " << odd.a[i] << " b " << odd.b[i];
-            }
+            const Directions ordinary = ordinaryVector(lanes, false);
+            const OddLane o = withOddDirection(ordinary, odd, i, target);
+            expectExactCuspIn(o.d, o.lane, o.what);
+            expectOtherLanesAsAlone(o.d, ordinary, o.lane, o.what);
         }
     });
 }
@@ -284,32 +312,14 @@ TEST(GamutCuspTable, LanesNotAskedForACuspLeaveTheOthersAsTheyAre) {
         const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
         for (const bool flat : {false, true}) {
             for (std::size_t i = 0; i < odd.a.size(); ++i) {
-                Directions ordinary;
-                for (std::size_t k = 0; k < lanes; ++k)
-                    ordinary.addHue(flat ? 200.0 : 37.0 * double(k));
-                const std::size_t lane = i % lanes;
-                Directions d = ordinary;
-                d.a[lane] = odd.a[i];
-                d.b[lane] = odd.b[i];
-                d.wanted[lane] = 0.0f;
-                const Cusps alone = cuspsOf(ordinary, true);
-                const Cusps among = cuspsOf(d, true);
-                for (std::size_t k = 0; k < lanes; ++k) {
-                    if (k == lane) continue;
-                    EXPECT_TRUE(sameOrBothNaN(among.l[k], alone.l[k]) &&
-                                sameOrBothNaN(among.c[k], alone.c[k]))
-                        << target << " lane " << k << " next to an unasked a " << odd.a[i] << " b "
-                        << odd.b[i];
-                }
+                const Directions ordinary = ordinaryVector(lanes, flat);
+                OddLane o = withOddDirection(ordinary, odd, i, target);
+                o.d.wanted[o.lane] = 0.0f;
+                expectOtherLanesAsAlone(o.d, ordinary, o.lane, o.what + " not asked for");
                 // The odd direction asked for, its neighbours not.
-                Directions asked = d;
                 for (std::size_t k = 0; k < lanes; ++k)
-                    asked.wanted[k] = k == lane ? 1.0f : 0.0f;
-                const Cusps tabled = cuspsOf(asked, true);
-                const Cusps exact = cuspsOf(asked, false);
-                EXPECT_TRUE(sameOrBothNaN(tabled.l[lane], exact.l[lane]) &&
-                            sameOrBothNaN(tabled.c[lane], exact.c[lane]))
-                    << target << " asked a " << odd.a[i] << " b " << odd.b[i];
+                    o.d.wanted[k] = k == o.lane ? 1.0f : 0.0f;
+                expectExactCuspIn(o.d, o.lane, o.what + " asked for alone");
             }
         }
     });
