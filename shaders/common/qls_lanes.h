@@ -332,26 +332,39 @@ HWY_INLINE real copysign(real magnitude, real signSource) {
 HWY_INLINE real sqrt(real v) { return real(pv::Sqrt(v.v)); }
 HWY_INLINE real floor(real v) { return real(pv::Floor(v.v)); }
 
-// 2^x: 2^n (n = x rounded) times a polynomial of the rest f, |f| <= 0.5 (Taylor to degree 7 in
-// f ln 2, below 1e-8 relative). The power of two is applied in two halves so that results down
-// to the subnormals and up to infinity come out right.
+// 2^f for |f| <= 0.5: a minimax polynomial (within 4e-9 relative, 1 exactly at 0), evaluated as
+// three short pieces joined by f^2 and f^4 (Estrin) so its chain of dependent operations is short.
+HWY_INLINE real exp2OfFraction(real f) {
+    const real f2 = f * f;
+    const real f4 = f2 * f2;
+    const real low = 0.6931472253950107f * f + (0.24022651084117275f + 0.05550297314199959f * f) * f2;
+    const real high = (0.00961803078250985f + 0.0013410000965924007f * f) + 0.0001546973197741722f * f2;
+    return 1.0f + (low + high * f4);
+}
+
+// 2^x: 2^n (n = x rounded to nearest) times 2^f of the rest f. Adding 1.5 * 2^23 rounds x as Round
+// does (halves to even) and leaves n in the low bits of the sum, which give the power's exponent.
 HWY_INLINE real exp2(real x) {
     const LaneTag d;
     const LaneIntTag di;
+    constexpr float kRounder = 12582912.0f;
+    constexpr int kRounderBits = 0x4b400000;
+    // Within 2^-126 .. 2^126 (the usual case) 2^n is a normal number and one product places the
+    // result; the same bits as the general form below.
+    if (allLanes(abs(x) <= 126.0f)) {
+        const real shifted = x + kRounder;
+        const real p = exp2OfFraction(x - (shifted - kRounder));
+        const LaneInt exponent = pv::Add(pv::BitCast(di, shifted.v), pv::Set(di, 127 - kRounderBits));
+        return p * real(pv::BitCast(d, pv::ShiftLeft<23>(exponent)));
+    }
+    // Otherwise the power of two is applied in two halves, so that results down to the subnormals
+    // and up to infinity come out right.
     const real xc = min(max(x, -150.0f), 128.0f);
-    const real n = real(pv::Round(xc.v));
-    const real f = xc - n;
-    real p = 1.525273380405984e-05f;
-    p = p * f + 1.5403530393381608e-04f;
-    p = p * f + 1.3333558146428443e-03f;
-    p = p * f + 9.618129107628477e-03f;
-    p = p * f + 5.550410866482158e-02f;
-    p = p * f + 2.402265069591007e-01f;
-    p = p * f + 6.931471805599453e-01f;
-    p = p * f + 1.0f;
-    const LaneInt ni = pv::ConvertTo(di, n.v);
-    const LaneInt n1 = pv::ShiftRight<1>(ni);
-    const LaneInt n2 = pv::Sub(ni, n1);
+    const real shifted = xc + kRounder;
+    const real p = exp2OfFraction(xc - (shifted - kRounder));
+    const LaneInt n = pv::Sub(pv::BitCast(di, shifted.v), pv::Set(di, kRounderBits));
+    const LaneInt n1 = pv::ShiftRight<1>(n);
+    const LaneInt n2 = pv::Sub(n, n1);
     const LaneVec s1 = pv::BitCast(d, pv::ShiftLeft<23>(pv::Add(n1, pv::Set(di, 127))));
     const LaneVec s2 = pv::BitCast(d, pv::ShiftLeft<23>(pv::Add(n2, pv::Set(di, 127))));
     const real r = p * real(s1) * real(s2);
@@ -360,8 +373,10 @@ HWY_INLINE real exp2(real x) {
 
 HWY_INLINE real exp(real v) { return exp2(v * 1.44269504f); }
 
-// log2(x) = e + log2(m), m in [sqrt(1/2), sqrt(2)), with log2(m) = 2 atanh(s) / ln 2 and
-// s = (m - 1) / (m + 1) as an odd series to s^11. 0 gives -inf, negative numbers and NaN give NaN.
+// log2(x) = e + log2(m), m in [sqrt(1/2), sqrt(2)), with log2(m) = u + u R(u) for u = m - 1 (exact)
+// and R a minimax polynomial (log2(m) within 4e-9 relative), evaluated in pieces joined by u^2, u^4
+// and u^8 (Estrin): no division and a short chain. u is added to the small rest before e, so the
+// result is rounded about once at its own size. 0 gives -inf, negative numbers and NaN give NaN.
 // log2OfNormal takes the bits of a normal number and what to take off its exponent (24 for a
 // subnormal scaled by 2^24 first).
 HWY_INLINE real log2OfNormal(LaneInt bits, real efCorrection) {
@@ -370,15 +385,16 @@ HWY_INLINE real log2OfNormal(LaneInt bits, real efCorrection) {
     const LaneInt e = pv::ShiftRight<23>(pv::Sub(bits, pv::Set(di, 0x3f3504f3)));
     const real m = real(pv::BitCast(d, pv::Sub(bits, pv::ShiftLeft<23>(e))));
     const real ef = real(pv::ConvertTo(d, e)) - efCorrection;
-    const real s = (m - 1.0f) / (m + 1.0f);
-    const real s2 = s * s;
-    real p = 0.2623081892525388f;
-    p = p * s2 + 0.3205988979753252f;
-    p = p * s2 + 0.41219858311113244f;
-    p = p * s2 + 0.5770780163555854f;
-    p = p * s2 + 0.9617966939259756f;
-    p = p * s2 + 2.885390081777927f;
-    return ef + p * s;
+    const real u = m - 1.0f;
+    const real u2 = u * u;
+    const real u4 = u2 * u2;
+    const real u8 = u4 * u4;
+    const real low = (0.4426950408299342f - 0.7213473515006069f * u) +
+                     (0.48089824105803447f - 0.3606966494089882f * u) * u2 +
+                     (0.18617495923888572f - 0.1099495475574135f * u) * u8;
+    const real high = (0.28856740836438005f - 0.23961740356382635f * u) +
+                      (0.20460062008491928f - 0.1910627550212417f * u) * u2;
+    return ef + (u + u * (low + high * u4));
 }
 HWY_INLINE real log2(real x) {
     const LaneIntTag di;
@@ -574,9 +590,11 @@ template <float kExponent> HWY_INLINE real powOfLimitedBaseFor(real x) {
     const LaneInt bits = pv::BitCast(di, x.v);
     const LaneInt e = pv::ShiftRight<23>(pv::Sub(bits, pv::Set(di, int(lp::kSqrtHalfBits))));
     const real u = real(pv::BitCast(d, pv::Sub(bits, pv::ShiftLeft<23>(e)))) - 1.0f;
-    real p = k.poly[lp::kDegree];
-    for (int i = lp::kDegree - 1; i >= 0; --i)
-        p = p * u + k.poly[i];
+    static_assert(lp::kDegree == 7, "four pairs of coefficients");
+    const real u2 = u * u;
+    const real low = (k.poly[0] + k.poly[1] * u) + (k.poly[2] + k.poly[3] * u) * u2;
+    const real high = (k.poly[4] + k.poly[5] * u) + (k.poly[6] + k.poly[7] * u) * u2;
+    const real p = low + high * (u2 * u2);
     const LaneInt index = pv::Sub(e, pv::Set(di, lp::kLowestExponent));
     const LaneVec scale = {{lp::lookup<hn::Vec<LaneTag>>(k.scale, index.p[0]),
                             lp::lookup<hn::Vec<LaneTag>>(k.scale, index.p[1])}};
@@ -586,29 +604,38 @@ template <float kExponent> HWY_INLINE real powOfLimitedBaseFor(real x) {
     return select(inside, r, pow(x, kExponent));
 }
 
-// The inverse cube root r of a normal positive a from a guess made of the bits (minus a third of the
-// exponent, within 4%), refined by Newton steps r (4 - a r^3) / 3, which need no division: about
-// 1e-5 after two, float's own rounding after three.
-HWY_INLINE real inverseCbrtSteps(real a, int steps) {
+// A first guess r of the inverse cube root of a normal positive a, made of its bits (minus a third
+// of the exponent): within 4%, so e = 1 - a r^3 lies within -0.121 .. 0.091.
+HWY_INLINE real inverseCbrtGuess(real a) {
     const LaneTag d;
     const LaneIntTag di;
     const LaneVec third = pv::Mul(pv::ConvertTo(d, pv::BitCast(di, a.v)), pv::Set(d, 1.0f / 3.0f));
-    real r = real(pv::BitCast(d, pv::Sub(pv::Set(di, 0x54a2fa8c), pv::ConvertTo(di, third))));
-    const real aThird = a * (1.0f / 3.0f);
-    for (int i = 0; i < steps; ++i) {
-        const real r2 = r * r;
-        r = r * (1.33333333f - aThird * (r2 * r));
-    }
-    return r;
+    return real(pv::BitCast(d, pv::Sub(pv::Set(di, 0x54a2fa8c), pv::ConvertTo(di, third))));
 }
 
-// The cube root of a normal positive a from two of those steps: y = a r^2 and one more Newton step
-// on y with r^2 standing for 1 / y^2, which leaves y within an ulp or two.
+// The guess corrected in one step, r (1 - e)^(-1/3) with (1 - e)^(-1/3) = 1 + e P(e) and P a
+// minimax polynomial over e's range (within 5e-9 relative): one product of the guess and a short,
+// Estrin-evaluated polynomial, where Newton steps would chain three times as many operations.
+HWY_INLINE real inverseCbrtOfNormal(real a) {
+    const real r = inverseCbrtGuess(a);
+    const real e = 1.0f - (a * r) * (r * r);
+    const real e2 = e * e;
+    const real p = (0.33333318336214557f + 0.2222180905595733f * e) +
+                   ((0.1729241819731424f + 0.14541917434452814f * e) + 0.11698304512600247f * e2) * e2;
+    return r + (r * e) * p;
+}
+
+// The cube root of a normal positive a: y = a r^2 from the guess, then y (1 - e)^(-2/3) the same
+// way. e is taken from the rounded y (e = 1 - y r), which cancels most of y's own rounding.
 HWY_INLINE real cbrtOfNormal(real a) {
-    const real r = inverseCbrtSteps(a, 2);
-    const real r2 = r * r;
-    const real y = a * r2;
-    return y - (y * y * y - a) * (r2 * (1.0f / 3.0f));
+    const real r = inverseCbrtGuess(a);
+    const real y = (a * r) * r;
+    const real e = 1.0f - y * r;
+    const real e2 = e * e;
+    const real p = ((0.6666666903096023f + 0.5555544792553412f * e) +
+                    (0.4938045527287033f + 0.45307379880482856f * e) * e2) +
+                   (0.42791319929343935f + 0.3688306573146579f * e) * (e2 * e2);
+    return y + (y * e) * p;
 }
 
 // Very small and very large magnitudes are scaled by 2^96 first, so the guess starts from a normal
@@ -631,7 +658,7 @@ HWY_INLINE real cbrtSigned(real v) {
 // made per vector and the choice per lane; a NaN stays NaN either way, so it keeps the fast form.
 HWY_INLINE real cbrtOfInverse(real v) {
     const real a = abs(v);
-    const real r = copysign(inverseCbrtSteps(a, 3), v);
+    const real r = copysign(inverseCbrtOfNormal(a), v);
     const mask extreme = a < 7.88860905e-31f || a > 1.26765060e30f;
     if (!anyLane(extreme)) return r;
     return select(extreme, cbrtSigned(1.0f / v), r);
@@ -641,12 +668,13 @@ HWY_INLINE real cbrtOfInverse(real v) {
 // the angles colour maths uses); minimax polynomials on [-pi/4, pi/4].
 HWY_INLINE real sinOfReduced(real r) {
     const real z = r * r;
-    return ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
+    return r + (r * z) * ((-1.6666654611e-1f + 8.3321608736e-3f * z) - 1.9515295891e-4f * (z * z));
 }
 HWY_INLINE real cosOfReduced(real r) {
     const real z = r * r;
-    return ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
-           0.5f * z + 1.0f;
+    const real z2 = z * z;
+    return (1.0f - 0.5f * z) +
+           z2 * ((4.166664568298827e-2f - 1.388731625493765e-3f * z) + 2.443315711809948e-5f * z2);
 }
 HWY_INLINE ureal quadrantOf(real x, real& reduced) {
     const real q = real(pv::Round((x * 0.63661977236758134f).v));
@@ -672,25 +700,36 @@ HWY_INLINE real cos(real x) {
     return select(quadrantIs(q, 0u), c, select(quadrantIs(q, 1u), -s, select(quadrantIs(q, 2u), -c, s)));
 }
 
-// The angle of (x, y) in -pi..pi: the arctangent of the smaller over the larger magnitude, reduced
-// once more around tan(pi/8), then placed in its octant. (0, 0) gives 0.
+// The angle of (x, y) in -pi..pi from the arctangent of t within tan(pi/8): the smaller magnitude
+// over the larger, or, where that ratio passes tan(pi/8), (smaller - larger) / (smaller + larger) and
+// pi/4 added, so one division serves every octant. The octant's offset and sign are known before
+// the polynomial ends and join it in one addition. (0, 0) gives 0, two infinities NaN.
 HWY_INLINE real atan2(real y, real x) {
-    const real ax = abs(x);
-    const real ay = abs(y);
+    real ax = abs(x);
+    real ay = abs(y);
+    // The sum below would overflow for two magnitudes near float's largest; the angle is the same for
+    // both scaled by a quarter.
+    const mask huge = ax > 8.50705917e37f || ay > 8.50705917e37f; // 2^126
+    if (anyLane(huge)) {
+        ax = select(huge, ax * 0.25f, ax);
+        ay = select(huge, ay * 0.25f, ay);
+    }
     const mask steep = ay > ax;
-    const real a = select(steep, ax, ay) / select(steep, ay, ax);
-    const mask far = a > 0.41421356237309503f;
-    const real t = select(far, (a - 1.0f) / (a + 1.0f), a);
+    const mask far = ay > 0.41421356237309503f * ax && ax > 0.41421356237309503f * ay;
+    const real t =
+        select(far, -abs(ax - ay), select(steep, ax, ay)) / select(far, ax + ay, select(steep, ay, ax));
     const real z = t * t;
-    const real p =
-        (((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) * z *
-            t +
-        t;
-    real r = select(far, 0.78539816339744831f + p, p);
-    r = select(steep, 1.57079632679489662f - r, r);
-    r = select(x < 0.0f, 3.14159265358979324f - r, r);
-    r = select(ax == 0.0f && ay == 0.0f, real(0.0f), r);
-    return copysign(r, y);
+    const real p = t + (t * z) * ((-3.33329491539e-1f + 1.99777106478e-1f * z) +
+                                  (-1.38776856032e-1f + 8.05374449538e-2f * z) * (z * z));
+    // The angle is offset + p or offset - p: pi/4 for the far half of an octant, then mirrored about
+    // pi/4 when steep (pi/2 - angle) and about pi/2 when x is negative (pi - angle).
+    const real offset =
+        select(far, real(0.78539816339744831f), select(steep, real(1.57079632679489662f), real(0.0f)));
+    const mask negativeX = x < 0.0f;
+    const real placedOffset = select(negativeX, 3.14159265358979324f - offset, offset);
+    const mask subtract = mask(pv::Xor(steep.m, negativeX.m));
+    const real r = placedOffset + select(subtract, -p, p);
+    return copysign(select(ax == 0.0f && ay == 0.0f, real(0.0f), r), y);
 }
 
 // ---- component-wise on vectors of reals ----

@@ -1,7 +1,7 @@
-// The lanes' min, max, log2, cube root and transfer curves on every instruction set this machine runs,
-// against their rules, hand-worked values and the published curves worked out in double precision: a
-// NaN argument yields the other one, and a lane's answer does not depend on what its neighbours hold
-// (the maths takes shortcuts when every lane allows them).
+// The lanes' min, max, maths functions and transfer curves on every instruction set this machine runs,
+// against their rules, hand-worked values, the functions and the published curves worked out in
+// double precision: a NaN argument yields the other one, and a lane's answer does not depend on what
+// its neighbours hold (the maths takes shortcuts when every lane allows them).
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "tests/shaders/kernels/lane_maths_test.cpp"
 #define QLS_LANES 1
@@ -33,7 +33,17 @@ enum Op {
     kSrgbDecode,
     kSrgbEncode,
     kBt709Decode,
-    kBt709Encode
+    kBt709Encode,
+    kExp2,
+    kSin,
+    kCos,
+    kAtan2,        // atan2(lane, uniform)
+    kAtan2OfLaneX, // atan2(uniform, lane)
+    kPow,          // pow(lane, uniform)
+    kPowOf24,      // powOfLimitedBase(lane, e) for the transfer curves' exponents
+    kPowOfInverse24,
+    kPowOfInverse045,
+    kPowOf045
 };
 } // namespace lanemaths
 #endif
@@ -91,6 +101,36 @@ float LaneOp(int op, float value, float uniform, float filler, std::size_t lane)
         break;
     case kBt709Encode:
         r = bt709Encode(x);
+        break;
+    case kExp2:
+        r = exp2(x);
+        break;
+    case kSin:
+        r = sin(x);
+        break;
+    case kCos:
+        r = cos(x);
+        break;
+    case kAtan2:
+        r = atan2(x, real(uniform));
+        break;
+    case kAtan2OfLaneX:
+        r = atan2(real(uniform), x);
+        break;
+    case kPow:
+        r = pow(x, uniform);
+        break;
+    case kPowOf24:
+        r = powOfLimitedBase(x, 2.4f);
+        break;
+    case kPowOfInverse24:
+        r = powOfLimitedBase(x, 1.0f / 2.4f);
+        break;
+    case kPowOfInverse045:
+        r = powOfLimitedBase(x, 1.0f / 0.45f);
+        break;
+    case kPowOf045:
+        r = powOfLimitedBase(x, 0.45f);
         break;
     default:
         r = max(x, real(uniform));
@@ -297,6 +337,204 @@ TEST(LaneMaths, TransferCurvesStayWithinTheirBoundOverTheWholeDomain) {
             }
         }
     });
+}
+
+// The unit in the last place of the float nearest to v (the smallest subnormal below the normal numbers).
+double ulpOf(double v) {
+    int exponent = 0;
+    std::frexp(v, &exponent);
+    return std::ldexp(1.0, std::max(exponent - 24, -149));
+}
+
+// Closely spaced values over [from, to], both ends included, and their negatives when asked.
+std::vector<float> spread(double from, double to, int count) {
+    std::vector<float> values;
+    for (int i = 0; i <= count; ++i)
+        values.push_back(float(from + (to - from) * i / count));
+    return values;
+}
+
+struct BoundCase {
+    Op op;
+    float uniform;
+    double (*exact)(double lane, double uniform);
+    std::vector<float> values;
+    double ulps; // the bound
+    const char* name;
+    double absolute = 0.0; // allowed on top, where the result is far smaller than the argument
+};
+
+// Every float exponent, each with mantissas spread over the binade and its two ends.
+std::vector<float> everyBinade() {
+    std::vector<float> values;
+    for (int e = -149; e <= 127; ++e)
+        for (const double m : {1.0, 1.0 + 0x1p-23, 1.1, 1.2345678, 1.41421356, 1.5, 1.75, 1.9999999})
+            values.push_back(std::ldexp(float(m), e));
+    return values;
+}
+
+// Where atan2 changes form: the axes, the diagonals and tan(pi/8) of the larger magnitude, with their
+// float neighbours, against larger magnitudes of 1, 3e-39 (subnormal) and 3e38 (where the sum of the
+// two overflows), in every quadrant.
+std::vector<float> octantEdges(float larger) {
+    std::vector<float> values;
+    for (const double slope : {0.0, 0.41421356237309503, 1.0, 2.4142135623730951})
+        for (const float sign : {1.0f, -1.0f}) {
+            const float edge = sign * float(slope * larger);
+            values.insert(values.end(), {edge, std::nextafter(edge, kInf), std::nextafter(edge, -kInf)});
+        }
+    return values;
+}
+
+std::vector<BoundCase> boundCases() {
+    std::vector<BoundCase> cases;
+    const auto exp2Exact = [](double x, double) { return std::exp2(x); };
+    std::vector<float> exponents = spread(-150.5, 128.0, 8000);
+    // Halves round to even, the power's split and the subnormal results, and tiny arguments.
+    exponents.insert(exponents.end(), {-0.5f, 0.5f, 1.5f, 2.5f, -126.5f, -125.99999f, -126.00001f, 126.00001f,
+                                       -149.5f, -149.99f, 127.99999f, 1e-7f, -1e-7f, 1e-40f, -1e-40f});
+    cases.push_back({kExp2, 0.0f, exp2Exact, exponents, 2.0, "exp2"});
+    // The limits of the polynomial's range, sqrt(1/2) and sqrt(2), and their neighbours, and 1 and its.
+    std::vector<float> bases = everyBinade();
+    for (const float edge : {0.70710677f, 1.4142135f, 1.0f, 2.0f})
+        for (int step = -3; step <= 3; ++step)
+            bases.push_back(edge + float(step) * std::ldexp(edge, -23));
+    cases.push_back({kLog2, 0.0f, [](double x, double) { return std::log2(x); }, bases, 2.5, "log2"});
+    const std::vector<float> angles = spread(-12.566370614359172, 12.566370614359172, 6000);
+    // Near the zeros the reduction by a three-part pi/2 (within 3e-15 per quarter turn) dominates.
+    cases.push_back({kSin, 0.0f, [](double x, double) { return std::sin(x); }, angles, 2.0, "sin", 3e-14});
+    cases.push_back({kCos, 0.0f, [](double x, double) { return std::cos(x); }, angles, 2.0, "cos", 3e-14});
+    for (const float larger : {1.0f, -1.0f, 3e-39f, 3e38f, -3e38f}) {
+        std::vector<float> values = octantEdges(std::abs(larger));
+        for (int i = -300; i <= 300; ++i)
+            values.push_back(std::abs(larger) * float(std::tan(i * 1.5707963 / 301.0)));
+        values.insert(values.end(), {1e-30f, -1e-45f, 3.4e38f, -kInf, kInf});
+        cases.push_back({kAtan2, larger, [](double y, double x) { return std::atan2(y, x); }, values, 3.5,
+                         "atan2(lane, x)"});
+        cases.push_back({kAtan2OfLaneX, larger, [](double x, double y) { return std::atan2(y, x); }, values,
+                         3.5, "atan2(y, lane)"});
+    }
+    // The limited-range powers over their whole range, 2^-9.5 .. 2^6.5, and exp2(y log2 x).
+    const std::vector<float> limited = spread(0.0013810679, 90.50966, 20000);
+    const struct {
+        Op op;
+        float exponent;
+    } powers[] = {{kPowOf24, 2.4f},
+                  {kPowOfInverse24, 1.0f / 2.4f},
+                  {kPowOfInverse045, 1.0f / 0.45f},
+                  {kPowOf045, 0.45f}};
+    for (const auto& power : powers)
+        cases.push_back({power.op, power.exponent, [](double x, double y) { return std::pow(x, y); }, limited,
+                         5.0, "powOfLimitedBase"});
+    cases.push_back({kPow, 2.4f, [](double x, double y) { return std::pow(x, y); }, limited, 32.0, "pow"});
+    return cases;
+}
+
+TEST(LaneMaths, MathsFunctionsStayWithinTheirBoundOverTheWholeDomain) {
+    const std::vector<BoundCase> cases = boundCases();
+    everywhere([&](auto run, const std::string& where) {
+        for (const BoundCase& c : cases) {
+            for (const float v : c.values) {
+                const float got = run(c.op, v, c.uniform);
+                const double exact = c.exact(double(v), double(c.uniform));
+                if (std::isinf(float(exact))) {
+                    EXPECT_TRUE(same(float(exact), got)) << where << " " << c.name << " of " << v;
+                    continue;
+                }
+                EXPECT_LE(std::abs(double(got) - exact), c.ulps * ulpOf(exact) + c.absolute)
+                    << where << " " << c.name << " of " << v << " (" << c.uniform << "): " << got << " for "
+                    << exact;
+            }
+        }
+    });
+}
+
+TEST(LaneMaths, Exp2AndLog2OfExactPowersOfTwoAreExact) {
+    everywhere([&](auto run, const std::string& where) {
+        for (int n = -149; n <= 127; ++n) {
+            const float power = std::ldexp(1.0f, n);
+            EXPECT_TRUE(same(power, run(kExp2, float(n), 0.0f))) << where << " exp2 of " << n;
+            EXPECT_TRUE(same(float(n), run(kLog2, power, 0.0f))) << where << " log2 of 2^" << n;
+        }
+    });
+}
+
+TEST(LaneMaths, MathsFunctionsOfTheSpecialValues) {
+    const float pi = 3.14159265358979f, halfPi = 1.57079632679490f;
+    const struct {
+        Op op;
+        float value, uniform, expected;
+    } cases[] = {
+        {kExp2, 0.0f, 0.0f, 1.0f},
+        {kExp2, -0.0f, 0.0f, 1.0f},
+        {kExp2, -150.0f, 0.0f, 0.0f},
+        {kExp2, -151.0f, 0.0f, 0.0f},
+        {kExp2, -1000.0f, 0.0f, 0.0f},
+        {kExp2, 128.0f, 0.0f, kInf},
+        {kExp2, 1000.0f, 0.0f, kInf},
+        {kExp2, kInf, 0.0f, kInf},
+        {kExp2, -kInf, 0.0f, 0.0f},
+        {kExp2, kNaN, 0.0f, kNaN},
+        {kSin, 0.0f, 0.0f, 0.0f},
+        {kCos, 0.0f, 0.0f, 1.0f},
+        {kSin, kInf, 0.0f, kNaN},
+        {kCos, -kInf, 0.0f, kNaN},
+        {kSin, kNaN, 0.0f, kNaN},
+        {kCos, kNaN, 0.0f, kNaN},
+        // atan2(y, x): the axes keep the sign of y; (0, 0) gives 0 and two infinities NaN.
+        {kAtan2, 0.0f, 1.0f, 0.0f},
+        {kAtan2, -0.0f, 1.0f, -0.0f},
+        {kAtan2, 0.0f, -1.0f, pi},
+        {kAtan2, -0.0f, -1.0f, -pi},
+        {kAtan2, 1.0f, 0.0f, halfPi},
+        {kAtan2, -1.0f, 0.0f, -halfPi},
+        {kAtan2, 0.0f, 0.0f, 0.0f},
+        {kAtan2, -0.0f, 0.0f, -0.0f},
+        {kAtan2, 1.0f, kInf, 0.0f},
+        {kAtan2, -1.0f, -kInf, -pi},
+        {kAtan2, kInf, 1.0f, halfPi},
+        {kAtan2, -kInf, -1.0f, -halfPi},
+        {kAtan2, kInf, kInf, kNaN},
+        {kAtan2, kNaN, 1.0f, kNaN},
+        {kAtan2, 1.0f, kNaN, kNaN},
+        // Outside 2^-9.5 .. 2^6.5 the limited-range power is pow's.
+        {kPowOf24, 0.0f, 0.0f, 0.0f},
+        {kPowOf24, -1.0f, 0.0f, kNaN},
+        {kPowOf24, kInf, 0.0f, kInf},
+        {kPowOf045, kNaN, 0.0f, kNaN},
+        {kPow, 0.0f, 2.4f, 0.0f},
+        {kPow, 1.0f, 0.0f, 1.0f},
+    };
+    everywhere([&](auto run, const std::string& where) {
+        for (const auto& c : cases)
+            EXPECT_TRUE(same(c.expected, run(c.op, c.value, c.uniform)))
+                << where << " op " << c.op << " of " << c.value << ", " << c.uniform;
+    });
+}
+
+TEST(LaneMaths, MathsFunctionsGiveTheSameBitsWhateverTheOtherLanesHold) {
+    // Neighbours outside exp2's range of one product, near float's largest (atan2's scaled sums) or
+    // outside the limited-range powers' range send the vector down the general paths.
+    const struct {
+        Op op;
+        float value, uniform;
+    } cases[] = {{kExp2, -3.7f, 0.0f},    {kExp2, 126.0f, 0.0f},   {kExp2, -149.3f, 0.0f},
+                 {kAtan2, 0.3f, -0.7f},   {kAtan2, 3e38f, 2e38f},  {kAtan2OfLaneX, 0.5f, 0.2f},
+                 {kPowOf24, 0.25f, 0.0f}, {kPowOf045, 7.0f, 0.0f}, {kPow, 0.4f, 2.4f}};
+    for (const auto& c : cases) {
+        const float alone = HWY_DYNAMIC_DISPATCH(LaneOp)(c.op, c.value, c.uniform, c.value, 0);
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            const std::size_t lanes = HWY_DYNAMIC_DISPATCH(LaneCount)();
+            for (std::size_t lane = 0; lane < lanes; ++lane)
+                for (const float filler : {200.0f, -200.0f, 3.4e38f, -kInf, kNaN, 1e-40f})
+                    EXPECT_TRUE(
+                        same(alone, HWY_DYNAMIC_DISPATCH(LaneOp)(c.op, c.value, c.uniform, filler, lane)))
+                        << hwy::TargetName(target) << " op " << c.op << " of " << c.value << " lane " << lane
+                        << " filler " << filler;
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
 }
 
 TEST(LaneMaths, TransferCurvesAndCubeRootsGiveTheSameBitsWhateverTheOtherLanesHold) {
