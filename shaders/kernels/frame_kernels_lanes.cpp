@@ -99,12 +99,15 @@ struct alignas(64) OffsetCodes {
     uint16_t v[kRow + kMostOffsetReach];
 };
 
-// Where along x a chunk samples a texture (sampleColumns): kept for as many textures as a chunk
-// samples at different widths (chroma, masks, fields).
-constexpr int kKeptColumns = 4;
-struct SampleColumns {
+// Where along x a chunk samples a texture (sampleColumns): kept for every chunk of a tile row across a
+// frame, for as many textures as a chunk samples at different widths (chroma, masks, fields), so a
+// thread's next tile row finds them. The keys sit apart, so a look-up reads a few cache lines.
+constexpr int kKeptColumns = 32;
+struct SampleColumnsKey {
     int from = -1, count = 0, textureWidth = 0;
     float width = 0.0f; // the output's
+};
+struct SampleColumns {
     Row weight;
     alignas(64) int32_t first[kRow], second[kRow];
     int left[kChunk];
@@ -133,7 +136,8 @@ struct Scratch {
     OffsetRow offsetRows[kMostOffsets];
     OffsetCodes offsetCodes[kMostOffsets];
     alignas(64) uint16_t middleCodes[kRow], darkestCodes[kRow];
-    SampleColumns columns[kKeptColumns]; // of the textures last sampled
+    SampleColumnsKey columnKeys[kKeptColumns]; // of the chunks and widths last sampled
+    SampleColumns columns[kKeptColumns];
     int nextColumns = 0;
     KeptPlan plans[kKeptPlans];
     int nextPlan = 0;
@@ -175,13 +179,16 @@ void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
 // the two texel indices, from the footprint's first texel `lo`; per vector whether its texels fit in
 // one vector from its first (any upsampling: chroma, side fields, masks), and then the indices are
 // from that texel, where one load and a permute per row replace the gathers. The same for every field
-// of that width, and the same on the next rows of the chunk's threadgroup: kept for the last few
-// textures' widths.
+// of that width, and the same on the next rows of the chunk's threadgroup and the next tile rows: kept
+// (`lo` follows from the rest).
 const SampleColumns& sampleColumns(Scratch& s, int x0, int n, float width, int textureWidth, int lo) {
-    for (const SampleColumns& kept : s.columns)
+    for (int k = 0; k < kKeptColumns; ++k) {
+        const SampleColumnsKey& kept = s.columnKeys[k];
         if (kept.from == x0 && kept.count >= n && kept.width == width && kept.textureWidth == textureWidth)
-            return kept;
+            return s.columns[k];
+    }
     SampleColumns& c = s.columns[s.nextColumns];
+    s.columnKeys[s.nextColumns] = SampleColumnsKey{x0, n, textureWidth, width};
     s.nextColumns = (s.nextColumns + 1) % kKeptColumns;
     const LaneTag d;
     const LaneIntTag di;
@@ -206,10 +213,6 @@ const SampleColumns& sampleColumns(Scratch& s, int x0, int n, float width, int t
         hn::StoreU(hn::Sub(ia, hn::Set(di, near ? left : 0)), di, c.first + i);
         hn::StoreU(hn::Sub(ib, hn::Set(di, near ? left : 0)), di, c.second + i);
     }
-    c.from = x0;
-    c.count = n;
-    c.width = width;
-    c.textureWidth = textureWidth;
     return c;
 }
 
