@@ -165,29 +165,31 @@ QLS_FN real maxChroma709(real lightness, real hueDegrees) {
     return select(outside, real(0.0f), oklabGamutIntersection(cos(h), sin(h), lightness, 1.0f, lightness));
 }
 
-// Whether chroma c, with cmax the boundary's chroma at its lightness and hue, is up to its knee or the
-// knee is 1: the chroma needs no roll-off.
-QLS_FN mask gamutWithoutRollOff(real c, real cmax, real knee) { return c / cmax <= knee || knee >= 1.0f; }
+// A chroma's `position` below is c / cmax, with cmax the boundary's chroma at the colour's lightness and
+// hue: the roll-off's test, the roll-off and the compression share that one division.
+
+// Whether a chroma at `position` is up to its knee or the knee is 1: the chroma needs no roll-off.
+QLS_FN mask gamutWithoutRollOff(real position, real knee) { return position <= knee || knee >= 1.0f; }
 
 // The roll-off towards the boundary with the highlight shoulder's curve, for a chroma past a knee
 // below 1.
-QLS_FN real gamutRolledChroma(real c, real cmax, real knee) {
+QLS_FN real gamutRolledChroma(real position, real cmax, real knee) {
     real span = 1.0f - knee;
-    return (knee + span * (1.0f - exp2(-(c / cmax - knee) / span * 1.44269504f))) * cmax;
+    return (knee + span * (1.0f - exp2(-(position - knee) / span * 1.44269504f))) * cmax;
 }
 
 // The roll-off where a lane needs it, else any value.
-QLS_FN real gamutRollOff(real c, real cmax, real knee) {
-    if (allLanes(gamutWithoutRollOff(c, cmax, knee))) return cmax;
-    return gamutRolledChroma(c, cmax, knee);
+QLS_FN real gamutRollOff(real position, real cmax, real knee) {
+    if (allLanes(gamutWithoutRollOff(position, knee))) return cmax;
+    return gamutRolledChroma(position, cmax, knee);
 }
 
-// Stage 11's new chroma for lightness l and chroma c, with cmax the boundary's chroma at their hue and
-// `rolled` the roll-off where gamutWithoutRollOff does not hold: positions up to the knee stay, beyond it
-// chroma rolls off; knee 1 clips to the boundary. Black and white lose their chroma.
-QLS_FN real compressedChromaRolled(real l, real c, real cmax, real knee, real rolled) {
+// Stage 11's new chroma for lightness l and chroma c at `position`, with cmax the boundary's chroma at
+// their hue and `rolled` the roll-off where gamutWithoutRollOff does not hold: positions up to the knee
+// stay, beyond it chroma rolls off; knee 1 clips to the boundary. Black and white lose their chroma.
+QLS_FN real compressedChromaRolled(real l, real c, real position, real cmax, real knee, real rolled) {
     mask outside = l <= 0.0f || l >= 1.0f;
-    real kept = select(c / cmax <= knee, c, select(knee >= 1.0f, cmax, rolled));
+    real kept = select(position <= knee, c, select(knee >= 1.0f, cmax, rolled));
     return select(outside || cmax <= 0.0f, real(0.0f), kept);
 }
 
@@ -196,7 +198,8 @@ QLS_FN real compressedChroma(real l, real c, real dirA, real dirB, real knee) {
     mask outside = l <= 0.0f || l >= 1.0f;
     if (allLanes(outside)) return 0.0f;
     real cmax = oklabGamutIntersection(dirA, dirB, l, 1.0f, l);
-    return compressedChromaRolled(l, c, cmax, knee, gamutRollOff(c, cmax, knee));
+    real position = c / cmax;
+    return compressedChromaRolled(l, c, position, cmax, knee, gamutRollOff(position, cmax, knee));
 }
 
 // Stage 11 on an OkLCh colour, at constant lightness and hue.
@@ -212,13 +215,14 @@ QLS_FN real2 gamutHueDirection(real3 lab, real inverse) { return real2(lab.y * i
 QLS_FN mask gamutNeedsNoBoundary(real3 lab, real c) { return lab.x <= 0.0f || lab.x >= 1.0f || c == 0.0f; }
 
 // Stage 11 on an Oklab colour of chroma c (oklabChroma; `inverse` is 1 / c) whose boundary chroma cmax
-// at its lightness and hue and roll-off are known (any values where gamutNeedsNoBoundary or
+// at its lightness and hue, position and roll-off are known (any values where gamutNeedsNoBoundary or
 // gamutWithoutRollOff holds).
-QLS_FN real3 gamutCompressOklabRolled(real3 lab, real c, real inverse, real cmax, real knee, real rolled) {
+QLS_FN real3 gamutCompressOklabRolled(real3 lab, real c, real inverse, real position, real cmax, real knee,
+                                      real rolled) {
     mask neutral = c == 0.0f;
     real3 grey = select(lab.x <= 0.0f || lab.x >= 1.0f, real3(lab.x, 0.0f, 0.0f), lab);
     if (allLanes(neutral)) return grey;
-    real scale = compressedChromaRolled(lab.x, c, cmax, knee, rolled) * inverse;
+    real scale = compressedChromaRolled(lab.x, c, position, cmax, knee, rolled) * inverse;
     return select(neutral, grey, real3(lab.x, lab.y * scale, lab.z * scale));
 }
 
@@ -233,11 +237,10 @@ QLS_FN real3 gamutCompressOklab(real3 lab, real knee) {
     return select(neutral, grey, real3(lab.x, lab.y * scale, lab.z * scale));
 }
 
-// An Oklab colour's chroma as a share of the boundary chroma cmax at its lightness and hue (any value
-// where gamutNeedsNoBoundary holds); 1 where there is no room (black, white).
-QLS_FN real gamutPositionWithin(real3 lab, real cmax) {
+// An Oklab colour's chroma c (oklabChroma) as a share of the boundary chroma cmax at its lightness and
+// hue (any value where gamutNeedsNoBoundary holds); 1 where there is no room (black, white).
+QLS_FN real gamutPositionWithin(real3 lab, real c, real cmax) {
     mask outside = lab.x <= 0.0f || lab.x >= 1.0f;
-    real c = oklabChroma(lab);
     mask neutral = c == 0.0f;
     real position = select(cmax > 0.0f, c / cmax, real(1.0f));
     return select(outside, real(1.0f), select(neutral, real(0.0f), position));
@@ -250,7 +253,7 @@ QLS_FN real gamutPosition(real3 lab) {
     mask neutral = c == 0.0f;
     if (allLanes(outside || neutral)) return select(outside, real(1.0f), real(0.0f));
     real inverse = 1.0f / c;
-    return gamutPositionWithin(lab,
+    return gamutPositionWithin(lab, c,
                                oklabGamutIntersection(lab.y * inverse, lab.z * inverse, lab.x, 1.0f, lab.x));
 }
 

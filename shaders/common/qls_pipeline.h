@@ -715,9 +715,10 @@ QLS_FN real gamutKneeShortcut(real3 labIn) {
 // The knee from the boundary search, for the inputs the shortcut leaves undecided.
 QLS_FN real gamutKneeSearched(real3 labIn) { return clamp(gamutPosition(labIn), 0.9f, 1.0f); }
 
-// The same with the boundary's chroma cmax at the input's lightness and hue known.
-QLS_FN real gamutKneeWithin(real3 labIn, real cmax) {
-    return clamp(gamutPositionWithin(labIn, cmax), 0.9f, 1.0f);
+// The same with the input's chroma c (oklabChroma) and the boundary's chroma cmax at its lightness and
+// hue known.
+QLS_FN real gamutKneeWithin(real3 labIn, real c, real cmax) {
+    return clamp(gamutPositionWithin(labIn, c, cmax), 0.9f, 1.0f);
 }
 
 // Whether stage 11 keeps a colour as it is, with the knee known; `inside` is the gamutUntouched test.
@@ -736,11 +737,13 @@ QLS_FN real3 stageGamutWithKnee(real3 lab, real knee, mask inside) {
 }
 
 // The same with the gamutKept test made, the colour's chroma c (oklabChroma) and its inverse known, and
-// the boundary's chroma cmax at the colour's lightness and hue and the roll-off (gamutRollOff) known
-// where the colour is not kept.
-QLS_FN real3 stageGamutRolled(real3 lab, real c, real inverse, real knee, mask keep, real cmax, real rolled) {
+// the boundary's chroma cmax at the colour's lightness and hue, the position c / cmax and the roll-off
+// (gamutRollOff) known where the colour is not kept.
+QLS_FN real3 stageGamutRolled(real3 lab, real c, real inverse, real knee, mask keep, real cmax, real position,
+                              real rolled) {
     if (allLanes(keep)) return oklabToLinear(lab);
-    return oklabToLinear(select(keep, lab, gamutCompressOklabRolled(lab, c, inverse, cmax, knee, rolled)));
+    return oklabToLinear(
+        select(keep, lab, gamutCompressOklabRolled(lab, c, inverse, position, cmax, knee, rolled)));
 }
 
 // The same for a caller that has tested gamutUntouched already: `inside` is that test.

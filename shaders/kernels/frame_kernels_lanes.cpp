@@ -99,12 +99,15 @@ struct alignas(64) OffsetCodes {
     uint16_t v[kRow + kMostOffsetReach];
 };
 
-// Where along x a chunk samples a texture (sampleColumns): kept for as many textures as a chunk
-// samples at different widths (chroma, masks, fields).
-constexpr int kKeptColumns = 4;
-struct SampleColumns {
+// Where along x a chunk samples a texture (sampleColumns): kept for every chunk of a tile row across a
+// frame, for as many textures as a chunk samples at different widths (chroma, masks, fields), so a
+// thread's next tile row finds them. The keys sit apart, so a look-up reads a few cache lines.
+constexpr int kKeptColumns = 32;
+struct SampleColumnsKey {
     int from = -1, count = 0, textureWidth = 0;
     float width = 0.0f; // the output's
+};
+struct SampleColumns {
     Row weight;
     alignas(64) int32_t first[kRow], second[kRow];
     int left[kChunk];
@@ -119,12 +122,12 @@ struct Scratch {
     // The grade's colours after stage 11. Stage 11 runs on full vectors of the pixels that need it:
     // their colours before and after the edits and their places in the chunk, packed; then the
     // knee, and the inputs whose knee only the boundary search finds, packed again. Then the
-    // boundary's chroma (`kept` 1 where stage 11 keeps a colour as it is), the colours' chroma and
-    // its inverse, and the roll-off. Each search packs once more the lanes of its costly part, with
-    // their places: the colours above their hue's cusp for the boundary's Halley step, those past a
-    // knee below 1 for the roll-off.
+    // boundary's chroma (`kept` 1 where stage 11 keeps a colour as it is), the colours' chroma, its
+    // inverse and its share of the boundary's, and the roll-off. Each search packs once more the lanes of its
+    // costly part, with their places: the colours above their hue's cusp for the boundary's Halley step,
+    // those past a knee below 1 for the roll-off.
     Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound, kept, boundary, rolled;
-    Row chroma, inverseChroma;
+    Row chroma, inverseChroma, position; // position: chroma / boundary
     Row repacked[4], repackedFound;
     int searched[kRow], kneeAt[kRow], repackedAt[kRow];
     // The image rows the detail, dark-spot and hair measures compare a chunk's pixels with, as values,
@@ -133,7 +136,8 @@ struct Scratch {
     OffsetRow offsetRows[kMostOffsets];
     OffsetCodes offsetCodes[kMostOffsets];
     alignas(64) uint16_t middleCodes[kRow], darkestCodes[kRow];
-    SampleColumns columns[kKeptColumns]; // of the textures last sampled
+    SampleColumnsKey columnKeys[kKeptColumns]; // of the chunks and widths last sampled
+    SampleColumns columns[kKeptColumns];
     int nextColumns = 0;
     KeptPlan plans[kKeptPlans];
     int nextPlan = 0;
@@ -175,13 +179,16 @@ void fill(Row& r, int n, float value) { std::fill(r.v, r.v + n, value); }
 // the two texel indices, from the footprint's first texel `lo`; per vector whether its texels fit in
 // one vector from its first (any upsampling: chroma, side fields, masks), and then the indices are
 // from that texel, where one load and a permute per row replace the gathers. The same for every field
-// of that width, and the same on the next rows of the chunk's threadgroup: kept for the last few
-// textures' widths.
+// of that width, and the same on the next rows of the chunk's threadgroup and the next tile rows: kept
+// (`lo` follows from the rest).
 const SampleColumns& sampleColumns(Scratch& s, int x0, int n, float width, int textureWidth, int lo) {
-    for (const SampleColumns& kept : s.columns)
+    for (int k = 0; k < kKeptColumns; ++k) {
+        const SampleColumnsKey& kept = s.columnKeys[k];
         if (kept.from == x0 && kept.count >= n && kept.width == width && kept.textureWidth == textureWidth)
-            return kept;
+            return s.columns[k];
+    }
     SampleColumns& c = s.columns[s.nextColumns];
+    s.columnKeys[s.nextColumns] = SampleColumnsKey{x0, n, textureWidth, width};
     s.nextColumns = (s.nextColumns + 1) % kKeptColumns;
     const LaneTag d;
     const LaneIntTag di;
@@ -206,10 +213,6 @@ const SampleColumns& sampleColumns(Scratch& s, int x0, int n, float width, int t
         hn::StoreU(hn::Sub(ia, hn::Set(di, near ? left : 0)), di, c.first + i);
         hn::StoreU(hn::Sub(ib, hn::Set(di, near ? left : 0)), di, c.second + i);
     }
-    c.from = x0;
-    c.count = n;
-    c.width = width;
-    c.textureWidth = textureWidth;
     return c;
 }
 
@@ -1261,13 +1264,17 @@ void gamutSearched(Scratch& s, int count) {
     const int searchPadded = wholeVectors(undecided);
     padPacked(s.kneeLab, undecided, searchPadded);
     boundaryChroma(s, s.kneeLab, searchPadded, [&](int j) { return pixelCentres(j) < float(undecided); });
-    for (int j = 0; j < searchPadded; j += step)
-        storeRow(s.kneeFound, j, gamutKneeWithin(loadRows(s.kneeLab, j), loadRow(s.boundary, j)));
+    for (int j = 0; j < searchPadded; j += step) {
+        storeRow(s.kneeFound, j,
+                 gamutKneeWithin(loadRows(s.kneeLab, j), loadRow(s.chroma, j), loadRow(s.boundary, j)));
+    }
     unpackLanes(s.kneeFound, s.kneeAt, undecided, s.knee);
     for (int j = 0; j < padded; j += step) {
-        // The padding is inside.
+        // The padding is inside. Only a knee of 1 can keep a colour that left the shortcut's room.
         const mask padding = pixelCentres(j) > float(count);
-        const mask keep = gamutKept(loadRows(s.packedLab, j), loadRow(s.knee, j), padding);
+        const real knee = loadRow(s.knee, j);
+        const mask keep =
+            anyLane(knee >= 1.0f) ? gamutKept(loadRows(s.packedLab, j), knee, padding) : padding;
         storeRow(s.kept, j, select(keep, real(1.0f), real(0.0f)));
     }
     boundaryChroma(s, s.packedLab, padded, [&](int j) { return loadRow(s.kept, j) == 0.0f; });
@@ -1278,10 +1285,12 @@ void gamutSearched(Scratch& s, int count) {
         const real c = loadRow(s.chroma, j);
         const real cmax = loadRow(s.boundary, j);
         const real knee = loadRow(s.knee, j);
+        const real position = c / cmax;
+        storeRow(s.position, j, position);
         const mask rolls = loadRow(s.kept, j) == 0.0f && !gamutNeedsNoBoundary(lab, c) &&
-                           !gamutWithoutRollOff(c, cmax, knee);
+                           !gamutWithoutRollOff(position, knee);
         if (!anyLane(rolls)) continue;
-        packLanes(c, rolls, s.repacked[0], rolling);
+        packLanes(position, rolls, s.repacked[0], rolling);
         packLanes(cmax, rolls, s.repacked[1], rolling);
         packLanes(knee, rolls, s.repacked[2], rolling);
         packLanes(indicesFrom(j), rolls, s.repackedAt + rolling);
@@ -1298,7 +1307,7 @@ void gamutSearched(Scratch& s, int count) {
     for (int j = 0; j < padded; j += step) {
         const real3 out = stageGamutRolled(
             loadRows(s.packedLab, j), loadRow(s.chroma, j), loadRow(s.inverseChroma, j), loadRow(s.knee, j),
-            loadRow(s.kept, j) != 0.0f, loadRow(s.boundary, j), loadRow(s.rolled, j));
+            loadRow(s.kept, j) != 0.0f, loadRow(s.boundary, j), loadRow(s.position, j), loadRow(s.rolled, j));
         storeRow(s.packedLab[0], j, out.x);
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);
@@ -1425,14 +1434,17 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
 
         for (int i = 0; i < n; i += int(laneCount())) {
             const real2 centre(pixelCentres(x0 + i), real(cy));
-            const real3 encoded = decodeCamera(s, i, f);
             const mask right = centre.x >= f.compareSplit * size.x;
+            const bool grades = !passThrough && !overlayAlone && anyLane(right);
+            // The camera's own colour where the output shows it, or the skin-mask view measures it.
+            const bool wantsEncoded = !grades || !allLanes(right) || f.showSkinMask != 0;
+            const real3 encoded = wantsEncoded ? decodeCamera(s, i, f) : real3(0.0f);
             real3 result = encoded;
             if (overlayAlone) {
                 if (anyLane(right))
                     result =
                         select(right, overlaidCamera(encoded, layerAt(s, i), overlay, f.transfer), encoded);
-            } else if (!passThrough && anyLane(right)) {
+            } else if (grades) {
                 const real skin = masksWanted ? loadRow(s.skin, i) : real(0.0f);
                 // The grain comes after the makeup instead of at stage 10b.
                 const real grain =
