@@ -75,11 +75,11 @@ void lumaRow(const Arguments& a, RowSegment s) {
                 lumas[i] = motionLuma(planes[0][i], planes[1][i], planes[2][i]);
         }
         int t = 0, i = 0;
-        // The session's scale spelt out: each texel's four additions in the row's order, for many
-        // texels at once.
-        if (scale == 4)
-            for (; i + 4 <= n; ++t, i += 4)
-                sums[t] = (((sums[t] + lumas[i]) + lumas[i + 1]) + lumas[i + 2]) + lumas[i + 3];
+        // The session's scale: each texel's four additions in the row's order, in lanes.
+        if (scale == 4) {
+            t = lanes::motionAddFours(lumas, n / 4, sums);
+            i = 4 * t;
+        }
         for (; i < n; ++t) {
             const int end = std::min(i + scale, n);
             float sum = sums[t];

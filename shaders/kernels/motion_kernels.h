@@ -72,6 +72,9 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile
 // The luma of `count` RGBA16Float texels (four half codes each) into lumas, with the reference's
 // bits; false where the machine runs the reference, which then reads the row itself.
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas);
+// Adds lumas[4t] .. lumas[4t + 3] to sums[t] in that order for the first texels t of `texels`, as many as
+// the lanes take whole (none where the machine runs the reference); returns how many.
+int motionAddFours(const float* lumas, int texels, float* sums);
 // The luma pass's residuals of texels x .. x + count - 1 of row y, added to sums (still, moved): their
 // lumas `now`, their flow texels at `flow` (four floats each, what the pass moves by in zw), the
 // previous lumas width x height floats `rowFloats` a row, `scale` frame pixels a flow texel. The

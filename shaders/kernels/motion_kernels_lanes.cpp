@@ -42,6 +42,8 @@ void MotionBlur(const Arguments& a, const Tile& t) { scalar::motionBlur(a, t); }
 
 bool MotionLumaRow(const std::uint16_t*, int, float*) { return false; }
 
+int MotionAddFours(const float*, int, float*) { return 0; }
+
 bool MotionLumaResiduals(const float*, const float*, int, int, int, const float*, std::size_t, int, int,
                          float, std::uint32_t*) {
     return false;
@@ -512,6 +514,22 @@ bool MotionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
         }
     }
     return true;
+}
+
+// Adds each run of four lumas to its texel's sum, one after another as the reference adds them, a vector of
+// texels at a time (their lumas deinterleaved by their place in the run); says how many texels it did.
+int MotionAddFours(const float* lumas, int texels, float* sums) {
+    const hn::ScalableTag<float> d;
+    const int n = int(hn::Lanes(d));
+    int t = 0;
+    for (; t + n <= texels; t += n) {
+        hn::Vec<decltype(d)> first, second, third, fourth;
+        hn::LoadInterleaved4(d, lumas + 4 * std::size_t(t), first, second, third, fourth);
+        const auto sum =
+            hn::Add(hn::Add(hn::Add(hn::Add(hn::LoadU(d, sums + t), first), second), third), fourth);
+        hn::StoreU(sum, d, sums + t);
+    }
+    return t;
 }
 
 // Lane 0 of a value all of whose lanes are alike.
@@ -1388,6 +1406,7 @@ namespace qlet::kernels {
 
 HWY_EXPORT(MotionBlur);
 HWY_EXPORT(MotionLumaRow);
+HWY_EXPORT(MotionAddFours);
 HWY_EXPORT(MotionLumaResiduals);
 HWY_EXPORT(MotionResidualsOf);
 HWY_EXPORT(MotionSweepsOf);
@@ -1399,6 +1418,9 @@ void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
 }
 bool motionLumaRow(const std::uint16_t* codes, int count, float* lumas) {
     return HWY_DYNAMIC_DISPATCH(MotionLumaRow)(codes, count, lumas);
+}
+int motionAddFours(const float* lumas, int texels, float* sums) {
+    return HWY_DYNAMIC_DISPATCH(MotionAddFours)(lumas, texels, sums);
 }
 bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
                          std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]) {

@@ -143,9 +143,13 @@ TEST_F(MotionBlur, ABarIsBlurredAlongItsMotionButNotAcrossACutOrAReset) {
     for (int x = 24; x < 52; ++x) {
         const float v = at(third, x, 16);
         ramp += v > 0.01f && v < 0.99f;
-        if (x > 24 && x < 38) EXPECT_GE(v, at(third, x - 1, 16)) << x;
+        if (x > 24 && x < 38) {
+            EXPECT_GE(v, at(third, x - 1, 16)) << x;
+        }
         // The ramps are straight: the two sides of each edge add up to 1.
-        if (x < 32) EXPECT_NEAR(v + at(third, 63 - x, 16), 1.0f, 2e-3f) << x;
+        if (x < 32) {
+            EXPECT_NEAR(v + at(third, 63 - x, 16), 1.0f, 2e-3f) << x;
+        }
         for (int y : {0, 7, 24, 31})
             EXPECT_EQ(at(third, x, y), 0.0f) << x << "," << y;
     }

@@ -693,7 +693,9 @@ TEST_F(MotionKernels, TheFlowCheckInLanesGivesTheReferenceSumsOnEveryInstruction
             const qlet::kernels::MotionResiduals expected = qlet::kernels::scalar::motionResiduals(
                 now.data(), before.data(), motion.data(), width, height);
             EXPECT_EQ(expected.finite, variant < 2) << name;
-            if (variant < 2) EXPECT_GT(expected.moved, 0u) << name;
+            if (variant < 2) {
+                EXPECT_GT(expected.moved, 0u) << name;
+            }
             for (const auto& target : targets) {
                 qlet::kernels::useLaneTargets(target.bits);
                 const qlet::kernels::MotionResiduals got = qlet::kernels::lanes::motionResiduals(
