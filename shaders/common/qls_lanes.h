@@ -318,8 +318,12 @@ HWY_INLINE real clamp(real v, float lo, float hi) { return min(max(v, lo), hi); 
 HWY_INLINE real saturate(real v) { return clamp(v, 0.0f, 1.0f); }
 HWY_INLINE real mix(real a, real b, real t) { return a + (b - a) * t; }
 HWY_INLINE real step(real edge, real v) { return select(v < edge, real(0.0f), real(1.0f)); }
+// Where every lane lies past one edge (bright pixels, strong colours, far hues) the answer is an exact 1
+// or 0, the formula's own there, without the division.
 HWY_INLINE real smoothstep(float e0, float e1, real v) {
     if (e1 == e0) return step(e0, v);
+    if (e0 < e1 && allLanes(v >= e1)) return real(1.0f);
+    if (e0 < e1 && allLanes(v <= e0)) return real(0.0f);
     real t = saturate((v - e0) / (e1 - e0));
     return t * t * (3.0f - 2.0f * t);
 }

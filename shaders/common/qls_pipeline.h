@@ -174,14 +174,6 @@ QLS_FN PixelEffects noEffects() {
 
 QLS_FN real maxComponent(real3 v) { return max(max(v.x, v.y), v.z); }
 
-// smoothstep for values whose lanes often all lie past one edge (bright pixels, strong colours):
-// there it is an exact 1 or 0, without the division.
-QLS_FN real smoothstepPast(float e0, float e1, real v) {
-    if (e0 < e1 && allLanes(v >= e1)) return 1.0f;
-    if (e0 < e1 && allLanes(v <= e0)) return 0.0f;
-    return smoothstep(e0, e1, v);
-}
-
 // ---- skin masks ----
 
 // The skin model's Mahalanobis distance² of an Oklab colour's (a, b).
@@ -194,7 +186,7 @@ QLS_FN real skinDistance2(real3 lab, QLS_UNIFORM(PipelineUniforms) u) {
 QLS_FN real skinLikelihood(real3 lab, QLS_UNIFORM(PipelineUniforms) u) {
     float strength = u.skinInverseCov.w;
     if (strength <= 0.0f) return 0.0f;
-    return strength * exp2(-0.5f * skinDistance2(lab, u) * 1.44269504f) * smoothstepPast(0.08f, 0.2f, lab.x);
+    return strength * exp2(-0.5f * skinDistance2(lab, u) * 1.44269504f) * smoothstep(0.08f, 0.2f, lab.x);
 }
 
 // Inside the segmenter's skin the colour model is skinColorWidth times wider, so skin a little off
@@ -209,7 +201,7 @@ QLS_FN real skinMaskOf(real3 lab, real personMask, QLS_UNIFORM(PipelineUniforms)
     } else {
         float width2 = u.skinColorWidth * u.skinColorWidth;
         weight = personMask * strength * exp2(-skinDistance2(lab, u) / (2.0f * width2) * 1.44269504f) *
-                 smoothstepPast(0.08f, 0.2f, lab.x);
+                 smoothstep(0.08f, 0.2f, lab.x);
     }
     return select(none, real(0.0f), weight);
 }
@@ -355,9 +347,9 @@ QLS_FN real3 cleanSkinOklab(real3 rgb, real3 lab, real3 around, real weight, rea
     mask none = weight <= 0.0f || (!hasAround && !(spot > 0.0f));
     if (allLanes(none)) return rgb;
     real excess = select(hasAround, lab.y - around.y / around.z, real(0.0f));
-    real red = smoothstepPast(kCleanFrom, kCleanTo, excess);
+    real red = smoothstep(kCleanFrom, kCleanTo, excess);
     // A dark spot that is only a little red loses its colour as well.
-    real reach = max(red, smoothstepPast(0.0f, 0.012f, spot));
+    real reach = max(red, smoothstep(0.0f, 0.012f, spot));
     none = none || reach <= 0.0f;
     if (allLanes(none)) return rgb;
     real strength = u.cleanAmount * weight;
@@ -411,8 +403,8 @@ QLS_FN real toneCurve(real y, QLS_UNIFORM(PipelineUniforms) u) {
     real x = log2(max(y, kToneFloor) / 0.18f);
     real x2 = x * u.contrastSlope;
     // Without shadows their term adds an exact zero.
-    if (u.shadows != 0.0f) x2 += u.shadows * (1.0f - smoothstepPast(-4.0f, -0.5f, x));
-    if (u.highlights > 0.0f) x2 += 0.5f * u.highlights * smoothstepPast(-0.5f, 2.0f, x);
+    if (u.shadows != 0.0f) x2 += u.shadows * (1.0f - smoothstep(-4.0f, -0.5f, x));
+    if (u.highlights > 0.0f) x2 += 0.5f * u.highlights * smoothstep(-0.5f, 2.0f, x);
     real y2 = 0.18f * exp2(x2);
     if (u.highlights >= 0.0f) return y2;
     // A soft shoulder with slope 1 at the knee, approaching 1.
@@ -459,7 +451,7 @@ QLS_FN real3 stageBlacks(real3 lab, QLS_UNIFORM(PipelineUniforms) u) {
 // Saturated colours absorb light like film dye; near-greys are left alone and yellow takes less.
 QLS_FN real densityWeight(real chroma, real hue) {
     real d = (hue - 105.0f) / 30.0f;
-    return (1.0f - 0.6f * exp2(-d * d * 1.44269504f)) * smoothstepPast(0.03f, 0.16f, chroma);
+    return (1.0f - 0.6f * exp2(-d * d * 1.44269504f)) * smoothstep(0.03f, 0.16f, chroma);
 }
 
 QLS_FN real3 stageSaturationDensity(real3 lch, QLS_UNIFORM(PipelineUniforms) u) {
@@ -484,8 +476,8 @@ QLS_FN real3 stageSkinToneOklch(real3 lch, real skinWeight, QLS_UNIFORM(Pipeline
     real offset = wrapHueDelta(lch.z - u.skinToneHue);
     // Hues a quarter turn or more from the face's have no proximity and keep their hue exactly.
     if (allLanes(none || abs(offset) >= 90.0f)) return lch;
-    real hueProximity = 1.0f - smoothstepPast(45.0f, 90.0f, abs(offset));
-    real calm = 1.0f - smoothstepPast(1.4f * u.skinToneChroma, 2.2f * u.skinToneChroma, lch.y);
+    real hueProximity = 1.0f - smoothstep(45.0f, 90.0f, abs(offset));
+    real calm = 1.0f - smoothstep(1.4f * u.skinToneChroma, 2.2f * u.skinToneChroma, lch.y);
     real gather = u.skinEvenness * skinWeight * hueProximity * calm;
     real hue = lch.z - offset * gather + u.skinUndertone * skinWeight * hueProximity;
     return select(none, lch, real3(lch.x, lch.y, wrapHue360(hue)));

@@ -696,22 +696,6 @@ TEST(Stage11, ShortcutsGiveTheLiteralCompression) {
     }
 }
 
-// The shortcut past an edge gives smoothstep's own 0 or 1, equal edges (a hard step) and reversed
-// edges included.
-TEST(SmoothstepPast, IsSmoothstepAtAndPastEachEdge) {
-    struct Edges {
-        float e0, e1;
-    };
-    for (Edges e : {Edges{0.08f, 0.2f}, Edges{-4.0f, -0.5f}, Edges{0.3f, 0.3f}, Edges{0.2f, 0.08f}}) {
-        for (float v : {-5.0f, -4.0f, -0.5f, 0.0f, 0.08f, 0.1f, 0.2f, 0.3f, 0.5f, 1.0f}) {
-            const float past = qls::smoothstepPast(e.e0, e.e1, v);
-            EXPECT_EQ(past, qls::smoothstep(e.e0, e.e1, v)) << e.e0 << ".." << e.e1 << " at " << v;
-        }
-    }
-    EXPECT_EQ(qls::smoothstepPast(0.3f, 0.3f, 0.3f), 1.0f); // a hard step takes its edge as past it
-    EXPECT_NEAR(qls::smoothstepPast(0.08f, 0.2f, 0.14f), 0.5f, 1e-6f); // the middle, computed
-}
-
 TEST(SkinMasks, ColourModelGatesAndWidth) {
     PipelineUniforms u = neutral();
     float3 skinLab = qls::linearToOklab(kSkin);

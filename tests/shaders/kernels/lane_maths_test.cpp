@@ -43,7 +43,8 @@ enum Op {
     kPowOf24,      // powOfLimitedBase(lane, e) for the transfer curves' exponents
     kPowOfInverse24,
     kPowOfInverse045,
-    kPowOf045
+    kPowOf045,
+    kSmoothstepTo02 // smoothstep(uniform, 0.2, lane)
 };
 } // namespace lanemaths
 #endif
@@ -131,6 +132,9 @@ float LaneOp(int op, float value, float uniform, float filler, std::size_t lane)
         break;
     case kPowOf045:
         r = powOfLimitedBase(x, 0.45f);
+        break;
+    case kSmoothstepTo02:
+        r = smoothstep(uniform, 0.2f, x);
         break;
     default:
         r = max(x, real(uniform));
@@ -535,6 +539,23 @@ TEST(LaneMaths, MathsFunctionsGiveTheSameBitsWhateverTheOtherLanesHold) {
         }
         hwy::SetSupportedTargetsForTest(0);
     }
+}
+
+// smoothstep answers 0 or 1 at once where every lane lies past one edge: the formula's own bits there,
+// as where the lanes differ, for ordinary, equal (a hard step) and reversed edges, and at the edges.
+TEST(LaneMaths, SmoothstepIsTheFormulasAtAndPastEachEdge) {
+    for (const float e0 : {0.08f, -4.0f, 0.2f, 0.5f}) {
+        for (const float v : {-5.0f, -4.0f, 0.0f, 0.08f, 0.1f, 0.14f, 0.2f, 0.3f, 0.5f, 1.0f, kInf, -kInf}) {
+            const float expected = qls::smoothstep(e0, 0.2f, v);
+            // The other lanes the same value, so a shortcut for the whole vector is taken where it applies.
+            EXPECT_TRUE(same(expected, HWY_DYNAMIC_DISPATCH(LaneOp)(kSmoothstepTo02, v, e0, v, 0)))
+                << e0 << "..0.2 at " << v;
+            everywhere([&](auto run, const std::string& where) {
+                EXPECT_TRUE(same(expected, run(kSmoothstepTo02, v, e0))) << where << " " << e0 << " at " << v;
+            });
+        }
+    }
+    EXPECT_NEAR(qls::smoothstep(0.08f, 0.2f, 0.14f), 0.5f, 1e-6f); // the middle, computed
 }
 
 TEST(LaneMaths, TransferCurvesAndCubeRootsGiveTheSameBitsWhateverTheOtherLanesHold) {
