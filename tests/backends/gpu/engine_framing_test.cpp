@@ -512,8 +512,8 @@ TEST_F(EngineFraming, AFileCamerasSnapshotShowsThePictureAsThePreviewDoes) {
 }
 
 TEST_F(EngineFraming, AKilledWriterLeavesWholeSetsOnly) {
-    // A child writes snapshots one after another and is killed at a different moment each round;
-    // every set it leaves under a final name has all four files.
+    // A child writes snapshots one after another and is killed at a different moment each round; once
+    // the next start has finished what it left, every set under a final name has all four files.
     const auto all = pictures(320, 180);
     const fs::path dir = folder / "killed";
     fs::create_directories(dir);
@@ -537,9 +537,10 @@ TEST_F(EngineFraming, AKilledWriterLeavesWholeSetsOnly) {
         ::waitpid(child, nullptr, 0);
         ASSERT_TRUE(wrote);
     }
+    QLCameraEngine::finishInterruptedSnapshots(dir);
     std::map<std::string, int> parts;
     for (const std::string& name : filesIn(dir)) {
-        if (name.starts_with('.')) continue; // a temporary, cleaned at the next start
+        if (name.starts_with('.')) continue; // a temporary, removed once stale
         for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
             if (name.ends_with(suffix)) ++parts[name.substr(0, name.size() - std::strlen(suffix))];
     }
