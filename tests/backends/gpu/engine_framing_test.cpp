@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -407,8 +408,10 @@ TEST_F(EngineFraming, ARequestWithoutFramesWaitsForThemAndIsAnsweredWhenTheEngin
 TEST_F(EngineFraming, TwoSnapshotsInOneSecondKeepBoth) {
     const auto all = pictures(8, 4);
     // A snapshot of this very second is already there: the writer must pick another name and leave
-    // it alone. Retried when the second turns over between the checks.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // it alone. Retried when the second turns over between the checks, which a slow disk makes
+    // likely: each attempt flushes eight files and their folder twice.
+    const auto deadline = std::chrono::steady_clock::now() + test::kEventDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         const std::string second = localTimeText("%Y-%m-%d %H.%M.%S");
@@ -425,7 +428,7 @@ TEST_F(EngineFraming, TwoSnapshotsInOneSecondKeepBoth) {
         EXPECT_EQ(filesIn(folder).size(), 8u);
         return;
     }
-    FAIL() << "the clock's second turned over on every attempt";
+    FAIL() << "the clock's second turned over during every attempt";
 }
 
 TEST_F(EngineFraming, AFolderThatCannotBeWrittenGivesTheErrorAndNoFile) {
