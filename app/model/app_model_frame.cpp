@@ -111,6 +111,9 @@ void AppModel::removeLeftOverTemporaries() {
     platform::removeStaleTemporaries(platform::UserDefaults::standardFile().parent_path());
     app::StyleLibrary().removeStaleTemporaries();
     platform::removeStaleTemporaries(app::MakeupLookLibrary::standardFile().parent_path());
+    // A snapshot whose writer was killed while placing its files is completed before its temporaries
+    // could count as stale.
+    QLCameraEngine::finishInterruptedSnapshots(snapshotsFolder());
     platform::removeStaleTemporaries(snapshotsFolder());
 }
 

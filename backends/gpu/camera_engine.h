@@ -453,6 +453,9 @@ public:
                               const std::filesystem::path& directory, bool mirrored,
                               SnapshotCompletion completion,
                               const std::shared_ptr<tavrilo::platform::MainQueue>& mainQueue);
+    // Completes the snapshots in `directory` that a writer killed part-way through placing its files
+    // left without all four; for the start of the application. Returns how many files it placed.
+    static std::size_t finishInterruptedSnapshots(const std::filesystem::path& directory);
 
     struct Private; // what the frame loop's completion handlers share with the engine
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kPictureSuffixes[3] = {"-input.png", "-output.png", "-mask.png"};
 constexpr const char* kSettingsSuffix = "-settings.txt";
+constexpr std::string_view kSetSuffixes[4] = {kPictureSuffixes[0], kPictureSuffixes[1], kPictureSuffixes[2],
+                                              kSettingsSuffix};
 constexpr const char* kNotWritten = "PNG не записался";
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -169,6 +171,10 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
     if (!completion) return;
     platform::postOrRun(mainQueue,
                         [completion = std::move(completion), written, error] { completion(written, error); });
+}
+
+std::size_t QLCameraEngine::finishInterruptedSnapshots(const std::filesystem::path& directory) {
+    return platform::finishInterruptedSets(directory, kSetSuffixes);
 }
 
 std::string QLCameraEngine::snapshotSettings(const std::string& format, const std::string& inputLut,

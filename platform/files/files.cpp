@@ -3,11 +3,14 @@
 #include "platform/files/files_internal.h"
 #include "platform/log/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <optional>
 #include <random>
 #include <signal.h>
 #include <sys/file.h>
@@ -66,25 +69,37 @@ int syncFolder(const std::filesystem::path& folder) {
     return error == EINVAL ? 0 : error;
 }
 
-int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+std::string temporaryTag() {
     thread_local std::mt19937_64 random{std::random_device{}()};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const std::filesystem::path folder = target.parent_path();
+    std::string tag(6, ' ');
+    for (char& c : tag)
+        c = letters[random() % (sizeof letters - 1)];
+    return tag;
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& target, std::string_view tag) {
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".tmp-";
+    name += tag;
+    return target.parent_path() / name;
+}
+
+int createTemporaryBeside(const std::filesystem::path& target, std::string_view tag,
+                          std::filesystem::path& temporary) {
+    temporary = temporaryBeside(target, tag);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Marks the file as in use until the descriptor closes, even when the process is killed. Without
+    // lock support it is only judged by its age.
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name(1, '.');
-        name += target.filename().string();
-        name += ".tmp-";
-        for (int i = 0; i < 6; ++i)
-            name += letters[random() % (sizeof letters - 1)];
-        temporary = folder / name;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // Marks the file as in use until the descriptor closes, even when the process is killed.
-            // Without lock support it is only judged by its age.
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
-        }
-        if (errno != EEXIST) return fd;
+        const int fd = createTemporaryBeside(target, temporaryTag(), temporary);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
@@ -104,10 +119,12 @@ void discardTemporary(const std::filesystem::path& temporary, int fd) {
 }
 
 // Writes `bytes` to a new temporary file beside `path`, flushed to disk, and leaves it open in `fd` so
-// that it stays locked until the caller has moved it into place. On failure nothing is left.
-FileResult writeTemporary(const std::filesystem::path& path, std::string_view bytes,
+// that it stays locked until the caller has moved it into place. An empty `tag` takes any free name.
+// On failure nothing is left.
+FileResult writeTemporary(const std::filesystem::path& path, std::string_view bytes, std::string_view tag,
                           std::filesystem::path& temporary, int& fd) {
-    fd = detail::createTemporaryBeside(path, temporary);
+    fd = tag.empty() ? detail::createTemporaryBeside(path, temporary)
+                     : detail::createTemporaryBeside(path, tag, temporary);
     if (fd < 0) return {false, detail::failure("Could not create a temporary file for", path, errno)};
     int error = detail::writeAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
@@ -136,7 +153,7 @@ FileResult atomicWrite(const std::filesystem::path& path, std::string_view bytes
 
     std::filesystem::path temporary;
     int fd = -1;
-    if (FileResult written = writeTemporary(path, bytes, temporary, fd); !written) return written;
+    if (FileResult written = writeTemporary(path, bytes, {}, temporary, fd); !written) return written;
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         discardTemporary(temporary, fd);
@@ -190,9 +207,19 @@ FileResult createExclusiveSet(std::span<const NewFile> files) {
         }
         return failed;
     };
+    // One tag for the whole set, so that the temporaries a killed writer leaves are known as one set's.
+    std::string tag = detail::temporaryTag();
+    const auto tagTaken = [&] {
+        return std::any_of(files.begin(), files.end(), [&](const NewFile& file) {
+            return std::filesystem::exists(
+                std::filesystem::symlink_status(detail::temporaryBeside(file.path, tag), ec));
+        });
+    };
+    for (int attempt = 0; attempt < 100 && tagTaken(); ++attempt)
+        tag = detail::temporaryTag();
     for (const NewFile& file : files) {
         Written next;
-        if (FileResult result = writeTemporary(file.path, file.bytes, next.temporary, next.fd); !result)
+        if (FileResult result = writeTemporary(file.path, file.bytes, tag, next.temporary, next.fd); !result)
             return undo(std::move(result));
         written.push_back(std::move(next));
     }
@@ -281,21 +308,35 @@ CopyResult copyExclusive(const std::filesystem::path& from, const std::filesyste
 
 namespace {
 
-// ".<name>.tmp-XXXXXX" as createTemporaryBeside makes it: a name that is not "." or "..", and six letters
-// or digits.
-bool isTemporaryName(std::string_view name) {
+// The parts of a name ".<target>.tmp-<tag>" as createTemporaryBeside makes it: a target that is not
+// "." or "..", and a tag of six letters or digits. Empty for any other name.
+struct TemporaryName {
+    std::string_view target;
+    std::string_view tag;
+};
+std::optional<TemporaryName> temporaryName(std::string_view name) {
     constexpr std::string_view marker = ".tmp-";
-    constexpr std::size_t randomLength = 6;
-    if (name.size() < 1 + marker.size() + randomLength || name.front() != '.') return false;
-    const std::string_view random = name.substr(name.size() - randomLength);
-    for (const char c : random) {
+    constexpr std::size_t tagLength = 6;
+    if (name.size() < 1 + marker.size() + tagLength || name.front() != '.') return std::nullopt;
+    const std::string_view tag = name.substr(name.size() - tagLength);
+    for (const char c : tag) {
         const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alphanumeric) return false;
+        if (!alphanumeric) return std::nullopt;
     }
-    const std::string_view rest = name.substr(1, name.size() - 1 - randomLength);
-    if (!rest.ends_with(marker)) return false;
+    const std::string_view rest = name.substr(1, name.size() - 1 - tagLength);
+    if (!rest.ends_with(marker)) return std::nullopt;
     const std::string_view target = rest.substr(0, rest.size() - marker.size());
-    return !target.empty() && target != "." && target != "..";
+    if (target.empty() || target == "." || target == "..") return std::nullopt;
+    return TemporaryName{target, tag};
+}
+
+enum class Writer { alive, gone, unknown };
+
+// Whether the writer of the temporary open as `fd` still runs: writers lock theirs for its whole life,
+// and the system lets the lock go when they end, however they end. Unknown without lock support.
+Writer writerOf(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Writer::gone;
+    return errno == EWOULDBLOCK ? Writer::alive : Writer::unknown;
 }
 
 // A temporary whose writer is alive is locked. An unlocked one may have been made this instant, before
@@ -310,14 +351,24 @@ bool isStaleTemporary(const std::filesystem::path& path) {
     struct stat info {};
     bool stale = false;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        const bool notLocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (notLocked || errno != EWOULDBLOCK) {
+        const Writer writer = writerOf(fd);
+        if (writer != Writer::alive) {
             const std::time_t age = std::time(nullptr) - info.st_mtim.tv_sec;
-            stale = age >= (notLocked ? kUnlockedStaleSeconds : kLocklessStaleSeconds);
+            stale = age >= (writer == Writer::gone ? kUnlockedStaleSeconds : kLocklessStaleSeconds);
         }
     }
     ::close(fd);
     return stale;
+}
+
+// A regular file whose writer is known to have ended.
+bool isAbandonedTemporary(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool abandoned = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && writerOf(fd) == Writer::gone;
+    ::close(fd);
+    return abandoned;
 }
 
 } // namespace
@@ -334,7 +385,7 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
     std::size_t removed = 0;
     for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
         const std::filesystem::path path = entries->path();
-        if (!isTemporaryName(path.filename().string())) continue;
+        if (!temporaryName(path.filename().string())) continue;
         if (!isStaleTemporary(path)) continue;
         if (::unlink(path.c_str()) == 0)
             ++removed;
@@ -347,6 +398,66 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
             "Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
                 " left by interrupted writes in \u201c" + folder.string() + "\u201d.");
     return removed;
+}
+
+std::size_t finishInterruptedSets(const std::filesystem::path& folder,
+                                  std::span<const std::string_view> suffixes) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory)
+            log(LogLevel::Warning, "files",
+                detail::failure("Could not look for interrupted sets of files in", folder, ec.value()));
+        return 0;
+    }
+    // Left-over temporaries by the set they were written for (its base name and its writer's tag), then
+    // by member.
+    std::map<std::pair<std::string, std::string>, std::map<std::size_t, std::filesystem::path>> sets;
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::string name = entries->path().filename().string();
+        const std::optional<TemporaryName> parts = temporaryName(name);
+        if (!parts) continue;
+        for (std::size_t i = 0; i < suffixes.size(); ++i) {
+            if (parts->target.size() <= suffixes[i].size() || !parts->target.ends_with(suffixes[i])) continue;
+            const std::string_view base = parts->target.substr(0, parts->target.size() - suffixes[i].size());
+            sets[{std::string(base), std::string(parts->tag)}][i] = entries->path();
+            break;
+        }
+    }
+    std::size_t placed = 0;
+    std::filesystem::path lastPlaced;
+    for (const auto& [set, temporaries] : sets) {
+        const auto finalPath = [&](std::size_t i) { return folder / (set.first + std::string(suffixes[i])); };
+        const auto inPlace = [&](std::size_t i) {
+            return std::filesystem::exists(std::filesystem::symlink_status(finalPath(i), ec));
+        };
+        // Its writer had begun moving it into place: every member without a temporary is in place. A
+        // set still being written has its temporaries locked, or none of its members in place.
+        bool interrupted = temporaries.size() < suffixes.size();
+        for (std::size_t i = 0; i < suffixes.size() && interrupted; ++i) {
+            const auto temporary = temporaries.find(i);
+            interrupted = temporary == temporaries.end()
+                              ? inPlace(i)
+                              : !inPlace(i) && isAbandonedTemporary(temporary->second);
+        }
+        if (!interrupted) continue;
+        // Every temporary was on disk in full before the first member moved.
+        for (const auto& [i, temporary] : temporaries) {
+            if (const int error = detail::renameNoReplace(temporary, finalPath(i)); error != 0) {
+                log(LogLevel::Warning, "files", detail::failure("Could not finish", finalPath(i), error));
+                continue;
+            }
+            ++placed;
+            lastPlaced = finalPath(i);
+        }
+    }
+    if (placed > 0) {
+        syncFolderAfterRename(lastPlaced);
+        log(LogLevel::Info, "files",
+            "Finished " + std::to_string(placed) + " file" + (placed == 1 ? "" : "s") +
+                " of sets whose writing was interrupted in \u201c" + folder.string() + "\u201d.");
+    }
+    return placed;
 }
 
 FileResult createDirectories(const std::filesystem::path& path) {

@@ -51,7 +51,8 @@ FileResult createExclusive(const std::filesystem::path& path, std::span<const st
 // only when all of it is on disk are the files moved into place, each only when nothing exists under
 // its name. When any step fails, the files already moved are removed again and no temporary stays, so
 // a full disk or an existing name leaves nothing of the set behind. The error names the file that
-// failed and the system's reason.
+// failed and the system's reason. The temporaries of one set share their tag (".<name>.tmp-<tag>"): a
+// process killed between the moves leaves the set half in place, and finishInterruptedSets completes it.
 struct NewFile {
     std::filesystem::path path;
     std::string_view bytes;
@@ -76,6 +77,14 @@ CopyResult copyExclusive(const std::filesystem::path& from, const std::filesyste
 // whole life) and it has not changed for a minute; where the file system offers no locks, when it has
 // not changed for a day. Returns how many were removed; failures are logged. A missing folder is fine.
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
+
+// Finishes in `folder` the sets of files (see createExclusiveSet) whose writer was killed while moving
+// them into place: a set is the files "<base><suffix>" for each of `suffixes`. When some members of a
+// set are in place and the others are still temporaries that no process holds, those are moved into
+// place too, so a killed writer leaves whole sets only. Meant for the start of the application, before
+// removeStaleTemporaries discards what is left. Returns how many files it moved.
+std::size_t finishInterruptedSets(const std::filesystem::path& folder,
+                                  std::span<const std::string_view> suffixes);
 
 // Creates the folder and its missing parents; succeeds when the folder already exists.
 FileResult createDirectories(const std::filesystem::path& path);

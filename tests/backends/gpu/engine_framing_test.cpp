@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -407,8 +408,10 @@ TEST_F(EngineFraming, ARequestWithoutFramesWaitsForThemAndIsAnsweredWhenTheEngin
 TEST_F(EngineFraming, TwoSnapshotsInOneSecondKeepBoth) {
     const auto all = pictures(8, 4);
     // A snapshot of this very second is already there: the writer must pick another name and leave
-    // it alone. Retried when the second turns over between the checks.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // it alone. Retried when the second turns over between the checks, which a slow disk makes
+    // likely: each attempt flushes eight files and their folder twice.
+    const auto deadline = std::chrono::steady_clock::now() + test::kEventDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         const std::string second = localTimeText("%Y-%m-%d %H.%M.%S");
@@ -425,7 +428,7 @@ TEST_F(EngineFraming, TwoSnapshotsInOneSecondKeepBoth) {
         EXPECT_EQ(filesIn(folder).size(), 8u);
         return;
     }
-    FAIL() << "the clock's second turned over on every attempt";
+    FAIL() << "the clock's second turned over during every attempt";
 }
 
 TEST_F(EngineFraming, AFolderThatCannotBeWrittenGivesTheErrorAndNoFile) {
@@ -512,8 +515,8 @@ TEST_F(EngineFraming, AFileCamerasSnapshotShowsThePictureAsThePreviewDoes) {
 }
 
 TEST_F(EngineFraming, AKilledWriterLeavesWholeSetsOnly) {
-    // A child writes snapshots one after another and is killed at a different moment each round;
-    // every set it leaves under a final name has all four files.
+    // A child writes snapshots one after another and is killed at a different moment each round; once
+    // the next start has finished what it left, every set under a final name has all four files.
     const auto all = pictures(320, 180);
     const fs::path dir = folder / "killed";
     fs::create_directories(dir);
@@ -537,9 +540,10 @@ TEST_F(EngineFraming, AKilledWriterLeavesWholeSetsOnly) {
         ::waitpid(child, nullptr, 0);
         ASSERT_TRUE(wrote);
     }
+    QLCameraEngine::finishInterruptedSnapshots(dir);
     std::map<std::string, int> parts;
     for (const std::string& name : filesIn(dir)) {
-        if (name.starts_with('.')) continue; // a temporary, cleaned at the next start
+        if (name.starts_with('.')) continue; // a temporary, removed once stale
         for (const char* suffix : {"-input.png", "-output.png", "-mask.png", "-settings.txt"})
             if (name.ends_with(suffix)) ++parts[name.substr(0, name.size() - std::strlen(suffix))];
     }

@@ -156,5 +156,98 @@ TEST_F(StaleTemporaries, AMissingFolderIsFine) {
     EXPECT_EQ(readText(root / "file"), "x");
 }
 
+// A set of four files "<base>-a.png" … "<base>-d.txt", as createExclusiveSet moves it into place: in
+// this order, after every temporary (".<name>.tmp-<tag>", one tag for the set) is written.
+class InterruptedSets : public StaleTemporaries {
+protected:
+    static constexpr std::string_view kSuffixes[4] = {"-a.png", "-b.png", "-c.png", "-d.txt"};
+
+    std::filesystem::path member(const std::string& base, std::size_t i) const {
+        return folder / (base + std::string(kSuffixes[i]));
+    }
+    std::filesystem::path temporaryOf(const std::string& base, std::size_t i, std::string_view tag) const {
+        return detail::temporaryBeside(member(base, i), tag);
+    }
+    // What a writer killed with `written` temporaries and `moved` of them in place leaves.
+    void leave(const std::string& base, std::string_view tag, std::size_t written, std::size_t moved,
+               const std::string& content) {
+        for (std::size_t i = 0; i < written; ++i)
+            writeText(i < moved ? member(base, i) : temporaryOf(base, i, tag),
+                      content + " " + std::to_string(i));
+    }
+    std::size_t finish() { return finishInterruptedSets(folder, kSuffixes); }
+};
+
+struct KilledWriterCase {
+    const char* name;
+    std::size_t written; // temporaries written before the first move
+    std::size_t moved;
+    std::size_t finished; // files the next start moves into place
+};
+
+class KilledSetWriter : public InterruptedSets, public ::testing::WithParamInterface<KilledWriterCase> {};
+
+TEST_P(KilledSetWriter, LeavesAWholeSetOrNoneOfIt) {
+    const KilledWriterCase c = GetParam();
+    leave("shot", "tag001", c.written, c.moved, "shot");
+
+    EXPECT_EQ(finish(), c.finished);
+
+    std::size_t inPlace = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!std::filesystem::exists(member("shot", i))) continue;
+        ++inPlace;
+        EXPECT_EQ(readText(member("shot", i)), "shot " + std::to_string(i));
+    }
+    EXPECT_EQ(inPlace, c.moved > 0 ? 4u : 0u);
+    // What was never moved stays for the stale cleaner.
+    EXPECT_EQ(namesIn(folder).size(), c.moved > 0 ? 4u : c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledSetWriter,
+                         ::testing::Values(KilledWriterCase{"whileWriting", 2, 0, 0},
+                                           KilledWriterCase{"beforeTheFirstMove", 4, 0, 0},
+                                           KilledWriterCase{"afterTheFirstMove", 4, 1, 3},
+                                           KilledWriterCase{"beforeTheLastMove", 4, 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InterruptedSets, ASetWhoseWriterIsAliveIsLeftToIt) {
+    leave("shot", "tag001", 3, 2, "shot");
+    std::filesystem::path temporary;
+    const int fd = detail::createTemporaryBeside(member("shot", 3), "tag001", temporary);
+    ASSERT_GE(fd, 0);
+
+    EXPECT_EQ(finish(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(member("shot", 2)));
+
+    ::close(fd);
+    EXPECT_EQ(finish(), 2u);
+    EXPECT_EQ(namesIn(folder).size(), 4u);
+}
+
+TEST_F(InterruptedSets, AnEarlierWritersTemporariesAreNotMixedIn) {
+    // Two writers took the same name: the first died before moving anything, the second half-way.
+    leave("shot", "old001", 4, 0, "old");
+    leave("shot", "new001", 4, 2, "new");
+
+    EXPECT_EQ(finish(), 2u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(readText(member("shot", i)), "new " + std::to_string(i));
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(std::filesystem::exists(temporaryOf("shot", i, "old001"))) << i;
+}
+
+TEST_F(InterruptedSets, AUsersFilesAreNotTouched) {
+    // A set with a member the user removed, and other files beside it.
+    leave("kept", "tag001", 4, 4, "kept");
+    std::filesystem::remove(member("kept", 1));
+    writeText(folder / "notes-a.png", "the user's");
+
+    EXPECT_EQ(finish(), 0u);
+    EXPECT_EQ(namesIn(folder),
+              (std::vector<std::string>{"kept-a.png", "kept-c.png", "kept-d.txt", "notes-a.png"}));
+    EXPECT_EQ(finishInterruptedSets(root / "absent", kSuffixes), 0u);
+}
+
 } // namespace
 } // namespace tavrilo::platform
