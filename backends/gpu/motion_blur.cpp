@@ -284,7 +284,8 @@ struct QLMotionBlur::Flows {
                 fields = freeCarried();
                 carriedForward(found, now.width, now.height, float(kFlowScale), carry, fields->fields);
                 // Worked out here once, not by each of the blur's tiles.
-                qlet::kernels::motionBlockTable(fields->fields.data(), now.width, now.height, fields->blocks);
+                qlet::kernels::lanes::motionBlockTable(fields->fields.data(), now.width, now.height,
+                                                       fields->blocks);
             }
         }
         std::lock_guard guard(mutex);

@@ -8,7 +8,8 @@
 // (a fifth of the width, half the height) moves 12 px a frame (pan:0). motionKernels: the blur's two
 // kernels alone on 1 and 8 threads, the same pictures under a given flow. flowCheck: the test that a flow
 // explains its frame pair, on the flow field of a frame panning 12 px, in lanes (lanes:1) or by the reference
-// (lanes:0), processor milliseconds per frame. cinemaLoop: the whole frame loop in
+// (lanes:0), processor milliseconds per frame. blockTable: the blocks' shared motions worked out from such a
+// flow, likewise. cinemaLoop: the whole frame loop in
 // the cinema mode at 24 fps with motion blur on a pattern panning 12 px a frame, with and without depth of
 // field (which needs the installed person-segmentation model; skipped without it) and with or without the
 // typical look, frames per second with at most two frames in flight.
@@ -309,6 +310,33 @@ void flowCheck(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
 }
 
+// The table of each block's shared motion the flow queue works out once a frame, on a pan of 3 flow texels
+// a frame with the flow's noise, in lanes (lanes:1) or by the reference (lanes:0), processor
+// milliseconds per frame.
+void blockTable(benchmark::State& state) {
+    constexpr int kScale = QLMotionBlur::kFlowScale;
+    const int fw = (int(state.range(0)) + kScale - 1) / kScale;
+    const int fh = (int(state.range(1)) + kScale - 1) / kScale;
+    std::vector<float> fields;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            const float mx = 12.0f + 0.4f * std::sin(float(x * 7 + y)),
+                        my = 0.4f * std::cos(float(y * 5 + x));
+            fields.insert(fields.end(), {mx, my, mx, my});
+        }
+    const auto table =
+        state.range(2) != 0 ? &qlet::kernels::lanes::motionBlockTable : &qlet::kernels::motionBlockTable;
+    std::vector<qlet::kernels::BlockMotion> blocks;
+    std::size_t count = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        table(fields.data(), fw, fh, blocks);
+        benchmark::DoNotOptimize(blocks.data());
+        ++count;
+    }
+    state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
+}
+
 void cinemaLoop(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
@@ -413,6 +441,10 @@ BENCHMARK(flowCheck)
     ->ArgsProduct({{1920}, {1080}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
+BENCHMARK(blockTable)
+    ->ArgNames({"width", "height", "lanes"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(cinemaLoop)
     ->ArgNames({"width", "height", "dof", "look"})
     ->Args({1280, 720, 0, 0})

@@ -104,6 +104,10 @@ int motionBlocksHigh(int height);
 // Every block's motion of a flow field of four floats a texel (the flow texture's layout), row by row,
 // into blocks (motionBlocksWide x motionBlocksHigh): the table the blur takes at kBlocksBuffer.
 void motionBlockTable(const float* fields, int width, int height, std::vector<BlockMotion>& blocks);
+namespace lanes {
+// The same table, each band's columns' least and greatest motions a vector of columns at a time.
+void motionBlockTable(const float* fields, int width, int height, std::vector<BlockMotion>& blocks);
+} // namespace lanes
 // Block (bx, by)'s motion: from the table bound at kBlocksBuffer when it covers the flow, else from
 // the flow.
 BlockMotion blockMotionOf(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::cpu::Texture& flow, int bx,

@@ -6,7 +6,8 @@
 // side by side, down the columns from the columns' sums. All use the shared maths of qls_motion, in the order
 // and with the operations of the reference, so the sums have its bits. A tile whose pixels are all still is
 // copied. The check that a flow explains its frame pair sums its residuals here too, a vector of flow texels
-// at a time. A machine without SSE4 runs the reference.
+// at a time, and the blocks' shared motions are worked out from a vector of the flow's columns at a time.
+// A machine without SSE4 runs the reference.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "shaders/kernels/motion_kernels_lanes.cpp"
 #define QLS_LANES 1
@@ -60,6 +61,10 @@ void MotionSweepsOf(const float* motion, int count, int y, float from, float to,
 
 void MotionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes) {
     scalar::motionFlowBytes(lumas, count, bytes);
+}
+
+void MotionBlockTableOf(const float* fields, int width, int height, std::vector<BlockMotion>& blocks) {
+    qlet::kernels::motionBlockTable(fields, width, height, blocks);
 }
 
 #else
@@ -1396,6 +1401,86 @@ void MotionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes)
     scalar::motionFlowBytes(lumas + i, count - i, bytes + i);
 }
 
+// The reference's table. A block's least and greatest motions along each axis are those of its columns',
+// each column's taken over the block's rows in lanes; with every motion finite (else the block has none
+// to share) they are the reference's values whatever the order (a zero's sign aside, which neither the
+// spread nor the rounded middle keeps). The last columns (fewer than the lanes) by the reference's loop.
+void MotionBlockTableOf(const float* fields, int width, int height, std::vector<BlockMotion>& blocks) {
+    const check::D d;
+    const int lanes = int(hn::Lanes(d));
+    const int wide = motionBlocksWide(width);
+    const int high = motionBlocksHigh(height);
+    blocks.resize(std::size_t(wide) * std::size_t(high));
+    constexpr int kBlock = qls::kMotionBlockTexels;
+    thread_local std::vector<float> columns;
+    columns.resize(5 * std::size_t(width));
+    float* const lowX = columns.data();
+    float* const highX = lowX + width;
+    float* const lowY = highX + width;
+    float* const highY = lowY + width;
+    float* const wild = highY + width; // 1 where a motion of the column is not finite (or past 1e30)
+    const check::V limit = hn::Set(d, 1e30f);
+    for (int by = 0; by < high; ++by) {
+        const int fy0 = std::max(kBlock * by - 1, 0);
+        const int fy1 = std::min(kBlock * by + kBlock, height - 1);
+        const auto texels = [&](int fy, int fx) {
+            return fields + 4 * (std::size_t(fy) * std::size_t(width) + std::size_t(fx));
+        };
+        int fx = 0;
+        for (; fx + lanes <= width; fx += lanes) {
+            check::V x, y, z, w;
+            hn::LoadInterleaved4(d, texels(fy0, fx), x, y, z, w);
+            check::V lx = x, hx = x, ly = y, hy = y;
+            auto bad = hn::Not(hn::And(hn::Le(hn::Abs(x), limit), hn::Le(hn::Abs(y), limit)));
+            for (int fy = fy0 + 1; fy <= fy1; ++fy) {
+                hn::LoadInterleaved4(d, texels(fy, fx), x, y, z, w);
+                lx = hn::Min(lx, x);
+                hx = hn::Max(hx, x);
+                ly = hn::Min(ly, y);
+                hy = hn::Max(hy, y);
+                bad = hn::Or(bad, hn::Not(hn::And(hn::Le(hn::Abs(x), limit), hn::Le(hn::Abs(y), limit))));
+            }
+            hn::StoreU(lx, d, lowX + fx);
+            hn::StoreU(hx, d, highX + fx);
+            hn::StoreU(ly, d, lowY + fx);
+            hn::StoreU(hy, d, highY + fx);
+            hn::StoreU(hn::IfThenElseZero(bad, hn::Set(d, 1.0f)), d, wild + fx);
+        }
+        for (; fx < width; ++fx) {
+            lowX[fx] = highX[fx] = texels(fy0, fx)[0];
+            lowY[fx] = highY[fx] = texels(fy0, fx)[1];
+            wild[fx] = 0.0f;
+            for (int fy = fy0; fy <= fy1; ++fy) {
+                const float mx = texels(fy, fx)[0], my = texels(fy, fx)[1];
+                if (!(std::abs(mx) <= 1e30f && std::abs(my) <= 1e30f)) wild[fx] = 1.0f;
+                lowX[fx] = std::min(lowX[fx], mx);
+                highX[fx] = std::max(highX[fx], mx);
+                lowY[fx] = std::min(lowY[fx], my);
+                highY[fx] = std::max(highY[fx], my);
+            }
+        }
+        for (int bx = 0; bx < wide; ++bx) {
+            const int fx0 = std::max(kBlock * bx - 1, 0);
+            const int fx1 = std::min(kBlock * bx + kBlock, width - 1);
+            float lx = lowX[fx0], hx = highX[fx0], ly = lowY[fx0], hy = highY[fx0], anyWild = wild[fx0];
+            for (int c = fx0 + 1; c <= fx1; ++c) {
+                lx = std::min(lx, lowX[c]);
+                hx = std::max(hx, highX[c]);
+                ly = std::min(ly, lowY[c]);
+                hy = std::max(hy, highY[c]);
+                anyWild = std::max(anyWild, wild[c]);
+            }
+            BlockMotion& block = blocks[std::size_t(by) * std::size_t(wide) + std::size_t(bx)];
+            if (anyWild != 0.0f || !qls::HWY_NAMESPACE::motionMovesAsOne(lx, hx, ly, hy)) {
+                block = {};
+                continue;
+            }
+            block = {true, qls::HWY_NAMESPACE::motionBlockMotion(lx, hx),
+                     qls::HWY_NAMESPACE::motionBlockMotion(ly, hy)};
+        }
+    }
+}
+
 #endif
 
 } // namespace qlet::kernels::HWY_NAMESPACE
@@ -1411,6 +1496,7 @@ HWY_EXPORT(MotionLumaResiduals);
 HWY_EXPORT(MotionResidualsOf);
 HWY_EXPORT(MotionSweepsOf);
 HWY_EXPORT(MotionFlowBytes);
+HWY_EXPORT(MotionBlockTableOf);
 
 namespace lanes {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& t) {
@@ -1436,6 +1522,9 @@ MotionResiduals motionResiduals(const float* now, const float* before, const flo
 }
 void motionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes) {
     HWY_DYNAMIC_DISPATCH(MotionFlowBytes)(lumas, count, bytes);
+}
+void motionBlockTable(const float* fields, int width, int height, std::vector<BlockMotion>& blocks) {
+    HWY_DYNAMIC_DISPATCH(MotionBlockTableOf)(fields, width, height, blocks);
 }
 } // namespace lanes
 

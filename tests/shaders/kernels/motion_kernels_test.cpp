@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +33,10 @@ using tavrilo::gpu::TextureDescriptor;
 namespace motion = qlet::kernels::motion;
 
 constexpr int kScale = 4;
+
+bool bitsEqual(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 // A picture of one channel value per pixel (all four channels carry it) and a motion per flow texel.
 struct Scene {
@@ -818,6 +823,47 @@ TEST_F(MotionKernels, FlowBytesInLanesGiveTheReferenceBytesOnEveryInstructionSet
             std::fill(got.begin(), got.end(), std::uint8_t(77));
             qlet::kernels::lanes::motionFlowBytes(lumas.data(), count, got.data());
             EXPECT_EQ(got, expected) << count << " lumas, " << target.name;
+        }
+        qlet::kernels::useLaneTargets(0);
+    }
+}
+
+TEST_F(MotionKernels, BlockTableInLanesGivesTheReferenceBlocksOnEveryInstructionSet) {
+    // Fields narrower than the lanes, whole numbers of them and ragged, one texel high and more: a still
+    // band of +0 and -0 above two parts panning apart with the flow's noise (their blocks move as one,
+    // the edge's do not), and a few motions not finite or past 1e30 that leave their blocks none.
+    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, 2e30f, -2e30f};
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> noise(-0.4f, 0.4f);
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, {3, 5}, {8, 1}, {16, 9}, {17, 4}, {33, 13}, {80, 45}}) {
+        std::vector<float> fields;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int kind = int(random() % 64);
+                const bool still = y < height / 3;
+                const float zero = random() % 2 ? 0.0f : -0.0f;
+                const float mx = kind == 0       ? wild[random() % 5]
+                                 : still         ? zero
+                                 : x > width / 2 ? -8.0f + noise(random)
+                                                 : 12.0f + noise(random);
+                const float my = kind == 1 ? wild[random() % 5] : still ? -zero : noise(random);
+                fields.insert(fields.end(), {mx, my, 0.0f, 0.0f});
+            }
+        std::vector<qlet::kernels::BlockMotion> expected, got;
+        qlet::kernels::motionBlockTable(fields.data(), width, height, expected);
+        for (const auto& target : targets) {
+            qlet::kernels::useLaneTargets(target.bits);
+            got.assign(3, {true, 5.0f, 5.0f});
+            qlet::kernels::lanes::motionBlockTable(fields.data(), width, height, got);
+            ASSERT_EQ(got.size(), expected.size()) << target.name;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                const std::string name = std::to_string(width) + " x " + std::to_string(height) + ", block " +
+                                         std::to_string(i) + ", " + target.name;
+                EXPECT_EQ(got[i].asOne, expected[i].asOne) << name;
+                EXPECT_TRUE(bitsEqual(got[i].x, expected[i].x)) << name << ": " << got[i].x;
+                EXPECT_TRUE(bitsEqual(got[i].y, expected[i].y)) << name << ": " << got[i].y;
+            }
         }
         qlet::kernels::useLaneTargets(0);
     }
