@@ -289,6 +289,17 @@ QLS_FN real3 stageWhiteBalance(real3 rgb, QLS_UNIFORM(PipelineUniforms) u) {
     return mul(u.whiteBalance, rgb);
 }
 
+QLS_FN bool isIdentityMatrix(float3x3 m) {
+    return m[0].x == 1.0f && m[0].y == 0.0f && m[0].z == 0.0f && m[1].x == 0.0f && m[1].y == 1.0f &&
+           m[1].z == 0.0f && m[2].x == 0.0f && m[2].y == 0.0f && m[2].z == 1.0f;
+}
+
+// Whether stages 3 and 4 leave every pixel as it is: no exposure, no vignette and a neutral white
+// balance (which the uniforms carry as the exact identity).
+QLS_FN bool stagesThreeFourKeepInput(QLS_UNIFORM(PipelineUniforms) u) {
+    return u.exposureGain == 1.0f && u.vignetteAmount == 0.0f && isIdentityMatrix(u.whiteBalance);
+}
+
 // ---- stage 4a'': highlight recovery ----
 
 // Before the blur: how much of a bright area the pixel is, with its red and blue over luminance.
@@ -757,33 +768,38 @@ QLS_FN real3 stageGamut(real3 lab, real3 linearIn) {
 // Stages 3 and 4; a frame in cinema mode stops here for depth of field.
 QLS_FN real3 stagesThreeFour(real3 linearIn, real2 pixelCenter, float2 imageSize,
                              QLS_UNIFORM(PipelineUniforms) u) {
+    if (stagesThreeFourKeepInput(u)) return linearIn;
     return stageWhiteBalance(stageExposureVignette(linearIn, pixelCenter, imageSize, u), u);
 }
 
-// Stages 4a'' to 10b for a pixel whose stages 3-4 are done (`staged`): the Oklab colour that goes
-// into stage 11.
-QLS_FN real3 gradedOklab(real3 staged, real personMask, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
-    real3 rgb = stageHighlightRecovery(staged, fx.recovery, u);
+// Whether the grade measures the skin mask, on the Oklab colour that leaves stage 4a''.
+QLS_FN bool gradeSkinMaskWanted(real personMask, QLS_UNIFORM(PipelineUniforms) u) {
+    bool maskWanted = u.skinProtection > 0.0f || u.zonesActive > 0.0f || u.skinUndertone != 0.0f ||
+                      u.skinEvenness > 0.0f || u.cleanAmount > 0.0f;
+    // skinMaskOf is 0 wherever the person mask is.
+    return maskWanted && u.skinInverseCov.w > 0.0f && anyLane(personMask > 0.0f);
+}
 
+// Whether the colour that leaves stage 4a'' is the decoded input itself, so the caller can share its
+// Oklab colour between the skin mask and stage 11's knee.
+QLS_FN bool gradeStartsFromInput(QLS_UNIFORM(PipelineUniforms) u) {
+    return stagesThreeFourKeepInput(u) && u.recoveryAmount <= 0.0f;
+}
+
+// Stages 4a' to 10b of the colour that leaves stage 4a'' (`rgb`): the Oklab colour that goes into
+// stage 11. rgbLab is rgb's Oklab colour where gradeSkinMaskWanted says the mask needs it, else unused.
+QLS_FN real3 gradedOklabFrom(real3 rgb, real3 rgbLab, real personMask, PixelEffects fx,
+                             QLS_UNIFORM(PipelineUniforms) u) {
     bool zones = u.zonesActive > 0.0f;
     bool skinTone = u.skinUndertone != 0.0f || u.skinEvenness > 0.0f;
     real skinMask = 0.0f;
-    bool haveLab = false;
-    real3 lab = real3(0.0f);
-    bool maskWanted = u.skinProtection > 0.0f || zones || skinTone || u.cleanAmount > 0.0f;
-    // skinMaskOf is 0 wherever the person mask is.
-    if (maskWanted && u.skinInverseCov.w > 0.0f && anyLane(personMask > 0.0f)) {
-        lab = linearToOklab(rgb);
-        haveLab = true;
-        skinMask = skinMaskOf(lab, personMask, u);
-    }
+    if (gradeSkinMaskWanted(personMask, u)) skinMask = skinMaskOf(rgbLab, personMask, u);
     real skinWeight = saturate(skinMask / kSkinMaskCore);
 
-    // 4a': clean skin, reusing the Oklab of the mask when there is one.
+    // 4a': clean skin, on the mask's Oklab colour (without a mask no pixel is cleaned).
     real cleanWeight = skinWeight * fx.cleanHere;
     if (u.cleanAmount > 0.0f && anyLane(cleanWeight > 0.0f)) {
-        if (!haveLab) lab = linearToOklab(rgb);
-        rgb = cleanSkinOklab(rgb, lab, fx.clean, cleanWeight, fx.cleanSpot, u);
+        rgb = cleanSkinOklab(rgb, rgbLab, fx.clean, cleanWeight, fx.cleanSpot, u);
     }
 
     // 4c: zones.
@@ -806,6 +822,7 @@ QLS_FN real3 gradedOklab(real3 staged, real personMask, PixelEffects fx, QLS_UNI
     // must not depend on their neighbours.
     bool hueStages =
         skinTone || u.density != 0.0f || toningActive(u) || hslActive(u) || u.skinProtection > 0.0f;
+    real3 lab;
     if (!hueStages) {
         // Saturation alone scales a and b: no hue angle is needed.
         lab = real3(clamp(labBase.x, 0.0f, 1.0f), labBase.y * u.saturation, labBase.z * u.saturation);
@@ -822,6 +839,14 @@ QLS_FN real3 gradedOklab(real3 staged, real personMask, PixelEffects fx, QLS_UNI
     // 9b, 10b.
     lab = stageDetail(lab, fx, u);
     return stageGrain(lab, fx.grain, u);
+}
+
+// Stages 4a'' to 10b for a pixel whose stages 3-4 are done (`staged`): the Oklab colour that goes
+// into stage 11.
+QLS_FN real3 gradedOklab(real3 staged, real personMask, PixelEffects fx, QLS_UNIFORM(PipelineUniforms) u) {
+    real3 rgb = stageHighlightRecovery(staged, fx.recovery, u);
+    real3 rgbLab = gradeSkinMaskWanted(personMask, u) ? linearToOklab(rgb) : real3(0.0f);
+    return gradedOklabFrom(rgb, rgbLab, personMask, fx, u);
 }
 
 // Stages 4a'' to 11; linearIn is the same pixel after decoding and only sets stage 11's reference.

@@ -126,7 +126,8 @@ struct Scratch {
     // inverse and its share of the boundary's, and the roll-off. Each search packs once more the lanes of its
     // costly part, with their places: the colours above their hue's cusp for the boundary's Halley step,
     // those past a knee below 1 for the roll-off.
-    Row graded[3], packedLab[3], packedLinear[3], knee, kneeLab[3], kneeFound, kept, boundary, rolled;
+    // The inputs are packed as linear colours, or as Oklab ones where the grade had them already.
+    Row graded[3], packedLab[3], packedInput[3], knee, kneeLab[3], kneeFound, kept, boundary, rolled;
     Row chroma, inverseChroma, position; // position: chroma / boundary
     Row repacked[4], repackedFound;
     int searched[kRow], kneeAt[kRow], repackedAt[kRow];
@@ -1241,18 +1242,20 @@ void boundaryChroma(Scratch& s, const Row (&lab)[3], int padded, const Wanted& w
     unpackLanes(s.repackedFound, s.repackedAt, above, s.boundary);
 }
 
-// Stage 11 of the `count` pixels packed from the chunk (none of them passed the shortcut test). The
-// knee from the input's cheap tests where they decide it, the boundary search on full vectors of
-// the rest, then the compression.
-void gamutSearched(Scratch& s, int count) {
+// Stage 11 of the `count` pixels packed from the chunk (none of them passed the shortcut test), their
+// inputs packed as Oklab colours when `inputsOklab`, else as linear ones. The knee from the input's
+// cheap tests where they decide it, the boundary search on full vectors of the rest, then the
+// compression.
+void gamutSearched(Scratch& s, int count, bool inputsOklab) {
     const int step = int(laneCount());
     const int padded = wholeVectors(count);
     padPacked(s.packedLab, count, padded);
-    padPacked(s.packedLinear, count, padded, 0.18f);
+    padPacked(s.packedInput, count, padded, 0.18f);
     int undecided = 0;
     for (int j = 0; j < padded; j += step) {
         const mask padding = pixelCentres(j) > float(count);
-        const real3 labIn = linearToOklab(loadRows(s.packedLinear, j));
+        const real3 input = loadRows(s.packedInput, j);
+        const real3 labIn = inputsOklab ? input : linearToOklab(input);
         const real knee = gamutKneeShortcut(labIn);
         storeRow(s.knee, j, knee);
         const mask search = knee <= 0.0f && !padding;
@@ -1340,6 +1343,9 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
     const bool overlayAlone = !staged && !reach.active && overlayOnNeutralGrade(u, f, overlay);
     const float2 size(float(output.width()), float(output.height()));
     const bool splitVignette = !identity && !staged && vignetteSplits(u);
+    // The colour entering stage 4a' is the decoded one: its Oklab colour serves both the skin mask and
+    // stage 11's knee.
+    const bool fromInput = !identity && !staged && gradeStartsFromInput(u);
     const float* vignetteX = splitVignette ? vignettePowersAlongX(u, size) : nullptr;
     const VignetteRow rowVignette = splitVignette ? vignetteRow(u, size, cy) : VignetteRow{real(0.0f), 0.0f};
     const float grainCell = u.grainCell * size.x;
@@ -1404,16 +1410,25 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 // With every slider at zero the frame still carries the cinema mode's own changes.
                 graded = staged ? loadRows(s.staged, i) : linear;
             } else {
-                real3 afterStage4;
-                if (staged) {
-                    afterStage4 = loadRows(s.staged, i);
-                } else if (splitVignette) {
-                    afterStage4 = stagesThreeFourSplit(
-                        linear, centre, size, real(pv::LoadU(LaneTag(), vignetteX + x0 + i)), rowVignette, u);
+                // With fromInput, the input's Oklab colour where the skin mask or stage 11 needs it.
+                const bool maskLab = fromInput && gradeSkinMaskWanted(skin, u);
+                real3 labIn = maskLab ? linearToOklab(linear) : real3(0.0f);
+                real3 lab;
+                if (fromInput) {
+                    lab = gradedOklabFrom(linear, labIn, skin, fx, u);
                 } else {
-                    afterStage4 = stagesThreeFour(linear, centre, size, u);
+                    real3 afterStage4;
+                    if (staged) {
+                        afterStage4 = loadRows(s.staged, i);
+                    } else if (splitVignette) {
+                        afterStage4 = stagesThreeFourSplit(linear, centre, size,
+                                                           real(pv::LoadU(LaneTag(), vignetteX + x0 + i)),
+                                                           rowVignette, u);
+                    } else {
+                        afterStage4 = stagesThreeFour(linear, centre, size, u);
+                    }
+                    lab = gradedOklab(afterStage4, skin, fx, u);
                 }
-                const real3 lab = gradedOklab(afterStage4, skin, fx, u);
                 // Lanes left of the compare split are not shown graded; the rest of the chunk is not
                 // the row's.
                 const mask untouched = gamutUntouched(lab) || !right;
@@ -1421,7 +1436,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const mask search = !untouched && pixelCentres(i) < float(n);
                 if (anyLane(search)) {
                     packLanes(lab, search, s.packedLab, searched);
-                    packLanes(linear, search, s.packedLinear, searched);
+                    if (fromInput && !maskLab) labIn = linearToOklab(linear);
+                    packLanes(fromInput ? labIn : linear, search, s.packedInput, searched);
                     packLanes(indicesFrom(i), search, s.searched + searched);
                     searched += int(lanesTrue(search));
                 }
@@ -1430,7 +1446,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
             storeRow(s.graded[1], i, graded.y);
             storeRow(s.graded[2], i, graded.z);
         }
-        if (searched > 0) gamutSearched(s, searched);
+        if (searched > 0) gamutSearched(s, searched, fromInput);
 
         for (int i = 0; i < n; i += int(laneCount())) {
             const real2 centre(pixelCentres(x0 + i), real(cy));

@@ -354,6 +354,25 @@ TEST(PipelineUniforms, FullShieldUndoesTheSceneWhiteBalanceOnSkin) {
     }
 }
 
+// The kernels skip the white balance only when its matrix is exactly the identity, so a neutral balance
+// carries no rounding residue: a zone with only exposure is that exposure on the diagonal alone.
+TEST(PipelineUniforms, NeutralWhiteBalanceIsTheExactIdentity) {
+    Style style;
+    SceneCorrection scene;
+    apply(style, scene, {{"contrast", 20}, {"zones.skin.exposure", 100}, {"zones.rest.temperature", 30}});
+    const qls::PipelineUniforms u = buildUniforms(style, scene);
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(u.whiteBalance[c][r], c == r ? 1.0f : 0.0f) << c << r;
+            EXPECT_EQ(u.zoneSkin[c][r], c == r ? 2.0f : 0.0f) << c << r;
+        }
+    }
+    EXPECT_NE(u.zoneRest[0][0], 1.0f);
+    EXPECT_TRUE(qls::stagesThreeFourKeepInput(u));
+    apply(style, scene, {{"tint", 1}});
+    EXPECT_FALSE(qls::stagesThreeFourKeepInput(buildUniforms(style, scene)));
+}
+
 TEST(PipelineUniforms, WarmSceneBalanceMakesWhiteRedderThanBlue) {
     Style style;
     SceneCorrection scene;

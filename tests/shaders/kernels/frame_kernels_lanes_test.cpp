@@ -12,6 +12,8 @@
 
 #include "benchmarks/looks/looks.h"
 #include "core/colorscience/colorscience.h"
+#include "core/pipeline/uniforms.h"
+#include "core/style/style.h"
 #include "platform/gpu/device.h"
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -57,11 +59,28 @@ struct Look {
     qls::PipelineUniforms uniforms;
 };
 
+// The standard style a first start applies: no exposure or white balance, so the grade starts from
+// the decoded colour itself.
+qls::PipelineUniforms standardStyleUniforms() {
+    qlet::style::Style style;
+    style.contrast = 8;
+    style.shadows = 6;
+    style.saturation = 4;
+    style.density = 4;
+    style.skinTone.evenness = 15;
+    style.skinTone.shield = 20;
+    style.skinTone.clean = 10;
+    qls::PipelineUniforms u = qlet::pipeline::buildUniforms(style, {});
+    tavrilo::bench::addSkinModel(u);
+    return u;
+}
+
 // The benchmarks' looks, and the heavy look turned the other way where a stage has two branches.
 std::vector<Look> looks() {
     std::vector<Look> all{{"new style", tavrilo::bench::newStyleUniforms()},
                           {"typical", tavrilo::bench::typicalLookUniforms()},
-                          {"heavy", tavrilo::bench::heavyLookUniforms()}};
+                          {"heavy", tavrilo::bench::heavyLookUniforms()},
+                          {"standard", standardStyleUniforms()}};
     qls::PipelineUniforms other = tavrilo::bench::heavyLookUniforms();
     other.highlights = 0.6f;
     other.blacks = -0.5f;
@@ -563,7 +582,7 @@ TEST_P(CameraFrames, GradeKernelsMatchTheReference) {
         for (const Look& look : looks()) {
             for (int variant = 0; variant < 3; ++variant) {
                 qls::PipelineUniforms u = look.uniforms;
-                u.lutAmount = look.name == "new style" ? 0.0f : 0.7f;
+                u.lutAmount = look.name == "new style" || look.name == "standard" ? 0.0f : 0.7f;
                 u.lutSize = lutSize;
                 qls::CameraFrameParams f = params;
                 // The second pass: the compare split and the skin-mask view.
