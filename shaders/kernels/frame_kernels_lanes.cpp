@@ -1165,11 +1165,17 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
 
 // ---- the grade ----
 
-// Packs the lanes of v that m selects into consecutive places from `to` on.
+// Packs the lanes of v that m selects into consecutive places from `to` on, writing whole vectors:
+// the places past the packed lanes take any values, so `to` needs a vector's room past them (rows and
+// place arrays have it). A compress in registers and a plain store cost less than a compressing store.
 template <class V, class T> HWY_INLINE void packLanes(pv::Parts<V> v, mask m, T* to) {
     const hn::DFromV<V> d;
-    for (size_t k = 0; k < pv::kParts; ++k)
-        to += hn::CompressStore(v.p[k], hn::RebindMask(d, m.m.p[k]), d, to);
+    static_assert(kRow - kChunk >= int(pv::kParts * hn::MaxLanes(d)), "a vector's room past a chunk");
+    for (size_t k = 0; k < pv::kParts; ++k) {
+        const auto lanes = hn::RebindMask(d, m.m.p[k]);
+        hn::StoreU(hn::Compress(v.p[k], lanes), d, to);
+        to += hn::CountTrue(d, lanes);
+    }
 }
 HWY_INLINE void packLanes(real3 v, mask m, Row (&rows)[3], int at) {
     packLanes(v.x.v, m, rows[0].v + at);
