@@ -1191,9 +1191,16 @@ HWY_INLINE int wholeVectors(int count) {
     return (count + step - 1) / step * step;
 }
 
-// Puts the first `count` packed values back where `at` says they came from.
+// Puts the first `count` packed values back where `at` says they came from: whole vectors by scatters,
+// the rest one by one (the places past `count` are not the chunk's).
 void unpackLanes(const Row& from, const int* at, int count, Row& to) {
-    for (int j = 0; j < count; ++j)
+    const LaneTag d;
+    const LaneIntTag di;
+    const int step = partLanes();
+    int j = 0;
+    for (; j + step <= count; j += step)
+        hn::ScatterIndex(hn::LoadU(d, from.v + j), d, to.v, hn::LoadU(di, at + j));
+    for (; j < count; ++j)
         to.v[at[j]] = from.v[j];
 }
 
@@ -1318,11 +1325,8 @@ void gamutSearched(Scratch& s, int count) {
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);
     }
-    for (int j = 0; j < count; ++j) {
-        const int k = s.searched[j];
-        for (int c = 0; c < 3; ++c)
-            s.graded[c].v[k] = s.packedLab[c].v[j];
-    }
+    for (int c = 0; c < 3; ++c)
+        unpackLanes(s.packedLab[c], s.searched, count, s.graded[c]);
 }
 
 void gradeRow(const Arguments& a, RowSegment r, bool staged) {
