@@ -1166,11 +1166,17 @@ void hairRow(const Arguments& a, Scratch& s, const MakeupShape& m, int x0, int n
 
 // ---- the grade ----
 
-// Packs the lanes of v that m selects into consecutive places from `to` on.
+// Packs the lanes of v that m selects into consecutive places from `to` on, writing whole vectors:
+// the places past the packed lanes take any values, so `to` needs a vector's room past them (rows and
+// place arrays have it). A compress in registers and a plain store cost less than a compressing store.
 template <class V, class T> HWY_INLINE void packLanes(pv::Parts<V> v, mask m, T* to) {
     const hn::DFromV<V> d;
-    for (size_t k = 0; k < pv::kParts; ++k)
-        to += hn::CompressStore(v.p[k], hn::RebindMask(d, m.m.p[k]), d, to);
+    static_assert(kRow - kChunk >= int(pv::kParts * hn::MaxLanes(d)), "a vector's room past a chunk");
+    for (size_t k = 0; k < pv::kParts; ++k) {
+        const auto lanes = hn::RebindMask(d, m.m.p[k]);
+        hn::StoreU(hn::Compress(v.p[k], lanes), d, to);
+        to += hn::CountTrue(d, lanes);
+    }
 }
 HWY_INLINE void packLanes(real3 v, mask m, Row (&rows)[3], int at) {
     packLanes(v.x.v, m, rows[0].v + at);
@@ -1186,9 +1192,16 @@ HWY_INLINE int wholeVectors(int count) {
     return (count + step - 1) / step * step;
 }
 
-// Puts the first `count` packed values back where `at` says they came from.
+// Puts the first `count` packed values back where `at` says they came from: whole vectors by scatters,
+// the rest one by one (the places past `count` are not the chunk's).
 void unpackLanes(const Row& from, const int* at, int count, Row& to) {
-    for (int j = 0; j < count; ++j)
+    const LaneTag d;
+    const LaneIntTag di;
+    const int step = partLanes();
+    int j = 0;
+    for (; j + step <= count; j += step)
+        hn::ScatterIndex(hn::LoadU(d, from.v + j), d, to.v, hn::LoadU(di, at + j));
+    for (; j < count; ++j)
         to.v[at[j]] = from.v[j];
 }
 
@@ -1315,11 +1328,8 @@ void gamutSearched(Scratch& s, int count, bool inputsOklab) {
         storeRow(s.packedLab[1], j, out.y);
         storeRow(s.packedLab[2], j, out.z);
     }
-    for (int j = 0; j < count; ++j) {
-        const int k = s.searched[j];
-        for (int c = 0; c < 3; ++c)
-            s.graded[c].v[k] = s.packedLab[c].v[j];
-    }
+    for (int c = 0; c < 3; ++c)
+        unpackLanes(s.packedLab[c], s.searched, count, s.graded[c]);
 }
 
 void gradeRow(const Arguments& a, RowSegment r, bool staged) {
