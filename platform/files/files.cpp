@@ -371,17 +371,22 @@ bool isAbandonedTemporary(const std::filesystem::path& path) {
     return abandoned;
 }
 
+// The folder's entries; none, with a warning that starts with `failing`, when it cannot be read. A
+// missing folder has nothing left over in it, so it gets no warning.
+std::filesystem::directory_iterator listFolder(const std::filesystem::path& folder, const char* failing) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        log(LogLevel::Warning, "files", detail::failure(failing, folder, ec.value()));
+    return ec ? std::filesystem::directory_iterator() : entries;
+}
+
 } // namespace
 
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
     std::error_code ec;
-    std::filesystem::directory_iterator entries(folder, ec);
-    if (ec) {
-        if (ec != std::errc::no_such_file_or_directory)
-            log(LogLevel::Warning, "files",
-                detail::failure("Could not look for left-over temporary files in", folder, ec.value()));
-        return 0;
-    }
+    std::filesystem::directory_iterator entries =
+        listFolder(folder, "Could not look for left-over temporary files in");
     std::size_t removed = 0;
     for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
         const std::filesystem::path path = entries->path();
@@ -403,13 +408,8 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
 std::size_t finishInterruptedSets(const std::filesystem::path& folder,
                                   std::span<const std::string_view> suffixes) {
     std::error_code ec;
-    std::filesystem::directory_iterator entries(folder, ec);
-    if (ec) {
-        if (ec != std::errc::no_such_file_or_directory)
-            log(LogLevel::Warning, "files",
-                detail::failure("Could not look for interrupted sets of files in", folder, ec.value()));
-        return 0;
-    }
+    std::filesystem::directory_iterator entries =
+        listFolder(folder, "Could not look for interrupted sets of files in");
     // Left-over temporaries by the set they were written for (its base name and its writer's tag), then
     // by member.
     std::map<std::pair<std::string, std::string>, std::map<std::size_t, std::filesystem::path>> sets;
