@@ -162,8 +162,10 @@ private slots:
     // The settings window opens centred over the main window, whole on its screen, tall enough for
     // the language list to open with every language in view.
     void settingsOpenOverTheMainWindowWithTheWholeLanguageList() {
-        window_->setGeometry(QRect(200, 120, 1100, 760));
-        QTest::qWait(50);
+        // The settings window is placed over the main window's geometry as it stands when it opens.
+        const QRect first(200, 120, 1100, 760);
+        window_->setGeometry(first);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->geometry(), first, kDeadlineMs);
         QQuickWindow* settings = settingsWindow();
         QVERIFY(settings);
         const QRect main = window_->geometry(), placed = settings->geometry();
@@ -196,8 +198,9 @@ private slots:
 
         // Closed and opened again over a moved main window: placed again.
         settings->close();
-        window_->setGeometry(QRect(40, 60, 1100, 760));
-        QTest::qWait(50);
+        const QRect moved(40, 60, 1100, 760);
+        window_->setGeometry(moved);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->geometry(), moved, kDeadlineMs);
         settings = settingsWindow();
         QCOMPARE(settings->geometry().center(), window_->geometry().center());
     }
