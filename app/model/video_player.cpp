@@ -150,12 +150,12 @@ void VideoPlayer::run() {
             // main thread dropped those it had not shown, so what comes next continues from the frame
             // it kept, not from the last one made here.
             playbackSerial_ = 0;
+            anchor.reset();
             const double onScreen = frameKeptOnScreen();
             if (onScreen != shownTime_) {
                 lock.unlock();
                 seekOnWorker(onScreen);
                 lock.lock();
-                anchor.reset();
             }
             continue;
         }
@@ -194,12 +194,10 @@ void VideoPlayer::run() {
                 lock.lock();
                 continue;
             }
-            if (!anchor) {
-                anchor = Clock::now();
-                anchorTime = shownTime_;
-            }
-            const auto due = *anchor + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::max(0.0, time - anchorTime)));
+            if (!anchor) anchorTime = shownTime_;
+            const Clock::time_point start = anchor ? *anchor : anchor.emplace(Clock::now());
+            const auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(std::max(0.0, time - anchorTime)));
             wake_.wait_until(lock, due, interrupted);
             // A seek or a new file drops the frame already made; a pause or a step keeps it for the
             // next frame shown, so a step moves one frame on from the one on screen.
