@@ -51,8 +51,7 @@ class ShellViewsTest : public QObject {
     QQuickWindow* settingsWindow() {
         QMetaObject::invokeMethod(window_.get(), "openSettings");
         auto* settings = qvariant_cast<QQuickWindow*>(window_->property("settingsWindow"));
-        if (settings) QTest::qWaitForWindowExposed(settings, kDeadlineMs);
-        return settings;
+        return settings && QTest::qWaitForWindowExposed(settings, kDeadlineMs) ? settings : nullptr;
     }
 
     void runCheck() {
@@ -202,6 +201,7 @@ private slots:
         window_->setGeometry(moved);
         QTRY_COMPARE_WITH_TIMEOUT(window_->geometry(), moved, kDeadlineMs);
         settings = settingsWindow();
+        QVERIFY(settings);
         QCOMPARE(settings->geometry().center(), window_->geometry().center());
     }
 
