@@ -145,6 +145,20 @@ void VideoPlayer::run() {
             anchor.reset();
             continue;
         }
+        if (playbackSerial_ != 0 && playbackSerial_ != commands_.playSerial) {
+            // A pause, a step or a new play came while frames of playback were on their way: the
+            // main thread dropped those it had not shown, so what comes next continues from the frame
+            // it kept, not from the last one made here.
+            playbackSerial_ = 0;
+            anchor.reset();
+            const double onScreen = frameKeptOnScreen();
+            if (onScreen != shownTime_) {
+                lock.unlock();
+                seekOnWorker(onScreen);
+                lock.lock();
+            }
+            continue;
+        }
         if (commands_.step != 0) {
             const int step = commands_.step;
             commands_.step = 0;
@@ -180,22 +194,23 @@ void VideoPlayer::run() {
                 lock.lock();
                 continue;
             }
-            if (!anchor) {
-                anchor = Clock::now();
-                anchorTime = shownTime_;
-            }
-            const auto due = *anchor + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::max(0.0, time - anchorTime)));
+            if (!anchor) anchorTime = shownTime_;
+            const Clock::time_point start = anchor ? *anchor : anchor.emplace(Clock::now());
+            const auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(std::max(0.0, time - anchorTime)));
             wake_.wait_until(lock, due, interrupted);
             // A seek or a new file drops the frame already made; a pause or a step keeps it for the
             // next frame shown, so a step moves one frame on from the one on screen.
             if (commands_.quit || commands_.openPath || commands_.seekTo) continue;
-            if (commands_.step != 0 || !commands_.play) {
+            const quint64 serial = commands_.playSerial;
+            if (commands_.step != 0 || !commands_.play ||
+                (playbackSerial_ != 0 && playbackSerial_ != serial)) {
                 pendingTime_ = time;
                 continue;
             }
+            playbackSerial_ = serial;
             lock.unlock();
-            showFrame(time);
+            showFrame(time, serial);
             lock.lock();
             continue;
         }
@@ -208,6 +223,7 @@ void VideoPlayer::openOnWorker(quint64 item, const std::string& path) {
     video_.reset();
     atEnd_ = false;
     pendingTime_.reset();
+    playbackSerial_ = 0;
     shownTime_ = 0;
     workerItem_ = item;
     if (path.empty()) return;
@@ -269,18 +285,35 @@ bool VideoPlayer::convertCurrent() {
     return true;
 }
 
-void VideoPlayer::showFrame(double time) {
+void VideoPlayer::showFrame(double time, quint64 playSerial) {
     shown_ = converted_;
     shownTime_ = time;
+    const quint64 number = ++sentFrames_;
+    if (playSerial == 0) {
+        keptFrame_ = number;
+        keptTime_ = time;
+    }
     QMetaObject::invokeMethod(
         this,
-        [this, item = workerItem_, image = *converted_, time] {
-            if (item != item_) return; // a picture of a replaced file
+        [this, item = workerItem_, image = *converted_, time, playSerial, number] {
+            if (item != item_) return;                                // a picture of a replaced file
+            if (playSerial != 0 && playSerial != playSerial_) return; // played past a pause or a step
+            {
+                std::lock_guard lock(mutex_);
+                screenFrame_ = number;
+                screenTime_ = time;
+            }
             frame_ = image;
             position_ = time;
             emit frameChanged();
         },
         Qt::QueuedConnection);
+}
+
+double VideoPlayer::frameKeptOnScreen() const {
+    // A frame sent that is not of playback is shown whenever it arrives; of the frames of playback,
+    // the main thread has taken all it will by the time the worker sees the newer request.
+    return keptFrame_ > screenFrame_ ? keptTime_ : screenTime_;
 }
 
 void VideoPlayer::seekOnWorker(double target) {

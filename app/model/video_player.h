@@ -84,7 +84,12 @@ private:
     void openOnWorker(quint64 item, const std::string& path);
     bool decodeFrame(double& time);
     bool convertCurrent();
-    void showFrame(double time);
+    // Sends the converted frame to the main thread. A frame of playback carries the play request it
+    // plays under (`playSerial`); the main thread drops it once a newer request came, so a pause or a
+    // step holds the frame on screen at that moment. Any other frame carries 0 and is always shown.
+    void showFrame(double time, quint64 playSerial = 0);
+    // Worker only, under the lock: the time of the frame the screen keeps once all frames sent are in.
+    double frameKeptOnScreen() const;
     void seekOnWorker(double target);
     // The end of the file stopped playback; `serial` is the request the worker last saw, so a newer
     // play request is not undone by it.
@@ -108,6 +113,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     Commands commands_;
+    // The frame the main thread shows last: its number in the order sent, and its time.
+    quint64 screenFrame_ = 0;
+    double screenTime_ = 0;
 
     // The worker's own.
     std::unique_ptr<qlet::engine::TextureVideo> video_;
@@ -120,6 +128,13 @@ private:
     // Worker only: the time of a frame decoded into converted_ but not shown yet, kept when a pause or
     // a step came while it waited for its time.
     std::optional<double> pendingTime_;
+    // Worker only: frames are numbered in the order sent. The last one sent that the main thread
+    // shows whatever comes (not one of playback), and the play request of the playback frames sent
+    // since the worker last made sure it continues from the frame on screen.
+    quint64 sentFrames_ = 0;
+    quint64 keptFrame_ = 0;
+    double keptTime_ = 0;
+    quint64 playbackSerial_ = 0;
 
     std::thread worker_;
 };

@@ -51,8 +51,7 @@ class ShellViewsTest : public QObject {
     QQuickWindow* settingsWindow() {
         QMetaObject::invokeMethod(window_.get(), "openSettings");
         auto* settings = qvariant_cast<QQuickWindow*>(window_->property("settingsWindow"));
-        if (settings) QTest::qWaitForWindowExposed(settings, kDeadlineMs);
-        return settings;
+        return settings && QTest::qWaitForWindowExposed(settings, kDeadlineMs) ? settings : nullptr;
     }
 
     void runCheck() {
@@ -162,8 +161,10 @@ private slots:
     // The settings window opens centred over the main window, whole on its screen, tall enough for
     // the language list to open with every language in view.
     void settingsOpenOverTheMainWindowWithTheWholeLanguageList() {
-        window_->setGeometry(QRect(200, 120, 1100, 760));
-        QTest::qWait(50);
+        // The settings window is placed over the main window's geometry as it stands when it opens.
+        const QRect first(200, 120, 1100, 760);
+        window_->setGeometry(first);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->geometry(), first, kDeadlineMs);
         QQuickWindow* settings = settingsWindow();
         QVERIFY(settings);
         const QRect main = window_->geometry(), placed = settings->geometry();
@@ -196,9 +197,11 @@ private slots:
 
         // Closed and opened again over a moved main window: placed again.
         settings->close();
-        window_->setGeometry(QRect(40, 60, 1100, 760));
-        QTest::qWait(50);
+        const QRect moved(40, 60, 1100, 760);
+        window_->setGeometry(moved);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->geometry(), moved, kDeadlineMs);
         settings = settingsWindow();
+        QVERIFY(settings);
         QCOMPARE(settings->geometry().center(), window_->geometry().center());
     }
 

@@ -20,10 +20,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -78,6 +80,20 @@ class VideoMonitorTest : public QObject {
 
     static bool showsFrame(VideoPlayer& player, int index) {
         return QTest::qWaitFor([&] { return frameShown(player.frame()) == index; }, kDeadlineMs);
+    }
+
+    // Calls `act` once, as frame `index` comes on screen, after the main thread stood still for a
+    // quarter second: the press comes at a known frame while the next frames are already on their
+    // way, as on a busy machine.
+    static void whenShown(VideoPlayer& player, int index, std::function<void()> act) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&player, &VideoPlayer::frameChanged, &player,
+                                       [&player, index, act = std::move(act), connection] {
+                                           if (frameShown(player.frame()) != index) return;
+                                           QObject::disconnect(*connection);
+                                           QThread::msleep(250);
+                                           act();
+                                       });
     }
 
     // A player with the clip open and ready, paused on its first frame.
@@ -303,31 +319,28 @@ private slots:
         QVERIFY(showsFrame(player, 6));
     }
 
-    // A step pressed while the clip plays moves one frame on from the one on screen, not two: the
-    // frame already made for its time is the step's frame.
+    // A step pressed while the clip plays moves one frame on from the one on screen, not two: neither
+    // the frame already made for its time nor one already sent but not yet shown counts as a step.
     void aStepWhilePlayingMovesOneFrame() {
         VideoPlayer player;
         QVERIFY(openReady(player, clip("h264.mp4")));
+        whenShown(player, 2, [&] { player.stepForward(); });
         player.play();
-        QVERIFY(QTest::qWaitFor([&] { return frameShown(player.frame()) >= 2; }, kDeadlineMs));
-        QCoreApplication::processEvents(); // the frames already sent are on screen
-        const int before = frameShown(player.frame());
-        player.stepForward();
-        QTest::qWait(400);
-        QCOMPARE(frameShown(player.frame()), before + 1);
+        QVERIFY(showsFrame(player, 3));
         QVERIFY(!player.isPlaying());
+        QTest::qWait(400); // a frame played past the step would land here
+        QCOMPARE(frameShown(player.frame()), 3);
     }
 
     void pauseHoldsAndTheEndStopsWithoutLooping() {
         VideoPlayer player;
         QVERIFY(openReady(player, clip("h264.mp4")));
+        whenShown(player, 2, [&] { player.pause(); });
         player.play();
-        QVERIFY(QTest::qWaitFor([&] { return frameShown(player.frame()) >= 2; }, kDeadlineMs));
-        player.pause();
-        QTest::qWait(500); // a frame already on its way may still land
-        const int held = frameShown(player.frame());
-        QTest::qWait(400);
-        QCOMPARE(frameShown(player.frame()), held);
+        QVERIFY(QTest::qWaitFor([&] { return !player.isPlaying(); }, kDeadlineMs));
+        QCOMPARE(frameShown(player.frame()), 2);
+        QTest::qWait(400); // a frame played past the pause would land here
+        QCOMPARE(frameShown(player.frame()), 2);
         QVERIFY(!player.isPlaying());
 
         player.play();

@@ -173,22 +173,31 @@ TEST_F(FakeSession, RefusesRatesTheFormatDoesNotOfferAndRestartsOnAFormatChange)
     EXPECT_EQ(frames.back().buffer->colorAttachments().range, ColorRange::full);
 }
 
-TEST_F(FakeSession, StopsPromptlyAndDeliversNothingAfterwards) {
+// The stop neither waits for the frames on the caller's queue nor lets one through afterwards: it
+// returns while that queue is held, and the frames waiting there are dropped.
+TEST_F(FakeSession, StopsWithoutWaitingForTheQueueAndDeliversNothingAfterwards) {
     auto session = open("b");
     std::string error;
     ASSERT_TRUE(session->startRunning(error)) << error;
     ASSERT_TRUE(session->startRunning(error)) << "a second start changes nothing";
     ASSERT_GE(collector.waitFor(1).size(), 1u);
-    const auto before = std::chrono::steady_clock::now();
-    session->stopRunning();
-    // The streaming thread waits at most 50 ms at a time; only a stop that waits for something
-    // else comes near this bound.
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
-    EXPECT_FALSE(session->isRunning());
-    queue->sync([] {}); // frames posted before the stop have been dropped or delivered by now
+    std::promise<void> release;
+    std::promise<void> held;
+    queue->async([&held, go = release.get_future().share()] {
+        held.set_value();
+        go.wait();
+    });
+    held.get_future().wait();
+    std::this_thread::sleep_for(100ms); // frames made meanwhile wait behind the held queue
     const std::size_t delivered = collector.count();
-    std::this_thread::sleep_for(150ms); // time for a stray frame to show up
-    queue->sync([] {});
+    auto stopped = std::async(std::launch::async, [&] { session->stopRunning(); });
+    // The stop waits only for a read of at most 50 ms; reaching this deadline means it hangs.
+    const bool returned = stopped.wait_for(FrameCollector::kDeadline) == std::future_status::ready;
+    release.set_value();
+    stopped.wait();
+    ASSERT_TRUE(returned) << "the stop waited for the caller's queue";
+    EXPECT_FALSE(session->isRunning());
+    queue->sync([] {}); // the frames that waited have been dropped by now
     EXPECT_EQ(collector.count(), delivered);
     session->stopRunning(); // twice is harmless
 
