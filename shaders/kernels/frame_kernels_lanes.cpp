@@ -1420,13 +1420,10 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 // With every slider at zero the frame still carries the cinema mode's own changes.
                 graded = staged ? loadRows(s.staged, i) : linear;
             } else {
-                // With fromInput, the input's Oklab colour where the skin mask or stage 11 needs it.
-                const bool maskLab = fromInput && gradeSkinMaskWanted(skin, u);
-                real3 labIn = maskLab ? linearToOklab(linear) : real3(0.0f);
-                real3 lab;
-                if (fromInput) {
-                    lab = gradedOklabFrom(linear, labIn, skin, fx, u);
-                } else {
+                // The colour leaving stage 4a''. With fromInput it is the decoded one, whose Oklab colour
+                // serves both the skin mask and stage 11's knee.
+                real3 rgb = linear;
+                if (!fromInput) {
                     real3 afterStage4;
                     if (staged) {
                         afterStage4 = loadRows(s.staged, i);
@@ -1437,8 +1434,11 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                     } else {
                         afterStage4 = stagesThreeFour(linear, centre, size, u);
                     }
-                    lab = gradedOklab(afterStage4, skin, fx, u);
+                    rgb = stageHighlightRecovery(afterStage4, fx.recovery, u);
                 }
+                const bool maskLab = gradeSkinMaskWanted(skin, u);
+                real3 rgbLab = maskLab ? linearToOklab(rgb) : real3(0.0f);
+                const real3 lab = gradedOklabFrom(rgb, rgbLab, skin, fx, u);
                 // Lanes left of the compare split are not shown graded; the rest of the chunk is not
                 // the row's.
                 const mask untouched = gamutUntouched(lab) || !right;
@@ -1446,8 +1446,8 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 const mask search = !untouched && pixelCentres(i) < float(n);
                 if (anyLane(search)) {
                     packLanes(lab, search, s.packedLab, searched);
-                    if (fromInput && !maskLab) labIn = linearToOklab(linear);
-                    packLanes(fromInput ? labIn : linear, search, s.packedInput, searched);
+                    if (fromInput && !maskLab) rgbLab = linearToOklab(linear);
+                    packLanes(fromInput ? rgbLab : linear, search, s.packedInput, searched);
                     packLanes(indicesFrom(i), search, s.searched + searched);
                     searched += int(lanesTrue(search));
                 }
