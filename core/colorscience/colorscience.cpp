@@ -155,6 +155,9 @@ Mat3 cat16Adaptation(Chromaticity from, Chromaticity to) {
 }
 
 Mat3 whiteBalanceMatrix(WhiteBalanceSliders sliders) {
+    // Neutral sliders adapt the reference white to itself: exactly the identity, without the rounding
+    // of the matrices' round trip, so the kernels can see that the balance leaves every pixel as it is.
+    if (sliders.temperature == 0.0f && sliders.tint == 0.0f) return identity();
     Chromaticity reference = uvToXy(xyToUv(daylightChromaticity(6504.0)));
     return xyzToRec709() * cat16Adaptation(reference, whiteBalanceTarget(sliders)) * rec709ToXyz();
 }

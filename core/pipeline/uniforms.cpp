@@ -114,17 +114,10 @@ cs::Mat3 scaled(const cs::Mat3& m, double factor) {
     return r;
 }
 
-// At neutral sliders the adaptation is the identity but for rounding (off-diagonals of about 1e-16);
-// the exact identity lets the kernels see that the white balance leaves every pixel as it is.
-cs::Mat3 balanceMatrix(cs::WhiteBalanceSliders sliders) {
-    if (sliders.temperature == 0.0f && sliders.tint == 0.0f) return cs::identity();
-    return cs::whiteBalanceMatrix(sliders);
-}
-
 cs::Mat3 zoneMatrix(const style::ZoneAdjustment& zone) {
     cs::WhiteBalanceSliders sliders{0.5f * static_cast<float>(zone.temperature),
                                     0.5f * static_cast<float>(zone.tint)};
-    return scaled(balanceMatrix(sliders), std::exp2(static_cast<double>(zone.exposure) / 100.0));
+    return scaled(cs::whiteBalanceMatrix(sliders), std::exp2(static_cast<double>(zone.exposure) / 100.0));
 }
 
 bool zoneIsZero(const style::ZoneAdjustment& zone) {
@@ -197,7 +190,7 @@ qls::PipelineUniforms buildUniforms(const Style& style, const SceneCorrection& c
 
     // 4: white balance.
     cs::WhiteBalanceSliders scene{static_cast<float>(c.temperature), static_cast<float>(c.tint)};
-    cs::Mat3 sceneBalance = balanceMatrix(scene);
+    cs::Mat3 sceneBalance = cs::whiteBalanceMatrix(scene);
     u.whiteBalance = cs::toShaderMatrix(sceneBalance);
 
     // 4a'' and 4a'.

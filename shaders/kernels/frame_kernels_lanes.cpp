@@ -1420,22 +1420,17 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
                 // With every slider at zero the frame still carries the cinema mode's own changes.
                 graded = staged ? loadRows(s.staged, i) : linear;
             } else {
-                // The colour leaving stage 4a''. With fromInput it is the decoded one, whose Oklab colour
-                // serves both the skin mask and stage 11's knee.
-                real3 rgb = linear;
-                if (!fromInput) {
-                    real3 afterStage4;
-                    if (staged) {
-                        afterStage4 = loadRows(s.staged, i);
-                    } else if (splitVignette) {
-                        afterStage4 = stagesThreeFourSplit(linear, centre, size,
-                                                           real(pv::LoadU(LaneTag(), vignetteX + x0 + i)),
-                                                           rowVignette, u);
-                    } else {
-                        afterStage4 = stagesThreeFour(linear, centre, size, u);
-                    }
-                    rgb = stageHighlightRecovery(afterStage4, fx.recovery, u);
+                // With fromInput, stages 3 to 4a'' keep the decoded colour exactly.
+                real3 afterStage4;
+                if (staged) {
+                    afterStage4 = loadRows(s.staged, i);
+                } else if (splitVignette) {
+                    afterStage4 = stagesThreeFourSplit(
+                        linear, centre, size, real(pv::LoadU(LaneTag(), vignetteX + x0 + i)), rowVignette, u);
+                } else {
+                    afterStage4 = stagesThreeFour(linear, centre, size, u);
                 }
+                const real3 rgb = stageHighlightRecovery(afterStage4, fx.recovery, u);
                 const bool maskLab = gradeSkinMaskWanted(skin, u);
                 real3 rgbLab = maskLab ? linearToOklab(rgb) : real3(0.0f);
                 const real3 lab = gradedOklabFrom(rgb, rgbLab, skin, fx, u);

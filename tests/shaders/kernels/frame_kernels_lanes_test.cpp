@@ -13,7 +13,8 @@
 #include "benchmarks/looks/looks.h"
 #include "core/colorscience/colorscience.h"
 #include "core/pipeline/uniforms.h"
-#include "core/style/style.h"
+#include "core/style/style_json.h"
+#include "platform/files/files.h"
 #include "platform/gpu/device.h"
 #include "qls_composition.h"
 #include "qls_dither.h"
@@ -59,18 +60,16 @@ struct Look {
     qls::PipelineUniforms uniforms;
 };
 
-// The standard style a first start applies: no exposure or white balance, so the grade starts from
-// the decoded colour itself.
+// The standard style a first start applies, as shipped: no exposure or white balance, so the grade
+// starts from the decoded colour itself.
 qls::PipelineUniforms standardStyleUniforms() {
-    qlet::style::Style style;
-    style.contrast = 8;
-    style.shadows = 6;
-    style.saturation = 4;
-    style.density = 4;
-    style.skinTone.evenness = 15;
-    style.skinTone.shield = 20;
-    style.skinTone.clean = 10;
-    qls::PipelineUniforms u = qlet::pipeline::buildUniforms(style, {});
+    const tavrilo::platform::ReadResult file =
+        tavrilo::platform::readFile(tavrilo::platform::resourcesFolder() / "Styles" / "Standard.json");
+    EXPECT_TRUE(file.ok) << file.error;
+    const qlet::style::StyleLoadResult loaded = qlet::style::parseStyle(file.bytes);
+    EXPECT_TRUE(loaded.document) << loaded.error;
+    qls::PipelineUniforms u =
+        qlet::pipeline::buildUniforms(loaded.document ? loaded.document->params : qlet::style::Style{}, {});
     tavrilo::bench::addSkinModel(u);
     return u;
 }
