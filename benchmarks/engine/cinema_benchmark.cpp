@@ -337,6 +337,41 @@ void blockTable(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
 }
 
+// The flow queue's carry of a pan of 3 flow texels a frame with the flow's noise one frame on: every
+// row's sweeps and landings, the rows in lanes where they stay in themselves (lanes:1) or all by the
+// reference's walk (lanes:0), processor milliseconds per frame.
+void carryRows(benchmark::State& state) {
+    constexpr int kScale = QLMotionBlur::kFlowScale;
+    const int fw = (int(state.range(0)) + kScale - 1) / kScale;
+    const int fh = (int(state.range(1)) + kScale - 1) / kScale;
+    std::vector<float> moving;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x)
+            moving.insert(moving.end(),
+                          {3.0f + 0.1f * std::sin(float(x * 7 + y)), 0.1f * std::cos(float(y * 5 + x))});
+    const auto carryRow =
+        state.range(2) != 0
+            ? +[](const qlet::kernels::MotionCarryRow& row) { qlet::kernels::lanes::motionCarryRow(row); }
+            : &qlet::kernels::scalar::motionCarryRow;
+    std::vector<float> fields(4 * moving.size() / 2), swept(moving.size() / 2), landed(moving.size() / 2);
+    qlet::kernels::MotionSweeps sweeps;
+    sweeps.resize(std::size_t(fw));
+    std::size_t count = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        std::fill(swept.begin(), swept.end(), -1.0f);
+        std::fill(landed.begin(), landed.end(), -1.0f);
+        for (int y = 0; y < fh; ++y) {
+            const float* row = moving.data() + 2 * std::size_t(y) * std::size_t(fw);
+            qlet::kernels::lanes::motionSweeps(row, fw, y, 0.625f, 1.375f, sweeps);
+            carryRow({row, &sweeps, fw, fh, y, float(kScale), fields.data(), swept.data(), landed.data()});
+        }
+        benchmark::DoNotOptimize(fields.data());
+        ++count;
+    }
+    state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
+}
+
 void cinemaLoop(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
@@ -442,6 +477,10 @@ BENCHMARK(flowCheck)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 BENCHMARK(blockTable)
+    ->ArgNames({"width", "height", "lanes"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(carryRows)
     ->ArgNames({"width", "height", "lanes"})
     ->ArgsProduct({{1280}, {720}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

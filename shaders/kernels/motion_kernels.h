@@ -56,8 +56,29 @@ struct MotionSweeps {
     void resize(std::size_t count);
 };
 
+// Row y's part in carrying a motion field forward a frame, on a field of width x height texels: each
+// moving texel x of the row (moving[2x], moving[2x + 1], (0, 0) where still) puts its motion times
+// `scale` into the four floats a texel of `fields`, xy at every texel its segment (sweeps, texel x's)
+// passes through and zw at the texel nearest where it lands (x + mx, y + my), unless a texel at least as
+// fast (the squared motion) already put its own there: sweptSpeeds and landedSpeeds hold the fastest
+// so far at each texel (-1 for none), so of equally fast motions the first put stays.
+struct MotionCarryRow {
+    const float* moving;
+    const MotionSweeps* sweeps;
+    int width, height, y;
+    float scale;
+    float* fields;
+    float* sweptSpeeds;
+    float* landedSpeeds;
+};
+
 namespace scalar {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+// Both fields, the texels in row order and each segment's texels in its own order.
+void motionCarryRow(const MotionCarryRow& row);
+// zw alone, and xy alone (the two fields share no floats: either may go first).
+void motionLandRow(const MotionCarryRow& row);
+void motionSweepRow(const MotionCarryRow& row);
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height);
 // The sweeps of texels [0, count) of row y, their motions two floats a texel, into sweeps (as large).
@@ -81,6 +102,9 @@ int motionAddFours(const float* lumas, int texels, float* sums);
 // reference's sums; false where the machine runs the reference, which then sums them itself.
 bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
                          std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]);
+// The reference's fields: a row whose segments all stay in it (not far) takes them a vector of texels at
+// a time, each texel from the segments over it in the row's order; says whether it did.
+bool motionCarryRow(const MotionCarryRow& row);
 // The reference's sweeps, a vector of texels at a time (for motions within 2^30 texels).
 void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps);
 // The reference's sums and decision, lane by lane.
