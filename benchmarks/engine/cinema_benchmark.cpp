@@ -337,18 +337,27 @@ void blockTable(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
 }
 
-// The flow queue's carry of a pan of 3 flow texels a frame with the flow's noise one frame on: every
-// row's sweeps and landings, the rows in lanes where they stay in themselves (lanes:1) or all by the
-// reference's walk (lanes:0), processor milliseconds per frame.
+// The flow queue's carry of a pan of 3 flow texels a frame one frame on, the flow found as the blur finds
+// it (some of its texels stray to the next row): every row's sweeps and landings, in lanes (lanes:1) or
+// all by the reference's walk (lanes:0), processor milliseconds per frame.
 void carryRows(benchmark::State& state) {
     constexpr int kScale = QLMotionBlur::kFlowScale;
     const int fw = (int(state.range(0)) + kScale - 1) / kScale;
     const int fh = (int(state.range(1)) + kScale - 1) / kScale;
-    std::vector<float> moving;
+    QLMotionLuma now{fw, fh, {}}, before{fw, fh, {}};
     for (int y = 0; y < fh; ++y)
-        for (int x = 0; x < fw; ++x)
-            moving.insert(moving.end(),
-                          {3.0f + 0.1f * std::sin(float(x * 7 + y)), 0.1f * std::cos(float(y * 5 + x))});
+        for (int x = 0; x < fw; ++x) {
+            now.values.push_back(panned(x * kScale, y * kScale, -12));
+            before.values.push_back(panned(x * kScale, y * kScale, 0));
+        }
+    std::vector<float> moving;
+    if (!QLMotionDenseFlow(now, before, moving)) {
+        state.SkipWithError("no flow");
+        return;
+    }
+    // Motion under 0.75 texels is none, as the carry takes it.
+    for (std::size_t i = 0; i < moving.size(); i += 2)
+        if (moving[i] * moving[i] + moving[i + 1] * moving[i + 1] < 0.5625f) moving[i] = moving[i + 1] = 0.0f;
     const auto carryRow =
         state.range(2) != 0
             ? +[](const qlet::kernels::MotionCarryRow& row) { qlet::kernels::lanes::motionCarryRow(row); }

@@ -487,6 +487,23 @@ void motionSweepRow(const MotionCarryRow& r) {
     }
 }
 
+void motionSweepOffRow(const MotionCarryRow& r, int x, int& low, int& high) {
+    const float mx = r.moving[2 * x], my = r.moving[2 * x + 1];
+    const float speed = mx * mx + my * my;
+    const std::ptrdiff_t rowStart = std::ptrdiff_t(r.y) * r.width;
+    low = std::numeric_limits<int>::max();
+    high = std::numeric_limits<int>::min();
+    if (speed == 0.0f) return;
+    walkTexels(*r.sweeps, std::size_t(x), r.width, r.height, [&](std::ptrdiff_t t) {
+        if (t < rowStart || t >= rowStart + r.width) {
+            putFaster(r.fields + 4 * t, r.sweptSpeeds[t], mx, my, speed, r.scale);
+            return;
+        }
+        low = std::min(low, int(t - rowStart));
+        high = std::max(high, int(t - rowStart));
+    });
+}
+
 void motionCarryRow(const MotionCarryRow& r) {
     motionLandRow(r);
     motionSweepRow(r);

@@ -1361,15 +1361,16 @@ void MotionSweepsOf(const float* motion, int count, int y, float from, float to,
 constexpr int kMaxCarryReach = 32;
 
 // What the texels of a row put where, texel x's at x + kMaxCarryReach (the texels past the row's ends
-// put nothing): the columns [low, high] its segment covers and the column it lands on (-1 for none),
-// its speed and its motion in frame pixels.
+// put nothing): the columns [low, high] its segment covers in the row and the column it lands on (-1
+// for none), its speed and its motion in frame pixels, and whether its segment leaves the row (-1).
 struct RowPuts {
-    std::vector<std::int32_t> sweptLow, sweptHigh, landed;
+    std::vector<std::int32_t> sweptLow, sweptHigh, landed, leaves;
     std::vector<float> speed, putX, putY;
     // How far from their texels the segments and the landings reach: columns x + nearest .. x + farthest.
     int sweptNearest = 0, sweptFarthest = 0, landedNearest = 0, landedFarthest = 0;
-    // Whether every segment and every landing on the field stays in the row, within reach.
-    bool sweptInRow = true, landedInRow = true;
+    // Whether every segment stays within reach, and every landing on the field in the row within reach.
+    bool sweptNear = true, landedInRow = true;
+    bool anyLeaves = false;
 };
 
 // The puts of row r, a vector of texels at a time, when its texels' motions are all finite.
@@ -1383,6 +1384,7 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
     const std::size_t size = std::size_t(r.width) + 2 * kPad;
     for (auto* ints : {&p.sweptLow, &p.sweptHigh, &p.landed})
         ints->assign(size, -1);
+    p.leaves.resize(size);
     for (auto* floats : {&p.speed, &p.putX, &p.putY})
         floats->resize(size);
     const auto none = hn::Set(di, -1);
@@ -1392,7 +1394,7 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
     const auto half = hn::Set(d, 0.5f);
     auto sweptNearest = reach, landedNearest = reach;
     auto sweptFarthest = hn::Neg(reach), landedFarthest = hn::Neg(reach);
-    auto sweptLeaves = hn::FirstN(di, 0), landedLeaves = hn::FirstN(di, 0);
+    auto sweptFar = hn::FirstN(di, 0), sweptLeaves = hn::FirstN(di, 0), landedLeaves = hn::FirstN(di, 0);
     bool finite = true;
     const auto convert = [&](int x) {
         hn::Vec<D> mx, my;
@@ -1423,18 +1425,20 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
         hn::StoreU(hn::IfThenElse(lands, landedColumn, none), di, p.landed.data() + i);
         landedNearest = hn::Min(landedNearest, hn::IfThenElse(lands, landedOffset, reach));
         landedFarthest = hn::Max(landedFarthest, hn::IfThenElse(lands, landedOffset, hn::Neg(reach)));
-        // The segment's columns, while it stays in the row within reach.
+        // The segment's columns, while it stays in the row; every column it crosses lies within reach.
         const auto steps = hn::LoadU(di, s.steps.data() + x);
         const auto start = hn::LoadU(di, s.x.data() + x);
         const auto low =
             hn::IfThenElse(hn::Gt(hn::LoadU(di, s.stepX.data() + x), zero), start, hn::Sub(start, steps));
         const auto high = hn::Add(low, steps);
-        auto leaves = hn::Or(hn::Or(hn::Ne(hn::LoadU(di, s.y.data() + x), row), hn::Gt(steps, reach)),
-                             hn::Or(hn::Lt(steps, zero), hn::Lt(hn::Sub(low, columns), hn::Neg(reach))));
-        leaves = hn::And(moves, hn::Or(leaves, hn::Gt(hn::Sub(high, columns), reach)));
+        const auto far =
+            hn::And(moves, hn::Or(hn::Lt(steps, zero),
+                                  hn::Gt(hn::Add(hn::Abs(hn::Sub(start, columns)), steps), reach)));
+        sweptFar = hn::Or(sweptFar, far);
+        auto leaves = hn::And(moves, hn::Ne(hn::LoadU(di, s.y.data() + x), row));
         // The walk steps along the row while it leaves its column before its row; where it leaves its
         // column only grows, so its last step along the row decides.
-        const auto walks = hn::AndNot(leaves, hn::And(moves, hn::Gt(steps, zero)));
+        const auto walks = hn::AndNot(hn::Or(leaves, far), hn::And(moves, hn::Gt(steps, zero)));
         const int most = hn::GetLane(hn::MaxOfLanes(di, hn::IfThenElseZero(walks, steps)));
         if (most > 0) {
             auto next = hn::LoadU(d, s.nextX.data() + x);
@@ -1447,6 +1451,7 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
                        hn::AndNot(hn::RebindMask(di, hn::Lt(next, hn::LoadU(d, s.nextY.data() + x))), walks));
         }
         sweptLeaves = hn::Or(sweptLeaves, leaves);
+        hn::StoreU(hn::IfThenElseZero(leaves, none), di, p.leaves.data() + i);
         const auto covers = hn::AndNot(leaves, moves);
         hn::StoreU(hn::IfThenElse(covers, low, none), di, p.sweptLow.data() + i);
         hn::StoreU(hn::IfThenElse(covers, high, none), di, p.sweptHigh.data() + i);
@@ -1460,7 +1465,8 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
     p.sweptFarthest = hn::GetLane(hn::MaxOfLanes(di, sweptFarthest));
     p.landedNearest = hn::GetLane(hn::MinOfLanes(di, landedNearest));
     p.landedFarthest = hn::GetLane(hn::MaxOfLanes(di, landedFarthest));
-    p.sweptInRow = hn::AllFalse(di, sweptLeaves);
+    p.sweptNear = hn::AllFalse(di, sweptFar);
+    p.anyLeaves = !hn::AllFalse(di, sweptLeaves);
     p.landedInRow = hn::AllFalse(di, landedLeaves);
     return finite;
 }
@@ -1500,24 +1506,38 @@ void putInLanes(const MotionCarryRow& r, const RowPuts& p, const std::int32_t* l
     byWholeVectors(r.width, int(hn::Lanes(d)), convert);
 }
 
-// Each field of the row in lanes where all its puts stay in the row, within reach, and the row fills a
-// vector; else by the reference. Says whether the lanes took both.
+// Each field of the row in lanes where its puts stay within reach (the landings in the row) and the row
+// fills a vector; else by the reference. Says whether the lanes took both.
 bool MotionCarryRowOf(const MotionCarryRow& r) {
     thread_local RowPuts puts;
     const bool fills = r.width >= int(hn::Lanes(check::D()));
     const bool known = fills && rowPuts(r, puts);
     const bool landed = known && puts.landedInRow;
-    const bool swept = known && puts.sweptInRow;
+    const bool swept = known && puts.sweptNear;
     if (landed)
         putInLanes(r, puts, puts.landed.data(), puts.landed.data(), puts.landedNearest, puts.landedFarthest,
                    2, r.landedSpeeds);
     else
         scalar::motionLandRow(r);
-    if (swept)
-        putInLanes(r, puts, puts.sweptLow.data(), puts.sweptHigh.data(), puts.sweptNearest,
-                   puts.sweptFarthest, 0, r.sweptSpeeds);
-    else
+    if (!swept) {
         scalar::motionSweepRow(r);
+        return false;
+    }
+    // The segments that leave the row put their texels off it by the walk (no other texel of the row
+    // puts there) and leave their columns in it to the lanes.
+    for (int x = 0; puts.anyLeaves && x < r.width; ++x) {
+        const std::size_t i = std::size_t(x) + kMaxCarryReach;
+        if (puts.leaves[i] == 0) continue;
+        int low = 0, high = 0;
+        scalar::motionSweepOffRow(r, x, low, high);
+        if (low > high) continue;
+        puts.sweptLow[i] = low;
+        puts.sweptHigh[i] = high;
+        puts.sweptNearest = std::min(puts.sweptNearest, low - x);
+        puts.sweptFarthest = std::max(puts.sweptFarthest, high - x);
+    }
+    putInLanes(r, puts, puts.sweptLow.data(), puts.sweptHigh.data(), puts.sweptNearest, puts.sweptFarthest, 0,
+               r.sweptSpeeds);
     return landed && swept;
 }
 
