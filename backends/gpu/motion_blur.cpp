@@ -44,25 +44,30 @@ constexpr float kStillMotion = 0.75f;
 // test moves the previous frame by: the same, from each part's landing place alone.
 // The working fields of carriedForward, kept from frame to frame.
 struct CarryScratch {
-    std::vector<float> moving, sweptSpeed, landedSpeed;
+    std::vector<float> sweptSpeed, landedSpeed;
+    std::vector<char> rowMoves;
     qlet::kernels::MotionSweeps sweeps; // a row's
 };
 
 void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
                     CarryScratch& scratch, std::vector<float>& out) {
     const std::size_t count = std::size_t(width * height);
-    // Each texel's motion, none where it is under the still threshold. Both fields start as it and are
+    constexpr float kStillSpeed = kStillMotion * kStillMotion;
+    // Both fields start as each texel's own motion, none where it is under the still threshold, and are
     // written in place, already in frame pixels.
-    std::vector<float>& moving = scratch.moving;
-    moving.resize(2 * count);
     out.resize(4 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float mx = motion[2 * i], my = motion[2 * i + 1];
-        const bool still = mx * mx + my * my < kStillMotion * kStillMotion;
-        moving[2 * i] = still ? 0.0f : mx;
-        moving[2 * i + 1] = still ? 0.0f : my;
-        out[4 * i] = out[4 * i + 2] = moving[2 * i] * scale;
-        out[4 * i + 1] = out[4 * i + 3] = moving[2 * i + 1] * scale;
+    scratch.rowMoves.assign(std::size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        bool moves = false;
+        for (std::size_t i = std::size_t(y) * std::size_t(width), end = i + std::size_t(width); i < end;
+             ++i) {
+            const float mx = motion[2 * i], my = motion[2 * i + 1];
+            const bool still = mx * mx + my * my < kStillSpeed;
+            moves = moves || !still;
+            out[4 * i] = out[4 * i + 2] = (still ? 0.0f : mx) * scale;
+            out[4 * i + 1] = out[4 * i + 3] = (still ? 0.0f : my) * scale;
+        }
+        scratch.rowMoves[std::size_t(y)] = moves;
     }
     scratch.sweptSpeed.assign(count, -1.0f);
     scratch.landedSpeed.assign(count, -1.0f);
@@ -70,13 +75,14 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
     // How far the sweep reaches either side of the landing place, as a share of the motion.
     const float reach = kWidestShutter * 0.5f;
     for (int y = 0; y < height; ++y) {
-        const float* row = moving.data() + 2 * std::size_t(y) * std::size_t(width);
-        if (std::all_of(row, row + 2 * width, [](float m) { return m == 0.0f; })) continue;
+        if (!scratch.rowMoves[std::size_t(y)]) continue;
+        const float* row = motion.data() + 2 * std::size_t(y) * std::size_t(width);
         // Where each texel's segment starts and how it crosses the texels, for the whole row in lanes;
         // the still texels' go unused.
         qlet::kernels::lanes::motionSweeps(row, width, y, 1.0f - reach, 1.0f + reach, scratch.sweeps);
-        qlet::kernels::lanes::motionCarryRow({row, &scratch.sweeps, width, height, y, scale, out.data(),
-                                              scratch.sweptSpeed.data(), scratch.landedSpeed.data()});
+        qlet::kernels::lanes::motionCarryRow({row, kStillSpeed, &scratch.sweeps, width, height, y, scale,
+                                              out.data(), scratch.sweptSpeed.data(),
+                                              scratch.landedSpeed.data()});
     }
 }
 

@@ -350,19 +350,16 @@ void carryRows(benchmark::State& state) {
             now.values.push_back(panned(x * kScale, y * kScale, -12));
             before.values.push_back(panned(x * kScale, y * kScale, 0));
         }
-    std::vector<float> moving;
-    if (!QLMotionDenseFlow(now, before, moving)) {
+    std::vector<float> motion;
+    if (!QLMotionDenseFlow(now, before, motion)) {
         state.SkipWithError("no flow");
         return;
     }
-    // Motion under 0.75 texels is none, as the carry takes it.
-    for (std::size_t i = 0; i < moving.size(); i += 2)
-        if (moving[i] * moving[i] + moving[i + 1] * moving[i + 1] < 0.5625f) moving[i] = moving[i + 1] = 0.0f;
     const auto carryRow =
         state.range(2) != 0
             ? +[](const qlet::kernels::MotionCarryRow& row) { qlet::kernels::lanes::motionCarryRow(row); }
             : &qlet::kernels::scalar::motionCarryRow;
-    std::vector<float> fields(4 * moving.size() / 2), swept(moving.size() / 2), landed(moving.size() / 2);
+    std::vector<float> fields(2 * motion.size()), swept(motion.size() / 2), landed(motion.size() / 2);
     qlet::kernels::MotionSweeps sweeps;
     sweeps.resize(std::size_t(fw));
     std::size_t count = 0;
@@ -371,9 +368,11 @@ void carryRows(benchmark::State& state) {
         std::fill(swept.begin(), swept.end(), -1.0f);
         std::fill(landed.begin(), landed.end(), -1.0f);
         for (int y = 0; y < fh; ++y) {
-            const float* row = moving.data() + 2 * std::size_t(y) * std::size_t(fw);
+            const float* row = motion.data() + 2 * std::size_t(y) * std::size_t(fw);
             qlet::kernels::lanes::motionSweeps(row, fw, y, 0.625f, 1.375f, sweeps);
-            carryRow({row, &sweeps, fw, fh, y, float(kScale), fields.data(), swept.data(), landed.data()});
+            // Motion under 0.75 texels a frame is none, as the blur takes it.
+            carryRow({row, 0.5625f, &sweeps, fw, fh, y, float(kScale), fields.data(), swept.data(),
+                      landed.data()});
         }
         benchmark::DoNotOptimize(fields.data());
         ++count;

@@ -464,9 +464,9 @@ void putFaster(float* texel, float& fastest, float mx, float my, float speed, fl
 
 void motionLandRow(const MotionCarryRow& r) {
     for (int x = 0; x < r.width; ++x) {
-        const float mx = r.moving[2 * x], my = r.moving[2 * x + 1];
+        const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
         const float speed = mx * mx + my * my;
-        if (speed == 0.0f) continue;
+        if (speed < r.still) continue;
         // The texel nearest the landing place (halves away from zero, as lround rounds), if on the field.
         const float px = float(x) + mx, py = float(r.y) + my;
         if (!(px > -0.5f && py > -0.5f && px < float(r.width) - 0.5f && py < float(r.height) - 0.5f))
@@ -478,9 +478,9 @@ void motionLandRow(const MotionCarryRow& r) {
 
 void motionSweepRow(const MotionCarryRow& r) {
     for (int x = 0; x < r.width; ++x) {
-        const float mx = r.moving[2 * x], my = r.moving[2 * x + 1];
+        const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
         const float speed = mx * mx + my * my;
-        if (speed == 0.0f) continue;
+        if (speed < r.still) continue;
         walkTexels(*r.sweeps, std::size_t(x), r.width, r.height, [&](std::ptrdiff_t t) {
             putFaster(r.fields + 4 * t, r.sweptSpeeds[t], mx, my, speed, r.scale);
         });
@@ -488,12 +488,12 @@ void motionSweepRow(const MotionCarryRow& r) {
 }
 
 void motionSweepOffRow(const MotionCarryRow& r, int x, int& low, int& high) {
-    const float mx = r.moving[2 * x], my = r.moving[2 * x + 1];
+    const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
     const float speed = mx * mx + my * my;
     const std::ptrdiff_t rowStart = std::ptrdiff_t(r.y) * r.width;
     low = std::numeric_limits<int>::max();
     high = std::numeric_limits<int>::min();
-    if (speed == 0.0f) return;
+    if (speed < r.still) return;
     walkTexels(*r.sweeps, std::size_t(x), r.width, r.height, [&](std::ptrdiff_t t) {
         if (t < rowStart || t >= rowStart + r.width) {
             putFaster(r.fields + 4 * t, r.sweptSpeeds[t], mx, my, speed, r.scale);

@@ -57,13 +57,15 @@ struct MotionSweeps {
 };
 
 // Row y's part in carrying a motion field forward a frame, on a field of width x height texels: each
-// moving texel x of the row (moving[2x], moving[2x + 1], (0, 0) where still) puts its motion times
-// `scale` into the four floats a texel of `fields`, xy at every texel its segment (sweeps, texel x's)
-// passes through and zw at the texel nearest where it lands (x + mx, y + my), unless a texel at least as
-// fast (the squared motion) already put its own there: sweptSpeeds and landedSpeeds hold the fastest
-// so far at each texel (-1 for none), so of equally fast motions the first put stays.
+// moving texel x of the row (its motion motion[2x], motion[2x + 1]; still where its speed, the squared
+// motion, is under `still`) puts its motion times `scale` into the four floats a texel of `fields`, xy at
+// every texel its segment (sweeps, texel x's) passes through and zw at the texel nearest where it lands
+// (x + mx, y + my), unless a texel at least as fast already put its own there: sweptSpeeds and
+// landedSpeeds hold the fastest so far at each texel (-1 for none), so of equally fast motions the first
+// put stays.
 struct MotionCarryRow {
-    const float* moving;
+    const float* motion;
+    float still;
     const MotionSweeps* sweeps;
     int width, height, y;
     float scale;

@@ -1398,9 +1398,9 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
     bool finite = true;
     const auto convert = [&](int x) {
         hn::Vec<D> mx, my;
-        hn::LoadInterleaved2(d, r.moving + 2 * std::size_t(x), mx, my);
+        hn::LoadInterleaved2(d, r.motion + 2 * std::size_t(x), mx, my);
         const auto speed = hn::Add(hn::Mul(mx, mx), hn::Mul(my, my));
-        const auto movesF = hn::Ne(speed, hn::Zero(d));
+        const auto movesF = hn::Not(hn::Lt(speed, hn::Set(d, r.still))); // a NaN's too, as the walk's
         finite =
             finite &&
             hn::AllFalse(d, hn::AndNot(hn::Le(speed, hn::Set(d, std::numeric_limits<float>::max())), movesF));

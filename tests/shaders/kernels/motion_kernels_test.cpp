@@ -790,25 +790,31 @@ TEST_F(MotionKernels, SweepsInLanesGiveTheReferenceBitsOnEveryInstructionSet) {
     }
 }
 
-// A field of width x height texels carried forward row after row (the first `rows`), its sweeps from
-// 0.625 to 1.375 of the motion: four floats a texel, each texel's own motion at first, and the speeds.
+// A field of width x height texels carried forward row after row, its sweeps from 0.625 to 1.375 of the
+// motion and motions under 0.75 texels still: four floats a texel, each texel's own motion at first (none
+// where still), and the speeds.
 struct Carried {
     std::vector<float> fields, swept, landed;
 };
-Carried carryRows(const std::vector<float>& moving, int width, int height, float scale,
+Carried carryRows(const std::vector<float>& motion, int width, int height, float scale,
                   const std::function<void(const qlet::kernels::MotionCarryRow&)>& carryRow) {
+    constexpr float kStill = 0.75f * 0.75f;
     Carried c;
-    for (std::size_t i = 0; i < moving.size() / 2; ++i)
-        c.fields.insert(c.fields.end(), {moving[2 * i] * scale, moving[2 * i + 1] * scale,
-                                         moving[2 * i] * scale, moving[2 * i + 1] * scale});
-    c.swept.assign(moving.size() / 2, -1.0f);
-    c.landed.assign(moving.size() / 2, -1.0f);
+    for (std::size_t i = 0; i < motion.size() / 2; ++i) {
+        const float mx = motion[2 * i], my = motion[2 * i + 1];
+        const bool still = mx * mx + my * my < kStill;
+        const float x = (still ? 0.0f : mx) * scale, y = (still ? 0.0f : my) * scale;
+        c.fields.insert(c.fields.end(), {x, y, x, y});
+    }
+    c.swept.assign(motion.size() / 2, -1.0f);
+    c.landed.assign(motion.size() / 2, -1.0f);
     qlet::kernels::MotionSweeps sweeps;
     sweeps.resize(std::size_t(width));
     for (int y = 0; y < height; ++y) {
-        const float* row = moving.data() + 2 * std::size_t(y) * std::size_t(width);
+        const float* row = motion.data() + 2 * std::size_t(y) * std::size_t(width);
         qlet::kernels::scalar::motionSweeps(row, width, y, 0.625f, 1.375f, sweeps);
-        carryRow({row, &sweeps, width, height, y, scale, c.fields.data(), c.swept.data(), c.landed.data()});
+        carryRow({row, kStill, &sweeps, width, height, y, scale, c.fields.data(), c.swept.data(),
+                  c.landed.data()});
     }
     return c;
 }
@@ -816,12 +822,15 @@ Carried carryRows(const std::vector<float>& moving, int width, int height, float
 TEST_F(MotionKernels, CarriedMotionTakesTheFastestAndOfEqualOnesTheFirstAsWorkedByHand) {
     // One row, 4 frame pixels a texel. Texel 0 moves (4, 0), sweeping texels 3 .. 6 and landing on 4;
     // texel 8 (-4, 0), as fast, sweeping 6 .. 3 and landing on 4 too, where texel 0 came first and stays;
-    // texel 14 (-6, 0), faster, sweeping 10 .. 6 (6 from both others) and landing on 8.
-    std::vector<float> moving(2 * 16, 0.0f);
-    moving[0] = 4.0f;
-    moving[16] = -4.0f;
-    moving[28] = -6.0f;
-    const Carried c = carryRows(moving, 16, 1, 4.0f, qlet::kernels::scalar::motionCarryRow);
+    // texel 14 (-6, 0), faster, sweeping 10 .. 6 (6 from both others) and landing on 8. Texel 2's
+    // (0.7, 0.2) is under the still threshold: it puts nothing and starts as none.
+    std::vector<float> motion(2 * 16, 0.0f);
+    motion[0] = 4.0f;
+    motion[4] = 0.7f;
+    motion[5] = 0.2f;
+    motion[16] = -4.0f;
+    motion[28] = -6.0f;
+    const Carried c = carryRows(motion, 16, 1, 4.0f, qlet::kernels::scalar::motionCarryRow);
     //                               0      1     2     3      4      5      6      7      8      9      10
     const float sweptX[16] = {16.0f,  0.0f,   0.0f,   16.0f, 16.0f, 16.0f, -24.0f, -24.0f,
                               -24.0f, -24.0f, -24.0f, 0.0f,  0.0f,  0.0f,  -24.0f, 0.0f};
@@ -848,7 +857,7 @@ TEST_F(MotionKernels, CarriedRowsInLanesGiveTheReferenceFieldsOnEveryInstruction
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (const int width : {5, 16, 37, 320}) {
         const int height = 10;
-        std::vector<float> moving;
+        std::vector<float> motion;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const int kind = y % 5;
@@ -868,15 +877,17 @@ TEST_F(MotionKernels, CarriedRowsInLanesGiveTheReferenceFieldsOnEveryInstruction
                     mx = 8.0f * unit(random) - 4.0f;
                     my = 3.0f * unit(random) - 1.5f;
                 }
-                moving.insert(moving.end(), {still ? 0.0f : mx, still ? 0.0f : my});
+                // Still texels move under the threshold, or not at all.
+                const float under = random() % 2 == 0 ? 0.5f * unit(random) : 0.0f;
+                motion.insert(motion.end(), {still ? under : mx, still ? -under : my});
             }
         const Carried expected =
-            carryRows(moving, width, height, 4.0f, qlet::kernels::scalar::motionCarryRow);
+            carryRows(motion, width, height, 4.0f, qlet::kernels::scalar::motionCarryRow);
         for (const auto& target : targets) {
             qlet::kernels::useLaneTargets(target.bits);
             const std::string name = "width " + std::to_string(width) + ", " + target.name;
             std::vector<bool> inLanes;
-            const Carried got = carryRows(moving, width, height, 4.0f, [&](const auto& row) {
+            const Carried got = carryRows(motion, width, height, 4.0f, [&](const auto& row) {
                 inLanes.push_back(qlet::kernels::lanes::motionCarryRow(row));
             });
             for (const auto& [a, b] : {std::pair{&got.fields, &expected.fields},
