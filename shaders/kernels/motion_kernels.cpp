@@ -462,18 +462,20 @@ void putFaster(float* texel, float& fastest, float mx, float my, float speed, fl
 
 } // namespace
 
+void motionLandAt(const MotionCarryRow& r, int x) {
+    const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
+    const float speed = mx * mx + my * my;
+    if (speed < r.still) return;
+    // The texel nearest the landing place (halves away from zero, as lround rounds), if on the field.
+    const float px = float(x) + mx, py = float(r.y) + my;
+    if (!(px > -0.5f && py > -0.5f && px < float(r.width) - 0.5f && py < float(r.height) - 0.5f)) return;
+    const std::size_t t = std::size_t(int(py + 0.5f) * r.width + int(px + 0.5f));
+    putFaster(r.fields + 4 * t + 2, r.landedSpeeds[t], mx, my, speed, r.scale);
+}
+
 void motionLandRow(const MotionCarryRow& r) {
-    for (int x = 0; x < r.width; ++x) {
-        const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
-        const float speed = mx * mx + my * my;
-        if (speed < r.still) continue;
-        // The texel nearest the landing place (halves away from zero, as lround rounds), if on the field.
-        const float px = float(x) + mx, py = float(r.y) + my;
-        if (!(px > -0.5f && py > -0.5f && px < float(r.width) - 0.5f && py < float(r.height) - 0.5f))
-            continue;
-        const std::size_t t = std::size_t(int(py + 0.5f) * r.width + int(px + 0.5f));
-        putFaster(r.fields + 4 * t + 2, r.landedSpeeds[t], mx, my, speed, r.scale);
-    }
+    for (int x = 0; x < r.width; ++x)
+        motionLandAt(r, x);
 }
 
 void motionSweepRow(const MotionCarryRow& r) {

@@ -81,6 +81,8 @@ void motionCarryRow(const MotionCarryRow& row);
 // zw alone, and xy alone (the two fields share no floats: either may go first).
 void motionLandRow(const MotionCarryRow& row);
 void motionSweepRow(const MotionCarryRow& row);
+// Texel x's landing alone, as motionLandRow puts it.
+void motionLandAt(const MotionCarryRow& row, int x);
 // Texel x's segment put as motionSweepRow puts it but only off the row itself: the columns it crosses on
 // the field in the row, [low, high] (low > high for none), are left to the caller.
 void motionSweepOffRow(const MotionCarryRow& row, int x, int& low, int& high);
@@ -107,9 +109,9 @@ int motionAddFours(const float* lumas, int texels, float* sums);
 // reference's sums; false where the machine runs the reference, which then sums them itself.
 bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
                          std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]);
-// The reference's fields: a row whose motions reach not far (its landings staying in the row) takes them a
-// vector of texels at a time, each texel from the segments and landings over it in the row's order; says
-// whether it did.
+// The reference's fields: a row whose motions reach not far takes them a vector of texels at a time, each
+// texel of the row from the segments and landings over it in the row's order (those off the row by the
+// reference); says whether it did.
 bool motionCarryRow(const MotionCarryRow& row);
 // The reference's sweeps, a vector of texels at a time (for motions within 2^30 texels).
 void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps);

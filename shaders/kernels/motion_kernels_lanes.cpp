@@ -1362,15 +1362,16 @@ constexpr int kMaxCarryReach = 32;
 
 // What the texels of a row put where, texel x's at x + kMaxCarryReach (the texels past the row's ends
 // put nothing): the columns [low, high] its segment covers in the row and the column it lands on (-1
-// for none), its speed and its motion in frame pixels, and whether its segment leaves the row (-1).
+// for none), its speed and its motion in frame pixels, and whether its segment leaves the row and whether
+// it lands on the field in another row (-1 for either).
 struct RowPuts {
-    std::vector<std::int32_t> sweptLow, sweptHigh, landed, leaves;
+    std::vector<std::int32_t> sweptLow, sweptHigh, landed, leaves, landsOff;
     std::vector<float> speed, putX, putY;
     // How far from their texels the segments and the landings reach: columns x + nearest .. x + farthest.
     int sweptNearest = 0, sweptFarthest = 0, landedNearest = 0, landedFarthest = 0;
-    // Whether every segment stays within reach, and every landing on the field in the row within reach.
-    bool sweptNear = true, landedInRow = true;
-    bool anyLeaves = false;
+    // Whether every segment stays within reach, and every landing in the row.
+    bool sweptNear = true, landedNear = true;
+    bool anyLeaves = false, anyLandsOff = false;
 };
 
 // The puts of row r, a vector of texels at a time, when its texels' motions are all finite.
@@ -1385,6 +1386,7 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
     for (auto* ints : {&p.sweptLow, &p.sweptHigh, &p.landed})
         ints->assign(size, -1);
     p.leaves.resize(size);
+    p.landsOff.resize(size);
     for (auto* floats : {&p.speed, &p.putX, &p.putY})
         floats->resize(size);
     const auto none = hn::Set(di, -1);
@@ -1394,7 +1396,8 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
     const auto half = hn::Set(d, 0.5f);
     auto sweptNearest = reach, landedNearest = reach;
     auto sweptFarthest = hn::Neg(reach), landedFarthest = hn::Neg(reach);
-    auto sweptFar = hn::FirstN(di, 0), sweptLeaves = hn::FirstN(di, 0), landedLeaves = hn::FirstN(di, 0);
+    auto sweptFar = hn::FirstN(di, 0), sweptLeaves = hn::FirstN(di, 0);
+    auto landedFar = hn::FirstN(di, 0), landsOff = hn::FirstN(di, 0);
     bool finite = true;
     const auto convert = [&](int x) {
         hn::Vec<D> mx, my;
@@ -1416,12 +1419,15 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
         const auto onField = hn::And(hn::And(hn::Gt(px, hn::Set(d, -0.5f)), hn::Gt(py, hn::Set(d, -0.5f))),
                                      hn::And(hn::Lt(px, hn::Set(d, float(r.width) - 0.5f)),
                                              hn::Lt(py, hn::Set(d, float(r.height) - 0.5f))));
-        const auto lands = hn::And(moves, hn::RebindMask(di, onField));
+        const auto onRow = hn::Eq(hn::ConvertTo(di, hn::Add(py, half)), row);
+        const auto landsAnywhere = hn::And(moves, hn::RebindMask(di, onField));
+        const auto lands = hn::And(landsAnywhere, onRow);
         const auto landedColumn = hn::ConvertTo(di, hn::Add(px, half));
         const auto landedOffset = hn::Sub(landedColumn, columns);
-        landedLeaves =
-            hn::Or(landedLeaves, hn::And(lands, hn::Or(hn::Ne(hn::ConvertTo(di, hn::Add(py, half)), row),
-                                                       hn::Gt(hn::Abs(landedOffset), reach))));
+        landedFar = hn::Or(landedFar, hn::And(lands, hn::Gt(hn::Abs(landedOffset), reach)));
+        const auto off = hn::AndNot(onRow, landsAnywhere);
+        landsOff = hn::Or(landsOff, off);
+        hn::StoreU(hn::IfThenElseZero(off, none), di, p.landsOff.data() + i);
         hn::StoreU(hn::IfThenElse(lands, landedColumn, none), di, p.landed.data() + i);
         landedNearest = hn::Min(landedNearest, hn::IfThenElse(lands, landedOffset, reach));
         landedFarthest = hn::Max(landedFarthest, hn::IfThenElse(lands, landedOffset, hn::Neg(reach)));
@@ -1467,7 +1473,8 @@ bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
     p.landedFarthest = hn::GetLane(hn::MaxOfLanes(di, landedFarthest));
     p.sweptNear = hn::AllFalse(di, sweptFar);
     p.anyLeaves = !hn::AllFalse(di, sweptLeaves);
-    p.landedInRow = hn::AllFalse(di, landedLeaves);
+    p.landedNear = hn::AllFalse(di, landedFar);
+    p.anyLandsOff = !hn::AllFalse(di, landsOff);
     return finite;
 }
 
@@ -1506,19 +1513,23 @@ void putInLanes(const MotionCarryRow& r, const RowPuts& p, const std::int32_t* l
     byWholeVectors(r.width, int(hn::Lanes(d)), convert);
 }
 
-// Each field of the row in lanes where its puts stay within reach (the landings in the row) and the row
-// fills a vector; else by the reference. Says whether the lanes took both.
+// Each field of the row in lanes where its puts in the row stay within reach and the row fills a vector;
+// else by the reference. Says whether the lanes took both.
 bool MotionCarryRowOf(const MotionCarryRow& r) {
     thread_local RowPuts puts;
     const bool fills = r.width >= int(hn::Lanes(check::D()));
     const bool known = fills && rowPuts(r, puts);
-    const bool landed = known && puts.landedInRow;
+    const bool landed = known && puts.landedNear;
     const bool swept = known && puts.sweptNear;
-    if (landed)
+    if (landed) {
+        // Landings in other rows by the reference (no other texel of the row lands there), in order.
+        for (int x = 0; puts.anyLandsOff && x < r.width; ++x)
+            if (puts.landsOff[std::size_t(x) + kMaxCarryReach] != 0) scalar::motionLandAt(r, x);
         putInLanes(r, puts, puts.landed.data(), puts.landed.data(), puts.landedNearest, puts.landedFarthest,
                    2, r.landedSpeeds);
-    else
+    } else {
         scalar::motionLandRow(r);
+    }
     if (!swept) {
         scalar::motionSweepRow(r);
         return false;

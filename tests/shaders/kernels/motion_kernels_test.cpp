@@ -894,9 +894,9 @@ TEST_F(MotionKernels, CarriedRowsInLanesGiveTheReferenceFieldsOnEveryInstruction
                                        {&got.swept, &expected.swept},
                                        {&got.landed, &expected.landed}})
                 EXPECT_EQ(std::memcmp(a->data(), b->data(), a->size() * sizeof(float)), 0) << name;
-            // Rows along themselves: the lanes take them wherever the row fills a vector.
+            // Rows that reach not far: the lanes take them wherever the row fills a vector.
             if (target.bits != reference && width >= 16) {
-                for (const int y : {1, 2, 6, 7}) {
+                for (const int y : {0, 1, 2, 4, 5, 6, 7, 9}) {
                     EXPECT_TRUE(inLanes[std::size_t(y)]) << name << ", row " << y;
                 }
             }
