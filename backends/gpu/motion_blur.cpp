@@ -8,7 +8,6 @@
 #include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -46,94 +45,44 @@ constexpr float kStillMotion = 0.75f;
 // The working fields of carriedForward, kept from frame to frame.
 struct CarryScratch {
     std::vector<float> sweptSpeed, landedSpeed;
+    std::vector<char> rowMoves;
     qlet::kernels::MotionSweeps sweeps; // a row's
 };
-
-// Calls visit(t) for every texel of a width x height field that sweep i passes through, once each and in
-// order; texels off the field are passed over.
-template <class Visit>
-void walkTexels(const qlet::kernels::MotionSweeps& sweeps, std::size_t i, int width, int height,
-                const Visit& visit) {
-    int x = sweeps.x[i], y = sweeps.y[i];
-    float nextX = sweeps.nextX[i], nextY = sweeps.nextY[i];
-    for (int left = sweeps.steps[i];; --left) {
-        if (x >= 0 && y >= 0 && x < width && y < height) visit(std::ptrdiff_t(y) * width + x);
-        if (left == 0) return;
-        if (nextX < nextY) {
-            x += sweeps.stepX[i];
-            nextX += sweeps.acrossX[i];
-        } else {
-            y += sweeps.stepY[i];
-            nextY += sweeps.acrossY[i];
-        }
-    }
-}
 
 void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
                     CarryScratch& scratch, std::vector<float>& out) {
     const std::size_t count = std::size_t(width * height);
-    // The motion of texel i, none where it is under the still threshold.
-    const auto movingAt = [&](std::size_t i) {
-        const float mx = motion[2 * i], my = motion[2 * i + 1];
-        return mx * mx + my * my < kStillMotion * kStillMotion ? qls::float2(0.0f, 0.0f)
-                                                               : qls::float2(mx, my);
-    };
-    // Both fields start as each texel's own motion and are written in place, already in frame pixels.
+    constexpr float kStillSpeed = kStillMotion * kStillMotion;
+    // Both fields start as each texel's own motion, none where it is under the still threshold, and are
+    // written in place, already in frame pixels.
     out.resize(4 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const qls::float2 m = movingAt(i);
-        out[4 * i] = out[4 * i + 2] = m.x * scale;
-        out[4 * i + 1] = out[4 * i + 3] = m.y * scale;
+    scratch.rowMoves.assign(std::size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        bool moves = false;
+        for (std::size_t i = std::size_t(y) * std::size_t(width), end = i + std::size_t(width); i < end;
+             ++i) {
+            const float mx = motion[2 * i], my = motion[2 * i + 1];
+            const bool still = mx * mx + my * my < kStillSpeed;
+            moves = moves || !still;
+            out[4 * i] = out[4 * i + 2] = (still ? 0.0f : mx) * scale;
+            out[4 * i + 1] = out[4 * i + 3] = (still ? 0.0f : my) * scale;
+        }
+        scratch.rowMoves[std::size_t(y)] = moves;
     }
-    std::vector<float>& sweptSpeed = scratch.sweptSpeed;
-    std::vector<float>& landedSpeed = scratch.landedSpeed;
-    sweptSpeed.assign(count, -1.0f);
-    landedSpeed.assign(count, -1.0f);
+    scratch.sweptSpeed.assign(count, -1.0f);
+    scratch.landedSpeed.assign(count, -1.0f);
     scratch.sweeps.resize(std::size_t(width));
-    // The texel nearest (px, py) (halves away from zero, as lround rounds), or -1 off the field.
-    const auto texelAt = [&](float px, float py) -> std::ptrdiff_t {
-        if (!(px > -0.5f && py > -0.5f && px < float(width) - 0.5f && py < float(height) - 0.5f)) return -1;
-        return std::ptrdiff_t(int(py + 0.5f) * width + int(px + 0.5f));
-    };
-    // Puts a motion into field (0 what the blur follows, 2 what the test moves by) at texel t unless
-    // it is off the field or a faster one is there. Which one is faster follows the flow's noise, which
-    // no branch foresees: the texel is written either way, with the new values or its own, chosen
-    // by masks (a compiler turns a plain choice back into a branch).
-    const auto put = [&](std::size_t field, std::vector<float>& speeds, std::ptrdiff_t t, float mx, float my,
-                         float speed) {
-        if (t < 0) return;
-        float& fastest = speeds[std::size_t(t)];
-        const std::uint32_t keep = std::uint32_t(speed > fastest) - 1u; // all ones unless faster
-        const auto choose = [keep](float fresh, float kept) {
-            return std::bit_cast<float>((std::bit_cast<std::uint32_t>(fresh) & ~keep) |
-                                        (std::bit_cast<std::uint32_t>(kept) & keep));
-        };
-        float* const texel = out.data() + 4 * std::size_t(t) + field;
-        fastest = choose(speed, fastest);
-        texel[0] = choose(mx * scale, texel[0]);
-        texel[1] = choose(my * scale, texel[1]);
-    };
     // How far the sweep reaches either side of the landing place, as a share of the motion.
     const float reach = kWidestShutter * 0.5f;
     for (int y = 0; y < height; ++y) {
-        const std::size_t row = std::size_t(y) * std::size_t(width);
-        bool swept = false;
-        for (int x = 0; x < width; ++x) {
-            const qls::float2 m = movingAt(row + std::size_t(x));
-            const float mx = m.x;
-            const float my = m.y;
-            const float speed = mx * mx + my * my;
-            if (speed == 0.0f) continue;
-            // Where each texel's segment starts and how it crosses the texels, for the whole row in lanes
-            // once it has a texel that moves; the still texels' go unused.
-            if (!swept)
-                qlet::kernels::lanes::motionSweeps(motion.data() + 2 * row, width, y, 1.0f - reach,
-                                                   1.0f + reach, scratch.sweeps);
-            swept = true;
-            put(2, landedSpeed, texelAt(float(x) + mx, float(y) + my), mx, my, speed);
-            walkTexels(scratch.sweeps, std::size_t(x), width, height,
-                       [&](std::ptrdiff_t texel) { put(0, sweptSpeed, texel, mx, my, speed); });
-        }
+        if (!scratch.rowMoves[std::size_t(y)]) continue;
+        const float* row = motion.data() + 2 * std::size_t(y) * std::size_t(width);
+        // Where each texel's segment starts and how it crosses the texels, for the whole row in lanes;
+        // the still texels' go unused.
+        qlet::kernels::lanes::motionSweeps(row, width, y, 1.0f - reach, 1.0f + reach, scratch.sweeps);
+        qlet::kernels::lanes::motionCarryRow({row, kStillSpeed, &scratch.sweeps, width, height, y, scale,
+                                              out.data(), scratch.sweptSpeed.data(),
+                                              scratch.landedSpeed.data()});
     }
 }
 

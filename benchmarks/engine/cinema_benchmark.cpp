@@ -337,6 +337,49 @@ void blockTable(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
 }
 
+// The flow queue's carry of a pan of 3 flow texels a frame one frame on, the flow found as the blur finds
+// it (some of its texels stray to the next row): every row's sweeps and landings, in lanes (lanes:1) or
+// all by the reference's walk (lanes:0), processor milliseconds per frame.
+void carryRows(benchmark::State& state) {
+    constexpr int kScale = QLMotionBlur::kFlowScale;
+    const int fw = (int(state.range(0)) + kScale - 1) / kScale;
+    const int fh = (int(state.range(1)) + kScale - 1) / kScale;
+    QLMotionLuma now{fw, fh, {}}, before{fw, fh, {}};
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            now.values.push_back(panned(x * kScale, y * kScale, -12));
+            before.values.push_back(panned(x * kScale, y * kScale, 0));
+        }
+    std::vector<float> motion;
+    if (!QLMotionDenseFlow(now, before, motion)) {
+        state.SkipWithError("no flow");
+        return;
+    }
+    const auto carryRow =
+        state.range(2) != 0
+            ? +[](const qlet::kernels::MotionCarryRow& row) { qlet::kernels::lanes::motionCarryRow(row); }
+            : &qlet::kernels::scalar::motionCarryRow;
+    std::vector<float> fields(2 * motion.size()), swept(motion.size() / 2), landed(motion.size() / 2);
+    qlet::kernels::MotionSweeps sweeps;
+    sweeps.resize(std::size_t(fw));
+    std::size_t count = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        std::fill(swept.begin(), swept.end(), -1.0f);
+        std::fill(landed.begin(), landed.end(), -1.0f);
+        for (int y = 0; y < fh; ++y) {
+            const float* row = motion.data() + 2 * std::size_t(y) * std::size_t(fw);
+            qlet::kernels::lanes::motionSweeps(row, fw, y, 0.625f, 1.375f, sweeps);
+            // Motion under 0.75 texels a frame is none, as the blur takes it.
+            carryRow({row, 0.5625f, &sweeps, fw, fh, y, float(kScale), fields.data(), swept.data(),
+                      landed.data()});
+        }
+        benchmark::DoNotOptimize(fields.data());
+        ++count;
+    }
+    state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
+}
+
 void cinemaLoop(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
@@ -442,6 +485,10 @@ BENCHMARK(flowCheck)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 BENCHMARK(blockTable)
+    ->ArgNames({"width", "height", "lanes"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(carryRows)
     ->ArgNames({"width", "height", "lanes"})
     ->ArgsProduct({{1280}, {720}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 #include "qls_motion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -420,6 +422,93 @@ void motionSweeps(const float* motion, int count, int y, float from, float to, M
         sweeps.acrossX[k] = dx != 0.0f ? 1.0f / abs(dx) : kNever;
         sweeps.acrossY[k] = dy != 0.0f ? 1.0f / abs(dy) : kNever;
     }
+}
+
+namespace {
+
+// Calls visit(t) for every texel of a width x height field that sweep i passes through, once each and in
+// order; texels off the field are passed over.
+template <class Visit>
+void walkTexels(const MotionSweeps& sweeps, std::size_t i, int width, int height, const Visit& visit) {
+    int x = sweeps.x[i], y = sweeps.y[i];
+    float nextX = sweeps.nextX[i], nextY = sweeps.nextY[i];
+    for (int left = sweeps.steps[i];; --left) {
+        if (x >= 0 && y >= 0 && x < width && y < height) visit(std::ptrdiff_t(y) * width + x);
+        if (left == 0) return;
+        if (nextX < nextY) {
+            x += sweeps.stepX[i];
+            nextX += sweeps.acrossX[i];
+        } else {
+            y += sweeps.stepY[i];
+            nextY += sweeps.acrossY[i];
+        }
+    }
+}
+
+// Puts a motion, times `scale`, into the two floats at `texel` unless a faster one is there (fastest, its
+// speed, then becomes this one's). Which one is faster follows the flow's noise, which no branch
+// foresees: the texel is written either way, with the new values or its own, chosen by masks (a
+// compiler turns a plain choice back into a branch).
+void putFaster(float* texel, float& fastest, float mx, float my, float speed, float scale) {
+    const std::uint32_t keep = std::uint32_t(speed > fastest) - 1u; // all ones unless faster
+    const auto choose = [keep](float fresh, float kept) {
+        return std::bit_cast<float>((std::bit_cast<std::uint32_t>(fresh) & ~keep) |
+                                    (std::bit_cast<std::uint32_t>(kept) & keep));
+    };
+    fastest = choose(speed, fastest);
+    texel[0] = choose(mx * scale, texel[0]);
+    texel[1] = choose(my * scale, texel[1]);
+}
+
+} // namespace
+
+void motionLandAt(const MotionCarryRow& r, int x) {
+    const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
+    const float speed = mx * mx + my * my;
+    if (speed < r.still) return;
+    // The texel nearest the landing place (halves away from zero, as lround rounds), if on the field.
+    const float px = float(x) + mx, py = float(r.y) + my;
+    if (!(px > -0.5f && py > -0.5f && px < float(r.width) - 0.5f && py < float(r.height) - 0.5f)) return;
+    const std::size_t t = std::size_t(int(py + 0.5f) * r.width + int(px + 0.5f));
+    putFaster(r.fields + 4 * t + 2, r.landedSpeeds[t], mx, my, speed, r.scale);
+}
+
+void motionLandRow(const MotionCarryRow& r) {
+    for (int x = 0; x < r.width; ++x)
+        motionLandAt(r, x);
+}
+
+void motionSweepRow(const MotionCarryRow& r) {
+    for (int x = 0; x < r.width; ++x) {
+        const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
+        const float speed = mx * mx + my * my;
+        if (speed < r.still) continue;
+        walkTexels(*r.sweeps, std::size_t(x), r.width, r.height, [&](std::ptrdiff_t t) {
+            putFaster(r.fields + 4 * t, r.sweptSpeeds[t], mx, my, speed, r.scale);
+        });
+    }
+}
+
+void motionSweepOffRow(const MotionCarryRow& r, int x, int& low, int& high) {
+    const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
+    const float speed = mx * mx + my * my;
+    const std::ptrdiff_t rowStart = std::ptrdiff_t(r.y) * r.width;
+    low = std::numeric_limits<int>::max();
+    high = std::numeric_limits<int>::min();
+    if (speed < r.still) return;
+    walkTexels(*r.sweeps, std::size_t(x), r.width, r.height, [&](std::ptrdiff_t t) {
+        if (t < rowStart || t >= rowStart + r.width) {
+            putFaster(r.fields + 4 * t, r.sweptSpeeds[t], mx, my, speed, r.scale);
+            return;
+        }
+        low = std::min(low, int(t - rowStart));
+        high = std::max(high, int(t - rowStart));
+    });
+}
+
+void motionCarryRow(const MotionCarryRow& r) {
+    motionLandRow(r);
+    motionSweepRow(r);
 }
 
 void motionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes) {

@@ -56,8 +56,36 @@ struct MotionSweeps {
     void resize(std::size_t count);
 };
 
+// Row y's part in carrying a motion field forward a frame, on a field of width x height texels: each
+// moving texel x of the row (its motion motion[2x], motion[2x + 1]; still where its speed, the squared
+// motion, is under `still`) puts its motion times `scale` into the four floats a texel of `fields`, xy at
+// every texel its segment (sweeps, texel x's) passes through and zw at the texel nearest where it lands
+// (x + mx, y + my), unless a texel at least as fast already put its own there: sweptSpeeds and
+// landedSpeeds hold the fastest so far at each texel (-1 for none), so of equally fast motions the first
+// put stays.
+struct MotionCarryRow {
+    const float* motion;
+    float still;
+    const MotionSweeps* sweeps;
+    int width, height, y;
+    float scale;
+    float* fields;
+    float* sweptSpeeds;
+    float* landedSpeeds;
+};
+
 namespace scalar {
 void motionBlur(const tavrilo::gpu::Arguments& a, const tavrilo::gpu::Tile& tile);
+// Both fields, the texels in row order and each segment's texels in its own order.
+void motionCarryRow(const MotionCarryRow& row);
+// zw alone, and xy alone (the two fields share no floats: either may go first).
+void motionLandRow(const MotionCarryRow& row);
+void motionSweepRow(const MotionCarryRow& row);
+// Texel x's landing alone, as motionLandRow puts it.
+void motionLandAt(const MotionCarryRow& row, int x);
+// Texel x's segment put as motionSweepRow puts it but only off the row itself: the columns it crosses on
+// the field in the row, [low, high] (low > high for none), are left to the caller.
+void motionSweepOffRow(const MotionCarryRow& row, int x, int& low, int& high);
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height);
 // The sweeps of texels [0, count) of row y, their motions two floats a texel, into sweeps (as large).
@@ -81,6 +109,10 @@ int motionAddFours(const float* lumas, int texels, float* sums);
 // reference's sums; false where the machine runs the reference, which then sums them itself.
 bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int count, const float* previous,
                          std::size_t rowFloats, int width, int height, float scale, std::uint32_t sums[2]);
+// The reference's fields: a row whose motions reach not far takes them a vector of texels at a time, each
+// texel of the row from the segments and landings over it in the row's order (those off the row by the
+// reference); says whether it did.
+bool motionCarryRow(const MotionCarryRow& row);
 // The reference's sweeps, a vector of texels at a time (for motions within 2^30 texels).
 void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps);
 // The reference's sums and decision, lane by lane.

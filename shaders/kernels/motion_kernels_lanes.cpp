@@ -63,6 +63,11 @@ void MotionFlowBytes(const float* lumas, std::size_t count, std::uint8_t* bytes)
     scalar::motionFlowBytes(lumas, count, bytes);
 }
 
+bool MotionCarryRowOf(const MotionCarryRow& r) {
+    scalar::motionCarryRow(r);
+    return false;
+}
+
 void MotionBlockTableOf(const float* fields, int width, int height, std::vector<BlockMotion>& blocks) {
     qlet::kernels::motionBlockTable(fields, width, height, blocks);
 }
@@ -1351,6 +1356,202 @@ void MotionSweepsOf(const float* motion, int count, int y, float from, float to,
     }
 }
 
+// Farthest a row's texels may put their motion from themselves, either way, and still be taken in lanes:
+// each vector of texels looks at every texel that far around it.
+constexpr int kMaxCarryReach = 32;
+
+// What the texels of a row put where, texel x's at x + kMaxCarryReach (the texels past the row's ends
+// put nothing): the columns [low, high] its segment covers in the row and the column it lands on (-1
+// for none), its speed and its motion in frame pixels, and whether its segment leaves the row and whether
+// it lands on the field in another row (-1 for either).
+struct RowPuts {
+    std::vector<std::int32_t> sweptLow, sweptHigh, landed, leaves, landsOff;
+    std::vector<float> speed, putX, putY;
+    // How far from their texels the segments and the landings reach: columns x + nearest .. x + farthest.
+    int sweptNearest = 0, sweptFarthest = 0, landedNearest = 0, landedFarthest = 0;
+    // Whether every segment stays within reach, and every landing in the row.
+    bool sweptNear = true, landedNear = true;
+    bool anyLeaves = false, anyLandsOff = false;
+};
+
+// The puts of row r, a vector of texels at a time, when its texels' motions are all finite.
+bool rowPuts(const MotionCarryRow& r, RowPuts& p) {
+    using check::D;
+    using check::DI;
+    const D d;
+    const DI di;
+    constexpr int kPad = kMaxCarryReach;
+    const MotionSweeps& s = *r.sweeps;
+    const std::size_t size = std::size_t(r.width) + 2 * kPad;
+    for (auto* ints : {&p.sweptLow, &p.sweptHigh, &p.landed})
+        ints->assign(size, -1);
+    p.leaves.resize(size);
+    p.landsOff.resize(size);
+    for (auto* floats : {&p.speed, &p.putX, &p.putY})
+        floats->resize(size);
+    const auto none = hn::Set(di, -1);
+    const auto zero = hn::Zero(di);
+    const auto reach = hn::Set(di, kMaxCarryReach);
+    const auto row = hn::Set(di, r.y);
+    const auto half = hn::Set(d, 0.5f);
+    auto sweptNearest = reach, landedNearest = reach;
+    auto sweptFarthest = hn::Neg(reach), landedFarthest = hn::Neg(reach);
+    auto sweptFar = hn::FirstN(di, 0), sweptLeaves = hn::FirstN(di, 0);
+    auto landedFar = hn::FirstN(di, 0), landsOff = hn::FirstN(di, 0);
+    bool finite = true;
+    const auto convert = [&](int x) {
+        hn::Vec<D> mx, my;
+        hn::LoadInterleaved2(d, r.motion + 2 * std::size_t(x), mx, my);
+        const auto speed = hn::Add(hn::Mul(mx, mx), hn::Mul(my, my));
+        const auto movesF = hn::Not(hn::Lt(speed, hn::Set(d, r.still))); // a NaN's too, as the walk's
+        finite =
+            finite &&
+            hn::AllFalse(d, hn::AndNot(hn::Le(speed, hn::Set(d, std::numeric_limits<float>::max())), movesF));
+        const std::size_t i = std::size_t(x) + kPad;
+        hn::StoreU(speed, d, p.speed.data() + i);
+        hn::StoreU(hn::Mul(mx, hn::Set(d, r.scale)), d, p.putX.data() + i);
+        hn::StoreU(hn::Mul(my, hn::Set(d, r.scale)), d, p.putY.data() + i);
+        const auto moves = hn::RebindMask(di, movesF);
+        const auto columns = countFrom(di, x);
+        // The landing as the reference finds it: the texel nearest, if on the field.
+        const auto px = hn::Add(hn::ConvertTo(d, columns), mx);
+        const auto py = hn::Add(hn::Set(d, float(r.y)), my);
+        const auto onField = hn::And(hn::And(hn::Gt(px, hn::Set(d, -0.5f)), hn::Gt(py, hn::Set(d, -0.5f))),
+                                     hn::And(hn::Lt(px, hn::Set(d, float(r.width) - 0.5f)),
+                                             hn::Lt(py, hn::Set(d, float(r.height) - 0.5f))));
+        const auto onRow = hn::Eq(hn::ConvertTo(di, hn::Add(py, half)), row);
+        const auto landsAnywhere = hn::And(moves, hn::RebindMask(di, onField));
+        const auto lands = hn::And(landsAnywhere, onRow);
+        const auto landedColumn = hn::ConvertTo(di, hn::Add(px, half));
+        const auto landedOffset = hn::Sub(landedColumn, columns);
+        landedFar = hn::Or(landedFar, hn::And(lands, hn::Gt(hn::Abs(landedOffset), reach)));
+        const auto off = hn::AndNot(onRow, landsAnywhere);
+        landsOff = hn::Or(landsOff, off);
+        hn::StoreU(hn::IfThenElseZero(off, none), di, p.landsOff.data() + i);
+        hn::StoreU(hn::IfThenElse(lands, landedColumn, none), di, p.landed.data() + i);
+        landedNearest = hn::Min(landedNearest, hn::IfThenElse(lands, landedOffset, reach));
+        landedFarthest = hn::Max(landedFarthest, hn::IfThenElse(lands, landedOffset, hn::Neg(reach)));
+        // The segment's columns, while it stays in the row; every column it crosses lies within reach.
+        const auto steps = hn::LoadU(di, s.steps.data() + x);
+        const auto start = hn::LoadU(di, s.x.data() + x);
+        const auto low =
+            hn::IfThenElse(hn::Gt(hn::LoadU(di, s.stepX.data() + x), zero), start, hn::Sub(start, steps));
+        const auto high = hn::Add(low, steps);
+        const auto far =
+            hn::And(moves, hn::Or(hn::Lt(steps, zero),
+                                  hn::Gt(hn::Add(hn::Abs(hn::Sub(start, columns)), steps), reach)));
+        sweptFar = hn::Or(sweptFar, far);
+        auto leaves = hn::And(moves, hn::Ne(hn::LoadU(di, s.y.data() + x), row));
+        // The walk steps along the row while it leaves its column before its row; where it leaves its
+        // column only grows, so its last step along the row decides.
+        const auto walks = hn::AndNot(hn::Or(leaves, far), hn::And(moves, hn::Gt(steps, zero)));
+        const int most = hn::GetLane(hn::MaxOfLanes(di, hn::IfThenElseZero(walks, steps)));
+        if (most > 0) {
+            auto next = hn::LoadU(d, s.nextX.data() + x);
+            const auto across = hn::LoadU(d, s.acrossX.data() + x);
+            for (int k = 1; k < most; ++k)
+                next = hn::IfThenElse(hn::RebindMask(d, hn::Gt(steps, hn::Set(di, k))), hn::Add(next, across),
+                                      next);
+            leaves =
+                hn::Or(leaves,
+                       hn::AndNot(hn::RebindMask(di, hn::Lt(next, hn::LoadU(d, s.nextY.data() + x))), walks));
+        }
+        sweptLeaves = hn::Or(sweptLeaves, leaves);
+        hn::StoreU(hn::IfThenElseZero(leaves, none), di, p.leaves.data() + i);
+        const auto covers = hn::AndNot(leaves, moves);
+        hn::StoreU(hn::IfThenElse(covers, low, none), di, p.sweptLow.data() + i);
+        hn::StoreU(hn::IfThenElse(covers, high, none), di, p.sweptHigh.data() + i);
+        sweptNearest = hn::Min(sweptNearest, hn::IfThenElse(covers, hn::Sub(low, columns), reach));
+        sweptFarthest =
+            hn::Max(sweptFarthest, hn::IfThenElse(covers, hn::Sub(high, columns), hn::Neg(reach)));
+    };
+    // The row's last vector takes some texels again, to the same values.
+    byWholeVectors(r.width, int(hn::Lanes(d)), convert);
+    p.sweptNearest = hn::GetLane(hn::MinOfLanes(di, sweptNearest));
+    p.sweptFarthest = hn::GetLane(hn::MaxOfLanes(di, sweptFarthest));
+    p.landedNearest = hn::GetLane(hn::MinOfLanes(di, landedNearest));
+    p.landedFarthest = hn::GetLane(hn::MaxOfLanes(di, landedFarthest));
+    p.sweptNear = hn::AllFalse(di, sweptFar);
+    p.anyLeaves = !hn::AllFalse(di, sweptLeaves);
+    p.landedNear = hn::AllFalse(di, landedFar);
+    p.anyLandsOff = !hn::AllFalse(di, landsOff);
+    return finite;
+}
+
+// Puts into the row's field `field` (0 what the blur follows, 2 what the test moves by) each texel's motion
+// over the columns [lows, highs] it covers, a vector of columns at a time: each takes the texels over it
+// in the row's order, by the reference's comparisons, so the first of equally fast motions stays and the
+// fields have the reference's bits.
+void putInLanes(const MotionCarryRow& r, const RowPuts& p, const std::int32_t* lows,
+                const std::int32_t* highs, int nearest, int farthest, int field, float* speeds) {
+    using check::D;
+    using check::DI;
+    const D d;
+    const DI di;
+    const std::size_t row = std::size_t(r.y) * std::size_t(r.width);
+    const auto convert = [&](int first) {
+        float* const fastest = speeds + row + std::size_t(first);
+        float* const texels = r.fields + 4 * (row + std::size_t(first));
+        hn::Vec<D> best = hn::LoadU(d, fastest), v[4];
+        hn::LoadInterleaved4(d, texels, v[0], v[1], v[2], v[3]);
+        const auto column = countFrom(di, first);
+        // The texels whose puts may reach these columns, first to last.
+        for (int k = farthest; k >= nearest; --k) {
+            const std::size_t from = std::size_t(first - k + kMaxCarryReach);
+            const auto misses = hn::Or(hn::Gt(hn::LoadU(di, lows + from), column),
+                                       hn::Gt(column, hn::LoadU(di, highs + from)));
+            const auto speed = hn::LoadU(d, p.speed.data() + from);
+            const auto faster = hn::AndNot(hn::RebindMask(d, misses), hn::Gt(speed, best));
+            best = hn::IfThenElse(faster, speed, best);
+            v[field] = hn::IfThenElse(faster, hn::LoadU(d, p.putX.data() + from), v[field]);
+            v[field + 1] = hn::IfThenElse(faster, hn::LoadU(d, p.putY.data() + from), v[field + 1]);
+        }
+        hn::StoreU(best, d, fastest);
+        hn::StoreInterleaved4(v[0], v[1], v[2], v[3], d, texels);
+    };
+    // The row's last vector takes some columns again: their puts find nothing faster than they left.
+    byWholeVectors(r.width, int(hn::Lanes(d)), convert);
+}
+
+// Each field of the row in lanes where its puts in the row stay within reach and the row fills a vector;
+// else by the reference. Says whether the lanes took both.
+bool MotionCarryRowOf(const MotionCarryRow& r) {
+    thread_local RowPuts puts;
+    const bool fills = r.width >= int(hn::Lanes(check::D()));
+    const bool known = fills && rowPuts(r, puts);
+    const bool landed = known && puts.landedNear;
+    const bool swept = known && puts.sweptNear;
+    if (landed) {
+        // Landings in other rows by the reference (no other texel of the row lands there), in order.
+        for (int x = 0; puts.anyLandsOff && x < r.width; ++x)
+            if (puts.landsOff[std::size_t(x) + kMaxCarryReach] != 0) scalar::motionLandAt(r, x);
+        putInLanes(r, puts, puts.landed.data(), puts.landed.data(), puts.landedNearest, puts.landedFarthest,
+                   2, r.landedSpeeds);
+    } else {
+        scalar::motionLandRow(r);
+    }
+    if (!swept) {
+        scalar::motionSweepRow(r);
+        return false;
+    }
+    // The segments that leave the row put their texels off it by the walk (no other texel of the row
+    // puts there) and leave their columns in it to the lanes.
+    for (int x = 0; puts.anyLeaves && x < r.width; ++x) {
+        const std::size_t i = std::size_t(x) + kMaxCarryReach;
+        if (puts.leaves[i] == 0) continue;
+        int low = 0, high = 0;
+        scalar::motionSweepOffRow(r, x, low, high);
+        if (low > high) continue;
+        puts.sweptLow[i] = low;
+        puts.sweptHigh[i] = high;
+        puts.sweptNearest = std::min(puts.sweptNearest, low - x);
+        puts.sweptFarthest = std::max(puts.sweptFarthest, high - x);
+    }
+    putInLanes(r, puts, puts.sweptLow.data(), puts.sweptHigh.data(), puts.sweptNearest, puts.sweptFarthest, 0,
+               r.sweptSpeeds);
+    return landed && swept;
+}
+
 MotionResiduals MotionResidualsOf(const float* now, const float* before, const float* motion, int width,
                                   int height) {
     const check::D d;
@@ -1495,6 +1696,7 @@ HWY_EXPORT(MotionAddFours);
 HWY_EXPORT(MotionLumaResiduals);
 HWY_EXPORT(MotionResidualsOf);
 HWY_EXPORT(MotionSweepsOf);
+HWY_EXPORT(MotionCarryRowOf);
 HWY_EXPORT(MotionFlowBytes);
 HWY_EXPORT(MotionBlockTableOf);
 
@@ -1516,6 +1718,7 @@ bool motionLumaResiduals(const float* now, const float* flow, int x, int y, int 
 void motionSweeps(const float* motion, int count, int y, float from, float to, MotionSweeps& sweeps) {
     HWY_DYNAMIC_DISPATCH(MotionSweepsOf)(motion, count, y, from, to, sweeps);
 }
+bool motionCarryRow(const MotionCarryRow& row) { return HWY_DYNAMIC_DISPATCH(MotionCarryRowOf)(row); }
 MotionResiduals motionResiduals(const float* now, const float* before, const float* motion, int width,
                                 int height) {
     return HWY_DYNAMIC_DISPATCH(MotionResidualsOf)(now, before, motion, width, height);

@@ -790,6 +790,121 @@ TEST_F(MotionKernels, SweepsInLanesGiveTheReferenceBitsOnEveryInstructionSet) {
     }
 }
 
+// A field of width x height texels carried forward row after row, its sweeps from 0.625 to 1.375 of the
+// motion and motions under 0.75 texels still: four floats a texel, each texel's own motion at first (none
+// where still), and the speeds.
+struct Carried {
+    std::vector<float> fields, swept, landed;
+};
+Carried carryRows(const std::vector<float>& motion, int width, int height, float scale,
+                  const std::function<void(const qlet::kernels::MotionCarryRow&)>& carryRow) {
+    constexpr float kStill = 0.75f * 0.75f;
+    Carried c;
+    for (std::size_t i = 0; i < motion.size() / 2; ++i) {
+        const float mx = motion[2 * i], my = motion[2 * i + 1];
+        const bool still = mx * mx + my * my < kStill;
+        const float x = (still ? 0.0f : mx) * scale, y = (still ? 0.0f : my) * scale;
+        c.fields.insert(c.fields.end(), {x, y, x, y});
+    }
+    c.swept.assign(motion.size() / 2, -1.0f);
+    c.landed.assign(motion.size() / 2, -1.0f);
+    qlet::kernels::MotionSweeps sweeps;
+    sweeps.resize(std::size_t(width));
+    for (int y = 0; y < height; ++y) {
+        const float* row = motion.data() + 2 * std::size_t(y) * std::size_t(width);
+        qlet::kernels::scalar::motionSweeps(row, width, y, 0.625f, 1.375f, sweeps);
+        carryRow({row, kStill, &sweeps, width, height, y, scale, c.fields.data(), c.swept.data(),
+                  c.landed.data()});
+    }
+    return c;
+}
+
+TEST_F(MotionKernels, CarriedMotionTakesTheFastestAndOfEqualOnesTheFirstAsWorkedByHand) {
+    // One row, 4 frame pixels a texel. Texel 0 moves (4, 0), sweeping texels 3 .. 6 and landing on 4;
+    // texel 8 (-4, 0), as fast, sweeping 6 .. 3 and landing on 4 too, where texel 0 came first and stays;
+    // texel 14 (-6, 0), faster, sweeping 10 .. 6 (6 from both others) and landing on 8. Texel 2's
+    // (0.7, 0.2) is under the still threshold: it puts nothing and starts as none.
+    std::vector<float> motion(2 * 16, 0.0f);
+    motion[0] = 4.0f;
+    motion[4] = 0.7f;
+    motion[5] = 0.2f;
+    motion[16] = -4.0f;
+    motion[28] = -6.0f;
+    const Carried c = carryRows(motion, 16, 1, 4.0f, qlet::kernels::scalar::motionCarryRow);
+    //                               0      1     2     3      4      5      6      7      8      9      10
+    const float sweptX[16] = {16.0f,  0.0f,   0.0f,   16.0f, 16.0f, 16.0f, -24.0f, -24.0f,
+                              -24.0f, -24.0f, -24.0f, 0.0f,  0.0f,  0.0f,  -24.0f, 0.0f};
+    const float landedX[16] = {16.0f,  0.0f, 0.0f, 0.0f, 16.0f, 0.0f, 0.0f,   0.0f,
+                               -24.0f, 0.0f, 0.0f, 0.0f, 0.0f,  0.0f, -24.0f, 0.0f};
+    for (int t = 0; t < 16; ++t) {
+        EXPECT_EQ(c.fields[4 * t], sweptX[t]) << "texel " << t;
+        EXPECT_EQ(c.fields[4 * t + 2], landedX[t]) << "texel " << t;
+        EXPECT_EQ(c.fields[4 * t + 1], 0.0f) << "texel " << t;
+        EXPECT_EQ(c.fields[4 * t + 3], 0.0f) << "texel " << t;
+    }
+    EXPECT_EQ(c.swept[6], 36.0f);
+    EXPECT_EQ(c.swept[3], 16.0f);
+    EXPECT_EQ(c.landed[4], 16.0f);
+    EXPECT_EQ(c.swept[1], -1.0f);
+}
+
+TEST_F(MotionKernels, CarriedRowsInLanesGiveTheReferenceFieldsOnEveryInstructionSet) {
+    // Rows of whole texels a frame, some stepping to the next row, then one along its own where equal
+    // motions meet each other and what the row before left; a pan with the flow's noise; rows reaching
+    // farther than the lanes look; mostly still rows moving every way. Fields narrower than the lanes,
+    // whole numbers of them and ragged.
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const int width : {5, 16, 37, 320}) {
+        const int height = 10;
+        std::vector<float> motion;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int kind = y % 5;
+                const bool still = (kind == 4 && random() % 8 != 0) || random() % 10 == 0;
+                float mx = 0.0f, my = 0.0f;
+                if (kind == 0 || kind == 1) {
+                    // Whole texels: (0, 1) from the row above is as fast as (±1, 0) here.
+                    mx = float(int(random() % 9) - 4);
+                    my = kind == 0 && random() % 3 == 0 ? 1.0f : 0.0f;
+                    if (mx == 0.0f && my == 0.0f) mx = 2.0f;
+                } else if (kind == 2) {
+                    mx = 3.0f + 0.4f * unit(random) - 0.2f;
+                    my = 0.3f * unit(random) - 0.15f;
+                } else if (kind == 3) {
+                    mx = random() % 8 == 0 ? 60.0f * unit(random) - 30.0f : 2.0f;
+                } else {
+                    mx = 8.0f * unit(random) - 4.0f;
+                    my = 3.0f * unit(random) - 1.5f;
+                }
+                // Still texels move under the threshold, or not at all.
+                const float under = random() % 2 == 0 ? 0.5f * unit(random) : 0.0f;
+                motion.insert(motion.end(), {still ? under : mx, still ? -under : my});
+            }
+        const Carried expected =
+            carryRows(motion, width, height, 4.0f, qlet::kernels::scalar::motionCarryRow);
+        for (const auto& target : targets) {
+            qlet::kernels::useLaneTargets(target.bits);
+            const std::string name = "width " + std::to_string(width) + ", " + target.name;
+            std::vector<bool> inLanes;
+            const Carried got = carryRows(motion, width, height, 4.0f, [&](const auto& row) {
+                inLanes.push_back(qlet::kernels::lanes::motionCarryRow(row));
+            });
+            for (const auto& [a, b] : {std::pair{&got.fields, &expected.fields},
+                                       {&got.swept, &expected.swept},
+                                       {&got.landed, &expected.landed}})
+                EXPECT_EQ(std::memcmp(a->data(), b->data(), a->size() * sizeof(float)), 0) << name;
+            // Rows that reach not far: the lanes take them wherever the row fills a vector.
+            if (target.bits != reference && width >= 16) {
+                for (const int y : {0, 1, 2, 4, 5, 6, 7, 9}) {
+                    EXPECT_TRUE(inLanes[std::size_t(y)]) << name << ", row " << y;
+                }
+            }
+        }
+        qlet::kernels::useLaneTargets(0);
+    }
+}
+
 TEST_F(MotionKernels, FlowBytesRoundLumasToTheNearestByteAsWorkedByHand) {
     // luma x 255, halves up, clamped to 0..255; a NaN reads as black.
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
