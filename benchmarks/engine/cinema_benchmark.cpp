@@ -138,6 +138,7 @@ void motionBlur(benchmark::State& state) {
     auto queue = device->newCommandQueue();
     std::atomic<double> flowSeconds{0.0};
     std::atomic<double> misread{0.0};
+    std::atomic<double> checkSeconds{0.0}; // the benchmark's own check of the pan's flow, not the blur's
     std::atomic<int> flows{0};
     QLMotionBlur blur(device, nullptr,
                       [&](const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion) {
@@ -148,11 +149,13 @@ void motionBlur(benchmark::State& state) {
                           flowSeconds.store(flowSeconds.load() + processCpuSeconds() - before0);
                           // A pan moves every texel 3 flow texels a frame: those read half a texel off.
                           if (pan && found) {
+                              const double check0 = processCpuSeconds();
                               std::size_t off = 0;
                               for (std::size_t i = 0; i + 1 < motion.size(); i += 2)
                                   off += std::abs(motion[i] - 3.0f) > 0.5f || std::abs(motion[i + 1]) > 0.5f;
                               misread.store(misread.load() + double(off) / double(motion.size() / 2));
                               flows.fetch_add(1);
+                              checkSeconds.store(checkSeconds.load() + processCpuSeconds() - check0);
                           }
                           return found;
                       });
@@ -199,6 +202,7 @@ void motionBlur(benchmark::State& state) {
         blurred += out != nullptr;
         ++count;
     }
+    cpu -= checkSeconds.load();
     state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / double(count);
     state.counters["flow_cpu_ms"] = flowSeconds.load() * 1000.0 / double(count);
     state.counters["blur_cpu_ms"] = (cpu - flowSeconds.load()) * 1000.0 / double(count);
