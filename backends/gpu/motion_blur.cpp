@@ -37,25 +37,15 @@ constexpr float kWidestShutter = 0.75f;
 // near a moving one stays under it, and a path this short would hardly show.
 constexpr float kStillMotion = 0.75f;
 
-// The motion of frame N carried one frame on, in frame pixels, four floats a flow texel. xy, what the
-// blur follows: every texel a moving part sweeps while the widest shutter is open in frame N+1 takes
-// its motion, so the background beside a moving edge gathers the edge's streak; where two sweep, the
-// faster wins (what moves more is usually in front); elsewhere the motion stays. zw, what the frame's
-// test moves the previous frame by: the same, from each part's landing place alone.
-// The working fields of carriedForward, kept from frame to frame.
-struct CarryScratch {
-    std::vector<float> sweptSpeed, landedSpeed;
-    std::vector<char> rowMoves;
-    qlet::kernels::MotionSweeps sweeps; // a row's
-};
+} // namespace
 
-void carriedForward(const std::vector<float>& motion, int width, int height, float scale,
-                    CarryScratch& scratch, std::vector<float>& out) {
+void QLMotionCarriedForward(const std::vector<float>& motion, int width, int height, float scale,
+                            QLMotionCarryScratch& scratch, std::vector<float>& fields) {
     const std::size_t count = std::size_t(width * height);
     constexpr float kStillSpeed = kStillMotion * kStillMotion;
     // Both fields start as each texel's own motion, none where it is under the still threshold, and are
     // written in place, already in frame pixels.
-    out.resize(4 * count);
+    fields.resize(4 * count);
     scratch.rowMoves.assign(std::size_t(height), 0);
     for (int y = 0; y < height; ++y) {
         bool moves = false;
@@ -64,8 +54,8 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
             const float mx = motion[2 * i], my = motion[2 * i + 1];
             const bool still = mx * mx + my * my < kStillSpeed;
             moves = moves || !still;
-            out[4 * i] = out[4 * i + 2] = (still ? 0.0f : mx) * scale;
-            out[4 * i + 1] = out[4 * i + 3] = (still ? 0.0f : my) * scale;
+            fields[4 * i] = fields[4 * i + 2] = (still ? 0.0f : mx) * scale;
+            fields[4 * i + 1] = fields[4 * i + 3] = (still ? 0.0f : my) * scale;
         }
         scratch.rowMoves[std::size_t(y)] = moves;
     }
@@ -81,12 +71,10 @@ void carriedForward(const std::vector<float>& motion, int width, int height, flo
         // the still texels' go unused.
         qlet::kernels::lanes::motionSweeps(row, width, y, 1.0f - reach, 1.0f + reach, scratch.sweeps);
         qlet::kernels::lanes::motionCarryRow({row, kStillSpeed, &scratch.sweeps, width, height, y, scale,
-                                              out.data(), scratch.sweptSpeed.data(),
+                                              fields.data(), scratch.sweptSpeed.data(),
                                               scratch.landedSpeed.data()});
     }
 }
-
-} // namespace
 
 std::int64_t QLMotionBlurStrength(std::int64_t shutterAngle) {
     const double angle = double(std::clamp<std::int64_t>(shutterAngle, 90, 270));
@@ -197,7 +185,7 @@ struct QLMotionBlur::Flows {
     // frame loop still uploads is never written.
     QLMotionLuma incoming, before;
     std::vector<float> found;
-    CarryScratch carry;
+    QLMotionCarryScratch carry;
     std::array<std::shared_ptr<Carried>, 3> carried;
 
     // A buffer for the carried fields that nobody else holds.
@@ -231,7 +219,8 @@ struct QLMotionBlur::Flows {
                    explains(now, before, found);
             if (good) {
                 fields = freeCarried();
-                carriedForward(found, now.width, now.height, float(kFlowScale), carry, fields->fields);
+                QLMotionCarriedForward(found, now.width, now.height, float(kFlowScale), carry,
+                                       fields->fields);
                 // Worked out here once, not by each of the blur's tiles.
                 qlet::kernels::lanes::motionBlockTable(fields->fields.data(), now.width, now.height,
                                                        fields->blocks);

@@ -16,6 +16,7 @@
 
 #include "backends/gpu/pipelines.h"
 #include "platform/dispatch/serial_queue.h"
+#include "shaders/kernels/motion_kernels.h"
 
 #include <array>
 #include <atomic>
@@ -46,6 +47,22 @@ using QLMotionFlowEstimator =
 
 // Dense optical flow with OpenCV's DIS.
 bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion);
+
+// The working fields of QLMotionCarriedForward, kept from frame to frame.
+struct QLMotionCarryScratch {
+    std::vector<float> sweptSpeed, landedSpeed;
+    std::vector<char> rowMoves;
+    qlet::kernels::MotionSweeps sweeps; // a row's
+};
+
+// The motion of frame N (an estimator's, `width` x `height` flow texels) carried one frame on, in frame
+// pixels (`scale` a flow texel), four floats a flow texel into `fields`. xy, what the blur follows: every
+// texel a moving part sweeps while the widest shutter is open in frame N+1 takes its motion, so the
+// background beside a moving edge gathers the edge's streak; where two sweep, the faster wins (what moves
+// more is usually in front); elsewhere the motion stays. zw, what the frame's test moves the previous
+// frame by: the same, from each part's landing place alone. Motion under 0.75 flow texels a frame is none.
+void QLMotionCarriedForward(const std::vector<float>& motion, int width, int height, float scale,
+                            QLMotionCarryScratch& scratch, std::vector<float>& fields);
 
 class QLMotionBlur {
 public:

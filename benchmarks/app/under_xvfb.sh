@@ -4,8 +4,9 @@
 #     benchmarks/app/under_xvfb.sh [standard|typical|typical-cleaning] [saturated|desaturated]
 #
 # The look is stored in the fresh home's preferences before the first start, so the application starts
-# in it: "standard" is the style a first start applies; "typical" adds exposure 15, temperature 20,
-# tint 5, contrast 25, saturation 15 and the Teal Hour table to an empty style; "typical-cleaning" adds
+# in it: "standard" is the style a first start applies; "typical" is the engine benchmark's typical look
+# (benchmarks/looks/looks.cpp: exposure 15, temperature 20, tint 5, contrast 25, saturation 15) with the
+# Teal Hour table, on an empty style; keep the two alike. "typical-cleaning" adds
 # skin cleaning at 10, which also runs the face tracker on every frame. The camera is a 1280x720, 30 fps
 # clip made with FFmpeg's testsrc2 (moving, fully saturated colours), or the same at 35% saturation;
 # CLIP=file takes a clip of your own instead.

@@ -342,8 +342,8 @@ void blockTable(benchmark::State& state) {
 }
 
 // The flow queue's carry of a pan of 3 flow texels a frame one frame on, the flow found as the blur finds
-// it (some of its texels stray to the next row): every row's sweeps and landings, in lanes (lanes:1) or
-// all by the reference's walk (lanes:0), processor milliseconds per frame.
+// it (some of its texels stray to the next row), in lanes (lanes:1) or all by the reference (lanes:0),
+// processor milliseconds per frame.
 void carryRows(benchmark::State& state) {
     constexpr int kScale = QLMotionBlur::kFlowScale;
     const int fw = (int(state.range(0)) + kScale - 1) / kScale;
@@ -359,29 +359,19 @@ void carryRows(benchmark::State& state) {
         state.SkipWithError("no flow");
         return;
     }
-    const auto carryRow =
-        state.range(2) != 0
-            ? +[](const qlet::kernels::MotionCarryRow& row) { qlet::kernels::lanes::motionCarryRow(row); }
-            : &qlet::kernels::scalar::motionCarryRow;
-    std::vector<float> fields(2 * motion.size()), swept(motion.size() / 2), landed(motion.size() / 2);
-    qlet::kernels::MotionSweeps sweeps;
-    sweeps.resize(std::size_t(fw));
+    const std::vector<qlet::kernels::LaneTarget> targets = qlet::kernels::laneTargets();
+    qlet::kernels::useLaneTargets(state.range(2) != 0 ? 0 : targets.back().bits);
+    QLMotionCarryScratch scratch;
+    std::vector<float> fields;
     std::size_t count = 0;
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
-        std::fill(swept.begin(), swept.end(), -1.0f);
-        std::fill(landed.begin(), landed.end(), -1.0f);
-        for (int y = 0; y < fh; ++y) {
-            const float* row = motion.data() + 2 * std::size_t(y) * std::size_t(fw);
-            qlet::kernels::lanes::motionSweeps(row, fw, y, 0.625f, 1.375f, sweeps);
-            // Motion under 0.75 texels a frame is none, as the blur takes it.
-            carryRow({row, 0.5625f, &sweeps, fw, fh, y, float(kScale), fields.data(), swept.data(),
-                      landed.data()});
-        }
+        QLMotionCarriedForward(motion, fw, fh, float(kScale), scratch, fields);
         benchmark::DoNotOptimize(fields.data());
         ++count;
     }
     state.counters["cpu_ms_per_frame"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(count);
+    qlet::kernels::useLaneTargets(0);
 }
 
 void cinemaLoop(benchmark::State& state) {

@@ -58,6 +58,7 @@ std::span<const std::pair<std::string, int>> heavyLookSettings() {
     return settings;
 }
 
+// benchmarks/app/under_xvfb.sh starts the application in the same look: keep the two alike.
 std::span<const std::pair<std::string, int>> typicalLookSettings() {
     static const std::vector<std::pair<std::string, int>> settings = {
         {"exposure", 15}, {"temperature", 20}, {"tint", 5}, {"contrast", 25}, {"saturation", 15}};

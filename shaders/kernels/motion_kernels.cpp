@@ -460,12 +460,20 @@ void putFaster(float* texel, float& fastest, float mx, float my, float speed, fl
     texel[1] = choose(my * scale, texel[1]);
 }
 
+// Texel x's motion and its speed (the squared motion); false where it is under the still threshold (a
+// NaN's is not).
+bool movingAt(const MotionCarryRow& r, int x, float& mx, float& my, float& speed) {
+    mx = r.motion[2 * x];
+    my = r.motion[2 * x + 1];
+    speed = mx * mx + my * my;
+    return !(speed < r.still);
+}
+
 } // namespace
 
 void motionLandAt(const MotionCarryRow& r, int x) {
-    const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
-    const float speed = mx * mx + my * my;
-    if (speed < r.still) return;
+    float mx, my, speed;
+    if (!movingAt(r, x, mx, my, speed)) return;
     // The texel nearest the landing place (halves away from zero, as lround rounds), if on the field.
     const float px = float(x) + mx, py = float(r.y) + my;
     if (!(px > -0.5f && py > -0.5f && px < float(r.width) - 0.5f && py < float(r.height) - 0.5f)) return;
@@ -480,9 +488,8 @@ void motionLandRow(const MotionCarryRow& r) {
 
 void motionSweepRow(const MotionCarryRow& r) {
     for (int x = 0; x < r.width; ++x) {
-        const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
-        const float speed = mx * mx + my * my;
-        if (speed < r.still) continue;
+        float mx, my, speed;
+        if (!movingAt(r, x, mx, my, speed)) continue;
         walkTexels(*r.sweeps, std::size_t(x), r.width, r.height, [&](std::ptrdiff_t t) {
             putFaster(r.fields + 4 * t, r.sweptSpeeds[t], mx, my, speed, r.scale);
         });
@@ -490,12 +497,11 @@ void motionSweepRow(const MotionCarryRow& r) {
 }
 
 void motionSweepOffRow(const MotionCarryRow& r, int x, int& low, int& high) {
-    const float mx = r.motion[2 * x], my = r.motion[2 * x + 1];
-    const float speed = mx * mx + my * my;
     const std::ptrdiff_t rowStart = std::ptrdiff_t(r.y) * r.width;
     low = std::numeric_limits<int>::max();
     high = std::numeric_limits<int>::min();
-    if (speed < r.still) return;
+    float mx, my, speed;
+    if (!movingAt(r, x, mx, my, speed)) return;
     walkTexels(*r.sweeps, std::size_t(x), r.width, r.height, [&](std::ptrdiff_t t) {
         if (t < rowStart || t >= rowStart + r.width) {
             putFaster(r.fields + 4 * t, r.sweptSpeeds[t], mx, my, speed, r.scale);

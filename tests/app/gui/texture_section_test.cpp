@@ -40,7 +40,7 @@ QStringList tileTitles(QQuickItem* grid) {
 // until the new one has its place.
 QQuickItem* tileTitled(QQuickItem* root, const QString& title) {
     QQuickItem* found = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             for (QQuickItem* tile : itemsNamed(root, "textureTile") + itemsNamed(root, "noTextureTile"))
                 if (tile->property("title").toString() == title && tile->width() > 0 && tile->isVisible())
@@ -48,7 +48,7 @@ QQuickItem* tileTitled(QQuickItem* root, const QString& title) {
             return found != nullptr;
         },
         kDeadlineMs);
-    if (!found) qWarning() << "no tile" << title;
+    if (!shown) qWarning() << "no tile" << title;
     return found;
 }
 

@@ -3,6 +3,7 @@
 // the flow OpenCV finds in a still picture.
 #include "backends/gpu/motion_blur.h"
 #include "platform/gpu/device.h"
+#include "shaders/kernels/frame_kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,41 @@ TEST(MotionDenseFlow, RefusesPicturesThatDoNotMatch) {
         std::vector<float> motion;
         EXPECT_FALSE(QLMotionDenseFlow(c.now, c.before, motion)) << c.name;
     }
+}
+
+TEST(MotionCarry, MovingTexelsSweepAheadAndLandWhereTheyGoOnEveryInstructionSet) {
+    // A 16 x 3 field, 4 px a flow texel. Texel (2, 1) moves (2, 0) a frame: its segment over the widest
+    // shutter runs from x = 3.25 to 4.75, across texels 3, 4 and 5 of its row, and it lands on (4, 1).
+    // Texel (12, 2) moves (0, -2): from y = 0.75 to -0.75, across (12, 1) and (12, 0) (the rest is off
+    // the field), landing on (12, 0) in a row where nothing moves itself. Texel (10, 2) moves (0.7, 0),
+    // under the still threshold: nothing. Every moving texel keeps its own motion in both fields.
+    constexpr int kWidth = 16, kHeight = 3;
+    std::vector<float> motion(2 * kWidth * kHeight, 0.0f);
+    const auto flowAt = [&](int x, int y) { return motion.begin() + 2 * (y * kWidth + x); };
+    flowAt(2, 1)[0] = 2.0f;
+    flowAt(12, 2)[1] = -2.0f;
+    flowAt(10, 2)[0] = 0.7f;
+    std::vector<float> expected(4 * kWidth * kHeight, 0.0f);
+    const auto put = [&](int x, int y, int field, float mx, float my) {
+        expected[std::size_t(4 * (y * kWidth + x) + field)] = mx;
+        expected[std::size_t(4 * (y * kWidth + x) + field + 1)] = my;
+    };
+    for (const int x : {2, 3, 4, 5})
+        put(x, 1, 0, 8.0f, 0.0f);
+    put(2, 1, 2, 8.0f, 0.0f);
+    put(4, 1, 2, 8.0f, 0.0f);
+    for (const int y : {0, 1, 2})
+        put(12, y, 0, 0.0f, -8.0f);
+    put(12, 2, 2, 0.0f, -8.0f);
+    put(12, 0, 2, 0.0f, -8.0f);
+    for (const qlet::kernels::LaneTarget& target : qlet::kernels::laneTargets()) {
+        qlet::kernels::useLaneTargets(target.bits);
+        QLMotionCarryScratch scratch;
+        std::vector<float> fields;
+        QLMotionCarriedForward(motion, kWidth, kHeight, 4.0f, scratch, fields);
+        EXPECT_EQ(fields, expected) << target.name;
+    }
+    qlet::kernels::useLaneTargets(0);
 }
 
 TEST_F(MotionBlur, OnlyTheNewestOfTwoStartsBecomesReady) {
