@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A lesser grade done by FFmpeg's own CPU filters, beside the engine benchmark's heavy look in the same
-# run, so the two speeds are read on the same machine at the same moment:
+# run, so the two speeds are read on the same machine at the same moment. The chain is the fixed peer
+# every figure of the frame path's speed is compared with:
 #
-#   testsrc2 -> eq (brightness, contrast, saturation, gamma) -> colortemperature -> vibrance
-#            -> lut3d (the 33-point "Teal Hour" cube, trilinear) -> null output
+#   testsrc2 -> colortemperature -> eq (contrast, saturation) -> colorbalance -> huesaturation
+#            -> curves (medium contrast) -> vignette -> lut3d (the 33-point "Teal Hour" cube)
+#            -> unsharp -> noise -> null output
 #
 # 300 frames at 1920x1080 and at 1280x720, `-filter_threads 8` (or THREADS). For each it prints frames
 # per second, wall and processor milliseconds per frame; then the engine's heavy look (lanes, the same
@@ -27,14 +29,13 @@ cp "$root/resources/LUTs/Teal Hour.cube" "$work/teal.cube"
 declare -A chainFps
 chain() { # width height
     local w=$1 h=$2
-    local graph="testsrc2=size=${w}x${h}:rate=30,format=yuv420p,"
-    graph+="eq=brightness=0.03:contrast=1.12:saturation=1.25:gamma=1.05,format=gbrp,"
-    graph+="colortemperature=temperature=5200:mix=1,vibrance=intensity=0.15,"
-    graph+="lut3d=file=$work/teal.cube:interp=trilinear"
+    local filters="colortemperature,eq=contrast=1.1:saturation=1.2,colorbalance=rs=0.1,"
+    filters+="huesaturation=saturation=0.1,curves=preset=medium_contrast,vignette,"
+    filters+="lut3d=$work/teal.cube,unsharp,noise=alls=8"
     # Elapsed seconds, then user and system seconds of the whole process.
     /usr/bin/time -f '%e %U %S' -o "$work/time" \
-        ffmpeg -hide_banner -nostdin -loglevel error -filter_threads "$threads" -f lavfi -i "$graph" \
-        -frames:v "$frames" -f null -
+        ffmpeg -hide_banner -nostdin -loglevel error -filter_threads "$threads" -f lavfi \
+        -i "testsrc2=size=${w}x${h}:rate=30" -vf "$filters" -frames:v "$frames" -f null -
     read -r wall user system <"$work/time"
     awk -v w="$w" -v h="$h" -v n="$frames" -v wall="$wall" -v cpu="$(awk -v u="$user" -v s="$system" \
         'BEGIN { print u + s }')" 'BEGIN {
