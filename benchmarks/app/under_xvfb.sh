@@ -23,6 +23,7 @@ cores="${CORES:-0,1}"
 seconds="${SECONDS_MEASURED:-60}"
 app="${APP:-$root/build/release/app/tavrilo}"
 out="${OUT:-$(mktemp -d)}"
+mkdir -p "$out"
 if [[ ! -x "$app" ]]; then
     echo "no $app: build the application first (scripts/run.sh builds it)" >&2
     exit 1
@@ -91,6 +92,11 @@ sleep 1
 DISPLAY=":$display" TAVRILO_CAMERA_FILE="$clip" taskset -c "$cores" "$app" >"$out/application.log" 2>&1 &
 appPid=$!
 sleep 15
+if ! kill -0 "$appPid" 2>/dev/null; then
+    echo "the application ended during the warm-up; its log, $out/application.log, ends:" >&2
+    tail -n 20 "$out/application.log" >&2
+    exit 1
+fi
 
 busy() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # user and system ticks
 screenshot() {
