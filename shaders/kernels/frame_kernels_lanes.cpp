@@ -1735,34 +1735,71 @@ void prefetchFootprint(const TextureLevel& l, std::array<int, 4> box) {
     }
 }
 
-// The texels of four taps from `lead` on for each lane of one source row (clamped to its edge).
-// Neighbouring lanes read neighbouring texels, so the vector's span is read with two loads and each
-// tap picked from them by lane; a span that does not fit, or reaches an edge, is gathered.
-HWY_INLINE void loadTaps(const int32_t* row, IntVec lead, int width, IntVec taps[4]) {
+// A texel's three bytes as codes (0..255), in the texel's byte order.
+HWY_INLINE void byteCodes(IntVec texels, Vec codes[3]) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    const UintVec word = hn::BitCast(du, texels);
+    const UintVec byte = hn::Set(du, 0xffu);
+    codes[0] = hn::ConvertTo(d, hn::BitCast(di, hn::And(word, byte)));
+    codes[1] = hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<8>(word), byte)));
+    codes[2] = hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<16>(word), byte)));
+}
+
+// Lane `at` (0 .. 2 × lanes - 1) of the two vectors low, high laid end to end, for each lane.
+HWY_INLINE Vec pickOfTwo(Vec low, Vec high, IntVec at) {
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    return Vec{_mm512_permutex2var_ps(low.raw, at.raw, high.raw)};
+#else
+    const LaneIntTag di;
+    const auto pick = hn::IndicesFromVec(LaneTag(), hn::And(at, hn::Set(di, partLanes() - 1)));
+    return hn::IfThenElse(hn::RebindMask(LaneTag(), hn::Lt(at, hn::Set(di, partLanes()))),
+                          hn::TableLookupLanes(low, pick), hn::TableLookupLanes(high, pick));
+#endif
+}
+
+// codes += the Catmull-Rom sum (weights w) of the four taps from `lead` on for each lane of one
+// source row, clamped to its edge, per byte of the texels. Neighbouring lanes read neighbouring
+// texels, so the vector's span is read with one or two loads, turned into codes once, and each tap
+// picked from them by lane; a span that does not fit, or reaches an edge, is gathered.
+HWY_INLINE void addRowTaps(const int32_t* row, IntVec lead, int width, const Vec w[4], Vec codes[3]) {
     const LaneIntTag di;
     const int lanes = partLanes();
     // The first lane reads furthest left when the frame is not mirrored.
     const int from = hn::GetLane(lead);
     const IntVec offset = hn::Sub(lead, hn::Set(di, from));
-    const IntVec span = hn::Set(di, 2 * lanes - 3);
-    if (from >= 0 && from + 2 * lanes <= width &&
-        hn::AllTrue(di, hn::And(hn::Lt(offset, span), hn::Gt(offset, hn::Set(di, -1))))) {
-        const IntVec low = hn::LoadU(di, row + from);
-        const IntVec high = hn::LoadU(di, row + from + lanes);
-        const IntVec wrap = hn::Set(di, lanes - 1);
-        const IntVec half = hn::Set(di, lanes);
-        for (int t = 0; t < 4; ++t) {
-            const IntVec at = hn::Add(offset, hn::Set(di, t));
-            const auto pick = hn::IndicesFromVec(di, hn::And(at, wrap));
-            taps[t] = hn::IfThenElse(hn::Lt(at, half), hn::TableLookupLanes(low, pick),
-                                     hn::TableLookupLanes(high, pick));
+    if (from >= 0 && hn::AllTrue(di, hn::Gt(offset, hn::Set(di, -1)))) {
+        // The span within one vector (a crop that enlarges), or within two.
+        if (from + lanes <= width && hn::AllTrue(di, hn::Lt(offset, hn::Set(di, lanes - 3)))) {
+            Vec span[3];
+            byteCodes(hn::LoadU(di, row + from), span);
+            for (int t = 0; t < 4; ++t) {
+                const auto pick = hn::IndicesFromVec(LaneTag(), hn::Add(offset, hn::Set(di, t)));
+                for (int c = 0; c < 3; ++c)
+                    codes[c] = hn::MulAdd(hn::TableLookupLanes(span[c], pick), w[t], codes[c]);
+            }
+            return;
         }
-        return;
+        if (from + 2 * lanes <= width && hn::AllTrue(di, hn::Lt(offset, hn::Set(di, 2 * lanes - 3)))) {
+            Vec low[3], high[3];
+            byteCodes(hn::LoadU(di, row + from), low);
+            byteCodes(hn::LoadU(di, row + from + lanes), high);
+            for (int t = 0; t < 4; ++t) {
+                const IntVec at = hn::Add(offset, hn::Set(di, t));
+                for (int c = 0; c < 3; ++c)
+                    codes[c] = hn::MulAdd(pickOfTwo(low[c], high[c], at), w[t], codes[c]);
+            }
+            return;
+        }
     }
     const IntVec last = hn::Set(di, width - 1);
     for (int t = 0; t < 4; ++t) {
         const IntVec at = hn::Min(hn::Max(hn::Add(lead, hn::Set(di, t)), hn::Zero(di)), last);
-        taps[t] = hn::GatherIndex(di, row, at);
+        Vec tap[3];
+        byteCodes(hn::GatherIndex(di, row, at), tap);
+        for (int c = 0; c < 3; ++c)
+            codes[c] = hn::MulAdd(tap[c], w[t], codes[c]);
     }
 }
 
@@ -1795,11 +1832,8 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
     ComposeScratch& cs = composeScratch();
     const LaneTag d;
     const LaneIntTag di;
-    const LaneUintTag du;
     const int32_t* texels = reinterpret_cast<const int32_t*>(l.data);
     const std::size_t rowWords = l.rowBytes / 4;
-    const UintVec byte = hn::Set(du, 0xffu);
-    auto code = [&](UintVec v) { return hn::ConvertTo(d, hn::BitCast(di, hn::And(v, byte))); };
     for (int yb = yBegin; yb < yEnd;) {
         const int left = yEnd - yb;
         const int band = !shared                                  ? 1
@@ -1846,16 +1880,9 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                     const int y = std::clamp(int(hn::GetLane(j.v.p[k])), 0, l.height - 1);
                     const int32_t* row = texels + std::size_t(y) * std::size_t(rowWords);
                     const IntVec lead = hn::Sub(hn::ConvertTo(di, x0f.v.p[k]), hn::Set(di, 1));
-                    IntVec taps[4];
-                    loadTaps(row, lead, l.width, taps);
                     const Vec wk[4] = {w.x.v.p[k], w.y.v.p[k], w.z.v.p[k], w.w.v.p[k]};
                     Vec channel[3] = {hn::Zero(d), hn::Zero(d), hn::Zero(d)};
-                    for (int t = 0; t < 4; ++t) {
-                        const UintVec word = hn::BitCast(du, taps[t]);
-                        channel[0] = hn::MulAdd(code(word), wk[t], channel[0]);
-                        channel[1] = hn::MulAdd(code(hn::ShiftRight<8>(word)), wk[t], channel[1]);
-                        channel[2] = hn::MulAdd(code(hn::ShiftRight<16>(word)), wk[t], channel[2]);
-                    }
+                    addRowTaps(row, lead, l.width, wk, channel);
                     // Codes to 0..1 once; BGRA keeps red in its third byte.
                     const Vec scale = hn::Set(d, 1.0f / 255.0f);
                     sum.x.v.p[k] = hn::Mul(channel[bgra ? 2 : 0], scale);
