@@ -1664,13 +1664,17 @@ struct ComposeScratch {
     Row rows[kBandRows][3];
     Row first;
     int rowsUsed[kChunk]; // per vector of a chunk: the rows its pixels reach
+    // Each output column's share of its pixels' source row (composedPlace's y less the output row's
+    // share and before the scale to pixels), the same for every row.
+    Row columnShare;
 };
 
-// The lowest and highest lane of a value (whole numbers), limited to what an int holds.
-HWY_INLINE void laneRange(real v, int& low, int& high) {
+// The lowest lane of `lowest` and the highest of `highest` (whole numbers), limited to what an int
+// holds.
+HWY_INLINE void laneRange(Vec lowest, Vec highest, int& low, int& high) {
     const LaneTag d;
-    const float lo = hn::GetLane(hn::MinOfLanes(d, hn::Min(v.v.p[0], v.v.p[1])));
-    const float hi = hn::GetLane(hn::MaxOfLanes(d, hn::Max(v.v.p[0], v.v.p[1])));
+    const float lo = hn::GetLane(hn::MinOfLanes(d, lowest));
+    const float hi = hn::GetLane(hn::MaxOfLanes(d, highest));
     low = lo >= -1e6f ? (lo <= 1e6f ? int(lo) : 1000000) : -1000000;
     high = hi >= -1e6f ? (hi <= 1e6f ? int(hi) : 1000000) : -1000000;
 }
@@ -1684,14 +1688,48 @@ HWY_INLINE bool barRow(const CompositionUniforms& c, int y, float height) {
     return rowPosition < c.bars.x || rowPosition > 1.0f - c.bars.x;
 }
 
-// sum += the three rows' values at i × weight, each channel in one fused step.
-HWY_INLINE void addWeighted(real3& sum, const Row (&rows)[3], int i, real weight) {
-    const LaneTag d;
-    real* channels[3] = {&sum.x, &sum.y, &sum.z};
+// sum += the three rows' values at the vector from `at` × weight, each channel in one fused step.
+HWY_INLINE void addWeighted(Vec sum[3], const Row (&rows)[3], int at, Vec weight) {
     for (int c = 0; c < 3; ++c)
-        for (size_t k = 0; k < pv::kParts; ++k)
-            channels[c]->v.p[k] = hn::MulAdd(hn::LoadU(d, rows[c].v + i + int(k) * partLanes()),
-                                             weight.v.p[k], channels[c]->v.p[k]);
+        sum[c] = hn::MulAdd(hn::LoadU(LaneTag(), rows[c].v + at), weight, sum[c]);
+}
+
+// The sum down the band's rows for one vector of pixels from `at`: each lane weighs (w) the four
+// rows from its `offset` on, of the `used` rows its column resampled. At a small turn the lanes
+// start on one row or on two neighbouring ones, the lower first when `rising`; other lanes weigh
+// every row they reach by the tap it is to each. Every lane sums its own four rows in the same
+// order on every path.
+HWY_INLINE void weighRows(const ComposeScratch& cs, int at, Vec offset, const Vec (&w)[4], int used,
+                          bool rising, Vec sum[3]) {
+    const LaneTag d;
+    const Vec zero = hn::Zero(d);
+    sum[0] = sum[1] = sum[2] = zero;
+    const float lead = hn::GetLane(offset);
+    if (lead >= 0.0f && lead + 3.0f < float(used) && hn::AllTrue(d, hn::Eq(offset, hn::Set(d, lead)))) {
+        for (int k = 0; k < 4; ++k)
+            addWeighted(sum, cs.rows[int(lead) + k], at, w[k]);
+        return;
+    }
+    const float base = rising ? lead : lead - 1.0f;
+    if (base >= 0.0f && base + 4.0f < float(used) &&
+        hn::AllTrue(d, hn::And(hn::Ge(offset, hn::Set(d, base)), hn::Le(offset, hn::Set(d, base + 1.0f))))) {
+        const auto later = hn::Gt(offset, hn::Set(d, base));
+        const Vec taps[6] = {zero, w[0], w[1], w[2], w[3], zero};
+        for (int k = 0; k < 5; ++k)
+            addWeighted(sum, cs.rows[int(base) + k], at, hn::IfThenElse(later, taps[k], taps[k + 1]));
+        return;
+    }
+    int low = 0, high = 0;
+    laneRange(offset, offset, low, high);
+    low = std::max(low, 0);
+    high = std::min(high + 3, used - 1);
+    for (int r = low; r <= high; ++r) {
+        const Vec k = hn::Sub(hn::Set(d, float(r)), offset);
+        Vec weight = zero;
+        for (int t = 3; t >= 0; --t)
+            weight = hn::IfThenElse(hn::Eq(k, hn::Set(d, float(t))), w[t], weight);
+        addWeighted(sum, cs.rows[r], at, weight);
+    }
 }
 
 // Source rows per output pixel along an output row.
@@ -1735,34 +1773,71 @@ void prefetchFootprint(const TextureLevel& l, std::array<int, 4> box) {
     }
 }
 
-// The texels of four taps from `lead` on for each lane of one source row (clamped to its edge).
-// Neighbouring lanes read neighbouring texels, so the vector's span is read with two loads and each
-// tap picked from them by lane; a span that does not fit, or reaches an edge, is gathered.
-HWY_INLINE void loadTaps(const int32_t* row, IntVec lead, int width, IntVec taps[4]) {
+// A texel's three bytes as codes (0..255), in the texel's byte order.
+HWY_INLINE void byteCodes(IntVec texels, Vec codes[3]) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    const UintVec word = hn::BitCast(du, texels);
+    const UintVec byte = hn::Set(du, 0xffu);
+    codes[0] = hn::ConvertTo(d, hn::BitCast(di, hn::And(word, byte)));
+    codes[1] = hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<8>(word), byte)));
+    codes[2] = hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<16>(word), byte)));
+}
+
+// Lane `at` (0 .. 2 × lanes - 1) of the two vectors low, high laid end to end, for each lane.
+HWY_INLINE Vec pickOfTwo(Vec low, Vec high, IntVec at) {
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    return Vec{_mm512_permutex2var_ps(low.raw, at.raw, high.raw)};
+#else
+    const LaneIntTag di;
+    const auto pick = hn::IndicesFromVec(LaneTag(), hn::And(at, hn::Set(di, partLanes() - 1)));
+    return hn::IfThenElse(hn::RebindMask(LaneTag(), hn::Lt(at, hn::Set(di, partLanes()))),
+                          hn::TableLookupLanes(low, pick), hn::TableLookupLanes(high, pick));
+#endif
+}
+
+// codes += the Catmull-Rom sum (weights w) of the four taps from `lead` on for each lane of one
+// source row, clamped to its edge, per byte of the texels. Neighbouring lanes read neighbouring
+// texels, so the vector's span is read with one or two loads, turned into codes once, and each tap
+// picked from them by lane; a span that does not fit, or reaches an edge, is gathered.
+HWY_INLINE void addRowTaps(const int32_t* row, IntVec lead, int width, const Vec w[4], Vec codes[3]) {
     const LaneIntTag di;
     const int lanes = partLanes();
     // The first lane reads furthest left when the frame is not mirrored.
     const int from = hn::GetLane(lead);
     const IntVec offset = hn::Sub(lead, hn::Set(di, from));
-    const IntVec span = hn::Set(di, 2 * lanes - 3);
-    if (from >= 0 && from + 2 * lanes <= width &&
-        hn::AllTrue(di, hn::And(hn::Lt(offset, span), hn::Gt(offset, hn::Set(di, -1))))) {
-        const IntVec low = hn::LoadU(di, row + from);
-        const IntVec high = hn::LoadU(di, row + from + lanes);
-        const IntVec wrap = hn::Set(di, lanes - 1);
-        const IntVec half = hn::Set(di, lanes);
-        for (int t = 0; t < 4; ++t) {
-            const IntVec at = hn::Add(offset, hn::Set(di, t));
-            const auto pick = hn::IndicesFromVec(di, hn::And(at, wrap));
-            taps[t] = hn::IfThenElse(hn::Lt(at, half), hn::TableLookupLanes(low, pick),
-                                     hn::TableLookupLanes(high, pick));
+    if (from >= 0 && hn::AllTrue(di, hn::Gt(offset, hn::Set(di, -1)))) {
+        // The span within one vector (a crop that enlarges), or within two.
+        if (from + lanes <= width && hn::AllTrue(di, hn::Lt(offset, hn::Set(di, lanes - 3)))) {
+            Vec span[3];
+            byteCodes(hn::LoadU(di, row + from), span);
+            for (int t = 0; t < 4; ++t) {
+                const auto pick = hn::IndicesFromVec(LaneTag(), hn::Add(offset, hn::Set(di, t)));
+                for (int c = 0; c < 3; ++c)
+                    codes[c] = hn::MulAdd(hn::TableLookupLanes(span[c], pick), w[t], codes[c]);
+            }
+            return;
         }
-        return;
+        if (from + 2 * lanes <= width && hn::AllTrue(di, hn::Lt(offset, hn::Set(di, 2 * lanes - 3)))) {
+            Vec low[3], high[3];
+            byteCodes(hn::LoadU(di, row + from), low);
+            byteCodes(hn::LoadU(di, row + from + lanes), high);
+            for (int t = 0; t < 4; ++t) {
+                const IntVec at = hn::Add(offset, hn::Set(di, t));
+                for (int c = 0; c < 3; ++c)
+                    codes[c] = hn::MulAdd(pickOfTwo(low[c], high[c], at), w[t], codes[c]);
+            }
+            return;
+        }
     }
     const IntVec last = hn::Set(di, width - 1);
     for (int t = 0; t < 4; ++t) {
         const IntVec at = hn::Min(hn::Max(hn::Add(lead, hn::Set(di, t)), hn::Zero(di)), last);
-        taps[t] = hn::GatherIndex(di, row, at);
+        Vec tap[3];
+        byteCodes(hn::GatherIndex(di, row, at), tap);
+        for (int c = 0; c < 3; ++c)
+            codes[c] = hn::MulAdd(tap[c], w[t], codes[c]);
     }
 }
 
@@ -1795,11 +1870,12 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
     ComposeScratch& cs = composeScratch();
     const LaneTag d;
     const LaneIntTag di;
-    const LaneUintTag du;
     const int32_t* texels = reinterpret_cast<const int32_t*>(l.data);
     const std::size_t rowWords = l.rowBytes / 4;
-    const UintVec byte = hn::Set(du, 0xffu);
-    auto code = [&](UintVec v) { return hn::ConvertTo(d, hn::BitCast(di, hn::And(v, byte))); };
+    // A pixel's source row grows along the output row unless the turn is the other way.
+    const bool rising = !(c.axisX.y < 0.0f);
+    for (int i = 0; i < n; i += int(laneCount()))
+        storeRow(cs.columnShare, i, c.center.y + c.axisX.y * (pixelCentres(x0 + i) / size.x - 0.5f));
     for (int yb = yBegin; yb < yEnd;) {
         const int left = yEnd - yb;
         const int band = !shared                                  ? 1
@@ -1827,7 +1903,9 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                 floor(max(compositionCoordinate(top.y - 0.5f), compositionCoordinate(bottom.y - 0.5f))) +
                 2.0f;
             int low = 0, high = rows - 1;
-            laneRange(last - first, low, high);
+            const real spread = last - first;
+            laneRange(hn::Min(spread.v.p[0], spread.v.p[1]), hn::Max(spread.v.p[0], spread.v.p[1]), low,
+                      high);
             const int reached = std::clamp(high + 1, 1, rows);
             cs.rowsUsed[i / int(laneCount())] = reached;
             // Without a turn every row crosses a column at the same place: its taps and weights are
@@ -1846,16 +1924,9 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
                     const int y = std::clamp(int(hn::GetLane(j.v.p[k])), 0, l.height - 1);
                     const int32_t* row = texels + std::size_t(y) * std::size_t(rowWords);
                     const IntVec lead = hn::Sub(hn::ConvertTo(di, x0f.v.p[k]), hn::Set(di, 1));
-                    IntVec taps[4];
-                    loadTaps(row, lead, l.width, taps);
                     const Vec wk[4] = {w.x.v.p[k], w.y.v.p[k], w.z.v.p[k], w.w.v.p[k]};
                     Vec channel[3] = {hn::Zero(d), hn::Zero(d), hn::Zero(d)};
-                    for (int t = 0; t < 4; ++t) {
-                        const UintVec word = hn::BitCast(du, taps[t]);
-                        channel[0] = hn::MulAdd(code(word), wk[t], channel[0]);
-                        channel[1] = hn::MulAdd(code(hn::ShiftRight<8>(word)), wk[t], channel[1]);
-                        channel[2] = hn::MulAdd(code(hn::ShiftRight<16>(word)), wk[t], channel[2]);
-                    }
+                    addRowTaps(row, lead, l.width, wk, channel);
                     // Codes to 0..1 once; BGRA keeps red in its third byte.
                     const Vec scale = hn::Set(d, 1.0f / 255.0f);
                     sum.x.v.p[k] = hn::Mul(channel[bgra ? 2 : 0], scale);
@@ -1868,44 +1939,24 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
             }
         }
         for (int y = yb; y <= yLast; ++y) {
+            // The row's share of its pixels' source row, added as composedPlace adds it.
+            const float rowShare = c.axisY.y * ((float(y) + 0.5f) / size.y - 0.5f);
             for (int i = 0; i < n; i += int(laneCount())) {
-                const real2 place = composedPlace(x0 + i, y, size, sourceSize, c);
-                const real fy = compositionCoordinate(place.y - 0.5f);
+                const real fy =
+                    compositionCoordinate((loadRow(cs.columnShare, i) + rowShare) * sourceSize.y - 0.5f);
                 const real y0 = floor(fy);
                 const real4 wy = catmullRomWeights(fy - y0);
                 // This pixel's four rows start `offset` rows past its column's first.
                 const real offset = y0 - 1.0f - loadRow(cs.first, i);
-                // Only the rows some lane of this vector weighs.
-                int low = 0, high = 0;
-                laneRange(offset, low, high);
                 const int used = cs.rowsUsed[i / int(laneCount())];
-                real3 sum(0.0f);
-                if (low >= 0 && high <= low + 1 && high + 3 < used) {
-                    // The lanes start on one row or on two neighbouring ones (a turn's usual case):
-                    // each of the rows is weighed by one of two taps.
-                    if (high == low) {
-                        const real taps[4] = {wy.x, wy.y, wy.z, wy.w};
-                        for (int k = 0; k < 4; ++k)
-                            addWeighted(sum, cs.rows[low + k], i, taps[k]);
-                    } else {
-                        const mask later = offset > float(low);
-                        const real zero(0.0f);
-                        const real taps[6] = {zero, wy.x, wy.y, wy.z, wy.w, zero};
-                        for (int k = 0; k < 5; ++k)
-                            addWeighted(sum, cs.rows[low + k], i, select(later, taps[k], taps[k + 1]));
-                    }
-                    putColour(output, s, x0, i, n, y, saturate(sum));
-                    continue;
-                }
-                low = std::max(low, 0);
-                high = std::min(high + 3, used - 1);
-                for (int r = low; r <= high; ++r) {
-                    const real k = float(r) - offset;
-                    const real weight =
-                        select(k == 0.0f, wy.x,
-                               select(k == 1.0f, wy.y,
-                                      select(k == 2.0f, wy.z, select(k == 3.0f, wy.w, real(0.0f)))));
-                    addWeighted(sum, cs.rows[r], i, weight);
+                real3 sum;
+                for (size_t k = 0; k < pv::kParts; ++k) {
+                    const Vec w[4] = {wy.x.v.p[k], wy.y.v.p[k], wy.z.v.p[k], wy.w.v.p[k]};
+                    Vec part[3];
+                    weighRows(cs, i + int(k) * partLanes(), offset.v.p[k], w, used, rising, part);
+                    sum.x.v.p[k] = part[0];
+                    sum.y.v.p[k] = part[1];
+                    sum.z.v.p[k] = part[2];
                 }
                 putColour(output, s, x0, i, n, y, saturate(sum));
             }
