@@ -697,6 +697,15 @@ HWY_INLINE real3 unprocessed(const Arguments& a, real3 encoded, QLS_UNIFORM(Came
 
 // ---- finishing ----
 
+// Byte `index` (0 for the lowest) of each lane's 8-bit texel as a code, 0..255.
+HWY_INLINE Vec byteCode(UintVec texels, int index) {
+    const LaneTag d;
+    const LaneIntTag di;
+    const LaneUintTag du;
+    return hn::ConvertTo(
+        d, hn::BitCast(di, hn::And(hn::Shr(texels, hn::Set(du, uint32_t(8 * index))), hn::Set(du, 0xffu))));
+}
+
 // The texels at xa and xa + 1 of two layer rows when the lanes' texels lie in one span of two
 // vectors inside the row (a layer drawn at its size or larger, the usual case): two loads per row
 // and each texel picked by lane instead of four gathers. False, with nothing read, otherwise.
@@ -776,7 +785,6 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
     const int32_t* wordsA = reinterpret_cast<const int32_t*>(rowA);
     const int32_t* wordsB = reinterpret_cast<const int32_t*>(rowB);
     const IntVec last = hn::Set(di, l.width - 1);
-    const UintVec byte = hn::Set(du, 0xffu);
     const Vec widthVec = hn::Set(d, width);
     const Vec scale = hn::Set(d, 1.0f / 255.0f);
     // Lanes whose place is far out (or not a number) read the layer's first texel, as the sampler
@@ -801,11 +809,7 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
         }
         const Vec tyVec = hn::Set(d, ty);
         for (int c = 0; c < 4; ++c) {
-            auto code = [&](UintVec w) {
-                return hn::ConvertTo(
-                    d, hn::BitCast(di, hn::And(hn::Shr(w, hn::Set(du, uint32_t(8 * c))), byte)));
-            };
-            const Vec ca = code(a), cb = code(b), ce = code(e), cf = code(f);
+            const Vec ca = byteCode(a, c), cb = byteCode(b, c), ce = byteCode(e, c), cf = byteCode(f, c);
             // In codes, scaled to 0..1 once, in the sampler's order.
             const Vec top = hn::Add(ca, hn::Mul(hn::Sub(cb, ca), tx));
             const Vec bottom = hn::Add(ce, hn::Mul(hn::Sub(cf, ce), tx));
@@ -1775,14 +1779,9 @@ void prefetchFootprint(const TextureLevel& l, std::array<int, 4> box) {
 
 // A texel's three bytes as codes (0..255), in the texel's byte order.
 HWY_INLINE void byteCodes(IntVec texels, Vec codes[3]) {
-    const LaneTag d;
-    const LaneIntTag di;
-    const LaneUintTag du;
-    const UintVec word = hn::BitCast(du, texels);
-    const UintVec byte = hn::Set(du, 0xffu);
-    codes[0] = hn::ConvertTo(d, hn::BitCast(di, hn::And(word, byte)));
-    codes[1] = hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<8>(word), byte)));
-    codes[2] = hn::ConvertTo(d, hn::BitCast(di, hn::And(hn::ShiftRight<16>(word), byte)));
+    const UintVec word = hn::BitCast(LaneUintTag(), texels);
+    for (int c = 0; c < 3; ++c)
+        codes[c] = byteCode(word, c);
 }
 
 // Lane `at` (0 .. 2 × lanes - 1) of the two vectors low, high laid end to end, for each lane.
