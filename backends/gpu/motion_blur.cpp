@@ -5,6 +5,7 @@
 #include "shaders/kernels/motion_kernels.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
@@ -36,6 +37,59 @@ constexpr float kWidestShutter = 0.75f;
 // Motion under this many flow texels a frame (3 px) counts as none: the flow's noise in still parts
 // near a moving one stays under it, and a path this short would hardly show.
 constexpr float kStillMotion = 0.75f;
+
+// Flow texels per side of the window whose gradients tell what motion a texel's picture can show: about
+// two thirds of the patch DIS matches at its finest level (8 texels of its half-size picture, 16 of
+// ours), so a texel on smooth texture sees variations enough in both directions, as DIS does, while a
+// texel more than 5 texels from anything counts as flat.
+constexpr int kMeasureWindow = 11;
+// Below this mean squared gradient (in codes a texel) the window is flat: a 2-code step across its
+// middle gives 0.18. DIS answers there from its coarser levels and its neighbours, not from the
+// picture, and the answer can be anything.
+constexpr float kFlatStructure = 0.2f;
+// A window whose weaker gradient direction carries under this share of the stronger one's is a straight
+// edge: along it the picture looks the same whatever the motion.
+constexpr float kEdgeShare = 0.1f;
+
+// Keeps of each texel's motion (DIS's layout: two floats a texel) what the picture `luma` shows around
+// it: none where it is flat, only the part across an edge along a straight edge, all of it where the
+// picture has texture or a corner. A flat bar beside a moving line once came back moving 70 texels a
+// frame, and its sweep smeared the line into a dozen copies; the moving parts' own texels still carry
+// their motion to the flat ones beside them.
+void keepMeasurableMotion(const cv::Mat& luma, cv::Mat& flow) {
+    thread_local cv::Mat gx, gy, xx, xy, yy;
+    // Sobel's weights sum to 8: gradients in codes a texel.
+    cv::Sobel(luma, gx, CV_32F, 1, 0, 3, 1.0 / 8.0, 0.0, cv::BORDER_REPLICATE);
+    cv::Sobel(luma, gy, CV_32F, 0, 1, 3, 1.0 / 8.0, 0.0, cv::BORDER_REPLICATE);
+    cv::multiply(gx, gx, xx);
+    cv::multiply(gx, gy, xy);
+    cv::multiply(gy, gy, yy);
+    const cv::Size window(kMeasureWindow, kMeasureWindow);
+    for (cv::Mat* sums : {&xx, &xy, &yy})
+        cv::boxFilter(*sums, *sums, -1, window, cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+    for (int y = 0; y < flow.rows; ++y) {
+        auto* motion = flow.ptr<cv::Vec2f>(y);
+        const float *a = xx.ptr<float>(y), *b = xy.ptr<float>(y), *c = yy.ptr<float>(y);
+        for (int x = 0; x < flow.cols; ++x) {
+            // The gradients' covariance [a b; b c]: its eigenvalues are how strongly the picture varies
+            // along its two main directions.
+            const float middle = 0.5f * (a[x] + c[x]);
+            const float half = std::hypot(0.5f * (a[x] - c[x]), b[x]);
+            const float stronger = middle + half, weaker = middle - half;
+            if (!(stronger >= kFlatStructure)) {
+                motion[x] = cv::Vec2f(0.0f, 0.0f);
+            } else if (weaker < kEdgeShare * stronger) {
+                // The stronger direction, across the edge, from whichever row of the matrix less the
+                // eigenvalue keeps its precision.
+                const float ex = a[x] >= c[x] ? stronger - c[x] : b[x];
+                const float ey = a[x] >= c[x] ? b[x] : stronger - a[x];
+                const float length = std::hypot(ex, ey);
+                const float across = (motion[x][0] * ex + motion[x][1] * ey) / (length * length);
+                motion[x] = cv::Vec2f(across * ex, across * ey);
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -126,6 +180,8 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
         // is the process's: other threads' OpenCV loops that start meanwhile run on their callers too.
         cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
             dis->calc(bytes(now, nowBytes), bytes(before, beforeBytes), flow);
+            if (flow.type() == CV_32FC2 && flow.size() == nowBytes.size())
+                keepMeasurableMotion(nowBytes, flow);
         });
         if (flow.type() != CV_32FC2 || flow.rows != now.height || flow.cols != now.width ||
             !flow.isContinuous())

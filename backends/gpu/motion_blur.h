@@ -45,7 +45,8 @@ struct QLMotionLuma {
 using QLMotionFlowEstimator =
     std::function<bool(const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion)>;
 
-// Dense optical flow with OpenCV's DIS.
+// Dense optical flow with OpenCV's DIS, keeping of each texel's motion what the picture around it in `now`
+// shows: none where it is flat, only the part across the edge along a straight edge.
 bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std::vector<float>& motion);
 
 // The working fields of QLMotionCarriedForward, kept from frame to frame.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -257,8 +258,9 @@ TEST_F(MotionBlur, UnderTheRealFlowStillPartsKeepTheirBits) {
                 << x << "," << y;
 }
 
-// Smooth value noise on a lattice of 6-texel cells, moved `shift` texels to the right.
-QLMotionLuma noise(int width, int height, int shift) {
+// Smooth value noise on a lattice of 6-texel cells, moved `shift` texels to the right and `down` texels
+// down.
+QLMotionLuma noise(int width, int height, int shift, int down = 0) {
     const auto lattice = [](int cx, int cy) {
         std::uint32_t h = std::uint32_t(cx + 1000) * 73856093u ^ std::uint32_t(cy + 1000) * 19349663u;
         h ^= h >> 13;
@@ -269,9 +271,9 @@ QLMotionLuma noise(int width, int height, int shift) {
     QLMotionLuma luma{width, height, {}};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int u = x - shift + 60; // kept positive
-            const int cx = u / 6, cy = y / 6;
-            const float tx = float(u % 6) / 6.0f, ty = float(y % 6) / 6.0f;
+            const int u = x - shift + 60, v = y - down + 60; // kept positive
+            const int cx = u / 6, cy = v / 6;
+            const float tx = float(u % 6) / 6.0f, ty = float(v % 6) / 6.0f;
             const float top = lattice(cx, cy) + (lattice(cx + 1, cy) - lattice(cx, cy)) * tx;
             const float bottom = lattice(cx, cy + 1) + (lattice(cx + 1, cy + 1) - lattice(cx, cy + 1)) * tx;
             luma.values.push_back(0.1f + 0.8f * (top + (bottom - top) * ty));
@@ -293,6 +295,67 @@ TEST(MotionDenseFlow, FindsAPanAsMotionForwardInTime) {
             right += std::abs(motion[i] - 3.0f) < 0.5f && std::abs(motion[i + 1]) < 0.5f;
         }
     EXPECT_GT(right, inside * 9 / 10);
+}
+
+TEST(MotionDenseFlow, KeepsOnlyTheMotionThePictureShows) {
+    // Each picture moves 3 texels right and 2 down. On texture both parts of the motion show; across a
+    // straight edge only the part across it does; a flat part shows none, whatever moves beside it.
+    constexpr int kW = 96, kH = 64;
+    // A bright block, its edges soft over 8 texels as a camera sees them at a quarter of its size, from
+    // column 24 and row 8 on, 40 texels square.
+    const auto block = [](int shift, int down) {
+        QLMotionLuma luma{kW, kH, {}};
+        const auto inside = [](int from, int at) {
+            const float rise = std::clamp(float(at - from) / 8.0f, 0.0f, 1.0f);
+            const float fall = std::clamp(float(from + 40 - at) / 8.0f, 0.0f, 1.0f);
+            return std::min(rise, fall);
+        };
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                luma.values.push_back(0.2f + 0.6f * inside(24 + shift, x) * inside(8 + down, y));
+        return luma;
+    };
+    // Texture over the left 32 columns, flat grey beside it.
+    const auto textureBesideFlat = [](int shift, int down) {
+        QLMotionLuma luma = noise(kW, kH, shift, down);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 32; x < kW; ++x)
+                luma.values[std::size_t(y * kW + x)] = 0.5f;
+        return luma;
+    };
+    struct Region {
+        int left, right, top, bottom; // texels, the right and bottom ones excluded
+        float x, y, tolerance;        // the motion expected there
+    };
+    const struct {
+        const char* name;
+        QLMotionLuma before, now;
+        std::vector<Region> regions;
+    } cases[] = {
+        {"texture", noise(kW, kH, 0, 0), noise(kW, kH, 3, 2), {{12, 84, 12, 52, 3.0f, 2.0f, 0.5f}}},
+        // The middle of its left edge, where a window sees nothing else: only the motion across.
+        {"an edge", block(0, 0), block(3, 2), {{28, 34, 24, 40, 3.0f, 0.0f, 0.5f}}},
+        {"flat beside texture",
+         textureBesideFlat(0, 0),
+         textureBesideFlat(3, 2),
+         {{12, 26, 12, 52, 3.0f, 2.0f, 0.5f}, {40, kW, 0, kH, 0.0f, 0.0f, 0.0f}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> motion;
+        ASSERT_TRUE(QLMotionDenseFlow(c.now, c.before, motion)) << c.name;
+        for (const Region& r : c.regions) {
+            int inside = 0, right = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x, ++inside) {
+                    const std::size_t i = std::size_t(2 * (y * kW + x));
+                    right += std::abs(motion[i] - r.x) <= r.tolerance &&
+                             std::abs(motion[i + 1] - r.y) <= r.tolerance;
+                }
+            // Nine in ten on texture or an edge, as DIS finds them; every one where nothing shows.
+            EXPECT_GE(right, r.tolerance > 0.0f ? inside * 9 / 10 : inside)
+                << c.name << " over columns " << r.left << ".." << r.right;
+        }
+    }
 }
 
 TEST(MotionDenseFlow, RefusesPicturesThatDoNotMatch) {
