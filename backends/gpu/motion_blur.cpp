@@ -178,19 +178,19 @@ bool QLMotionDenseFlow(const QLMotionLuma& now, const QLMotionLuma& before, std:
         // than it saves (on two cores about 2.1-2.9 ms a pair against 1.7-1.8 ms), and the flow queue has
         // the frame interval to spare. The flow is the same either way, bit for bit. OpenCV's nesting flag
         // is the process's: other threads' OpenCV loops that start meanwhile run on their callers too.
+        // The filter after it runs there too, for the same reason.
+        bool found = false;
         cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
             dis->calc(bytes(now, nowBytes), bytes(before, beforeBytes), flow);
-            if (flow.type() == CV_32FC2 && flow.size() == nowBytes.size())
-                keepMeasurableMotion(nowBytes, flow);
+            found = flow.type() == CV_32FC2 && flow.size() == nowBytes.size() && flow.isContinuous();
+            if (found) keepMeasurableMotion(nowBytes, flow);
         });
-        if (flow.type() != CV_32FC2 || flow.rows != now.height || flow.cols != now.width ||
-            !flow.isContinuous())
-            return false;
+        if (!found) return false;
         const std::size_t count = std::size_t(2) * now.values.size();
         motion.resize(count);
-        const float* found = flow.ptr<float>();
+        const float* backwards = flow.ptr<float>();
         for (std::size_t i = 0; i < count; ++i)
-            motion[i] = -found[i];
+            motion[i] = -backwards[i];
         return true;
     } catch (const cv::Exception&) {
         return false;

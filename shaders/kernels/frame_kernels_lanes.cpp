@@ -1668,8 +1668,8 @@ struct ComposeScratch {
     Row rows[kBandRows][3];
     Row first;
     int rowsUsed[kChunk]; // per vector of a chunk: the rows its pixels reach
-    // Each output column's share of its pixels' source row (composedPlace's y less the output row's
-    // share and before the scale to pixels), the same for every row.
+    // Each output column's share of its pixels' source row (compositionSource's y less the output
+    // row's share, before the scale to pixels), the same for every row.
     Row columnShare;
 };
 
@@ -1873,8 +1873,9 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
     const std::size_t rowWords = l.rowBytes / 4;
     // A pixel's source row grows along the output row unless the turn is the other way.
     const bool rising = !(c.axisX.y < 0.0f);
+    // compositionSource's y on the frame's middle row, where the row adds nothing (an exact zero).
     for (int i = 0; i < n; i += int(laneCount()))
-        storeRow(cs.columnShare, i, c.center.y + c.axisX.y * (pixelCentres(x0 + i) / size.x - 0.5f));
+        storeRow(cs.columnShare, i, compositionSource(real2(pixelCentres(x0 + i) / size.x, real(0.5f)), c).y);
     for (int yb = yBegin; yb < yEnd;) {
         const int left = yEnd - yb;
         const int band = !shared                                  ? 1
@@ -1938,7 +1939,7 @@ void composeColumns(const Arguments& a, int x0, int n, int yBegin, int yEnd) {
             }
         }
         for (int y = yb; y <= yLast; ++y) {
-            // The row's share of its pixels' source row, added as composedPlace adds it.
+            // The row's share of its pixels' source row, added last as compositionSource adds it.
             const float rowShare = c.axisY.y * ((float(y) + 0.5f) / size.y - 0.5f);
             for (int i = 0; i < n; i += int(laneCount())) {
                 const real fy =
