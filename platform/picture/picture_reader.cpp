@@ -22,7 +22,7 @@ namespace tavrilo::platform {
 namespace {
 
 // libjpeg's working memory for one picture (a progressive JPEG keeps all its coefficients).
-constexpr long kJpegMemoryLimit = 512L << 20;
+constexpr long kJpegMemoryLimit = long(kMaxJpegCoefficientBytes) + (16L << 20);
 
 // ---- area averaging ----
 
@@ -121,29 +121,53 @@ private:
     int base_ = 0;
 };
 
-// Where each size's scaler gets its rows.
-struct Scalers {
-    std::vector<std::optional<AreaScaler>> each;
-
+// Where each size's scaler gets its rows. The sizes are those of the stored picture; the rows may
+// come smaller than that (a JPEG scaled while it decodes), never smaller than the largest size.
+class Scalers {
+public:
     Scalers(int width, int height, std::span<const int> sizes) {
+        const int longer = std::max(width, height);
         for (const int size : sizes) {
             if (size <= 0) {
-                each.emplace_back();
+                targets_.emplace_back();
                 continue;
             }
-            const int longer = std::max(width, height);
             int w = width, h = height;
             if (longer > size) {
                 w = std::max(1, int(std::lround(double(width) * size / longer)));
                 h = std::max(1, int(std::lround(double(height) * size / longer)));
             }
-            each.emplace_back(std::in_place, width, height, w, h);
+            targets_.emplace_back(std::in_place, w, h);
+        }
+    }
+
+    // The largest picture asked for, on each side.
+    std::pair<int, int> largest() const {
+        std::pair<int, int> most{0, 0};
+        for (const auto& target : targets_)
+            if (target) most = {std::max(most.first, target->first), std::max(most.second, target->second)};
+        return most;
+    }
+
+    // The rows that follow are `width` × `height`.
+    void start(int width, int height) {
+        each_.clear();
+        for (const auto& target : targets_) {
+            if (target)
+                each_.emplace_back(std::in_place, width, height, target->first, target->second);
+            else
+                each_.emplace_back();
         }
     }
     void addRow(const std::uint8_t* rgba) {
-        for (auto& scaler : each)
+        for (auto& scaler : each_)
             if (scaler) scaler->addRow(rgba);
     }
+    std::vector<std::optional<AreaScaler>>& each() { return each_; }
+
+private:
+    std::vector<std::optional<std::pair<int, int>>> targets_;
+    std::vector<std::optional<AreaScaler>> each_;
 };
 
 // Straight alpha to premultiplied, in place, as drawing into a premultiplied bitmap would.
@@ -164,8 +188,11 @@ bool isJpegStart(std::span<const std::uint8_t> bytes) {
 }
 
 bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced, std::string& error) {
-    if (width * height > (interlaced ? kMaxInterlacedPixels : kMaxPicturePixels)) {
-        error = "the picture has too many pixels";
+    const std::uint64_t limit = interlaced ? kMaxInterlacedPixels : kMaxPicturePixels;
+    if (width * height > limit) {
+        error = "the picture has " + std::to_string(width) + " × " + std::to_string(height) +
+                " pixels, more than the " + std::to_string(limit / 1'000'000) + " million " +
+                (interlaced ? "an interlaced PNG may have" : "a picture may have");
         return false;
     }
     return true;
@@ -173,10 +200,21 @@ bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced
 
 // ---- PNG ----
 
+// What libpng's message for a header it refused means to the user.
+std::string pngHeaderProblem(const char* message) {
+    if (std::strstr(message, "exceeds user limit"))
+        return "the PNG is wider or taller than " + std::to_string(kMaxPngSide) + " pixels";
+    return std::string("the PNG picture is damaged or of a kind this reader does not decode (") +
+           (*message ? message : "no reason given") + ")";
+}
+
 bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
     PngMemoryReader reader(bytes);
     if (!reader.ready()) return false;
-    if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+    if (setjmp(png_jmpbuf(reader.png)) != 0) {
+        error = pngHeaderProblem(reader.failure);
+        return false;
+    }
     png_read_info(reader.png, reader.info);
     const png_uint_32 width = png_get_image_width(reader.png, reader.info);
     const png_uint_32 height = png_get_image_height(reader.png, reader.info);
@@ -191,22 +229,20 @@ bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture,
     if (png_get_iCCP(reader.png, reader.info, &profileName, &compression, &profile, &profileSize) != 0 &&
         profile)
         picture.colourProfile.assign(profile, profile + profileSize);
-    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
-    picture.width = std::int32_t(width);
+    picture.width = std::int32_t(width); // libpng refuses 0 and sides above kMaxPngSide
     picture.height = std::int32_t(height);
     const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
     if (!withinPixelLimit(width, height, interlaced, error)) return false;
     return true;
 }
 
-bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
+bool decodePng(const CheckedPicture& picture, Scalers& scalers, std::string& error) {
     PngMemoryReader reader(picture.bytes);
     if (!reader.ready()) return false;
     const std::size_t width = std::size_t(picture.width);
     // Everything the decoding touches exists before the jump point: a failure jumps over no destructor.
     std::vector<std::uint8_t> row(width * 4), whole;
     std::vector<png_bytep> rows;
-    std::string error;
     const std::size_t height = std::size_t(picture.height);
     const auto deliver = [&](std::uint8_t* pixels) {
         premultiply(pixels, width);
@@ -214,7 +250,10 @@ bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
     };
     if (setjmp(png_jmpbuf(reader.png)) != 0) {
         // Stopped after the last row was complete (see finishAt): the picture is whole.
-        if (!reader.stoppedAtEnd) return false;
+        if (!reader.stoppedAtEnd) {
+            error = std::string("the PNG picture is damaged or cut short (") + reader.failure + ")";
+            return false;
+        }
         if (rows.empty())
             deliver(row.data());
         else
@@ -237,6 +276,7 @@ bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
     if (png_get_channels(reader.png, reader.info) != 4 ||
         png_get_rowbytes(reader.png, reader.info) != width * 4)
         return false;
+    scalers.start(picture.width, picture.height);
     if (passes == 1) {
         for (std::size_t y = 0; y < height; ++y) {
             if (y + 1 == height) reader.finishAt(width * 4);
@@ -290,9 +330,49 @@ struct JpegReader {
     JpegReader& operator=(const JpegReader&) = delete;
 };
 
+// Why libjpeg refused a picture, from the error that made it jump.
+std::string jpegProblem(JpegReader& reader) {
+    if (reader.error.manager.msg_code == JERR_BAD_PRECISION)
+        return "the JPEG has " + std::to_string(reader.error.manager.msg_parm.i[0]) +
+               "-bit samples; only 8-bit JPEG pictures are read";
+    char message[JMSG_LENGTH_MAX] = {};
+    (*reader.error.manager.format_message)(reinterpret_cast<j_common_ptr>(&reader.info), message);
+    return std::string("the JPEG picture is damaged or of a kind this reader does not decode (") + message +
+           ")";
+}
+
+// The memory libjpeg holds for a JPEG whose scans each cover part of the picture (progressive, or
+// one component at a time): every coefficient of every block, 2 bytes each, until the last scan.
+// 0 for a JPEG decoded block row by block row.
+std::uint64_t jpegCoefficientBytes(jpeg_decompress_struct& info) {
+    if (!jpeg_has_multiple_scans(&info)) return 0;
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const auto roundUp = [](std::uint64_t value, std::uint64_t step) {
+            return step > 0 ? (value + step - 1) / step * step : value;
+        };
+        bytes += roundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor)) *
+                 roundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor)) * DCTSIZE2 *
+                 sizeof(JCOEF);
+    }
+    return bytes;
+}
+
+bool withinCoefficientLimit(jpeg_decompress_struct& info, std::string& error) {
+    const std::uint64_t bytes = jpegCoefficientBytes(info);
+    if (bytes <= kMaxJpegCoefficientBytes) return true;
+    error = "the JPEG is stored in several scans and needs " + std::to_string(bytes >> 20) +
+            " MB to decode, more than the " + std::to_string(kMaxJpegCoefficientBytes >> 20) + " MB allowed";
+    return false;
+}
+
 bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
     JpegReader reader;
-    if (setjmp(reader.error.jump) != 0) return false;
+    if (setjmp(reader.error.jump) != 0) {
+        error = jpegProblem(reader);
+        return false;
+    }
     jpeg_create_decompress(&reader.info);
     reader.info.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&reader.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -311,38 +391,56 @@ bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture
         std::free(profile);
     }
     const JDIMENSION width = reader.info.image_width, height = reader.info.image_height;
-    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
-    picture.width = std::int32_t(width);
+    picture.width = std::int32_t(width); // libjpeg refuses 0 and sides above 65500
     picture.height = std::int32_t(height);
     if (!withinPixelLimit(width, height, false, error)) return false;
     if (countJpegScans(bytes, jpegScanLimit(width, height)) > jpegScanLimit(width, height)) {
         error = "the picture has too many scans";
         return false;
     }
-    return true;
+    return withinCoefficientLimit(reader.info, error);
 }
 
-bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers) {
+bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers, std::string& error) {
     JpegReader reader;
     JpegScanGuard guard;
-    const std::size_t width = std::size_t(picture.width);
-    std::vector<std::uint8_t> row(width * 4);
-    std::string error;
-    if (setjmp(reader.error.jump) != 0) return false;
+    std::vector<std::uint8_t> row;
+    if (setjmp(reader.error.jump) != 0) {
+        error = guard.exceeded ? "the picture has too many scans" : jpegProblem(reader);
+        return false;
+    }
     jpeg_create_decompress(&reader.info);
     reader.info.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&reader.info, picture.bytes.data(), static_cast<unsigned long>(picture.bytes.size()));
     if (jpeg_read_header(&reader.info, TRUE) != JPEG_HEADER_OK) return false;
-    if (reader.info.image_width != width || reader.info.image_height != JDIMENSION(picture.height) ||
-        !withinPixelLimit(width, std::uint64_t(picture.height), false, error))
+    if (reader.info.image_width != JDIMENSION(picture.width) ||
+        reader.info.image_height != JDIMENSION(picture.height)) {
+        error = "the JPEG's size is not the one its header was checked with";
+        return false;
+    }
+    if (!withinPixelLimit(std::uint64_t(picture.width), std::uint64_t(picture.height), false, error) ||
+        !withinCoefficientLimit(reader.info, error))
         return false;
     guard.attach(reader.info, jpegScanLimit(picture.width, picture.height));
     // CMYK as Adobe writes it (inverted) is turned to RGB here; everything else by the library.
     const bool cmyk = reader.info.jpeg_color_space == JCS_CMYK || reader.info.jpeg_color_space == JCS_YCCK;
     reader.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    // Decoded at the smallest of libjpeg's scales (n/8) that still covers the largest size asked for:
+    // its inverse DCT of a block at 1/8 is the block's mean, so the area averaging that follows sees
+    // the same picture for a fraction of the work.
+    const auto [targetWidth, targetHeight] = scalers.largest();
+    for (unsigned int eighths = 1; eighths <= 8; ++eighths) {
+        reader.info.scale_num = eighths;
+        reader.info.scale_denom = 8;
+        jpeg_calc_output_dimensions(&reader.info);
+        if (reader.info.output_width >= JDIMENSION(targetWidth) &&
+            reader.info.output_height >= JDIMENSION(targetHeight))
+            break;
+    }
     jpeg_start_decompress(&reader.info);
-    if (reader.info.output_width != width || reader.info.output_height != JDIMENSION(picture.height))
-        return false;
+    const std::size_t width = reader.info.output_width;
+    row.resize(width * 4);
+    scalers.start(int(reader.info.output_width), int(reader.info.output_height));
     while (reader.info.output_scanline < reader.info.output_height) {
         JSAMPROW line = row.data();
         jpeg_read_scanlines(&reader.info, &line, 1);
@@ -357,6 +455,7 @@ bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers) {
         scalers.addRow(row.data());
     }
     jpeg_finish_decompress(&reader.info);
+    if (reader.error.truncated) error = "the JPEG picture is cut short";
     return !reader.error.truncated;
 }
 
@@ -421,18 +520,22 @@ std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, std
 }
 
 std::vector<std::optional<RgbaPicture>> decodeScaled(const CheckedPicture& picture,
-                                                     std::span<const int> sizes) {
+                                                     std::span<const int> sizes, std::string* reason) {
     std::vector<std::optional<RgbaPicture>> pictures(sizes.size());
     if (picture.width <= 0 || picture.height <= 0 || picture.bytes.size() > kMaxPictureFileBytes ||
-        std::uint64_t(picture.width) * std::uint64_t(picture.height) > kMaxPicturePixels)
+        std::uint64_t(picture.width) * std::uint64_t(picture.height) > kMaxPicturePixels) {
+        if (reason) *reason = "the picture breaks the reader's limits";
         return pictures;
+    }
     Scalers scalers(picture.width, picture.height, sizes);
-    const bool decoded = picture.kind == CheckedPicture::Kind::Png ? decodePng(picture, scalers)
-                                                                   : decodeJpeg(picture, scalers);
+    std::string problem;
+    const bool decoded = picture.kind == CheckedPicture::Kind::Png ? decodePng(picture, scalers, problem)
+                                                                   : decodeJpeg(picture, scalers, problem);
+    if (!decoded && reason) *reason = problem.empty() ? "the picture does not decode" : problem;
     if (!decoded) return pictures;
     for (std::size_t i = 0; i < sizes.size(); ++i)
-        if (scalers.each[i]) {
-            RgbaPicture made = scalers.each[i]->finish();
+        if (scalers.each()[i]) {
+            RgbaPicture made = scalers.each()[i]->finish();
             orientPixels(made.bytes, made.width, made.height, kChannels, picture.orientation);
             pictures[i] = std::move(made);
         }
