@@ -128,6 +128,11 @@ TEST_P(EncoderParameterSets, ParseAndDescribeTheStream) {
         EXPECT_EQ(sps->profileIdc, c.profile);
         EXPECT_EQ(sps->bitDepthLuma, c.bitDepth);
         EXPECT_EQ(sps->chromaFormatIdc, 1);
+        // Whole macroblocks, cropped to the picture.
+        EXPECT_EQ(sps->width, 336);
+        EXPECT_EQ(sps->height, 192);
+        EXPECT_EQ(sps->croppedWidth, 322);
+        EXPECT_EQ(sps->croppedHeight, 182);
         EXPECT_EQ(description->mediaSubType, kMediaSubTypeH264);
         EXPECT_EQ(description->extensions->bitsPerComponent, c.bitDepth);
         const auto& avcC = atoms.at("avcC");
@@ -145,6 +150,8 @@ TEST_P(EncoderParameterSets, ParseAndDescribeTheStream) {
         // The coded size is whole blocks; the conformance window crops it to 322 x 182.
         EXPECT_GE(sps->width, 322);
         EXPECT_GE(sps->height, 182);
+        EXPECT_EQ(sps->croppedWidth, 322);
+        EXPECT_EQ(sps->croppedHeight, 182);
         EXPECT_EQ(description->mediaSubType, kMediaSubTypeHEVC);
         EXPECT_FALSE(description->extensions->bitsPerComponent);
         const auto& hvcC = atoms.at("hvcC");
