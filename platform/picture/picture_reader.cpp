@@ -61,25 +61,23 @@ public:
 
     // Source rows in order, premultiplied RGBA.
     void addRow(const std::uint8_t* rgba) {
-        std::fill(row_.begin(), row_.end(), 0.0f);
-        const std::size_t sourceWidth = columns_.first.size();
-        for (std::size_t i = 0; i < sourceWidth; ++i) {
-            const std::size_t j = std::size_t(columns_.first[i]);
-            const float w = columns_.share[i];
-            for (std::size_t c = 0; c < kChannels; ++c) {
-                const float v = float(rgba[kChannels * i + c]);
-                row_[kChannels * j + c] += w * v;
-                if (w < 1.0f) row_[kChannels * (j + 1) + c] += (1.0f - w) * v;
-            }
-        }
         const int k = rows_.first[std::size_t(y_)];
         while (base_ < k)
             flush();
         const float w = rows_.share[std::size_t(y_)];
         const std::size_t n = stride();
-        for (std::size_t i = 0; i < n; ++i) {
-            sums_[i] += w * row_[i];
-            if (w < 1.0f) sums_[n + i] += (1.0f - w) * row_[i];
+        float* sums = sums_.data();
+        if (w == 1.0f) {
+            // Wholly inside target row base_: straight into its sums.
+            accumulate(rgba, sums);
+        } else {
+            std::fill(row_.begin(), row_.end(), 0.0f);
+            accumulate(rgba, row_.data());
+            const float* row = row_.data();
+            for (std::size_t i = 0; i < n; ++i) {
+                sums[i] += w * row[i];
+                sums[n + i] += (1.0f - w) * row[i];
+            }
         }
         ++y_;
     }
@@ -93,6 +91,32 @@ public:
 private:
     std::size_t stride() const { return std::size_t(width_) * kChannels; }
 
+    // Adds a source row into a target row's sums: the source pixels wholly inside a target pixel as
+    // integers, the one across its border shared by weight, so a large picture's rows cost a few
+    // additions a pixel.
+    void accumulate(const std::uint8_t* rgba, float* into) const {
+        const std::size_t sourceWidth = columns_.first.size();
+        for (std::size_t i = 0; i < sourceWidth;) {
+            const std::int32_t j = columns_.first[i];
+            std::uint32_t whole[kChannels] = {};
+            for (; i < sourceWidth && columns_.first[i] == j && columns_.share[i] == 1.0f; ++i)
+                for (std::size_t c = 0; c < kChannels; ++c)
+                    whole[c] += rgba[kChannels * i + c];
+            float* target = into + kChannels * std::size_t(j);
+            for (std::size_t c = 0; c < kChannels; ++c)
+                target[c] += float(whole[c]);
+            if (i < sourceWidth && columns_.first[i] == j) {
+                const float w = columns_.share[i];
+                for (std::size_t c = 0; c < kChannels; ++c) {
+                    const float v = float(rgba[kChannels * i + c]);
+                    target[c] += w * v;
+                    target[kChannels + c] += (1.0f - w) * v;
+                }
+                ++i;
+            }
+        }
+    }
+
     // Target row base_ is complete: write it out and move the window down one row.
     void flush() {
         const std::size_t n = stride();
@@ -102,7 +126,8 @@ private:
             const float weight = rowWeight * columns_.total[x];
             for (std::size_t c = 0; c < kChannels; ++c) {
                 const std::size_t at = kChannels * x + c;
-                out[at] = std::uint8_t(std::clamp(std::lround(sums_[at] / weight), 0L, 255L));
+                // Sums are never negative: adding a half and truncating rounds to nearest.
+                out[at] = std::uint8_t(std::min(sums_[at] / weight, 255.0f) + 0.5f);
             }
         }
         std::copy(sums_.begin() + std::ptrdiff_t(n), sums_.end(), sums_.begin());
@@ -200,6 +225,15 @@ bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced
 
 // ---- PNG ----
 
+// The PNG's image data inflated: what decoding it costs in time, whatever its pixels are.
+bool withinPngDataLimit(std::uint64_t rowBytes, std::uint64_t height, std::string& error) {
+    if (rowBytes * height <= kMaxPngImageBytes) return true;
+    error = "the PNG holds " + std::to_string(rowBytes * height / 1'000'000) +
+            " MB of pixel data, more than the " + std::to_string(kMaxPngImageBytes / 1'000'000) +
+            " MB that decode in time";
+    return false;
+}
+
 // What libpng's message for a header it refused means to the user.
 std::string pngHeaderProblem(const char* message) {
     if (std::strstr(message, "exceeds user limit"))
@@ -232,8 +266,8 @@ bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture,
     picture.width = std::int32_t(width); // libpng refuses 0 and sides above kMaxPngSide
     picture.height = std::int32_t(height);
     const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
-    if (!withinPixelLimit(width, height, interlaced, error)) return false;
-    return true;
+    return withinPixelLimit(width, height, interlaced, error) &&
+           withinPngDataLimit(png_get_rowbytes(reader.png, reader.info), height, error);
 }
 
 bool decodePng(const CheckedPicture& picture, Scalers& scalers, std::string& error) {
@@ -265,7 +299,8 @@ bool decodePng(const CheckedPicture& picture, Scalers& scalers, std::string& err
     const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
     if (png_get_image_width(reader.png, reader.info) != width ||
         png_get_image_height(reader.png, reader.info) != png_uint_32(height) ||
-        !withinPixelLimit(width, height, interlaced, error))
+        !withinPixelLimit(width, height, interlaced, error) ||
+        !withinPngDataLimit(png_get_rowbytes(reader.png, reader.info), height, error))
         return false;
     png_set_expand(reader.png);
     png_set_scale_16(reader.png);

@@ -20,6 +20,9 @@ namespace tavrilo::platform {
 
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 256u << 20;
 inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
+// A PNG's image data is inflated whole whatever size it is asked for, at about 400 MB a second:
+// this much of it (8-bit RGB of 10000 × 10000, 16-bit RGB of 7000 × 7000) decodes within 2 s.
+inline constexpr std::uint64_t kMaxPngImageBytes = 300'000'000;
 // An interlaced PNG is decoded whole (4 bytes per pixel) rather than row by row.
 inline constexpr std::uint64_t kMaxInterlacedPixels = 16'000'000;
 // The scans of a JPEG are bounded as jpeg_limits.h says. A progressive JPEG (or one whose scans each

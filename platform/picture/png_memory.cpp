@@ -46,6 +46,9 @@ PngMemoryReader::PngMemoryReader(std::span<const std::uint8_t> data) : bytes(dat
     png_set_chunk_cache_max(png, kChunkCount);
     png_set_chunk_malloc_max(png, kChunkBytes);
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    // Every chunk's CRC is still checked; the deflate stream's own checksum of the inflated data
+    // would cost a tenth of decoding a large picture.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 }
 
 PngMemoryReader::~PngMemoryReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }

@@ -123,19 +123,23 @@ inline std::vector<std::uint8_t> flatProgressiveJpeg(int width, int height, bool
     return jpeg;
 }
 
-// A flat black 16-bit RGB PNG of width × height, deflated row by row (10000 × 10000 inflates to
-// 600 MB from under a megabyte).
-inline std::vector<std::uint8_t> flatPng16(std::uint32_t width, std::uint32_t height) {
+// A flat black PNG of width × height, deflated row by row: 16-bit RGB (colour type 2) of 10000 × 10000
+// inflates to 600 MB from under a megabyte.
+inline std::vector<std::uint8_t> flatPng(std::uint32_t width, std::uint32_t height, int bitDepth = 16,
+                                         int colourType = 2) {
     using namespace hostile;
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<std::uint8_t> header;
     appendBigEndian(header, width, 4);
     appendBigEndian(header, height, 4);
-    header.insert(header.end(), {16, 2, 0, 0, 0}); // 16-bit RGB, not interlaced
+    header.insert(header.end(),
+                  {std::uint8_t(bitDepth), std::uint8_t(colourType), 0, 0, 0}); // not interlaced
     appendChunk(png, "IHDR", header);
     z_stream stream{};
     if (deflateInit(&stream, 9) != Z_OK) std::abort();
-    std::vector<std::uint8_t> row(1 + std::size_t(width) * 6, 0), data(1 << 16);
+    const std::size_t channels = colourType == 6 ? 4 : colourType == 2 ? 3 : colourType == 4 ? 2 : 1;
+    std::vector<std::uint8_t> row(1 + std::size_t(width) * channels * std::size_t(bitDepth) / 8, 0);
+    std::vector<std::uint8_t> data(1 << 16);
     std::vector<std::uint8_t> packed;
     for (std::uint32_t y = 0; y <= height; ++y) {
         const bool last = y == height;

@@ -2,8 +2,14 @@
 // benchmarks: a decoder that trusts them makes pictures of that size from a few hundred bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace tavrilo::test {
@@ -122,6 +128,57 @@ inline std::vector<std::uint8_t> macroblockH264(int width, int height, int frame
         hostile::appendNal(stream, 0x65, slice.finish());
     }
     return stream;
+}
+
+// Writes an AVI of three 64 × 64 MJPEG frames whose header and frames all claim width × height (the
+// frames' data runs out after 64 × 64 pixels, which a decoder reads as grey): made with the ffmpeg
+// command, then its sizes rewritten. False when ffmpeg fails.
+inline bool writeClaimingMjpegAvi(const std::filesystem::path& file, int width, int height) {
+    const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=64x64:r=10 "
+                                "-frames:v 3 -c:v mjpeg '" +
+                                file.string() + "'";
+    if (std::system(command.c_str()) != 0) return false;
+    std::vector<std::uint8_t> avi;
+    {
+        std::ifstream in(file, std::ios::binary);
+        avi.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto putLittle = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            avi[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+    };
+    const auto find = [&](const std::vector<std::uint8_t>& pattern, std::size_t from) {
+        return std::size_t(
+            std::search(avi.begin() + std::ptrdiff_t(from), avi.end(), pattern.begin(), pattern.end()) -
+            avi.begin());
+    };
+    const std::size_t header = find({'a', 'v', 'i', 'h'}, 0), format = find({'s', 't', 'r', 'f'}, 0);
+    if (header + 48 > avi.size() || format + 20 > avi.size()) return false;
+    putLittle(header + 8 + 32, std::uint32_t(width)); // dwWidth, dwHeight
+    putLittle(header + 8 + 36, std::uint32_t(height));
+    putLittle(format + 8 + 4, std::uint32_t(width)); // biWidth, biHeight
+    putLittle(format + 8 + 8, std::uint32_t(height));
+    int frames = 0;
+    for (std::size_t at = find({0xff, 0xc0}, 0); at + 9 < avi.size(); at = find({0xff, 0xc0}, at + 2)) {
+        avi[at + 5] = std::uint8_t(height >> 8);
+        avi[at + 6] = std::uint8_t(height);
+        avi[at + 7] = std::uint8_t(width >> 8);
+        avi[at + 8] = std::uint8_t(width);
+        ++frames;
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(avi.data()), std::streamsize(avi.size()));
+    return frames == 3;
+}
+
+// Writes an ordinary H.264 clip of width × height made by the ffmpeg command (x264, a moving test
+// pattern). False when ffmpeg fails.
+inline bool writeH264Clip(const std::filesystem::path& file, int width, int height, int frames) {
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=" + std::to_string(width) + "x" +
+        std::to_string(height) + ":r=24 -frames:v " + std::to_string(frames) +
+        " -c:v libx264 -preset ultrafast -pix_fmt yuv420p '" + file.string() + "'";
+    return std::system(command.c_str()) == 0;
 }
 
 } // namespace tavrilo::test
