@@ -234,9 +234,16 @@ bool withinPngDataLimit(std::uint64_t rowBytes, std::uint64_t height, std::strin
     return false;
 }
 
-// What libpng's message for a header it refused means to the user.
-std::string pngHeaderProblem(const char* message) {
-    if (std::strstr(message, "exceeds user limit"))
+// Why libpng refused a PNG's header. Its own message for a side above the reader's limit says only
+// that the header is invalid, so the sides are read from the header chunk, which comes first.
+std::string pngHeaderProblem(std::span<const std::uint8_t> bytes, const char* message) {
+    const auto side = [&](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    constexpr std::uint8_t kHeader[] = {'I', 'H', 'D', 'R'};
+    if (bytes.size() >= 24 && std::equal(bytes.begin() + 12, bytes.begin() + 16, kHeader) &&
+        std::max(side(16), side(20)) > kMaxPngSide && std::max(side(16), side(20)) <= 0x7fffffff)
         return "the PNG is wider or taller than " + std::to_string(kMaxPngSide) + " pixels";
     return std::string("the PNG picture is damaged or of a kind this reader does not decode (") +
            (*message ? message : "no reason given") + ")";
@@ -246,7 +253,7 @@ bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture,
     PngMemoryReader reader(bytes);
     if (!reader.ready()) return false;
     if (setjmp(png_jmpbuf(reader.png)) != 0) {
-        error = pngHeaderProblem(reader.failure);
+        error = pngHeaderProblem(bytes, reader.failure);
         return false;
     }
     png_read_info(reader.png, reader.info);
