@@ -189,7 +189,8 @@ void QLTextureLayer::openFile(const fs::path& file, std::uint64_t generation) {
         // Nothing FFmpeg reads either: the name tells which of the two the user meant.
         return failLoad(isMovieFile(file) ? kVideoNotice : kPictureNotice, generation);
     }
-    if (media->isStill()) return showStill(*media, file, generation);
+    // A picture format FFmpeg reads, or a file named as a picture (an animated GIF), shows as a still.
+    if (media->isStill() || isPictureFile(file)) return showStill(*media, file, generation);
     playVideo(std::move(media), generation);
 }
 

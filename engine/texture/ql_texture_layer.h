@@ -4,7 +4,8 @@
 //
 // Every source change starts a new generation and empties the layer at once; a load that was
 // overtaken installs nothing. A user file is opened by what it holds, not by its name: PNG and JPEG
-// through the checked picture reader, anything else through FFmpeg as a still picture or a video. A
+// through the checked picture reader, anything else through FFmpeg, as a still when it is a picture
+// format or named as a picture, else as a video. A
 // video opened on the load queue is handed to the layer's decoder thread, which decodes one frame
 // ahead into a ring of textures made from the decoded frames (never from the file's header), each
 // frame scaled down to what covers the drawn frame; the frame loop asks for the next frame by setting

@@ -256,18 +256,24 @@ TEST_F(TextureLayer, OnlyTheNewestSourceIsInstalled) {
 }
 
 // The file's content, not its name, picks the reader: a PNG named .mov is a picture for the checked
-// reader, a video named .png plays as a video.
+// reader; a video named .png goes to FFmpeg, and shows its first frame as the picture it is named.
 TEST_F(TextureLayer, AFileIsOpenedByWhatItHolds) {
     fs::copy_file(folder / "picture.png", folder / "grain.mov", fs::copy_options::overwrite_existing);
     fs::copy_file(folder / "clip.mp4", folder / "clip.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(folder / "clip.mp4", folder / "clip.data", fs::copy_options::overwrite_existing);
     layer.setSource(5, folder / "grain.mov");
     const auto picture = at(0);
     ASSERT_TRUE(picture);
     EXPECT_FALSE(layer.isVideo());
     EXPECT_EQ(picture->width(), 80);
     EXPECT_EQ(picture->mipmapLevelCount(), 7);
-    layer.setSource(5, folder / "clip.png");
     layer.setPlaying(true);
+    layer.setSource(5, folder / "clip.png");
+    EXPECT_EQ(clipFrame(at(0)), 0);
+    EXPECT_FALSE(layer.isVideo());
+    EXPECT_EQ(clipFrame(at(0.15)), 0);
+    // Named as neither, it plays as the video it is.
+    layer.setSource(5, folder / "clip.data");
     EXPECT_EQ(clipFrame(at(0)), 0);
     EXPECT_TRUE(layer.isVideo());
     EXPECT_EQ(clipFrame(at(0.15)), 1);
