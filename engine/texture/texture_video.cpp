@@ -109,12 +109,14 @@ bool TextureVideo::open(const std::filesystem::path& file, std::string& error) {
         media_.reset();
         return false;
     }
-    m.decoder->max_pixels = kMaxFramePixels;
     if (avcodec_open2(m.decoder, codec, nullptr) < 0) {
         error = file.string() + ": the decoder does not open";
         media_.reset();
         return false;
     }
+    // Set once open: the decoder checks it for every picture it makes, while opening with it would
+    // refuse a header that claims more before a single frame shows what the file holds.
+    m.decoder->max_pixels = kMaxFramePixels;
     m.timeBase = av_q2d(stream->time_base);
     m.startTime = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
