@@ -1,8 +1,8 @@
 // Wall time and peak resident memory of every path that reads an outside picture or clip: the
 // hostile pictures of tests/support/hostile_pictures.h (a PNG of 7.8 GB of zTXt text, a JPEG of 10,000
-// progressive scans, a flat progressive JPEG of 9200², a 16-bit PNG of 10000², the same PNG named
-// grain.mov), the clips of tests/support/hostile_video.h (AVIs of MJPEG whose header and frames claim
-// 16384 × 16000 or 8192², H.264 of 8192², an ordinary 4096 × 2160 H.264 clip), H.264 streams naming
+// progressive scans, a flat progressive JPEG of 9200², a 16-bit PNG of 10000², that PNG and an 8-bit one
+// of 10000² named .mov), the clips of tests/support/hostile_video.h (AVIs of MJPEG whose header and frames
+// claim 16384 × 16000 or 8192², H.264 of 8192², an ordinary 4096 × 2160 H.264 clip), H.264 streams naming
 // 8192² and 16384 × 16000 fed to the SRT decoder, and an ordinary 4000 × 3000 JPEG as the reference.
 // Each run is its own child process under an 8 GB address-space cap, so each peak is that path's alone.
 //   picture_bombs_benchmark [folder]   (the files are written there; a temporary folder by default)
@@ -13,6 +13,7 @@
 #include "tests/support/encoded_pictures.h"
 #include "tests/support/hostile_pictures.h"
 #include "tests/support/hostile_video.h"
+#include "tests/support/texture_playback.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -83,15 +84,7 @@ std::string preview(const fs::path& file) {
 // A picture, or a clip's first frames: the layer drawn over a 1920 × 1080 frame.
 std::string texture(const fs::path& file) {
     QLTextureLayer layer(tavrilo::gpu::cpu::Device::create(), file.parent_path());
-    layer.setSource(5, file);
-    layer.setPlaying(true);
-    std::shared_ptr<tavrilo::gpu::Texture> shown;
-    for (int frame = 0; frame < 3; ++frame) {
-        layer.waitForLoads();
-        bool tiled = false;
-        qls::float2 offset;
-        shown = layer.textureAtTime(frame / 10.0, tiled, offset);
-    }
+    const auto shown = tavrilo::test::playFirstFrames(layer, file);
     return shown ? "shown " + std::to_string(shown->width()) + "x" + std::to_string(shown->height())
                  : "nothing shown; notice: " + layer.notice().value_or("none");
 }
@@ -149,6 +142,7 @@ int main(int argc, char** argv) {
         measure("import check", file, importCheck);
     }
     measure("texture", write("grain.mov", png16), texture);
+    measure("texture", write("grain-8bit.mov", tavrilo::test::flatPng(10'000, 10'000, 8, 2)), texture);
     // An ordinary photograph as the reference: smooth colours and fine detail, 4000 × 3000.
     {
         std::vector<std::uint8_t> rgb(std::size_t(4000) * 3000 * 3);

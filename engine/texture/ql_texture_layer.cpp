@@ -436,18 +436,11 @@ void QLTextureLayer::failVideo(const DecodeRequest& request, const std::string& 
     {
         std::lock_guard guard(lock_);
         if (!isCurrent(request.generation, request.epoch)) return;
-        isVideo_ = false;
-        ended_ = false;
-        eof_ = false;
-        current_.reset();
-        ahead_.reset();
-        ring_ = {};
-        decodePending_ = false;
+        closeVideoLocked(); // the decoder lets the video go when this decode returns
         notice_ = kVideoNotice;
     }
     tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                            "The video shows nothing: " + reason);
-    video_.reset();
 }
 
 void QLTextureLayer::closeVideoLocked() {

@@ -3,6 +3,7 @@
 #include "tests/support/bounded_child.h"
 #include "tests/support/hostile_pictures.h"
 #include "tests/support/hostile_video.h"
+#include "tests/support/texture_playback.h"
 
 #include <gtest/gtest.h>
 
@@ -327,15 +328,7 @@ TEST_P(LargeTextures, AreShownWithinTheMemoryGoalOrRefused) {
     const auto outcome = tavrilo::test::runInChild(
         [&] {
             QLTextureLayer layer(gpu::cpu::Device::create(), folder);
-            layer.setSource(5, folder / c.file);
-            layer.setPlaying(true);
-            std::shared_ptr<gpu::Texture> shown;
-            for (int frame = 0; frame < 3; ++frame) {
-                layer.waitForLoads();
-                bool tiled = false;
-                qls::float2 offset;
-                shown = layer.textureAtTime(frame / 10.0, tiled, offset);
-            }
+            const auto shown = tavrilo::test::playFirstFrames(layer, folder / c.file);
             if (c.width == 0) return !shown && layer.notice() == std::optional<std::string>(c.notice) ? 0 : 1;
             return shown && shown->width() == c.width && shown->height() == c.height ? 0 : 1;
         },
