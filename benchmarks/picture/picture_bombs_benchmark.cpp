@@ -162,11 +162,15 @@ int main(int argc, char** argv) {
     };
     measure("texture",
             clip("mjpeg-16384x16000.avi",
-                 [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000); }),
+                 [](const fs::path& f) {
+                     return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000, 16384, 16000);
+                 }),
             texture);
     measure("texture",
             clip("mjpeg-8192.avi",
-                 [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 8192, 8192); }),
+                 [](const fs::path& f) {
+                     return tavrilo::test::writeClaimingMjpegAvi(f, 8192, 8192, 8192, 8192);
+                 }),
             texture);
     const fs::path h264Square = write("h264-8192.h264", tavrilo::test::macroblockH264(8192, 8192, 3));
     measure("texture", h264Square, texture);

@@ -130,10 +130,11 @@ inline std::vector<std::uint8_t> macroblockH264(int width, int height, int frame
     return stream;
 }
 
-// Writes an AVI of three 64 × 64 MJPEG frames whose header and frames all claim width × height (the
-// frames' data runs out after 64 × 64 pixels, which a decoder reads as grey): made with the ffmpeg
-// command, then its sizes rewritten. False when ffmpeg fails.
-inline bool writeClaimingMjpegAvi(const std::filesystem::path& file, int width, int height) {
+// Writes an AVI of three 64 × 64 MJPEG frames whose header claims width × height, and whose frames
+// claim frameWidth × frameHeight (their data runs out after 64 × 64 pixels, which a decoder reads as
+// grey): made with the ffmpeg command, then its sizes rewritten. False when ffmpeg fails.
+inline bool writeClaimingMjpegAvi(const std::filesystem::path& file, int width, int height, int frameWidth,
+                                  int frameHeight) {
     const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=64x64:r=10 "
                                 "-frames:v 3 -c:v mjpeg '" +
                                 file.string() + "'";
@@ -160,10 +161,10 @@ inline bool writeClaimingMjpegAvi(const std::filesystem::path& file, int width, 
     putLittle(format + 8 + 8, std::uint32_t(height));
     int frames = 0;
     for (std::size_t at = find({0xff, 0xc0}, 0); at + 9 < avi.size(); at = find({0xff, 0xc0}, at + 2)) {
-        avi[at + 5] = std::uint8_t(height >> 8);
-        avi[at + 6] = std::uint8_t(height);
-        avi[at + 7] = std::uint8_t(width >> 8);
-        avi[at + 8] = std::uint8_t(width);
+        avi[at + 5] = std::uint8_t(frameHeight >> 8);
+        avi[at + 6] = std::uint8_t(frameHeight);
+        avi[at + 7] = std::uint8_t(frameWidth >> 8);
+        avi[at + 8] = std::uint8_t(frameWidth);
         ++frames;
     }
     std::ofstream(file, std::ios::binary)

@@ -344,11 +344,23 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LargeTextures,
     ::testing::Values(
         LargeTexture{"MjpegAviClaiming16384x16000",
-                     [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000); },
+                     [](const fs::path& f) {
+                         return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000, 16384, 16000);
+                     },
                      "claims.avi", 0, 0, QLTextureLayer::kVideoNotice},
-        LargeTexture{"MjpegAviClaiming8192Square",
-                     [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 8192, 8192); },
-                     "claims.avi", 0, 0, QLTextureLayer::kVideoNotice},
+        LargeTexture{
+            "MjpegAviClaiming8192Square",
+            [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 8192, 8192, 8192, 8192); },
+            "claims.avi", 0, 0, QLTextureLayer::kVideoNotice},
+        // The header's size makes nothing: the frames' own decide.
+        LargeTexture{
+            "MjpegAviClaiming16384x16000OverSmallFrames",
+            [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000, 64, 64); },
+            "header.avi", 64, 64, nullptr},
+        LargeTexture{
+            "MjpegAviOf8192SquareFramesUnderASmallHeader",
+            [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 64, 64, 8192, 8192); },
+            "frames.avi", 0, 0, QLTextureLayer::kVideoNotice},
         LargeTexture{
             "H264Of8192Square",
             [](const fs::path& f) { return writeBytes(f, tavrilo::test::macroblockH264(8192, 8192, 3)); },
