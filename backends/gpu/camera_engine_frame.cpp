@@ -388,6 +388,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         const std::int64_t amount = textureAmount();
         textureLayer_->setPlaying(amount > 0);
         textureLayer_->setLooping(textureLoop());
+        textureLayer_->setDrawnSize(w, h);
         bool tiled = false;
         qls::float2 offset(0.0f, 0.0f);
         std::shared_ptr<gpu::Texture> layer =
