@@ -336,6 +336,33 @@ private slots:
         QCOMPARE(openAtStart, 0);
     }
 
+    // The settings window stands on its own: closing the main window while it is open leaves the
+    // application running, and closing it afterwards quits.
+    void theApplicationQuitsWhenItsLastWindowCloses() {
+        QQuickWindow* settings = settingsWindow();
+        QVERIFY(settings);
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        qsizetype closedWithSettingsOpen = -1;
+        // Only a running event loop quits when the last window closes: the test runs one, ended by
+        // that quit (or by the deadline, should nothing quit).
+        QTimer::singleShot(0, window_.get(), [&] {
+            window_->close();
+            QTimer::singleShot(0, settings, [&] {
+                closedWithSettingsOpen = lastClosed.count();
+                settings->close();
+            });
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        deadline.start(kDeadlineMs);
+        QCoreApplication::exec();
+        QVERIFY(deadline.isActive()); // ended by the last window, not by the deadline
+        QCOMPARE(closedWithSettingsOpen, 0);
+        QCOMPARE(lastClosed.count(), 1);
+    }
+
     void storedPageThatNamesNoneOpensGeneral() {
         defaults_->set("settingsTab", "advanced");
         QCOMPARE(ViewPreferences(defaults_).settingsTab(), QStringLiteral("general"));
