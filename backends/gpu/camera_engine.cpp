@@ -1072,8 +1072,8 @@ std::optional<std::string> QLCameraEngine::setInputLUTFile(const std::string& fi
         inputLutFile_.clear();
         return std::nullopt;
     }
-    const bool builtIn = qlet::engine::protectedLUT(fileName) != 0;
-    if (!builtIn && (!usableFileName(fileName) || !lutDirectory())) return "Некорректное имя входного LUT";
+    // The name and the folder are checked first, a built-in look's name included.
+    if (!usableFileName(fileName) || !lutDirectory()) return "Некорректное имя входного LUT";
     std::optional<std::string> text = lutText(fileName);
     if (!text) return "Входной LUT не найден";
     qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);
