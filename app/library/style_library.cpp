@@ -554,11 +554,10 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
                                    "\u201d is not a usable PNG or JPEG picture (" + problem +
                                    ") and was left out");
             } else {
+                // A picture that cannot be stored fails the import: nothing is saved without it.
                 LibraryResult<std::string> stored = storeTexture(*bytes, extensionOf(name));
-                if (stored)
-                    newName = std::move(stored.value);
-                else
-                    warnings.push_back("texture: " + stored.error + "; the texture was left out");
+                if (!stored) return Result::failure(stored.error);
+                newName = std::move(stored.value);
             }
         } else if (usableName && fs::exists(fs::symlink_status(folder / name, ec))) {
             // Only a regular file (or a link to one) is read: a FIFO or a device named as the
@@ -570,7 +569,7 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
             } else if (LibraryResult<std::string> stored = storeTextureFile(beside, extensionOf(name))) {
                 newName = std::move(stored.value);
             } else {
-                warnings.push_back("texture: " + stored.error + "; the texture was left out");
+                return Result::failure(stored.error);
             }
         } else if (dataRefused) {
             // Already said why.
