@@ -2,6 +2,7 @@
 // writer that puts the frame's three pictures and the text next to each other under one time name.
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_engine_private.h"
+#include "core/text/printed.h"
 #include "platform/files/files.h"
 
 #include <png.h>
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <locale.h>
 #include <numbers>
 
 using namespace tavrilo;
@@ -182,13 +182,8 @@ std::string QLCameraEngine::snapshotSettings(const std::string& format, const st
                                              float inputLutGamma, const qlet::skin::SkinModel& skin,
                                              const qlet::pipeline::CompositionView& view) const {
     const auto setting = [this](const char* key) { return long(valueForSetting(key).value_or(0)); };
-    // The text is read back by tools and by people anywhere: its numbers keep a decimal point
-    // whatever locale the process took on from the user.
-    static const locale_t cNumbers = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-    const locale_t userLocale = uselocale(cNumbers);
-    char text[2048];
-    std::snprintf(
-        text, sizeof text,
+    // The text is read back by tools and by people anywhere: its numbers keep a decimal point.
+    const std::string text = qlet::printedWithPoint(
         "format: %s\ninput LUT: %s (output gamma %.1f; 0 = sRGB)\nface detected: %s\nskin model: mean (%.4f, "
         "%.4f) cov (%.6f, %.6f, %.6f) strength %.2f\nexposure %ld, temperature %ld, tint %ld\nmakeup: %s "
         "(lips "
@@ -204,6 +199,5 @@ std::string QLCameraEngine::snapshotSettings(const std::string& format, const st
         long(textureSourceValue()), long(textureBlend()), long(textureAmount()), long(textureScale()),
         double(view.angle) * 180.0 / std::numbers::pi, double(view.zoom), double(view.center.x),
         double(view.center.y));
-    uselocale(userLocale);
     return text + styleJSONWithName("snapshot", "", std::nullopt);
 }

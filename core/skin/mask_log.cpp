@@ -1,23 +1,10 @@
 #include "core/skin/mask_log.h"
 
+#include "core/text/printed.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace qlet::skin {
-
-namespace {
-
-template <class... Args> std::string printed(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    if (length <= 0) return {};
-    std::string line(std::size_t(length) + 1, '\0');
-    std::snprintf(line.data(), line.size(), format, args...);
-    line.pop_back();
-    return line;
-}
-
-} // namespace
 
 MaskLogRow maskLogRow(double time, const SkinMaps& maps, std::span<const float> previous,
                       const SkinModel& model) {
@@ -45,9 +32,9 @@ MaskLogRow maskLogRow(double time, const SkinMaps& maps, std::span<const float> 
 }
 
 std::string maskLogLine(const MaskLogRow& row) {
-    return printed("m,%.4f,%.2f,%.2f,%.1f,%.5f,%.4f,%.4f,%.6f\n", row.time, row.column, row.row, row.sum,
-                   row.change, double(row.model.meanA), double(row.model.meanB),
-                   double(row.model.covarianceAA));
+    return printedWithPoint("m,%.4f,%.2f,%.2f,%.1f,%.5f,%.4f,%.4f,%.6f\n", row.time, row.column, row.row,
+                            row.sum, row.change, double(row.model.meanA), double(row.model.meanB),
+                            double(row.model.covarianceAA));
 }
 
 qls::float2 meanPoint(std::span<const qls::float2> points) {
@@ -61,7 +48,7 @@ qls::float2 meanPoint(std::span<const qls::float2> points) {
 }
 
 std::string maskLogFaceLine(double time, qls::float2 faceCentre) {
-    return printed("f,%.4f,%.2f,%.2f\n", time, double(faceCentre.x), double(faceCentre.y));
+    return printedWithPoint("f,%.4f,%.2f,%.2f\n", time, double(faceCentre.x), double(faceCentre.y));
 }
 
 } // namespace qlet::skin

@@ -7,6 +7,8 @@
 #include "platform/video/capture_file.h"
 #include "tests/backends/gpu/losing_device.h"
 
+#include "tests/support/comma_locale.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -317,13 +319,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, EngineSnapshot,
 // The application runs in the user's locale (Russian, German, French… write "0,5"); the settings
 // text is meant to be read back, so its numbers keep their point.
 TEST_F(EngineFraming, TheSettingsTextWritesNumbersWithAPointInACommaLocale) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) GTEST_SKIP() << "locale ru_RU.UTF-8 is not installed";
-    char probe[8];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    EXPECT_STREQ(probe, "0,5") << "the locale writes a decimal comma";
     std::string text;
     {
+        tavrilo::test::CommaLocale locale;
+        if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
         auto engine = make(false);
         ASSERT_TRUE(engine);
         Outcome outcome;
@@ -335,7 +334,6 @@ TEST_F(EngineFraming, TheSettingsTextWritesNumbersWithAPointInACommaLocale) {
         ASSERT_TRUE(read.ok);
         text = read.bytes;
     }
-    std::setlocale(LC_ALL, saved.c_str());
     // No face was seen: the generic skin model, mean (0.037282467, 0.05324488), covariance
     // 0.0010276061, -0.0002819078, 0.0008223940, strength 0.5.
     for (const char* line : {"\ninput LUT: none (output gamma 0.0; 0 = sRGB)\n",

@@ -1,5 +1,6 @@
 #include "core/face/face_log.h"
 #include "core/face/face_tracker.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,16 @@ TEST(FaceLog, RowsFollowTheHeadersColumns) {
         std::string(kFaceLogHeader),
         "time,vision_ran,vision_face,crop_from_vision,mesh_found,mesh_score,crop_side,ms,vision_check_ms,"
         "vision_reset\n");
+}
+
+TEST(FaceLog, ADecimalCommaLocaleKeepsThePoints) {
+    tavrilo::test::CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
+    FaceLogRow row;
+    row.time = 2.5;
+    row.meshScore = 0.25;
+    row.milliseconds = 7.5;
+    EXPECT_EQ(faceLogLine(row), "2.5000,0,0,0,0,0.250,0,7.5,0.0,0\n");
 }
 
 // Face size 100. A move the filters can follow keeps the run; a face landing three face sizes from

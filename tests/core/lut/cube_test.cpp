@@ -1,4 +1,5 @@
 #include "core/lut/cube.h"
+#include "tests/support/comma_locale.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -315,17 +316,12 @@ TEST(CubeWrite, LineFeedInATitleDoesNotSplitTheFile) {
 class CubeLocale : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+        if (!locale_.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
     }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
-    std::string saved_;
+    tavrilo::test::CommaLocale locale_;
 };
 
 TEST_F(CubeLocale, DecimalCommaLocaleChangesNothing) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
-    ASSERT_STREQ(buffer, "0,5"); // the locale really uses a decimal comma
     CubeLoadResult result = parseCube(size2(rows(8, "0.5 0.25 1.75")));
     ASSERT_TRUE(result.lut) << result.error;
     EXPECT_EQ(result.lut->values[3].x, 0.5f);

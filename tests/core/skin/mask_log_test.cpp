@@ -1,4 +1,5 @@
 #include "core/skin/mask_log.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,16 @@ TEST(MaskLogFaceRow, WritesTheMeanOfTheOvalsPoints) {
     EXPECT_EQ(qlet::skin::maskLogFaceLine(0, qlet::skin::meanPoint(left)), "f,0.0000,-2.00,4.50\n");
     // No points: divided by one, not by zero.
     EXPECT_EQ(qlet::skin::maskLogFaceLine(1, qlet::skin::meanPoint({})), "f,1.0000,0.00,0.00\n");
+}
+
+// The log is a CSV that programs read: a user's decimal-comma locale must not turn its numbers into
+// "12,5000" (which would also split every number into two columns).
+TEST(MaskLogLocale, ADecimalCommaLocaleKeepsThePoints) {
+    tavrilo::test::CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
+    EXPECT_EQ(qlet::skin::maskLogFaceLine(7.25, {1.5f, -2.25f}), "f,7.2500,1.50,-2.25\n");
+    SkinMaps maps;
+    maps.skin = twoCells();
+    EXPECT_EQ(qlet::skin::maskLogLine(qlet::skin::maskLogRow(12.5, maps, {}, qlet::skin::genericSkinModel())),
+              "m,12.5000,33.33,16.67,1.5,0.00000,0.0373,0.0532,0.001028\n");
 }

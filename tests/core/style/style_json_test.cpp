@@ -1,7 +1,9 @@
 #include "core/style/setting_keys.h"
 #include "core/style/style_json.h"
 
+#include "tests/support/comma_locale.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -674,16 +676,15 @@ TEST(StyleWrite, KeptVersionRules) {
 }
 
 TEST(StyleLocale, DecimalCommaLocaleChangesNothing) {
-    std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
-    StyleLoadResult result =
-        parseStyle(withParams(R"({"contrast": 12.5, "makeup": {"lips": {"color": [0.2, 0.5, 1]}}})"));
-    std::string text = result.document ? serializeStyle(*result.document) : std::string();
-    std::setlocale(LC_ALL, saved.c_str());
-
-    EXPECT_STREQ(buffer, "0,5"); // the locale really uses a decimal comma
+    StyleLoadResult result;
+    std::string text;
+    {
+        tavrilo::test::CommaLocale locale;
+        if (!locale.active()) GTEST_SKIP() << "no decimal-comma locale is installed";
+        result =
+            parseStyle(withParams(R"({"contrast": 12.5, "makeup": {"lips": {"color": [0.2, 0.5, 1]}}})"));
+        text = result.document ? serializeStyle(*result.document) : std::string();
+    }
     ASSERT_TRUE(result.document) << result.error;
     EXPECT_EQ(result.document->params.contrast, 13);
     EXPECT_EQ(result.document->params.makeup->lipsColor, (StyleColor{0.2f, 0.5f, 1.0f}));
