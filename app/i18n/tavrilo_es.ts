@@ -825,6 +825,13 @@
     </message>
 </context>
 <context>
+    <name>FilePanels</name>
+    <message>
+        <source>Папка</source>
+        <translation>Carpeta</translation>
+    </message>
+</context>
+<context>
     <name>FrameTab</name>
     <message>
         <location filename="../gui/qml/FrameTab.qml" line="36"/>

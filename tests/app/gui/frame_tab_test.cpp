@@ -151,6 +151,7 @@ private slots:
             return list;
         };
         const QList<QPointF> before = places();
+        saveViewPicture(*window_, QStringLiteral("frame-load-warning-before"));
         // The texts the status poll gives under load, the longest first; the test sets them in the view.
         for (const QString& text :
              {model_->widestLoadNotice(),
@@ -159,6 +160,8 @@ private slots:
               QString()}) {
             notice->setProperty("text", text);
             QCOMPARE(places(), before);
+            saveViewPicture(*window_, text.isEmpty() ? QStringLiteral("frame-load-warning-gone")
+                                                     : QStringLiteral("frame-load-warning-shown"));
         }
     }
 

@@ -4,6 +4,8 @@
 // shows it, and Qt's own file dialog speaks the same language. With TAVRILO_VIEW_SCREENSHOTS naming a
 // folder, the windows are saved there.
 #include "app/gui/app_language.h"
+#include "app/gui/app_palette.h"
+#include "app/gui/file_panels.h"
 #include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
@@ -12,9 +14,11 @@
 #include "tests/app/gui/view_test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,6 +30,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -86,17 +91,30 @@ bool readsEnglish(const QString& text, const QSet<QString>& latinOfSources) {
     return false;
 }
 
-// The texts Qt's file dialog shows: its labels and buttons. Saved as `picture` when screenshots are
-// asked for.
-QStringList fileDialogTexts(const QString& picture = QString()) {
-    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+// The texts Qt's file dialog shows in `folder`, as Qt shows them or, `asTheApplicationShows`, as the
+// application's panels do: its labels, its buttons, and of each entry of its list the kind and the
+// date. Saved as `picture` when screenshots are asked for.
+QStringList fileDialogTexts(const QString& folder, bool asTheApplicationShows,
+                            const QString& picture = QString()) {
+    QFileDialog dialog(nullptr, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (asTheApplicationShows) speakInterfaceLanguage(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::Detail);
     dialog.show();
     QCoreApplication::processEvents();
-    const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
-    if (!folder.isEmpty() && !picture.isEmpty()) dialog.grab().save(folder + QLatin1Char('/') + picture);
     QStringList texts;
+    // The list fills in as the folder is read.
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list &&
+        QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 2; }, kDeadlineMs)) {
+        const QAbstractItemModel& model = *list->model();
+        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+            for (int column : {2, 3}) // kind, date
+                texts << model.index(row, column, list->rootIndex()).data().toString();
+    }
+    const QString pictures = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
+    if (!pictures.isEmpty() && !picture.isEmpty()) dialog.grab().save(pictures + QLatin1Char('/') + picture);
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
@@ -241,8 +259,13 @@ private slots:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         registerQmlTypes();
-        englishFileDialog_ = fileDialogTexts();
+        // A folder and a picture to list, dated now.
+        QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("dialog/Снимки")));
+        QImage(4, 4, QImage::Format_RGB32).save(folder_.filePath(QStringLiteral("dialog/кадр.png")));
+        englishFileDialog_ = fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), false);
         QVERIFY(englishFileDialog_.contains(QStringLiteral("Cancel")));
+        QVERIFY(englishFileDialog_.contains(QStringLiteral("Folder")));
+        QVERIFY(englishFileDialog_.contains(QStringLiteral("PNG image")));
     }
 
     // The interface's language is the chosen one, else the system's first that has a catalogue,
@@ -411,9 +434,24 @@ private slots:
             preferences.setSettingsTab(page);
             inspect(settings, QStringLiteral("settings-") + page);
         }
-        // Qt's own file dialog: none of its English texts left, in Russian too.
+        // The credits name libraries as they are; their sentences are in the interface's language.
+        QFile english(QStringLiteral(":/tavrilo/Credits_en.html"));
+        QVERIFY(english.open(QIODevice::ReadOnly));
+        const QString credits = ViewPreferences::creditsHtml();
+        if ((language == QLatin1String("en")) != (credits == QString::fromUtf8(english.readAll())) ||
+            (language == QLatin1String("ru") || language == QLatin1String("uk")) != hasCyrillic(credits))
+            faults.append(QStringLiteral("the credits are not in the interface's language"));
+        // Qt's own file dialog, as dark as the main window as the application sets it: none of its
+        // English texts left, in Russian too.
+        QApplication::setPalette(paletteOfWindow(*window));
+        const QPalette dialogs = QFileDialog().palette();
+        if (dialogs.color(QPalette::Window).lightness() > 64 ||
+            dialogs.color(QPalette::WindowText).lightness() < 192 ||
+            dialogs.color(QPalette::Base).lightness() > 64)
+            faults.append(QStringLiteral("Qt's dialogs are not dark"));
         if (language != QLatin1String("en"))
-            for (const QString& text : fileDialogTexts(language + QStringLiteral("-file-dialog.png")))
+            for (const QString& text : fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), true,
+                                                       language + QStringLiteral("-file-dialog.png")))
                 if (englishFileDialog_.contains(text))
                     faults.append(QStringLiteral("file dialog: \"%1\" in English").arg(text));
         faults.removeDuplicates();
