@@ -1008,6 +1008,14 @@
         <source>это папка</source>
         <translation>das ist ein Ordner</translation>
     </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>die Einstellungsdatei „%1“ kann weder gelesen noch beiseitegelegt werden.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>sie konnten nicht in „%1“ geschrieben werden. %2</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

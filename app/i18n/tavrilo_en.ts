@@ -1008,6 +1008,14 @@
         <source>это папка</source>
         <translation>this is a folder</translation>
     </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>the preferences file “%1” can be neither read nor set aside.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>they could not be written to “%1”. %2</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -1008,6 +1008,14 @@
         <source>это папка</source>
         <translation>es una carpeta</translation>
     </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>el archivo de ajustes «%1» no se puede ni leer ni apartar.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>no se pudieron escribir en «%1». %2</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

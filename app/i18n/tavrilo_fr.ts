@@ -1008,6 +1008,14 @@
         <source>это папка</source>
         <translation>c’est un dossier</translation>
     </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>le fichier de réglages « %1 » ne peut être ni lu ni mis de côté.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>impossible de les écrire dans « %1 ». %2</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -1008,6 +1008,14 @@
         <source>это папка</source>
         <translation>це тека</translation>
     </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>файл налаштувань «%1» не можна ні прочитати, ні відкласти вбік.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>не вдалося записати їх у «%1». %2</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

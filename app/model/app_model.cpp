@@ -412,7 +412,7 @@ void AppModel::pushMakeupSettings() {
 }
 
 void AppModel::reportSettingsWriteFailure() {
-    const QString reason = QString::fromStdString(defaults_->writeError());
+    const QString reason = engineText(defaults_->writeError());
     if (reason == shownWriteError_) return;
     shownWriteError_ = reason;
     // The store keeps every change in memory and writes the whole file again on the next one.

@@ -186,7 +186,7 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     if (!snapshot && engine_) snapshot = currentStyleBefore();
     if (engine_) {
         if (const std::optional<std::string> refused = engine_->applyStyleJSON(read.bytes)) {
-            setErrorMessage(text(*refused));
+            setErrorMessage(engineText(*refused));
             return;
         }
     }
@@ -266,7 +266,7 @@ void AppModel::turnStyleOff() {
     const app::StyleBefore before = *styleBefore_;
     if (engine_) {
         if (const std::optional<std::string> refused = engine_->applyStyleJSON(before.json)) {
-            setErrorMessage(text(*refused));
+            setErrorMessage(engineText(*refused));
             return;
         }
     }

@@ -151,6 +151,11 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"Could not replace \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось заменить «%1»: %2.")},
     {"Could not copy to a file without a name.",
      QT_TRANSLATE_NOOP("Engine", "Нельзя скопировать в файл без имени.")},
+    // The preferences' store (platform/defaults).
+    {"The preferences are not saved: the file \u201c%1\u201d could not be used nor moved aside.",
+     QT_TRANSLATE_NOOP("Engine", "файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.")},
+    {"The preferences could not be saved in \u201c%1\u201d. %2",
+     QT_TRANSLATE_NOOP("Engine", "не удалось записать их в «%1». %2")},
     // The style library's reader and stores.
     {"\u201c%1\u201d is not a regular file and was not read.",
      QT_TRANSLATE_NOOP("Engine", "«%1» — не обычный файл, он не прочитан.")},
