@@ -1016,6 +1016,14 @@
         <source>не удалось записать их в «%1». %2</source>
         <translation>sie konnten nicht in „%1“ geschrieben werden. %2</translation>
     </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>„%1“ konnte nicht gelesen werden und wird nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Die Make-up-Looks würden in „%2“ mehr als %1 MiB belegen.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

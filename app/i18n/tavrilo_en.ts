@@ -1016,6 +1016,14 @@
         <source>не удалось записать их в «%1». %2</source>
         <translation>they could not be written to “%1”. %2</translation>
     </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>“%1” could not be read and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>The makeup looks would take more than %1 MiB in “%2”.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

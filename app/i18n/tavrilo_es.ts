@@ -1016,6 +1016,14 @@
         <source>не удалось записать их в «%1». %2</source>
         <translation>no se pudieron escribir en «%1». %2</translation>
     </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>«%1» no se pudo leer y no se sobrescribe.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Los looks de maquillaje ocuparían más de %1 MiB en «%2».</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

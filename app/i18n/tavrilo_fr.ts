@@ -1016,6 +1016,14 @@
         <source>не удалось записать их в «%1». %2</source>
         <translation>impossible de les écrire dans « %1 ». %2</translation>
     </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

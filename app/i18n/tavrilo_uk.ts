@@ -1016,6 +1016,14 @@
         <source>не удалось записать их в «%1». %2</source>
         <translation>не вдалося записати їх у «%1». %2</translation>
     </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>«%1» не прочитано, його не перезаписано.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Образи макіяжу зайняли б у «%2» понад %1 МіБ.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -156,6 +156,11 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
      QT_TRANSLATE_NOOP("Engine", "файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.")},
     {"The preferences could not be saved in \u201c%1\u201d. %2",
      QT_TRANSLATE_NOOP("Engine", "не удалось записать их в «%1». %2")},
+    // The makeup looks' file (app/library).
+    {"\u201c%1\u201d could not be read and is not overwritten.",
+     QT_TRANSLATE_NOOP("Engine", "«%1» не прочитался, он не перезаписывается.")},
+    {"The makeup looks would take more than %1 MiB in \u201c%2\u201d.",
+     QT_TRANSLATE_NOOP("Engine", "Образы макияжа заняли бы в «%2» больше %1 МиБ.")},
     // The style library's reader and stores.
     {"\u201c%1\u201d is not a regular file and was not read.",
      QT_TRANSLATE_NOOP("Engine", "«%1» — не обычный файл, он не прочитан.")},
