@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTimer>
 #include <QVariantMap>
@@ -72,7 +73,11 @@ QString shown(const QString& chosen, const QStringList& systemLanguages) {
     return QStringLiteral("ru");
 }
 
-Translations::Translations(const QString& language) {
+Translations::Translations(const QString& language) : previousLocale_(QLocale()) {
+    // Dates, numbers and the kinds of files in Qt's dialogs follow the interface's language: the
+    // system's locale when it speaks it (its country's formats), else the language's own.
+    const QLocale system = QLocale::system();
+    QLocale::setDefault(system.language() == QLocale(language).language() ? system : QLocale(language));
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const std::pair<QString, QString> catalogues[] = {
         {QStringLiteral("tavrilo"), QStringLiteral(":/i18n")},
@@ -94,6 +99,7 @@ Translations::Translations(const QString& language) {
 Translations::~Translations() {
     for (const auto& translator : translators_)
         QCoreApplication::removeTranslator(translator.get());
+    QLocale::setDefault(previousLocale_);
 }
 
 void relaunch(const std::function<void()>& release, const std::function<bool()>& startInstance) {

@@ -3,6 +3,7 @@
 
 #include "platform/defaults/user_defaults.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -35,7 +36,8 @@ QString shown(const QString& chosen, const QStringList& systemLanguages);
 
 // The catalogues of one interface language, installed while the object lives: the application's own
 // (none for Russian, the sources' language) and Qt's for its dialogs and standard buttons ("Look in",
-// "Cancel"), Russian included.
+// "Cancel"), Russian included; and the language's locale as the default one, for the dates and the
+// kinds of files the dialogs show.
 class Translations {
 public:
     explicit Translations(const QString& language);
@@ -49,6 +51,7 @@ public:
 private:
     std::vector<std::unique_ptr<QTranslator>> translators_;
     QStringList installed_;
+    QLocale previousLocale_;
 };
 
 // Starts a new instance of the application and then quits this one through the normal quit path,

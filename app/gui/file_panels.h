@@ -6,12 +6,17 @@
 #pragma once
 
 #include <QColor>
+#include <QFileDialog>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace tavrilo {
+
+// Qt's own file dialog (where the desktop offers none) lists its entries' kinds and dates in the
+// interface's language; the panels below call it on every dialog they run.
+void speakInterfaceLanguage(QFileDialog& dialog);
 
 class FilePanels : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // Tavrilo: the application's entry. Makes the one user-defaults store, the application model with
 // its engine and the main window, and runs the event loop until the last window closes.
 #include "app/gui/app_language.h"
+#include "app/gui/app_palette.h"
 #include "app/gui/drawing_backend.h"
 #include "app/gui/qml_types.h"
 #include "app/gui/quit_on_signals.h"
@@ -27,14 +28,13 @@
 
 namespace {
 
-// The language chosen in the settings wins over the system's; Qt's own texts (the file dialog) follow
-// the interface's language, also when that is Russian for want of a catalogue in the system's.
+// The language chosen in the settings wins over the system's; Qt's own texts and formats (the file
+// dialog) follow the interface's language, also when that is Russian for want of a catalogue in the
+// system's.
 std::unique_ptr<tavrilo::app_language::Translations>
 installTranslation(const tavrilo::platform::UserDefaults& defaults) {
-    const QString chosen = tavrilo::app_language::atStart(defaults);
-    if (!chosen.isEmpty()) QLocale::setDefault(QLocale(chosen));
-    return std::make_unique<tavrilo::app_language::Translations>(
-        tavrilo::app_language::shown(chosen, QLocale().uiLanguages()));
+    return std::make_unique<tavrilo::app_language::Translations>(tavrilo::app_language::shown(
+        tavrilo::app_language::atStart(defaults), QLocale::system().uiLanguages()));
 }
 
 // A debugging aid: with TAVRILO_SCREENSHOT naming a PNG file, saves the main window there a few
@@ -63,6 +63,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrilo"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrilo/tavrilo.svg")));
     tavrilo::quitOnTerminationSignals();
     tavrilo::chooseDrawingBackend();
@@ -108,6 +109,8 @@ int main(int argc, char* argv[]) {
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) return 1;
+    // Qt's file and colour dialogs as dark as the main window.
+    QApplication::setPalette(tavrilo::paletteOfWindow(*engine.rootObjects().front()));
     scheduleScreenshot(engine);
     const int status = app.exec();
     // A camera streaming to us gets its own streaming choice back before the process ends; a

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QLocale>
 #include <QVariantMap>
 
 namespace tavrilo {
@@ -74,8 +75,14 @@ void ViewPreferences::setAppLanguage(const QString& code) {
 QVariantList ViewPreferences::languages() const { return app_language::choices(); }
 
 QString ViewPreferences::creditsHtml() {
-    QFile file(QStringLiteral(":/tavrilo/Credits.html"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    // The interface's language is the default locale's; Russian, the sources' language, has the
+    // page without a suffix.
+    QFile translated(
+        QStringLiteral(":/tavrilo/Credits_%1.html").arg(QLocale::languageToCode(QLocale().language())));
+    QFile russian(QStringLiteral(":/tavrilo/Credits.html"));
+    for (QFile* file : {&translated, &russian})
+        if (file->open(QIODevice::ReadOnly)) return QString::fromUtf8(file->readAll());
+    return {};
 }
 
 void ViewPreferences::relaunch() { app_language::relaunch(relaunch_.release, relaunch_.startInstance); }

@@ -28,7 +28,8 @@ class ViewPreferences : public QObject {
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(QString launchLanguage READ launchLanguage CONSTANT)
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
-    // The about page's credits: the application's "Credits.html", empty when it cannot be read.
+    // The about page's credits: the application's "Credits.html" in the interface's language, empty
+    // when it cannot be read.
     Q_PROPERTY(QString creditsHtml READ creditsHtml CONSTANT)
 
 public:

@@ -720,6 +720,370 @@
         <source>P010 · 10 бит · полный диапазон</source>
         <translation>P010 · 10 Bit · voller Bereich</translation>
     </message>
+    <message>
+        <source>%1 МиБ</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне [%3, %4], установлено %5</source>
+        <translation>%1: %2 liegt außerhalb von [%3, %4], auf %5 gesetzt</translation>
+    </message>
+    <message>
+        <source>%1: вне диапазона, приведено к границе</source>
+        <translation>%1: außerhalb des Bereichs, begrenzt</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось [r, g, b], пропущено</source>
+        <translation>%1: [r, g, b] erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось true или false, пропущено</source>
+        <translation>%1: true oder false erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось число, пропущено</source>
+        <translation>%1: Zahl erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: ожидался объект, пропущено</source>
+        <translation>%1: Objekt erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: ожидался текст, пропущено</source>
+        <translation>%1: Text erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: число не годится, пропущено</source>
+        <translation>%1: Zahl nicht verwendbar, ignoriert</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX muss über DOMAIN_MIN liegen</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX требует трёх чисел</source>
+        <translation>DOMAIN_MAX braucht drei Zahlen</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN требует трёх чисел</source>
+        <translation>DOMAIN_MIN braucht drei Zahlen</translation>
+    </message>
+    <message>
+        <source>LUT: %1 LUT не взят.</source>
+        <translation>LUT: %1 Die LUT wurde weggelassen.</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
+        <translation>LUT: „%1“ ist kein brauchbarer .cube-Dateiname; die LUT wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
+        <translation>LUT: „%1“ ist weder im Stil noch daneben; die LUT wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
+        <translation>LUT_3D_SIZE %1 braucht %2 Werte, die Datei hat %3</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
+        <translation>LUT_3D_SIZE muss eine ganze Zahl von 2 bis 65 sein</translation>
+    </message>
+    <message>
+        <source>params: нет, взяты значения по умолчанию</source>
+        <translation>params: fehlt, Standardwerte verwendet</translation>
+    </message>
+    <message>
+        <source>source.type: незнакомое значение «%1», взято «manual»</source>
+        <translation>source.type: unbekannter Wert „%1“, „manual“ verwendet</translation>
+    </message>
+    <message>
+        <source>«%1» больше %2, он не прочитан.</source>
+        <translation>„%1“ ist größer als %2 und wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>«%1» — не обычный файл, он не прочитан.</source>
+        <translation>„%1“ ist keine reguläre Datei und wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>«%1» — не текст в UTF-8.</source>
+        <translation>„%1“ ist kein UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>Не удалось заменить «%1»: %2.</source>
+        <translation>„%1“ konnte nicht ersetzt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать «%1»: %2.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать запись Корзины «%1»: %2.</source>
+        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть «%1»: %2.</source>
+        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить в Корзину «%1»: %2.</source>
+        <translation>„%1“ konnte nicht in den Papierkorb verschoben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать «%1»: %2.</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать «%1»: %2.</source>
+        <translation>„%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временный файл для «%1»: %2.</source>
+        <translation>Für „%1“ konnte keine temporäre Datei erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать запись Корзины «%1»: %2.</source>
+        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку «%1»: %2.</source>
+        <translation>Der Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку Корзины «%1»: %2.</source>
+        <translation>Der Papierkorb-Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось узнать размер «%1»: %2.</source>
+        <translation>Die Größe von „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Нельзя скопировать в файл без имени.</source>
+        <translation>In eine Datei ohne Namen kann nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
+        <translation>Die Texturendung „%1“ kann nicht Teil eines Dateinamens sein.</translation>
+    </message>
+    <message>
+        <source>действие не разрешено</source>
+        <translation>Vorgang nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>диск только для чтения</source>
+        <translation>schreibgeschütztes Dateisystem</translation>
+    </message>
+    <message>
+        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
+        <translation>von einer neueren Version geschrieben (%1): unbekannte Felder bleiben erhalten, werden aber nicht verwendet</translation>
+    </message>
+    <message>
+        <source>значений больше, чем LUT_3D_SIZE³</source>
+        <translation>mehr Werte als LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>значения до LUT_3D_SIZE</source>
+        <translation>Werte vor LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>kein Platz mehr auf dem Datenträger</translation>
+    </message>
+    <message>
+        <source>недопустимый аргумент</source>
+        <translation>ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>нельзя переместить на другой диск</source>
+        <translation>kann nicht auf einen anderen Datenträger verschoben werden</translation>
+    </message>
+    <message>
+        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
+        <translation>kein LUT_3D_SIZE: keine 3D-.cube</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>Datei oder Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>ожидались три числа</source>
+        <translation>drei Zahlen erwartet</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>папка не пуста</source>
+        <translation>der Ordner ist nicht leer</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>Speicherkontingent überschritten</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>Dateiname zu lang</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок подряд</source>
+        <translation>zu viele symbolische Verknüpfungen hintereinander</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>текстура: %1 Текстура не взята.</source>
+        <translation>Textur: %1 Die Textur wurde weggelassen.</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
+        <translation>Textur: „%1“ ist kein brauchbarer Bild- oder Videodateiname; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
+        <translation>Textur: „%1“ ist kein brauchbarer Bilddateiname; das Bild wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
+        <translation>Textur: „%1“ ist weder im Stil noch daneben; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
+        <translation>Textur: „%1“ ist keine reguläre Datei; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
+        <translation>Textur: das eingebettete Bild ist größer als 32 MiB und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
+        <translation>Textur: das eingebettete Bild ist kein gültiges Base64 und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
+        <translation>Textur: die eingebetteten Daten von „%1“ sind kein brauchbares PNG- oder JPEG-Bild (%2) und wurden weggelassen</translation>
+    </message>
+    <message>
+        <source>устройство или файл заняты</source>
+        <translation>Gerät oder Datei belegt</translation>
+    </message>
+    <message>
+        <source>файл слишком большой</source>
+        <translation>Datei zu groß</translation>
+    </message>
+    <message>
+        <source>файл стиля должен быть объектом JSON</source>
+        <translation>eine Stildatei muss ein JSON-Objekt sein</translation>
+    </message>
+    <message>
+        <source>файл уже есть</source>
+        <translation>die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
+        <translation>eine 1D-LUT: nur 3D-Tabellen (LUT_3D_SIZE) werden unterstützt</translation>
+    </message>
+    <message>
+        <source>это не JSON</source>
+        <translation>kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>это не папка</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
+        <translation>keine Stildatei: „format“ muss „quillet.style“ sein</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>das ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>die Einstellungsdatei „%1“ kann weder gelesen noch beiseitegelegt werden.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>sie konnten nicht in „%1“ geschrieben werden. %2</translation>
+    </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>„%1“ konnte nicht gelesen werden und wird nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Die Make-up-Looks würden in „%2“ mehr als %1 MiB belegen.</translation>
+    </message>
+    <message>
+        <source>сеть сегментации человека не принимает RGB-картинку</source>
+        <translation>das Personensegmentierungsnetz nimmt kein RGB-Bild an</translation>
+    </message>
+    <message>
+        <source>неожиданный выход модели</source>
+        <translation>unerwartete Modellausgabe</translation>
+    </message>
+    <message>
+        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
+        <translation>die Ausgaben des Gesichtsdetektors sind nicht 512 und 384 Anker mit Werten und Rahmen</translation>
+    </message>
+    <message>
+        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
+        <translation>der Gesichtsdetektor nimmt kein 128 × 128 großes Farbbild an</translation>
+    </message>
+    <message>
+        <source>модель радужки дала слишком мало значений</source>
+        <translation>das Iris-Modell lieferte zu wenige Werte</translation>
+    </message>
+    <message>
+        <source>нужны обе модели: сетки лица и радужки</source>
+        <translation>beide Modelle werden gebraucht: Gesichtsnetz und Iris</translation>
+    </message>
+    <message>
+        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
+        <translation>Gesichtsnetz- und Iris-Modell müssen ein quadratisches Farbbild annehmen</translation>
+    </message>
+    <message>
+        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
+        <translation>das Modell nimmt %1 × %2 × %3 = %4 Werte an, nicht %5</translation>
+    </message>
+    <message>
+        <source>модель не запустилась: %1</source>
+        <translation>das Modell lief nicht: %1</translation>
+    </message>
+    <message>
+        <source>модель дала %1 выходов вместо %2</source>
+        <translation>das Modell lieferte %1 Ausgaben statt %2</translation>
+    </message>
+    <message>
+        <source>выход %1 — не сплошной тензор float</source>
+        <translation>Ausgabe %1 ist kein zusammenhängender Float-Tensor</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не читается</source>
+        <translation>das Farbprofil ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>цветовой профиль — не RGB</source>
+        <translation>das Farbprofil ist kein RGB-Profil</translation>
+    </message>
+    <message>
+        <source>нет профиля sRGB</source>
+        <translation>kein sRGB-Profil</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не даёт перевода в sRGB</source>
+        <translation>das Farbprofil bietet keine Umrechnung nach sRGB</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -822,6 +1186,13 @@
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
         <translation>Wie die Sättigung in der Zone „Haut“.</translation>
+    </message>
+</context>
+<context>
+    <name>FilePanels</name>
+    <message>
+        <source>Папка</source>
+        <translation>Ordner</translation>
     </message>
 </context>
 <context>

@@ -720,6 +720,370 @@
         <source>P010 · 10 бит · полный диапазон</source>
         <translation>P010 · 10-bit · full range</translation>
     </message>
+    <message>
+        <source>%1 МиБ</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне [%3, %4], установлено %5</source>
+        <translation>%1: %2 is outside [%3, %4], set to %5</translation>
+    </message>
+    <message>
+        <source>%1: вне диапазона, приведено к границе</source>
+        <translation>%1: out of range, clamped</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось [r, g, b], пропущено</source>
+        <translation>%1: expected [r, g, b], ignored</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось true или false, пропущено</source>
+        <translation>%1: expected true or false, ignored</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось число, пропущено</source>
+        <translation>%1: expected a number, ignored</translation>
+    </message>
+    <message>
+        <source>%1: ожидался объект, пропущено</source>
+        <translation>%1: expected an object, ignored</translation>
+    </message>
+    <message>
+        <source>%1: ожидался текст, пропущено</source>
+        <translation>%1: expected text, ignored</translation>
+    </message>
+    <message>
+        <source>%1: число не годится, пропущено</source>
+        <translation>%1: the number is not usable, ignored</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX must be above DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX требует трёх чисел</source>
+        <translation>DOMAIN_MAX needs three numbers</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN требует трёх чисел</source>
+        <translation>DOMAIN_MIN needs three numbers</translation>
+    </message>
+    <message>
+        <source>LUT: %1 LUT не взят.</source>
+        <translation>LUT: %1 The LUT was left out.</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
+        <translation>LUT: “%1” is not a usable .cube file name; the LUT was left out</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
+        <translation>LUT: “%1” is neither inside the style nor beside it; the LUT was left out</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
+        <translation>LUT_3D_SIZE %1 needs %2 values, the file has %3</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
+        <translation>LUT_3D_SIZE must be a whole number from 2 to 65</translation>
+    </message>
+    <message>
+        <source>params: нет, взяты значения по умолчанию</source>
+        <translation>params: missing, default values used</translation>
+    </message>
+    <message>
+        <source>source.type: незнакомое значение «%1», взято «manual»</source>
+        <translation>source.type: unknown value “%1”, “manual” used</translation>
+    </message>
+    <message>
+        <source>«%1» больше %2, он не прочитан.</source>
+        <translation>“%1” is larger than %2 and was not read.</translation>
+    </message>
+    <message>
+        <source>«%1» — не обычный файл, он не прочитан.</source>
+        <translation>“%1” is not a regular file and was not read.</translation>
+    </message>
+    <message>
+        <source>«%1» — не текст в UTF-8.</source>
+        <translation>“%1” is not UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Не удалось заменить «%1»: %2.</source>
+        <translation>Could not replace “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать «%1»: %2.</source>
+        <translation>Could not write “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать запись Корзины «%1»: %2.</source>
+        <translation>Could not write the Trash record “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть «%1»: %2.</source>
+        <translation>Could not open “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить в Корзину «%1»: %2.</source>
+        <translation>Could not move “%1” to the Trash: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать «%1»: %2.</source>
+        <translation>Could not read “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать «%1»: %2.</source>
+        <translation>Could not create “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временный файл для «%1»: %2.</source>
+        <translation>Could not create a temporary file for “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать запись Корзины «%1»: %2.</source>
+        <translation>Could not create the Trash record “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку «%1»: %2.</source>
+        <translation>Could not create the folder “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку Корзины «%1»: %2.</source>
+        <translation>Could not create the Trash folder “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось узнать размер «%1»: %2.</source>
+        <translation>Could not read the size of “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Нельзя скопировать в файл без имени.</source>
+        <translation>Cannot copy to a file without a name.</translation>
+    </message>
+    <message>
+        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
+        <translation>The texture extension “%1” cannot be part of a file name.</translation>
+    </message>
+    <message>
+        <source>действие не разрешено</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>диск только для чтения</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
+        <translation>written by a newer version (%1): unknown fields are kept but not used</translation>
+    </message>
+    <message>
+        <source>значений больше, чем LUT_3D_SIZE³</source>
+        <translation>more values than LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>значения до LUT_3D_SIZE</source>
+        <translation>values before LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>недопустимый аргумент</source>
+        <translation>invalid argument</translation>
+    </message>
+    <message>
+        <source>нельзя переместить на другой диск</source>
+        <translation>cannot move to another disk</translation>
+    </message>
+    <message>
+        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
+        <translation>no LUT_3D_SIZE: not a 3D .cube</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>ожидались три числа</source>
+        <translation>expected three numbers</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>папка не пуста</source>
+        <translation>the folder is not empty</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок подряд</source>
+        <translation>too many symbolic links in a row</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>текстура: %1 Текстура не взята.</source>
+        <translation>texture: %1 The texture was left out.</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
+        <translation>texture: “%1” is not a usable picture or video file name; the texture was left out</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
+        <translation>texture: “%1” is not a usable picture file name; the picture was left out</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
+        <translation>texture: “%1” is neither inside the style nor beside it; the texture was left out</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
+        <translation>texture: “%1” is not a regular file; the texture was left out</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
+        <translation>texture: the embedded picture is larger than 32 MiB and was left out</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
+        <translation>texture: the embedded picture is not valid base64 and was left out</translation>
+    </message>
+    <message>
+        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
+        <translation>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</translation>
+    </message>
+    <message>
+        <source>устройство или файл заняты</source>
+        <translation>device or file busy</translation>
+    </message>
+    <message>
+        <source>файл слишком большой</source>
+        <translation>file too big</translation>
+    </message>
+    <message>
+        <source>файл стиля должен быть объектом JSON</source>
+        <translation>a style file must be a JSON object</translation>
+    </message>
+    <message>
+        <source>файл уже есть</source>
+        <translation>the file already exists</translation>
+    </message>
+    <message>
+        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
+        <translation>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</translation>
+    </message>
+    <message>
+        <source>это не JSON</source>
+        <translation>not valid JSON</translation>
+    </message>
+    <message>
+        <source>это не папка</source>
+        <translation>not a folder</translation>
+    </message>
+    <message>
+        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
+        <translation>not a style file: “format” must be “quillet.style”</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>the preferences file “%1” can be neither read nor set aside.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>they could not be written to “%1”. %2</translation>
+    </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>“%1” could not be read and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>The makeup looks would take more than %1 MiB in “%2”.</translation>
+    </message>
+    <message>
+        <source>сеть сегментации человека не принимает RGB-картинку</source>
+        <translation>the person segmentation network does not take an RGB picture</translation>
+    </message>
+    <message>
+        <source>неожиданный выход модели</source>
+        <translation>unexpected model output</translation>
+    </message>
+    <message>
+        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
+        <translation>the face detector&apos;s outputs are not 512 and 384 anchors of scores and boxes</translation>
+    </message>
+    <message>
+        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
+        <translation>the face detector does not take a 128 × 128 colour picture</translation>
+    </message>
+    <message>
+        <source>модель радужки дала слишком мало значений</source>
+        <translation>the iris model gave too few values</translation>
+    </message>
+    <message>
+        <source>нужны обе модели: сетки лица и радужки</source>
+        <translation>both the face-mesh and the iris models are needed</translation>
+    </message>
+    <message>
+        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
+        <translation>the face-mesh and iris models must take a square colour picture</translation>
+    </message>
+    <message>
+        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
+        <translation>the model takes %1 × %2 × %3 = %4 values, not %5</translation>
+    </message>
+    <message>
+        <source>модель не запустилась: %1</source>
+        <translation>the model could not run: %1</translation>
+    </message>
+    <message>
+        <source>модель дала %1 выходов вместо %2</source>
+        <translation>the model gave %1 outputs instead of %2</translation>
+    </message>
+    <message>
+        <source>выход %1 — не сплошной тензор float</source>
+        <translation>output %1 is not a continuous float tensor</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не читается</source>
+        <translation>the colour profile cannot be read</translation>
+    </message>
+    <message>
+        <source>цветовой профиль — не RGB</source>
+        <translation>the colour profile is not an RGB profile</translation>
+    </message>
+    <message>
+        <source>нет профиля sRGB</source>
+        <translation>no sRGB profile</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не даёт перевода в sRGB</source>
+        <translation>the colour profile gives no conversion to sRGB</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -822,6 +1186,13 @@
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
         <translation>The same as saturation in the “Skin” zone.</translation>
+    </message>
+</context>
+<context>
+    <name>FilePanels</name>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>

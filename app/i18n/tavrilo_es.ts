@@ -720,6 +720,370 @@
         <source>P010 · 10 бит · полный диапазон</source>
         <translation>P010 · 10 bits · rango completo</translation>
     </message>
+    <message>
+        <source>%1 МиБ</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне [%3, %4], установлено %5</source>
+        <translation>%1: %2 está fuera de [%3, %4], se usa %5</translation>
+    </message>
+    <message>
+        <source>%1: вне диапазона, приведено к границе</source>
+        <translation>%1: fuera de rango, ajustado al límite</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось [r, g, b], пропущено</source>
+        <translation>%1: se esperaba [r, g, b], se omite</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось true или false, пропущено</source>
+        <translation>%1: se esperaba true o false, se omite</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось число, пропущено</source>
+        <translation>%1: se esperaba un número, se omite</translation>
+    </message>
+    <message>
+        <source>%1: ожидался объект, пропущено</source>
+        <translation>%1: se esperaba un objeto, se omite</translation>
+    </message>
+    <message>
+        <source>%1: ожидался текст, пропущено</source>
+        <translation>%1: se esperaba texto, se omite</translation>
+    </message>
+    <message>
+        <source>%1: число не годится, пропущено</source>
+        <translation>%1: el número no sirve, se omite</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX debe ser mayor que DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX требует трёх чисел</source>
+        <translation>DOMAIN_MAX necesita tres números</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN требует трёх чисел</source>
+        <translation>DOMAIN_MIN necesita tres números</translation>
+    </message>
+    <message>
+        <source>LUT: %1 LUT не взят.</source>
+        <translation>LUT: %1 La LUT no se ha incluido.</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
+        <translation>LUT: «%1» no sirve como nombre de archivo .cube; la LUT no se ha incluido</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
+        <translation>LUT: «%1» no está ni dentro del estilo ni a su lado; la LUT no se ha incluido</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
+        <translation>LUT_3D_SIZE %1 necesita %2 valores, el archivo tiene %3</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
+        <translation>LUT_3D_SIZE debe ser un número entero de 2 a 65</translation>
+    </message>
+    <message>
+        <source>params: нет, взяты значения по умолчанию</source>
+        <translation>params: falta, se usan los valores predeterminados</translation>
+    </message>
+    <message>
+        <source>source.type: незнакомое значение «%1», взято «manual»</source>
+        <translation>source.type: valor desconocido «%1», se usa «manual»</translation>
+    </message>
+    <message>
+        <source>«%1» больше %2, он не прочитан.</source>
+        <translation>«%1» ocupa más de %2 y no se ha leído.</translation>
+    </message>
+    <message>
+        <source>«%1» — не обычный файл, он не прочитан.</source>
+        <translation>«%1» no es un archivo normal y no se ha leído.</translation>
+    </message>
+    <message>
+        <source>«%1» — не текст в UTF-8.</source>
+        <translation>«%1» no es texto UTF-8.</translation>
+    </message>
+    <message>
+        <source>Не удалось заменить «%1»: %2.</source>
+        <translation>No se pudo reemplazar «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать «%1»: %2.</source>
+        <translation>No se pudo escribir «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать запись Корзины «%1»: %2.</source>
+        <translation>No se pudo escribir el registro de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть «%1»: %2.</source>
+        <translation>No se pudo abrir «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить в Корзину «%1»: %2.</source>
+        <translation>No se pudo mover a la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать «%1»: %2.</source>
+        <translation>No se pudo leer «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать «%1»: %2.</source>
+        <translation>No se pudo crear «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временный файл для «%1»: %2.</source>
+        <translation>No se pudo crear un archivo temporal para «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать запись Корзины «%1»: %2.</source>
+        <translation>No se pudo crear el registro de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку «%1»: %2.</source>
+        <translation>No se pudo crear la carpeta «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку Корзины «%1»: %2.</source>
+        <translation>No se pudo crear la carpeta de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось узнать размер «%1»: %2.</source>
+        <translation>No se pudo leer el tamaño de «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Нельзя скопировать в файл без имени.</source>
+        <translation>No se puede copiar a un archivo sin nombre.</translation>
+    </message>
+    <message>
+        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
+        <translation>La extensión de textura «%1» no puede formar parte de un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>действие не разрешено</source>
+        <translation>operación no permitida</translation>
+    </message>
+    <message>
+        <source>диск только для чтения</source>
+        <translation>sistema de archivos de solo lectura</translation>
+    </message>
+    <message>
+        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
+        <translation>escrito por una versión más reciente (%1): los campos desconocidos se conservan pero no se usan</translation>
+    </message>
+    <message>
+        <source>значений больше, чем LUT_3D_SIZE³</source>
+        <translation>más valores que LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>значения до LUT_3D_SIZE</source>
+        <translation>valores antes de LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no queda espacio en el disco</translation>
+    </message>
+    <message>
+        <source>недопустимый аргумент</source>
+        <translation>argumento no válido</translation>
+    </message>
+    <message>
+        <source>нельзя переместить на другой диск</source>
+        <translation>no se puede mover a otro disco</translation>
+    </message>
+    <message>
+        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
+        <translation>falta LUT_3D_SIZE: no es un .cube 3D</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>permiso denegado</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no existe el archivo o la carpeta</translation>
+    </message>
+    <message>
+        <source>ожидались три числа</source>
+        <translation>se esperaban tres números</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>demasiados archivos abiertos</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>error de entrada/salida</translation>
+    </message>
+    <message>
+        <source>папка не пуста</source>
+        <translation>la carpeta no está vacía</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>cuota de disco superada</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>nombre de archivo demasiado largo</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок подряд</source>
+        <translation>demasiados enlaces simbólicos seguidos</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>línea %1: %2</translation>
+    </message>
+    <message>
+        <source>текстура: %1 Текстура не взята.</source>
+        <translation>textura: %1 La textura no se ha incluido.</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
+        <translation>textura: «%1» no sirve como nombre de archivo de imagen o vídeo; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
+        <translation>textura: «%1» no sirve como nombre de archivo de imagen; la imagen no se ha incluido</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
+        <translation>textura: «%1» no está ni dentro del estilo ni a su lado; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
+        <translation>textura: «%1» no es un archivo normal; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
+        <translation>textura: la imagen incrustada ocupa más de 32 MiB y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
+        <translation>textura: la imagen incrustada no es base64 válido y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
+        <translation>textura: los datos incrustados de «%1» no son una imagen PNG o JPEG válida (%2) y no se han incluido</translation>
+    </message>
+    <message>
+        <source>устройство или файл заняты</source>
+        <translation>dispositivo o archivo ocupado</translation>
+    </message>
+    <message>
+        <source>файл слишком большой</source>
+        <translation>archivo demasiado grande</translation>
+    </message>
+    <message>
+        <source>файл стиля должен быть объектом JSON</source>
+        <translation>un archivo de estilo debe ser un objeto JSON</translation>
+    </message>
+    <message>
+        <source>файл уже есть</source>
+        <translation>el archivo ya existe</translation>
+    </message>
+    <message>
+        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
+        <translation>una LUT 1D: solo se admiten tablas 3D (LUT_3D_SIZE)</translation>
+    </message>
+    <message>
+        <source>это не JSON</source>
+        <translation>no es JSON válido</translation>
+    </message>
+    <message>
+        <source>это не папка</source>
+        <translation>no es una carpeta</translation>
+    </message>
+    <message>
+        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
+        <translation>no es un archivo de estilo: «format» debe ser «quillet.style»</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>es una carpeta</translation>
+    </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>el archivo de ajustes «%1» no se puede ni leer ni apartar.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>no se pudieron escribir en «%1». %2</translation>
+    </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>«%1» no se pudo leer y no se sobrescribe.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Los looks de maquillaje ocuparían más de %1 MiB en «%2».</translation>
+    </message>
+    <message>
+        <source>сеть сегментации человека не принимает RGB-картинку</source>
+        <translation>la red de segmentación de personas no acepta una imagen RGB</translation>
+    </message>
+    <message>
+        <source>неожиданный выход модели</source>
+        <translation>salida inesperada del modelo</translation>
+    </message>
+    <message>
+        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
+        <translation>las salidas del detector de caras no son 512 y 384 anclas de puntuaciones y recuadros</translation>
+    </message>
+    <message>
+        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
+        <translation>el detector de caras no acepta una imagen en color de 128 × 128</translation>
+    </message>
+    <message>
+        <source>модель радужки дала слишком мало значений</source>
+        <translation>el modelo del iris dio muy pocos valores</translation>
+    </message>
+    <message>
+        <source>нужны обе модели: сетки лица и радужки</source>
+        <translation>se necesitan ambos modelos: malla facial e iris</translation>
+    </message>
+    <message>
+        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
+        <translation>los modelos de malla facial e iris deben aceptar una imagen en color cuadrada</translation>
+    </message>
+    <message>
+        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
+        <translation>el modelo acepta %1 × %2 × %3 = %4 valores, no %5</translation>
+    </message>
+    <message>
+        <source>модель не запустилась: %1</source>
+        <translation>el modelo no pudo ejecutarse: %1</translation>
+    </message>
+    <message>
+        <source>модель дала %1 выходов вместо %2</source>
+        <translation>el modelo dio %1 salidas en lugar de %2</translation>
+    </message>
+    <message>
+        <source>выход %1 — не сплошной тензор float</source>
+        <translation>la salida %1 no es un tensor float continuo</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не читается</source>
+        <translation>el perfil de color no se puede leer</translation>
+    </message>
+    <message>
+        <source>цветовой профиль — не RGB</source>
+        <translation>el perfil de color no es RGB</translation>
+    </message>
+    <message>
+        <source>нет профиля sRGB</source>
+        <translation>no hay perfil sRGB</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не даёт перевода в sRGB</source>
+        <translation>el perfil de color no permite convertir a sRGB</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -822,6 +1186,13 @@
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
         <translation>Lo mismo que la saturación en la zona «Piel».</translation>
+    </message>
+</context>
+<context>
+    <name>FilePanels</name>
+    <message>
+        <source>Папка</source>
+        <translation>Carpeta</translation>
     </message>
 </context>
 <context>

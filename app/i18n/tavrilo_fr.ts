@@ -720,6 +720,370 @@
         <source>P010 · 10 бит · полный диапазон</source>
         <translation>P010 · 10 bits · plage complète</translation>
     </message>
+    <message>
+        <source>%1 МиБ</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне [%3, %4], установлено %5</source>
+        <translation>%1 : %2 hors de [%3, %4], réglé sur %5</translation>
+    </message>
+    <message>
+        <source>%1: вне диапазона, приведено к границе</source>
+        <translation>%1 : hors plage, ramené à la limite</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось [r, g, b], пропущено</source>
+        <translation>%1 : [r, g, b] attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось true или false, пропущено</source>
+        <translation>%1 : true ou false attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось число, пропущено</source>
+        <translation>%1 : nombre attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: ожидался объект, пропущено</source>
+        <translation>%1 : objet attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: ожидался текст, пропущено</source>
+        <translation>%1 : texte attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: число не годится, пропущено</source>
+        <translation>%1 : nombre inutilisable, ignoré</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX doit dépasser DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX требует трёх чисел</source>
+        <translation>DOMAIN_MAX demande trois nombres</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN требует трёх чисел</source>
+        <translation>DOMAIN_MIN demande trois nombres</translation>
+    </message>
+    <message>
+        <source>LUT: %1 LUT не взят.</source>
+        <translation>LUT : %1 La LUT a été laissée de côté.</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
+        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
+        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
+        <translation>LUT_3D_SIZE %1 demande %2 valeurs, le fichier en a %3</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
+        <translation>LUT_3D_SIZE doit être un entier de 2 à 65</translation>
+    </message>
+    <message>
+        <source>params: нет, взяты значения по умолчанию</source>
+        <translation>params : absent, valeurs par défaut utilisées</translation>
+    </message>
+    <message>
+        <source>source.type: незнакомое значение «%1», взято «manual»</source>
+        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
+    </message>
+    <message>
+        <source>«%1» больше %2, он не прочитан.</source>
+        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>«%1» — не обычный файл, он не прочитан.</source>
+        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>«%1» — не текст в UTF-8.</source>
+        <translation>« %1 » n’est pas du texte UTF-8.</translation>
+    </message>
+    <message>
+        <source>Не удалось заменить «%1»: %2.</source>
+        <translation>Impossible de remplacer « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать «%1»: %2.</source>
+        <translation>Impossible d’écrire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать запись Корзины «%1»: %2.</source>
+        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть «%1»: %2.</source>
+        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить в Корзину «%1»: %2.</source>
+        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать «%1»: %2.</source>
+        <translation>Impossible de lire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать «%1»: %2.</source>
+        <translation>Impossible de créer « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временный файл для «%1»: %2.</source>
+        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать запись Корзины «%1»: %2.</source>
+        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку «%1»: %2.</source>
+        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку Корзины «%1»: %2.</source>
+        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось узнать размер «%1»: %2.</source>
+        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Нельзя скопировать в файл без имени.</source>
+        <translation>Impossible de copier vers un fichier sans nom.</translation>
+    </message>
+    <message>
+        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
+        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>действие не разрешено</source>
+        <translation>opération non permise</translation>
+    </message>
+    <message>
+        <source>диск только для чтения</source>
+        <translation>système de fichiers en lecture seule</translation>
+    </message>
+    <message>
+        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
+        <translation>écrit par une version plus récente (%1) : les champs inconnus sont gardés mais non utilisés</translation>
+    </message>
+    <message>
+        <source>значений больше, чем LUT_3D_SIZE³</source>
+        <translation>plus de valeurs que LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>значения до LUT_3D_SIZE</source>
+        <translation>valeurs avant LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>plus de place sur le disque</translation>
+    </message>
+    <message>
+        <source>недопустимый аргумент</source>
+        <translation>argument non valide</translation>
+    </message>
+    <message>
+        <source>нельзя переместить на другой диск</source>
+        <translation>impossible de déplacer vers un autre disque</translation>
+    </message>
+    <message>
+        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
+        <translation>pas de LUT_3D_SIZE : ce n’est pas un .cube 3D</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>accès refusé</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>fichier ou dossier introuvable</translation>
+    </message>
+    <message>
+        <source>ожидались три числа</source>
+        <translation>trois nombres attendus</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>trop de fichiers ouverts</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>erreur d’entrée/sortie</translation>
+    </message>
+    <message>
+        <source>папка не пуста</source>
+        <translation>le dossier n’est pas vide</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>quota de disque dépassé</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>nom de fichier trop long</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок подряд</source>
+        <translation>trop de liens symboliques à la suite</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>текстура: %1 Текстура не взята.</source>
+        <translation>texture : %1 La texture a été laissée de côté.</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
+        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
+        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
+        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
+        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
+        <translation>texture : l’image intégrée dépasse 32 Mio et a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
+        <translation>texture : l’image intégrée n’est pas du base64 valide et a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
+        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
+    </message>
+    <message>
+        <source>устройство или файл заняты</source>
+        <translation>périphérique ou fichier occupé</translation>
+    </message>
+    <message>
+        <source>файл слишком большой</source>
+        <translation>fichier trop gros</translation>
+    </message>
+    <message>
+        <source>файл стиля должен быть объектом JSON</source>
+        <translation>un fichier de style doit être un objet JSON</translation>
+    </message>
+    <message>
+        <source>файл уже есть</source>
+        <translation>le fichier existe déjà</translation>
+    </message>
+    <message>
+        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
+        <translation>une LUT 1D : seules les tables 3D (LUT_3D_SIZE) sont prises en charge</translation>
+    </message>
+    <message>
+        <source>это не JSON</source>
+        <translation>ce n’est pas du JSON valide</translation>
+    </message>
+    <message>
+        <source>это не папка</source>
+        <translation>ce n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
+        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>c’est un dossier</translation>
+    </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>le fichier de réglages « %1 » ne peut être ni lu ni mis de côté.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>impossible de les écrire dans « %1 ». %2</translation>
+    </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
+    </message>
+    <message>
+        <source>сеть сегментации человека не принимает RGB-картинку</source>
+        <translation>le réseau de segmentation des personnes n’accepte pas d’image RVB</translation>
+    </message>
+    <message>
+        <source>неожиданный выход модели</source>
+        <translation>sortie du modèle inattendue</translation>
+    </message>
+    <message>
+        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
+        <translation>les sorties du détecteur de visages ne sont pas 512 et 384 ancres de scores et de cadres</translation>
+    </message>
+    <message>
+        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
+        <translation>le détecteur de visages n’accepte pas d’image couleur 128 × 128</translation>
+    </message>
+    <message>
+        <source>модель радужки дала слишком мало значений</source>
+        <translation>le modèle de l’iris a donné trop peu de valeurs</translation>
+    </message>
+    <message>
+        <source>нужны обе модели: сетки лица и радужки</source>
+        <translation>les deux modèles sont nécessaires : maillage du visage et iris</translation>
+    </message>
+    <message>
+        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
+        <translation>les modèles de maillage du visage et de l’iris doivent accepter une image couleur carrée</translation>
+    </message>
+    <message>
+        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
+        <translation>le modèle prend %1 × %2 × %3 = %4 valeurs, pas %5</translation>
+    </message>
+    <message>
+        <source>модель не запустилась: %1</source>
+        <translation>le modèle n’a pas pu tourner : %1</translation>
+    </message>
+    <message>
+        <source>модель дала %1 выходов вместо %2</source>
+        <translation>le modèle a donné %1 sorties au lieu de %2</translation>
+    </message>
+    <message>
+        <source>выход %1 — не сплошной тензор float</source>
+        <translation>la sortie %1 n’est pas un tenseur float contigu</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не читается</source>
+        <translation>le profil de couleur est illisible</translation>
+    </message>
+    <message>
+        <source>цветовой профиль — не RGB</source>
+        <translation>le profil de couleur n’est pas RVB</translation>
+    </message>
+    <message>
+        <source>нет профиля sRGB</source>
+        <translation>pas de profil sRGB</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не даёт перевода в sRGB</source>
+        <translation>le profil de couleur ne permet pas de convertir en sRGB</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -822,6 +1186,13 @@
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
         <translation>Comme la saturation de la zone « Peau ».</translation>
+    </message>
+</context>
+<context>
+    <name>FilePanels</name>
+    <message>
+        <source>Папка</source>
+        <translation>Dossier</translation>
     </message>
 </context>
 <context>

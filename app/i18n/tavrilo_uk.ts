@@ -720,6 +720,370 @@
         <source>P010 · 10 бит · полный диапазон</source>
         <translation>P010 · 10 біт · повний діапазон</translation>
     </message>
+    <message>
+        <source>%1 МиБ</source>
+        <translation>%1 МіБ</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне [%3, %4], установлено %5</source>
+        <translation>%1: %2 поза [%3, %4], встановлено %5</translation>
+    </message>
+    <message>
+        <source>%1: вне диапазона, приведено к границе</source>
+        <translation>%1: поза діапазоном, обмежено межею</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось [r, g, b], пропущено</source>
+        <translation>%1: очікувалося [r, g, b], пропущено</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось true или false, пропущено</source>
+        <translation>%1: очікувалося true або false, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: ожидалось число, пропущено</source>
+        <translation>%1: очікувалося число, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: ожидался объект, пропущено</source>
+        <translation>%1: очікувався об’єкт, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: ожидался текст, пропущено</source>
+        <translation>%1: очікувався текст, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: число не годится, пропущено</source>
+        <translation>%1: число не придатне, пропущено</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX должен быть больше DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX має бути більшим за DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX требует трёх чисел</source>
+        <translation>DOMAIN_MAX потребує трьох чисел</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN требует трёх чисел</source>
+        <translation>DOMAIN_MIN потребує трьох чисел</translation>
+    </message>
+    <message>
+        <source>LUT: %1 LUT не взят.</source>
+        <translation>LUT: %1 LUT не взято.</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» не годится как имя файла .cube, LUT не взят</source>
+        <translation>LUT: «%1» не годиться як назва файлу .cube, LUT не взято</translation>
+    </message>
+    <message>
+        <source>LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят</source>
+        <translation>LUT: «%1» немає ні всередині стилю, ні поруч із ним, LUT не взято</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 требует %2 значений, в файле %3</source>
+        <translation>LUT_3D_SIZE %1 потребує %2 значень, у файлі %3</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE должен быть целым числом от 2 до 65</source>
+        <translation>LUT_3D_SIZE має бути цілим числом від 2 до 65</translation>
+    </message>
+    <message>
+        <source>params: нет, взяты значения по умолчанию</source>
+        <translation>params: немає, взято типові значення</translation>
+    </message>
+    <message>
+        <source>source.type: незнакомое значение «%1», взято «manual»</source>
+        <translation>source.type: невідоме значення «%1», взято «manual»</translation>
+    </message>
+    <message>
+        <source>«%1» больше %2, он не прочитан.</source>
+        <translation>«%1» більший за %2, його не прочитано.</translation>
+    </message>
+    <message>
+        <source>«%1» — не обычный файл, он не прочитан.</source>
+        <translation>«%1» — не звичайний файл, його не прочитано.</translation>
+    </message>
+    <message>
+        <source>«%1» — не текст в UTF-8.</source>
+        <translation>«%1» — не текст у UTF-8.</translation>
+    </message>
+    <message>
+        <source>Не удалось заменить «%1»: %2.</source>
+        <translation>Не вдалося замінити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать «%1»: %2.</source>
+        <translation>Не вдалося записати «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать запись Корзины «%1»: %2.</source>
+        <translation>Не вдалося записати запис Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть «%1»: %2.</source>
+        <translation>Не вдалося відкрити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить в Корзину «%1»: %2.</source>
+        <translation>Не вдалося перемістити до Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать «%1»: %2.</source>
+        <translation>Не вдалося прочитати «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать «%1»: %2.</source>
+        <translation>Не вдалося створити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временный файл для «%1»: %2.</source>
+        <translation>Не вдалося створити тимчасовий файл для «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать запись Корзины «%1»: %2.</source>
+        <translation>Не вдалося створити запис Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку «%1»: %2.</source>
+        <translation>Не вдалося створити теку «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку Корзины «%1»: %2.</source>
+        <translation>Не вдалося створити теку Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось узнать размер «%1»: %2.</source>
+        <translation>Не вдалося дізнатися розмір «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Нельзя скопировать в файл без имени.</source>
+        <translation>Не можна скопіювати у файл без назви.</translation>
+    </message>
+    <message>
+        <source>Расширение текстуры «%1» не может быть частью имени файла.</source>
+        <translation>Розширення текстури «%1» не може бути частиною назви файлу.</translation>
+    </message>
+    <message>
+        <source>действие не разрешено</source>
+        <translation>дію не дозволено</translation>
+    </message>
+    <message>
+        <source>диск только для чтения</source>
+        <translation>диск лише для читання</translation>
+    </message>
+    <message>
+        <source>записан более новой версией (%1): незнакомые поля сохранены, но не используются</source>
+        <translation>записано новішою версією (%1): невідомі поля збережено, але не використано</translation>
+    </message>
+    <message>
+        <source>значений больше, чем LUT_3D_SIZE³</source>
+        <translation>значень більше, ніж LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>значения до LUT_3D_SIZE</source>
+        <translation>значення до LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>на диску немає місця</translation>
+    </message>
+    <message>
+        <source>недопустимый аргумент</source>
+        <translation>неприпустимий аргумент</translation>
+    </message>
+    <message>
+        <source>нельзя переместить на другой диск</source>
+        <translation>не можна перемістити на інший диск</translation>
+    </message>
+    <message>
+        <source>нет LUT_3D_SIZE: это не 3D .cube</source>
+        <translation>немає LUT_3D_SIZE: це не 3D .cube</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>немає доступу</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>немає такого файлу чи теки</translation>
+    </message>
+    <message>
+        <source>ожидались три числа</source>
+        <translation>очікувалися три числа</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>відкрито забагато файлів</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>помилка введення-виведення</translation>
+    </message>
+    <message>
+        <source>папка не пуста</source>
+        <translation>тека не порожня</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>перевищено дискову квоту</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>задовга назва файлу</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок подряд</source>
+        <translation>забагато символьних посилань поспіль</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>рядок %1: %2</translation>
+    </message>
+    <message>
+        <source>текстура: %1 Текстура не взята.</source>
+        <translation>текстура: %1 Текстуру не взято.</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки или видео, текстура не взята</source>
+        <translation>текстура: «%1» не годиться як назва файлу зображення чи відео, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» не годится как имя файла картинки, картинка не взята</source>
+        <translation>текстура: «%1» не годиться як назва файлу зображення, зображення не взято</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята</source>
+        <translation>текстура: «%1» немає ні всередині стилю, ні поруч із ним, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>текстура: «%1» — не обычный файл, текстура не взята</source>
+        <translation>текстура: «%1» — не звичайний файл, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка больше 32 МиБ и не взята</source>
+        <translation>текстура: вбудоване зображення більше за 32 МіБ, його не взято</translation>
+    </message>
+    <message>
+        <source>текстура: встроенная картинка — не корректный base64, она не взята</source>
+        <translation>текстура: вбудоване зображення — не коректний base64, його не взято</translation>
+    </message>
+    <message>
+        <source>текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), они не взяты</source>
+        <translation>текстура: вбудовані дані «%1» — не придатне зображення PNG чи JPEG (%2), їх не взято</translation>
+    </message>
+    <message>
+        <source>устройство или файл заняты</source>
+        <translation>пристрій або файл зайняті</translation>
+    </message>
+    <message>
+        <source>файл слишком большой</source>
+        <translation>файл завеликий</translation>
+    </message>
+    <message>
+        <source>файл стиля должен быть объектом JSON</source>
+        <translation>файл стилю має бути об’єктом JSON</translation>
+    </message>
+    <message>
+        <source>файл уже есть</source>
+        <translation>файл уже існує</translation>
+    </message>
+    <message>
+        <source>это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)</source>
+        <translation>це 1D LUT: підтримуються лише 3D-таблиці (LUT_3D_SIZE)</translation>
+    </message>
+    <message>
+        <source>это не JSON</source>
+        <translation>це не JSON</translation>
+    </message>
+    <message>
+        <source>это не папка</source>
+        <translation>це не тека</translation>
+    </message>
+    <message>
+        <source>это не файл стиля: «format» должен быть «quillet.style»</source>
+        <translation>це не файл стилю: «format» має бути «quillet.style»</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>це тека</translation>
+    </message>
+    <message>
+        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
+        <translation>файл налаштувань «%1» не можна ні прочитати, ні відкласти вбік.</translation>
+    </message>
+    <message>
+        <source>не удалось записать их в «%1». %2</source>
+        <translation>не вдалося записати їх у «%1». %2</translation>
+    </message>
+    <message>
+        <source>«%1» не прочитался, он не перезаписывается.</source>
+        <translation>«%1» не прочитано, його не перезаписано.</translation>
+    </message>
+    <message>
+        <source>Образы макияжа заняли бы в «%2» больше %1 МиБ.</source>
+        <translation>Образи макіяжу зайняли б у «%2» понад %1 МіБ.</translation>
+    </message>
+    <message>
+        <source>сеть сегментации человека не принимает RGB-картинку</source>
+        <translation>мережа сегментації людини не приймає RGB-зображення</translation>
+    </message>
+    <message>
+        <source>неожиданный выход модели</source>
+        <translation>неочікуваний вихід моделі</translation>
+    </message>
+    <message>
+        <source>выходы детектора лиц — не 512 и 384 якоря оценок и рамок</source>
+        <translation>виходи детектора облич — не 512 і 384 якорі оцінок і рамок</translation>
+    </message>
+    <message>
+        <source>детектор лиц не принимает цветную картинку 128 × 128</source>
+        <translation>детектор облич не приймає кольорове зображення 128 × 128</translation>
+    </message>
+    <message>
+        <source>модель радужки дала слишком мало значений</source>
+        <translation>модель райдужки дала замало значень</translation>
+    </message>
+    <message>
+        <source>нужны обе модели: сетки лица и радужки</source>
+        <translation>потрібні обидві моделі: сітки обличчя та райдужки</translation>
+    </message>
+    <message>
+        <source>модели сетки лица и радужки должны принимать квадратную цветную картинку</source>
+        <translation>моделі сітки обличчя та райдужки мають приймати квадратне кольорове зображення</translation>
+    </message>
+    <message>
+        <source>модель принимает %1 × %2 × %3 = %4 значений, а не %5</source>
+        <translation>модель приймає %1 × %2 × %3 = %4 значень, а не %5</translation>
+    </message>
+    <message>
+        <source>модель не запустилась: %1</source>
+        <translation>модель не запустилася: %1</translation>
+    </message>
+    <message>
+        <source>модель дала %1 выходов вместо %2</source>
+        <translation>модель дала %1 виходів замість %2</translation>
+    </message>
+    <message>
+        <source>выход %1 — не сплошной тензор float</source>
+        <translation>вихід %1 — не суцільний тензор float</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не читается</source>
+        <translation>колірний профіль не читається</translation>
+    </message>
+    <message>
+        <source>цветовой профиль — не RGB</source>
+        <translation>колірний профіль — не RGB</translation>
+    </message>
+    <message>
+        <source>нет профиля sRGB</source>
+        <translation>немає профілю sRGB</translation>
+    </message>
+    <message>
+        <source>цветовой профиль не даёт перевода в sRGB</source>
+        <translation>колірний профіль не дає перетворення в sRGB</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -822,6 +1186,13 @@
         <location filename="../gui/qml/FaceTab.qml" line="219"/>
         <source>То же, что насыщенность в зоне «Кожа».</source>
         <translation>Те саме, що насиченість у зоні «Шкіра».</translation>
+    </message>
+</context>
+<context>
+    <name>FilePanels</name>
+    <message>
+        <source>Папка</source>
+        <translation>Тека</translation>
     </message>
 </context>
 <context>

@@ -19,7 +19,7 @@
 
 namespace tavrilo::app {
 
-// The library's texts for the user, in the sources' language; libraryText (app/model/engine_texts.h)
+// The library's texts for the user, in the sources' language; engineText (app/model/engine_texts.h)
 // shows them in the interface's.
 inline constexpr const char* kUntitledStyleName = QT_TRANSLATE_NOOP("StyleLibrary", "Без названия");
 inline constexpr const char* kNotAStyleText = QT_TRANSLATE_NOOP("StyleLibrary", "Файл не является стилем");

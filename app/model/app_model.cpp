@@ -419,7 +419,7 @@ void AppModel::pushMakeupSettings() {
 }
 
 void AppModel::reportSettingsWriteFailure() {
-    const QString reason = QString::fromStdString(defaults_->writeError());
+    const QString reason = engineText(defaults_->writeError());
     if (reason == shownWriteError_) return;
     shownWriteError_ = reason;
     // The store keeps every change in memory and writes the whole file again on the next one.
@@ -502,21 +502,31 @@ void AppModel::refreshStatus() {
     const QString deviceNotice =
         fallback.isEmpty() ? QString()
                            : tr("Видеокарта не используется (%1): кадры считает процессор.").arg(fallback);
-    const QString loadNotice =
-        nearBudget ? (onGpu ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
-                                 "разрешение или частоту либо отключите часть эффектов.")
-                            : tr("Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
-                                 "разрешение или частоту либо отключите часть эффектов."))
-                         .arg(gpu, 0, 'f', 0)
-                         .arg(engine_->framesPerSecond(), 0, 'f', 0)
-                   : QString();
-    const QString heldLoad = formatNoticeHold_.update(nearBudget, loadNotice, HeldNotice::Clock::now());
+    const QString heldLoad = formatNoticeHold_.update(
+        nearBudget, nearBudget ? loadNotice(onGpu, gpu, engine_->framesPerSecond()) : QString(),
+        HeldNotice::Clock::now());
     live_.set(&LiveStatus::formatNotice_, heldLoad.isEmpty() ? deviceNotice : heldLoad,
               &LiveStatus::formatNoticeChanged);
     refreshSkinCheck();
     refreshFaceStatus();
     refreshSkinStatus();
     // Depth and motion status, framing, texture and face read-outs join with their features.
+}
+
+QString AppModel::loadNotice(bool onGpu, double milliseconds, double framesPerSecond) {
+    return (onGpu ? tr("Видеокарта не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
+                       "разрешение или частоту либо отключите часть эффектов.")
+                  : tr("Процессор не успевает: %1 мс на кадр при %2 к/с. Уменьшите "
+                       "разрешение или частоту либо отключите часть эффектов."))
+        .arg(milliseconds, 0, 'f', 0)
+        .arg(framesPerSecond, 0, 'f', 0);
+}
+
+QString AppModel::widestLoadNotice() const {
+    // Three-digit figures: a frame that takes a second is past any warning worth reading.
+    const QString gpu = loadNotice(true, 999, 240);
+    const QString processor = loadNotice(false, 999, 240);
+    return gpu.size() >= processor.size() ? gpu : processor;
 }
 
 // ---- editing ----

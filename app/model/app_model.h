@@ -51,6 +51,8 @@ class AppModel : public SettingValueSource {
     Q_OBJECT
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(tavrilo::LiveStatus* live READ live CONSTANT)
+    // The longest load warning the format row can show: the row keeps its room from the start.
+    Q_PROPERTY(QString widestLoadNotice READ widestLoadNotice CONSTANT)
     Q_PROPERTY(bool hasEngine READ hasEngine CONSTANT)
     Q_PROPERTY(tavrilo::UpdateChecker* updates READ updates CONSTANT)
 
@@ -199,6 +201,7 @@ public:
     LiveStatus* live() { return &live_; }
     UpdateChecker* updates() { return updates_; }
     QString errorMessage() const { return errorMessage_; }
+    QString widestLoadNotice() const;
     void setErrorMessage(const QString& message);
 
     // ---- start-up and status ----
@@ -362,6 +365,8 @@ private:
     void setLookTexture(int source, const QString& file);
     void reloadStyles();
     static std::filesystem::path localPath(const QString& file);
+    // The warning that frames take longer than the rate allows, naming what computes them.
+    static QString loadNotice(bool onGpu, double milliseconds, double framesPerSecond);
 
 public:
     // ---- end of styles ----

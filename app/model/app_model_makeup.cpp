@@ -1,6 +1,7 @@
 // AppModel's makeup looks: applying one with a single undo, and the user's own looks kept in the
 // looks file.
 #include "app/model/app_model.h"
+#include "app/model/engine_texts.h"
 
 #include <QCoreApplication>
 
@@ -99,7 +100,7 @@ void AppModel::deleteLook(const app::MakeupLook& look) {
 
 void AppModel::storeLooks() {
     const app::MakeupLookLibrary::SaveResult result = lookLibrary_.save(myLooks_);
-    if (!result) setErrorMessage(tr("Образ не сохранён: %1").arg(QString::fromStdString(result.error)));
+    if (!result) setErrorMessage(tr("Образ не сохранён: %1").arg(engineText(result.error)));
     emit storedSettingsChanged();
 }
 

@@ -167,12 +167,12 @@ void AppModel::importInputLUT(const QString& path) {
     }
     const platform::ReadResult read = platform::readFile(file);
     if (!read.ok) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(read.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(read.error)));
         return;
     }
     auto stored = library_.storeLUT(read.bytes, name.toStdString());
     if (!stored) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(stored.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(stored.error)));
         return;
     }
     refreshInputLUTChoices();

@@ -48,9 +48,13 @@ fs::path AppModel::localPath(const QString& file) {
 QVariantMap AppModel::styleEntry(const app::SavedStyle& style) {
     return {{QStringLiteral("url"), text(style.url.string())},
             {QStringLiteral("name"), text(style.name)},
-            {QStringLiteral("title"), style.isStandard
-                                          ? QCoreApplication::translate("StandardStyle", style.name.c_str())
-                                          : libraryText(style.name)},
+            // A user's style is shown by the name it was given; only the library's own name for a
+            // style without one is translated.
+            {QStringLiteral("title"),
+             style.isStandard ? QCoreApplication::translate("StandardStyle", style.name.c_str())
+             : style.name == app::kUntitledStyleName
+                 ? QCoreApplication::translate("StyleLibrary", app::kUntitledStyleName)
+                 : text(style.name)},
             {QStringLiteral("isStandard"), style.isStandard},
             {QStringLiteral("preferenceID"), text(style.preferenceID())}};
 }
@@ -174,7 +178,7 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     platform::ReadResult read = app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
     if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(style.url)};
     if (!read.ok) {
-        setErrorMessage(tr("Стиль не открылся: %1").arg(libraryText(read.error)));
+        setErrorMessage(tr("Стиль не открылся: %1").arg(engineText(read.error)));
         return;
     }
     // A chain of applied styles keeps the look from before the first one.
@@ -182,7 +186,7 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     if (!snapshot && engine_) snapshot = currentStyleBefore();
     if (engine_) {
         if (const std::optional<std::string> refused = engine_->applyStyleJSON(read.bytes)) {
-            setErrorMessage(text(*refused));
+            setErrorMessage(engineText(*refused));
             return;
         }
     }
@@ -262,7 +266,7 @@ void AppModel::turnStyleOff() {
     const app::StyleBefore before = *styleBefore_;
     if (engine_) {
         if (const std::optional<std::string> refused = engine_->applyStyleJSON(before.json)) {
-            setErrorMessage(text(*refused));
+            setErrorMessage(engineText(*refused));
             return;
         }
     }
@@ -314,7 +318,7 @@ void AppModel::saveStyle(const QString& name) {
         const app::LibraryResult<std::string> stored =
             library_.storeTextureFile(file, file.extension().string().substr(file.has_extension() ? 1 : 0));
         if (!stored) {
-            setErrorMessage(tr("Стиль не сохранён: %1").arg(libraryText(stored.error)));
+            setErrorMessage(tr("Стиль не сохранён: %1").arg(engineText(stored.error)));
             return;
         }
         textureName = stored.value;
@@ -322,7 +326,7 @@ void AppModel::saveStyle(const QString& name) {
     const std::string json = engine_->styleJSONWithName(name.trimmed().toStdString(), createdAt, textureName);
     const app::LibraryResult<fs::path> saved = library_.save(json);
     if (!saved) {
-        setErrorMessage(tr("Стиль не сохранён: %1").arg(libraryText(saved.error)));
+        setErrorMessage(tr("Стиль не сохранён: %1").arg(engineText(saved.error)));
         return;
     }
     reloadStyles();
@@ -341,7 +345,7 @@ void AppModel::rename(const app::SavedStyle& style, const QString& name) {
     if (style.isStandard) return;
     const app::LibraryStatus renamed = library_.rename(style, name.trimmed().toStdString());
     if (!renamed) {
-        setErrorMessage(tr("Не удалось переименовать: %1").arg(libraryText(renamed.error)));
+        setErrorMessage(tr("Не удалось переименовать: %1").arg(engineText(renamed.error)));
         return;
     }
     styles_ = library_.list();
@@ -368,7 +372,7 @@ void AppModel::remove(const app::SavedStyle& style) {
             textureName = look->textureFile;
     const app::LibraryStatus removed = library_.remove(style);
     if (!removed) {
-        setErrorMessage(tr("Не удалось удалить: %1").arg(libraryText(removed.error)));
+        setErrorMessage(tr("Не удалось удалить: %1").arg(engineText(removed.error)));
         return;
     }
     favoriteStyles_.remove(style.preferenceID());
@@ -384,7 +388,7 @@ void AppModel::remove(const app::SavedStyle& style) {
 bool AppModel::importStyle(const QString& file) {
     const app::LibraryResult<app::StyleImport> imported = library_.importFile(localPath(file));
     if (!imported) {
-        setErrorMessage(tr("Не удалось импортировать: %1").arg(libraryText(imported.error)));
+        setErrorMessage(tr("Не удалось импортировать: %1").arg(engineText(imported.error)));
         return false;
     }
     reloadStyles();
@@ -392,7 +396,7 @@ bool AppModel::importStyle(const QString& file) {
         QStringList parts;
         for (const std::string& warning : imported.value.warnings) {
             platform::log(platform::LogLevel::Warning, "styles", warning);
-            parts << text(warning);
+            parts << engineText(warning);
         }
         setErrorMessage(
             tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
@@ -404,7 +408,7 @@ void AppModel::exportStyle(const QVariant& entry, const QString& file) {
     const std::optional<app::SavedStyle> style = styleOf(entry);
     if (!style) return;
     if (const app::LibraryStatus exported = library_.exportFile(*style, localPath(file)); !exported)
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(libraryText(exported.error)));
+        setErrorMessage(tr("Не удалось экспортировать: %1").arg(engineText(exported.error)));
 }
 
 QString AppModel::openDroppedFile(const QString& file) {
@@ -450,17 +454,17 @@ bool AppModel::importLUT(const QString& file) {
     platform::ReadResult read = app::StyleLibrary::readBoundedFile(path, app::kMaxLUTFileBytes);
     if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(path)};
     if (!read.ok) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(read.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(read.error)));
         return false;
     }
     const app::LibraryResult<std::string> stored = library_.storeLUT(read.bytes, path.filename().string());
     if (!stored) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(libraryText(stored.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(stored.error)));
         return false;
     }
     stopSkinStage();
     if (const std::optional<std::string> problem = engine_->setLUTFile(stored.value))
-        setErrorMessage(text(*problem));
+        setErrorMessage(engineText(*problem));
     setAppliedStyle(std::nullopt);
     refreshValues();
     saveCurrentStyle();
@@ -486,7 +490,7 @@ void AppModel::exportLUT(const QVariant& entry, const QString& file) {
 void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::path& file) {
     if (!engine_) return;
     const auto fail = [this](const std::string& reason) {
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(libraryText(reason)));
+        setErrorMessage(tr("Не удалось экспортировать: %1").arg(engineText(reason)));
     };
     std::string json;
     if (style) {

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,7 @@ namespace tavrilo {
 namespace {
 
 constexpr const char* kContext = "Engine";
+constexpr const char* kLibraryContext = "StyleLibrary";
 
 // The engine's fixed sentences, listed here so the translation tools find them.
 [[maybe_unused]] constexpr const char* kSentences[] = {
@@ -117,9 +121,178 @@ constexpr ListTemplate kLists[] = {
     {QT_TRANSLATE_NOOP("Engine", "приглушены (нет в референсе): %1"), ", "},
 };
 
+// What the core, the style library and the file layer write in English, by the Russian text the
+// interface shows for it (translated like the engine's). A line is matched against each template in
+// this order, so a template comes before any more general one that would also match it.
+struct WrittenInEnglish {
+    const char* written;
+    const char* shown;
+};
+constexpr WrittenInEnglish kWrittenInEnglish[] = {
+    // The file layer (platform/files): the action, the file and the system's reason.
+    {"Could not create a temporary file for \u201c%1\u201d: %2.",
+     QT_TRANSLATE_NOOP("Engine", "Не удалось создать временный файл для «%1»: %2.")},
+    {"Could not create the folder \u201c%1\u201d: %2.",
+     QT_TRANSLATE_NOOP("Engine", "Не удалось создать папку «%1»: %2.")},
+    {"Could not create the Trash folder \u201c%1\u201d: %2.",
+     QT_TRANSLATE_NOOP("Engine", "Не удалось создать папку Корзины «%1»: %2.")},
+    {"Could not create the Trash record \u201c%1\u201d: %2.",
+     QT_TRANSLATE_NOOP("Engine", "Не удалось создать запись Корзины «%1»: %2.")},
+    {"Could not write the Trash record \u201c%1\u201d: %2.",
+     QT_TRANSLATE_NOOP("Engine", "Не удалось записать запись Корзины «%1»: %2.")},
+    {"Could not move to the Trash \u201c%1\u201d: %2.",
+     QT_TRANSLATE_NOOP("Engine", "Не удалось переместить в Корзину «%1»: %2.")},
+    {"Could not read the size of \u201c%1\u201d: %2.",
+     QT_TRANSLATE_NOOP("Engine", "Не удалось узнать размер «%1»: %2.")},
+    {"Could not create \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось создать «%1»: %2.")},
+    {"Could not open \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось открыть «%1»: %2.")},
+    {"Could not read \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось прочитать «%1»: %2.")},
+    {"Could not write \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось записать «%1»: %2.")},
+    {"Could not replace \u201c%1\u201d: %2.", QT_TRANSLATE_NOOP("Engine", "Не удалось заменить «%1»: %2.")},
+    {"Could not copy to a file without a name.",
+     QT_TRANSLATE_NOOP("Engine", "Нельзя скопировать в файл без имени.")},
+    // The perception models and a picture's colour profile (engine), after the status line's lead.
+    {"the person segmentation network does not take an RGB picture",
+     QT_TRANSLATE_NOOP("Engine", "сеть сегментации человека не принимает RGB-картинку")},
+    {"unexpected output", QT_TRANSLATE_NOOP("Engine", "неожиданный выход модели")},
+    {"the face detector's outputs are not 512 and 384 anchors of scores and boxes",
+     QT_TRANSLATE_NOOP("Engine", "выходы детектора лиц — не 512 и 384 якоря оценок и рамок")},
+    {"the face detector does not take a 128 \u00d7 128 colour picture",
+     QT_TRANSLATE_NOOP("Engine", "детектор лиц не принимает цветную картинку 128 × 128")},
+    {"the iris model gave too few values",
+     QT_TRANSLATE_NOOP("Engine", "модель радужки дала слишком мало значений")},
+    {"the face-mesh and iris models are both needed",
+     QT_TRANSLATE_NOOP("Engine", "нужны обе модели: сетки лица и радужки")},
+    {"the face-mesh and iris models must take a square colour picture",
+     QT_TRANSLATE_NOOP("Engine", "модели сетки лица и радужки должны принимать квадратную цветную картинку")},
+    {"the model takes %1 \u00d7 %2 \u00d7 %3 = %4 values, not %5",
+     QT_TRANSLATE_NOOP("Engine", "модель принимает %1 × %2 × %3 = %4 значений, а не %5")},
+    {"the model could not run: %1", QT_TRANSLATE_NOOP("Engine", "модель не запустилась: %1")},
+    {"the model gave %1 outputs instead of %2",
+     QT_TRANSLATE_NOOP("Engine", "модель дала %1 выходов вместо %2")},
+    {"output %1 is not a continuous float tensor",
+     QT_TRANSLATE_NOOP("Engine", "выход %1 — не сплошной тензор float")},
+    {"the colour profile cannot be read", QT_TRANSLATE_NOOP("Engine", "цветовой профиль не читается")},
+    {"the colour profile is not an RGB profile", QT_TRANSLATE_NOOP("Engine", "цветовой профиль — не RGB")},
+    {"no sRGB profile", QT_TRANSLATE_NOOP("Engine", "нет профиля sRGB")},
+    {"the colour profile gives no conversion to sRGB",
+     QT_TRANSLATE_NOOP("Engine", "цветовой профиль не даёт перевода в sRGB")},
+    // The preferences' store (platform/defaults).
+    {"The preferences are not saved: the file \u201c%1\u201d could not be used nor moved aside.",
+     QT_TRANSLATE_NOOP("Engine", "файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.")},
+    {"The preferences could not be saved in \u201c%1\u201d. %2",
+     QT_TRANSLATE_NOOP("Engine", "не удалось записать их в «%1». %2")},
+    // The makeup looks' file (app/library).
+    {"\u201c%1\u201d could not be read and is not overwritten.",
+     QT_TRANSLATE_NOOP("Engine", "«%1» не прочитался, он не перезаписывается.")},
+    {"The makeup looks would take more than %1 MiB in \u201c%2\u201d.",
+     QT_TRANSLATE_NOOP("Engine", "Образы макияжа заняли бы в «%2» больше %1 МиБ.")},
+    // The style library's reader and stores.
+    {"\u201c%1\u201d is not a regular file and was not read.",
+     QT_TRANSLATE_NOOP("Engine", "«%1» — не обычный файл, он не прочитан.")},
+    {"\u201c%1\u201d is larger than %2 and was not read.",
+     QT_TRANSLATE_NOOP("Engine", "«%1» больше %2, он не прочитан.")},
+    {"\u201c%1\u201d is not UTF-8 text.", QT_TRANSLATE_NOOP("Engine", "«%1» — не текст в UTF-8.")},
+    {"%1 MiB", QT_TRANSLATE_NOOP("Engine", "%1 МиБ")},
+    {"The texture extension \u201c%1\u201d cannot be part of a file name.",
+     QT_TRANSLATE_NOOP("Engine", "Расширение текстуры «%1» не может быть частью имени файла.")},
+    // What a style import leaves out.
+    {"texture: the embedded picture is larger than 32 MiB and was left out",
+     QT_TRANSLATE_NOOP("Engine", "текстура: встроенная картинка больше 32 МиБ и не взята")},
+    {"texture: the embedded picture is not valid base64 and was left out",
+     QT_TRANSLATE_NOOP("Engine", "текстура: встроенная картинка — не корректный base64, она не взята")},
+    {"texture: the name \u201c%1\u201d is not a usable picture file name; the picture was left out",
+     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» не годится как имя файла картинки, картинка не взята")},
+    {"texture: the embedded data of \u201c%1\u201d is not a usable PNG or JPEG picture (%2) and was left out",
+     QT_TRANSLATE_NOOP("Engine", "текстура: встроенные данные «%1» — не годная картинка PNG или JPEG (%2), "
+                                 "они не взяты")},
+    {"texture: \u201c%1\u201d is not a regular file; the texture was left out",
+     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» — не обычный файл, текстура не взята")},
+    {"texture: the name \u201c%1\u201d is not a usable picture or video file name; the texture was left out",
+     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» не годится как имя файла картинки или видео, текстура не "
+                                 "взята")},
+    {"texture: \u201c%1\u201d is neither embedded nor beside the style; the texture was left out",
+     QT_TRANSLATE_NOOP("Engine", "текстура: «%1» нет ни внутри стиля, ни рядом с ним, текстура не взята")},
+    {"texture: %1; the texture was left out", QT_TRANSLATE_NOOP("Engine", "текстура: %1 Текстура не взята.")},
+    {"lut: the name \u201c%1\u201d is not a usable .cube file name; the LUT was left out",
+     QT_TRANSLATE_NOOP("Engine", "LUT: «%1» не годится как имя файла .cube, LUT не взят")},
+    {"lut: \u201c%1\u201d is neither embedded nor beside the style; the LUT was left out",
+     QT_TRANSLATE_NOOP("Engine", "LUT: «%1» нет ни внутри стиля, ни рядом с ним, LUT не взят")},
+    {"lut: %1; the LUT was left out", QT_TRANSLATE_NOOP("Engine", "LUT: %1 LUT не взят.")},
+    {"lut: %1 The LUT was left out", QT_TRANSLATE_NOOP("Engine", "LUT: %1 LUT не взят.")},
+    // The style reader (core/style): the file, then each member it could not take, by its path.
+    {"not valid JSON", QT_TRANSLATE_NOOP("Engine", "это не JSON")},
+    {"a style file must be a JSON object",
+     QT_TRANSLATE_NOOP("Engine", "файл стиля должен быть объектом JSON")},
+    {"not a style file: \"format\" must be \"quillet.style\"",
+     QT_TRANSLATE_NOOP("Engine", "это не файл стиля: «format» должен быть «quillet.style»")},
+    {"written by a newer version (%1); unknown fields are kept but not used",
+     QT_TRANSLATE_NOOP("Engine", "записан более новой версией (%1): незнакомые поля сохранены, но не "
+                                 "используются")},
+    {"source.type: unknown value \"%1\", using \"manual\"",
+     QT_TRANSLATE_NOOP("Engine", "source.type: незнакомое значение «%1», взято «manual»")},
+    {"params: missing, using default values",
+     QT_TRANSLATE_NOOP("Engine", "params: нет, взяты значения по умолчанию")},
+    {"%1: expected an object, ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидался объект, пропущено")},
+    {"%1: expected true or false, ignored",
+     QT_TRANSLATE_NOOP("Engine", "%1: ожидалось true или false, пропущено")},
+    {"%1: expected text, ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидался текст, пропущено")},
+    {"%1: expected a number, ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидалось число, пропущено")},
+    {"%1: value is not a usable number, ignored",
+     QT_TRANSLATE_NOOP("Engine", "%1: число не годится, пропущено")},
+    {"%1: expected [r, g, b], ignored", QT_TRANSLATE_NOOP("Engine", "%1: ожидалось [r, g, b], пропущено")},
+    {"%1: out of range, clamped", QT_TRANSLATE_NOOP("Engine", "%1: вне диапазона, приведено к границе")},
+    {"%1: %2 is outside [%3, %4], set to %5",
+     QT_TRANSLATE_NOOP("Engine", "%1: %2 вне [%3, %4], установлено %5")},
+    // The .cube reader (core/lut), behind the engine's and the library's own lead.
+    {"a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported",
+     QT_TRANSLATE_NOOP("Engine", "это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)")},
+    {"no LUT_3D_SIZE: not a 3D .cube", QT_TRANSLATE_NOOP("Engine", "нет LUT_3D_SIZE: это не 3D .cube")},
+    {"LUT_3D_SIZE %1 needs %2 values, the file has %3",
+     QT_TRANSLATE_NOOP("Engine", "LUT_3D_SIZE %1 требует %2 значений, в файле %3")},
+    {"DOMAIN_MAX must be above DOMAIN_MIN",
+     QT_TRANSLATE_NOOP("Engine", "DOMAIN_MAX должен быть больше DOMAIN_MIN")},
+    {"LUT_3D_SIZE must be a whole number from 2 to 65",
+     QT_TRANSLATE_NOOP("Engine", "LUT_3D_SIZE должен быть целым числом от 2 до 65")},
+    {"DOMAIN_MIN needs three numbers", QT_TRANSLATE_NOOP("Engine", "DOMAIN_MIN требует трёх чисел")},
+    {"DOMAIN_MAX needs three numbers", QT_TRANSLATE_NOOP("Engine", "DOMAIN_MAX требует трёх чисел")},
+    {"expected three numbers", QT_TRANSLATE_NOOP("Engine", "ожидались три числа")},
+    {"values before LUT_3D_SIZE", QT_TRANSLATE_NOOP("Engine", "значения до LUT_3D_SIZE")},
+    {"more values than LUT_3D_SIZE\u00b3", QT_TRANSLATE_NOOP("Engine", "значений больше, чем LUT_3D_SIZE³")},
+    {"line %1: %2", QT_TRANSLATE_NOOP("Engine", "строка %1: %2")},
+};
+
+// The system's reasons (strerror) that file operations end with, as the C library words them in this
+// process, by their Russian texts.
+struct SystemReason {
+    int code;
+    const char* shown;
+};
+constexpr SystemReason kSystemReasons[] = {
+    {ENOENT, QT_TRANSLATE_NOOP("Engine", "нет такого файла или папки")},
+    {EACCES, QT_TRANSLATE_NOOP("Engine", "нет доступа")},
+    {EPERM, QT_TRANSLATE_NOOP("Engine", "действие не разрешено")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("Engine", "это не папка")},
+    {EISDIR, QT_TRANSLATE_NOOP("Engine", "это папка")},
+    {EEXIST, QT_TRANSLATE_NOOP("Engine", "файл уже есть")},
+    {ENOTEMPTY, QT_TRANSLATE_NOOP("Engine", "папка не пуста")},
+    {ENOSPC, QT_TRANSLATE_NOOP("Engine", "на диске нет места")},
+    {EDQUOT, QT_TRANSLATE_NOOP("Engine", "превышена дисковая квота")},
+    {EROFS, QT_TRANSLATE_NOOP("Engine", "диск только для чтения")},
+    {EFBIG, QT_TRANSLATE_NOOP("Engine", "файл слишком большой")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("Engine", "слишком длинное имя файла")},
+    {ELOOP, QT_TRANSLATE_NOOP("Engine", "слишком много символических ссылок подряд")},
+    {EMFILE, QT_TRANSLATE_NOOP("Engine", "открыто слишком много файлов")},
+    {EXDEV, QT_TRANSLATE_NOOP("Engine", "нельзя переместить на другой диск")},
+    {EBUSY, QT_TRANSLATE_NOOP("Engine", "устройство или файл заняты")},
+    {EIO, QT_TRANSLATE_NOOP("Engine", "ошибка ввода-вывода")},
+    {EINVAL, QT_TRANSLATE_NOOP("Engine", "недопустимый аргумент")},
+};
+
 struct Template {
-    const char* source;
-    QRegularExpression pattern; // the template with each %N as a group
+    const char* context;
+    const char* shown;          // the translation's source
+    QRegularExpression pattern; // the written template with each %N as a group
     int parts = 0;
 };
 
@@ -128,31 +301,49 @@ const QRegularExpression& placeholder() {
     return pattern;
 }
 
+// `written` as a pattern with each %N as a group, and the number of its parts.
+std::pair<QRegularExpression, int> patternOf(const char* written) {
+    const QString text = QString::fromUtf8(written);
+    QString pattern = QStringLiteral("^");
+    qsizetype from = 0;
+    int parts = 0;
+    for (auto match = placeholder().globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch part = match.next();
+        pattern += QRegularExpression::escape(text.mid(from, part.capturedStart() - from));
+        pattern += QStringLiteral("(.*?)");
+        from = part.capturedEnd();
+        ++parts;
+    }
+    pattern += QRegularExpression::escape(text.mid(from)) + QStringLiteral("$");
+    return {QRegularExpression(pattern), parts};
+}
+
 const std::vector<Template>& templates() {
     static const std::vector<Template> all = [] {
         std::vector<Template> list;
-        for (const char* source : kTemplates) {
-            const QString text = QString::fromUtf8(source);
-            QString pattern = QStringLiteral("^");
-            qsizetype from = 0;
-            int parts = 0;
-            for (auto match = placeholder().globalMatch(text); match.hasNext();) {
-                const QRegularExpressionMatch part = match.next();
-                pattern += QRegularExpression::escape(text.mid(from, part.capturedStart() - from));
-                pattern += QStringLiteral("(.*?)");
-                from = part.capturedEnd();
-                ++parts;
-            }
-            pattern += QRegularExpression::escape(text.mid(from)) + QStringLiteral("$");
-            list.push_back({source, QRegularExpression(pattern), parts});
-        }
+        const auto add = [&list](const char* context, const char* written, const char* shown) {
+            auto [pattern, parts] = patternOf(written);
+            list.push_back({context, shown, std::move(pattern), parts});
+        };
+        for (const char* source : kTemplates)
+            add(kContext, source, source);
+        add(kLibraryContext, app::kNotALUTText, app::kNotALUTText);
+        for (const WrittenInEnglish& known : kWrittenInEnglish)
+            add(kContext, known.written, known.shown);
         return list;
     }();
     return all;
 }
 
+// A fixed sentence: the system's reason for a failed file operation, the engine's, or the style
+// library's; any other text as it is.
 QString sentence(const QString& text) {
-    return QCoreApplication::translate(kContext, text.toUtf8().constData());
+    for (const SystemReason& reason : kSystemReasons)
+        if (text == QString::fromLocal8Bit(std::strerror(reason.code)))
+            return QCoreApplication::translate(kContext, reason.shown);
+    const QByteArray source = text.toUtf8();
+    const QString engine = QCoreApplication::translate(kContext, source.constData());
+    return engine != text ? engine : QCoreApplication::translate(kLibraryContext, source.constData());
 }
 
 QString line(const QString& text);
@@ -185,15 +376,16 @@ QString line(const QString& text) {
     for (const Template& known : templates()) {
         const QRegularExpressionMatch match = known.pattern.match(text);
         if (!match.hasMatch()) continue;
-        // One pass, so a part that holds a "%2" of its own stays as it is.
-        const QString translated = QCoreApplication::translate(kContext, known.source);
+        // One pass, so a part that holds a "%2" of its own stays as it is. A part is itself a line:
+        // a reason the template wraps is shown in the interface's language too.
+        const QString translated = QCoreApplication::translate(known.context, known.shown);
         QString result;
         qsizetype from = 0;
         for (auto slot = placeholder().globalMatch(translated); slot.hasNext();) {
             const QRegularExpressionMatch at = slot.next();
             result += translated.mid(from, at.capturedStart() - from);
             const int index = at.captured(1).toInt();
-            result += index >= 1 && index <= known.parts ? sentence(match.captured(index)) : at.captured();
+            result += index >= 1 && index <= known.parts ? line(match.captured(index)) : at.captured();
             from = at.capturedEnd();
         }
         return result + translated.mid(from);
@@ -211,18 +403,6 @@ QString engineText(const std::string& text) {
 }
 
 QString engineText(const std::optional<std::string>& text) { return text ? engineText(*text) : QString(); }
-
-QString libraryText(const std::string& text) {
-    constexpr const char* kLibrary = "StyleLibrary";
-    if (text == app::kUntitledStyleName || text == app::kNotAStyleText)
-        return QCoreApplication::translate(kLibrary, text.c_str());
-    const std::string_view notALUT = app::kNotALUTText;
-    const std::string_view lead = notALUT.substr(0, notALUT.find("%1"));
-    if (text.starts_with(lead))
-        return QCoreApplication::translate(kLibrary, app::kNotALUTText)
-            .arg(QString::fromStdString(text.substr(lead.size())));
-    return QString::fromStdString(text);
-}
 
 QString captionText(const network::VideoMonitorFormat& format) {
     return QString::fromStdString(format.caption(

@@ -1,5 +1,6 @@
-// The engine writes its messages in the interface's source language and knows nothing of Qt; the
-// model shows them through engineText, in the interface's language.
+// The engine writes its messages in the interface's source language, the core, the style library and
+// the file layer in English, and none of them knows Qt; the model shows every such text through
+// engineText, in the interface's language.
 #pragma once
 
 #include <QString>
@@ -13,16 +14,15 @@ namespace network {
 struct VideoMonitorFormat;
 }
 
-// `text` in the interface's language: a fixed sentence of the engine by its translation, a line the
-// engine fills from one of its templates by the template's translation with the same parts; any
-// other text (a name, a system's own message) as it is. Lines of a multi-line text are taken one by one.
+// `text` in the interface's language: a fixed sentence of the engine or the style library by its
+// translation, a line filled from one of the engine's templates by the template's translation with
+// the same parts, and a sentence the core, the style library or the file layer writes in English
+// (a file that could not be read, with the system's reason) by the Russian text shown for it; a part
+// of a template is taken the same way. Any other text (a name, a message of another program) is
+// shown as it is. Lines of a multi-line text are taken one by one.
 QString engineText(const std::string& text);
 // A null QString for none.
 QString engineText(const std::optional<std::string>& text);
-
-// Likewise for the style library's texts (app/library/style_library.h): its untitled style's name and
-// its errors in the interface's language, a file system's message as it is.
-QString libraryText(const std::string& text);
 
 // A network stream's format caption with its bit depth in the interface's language.
 QString captionText(const network::VideoMonitorFormat& format);

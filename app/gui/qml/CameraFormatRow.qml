@@ -95,15 +95,24 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
-    // The load warning comes and goes with the machine's load: once it has shown, its room stays, so
-    // the controls below do not move under the pointer when it goes.
+    // The load warning comes and goes with the machine's load: its room is kept from the start (the
+    // longest warning the model gives) and grows to any longer notice once shown, so "Авто" and what
+    // follows never move under the pointer when it comes or goes.
+    Label {
+        id: loadNoticeRoom
+        visible: false
+        width: row.width
+        text: row.model.widestLoadNotice
+        font: formatNotice.font
+        wrapMode: Text.Wrap
+    }
+
     Label {
         id: formatNotice
         objectName: "formatNotice"
         property real keptHeight: 0
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.max(implicitHeight, keptHeight)
-        visible: text.length > 0 || keptHeight > 0
+        Layout.preferredHeight: Math.max(implicitHeight, keptHeight, loadNoticeRoom.implicitHeight)
         function keepRoom() {
             if (text.length > 0)
                 keptHeight = Math.max(keptHeight, implicitHeight);

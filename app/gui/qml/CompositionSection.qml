@@ -23,8 +23,11 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
 
-        Button {
+        // Gives up the end of its text, not its place, when "Сбросить" comes beside it.
+        ElidingButton {
             objectName: "composeOnceButton"
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             text: qsTr("Выровнять и кадрировать")
             font.pixelSize: 11
             onClicked: section.model.composeOnce()

@@ -5,7 +5,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrilo
 
-ColumnLayout {
+// Stacked by positioners where wrapped texts and the skin check card come and go: a layout keeps the
+// height such an item had before it knew its width, and the sections below ran over the card.
+Column {
     id: tab
 
     required property AppModel model
@@ -43,16 +45,16 @@ ColumnLayout {
     }
 
     // Skin check.
-    ColumnLayout {
-        Layout.fillWidth: true
+    Column {
+        width: parent.width
         spacing: 6
 
         Button {
             id: checkButton
 
             objectName: "skinCheckButton"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 34
+            width: parent.width
+            height: 34
             // Prominent only while it would start the check.
             highlighted: !tab.model.skinCheckEnabled
             text: tab.model.skinCheckEnabled ? qsTr("Закрыть проверку кожи") : qsTr("Проверить кожу")
@@ -77,13 +79,13 @@ ColumnLayout {
 
         Caption {
             objectName: "skinCheckNote"
+            width: parent.width
             text: qsTr("Покажет, не ушла ли кожа в зелёный или в красный, и подскажет, как вернуть её цвет.")
         }
 
         Loader {
             objectName: "skinCheckCardLoader"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            width: parent.width
             active: tab.model.skinCheckEnabled
             visible: active
             sourceComponent: SkinCheckCard {
@@ -94,7 +96,7 @@ ColumnLayout {
 
     // Blemish cleaning.
     ColumnLayout {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: 4
 
         SettingSlider {
@@ -115,7 +117,7 @@ ColumnLayout {
 
     // Skin protection.
     ColumnLayout {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: 4
 
         Switch {
@@ -161,7 +163,7 @@ ColumnLayout {
 
     // Skin tone.
     ColumnLayout {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: 4
 
         Label {

@@ -27,28 +27,16 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
 
-        Button {
+        // Gives up the end of its text, not its place, when "Отменить" comes beside it.
+        ElidingButton {
             objectName: "choosePictureButton"
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             // Automatic correction's analysis collects frames too; its skin stage does not.
-            enabled: !section.model.isTransferRunning
-                     && !(section.model.isAutoRunning && !section.model.isSkinStageRunning)
-            Accessible.name: qsTr("Стиль с картинки…")
+            enabled: !section.model.isTransferRunning && !(section.model.isAutoRunning && !section.model.isSkinStageRunning)
+            symbol: "photo.on.rectangle.angled"
+            text: qsTr("Стиль с картинки…")
             onClicked: section.choosePicture()
-
-            contentItem: RowLayout {
-                spacing: 5
-
-                SymbolGlyph {
-                    name: "photo.on.rectangle.angled"
-                    color: parent.enabled ? section.palette.buttonText : section.secondary
-                    Accessible.ignored: true
-                }
-
-                Label {
-                    text: qsTr("Стиль с картинки…")
-                    color: parent.enabled ? section.palette.buttonText : section.secondary
-                }
-            }
         }
 
         Button {

@@ -2,10 +2,11 @@
 // newest check and, when the check proposes one, the tint fix. It measures nothing itself.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tavrilo
 
-ColumnLayout {
+// Stacked by positioners, not layouts: a layout keeps the height a wrapped text had before the
+// layout gave it its width, which left verdict rows hundreds of points tall or on top of each other.
+Column {
     id: card
 
     required property AppModel model
@@ -52,30 +53,49 @@ ColumnLayout {
         card.model.refreshSkinCheck();
     }
 
+    // The verdicts and the fix keep the room of their longest texts while the card shows, so the fix
+    // button and everything below stay in place whether or not a face, a clipping row or a proposal
+    // is there, and after the fix is pressed.
+    readonly property var widestChecks: [1, -1].map(sign => ({
+                    "hueZone": 1,
+                    "hueOffset": 180 * sign,
+                    "chromaZone": 1,
+                    "chromaRatio": sign > 0 ? 10 : 0,
+                    "tintHint": -100,
+                    "tintHintReachesGreen": sign > 0,
+                    "tintHintOnSkinZone": true
+                }))
+
+    function tallest(rooms) {
+        let height = 0;
+        for (let i = 0; i < rooms.count; ++i)
+            height = Math.max(height, rooms.itemAt(i) ? rooms.itemAt(i).implicitHeight : 0);
+        return height;
+    }
+
     objectName: "skinCheckCard"
     spacing: 4
 
-    // Texts take the card's width and wrap; their own one-line width must not widen the card.
     component Caption: Label {
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
+        width: parent.width
         font.pixelSize: 11
         wrapMode: Text.Wrap
     }
 
-    component VerdictRow: RowLayout {
+    component VerdictRow: Item {
         property int zone
         property alias text: rowText.text
 
-        Layout.fillWidth: true
-        spacing: 6
+        width: parent.width
+        height: Math.max(rowText.implicitHeight, dot.y + dot.height)
 
         Rectangle {
+            id: dot
+
             objectName: "zoneDot"
-            Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 4
-            implicitWidth: 8
-            implicitHeight: 8
+            y: 4
+            width: 8
+            height: 8
             radius: 4
             color: parent.zone === 0 ? "#34c759" : parent.zone === 1 ? "#ffcc00" : "#ff3b30"
         }
@@ -84,11 +104,19 @@ ColumnLayout {
             id: rowText
 
             objectName: "rowText"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            x: dot.width + 6
+            width: parent.width - x
             font.pixelSize: 11
             wrapMode: Text.Wrap
         }
+    }
+
+    // Texts measured, never shown: the room the verdicts and the fix keep.
+    component Room: Label {
+        visible: false
+        font.pixelSize: 11
+        wrapMode: Text.Wrap
+        Accessible.ignored: true
     }
 
     Caption {
@@ -97,14 +125,13 @@ ColumnLayout {
         text: qsTr("Зелёная кожа — норма, жёлтая — заметный отлив, красная — сильный отлив или пересвет. Видно только здесь, в OBS не попадает.")
     }
 
-    RowLayout {
-        Layout.fillWidth: true
+    Row {
         spacing: 8
 
         VectorscopeView {
             objectName: "vectorscope"
-            Layout.preferredWidth: 180
-            Layout.preferredHeight: 180
+            width: 180
+            height: 180
             Accessible.name: qsTr("Вектороскоп")
             image: card.model.live.vectorscope
             zoom: card.model.vectorscopeZoomed ? 2 : 1
@@ -112,8 +139,7 @@ ColumnLayout {
 
         Button {
             objectName: "zoomToggle"
-            Layout.alignment: Qt.AlignTop
-            implicitWidth: 40
+            width: 40
             checkable: true
             text: "×2"
             checked: card.model.vectorscopeZoomed
@@ -127,52 +153,104 @@ ColumnLayout {
         }
     }
 
-    Caption {
-        objectName: "noFace"
-        visible: !card.check
-        color: card.palette.placeholderText
-        text: qsTr("Лицо не найдено")
+    Item {
+        objectName: "verdicts"
+        width: card.width
+        height: Math.max(verdictRows.height, card.tallest(verdictRooms) + 2 * verdictRows.spacing)
+
+        Repeater {
+            id: verdictRooms
+
+            model: card.widestChecks
+
+            Room {
+                required property var modelData
+                // A verdict's text is as wide as the row leaves it beside its dot.
+                width: card.width - 14
+                text: card.hueText(modelData) + "\n" + card.chromaText(modelData) + "\n" + qsTr("Пересвет на лице: %1%").arg(100)
+            }
+        }
+
+        Column {
+            id: verdictRows
+
+            width: parent.width
+            spacing: 4
+
+            Caption {
+                objectName: "noFace"
+                visible: !card.check
+                color: card.palette.placeholderText
+                text: qsTr("Лицо не найдено")
+            }
+
+            VerdictRow {
+                objectName: "hueRow"
+                visible: !!card.check
+                zone: card.check ? card.check.hueZone : 0
+                text: card.check ? card.hueText(card.check) : ""
+            }
+
+            VerdictRow {
+                objectName: "chromaRow"
+                visible: !!card.check
+                zone: card.check ? card.check.chromaZone : 0
+                text: card.check ? card.chromaText(card.check) : ""
+            }
+
+            VerdictRow {
+                objectName: "clippingRow"
+                visible: !!card.check && card.check.clippedShare > 0.01
+                zone: 2
+                text: card.check ? qsTr("Пересвет на лице: %1%").arg((card.check.clippedShare * 100).toFixed(0)) : ""
+            }
+        }
     }
 
-    VerdictRow {
-        objectName: "hueRow"
-        visible: !!card.check
-        zone: card.check ? card.check.hueZone : 0
-        text: card.check ? card.hueText(card.check) : ""
-    }
+    Item {
+        objectName: "hintSlot"
+        width: card.width
+        height: Math.max(hintRows.height, hintButton.height + hintRows.spacing + card.tallest(hintRooms))
 
-    VerdictRow {
-        objectName: "chromaRow"
-        visible: !!card.check
-        zone: card.check ? card.check.chromaZone : 0
-        text: card.check ? card.chromaText(card.check) : ""
-    }
+        Repeater {
+            id: hintRooms
 
-    VerdictRow {
-        objectName: "clippingRow"
-        visible: !!card.check && card.check.clippedShare > 0.01
-        zone: 2
-        text: card.check ? qsTr("Пересвет на лице: %1%").arg((card.check.clippedShare * 100).toFixed(0)) : ""
-    }
+            model: card.widestChecks
 
-    Button {
-        objectName: "hintButton"
-        visible: !!card.check && card.check.hasTintHint
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-        Layout.preferredHeight: 34
-        highlighted: true
-        text: visible ? card.hintTitle(card.check) : ""
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: visible ? card.hintDetail(card.check) : ""
-        onClicked: card.applyHint()
-    }
+            Room {
+                required property var modelData
+                width: card.width
+                text: card.hintDetail(modelData)
+            }
+        }
 
-    Caption {
-        objectName: "hintDetail"
-        visible: !!card.check && card.check.hasTintHint
-        color: card.palette.placeholderText
-        text: visible ? card.hintDetail(card.check) : ""
+        Column {
+            id: hintRows
+
+            width: parent.width
+            spacing: 4
+
+            Button {
+                id: hintButton
+
+                objectName: "hintButton"
+                visible: !!card.check && card.check.hasTintHint
+                width: parent.width
+                height: 34
+                highlighted: true
+                text: visible ? card.hintTitle(card.check) : ""
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: visible ? card.hintDetail(card.check) : ""
+                onClicked: card.applyHint()
+            }
+
+            Caption {
+                objectName: "hintDetail"
+                visible: !!card.check && card.check.hasTintHint
+                color: card.palette.placeholderText
+                text: visible ? card.hintDetail(card.check) : ""
+            }
+        }
     }
 }

@@ -362,10 +362,18 @@ ColumnLayout {
         onExportRequested: tab.exportLUT(null)
     }
 
-    RowLayout {
+    // Side by side when both fit the column, one above the other in a language where they do not.
+    GridLayout {
+        id: styleButtons
+
+        readonly property bool sideBySide: saveStyleButton.implicitWidth + resetStyleButton.implicitWidth + columnSpacing <= width
+
         Layout.fillWidth: true
+        columns: sideBySide ? 2 : 1
 
         Button {
+            id: saveStyleButton
+
             objectName: "saveStyleButton"
             text: qsTr("Сохранить стиль…")
             ToolTip.visible: hovered
@@ -374,12 +382,13 @@ ColumnLayout {
             onClicked: tab.model.isSavingStyle = true
         }
 
-        Item {
-            Layout.fillWidth: true
-        }
-
         Button {
+            id: resetStyleButton
+
             objectName: "resetStyleButton"
+            Layout.fillWidth: styleButtons.sideBySide
+            Layout.maximumWidth: implicitWidth
+            Layout.alignment: styleButtons.sideBySide ? Qt.AlignRight : Qt.AlignLeft
             text: qsTr("Сбросить стиль")
             onClicked: tab.model.resetStyle()
         }

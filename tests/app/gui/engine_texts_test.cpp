@@ -10,14 +10,20 @@
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -132,18 +138,19 @@ private slots:
     // templates (parts with "%" and "«»" of their own included), names and foreign messages.
     void russianStaysAsTheEngineWroteIt_data() {
         QTest::addColumn<QString>("text");
-        for (
-            const char* text :
-            {"64×36 · NV12 · 8 бит · матрица BT.709 · кривая не указана",
-             "64×36 · P010 · 10 бит · полный диапазон · матрица BT.601 · кривая Log → LUT → sRGB",
-             "Глубина 12 мс · 30 раз в секунду",
-             "Глубина недоступна: Модель сегментации человека не найдена в приложении",
-             "24 кадра · затвор 180° · размытие сила 50", "LUT «50% «тёплый»» не читается: line 3: bad value",
-             "PNG не записался", "Камера не найдена", "permission denied", "",
-             "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
-             "/dev/video9",
-             "Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 · "
-             "приглушены: красный, синий"})
+        for (const char* text :
+             {"64×36 · NV12 · 8 бит · матрица BT.709 · кривая не указана",
+              "64×36 · P010 · 10 бит · полный диапазон · матрица BT.601 · кривая Log → LUT → sRGB",
+              "Глубина 12 мс · 30 раз в секунду",
+              "Глубина недоступна: Модель сегментации человека не найдена в приложении",
+              "24 кадра · затвор 180° · размытие сила 50",
+              "LUT «50% «тёплый»» не читается: строка 3: bad value", "PNG не записался", "Камера не найдена",
+              "permission denied", "",
+              "PipeWire недоступен: камера «Tavrilo» появится, когда он запустится\nКамера V4L2 «Tavrilo»: "
+              "/dev/video9",
+              "Авто: баланс белого +12 / -3 (оттенок — по коже) · экспозиция +0.7 ст. (по лицу) · света -20 "
+              "· "
+              "приглушены: красный, синий"})
             QTest::newRow(text) << u8(text);
     }
     void russianStaysAsTheEngineWroteIt() {
@@ -290,7 +297,7 @@ private slots:
     }
 
     // The style library's and the network stream's texts, built outside Qt, in every shipped
-    // language; the parts that are not the library's own (a reader's sentence, a name) stay as they are.
+    // language; the parts that are no text of the program (a reader's word, a name) stay as they are.
     void libraryAndStreamTextsInEveryLanguage() {
         const std::string notALUT =
             app::StyleLibraryError{app::StyleLibraryError::Kind::NotALUT, "line 3: bad value"}
@@ -301,45 +308,51 @@ private slots:
         format.codec = "HEVC";
         format.profile = "HEVC Main 10";
         format.bitDepth = 10;
-        QCOMPARE(libraryText(notALUT), u8("Это не 3D LUT в формате .cube: line 3: bad value"));
+        QCOMPARE(engineText(notALUT), u8("Это не 3D LUT в формате .cube: строка 3: bad value"));
         QCOMPARE(captionText(format), u8("HEVC Main 10 · 10 бит"));
-        QCOMPARE(libraryText("Осень"), u8("Осень"));
+        QCOMPARE(engineText(std::string("Осень")), u8("Осень"));
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
             const ShippedCatalogue catalogue(QString::fromLatin1(language));
             QVERIFY(catalogue.loaded());
             const QString where = QString::fromLatin1(language) + QStringLiteral(": ");
-            const QString untitled = libraryText(app::kUntitledStyleName);
-            const QString lut = libraryText(notALUT);
-            const QString style = libraryText(notAStyle);
+            const QString untitled = engineText(std::string(app::kUntitledStyleName));
+            const QString lut = engineText(notALUT);
+            const QString style = engineText(notAStyle);
             const QString caption = captionText(format);
             for (const QString& shown : {untitled, lut, style, caption}) {
                 QVERIFY2(QLatin1String(language) == QLatin1String("uk")
                              ? !shown.contains(u8("Без названия")) && !shown.contains(u8("является")) &&
-                                   !shown.contains(u8("формате")) && !shown.contains(u8(" бит"))
+                                   !shown.contains(u8("формате")) && !shown.contains(u8("строка")) &&
+                                   !shown.contains(u8(" бит"))
                              : !hasCyrillic(shown),
                          qPrintable(where + shown));
             }
-            QVERIFY2(lut.endsWith(QStringLiteral(": line 3: bad value")), qPrintable(where + lut));
+            QVERIFY2(lut.endsWith(QStringLiteral(": bad value")) && lut.contains(QStringLiteral(" 3")),
+                     qPrintable(where + lut));
             QVERIFY2(caption.startsWith(QStringLiteral("HEVC Main 10 · 10")), qPrintable(where + caption));
-            // Someone else's sentence is no text of the library.
-            QCOMPARE(libraryText("Permission denied"), QStringLiteral("Permission denied"));
+            // A name is no text of the program.
+            QCOMPARE(engineText(std::string("Осень")), u8("Осень"));
         }
     }
 
-    // A snapshot that could not be written keeps the system's reason in every shipped language.
-    void aFailedSnapshotKeepsItsReasonInEveryLanguage() {
-        const std::string reason = "Could not write \u201c/home/u/Pictures/Tavrilo Snapshots/2026-01-02 "
-                                   "10.00.00-output.png\u201d: File too "
-                                   "large.";
-        const std::string text = "PNG не записался: " + reason;
+    // A snapshot that could not be written gives the file and the system's reason in every shipped
+    // language.
+    void aFailedSnapshotGivesItsReasonInEveryLanguage() {
+        const std::string file = "/home/u/Pictures/Tavrilo Snapshots/2026-01-02 10.00.00-output.png";
+        const std::string text =
+            "PNG не записался: Could not write \u201c" + file + "\u201d: " + std::strerror(EFBIG) + ".";
+        QCOMPARE(engineText(text), u8("PNG не записался: Не удалось записать «%1»: файл слишком большой.")
+                                       .arg(QString::fromStdString(file)));
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
             const ShippedCatalogue catalogue(QString::fromLatin1(language));
             QVERIFY(catalogue.loaded());
             const QString shown = engineText(text);
-            QVERIFY2(shown.endsWith(QString::fromStdString(": " + reason)), qPrintable(shown));
-            QVERIFY2(shown != QString::fromStdString(text), qPrintable(shown));
-            if (QLatin1String(language) != QLatin1String("uk"))
-                QVERIFY2(!hasCyrillic(shown), qPrintable(shown));
+            QVERIFY2(shown.contains(QString::fromStdString(file)), qPrintable(shown));
+            QVERIFY2(QLatin1String(language) == QLatin1String("en") ||
+                         (!shown.contains(QStringLiteral("Could not")) &&
+                          !shown.contains(QStringLiteral("large"))),
+                     qPrintable(shown));
+            QVERIFY2(!shown.contains(u8("удалось")) && !shown.contains(u8("слишком")), qPrintable(shown));
         }
     }
 
@@ -365,6 +378,79 @@ private slots:
                 QVERIFY2(shown[i] != russian[i], qPrintable(where));
                 if (QLatin1String(language) != QLatin1String("uk"))
                     QVERIFY2(!hasCyrillic(shown[i]), qPrintable(where));
+            }
+        }
+    }
+
+    // What the style reader, the style library, the .cube reader and the file layer write in English
+    // reaches the user in the interface's language, over the real model and engine: in Russian word for
+    // word, in the other languages without the Russian.
+    void failuresOfTheCoreAndTheFilesInTheInterfacesLanguage() {
+        AppModel& model = makeModel();
+        const QDir folder(folder_.path());
+        const auto file = [&](const char* name, const QByteArray& bytes) {
+            QFile out(folder.filePath(QString::fromUtf8(name)));
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                qWarning("could not write");
+            return out.fileName();
+        };
+        const QString broken = file("broken.json", "{");
+        const QString list = file("list.json", "[]");
+        const QString missing = folder.filePath(QStringLiteral("missing.json"));
+        const QString huge = file("huge.json", "{}");
+        QVERIFY(QFile::resize(huge, qint64(65) << 20)); // sparse: no 65 MiB written
+        // A texture and a LUT named but neither inside the style nor beside it.
+        const QString partly =
+            file("partly.json", R"({"format": "quillet.style", "version": 2, "name": "Partly",
+            "params": {"texture": {"file": "grain.png"}, "lut": {"file": "look.cube"}}})");
+        const QString cube = file("flat.cube", "LUT_3D_SIZE 2\n0 0\n");
+        const QString blocker = file("blocker", "");
+        struct Case {
+            std::function<void()> act;
+            QString russian;
+        };
+        const Case cases[] = {
+            {[&] { model.importStyle(broken); }, u8("Не удалось импортировать: это не JSON")},
+            {[&] { model.importStyle(list); },
+             u8("Не удалось импортировать: файл стиля должен быть объектом JSON")},
+            {[&] { model.importStyle(missing); },
+             u8("Не удалось импортировать: Не удалось открыть «%1»: нет такого файла или папки.")
+                 .arg(missing)},
+            {[&] { model.importStyle(huge); },
+             u8("Не удалось импортировать: «%1» больше 64 МиБ, он не прочитан.").arg(huge)},
+            {[&] { model.importStyle(partly); }, u8("Стиль импортирован, но часть его не взята: текстура: "
+                                                    "«grain.png» нет ни внутри стиля, ни рядом "
+                                                    "с ним, текстура не взята; LUT: «look.cube» нет ни "
+                                                    "внутри стиля, ни рядом с ним, LUT не взят")},
+            {[&] { model.importLUT(cube); },
+             u8("LUT не импортирован: Это не 3D LUT в формате .cube: строка 2: ожидались три числа")},
+            // The file layer's own sentence with the system's reason, as a snapshot shows it.
+            {[&] {
+                 const platform::FileResult made = platform::createDirectories(
+                     (blocker + QStringLiteral("/Tavrilo Snapshots")).toStdString());
+                 model.setErrorMessage(AppModel::tr("Кадр не сохранён: %1").arg(engineText(made.error)));
+             },
+             u8("Кадр не сохранён: Не удалось создать папку «%1/Tavrilo Snapshots»: это не папка.")
+                 .arg(blocker)},
+        };
+        QStringList russian;
+        for (const Case& c : cases) {
+            model.setErrorMessage({});
+            c.act();
+            QCOMPARE(model.errorMessage(), c.russian);
+        }
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            const ShippedCatalogue catalogue(QString::fromLatin1(language));
+            QVERIFY(catalogue.loaded());
+            for (const Case& c : cases) {
+                model.setErrorMessage({});
+                c.act();
+                const QString shown = model.errorMessage();
+                const QString where = QString::fromLatin1(language) + QStringLiteral(": ") + shown;
+                QVERIFY2(!shown.isEmpty() && shown != c.russian, qPrintable(where));
+                // The paths are the test's own, in Latin letters.
+                if (QLatin1String(language) != QLatin1String("uk"))
+                    QVERIFY2(!hasCyrillic(shown), qPrintable(where));
             }
         }
     }

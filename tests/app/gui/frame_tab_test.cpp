@@ -135,23 +135,34 @@ private slots:
         QCOMPARE(model_->errorMessage(), QString());
     }
 
-    // The load warning comes and goes with the machine's load; once it has shown, its room stays, so
-    // "Авто" and what follows do not jump under the pointer when it goes.
-    void theLoadWarningKeepsItsRoom() {
+    // The load warning comes and goes with the machine's load; its room is kept from the start, so
+    // "Авто" and what follows stay where the pointer is when it first comes, and when it goes.
+    void theLoadWarningKeepsItsRoomFromTheStart() {
         QVERIFY(show(false));
         QQuickItem* notice = child(tab_, "formatNotice");
-        QQuickItem* autoButton = child(tab_, "autoButton");
-        QVERIFY(notice && autoButton);
-        const QPointF before = sceneRect(autoButton).topLeft();
-        // The text the status poll gives under load; the test sets it in the view.
-        notice->setProperty("text",
-                            u8("Видеокарта не успевает: 40 мс на кадр при 30 к/с. Уменьшите разрешение "
-                               "или частоту либо отключите часть эффектов."));
-        QTRY_VERIFY_WITH_TIMEOUT(sceneRect(autoButton).top() > before.y(), kDeadlineMs);
-        const QPointF withWarning = sceneRect(autoButton).topLeft();
-        notice->setProperty("text", QString());
-        QVERIFY2(!QTest::qWaitFor([&] { return sceneRect(autoButton).topLeft() != withWarning; }, 500),
-                 "the controls below moved when the warning went");
+        QVERIFY(notice);
+        const char* const below[] = {"autoButton", "undoAutoButton", "compositionSection", "snapshotButton"};
+        const auto places = [&] {
+            if (!QQuickTest::qWaitForPolish(window_.get(), kDeadlineMs))
+                qWarning("the window was never polished");
+            QList<QPointF> list;
+            for (const char* name : below)
+                list << sceneRect(child(tab_, name)).topLeft();
+            return list;
+        };
+        const QList<QPointF> before = places();
+        saveViewPicture(*window_, QStringLiteral("frame-load-warning-before"));
+        // The texts the status poll gives under load, the longest first; the test sets them in the view.
+        for (const QString& text :
+             {model_->widestLoadNotice(),
+              u8("Процессор не успевает: 40 мс на кадр при 30 к/с. Уменьшите разрешение или частоту либо "
+                 "отключите часть эффектов."),
+              QString()}) {
+            notice->setProperty("text", text);
+            QCOMPARE(places(), before);
+            saveViewPicture(*window_, text.isEmpty() ? QStringLiteral("frame-load-warning-gone")
+                                                     : QStringLiteral("frame-load-warning-shown"));
+        }
     }
 
     void theBeforeAfterSwitchIsTheModelsCompare() {

@@ -4,16 +4,21 @@
 // shows it, and Qt's own file dialog speaks the same language. With TAVRILO_VIEW_SCREENSHOTS naming a
 // folder, the windows are saved there.
 #include "app/gui/app_language.h"
+#include "app/gui/app_palette.h"
+#include "app/gui/file_panels.h"
 #include "app/gui/qml_types.h"
 #include "app/gui/view_preferences.h"
 #include "app/model/app_model.h"
+#include "backends/gpu/ql_skin_check.h"
 #include "platform/defaults/user_defaults.h"
 #include "tests/app/gui/view_test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,8 +30,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
 
 using namespace tavrilo;
@@ -84,17 +91,30 @@ bool readsEnglish(const QString& text, const QSet<QString>& latinOfSources) {
     return false;
 }
 
-// The texts Qt's file dialog shows: its labels and buttons. Saved as `picture` when screenshots are
-// asked for.
-QStringList fileDialogTexts(const QString& picture = QString()) {
-    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+// The texts Qt's file dialog shows in `folder`, as Qt shows them or, `asTheApplicationShows`, as the
+// application's panels do: its labels, its buttons, and of each entry of its list the kind and the
+// date. Saved as `picture` when screenshots are asked for.
+QStringList fileDialogTexts(const QString& folder, bool asTheApplicationShows,
+                            const QString& picture = QString()) {
+    QFileDialog dialog(nullptr, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (asTheApplicationShows) speakInterfaceLanguage(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::Detail);
     dialog.show();
     QCoreApplication::processEvents();
-    const QString folder = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
-    if (!folder.isEmpty() && !picture.isEmpty()) dialog.grab().save(folder + QLatin1Char('/') + picture);
     QStringList texts;
+    // The list fills in as the folder is read.
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list &&
+        QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 2; }, kDeadlineMs)) {
+        const QAbstractItemModel& model = *list->model();
+        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+            for (int column : {2, 3}) // kind, date
+                texts << model.index(row, column, list->rootIndex()).data().toString();
+    }
+    const QString pictures = qEnvironmentVariable("TAVRILO_VIEW_SCREENSHOTS");
+    if (!pictures.isEmpty() && !picture.isEmpty()) dialog.grab().save(pictures + QLatin1Char('/') + picture);
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
@@ -134,6 +154,98 @@ bool textFits(QQuickItem* item) {
     return item->implicitWidth() <= item->width() + 1.0 || item->width() == 0;
 }
 
+// ---- layout ----
+
+QString nameOf(const QQuickItem* item) {
+    const QString name = item->objectName();
+    const QString text = item->property("text").toString();
+    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name) +
+           (text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text.left(40)));
+}
+
+// The pieces a user sees and points at: controls taken whole, and texts outside controls.
+void collectPieces(QQuickItem* item, QList<QQuickItem*>& found) {
+    if (!item->isVisible() || item->opacity() == 0) return;
+    // Frames, pages and scroll views hold pieces; they are not pieces themselves.
+    const bool control = item->inherits("QQuickControl") && !item->inherits("QQuickPane") &&
+                         !item->inherits("QQuickContainer");
+    const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
+    if ((control || text) && item->width() > 0 && item->height() > 0) {
+        if (!text || !item->property("text").toString().isEmpty()) found.append(item);
+        if (control) return;
+    }
+    for (QQuickItem* child : item->childItems())
+        collectPieces(child, found);
+}
+
+// A tile's accessories (the favourite star, the remove button) lie on the tile by design.
+bool drawnOnItsTile(const QQuickItem* accessory, const QQuickItem* tile) {
+    if (tile->objectName() != QLatin1String("tileButton")) return false;
+    for (const QQuickItem* above = accessory->parentItem(); above; above = above->parentItem())
+        if (above == tile->parentItem()) return true;
+    return false;
+}
+
+// What lies outside `area` or on top of another piece, in words; nothing when the layout holds.
+QStringList layoutFaults(QQuickItem* root, const QRectF& area) {
+    QStringList faults;
+    QList<QQuickItem*> pieces;
+    collectPieces(root, pieces);
+    constexpr double kSlack = 0.5;
+    for (QQuickItem* piece : pieces) {
+        const QRectF rect = tavrilo::test::sceneRect(piece);
+        if (rect.left() < area.left() - kSlack || rect.right() > area.right() + kSlack)
+            faults << QStringLiteral("%1 spans x %2..%3 outside %4..%5")
+                          .arg(nameOf(piece))
+                          .arg(rect.left())
+                          .arg(rect.right())
+                          .arg(area.left())
+                          .arg(area.right());
+    }
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        for (qsizetype j = i + 1; j < pieces.size(); ++j) {
+            if (drawnOnItsTile(pieces[i], pieces[j]) || drawnOnItsTile(pieces[j], pieces[i])) continue;
+            const QRectF common =
+                tavrilo::test::sceneRect(pieces[i]).intersected(tavrilo::test::sceneRect(pieces[j]));
+            if (common.width() > 1 && common.height() > 1)
+                faults << QStringLiteral("%1 overlaps %2").arg(nameOf(pieces[i]), nameOf(pieces[j]));
+        }
+    return faults;
+}
+
+// The main window over the real model, without an engine, with every section of the makeup tab open
+// so that each of their texts is seen.
+struct MainWindow {
+    std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>();
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<ViewPreferences> preferences;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QString errors;
+
+    explicit MainWindow(const QTemporaryDir& folder, QSize size = QSize()) {
+        AppModel::Options options;
+        options.defaults = defaults;
+        options.stylesDirectory = folder.filePath(QStringLiteral("Styles")).toStdString();
+        options.makeupLooksFile = folder.filePath(QStringLiteral("MakeupLooks.json")).toStdString();
+        options.resourcesDirectory = TAVRILO_RESOURCES_DIR;
+        options.deviceFolder = QString();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        model = std::make_unique<AppModel>(std::move(options));
+        preferences = std::make_unique<ViewPreferences>(defaults);
+        model->setMakeupEnabled(true);
+        for (const char* section : {"makeupSectionLooks", "makeupSectionLips", "makeupSectionEyes",
+                                    "makeupSectionBrows", "makeupSectionFace"})
+            preferences->setFlag(QString::fromLatin1(section), true);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{QStringLiteral("model"), QVariant::fromValue(model.get())},
+             {QStringLiteral("preferences"), QVariant::fromValue(preferences.get())}})));
+        errors = component.errorString();
+        if (window && size.isValid()) window->resize(size);
+    }
+};
+
 } // namespace
 
 class LanguageTest : public QObject {
@@ -147,8 +259,13 @@ private slots:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
         registerQmlTypes();
-        englishFileDialog_ = fileDialogTexts();
+        // A folder and a picture to list, dated now.
+        QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("dialog/Снимки")));
+        QImage(4, 4, QImage::Format_RGB32).save(folder_.filePath(QStringLiteral("dialog/кадр.png")));
+        englishFileDialog_ = fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), false);
         QVERIFY(englishFileDialog_.contains(QStringLiteral("Cancel")));
+        QVERIFY(englishFileDialog_.contains(QStringLiteral("Folder")));
+        QVERIFY(englishFileDialog_.contains(QStringLiteral("PNG image")));
     }
 
     // The interface's language is the chosen one, else the system's first that has a catalogue,
@@ -170,6 +287,75 @@ private slots:
         QCOMPARE(app_language::shown(chosen, system), language);
     }
 
+    // Every tab in every language fits the sidebar's column at the window's first size and at
+    // 1280 by 800: no control or text reaches past the column or lies on another, with the controls
+    // that come and go shown (the skin check with a proposal, the framing's reset, the transfer's
+    // undo, the load warning).
+    void everyTabFitsTheSidebar_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char* language : {"ru", "en", "uk", "de", "es", "fr"}) {
+            QTest::addRow("%s, first size", language) << QString::fromLatin1(language) << QSize();
+            QTest::addRow("%s, 1280x800", language) << QString::fromLatin1(language) << QSize(1280, 800);
+        }
+    }
+    void everyTabFitsTheSidebar() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        app_language::Translations translations(language);
+        MainWindow app(folder_, size);
+        QVERIFY2(app.window, qPrintable(app.errors));
+        QVERIFY(QTest::qWaitForWindowExposed(app.window.get(), kDeadlineMs));
+        qlet::skin::SkinCheck check;
+        check.hueOffset = -20;
+        check.chromaRatio = 1.8f;
+        check.clippedShare = 0.2f;
+        check.hueZone = 2;
+        check.chromaZone = 2;
+        check.tintHint = -6;
+        check.onSkinZone = true;
+        app.model->setSkinCheckEnabled(true);
+        app.model->receiveSkinCheck(std::make_shared<const QLSkinCheck>(check));
+
+        QQuickItem* sidebar = tavrilo::test::child(app.window->contentItem(), "sidebar");
+        QVERIFY(sidebar);
+        QStringList faults;
+        for (const QVariant& tab : app.preferences->sidebarTabs()) {
+            const QString id = tab.toMap().value(QStringLiteral("id")).toString();
+            app.preferences->setSidebarTab(id);
+            QVERIFY(QQuickTest::qWaitForPolish(app.window.get(), kDeadlineMs));
+            // What the model shows only in some states, shown here by hand.
+            for (const char* name : {"resetCompositionButton", "undoTransferButton"})
+                for (QQuickItem* item : tavrilo::test::itemsNamed(sidebar, QString::fromLatin1(name)))
+                    item->setVisible(true);
+            for (QQuickItem* notice : tavrilo::test::itemsNamed(sidebar, QStringLiteral("formatNotice")))
+                notice->setProperty("text", app.model->widestLoadNotice());
+            // Wrapped texts take their height once their width is known: a layout may take a few
+            // passes to settle.
+            for (int pass = 0; pass < 4; ++pass) {
+                QVERIFY(QQuickTest::qWaitForPolish(app.window.get(), kDeadlineMs));
+                QCoreApplication::processEvents();
+            }
+            QQuickItem* content = tavrilo::test::child(sidebar, "tabContent");
+            QVERIFY(content);
+            const QRectF column = tavrilo::test::sceneRect(content);
+            for (const QString& fault :
+                 layoutFaults(sidebar, tavrilo::test::sceneRect(sidebar)) + layoutFaults(content, column))
+                faults << id + QStringLiteral(": ") + fault;
+            if (QQuickItem* shown = qvariant_cast<QQuickItem*>(content->property("item")))
+                if (std::abs(shown->width() - column.width()) > 0.5 || std::abs(shown->x()) > 0.5)
+                    faults << QStringLiteral("%1: the tab is %2 wide at x %3 in a column %4 wide")
+                                  .arg(id)
+                                  .arg(shown->width())
+                                  .arg(shown->x())
+                                  .arg(column.width());
+            tavrilo::test::saveViewPicture(
+                *app.window, QStringLiteral("layout-%1-%2-%3").arg(language, id).arg(app.window->height()));
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void everyTextIsTranslatedAndFits_data() {
         QTest::addColumn<QString>("language");
         for (const char* language : {"ru", "en", "uk", "de", "es", "fr"})
@@ -185,30 +371,13 @@ private slots:
             language == QLatin1String("ru") ? QSet<QString>() : sourcesTranslatedAway(language);
         const QSet<QString> latinOfSources = latinWordsOfTheSources();
 
-        auto defaults = std::make_shared<platform::UserDefaults>();
-        AppModel::Options options;
-        options.defaults = defaults;
-        options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();
-        options.makeupLooksFile = folder_.filePath(QStringLiteral("MakeupLooks.json")).toStdString();
-        options.resourcesDirectory = TAVRILO_RESOURCES_DIR;
-        options.deviceFolder = QString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        AppModel model(std::move(options));
-        ViewPreferences preferences(defaults);
-        // Every section open, so that each of their texts is seen.
-        model.setMakeupEnabled(true);
-        for (const char* section : {"makeupSectionLooks", "makeupSectionLips", "makeupSectionEyes",
-                                    "makeupSectionBrows", "makeupSectionFace"})
-            preferences.setFlag(QString::fromLatin1(section), true);
-        QQmlEngine engine;
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        std::unique_ptr<QQuickWindow> window(
-            qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-                {{QStringLiteral("model"), QVariant::fromValue(&model)},
-                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)}})));
-        QVERIFY2(window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kDeadlineMs));
-        QMetaObject::invokeMethod(window.get(), "openSettings");
+        MainWindow app(folder_);
+        QVERIFY2(app.window, qPrintable(app.errors));
+        AppModel& model = *app.model;
+        ViewPreferences& preferences = *app.preferences;
+        QQuickWindow* const window = app.window.get();
+        QVERIFY(QTest::qWaitForWindowExposed(window, kDeadlineMs));
+        QMetaObject::invokeMethod(window, "openSettings");
         auto* settings = qvariant_cast<QQuickWindow*>(window->property("settingsWindow"));
         QVERIFY(settings && QTest::qWaitForWindowExposed(settings, kDeadlineMs));
 
@@ -248,26 +417,41 @@ private slots:
         for (const QVariant& tab : preferences.sidebarTabs()) {
             const QString id = tab.toMap().value(QStringLiteral("id")).toString();
             preferences.setSidebarTab(id);
-            inspect(window.get(), QStringLiteral("main-") + id);
+            inspect(window, QStringLiteral("main-") + id);
         }
         // The confirmation before depth of field.
         model.setShowsDepthWarning(true);
-        inspect(window.get(), QStringLiteral("cinema-confirmation"));
+        inspect(window, QStringLiteral("cinema-confirmation"));
         model.setShowsDepthWarning(false);
         // Each tool's editor under the tool carousel.
         preferences.setSidebarTab(QStringLiteral("frame"));
         for (const QVariant& tool : CatalogueForViews().toolsIn(QStringLiteral("frame"))) {
             model.setActiveTool(tool.toMap().value(QStringLiteral("id")).toString());
-            inspect(window.get(), QStringLiteral("tool-") + model.activeTool());
+            inspect(window, QStringLiteral("tool-") + model.activeTool());
         }
         model.setActiveTool(QString());
         for (const QString& page : {QStringLiteral("general"), QStringLiteral("about")}) {
             preferences.setSettingsTab(page);
             inspect(settings, QStringLiteral("settings-") + page);
         }
-        // Qt's own file dialog: none of its English texts left, in Russian too.
+        // The credits name libraries as they are; their sentences are in the interface's language.
+        QFile english(QStringLiteral(":/tavrilo/Credits_en.html"));
+        QVERIFY(english.open(QIODevice::ReadOnly));
+        const QString credits = ViewPreferences::creditsHtml();
+        if ((language == QLatin1String("en")) != (credits == QString::fromUtf8(english.readAll())) ||
+            (language == QLatin1String("ru") || language == QLatin1String("uk")) != hasCyrillic(credits))
+            faults.append(QStringLiteral("the credits are not in the interface's language"));
+        // Qt's own file dialog, as dark as the main window as the application sets it: none of its
+        // English texts left, in Russian too.
+        QApplication::setPalette(paletteOfWindow(*window));
+        const QPalette dialogs = QFileDialog().palette();
+        if (dialogs.color(QPalette::Window).lightness() > 64 ||
+            dialogs.color(QPalette::WindowText).lightness() < 192 ||
+            dialogs.color(QPalette::Base).lightness() > 64)
+            faults.append(QStringLiteral("Qt's dialogs are not dark"));
         if (language != QLatin1String("en"))
-            for (const QString& text : fileDialogTexts(language + QStringLiteral("-file-dialog.png")))
+            for (const QString& text : fileDialogTexts(folder_.filePath(QStringLiteral("dialog")), true,
+                                                       language + QStringLiteral("-file-dialog.png")))
                 if (englishFileDialog_.contains(text))
                     faults.append(QStringLiteral("file dialog: \"%1\" in English").arg(text));
         faults.removeDuplicates();

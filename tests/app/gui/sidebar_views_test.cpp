@@ -399,7 +399,10 @@ private slots:
         QQuickItem* content = child(sidebar_, "tabContent");
         QCOMPARE(content->width(), 270.0 - 32);
         QCOMPARE(content->mapToItem(area, QPointF()), QPointF(16, 16));
-        QVERIFY(area->property("contentHeight").toDouble() < area->height());
+        // The frame tab keeps room for the load warning: a tall column holds it whole.
+        sidebar_->setHeight(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(area->property("contentHeight").toDouble() < area->height(),
+                                 test::kDeadlineMs);
 
         sidebar_->setHeight(150);
         QTRY_VERIFY_WITH_TIMEOUT(area->height() < area->property("contentHeight").toDouble(),

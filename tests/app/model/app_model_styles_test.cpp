@@ -524,8 +524,9 @@ private slots:
                                          << "Не удалось импортировать: ";
         QTest::newRow("style over the cap") << "hugeStyle"
                                             << "Не удалось импортировать: ";
-        QTest::newRow("cube error on line 3") << "badCube"
-                                              << "LUT не импортирован: Это не 3D LUT в формате .cube: line 3";
+        QTest::newRow("cube error on line 3")
+            << "badCube"
+            << "LUT не импортирован: Это не 3D LUT в формате .cube: строка 3";
         QTest::newRow("LUT over the cap") << "hugeCube"
                                           << "LUT не импортирован: ";
         QTest::newRow("LUT is a FIFO") << "fifoCube"
