@@ -1,5 +1,8 @@
-// The face detector that places the first mesh crop and checks it now and then: the short-range
-// 128-pixel single-shot detector (896 anchors) over the whole frame, letterboxed into its square input.
+// The face detector that places the first mesh crop and checks it now and then. Two single-shot
+// detectors of one design (896 anchors): the 256-pixel back-camera one sees the whole frame, letterboxed
+// into its square input, and finds faces from about a twentieth of the frame's width to the whole
+// frame; the 128-pixel front-camera one, made for faces filling much of its input, looks again at each
+// face the first one found, close up, and confirms it.
 #pragma once
 
 #include "core/face/face_mesh.h"
@@ -24,16 +27,17 @@ struct FaceBox {
     std::array<qls::float2, 6> keypoints{};
 };
 
-// The anchor centres of the 128-pixel detector in its input (0..1): a 16 × 16 grid of stride 8 with
-// two anchors per cell, then an 8 × 8 grid of stride 16 with six, cell by cell, row by row.
+// The anchor centres of both detectors in their input, as shares 0..1: a 16 × 16 grid with two anchors
+// per cell, then an 8 × 8 grid with six, cell by cell, row by row.
 const std::vector<qls::float2>& blazefaceAnchors();
 
-// Decodes the detector's four outputs (scores and boxes for the 512 and the 384 anchors, found by
-// their sizes whatever their order) into the faces scoring at least `minScore`, overlapping
-// detections merged. `region` is the square of the frame the input showed. False, with the reason,
-// when the outputs do not have the detector's sizes.
-bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, const MeshCrop& region, float minScore,
-                     std::vector<FaceBox>& faces, std::string& error);
+// Decodes a detector's four outputs (scores and boxes for the 512 and the 384 anchors, found by their
+// sizes whatever their order; box values in pixels of its `inputSize` square input) into the faces
+// scoring at least `minScore`, overlapping detections merged, the strongest first. `region` is the
+// square of the frame the input showed. False, with the reason, when the outputs do not have the
+// detector's sizes.
+bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, int inputSize, const MeshCrop& region,
+                     float minScore, std::vector<FaceBox>& faces, std::string& error);
 
 // The face with the largest box; the earlier one on equal areas.
 std::optional<FaceBox> largestFace(const std::vector<FaceBox>& faces);
@@ -44,17 +48,37 @@ MeshCrop cropOf(const FaceBox& face);
 
 class FaceDetector {
 public:
+    // The least score of a face the whole frame's model finds alone.
     static constexpr float kMinScore = 0.5f;
+    // With a close-up look: a face of a twentieth of the frame in a corner may score only 0.45 over
+    // the whole frame, and patterns of a face's size (a spoon's reflection) as much; close up, faces
+    // score about 0.9 and those patterns no more than about 0.6.
+    static constexpr float kCandidateScore = 0.3f;
+    static constexpr float kCloseUpScore = 0.7f;
+    // At most this many of the strongest faces of the whole frame are looked at again.
+    static constexpr int kMostCloseUps = 4;
 
-    explicit FaceDetector(std::unique_ptr<neural::NeuralModel> model);
+    // `model` sees the whole frame; `closeUp`, when given, looks again at each face it finds, on a
+    // square twice the face's width, and only the faces it confirms count, with its closer box. Each
+    // takes a 128 or 256-pixel square colour picture.
+    explicit FaceDetector(std::unique_ptr<neural::NeuralModel> model,
+                          std::unique_ptr<neural::NeuralModel> closeUp = nullptr);
 
-    // The faces in the whole frame. False, with the reason, when the model does not run.
+    // The faces in the whole frame, the strongest first. False, with the reason, when a model does not
+    // run.
     bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
 
 private:
+    // The faces `model` finds in the square `region` of the frame.
+    bool detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
+                  float minScore, std::vector<FaceBox>& faces, std::string& error);
+
     std::unique_ptr<neural::NeuralModel> model_;
+    std::unique_ptr<neural::NeuralModel> closeUp_;
     std::vector<float> input_;
     std::vector<neural::Tensor> outputs_;
+    std::vector<FaceBox> candidates_;
+    std::vector<FaceBox> closeFaces_;
 };
 
 } // namespace qlet::face

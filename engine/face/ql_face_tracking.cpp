@@ -45,11 +45,13 @@ void QLFaceTracking::loadModels(const Options& options) {
     const std::filesystem::path folder =
         options.modelsFolder.empty() ? resourcesFolder() / "models" : options.modelsFolder;
     // The iris model twice: one for each eye, so both run at once.
-    const std::filesystem::path files[] = {folder / "blazeface.onnx", folder / "facemesh.onnx",
-                                           folder / "iris.onnx", folder / "iris.onnx"};
+    enum { kWholeFrameDetector, kCloseUpDetector, kMesh, kIris, kSecondIris, kModelCount };
+    const std::filesystem::path files[kModelCount] = {folder / "blazeface-back.onnx",
+                                                      folder / "blazeface.onnx", folder / "facemesh.onnx",
+                                                      folder / "iris.onnx", folder / "iris.onnx"};
     std::string failure;
-    std::unique_ptr<neural::NeuralModel> models[4];
-    for (int i = 0; i < 4 && failure.empty(); ++i) {
+    std::unique_ptr<neural::NeuralModel> models[kModelCount];
+    for (int i = 0; i < kModelCount && failure.empty(); ++i) {
         std::error_code ignored;
         if (!options.loadModel || !std::filesystem::is_regular_file(files[i], ignored)) {
             failure = kMeshModelMissing;
@@ -62,9 +64,11 @@ void QLFaceTracking::loadModels(const Options& options) {
     }
     if (failure.empty()) {
         std::string error;
-        mesh_ = QLFaceMesh::create(std::move(models[1]), std::move(models[2]), error, std::move(models[3]));
+        mesh_ = QLFaceMesh::create(std::move(models[kMesh]), std::move(models[kIris]), error,
+                                   std::move(models[kSecondIris]));
         if (mesh_) {
-            detector_ = std::make_unique<FaceDetector>(std::move(models[0]));
+            detector_ = std::make_unique<FaceDetector>(std::move(models[kWholeFrameDetector]),
+                                                       std::move(models[kCloseUpDetector]));
         } else {
             failure = error;
         }

@@ -208,7 +208,8 @@ void QLPerception::analyze(const Analysis& a) {
     }
 
     // Face. The tracked mesh face stands in for a separate face-landmarks request: its oval gives the
-    // face box, its skin regions the samples. Without a working tracker the detector finds the face.
+    // face box, its skin regions the samples. Without a tracked face clearly visible (no working
+    // tracker, or its face hidden while the tracker looks for it again) the detector finds the face.
     const int width = buffer.width(), height = buffer.height();
     std::optional<qlet::pipeline::FaceBox> box;
     std::optional<qlet::skin::FaceRegions> regions;
@@ -216,7 +217,7 @@ void QLPerception::analyze(const Analysis& a) {
         box = faceBoxOf(*a.meshFace, width, height);
         if (!a.meshFace->skinArea.empty())
             regions = qlet::skin::FaceRegions{a.meshFace->skinArea, a.meshFace->skinHoles};
-    } else if (!a.meshRuns) {
+    } else if (!meshOnly) {
         if (const std::optional<qlet::face::FaceBox> found = detectFace(buffer, a.params)) {
             box = qlet::pipeline::FaceBox{(found->center.x - found->width / 2) / float(width),
                                           (found->center.y - found->height / 2) / float(height),
@@ -256,10 +257,13 @@ std::optional<qlet::face::FaceBox> QLPerception::detectFace(const platform::Pixe
     if (!detectorTried_) {
         detectorTried_ = true;
         std::string error;
-        std::unique_ptr<qlet::neural::NeuralModel> model;
-        if (options_.loadFaceDetector) model = options_.loadFaceDetector(error);
-        if (model)
-            detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(model));
+        std::unique_ptr<qlet::neural::NeuralModel> model, closeUp;
+        if (options_.loadFaceDetector && options_.loadFaceCloseUp) {
+            model = options_.loadFaceDetector(error);
+            if (model) closeUp = options_.loadFaceCloseUp(error);
+        }
+        if (model && closeUp)
+            detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(model), std::move(closeUp));
         else if (!error.empty())
             platform::log(LogLevel::Warning, kLogCategory, "Face detector unavailable: " + error);
     }

@@ -71,7 +71,7 @@ TEST(DecodeBlazeface, DecodesMergesAndThresholdsFaces) {
 
     std::vector<FaceBox> faces;
     std::string error;
-    ASSERT_TRUE(decodeBlazeface(outputs.list(), kFrameSquare, 0.5f, faces, error)) << error;
+    ASSERT_TRUE(decodeBlazeface(outputs.list(), 128, kFrameSquare, 0.5f, faces, error)) << error;
     ASSERT_EQ(faces.size(), 2u);
 
     // Mean centre (0.52875, 0.31875), size (0.26, 0.3) of the input.
@@ -93,13 +93,29 @@ TEST(DecodeBlazeface, DecodesMergesAndThresholdsFaces) {
     EXPECT_FALSE(largestFace({}).has_value());
 }
 
+// The back-camera detector's box values are pixels of its 256-pixel input: twice the values of the
+// 128-pixel one's for the same face.
+TEST(DecodeBlazeface, BoxValuesAreInTheDetectorsInputPixels) {
+    Outputs outputs;
+    outputs.set(174, 2.0f, {12.8f, -6.4f, 64.0f, 76.8f, -25.6f, 0.0f, 25.6f, 0.0f});
+    std::vector<FaceBox> faces;
+    std::string error;
+    ASSERT_TRUE(decodeBlazeface(outputs.list(), 256, kFrameSquare, 0.5f, faces, error)) << error;
+    ASSERT_EQ(faces.size(), 1u);
+    // Input (0.46875 + 0.05, 0.34375 - 0.025), size (0.25, 0.3).
+    expectNear(faces[0].center, {664.0f, 128.0f});
+    EXPECT_NEAR(faces[0].width, 320.0f, 1e-2);
+    EXPECT_NEAR(faces[0].height, 384.0f, 1e-2);
+    expectNear(faces[0].keypoints[0], {472.0f, 160.0f});
+}
+
 TEST(DecodeBlazeface, OutputsOfOtherSizesAreAnError) {
     Outputs outputs;
     std::vector<Tensor> list = outputs.list();
     list.pop_back(); // no fine scores
     std::vector<FaceBox> faces{FaceBox{}};
     std::string error;
-    EXPECT_FALSE(decodeBlazeface(list, kFrameSquare, 0.5f, faces, error));
+    EXPECT_FALSE(decodeBlazeface(list, 128, kFrameSquare, 0.5f, faces, error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(faces.empty());
 }
@@ -139,10 +155,62 @@ TEST(FaceDetector, AModelThatFailsReportsWhy) {
     EXPECT_FALSE(detector.detect(FramePicture(*buffer, fullRange709()), faces, error));
     EXPECT_EQ(error, "no memory");
 
-    FaceDetector wrongSize(std::make_unique<FakeModel>(256, [](auto, auto&, auto&) { return true; }));
-    EXPECT_FALSE(wrongSize.detect(FramePicture(*buffer, fullRange709()), faces, error));
+    for (const int closeUpSize : {0, 192}) {
+        FaceDetector wrongSize(
+            std::make_unique<FakeModel>(closeUpSize ? 256 : 192, [](auto, auto&, auto&) { return true; }),
+            closeUpSize ? std::make_unique<FakeModel>(closeUpSize, [](auto, auto&, auto&) { return true; })
+                        : nullptr);
+        EXPECT_FALSE(wrongSize.detect(FramePicture(*buffer, fullRange709()), faces, error)) << closeUpSize;
+    }
 }
 
+// Two squares in a 640 × 360 frame: a bright one and a grey one that only the whole frame's detector
+// takes for a face. The close-up look keeps the bright one, with the box it sees close up, when it is
+// sure enough of it.
+TEST(FaceDetector, OnlyFacesConfirmedCloseUpCount) {
+    auto buffer = makeFrame(640, 360, [](int x, int y) {
+        if (x >= 100 && x < 160 && y >= 200 && y < 260) return Rgb{1, 1, 1};
+        if (x >= 400 && x < 440 && y >= 50 && y < 90) return Rgb{0.3f, 0.3f, 0.3f};
+        return Rgb{0, 0, 0};
+    });
+    const FramePicture picture(*buffer, fullRange709());
+    // The whole frame letterboxed: input 0..1 spans x 0..640 and y -140..500, 2.5 frame pixels per
+    // input pixel. The grey square more strongly, the bright one as a small face seen from afar: a
+    // little off and too wide.
+    const FakeModel::Answer wholeFrame = [](auto, std::vector<Tensor>& out, std::string&) {
+        Outputs outputs;
+        // Fine cell (10, 5), anchor (420, 80): the grey square's centre (420, 70), 40 wide.
+        outputs.set(2 * (5 * 16 + 10), 3.0f, {0.0f, -4.0f, 16.0f, 16.0f});
+        // Fine cell (3, 9), anchor (140, 240): (135, 235), 80 wide, for the bright square at (130, 230).
+        outputs.set(2 * (9 * 16 + 3), 1.0f, {-2.0f, -2.0f, 32.0f, 32.0f});
+        out = outputs.list();
+        return true;
+    };
+    const struct {
+        float closeUpLogit;
+        bool kept;
+    } cases[] = {{5.0f, true}, {0.4f, false}}; // close-up scores 0.993 and 0.599
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeUpLogit);
+        auto closeUp = std::make_unique<FakeModel>(128, squareDetector(128, c.closeUpLogit));
+        FakeModel* closeUpSeen = closeUp.get();
+        FaceDetector detector(std::make_unique<FakeModel>(256, wholeFrame), std::move(closeUp));
+        std::vector<FaceBox> faces;
+        std::string error;
+        ASSERT_TRUE(detector.detect(picture, faces, error)) << error;
+        EXPECT_EQ(closeUpSeen->runs, 2);
+        if (!c.kept) {
+            EXPECT_TRUE(faces.empty());
+            continue;
+        }
+        ASSERT_EQ(faces.size(), 1u);
+        // The close-up square: 160 frame pixels around (135, 235), where the bright square fills 48
+        // of the 128 input pixels.
+        expectNear(faces[0].center, {130.0f, 230.0f}, 1.5f);
+        EXPECT_NEAR(faces[0].width, 60.0f, 1.5f);
+        EXPECT_NEAR(faces[0].score, 1.0f / (1.0f + std::exp(-5.0f)), 1e-5);
+    }
+}
 TEST(CropOf, TheBoxesCentreWidthAndEyes) {
     FaceBox face;
     face.center = {300, 200};
