@@ -82,8 +82,8 @@ std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& 
     return loadInstalledModel("blazeface.onnx", error);
 }
 
-// The detector that sees the whole frame for perception, finding faces farther from the camera.
-std::unique_ptr<qlet::neural::NeuralModel> loadWholeFrameFaceDetector(std::string& error) {
+// The detector of faces farther from the camera, for perception's.
+std::unique_ptr<qlet::neural::NeuralModel> loadFarFaceDetectorNetwork(std::string& error) {
     return loadInstalledModel("blazeface-back.onnx", error);
 }
 
@@ -348,8 +348,8 @@ bool QLCameraEngine::initWithError(QLError* error) {
     }
     QLPerception::Options perceptionOptions;
     perceptionOptions.loadPersonModel = options_.loadPersonModel;
-    perceptionOptions.loadFaceDetector = loadWholeFrameFaceDetector;
-    perceptionOptions.loadFaceCloseUp = options_.loadFaceDetector;
+    perceptionOptions.loadFaceDetector = options_.loadFaceDetector;
+    perceptionOptions.loadFarFaceDetector = loadFarFaceDetectorNetwork;
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));

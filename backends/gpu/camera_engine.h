@@ -122,8 +122,8 @@ public:
         // tracks no face.
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
         // Loads the face detector: once per request for the one that keeps faces out of a
-        // style-transfer reference's colours, once for perception's close-up look at each face its
-        // whole-frame detector ("blazeface-back.onnx") finds while no tracked face is visible. Null:
+        // style-transfer reference's colours, once for perception's, which finds the face while no
+        // tracked face is visible (with "blazeface-back.onnx" for faces farther away). Null:
         // "blazeface.onnx" in resourcesFolder()/models. A loader that gives null finds no faces.
         QLPerception::ModelLoader loadFaceDetector;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.

@@ -176,12 +176,12 @@ BENCHMARK(BM_FaceAnalysis)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The face detector as face tracking makes it: the whole frame's detector and the close-up one.
+// The face detector as face tracking makes it: the near and the far detector.
 qlet::face::FaceDetector trackingDetector() {
     std::string error;
     return qlet::face::FaceDetector(
-        qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error),
-        qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
+        qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error),
+        qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error));
 }
 
 // The portrait at width × height as the face models see it, with the detector's first face on it;
@@ -210,29 +210,6 @@ bool portraitFace(benchmark::State& state, int width, int height, PortraitFace& 
     out.face = faces[0];
     return true;
 }
-
-// One face detection, as face tracking runs it to find the face and to check the crop every half
-// second: the whole frame, then a close-up look at each face found. Args: the frame's width and height.
-void BM_FaceDetection(benchmark::State& state) {
-    PortraitFace portrait;
-    if (!portraitFace(state, int(state.range(0)), int(state.range(1)), portrait)) return;
-    qlet::face::FaceDetector detector = trackingDetector();
-    std::vector<qlet::face::FaceBox> faces;
-    std::string error;
-    for (auto _ : state)
-        if (!detector.detect(*portrait.picture, faces, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    state.counters["faces"] = double(faces.size());
-}
-BENCHMARK(BM_FaceDetection)
-    ->ArgNames({"width", "height"})
-    ->Args({640, 480})
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 // A grey frame with the portrait's face (ear to ear x 172..280, hairline to chin y 52..192, with half
 // its width of the picture around it) `percent` of the frame's width wide, centred: 8-bit 4:2:0, video
@@ -266,6 +243,37 @@ std::shared_ptr<platform::PixelBuffer> faceOnGrey(int width, int height, int per
                                  platform::kColorPrimariesBt709, platform::ColorRange::video});
     return buffer;
 }
+
+// One face detection, as face tracking runs it to find the face and to check the crop every half
+// second: on the portrait, a face near the camera (the near detector alone), and on a face of 8% of the
+// frame's width on grey (the near detector, then the far one and a close-up look). Args: the frame's
+// width and height, and the face's share in percent (0: the portrait).
+void BM_FaceDetection(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const int width = int(state.range(0)), height = int(state.range(1)), percent = int(state.range(2));
+    const auto frame = percent == 0 ? portraitFrame(width, height) : faceOnGrey(width, height, percent);
+    if (!frame) {
+        state.SkipWithError("no frame (ffmpeg and python3-skimage make it)");
+        return;
+    }
+    const qlet::face::FramePicture picture(*frame, qlet::gpu::frameDecoding(*frame, false).params);
+    qlet::face::FaceDetector detector = trackingDetector();
+    std::vector<qlet::face::FaceBox> faces;
+    std::string error;
+    for (auto _ : state)
+        if (!detector.detect(picture, faces, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    state.counters["faces"] = double(faces.size());
+}
+BENCHMARK(BM_FaceDetection)
+    ->ArgNames({"width", "height", "percent"})
+    ->ArgsProduct({{640}, {480}, {0, 8}})
+    ->ArgsProduct({{1280}, {720}, {0, 8}})
+    ->ArgsProduct({{1920}, {1080}, {0, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Time to the first face: face tracking with its models loaded is offered a frame with a centred face
 // `percent` of the frame's width wide, frame after frame as a camera gives them, until it finds the
@@ -313,8 +321,8 @@ BENCHMARK(BM_TimeToFirstFace)
     ->UseRealTime();
 
 // The model inputs of one whole face analysis without the models: the detector's picture of the whole
-// frame and its close-up of the face, the mesh's crop of the portrait's face and the iris model's two eye
-// crops. Args: the frame's width and height.
+// frame, the mesh's crop of the portrait's face and the iris model's two eye crops. Args: the frame's
+// width and height.
 void BM_FaceCrops(benchmark::State& state) {
     PortraitFace portrait;
     if (!portraitFace(state, int(state.range(0)), int(state.range(1)), portrait)) return;
@@ -327,11 +335,9 @@ void BM_FaceCrops(benchmark::State& state) {
     const float eye = 0.2f * face.width; // about an eye's width
     const qlet::face::MeshCrop eyes[] = {{face.keypoints[0], 2.3f * eye, mesh.angle},
                                          {face.keypoints[1], 2.3f * eye, mesh.angle}};
-    std::vector<float> input(256 * 256 * 3);
+    std::vector<float> input(192 * 192 * 3);
     for (auto _ : state) {
-        qlet::face::renderRegion(picture, whole, 256, -1.0f, 1.0f, false, input);
-        qlet::face::renderRegion(picture, {face.center, 2.0f * face.width, 0.0f}, 128, -1.0f, 1.0f, false,
-                                 input);
+        qlet::face::renderRegion(picture, whole, 128, -1.0f, 1.0f, false, input);
         qlet::face::renderRegion(picture, mesh, 192, 0.0f, 1.0f, false, input);
         for (const auto& crop : eyes)
             qlet::face::renderRegion(picture, crop, 64, 0.0f, 1.0f, false, input);
@@ -399,10 +405,10 @@ void BM_PersonMask(benchmark::State& state) {
     };
     if (state.range(0) != 0) {
         options.loadFaceDetector = [](std::string& error) {
-            return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error);
-        };
-        options.loadFaceCloseUp = [](std::string& error) {
             return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error);
+        };
+        options.loadFarFaceDetector = [](std::string& error) {
+            return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error);
         };
     }
     // Every offer starts an analysis: the clock moves a second per offer.

@@ -149,9 +149,9 @@ MeshCrop cropOf(const FaceBox& face) {
     return cropFromFace(face.center, face.width, face.keypoints[0], face.keypoints[1]);
 }
 
-FaceDetector::FaceDetector(std::unique_ptr<neural::NeuralModel> model,
-                           std::unique_ptr<neural::NeuralModel> closeUp)
-    : model_(std::move(model)), closeUp_(std::move(closeUp)) {}
+FaceDetector::FaceDetector(std::unique_ptr<neural::NeuralModel> near,
+                           std::unique_ptr<neural::NeuralModel> far)
+    : near_(std::move(near)), far_(std::move(far)) {}
 
 bool FaceDetector::detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
                             float minScore, std::vector<FaceBox>& faces, std::string& error) {
@@ -162,23 +162,13 @@ bool FaceDetector::detectIn(neural::NeuralModel& model, const FramePicture& pict
     return decodeBlazeface(outputs_, size, region, minScore, faces, error);
 }
 
-bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
-    faces.clear();
-    if (!takesSquarePictures(*model_) || (closeUp_ && !takesSquarePictures(*closeUp_))) {
-        error = "the face detector does not take a square colour picture of 128 or 256 pixels";
-        return false;
-    }
-    // The whole frame, letterboxed: the square around it keeps faces undistorted.
-    const MeshCrop whole{qls::float2(0.5f * float(picture.width()), 0.5f * float(picture.height())),
-                         float(std::max(picture.width(), picture.height())), 0.0f};
-    if (!closeUp_) return detectIn(*model_, picture, whole, kMinScore, faces, error);
-
-    if (!detectIn(*model_, picture, whole, kCandidateScore, candidates_, error)) return false;
+bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces,
+                                  std::string& error) {
     const std::size_t looks = std::min(candidates_.size(), std::size_t(kMostCloseUps));
     for (std::size_t i = 0; i < looks; ++i) {
         const FaceBox& candidate = candidates_[i];
         const MeshCrop near{candidate.center, kCloseUpSide * candidate.width, 0.0f};
-        if (!detectIn(*closeUp_, picture, near, kCloseUpScore, closeFaces_, error)) return false;
+        if (!detectIn(*near_, picture, near, kCloseUpScore, closeFaces_, error)) return false;
         // The strongest face close up that stands where the candidate does.
         const auto confirmed = std::find_if(closeFaces_.begin(), closeFaces_.end(), [&](const FaceBox& f) {
             return distance(f.center, candidate.center) <= 0.5f * candidate.width;
@@ -191,6 +181,26 @@ bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& fac
         if (!known) faces.push_back(*confirmed);
     }
     return true;
+}
+
+bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
+    faces.clear();
+    if (!takesSquarePictures(*near_) || (far_ && !takesSquarePictures(*far_))) {
+        error = "the face detector does not take a square colour picture of 128 or 256 pixels";
+        return false;
+    }
+    // The whole frame, letterboxed: the square around it keeps faces undistorted.
+    const MeshCrop whole{qls::float2(0.5f * float(picture.width()), 0.5f * float(picture.height())),
+                         float(std::max(picture.width(), picture.height())), 0.0f};
+    if (!far_) return detectIn(*near_, picture, whole, kMinScore, faces, error);
+
+    // Faces near the camera, each checked close up; only when there is none, faces farther away.
+    if (!detectIn(*near_, picture, whole, kMinScore, candidates_, error) ||
+        !confirmCloseUp(picture, faces, error))
+        return false;
+    if (!faces.empty()) return true;
+    return detectIn(*far_, picture, whole, kFarScore, candidates_, error) &&
+           confirmCloseUp(picture, faces, error);
 }
 
 } // namespace qlet::face

@@ -1,8 +1,9 @@
 // The face detector that places the first mesh crop and checks it now and then. Two single-shot
-// detectors of one design (896 anchors): the 256-pixel back-camera one sees the whole frame, letterboxed
-// into its square input, and finds faces from about a twentieth of the frame's width to the whole
-// frame; the 128-pixel front-camera one, made for faces filling much of its input, looks again at each
-// face the first one found, close up, and confirms it.
+// detectors of one design (896 anchors): the 128-pixel front-camera one, made for faces near the camera,
+// sees the whole frame letterboxed into its square input and finds faces down to about a sixth of the
+// frame's width; when it finds none, the 256-pixel back-camera one looks for faces farther away, down to
+// about a twentieth of the width, and the front-camera one looks again at each of them close up to
+// confirm it.
 #pragma once
 
 #include "core/face/face_mesh.h"
@@ -48,33 +49,36 @@ MeshCrop cropOf(const FaceBox& face);
 
 class FaceDetector {
 public:
-    // The least score of a face the whole frame's model finds alone.
+    // The least score of a face the near model finds over the whole frame.
     static constexpr float kMinScore = 0.5f;
-    // With a close-up look: a face of a twentieth of the frame in a corner may score only 0.45 over
-    // the whole frame, and patterns of a face's size (a spoon's reflection) as much; close up, faces
-    // score about 0.9 and those patterns no more than about 0.6.
-    static constexpr float kCandidateScore = 0.3f;
+    // A face of a twentieth of the frame in a corner may score only 0.45 over the whole frame, and
+    // patterns of a face's size (a spoon's reflection) as much; the near model, too, takes a busy
+    // picture around a small face for a face twice its size. Close up, faces score about 0.9 and those
+    // patterns no more than about 0.6.
+    static constexpr float kFarScore = 0.3f;
     static constexpr float kCloseUpScore = 0.7f;
-    // At most this many of the strongest faces of the whole frame are looked at again.
+    // At most this many of the strongest faces of one look over the frame are looked at again.
     static constexpr int kMostCloseUps = 4;
 
-    // `model` sees the whole frame; `closeUp`, when given, looks again at each face it finds, on a
-    // square twice the face's width, and only the faces it confirms count, with its closer box. Each
-    // takes a 128 or 256-pixel square colour picture.
-    explicit FaceDetector(std::unique_ptr<neural::NeuralModel> model,
-                          std::unique_ptr<neural::NeuralModel> closeUp = nullptr);
+    // `near` sees the whole frame; with `far`, each face either finds is looked at again by `near` on a
+    // square twice its width and counts only when confirmed there, with its closer box. Each takes a
+    // 128 or 256-pixel square colour picture.
+    explicit FaceDetector(std::unique_ptr<neural::NeuralModel> near,
+                          std::unique_ptr<neural::NeuralModel> far = nullptr);
 
-    // The faces in the whole frame, the strongest first. False, with the reason, when a model does not
-    // run.
+    // The faces in the whole frame, the strongest first: those near the camera, or else (with the far
+    // model) those farther away. False, with the reason, when a model does not run.
     bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
 
 private:
+    // Adds to `faces` those of the strongest candidates the near model confirms close up.
+    bool confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
     // The faces `model` finds in the square `region` of the frame.
     bool detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
                   float minScore, std::vector<FaceBox>& faces, std::string& error);
 
-    std::unique_ptr<neural::NeuralModel> model_;
-    std::unique_ptr<neural::NeuralModel> closeUp_;
+    std::unique_ptr<neural::NeuralModel> near_;
+    std::unique_ptr<neural::NeuralModel> far_;
     std::vector<float> input_;
     std::vector<neural::Tensor> outputs_;
     std::vector<FaceBox> candidates_;

@@ -45,10 +45,10 @@ void QLFaceTracking::loadModels(const Options& options) {
     const std::filesystem::path folder =
         options.modelsFolder.empty() ? resourcesFolder() / "models" : options.modelsFolder;
     // The iris model twice: one for each eye, so both run at once.
-    enum { kWholeFrameDetector, kCloseUpDetector, kMesh, kIris, kSecondIris, kModelCount };
-    const std::filesystem::path files[kModelCount] = {folder / "blazeface-back.onnx",
-                                                      folder / "blazeface.onnx", folder / "facemesh.onnx",
-                                                      folder / "iris.onnx", folder / "iris.onnx"};
+    enum { kNearDetector, kFarDetector, kMesh, kIris, kSecondIris, kModelCount };
+    const std::filesystem::path files[kModelCount] = {
+        folder / "blazeface.onnx", folder / "blazeface-back.onnx", folder / "facemesh.onnx",
+        folder / "iris.onnx", folder / "iris.onnx"};
     std::string failure;
     std::unique_ptr<neural::NeuralModel> models[kModelCount];
     for (int i = 0; i < kModelCount && failure.empty(); ++i) {
@@ -67,8 +67,8 @@ void QLFaceTracking::loadModels(const Options& options) {
         mesh_ = QLFaceMesh::create(std::move(models[kMesh]), std::move(models[kIris]), error,
                                    std::move(models[kSecondIris]));
         if (mesh_) {
-            detector_ = std::make_unique<FaceDetector>(std::move(models[kWholeFrameDetector]),
-                                                       std::move(models[kCloseUpDetector]));
+            detector_ = std::make_unique<FaceDetector>(std::move(models[kNearDetector]),
+                                                       std::move(models[kFarDetector]));
         } else {
             failure = error;
         }

@@ -4,7 +4,7 @@
 // How the engine uses it:
 //   - Create it when a feature first needs faces, with a model loader (for the ONNX models:
 //     qlet::neural::loadOnnxModel) and the "QLFaceLog" preference; release it when none does. The
-//     models ("blazeface-back.onnx", "blazeface.onnx", "facemesh.onnx", "iris.onnx" in
+//     models ("blazeface.onnx", "blazeface-back.onnx", "facemesh.onnx", "iris.onnx" in
 //     resourcesFolder()/models) load asynchronously on the queue; until then, and for good when one is
 //     missing or unreadable, no face is found and meshFailure() says why.
 //   - For every frame, on the frame path: offerFrame(buffer, decode params, t, 0.02), then

@@ -257,15 +257,15 @@ std::optional<qlet::face::FaceBox> QLPerception::detectFace(const platform::Pixe
     if (!detectorTried_) {
         detectorTried_ = true;
         std::string error;
-        std::unique_ptr<qlet::neural::NeuralModel> model, closeUp;
-        if (options_.loadFaceDetector && options_.loadFaceCloseUp) {
-            model = options_.loadFaceDetector(error);
-            if (model) closeUp = options_.loadFaceCloseUp(error);
-        }
-        if (model && closeUp)
-            detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(model), std::move(closeUp));
-        else if (!error.empty())
+        std::unique_ptr<qlet::neural::NeuralModel> near, far;
+        if (options_.loadFaceDetector) near = options_.loadFaceDetector(error);
+        if (!near && !error.empty())
             platform::log(LogLevel::Warning, kLogCategory, "Face detector unavailable: " + error);
+        error.clear();
+        if (near && options_.loadFarFaceDetector) far = options_.loadFarFaceDetector(error);
+        if (near && !far && !error.empty())
+            platform::log(LogLevel::Warning, kLogCategory, "Far face detector unavailable: " + error);
+        if (near) detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(near), std::move(far));
     }
     if (!detector_) return std::nullopt;
     std::string error;

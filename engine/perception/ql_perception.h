@@ -49,11 +49,11 @@ public:
         // Loads the person-segmentation network (256x256 RGB 0..1 in, one person probability per
         // input pixel out); null or a loader that fails leaves person segmentation unavailable.
         ModelLoader loadPersonModel;
-        // Load the face detector's two networks, on the first analysis that looks for the face itself:
-        // the one that sees the whole frame and the close-up one that confirms each face it finds
-        // (FaceDetector). Null, or a loader that fails: the analyses see no face but the tracker's.
+        // Load the face detector (FaceDetector's near and far networks) on the first analysis that
+        // looks for the face itself. Without the first (null, or a loader that fails) the analyses see
+        // no face but the tracker's; without the second only faces near the camera.
         ModelLoader loadFaceDetector;
-        ModelLoader loadFaceCloseUp;
+        ModelLoader loadFarFaceDetector;
         // Wall-clock seconds, for the analysis intervals and the log's rows.
         std::function<double()> clock;
         bool log = false;                // the "QLMaskLog" preference: write mask.csv

@@ -155,19 +155,20 @@ TEST(FaceDetector, AModelThatFailsReportsWhy) {
     EXPECT_FALSE(detector.detect(FramePicture(*buffer, fullRange709()), faces, error));
     EXPECT_EQ(error, "no memory");
 
-    for (const int closeUpSize : {0, 192}) {
+    for (const int farSize : {0, 192}) {
         FaceDetector wrongSize(
-            std::make_unique<FakeModel>(closeUpSize ? 256 : 192, [](auto, auto&, auto&) { return true; }),
-            closeUpSize ? std::make_unique<FakeModel>(closeUpSize, [](auto, auto&, auto&) { return true; })
-                        : nullptr);
-        EXPECT_FALSE(wrongSize.detect(FramePicture(*buffer, fullRange709()), faces, error)) << closeUpSize;
+            std::make_unique<FakeModel>(farSize ? 128 : 192, [](auto, auto&, auto&) { return true; }),
+            farSize ? std::make_unique<FakeModel>(farSize, [](auto, auto&, auto&) { return true; })
+                    : nullptr);
+        EXPECT_FALSE(wrongSize.detect(FramePicture(*buffer, fullRange709()), faces, error)) << farSize;
     }
 }
 
-// Two squares in a 640 × 360 frame: a bright one and a grey one that only the whole frame's detector
-// takes for a face. The close-up look keeps the bright one, with the box it sees close up, when it is
-// sure enough of it.
-TEST(FaceDetector, OnlyFacesConfirmedCloseUpCount) {
+// The near detector here sees faces at least 24 input pixels wide: over the whole 640-pixel frame, a
+// square of 120 pixels. Two squares of 60 and 40 are only seen by the far one: a bright one and a grey
+// one it takes for a face. The close-up look keeps the bright one, with the box it sees close up,
+// when it is sure enough of it.
+TEST(FaceDetector, FacesFarAwayCountWhenConfirmedCloseUp) {
     auto buffer = makeFrame(640, 360, [](int x, int y) {
         if (x >= 100 && x < 160 && y >= 200 && y < 260) return Rgb{1, 1, 1};
         if (x >= 400 && x < 440 && y >= 50 && y < 90) return Rgb{0.3f, 0.3f, 0.3f};
@@ -175,9 +176,9 @@ TEST(FaceDetector, OnlyFacesConfirmedCloseUpCount) {
     });
     const FramePicture picture(*buffer, fullRange709());
     // The whole frame letterboxed: input 0..1 spans x 0..640 and y -140..500, 2.5 frame pixels per
-    // input pixel. The grey square more strongly, the bright one as a small face seen from afar: a
-    // little off and too wide.
-    const FakeModel::Answer wholeFrame = [](auto, std::vector<Tensor>& out, std::string&) {
+    // input pixel of the far detector. The grey square more strongly, the bright one a little off and
+    // too wide, as a small face seen from afar.
+    const FakeModel::Answer farAway = [](auto, std::vector<Tensor>& out, std::string&) {
         Outputs outputs;
         // Fine cell (10, 5), anchor (420, 80): the grey square's centre (420, 70), 40 wide.
         outputs.set(2 * (5 * 16 + 10), 3.0f, {0.0f, -4.0f, 16.0f, 16.0f});
@@ -192,13 +193,13 @@ TEST(FaceDetector, OnlyFacesConfirmedCloseUpCount) {
     } cases[] = {{5.0f, true}, {0.4f, false}}; // close-up scores 0.993 and 0.599
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closeUpLogit);
-        auto closeUp = std::make_unique<FakeModel>(128, squareDetector(128, c.closeUpLogit));
-        FakeModel* closeUpSeen = closeUp.get();
-        FaceDetector detector(std::make_unique<FakeModel>(256, wholeFrame), std::move(closeUp));
+        auto near = std::make_unique<FakeModel>(128, squareDetector(128, c.closeUpLogit, 24.0f));
+        FakeModel* nearSeen = near.get();
+        FaceDetector detector(std::move(near), std::make_unique<FakeModel>(256, farAway));
         std::vector<FaceBox> faces;
         std::string error;
         ASSERT_TRUE(detector.detect(picture, faces, error)) << error;
-        EXPECT_EQ(closeUpSeen->runs, 2);
+        EXPECT_EQ(nearSeen->runs, 3); // the whole frame, then each square close up
         if (!c.kept) {
             EXPECT_TRUE(faces.empty());
             continue;
@@ -211,6 +212,23 @@ TEST(FaceDetector, OnlyFacesConfirmedCloseUpCount) {
         EXPECT_NEAR(faces[0].score, 1.0f / (1.0f + std::exp(-5.0f)), 1e-5);
     }
 }
+
+// A face the near detector finds over the whole frame is the answer: the far one does not run.
+TEST(FaceDetector, AFaceNearTheCameraNeedsNoFarLook) {
+    auto buffer = makeFrame(640, 360, [](int x, int y) {
+        return x >= 200 && x < 360 && y >= 100 && y < 260 ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    });
+    auto far = std::make_unique<FakeModel>(256, squareDetector(256));
+    FakeModel* farSeen = far.get();
+    FaceDetector detector(std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f)), std::move(far));
+    std::vector<FaceBox> faces;
+    std::string error;
+    ASSERT_TRUE(detector.detect(FramePicture(*buffer, fullRange709()), faces, error)) << error;
+    ASSERT_EQ(faces.size(), 1u);
+    expectNear(faces[0].center, {280.0f, 180.0f}, 3.0f);
+    EXPECT_EQ(farSeen->runs, 0);
+}
+
 TEST(CropOf, TheBoxesCentreWidthAndEyes) {
     FaceBox face;
     face.center = {300, 200};

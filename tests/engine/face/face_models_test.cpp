@@ -106,7 +106,7 @@ protected:
     }
 
     // The face detector as face tracking makes it.
-    FaceDetector detector() { return FaceDetector(load("blazeface-back.onnx"), load("blazeface.onnx")); }
+    FaceDetector detector() { return FaceDetector(load("blazeface.onnx"), load("blazeface-back.onnx")); }
 
     std::filesystem::path folder;
     std::optional<RgbPicture> rgb;
@@ -404,6 +404,29 @@ std::vector<Distance> webcamDistances() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Webcam, FaceAtDistance, testing::ValuesIn(webcamDistances()), distanceName);
+
+// What the issue saw: a face 11% of a 1280 × 720 frame's width in its middle was not found. Tracking
+// now finds a small face on the first frame wherever it is, and its mesh lies on it.
+TEST_F(FaceModels, TrackingFindsASmallFaceOnItsFirstFrame) {
+    const auto backdrop = backgroundFrame(1280, 720, nullptr);
+    for (const auto& [share, position] : {std::pair{0.11f, 4}, std::pair{0.08f, 0}, std::pair{0.08f, 8}}) {
+        SCOPED_TRACE(testing::Message() << share << " at place " << position);
+        const Placement at = placeFace(1280, 720, share, position);
+        QLFaceTracking::Options options;
+        options.loadModel = qlet::neural::loadOnnxModel;
+        QLFaceTracking tracking(std::move(options));
+        tracking.offerFrame(withFace(*backdrop, nullptr, *rgb, at), fullRange709(), 0.0, 10.0);
+        tracking.waitUntilIdle();
+        ASSERT_TRUE(tracking.faceFound());
+        const auto face = tracking.pointsAtTime(0.0);
+        ASSERT_TRUE(face.has_value());
+        // The left pupil, at (203, 101) in the picture.
+        const float scale = at.width / (kFaceRight - kFaceLeft);
+        EXPECT_NEAR(face->landmarks[Landmarks::leftPupil][0].x, at.left + (203 - kFaceLeft) * scale,
+                    3 * scale);
+        EXPECT_NEAR(face->landmarks[Landmarks::leftPupil][0].y, at.top + (101 - kFaceTop) * scale, 3 * scale);
+    }
+}
 
 // Neither background alone holds a face.
 TEST_F(FaceModels, NoFaceWhereThereIsNone) {

@@ -128,12 +128,13 @@ inline std::optional<Blob> brightBlob(std::span<const float> input, int size, fl
 }
 
 // A detector of `size` input pixels that reports the bright square as a face through fine anchor 0 with
-// the score logit `logit`, eyes in its upper part.
-inline FakeModel::Answer squareDetector(int size, float logit = 5.0f) {
-    return [size, logit](std::span<const float> input, std::vector<qlet::neural::Tensor>& out, std::string&) {
+// the score logit `logit`, eyes in its upper part, when the square is at least `least` input pixels wide.
+inline FakeModel::Answer squareDetector(int size, float logit = 5.0f, float least = 0.0f) {
+    return [size, logit, least](std::span<const float> input, std::vector<qlet::neural::Tensor>& out,
+                                std::string&) {
         std::vector<float> fineScores(512, -10.0f), coarseScores(384, -10.0f);
         std::vector<float> fineBoxes(512 * 16, 0.0f), coarseBoxes(384 * 16, 0.0f);
-        if (const auto blob = brightBlob(input, size, 0.0f)) {
+        if (const auto blob = brightBlob(input, size, 0.0f); blob && blob->width() >= least) {
             const qls::float2 c = blob->center();
             const float w = blob->width();
             const float anchor = float(size) / 32.0f; // anchor 0's centre in input pixels

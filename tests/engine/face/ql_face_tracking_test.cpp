@@ -76,8 +76,8 @@ FakeModel::Answer centredIris() {
 }
 
 struct Models {
-    FakeModel* detector = nullptr; // sees the whole frame
-    FakeModel* closeUp = nullptr;
+    FakeModel* detector = nullptr; // the near detector, which sees the whole frame first
+    FakeModel* far = nullptr;
     FakeModel* mesh = nullptr;
     FakeModel* iris = nullptr;
 };
@@ -115,10 +115,10 @@ ModelLoader fakeLoader(Models& models, FakeModel::Answer mesh) {
         if (name == "blazeface.onnx") model = std::make_unique<FakeModel>(128, squareDetector(128));
         if (name == "facemesh.onnx") model = std::make_unique<FakeModel>(192, mesh);
         if (name == "iris.onnx") model = std::make_unique<FakeModel>(64, centredIris());
-        (name == "blazeface-back.onnx" ? models.detector
-         : name == "blazeface.onnx"    ? models.closeUp
-         : name == "facemesh.onnx"     ? models.mesh
-                                       : models.iris) = model.get();
+        (name == "blazeface.onnx"        ? models.detector
+         : name == "blazeface-back.onnx" ? models.far
+         : name == "facemesh.onnx"       ? models.mesh
+                                         : models.iris) = model.get();
         return model;
     };
 }
@@ -308,7 +308,7 @@ TEST_F(FaceTrackingTest, ResetForgetsTheFace) {
     // The next frame starts from the detector with a new fade-in.
     const int detections = models.detector->runs;
     analyse(*tracking, float2(100, 100), 0.2);
-    EXPECT_EQ(models.detector->runs, detections + 1);
+    EXPECT_GT(models.detector->runs, detections);
     EXPECT_FLOAT_EQ(tracking->pointsAtTime(0.2)->visibility, 0.0f);
 }
 

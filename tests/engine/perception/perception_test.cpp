@@ -183,12 +183,8 @@ TEST_F(Perception, WhileTheTrackedFaceIsHiddenTheDetectorFindsIt) {
     auto p =
         make([this](std::string&) { return std::make_unique<test::BrightPersonModel>(control); },
              [detections](QLPerception::Options& options) {
-                 // Both report the bright person as a face.
-                 options.loadFaceDetector = [](std::string&) {
-                     return std::unique_ptr<qlet::neural::NeuralModel>(
-                         std::make_unique<facetest::FakeModel>(256, facetest::squareDetector(256)));
-                 };
-                 options.loadFaceCloseUp = [detections](std::string&) {
+                 // The near detector reports the bright person as a face; the far one is not needed.
+                 options.loadFaceDetector = [detections](std::string&) {
                      return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
                          128, [detections](std::span<const float> input,
                                            std::vector<qlet::neural::Tensor>& out, std::string& error) {
