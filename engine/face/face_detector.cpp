@@ -183,7 +183,15 @@ bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceB
     return true;
 }
 
-bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
+bool FaceDetector::search(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
+    const Reach reach = searchesWithoutFace_ % kFarLookEvery == 0 ? Reach::farToo : Reach::nearOnly;
+    if (!detect(picture, faces, error, reach)) return false;
+    searchesWithoutFace_ = faces.empty() ? searchesWithoutFace_ + 1 : 0;
+    return true;
+}
+
+bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
+                          Reach reach) {
     faces.clear();
     if (!takesSquarePictures(*near_) || (far_ && !takesSquarePictures(*far_))) {
         error = "the face detector does not take a square colour picture of 128 or 256 pixels";
@@ -198,7 +206,7 @@ bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& fac
     if (!detectIn(*near_, picture, whole, kMinScore, candidates_, error) ||
         !confirmCloseUp(picture, faces, error))
         return false;
-    if (!faces.empty()) return true;
+    if (!faces.empty() || reach == Reach::nearOnly) return true;
     return detectIn(*far_, picture, whole, kFarScore, candidates_, error) &&
            confirmCloseUp(picture, faces, error);
 }

@@ -66,9 +66,16 @@ public:
     explicit FaceDetector(std::unique_ptr<neural::NeuralModel> near,
                           std::unique_ptr<neural::NeuralModel> far = nullptr);
 
+    enum class Reach { nearOnly, farToo };
     // The faces in the whole frame, the strongest first: those near the camera, or else (with the far
-    // model) those farther away. False, with the reason, when a model does not run.
-    bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
+    // model, and `reach` farToo) those farther away. False, with the reason, when a model does not run.
+    bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
+                Reach reach = Reach::farToo);
+    // detect() for a search frame after frame: while it finds nothing, the far look (four times the
+    // cost of the near one) comes on every kFarLookEvery-th search only, so a frame without a face
+    // costs little more than it did with the near detector alone.
+    bool search(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
+    static constexpr int kFarLookEvery = 3;
 
 private:
     // Adds to `faces` those of the strongest candidates the near model confirms close up.
@@ -83,6 +90,7 @@ private:
     std::vector<neural::Tensor> outputs_;
     std::vector<FaceBox> candidates_;
     std::vector<FaceBox> closeFaces_;
+    int searchesWithoutFace_ = 0;
 };
 
 } // namespace qlet::face

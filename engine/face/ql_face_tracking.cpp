@@ -119,14 +119,10 @@ void QLFaceTracking::waitUntilIdle() {
     queue_->sync([] {});
 }
 
-std::optional<FaceBox> QLFaceTracking::detectLargest(const FramePicture& picture) {
-    std::string ignored; // a detector that fails finds no face
-    if (!detector_->detect(picture, faces_, ignored)) faces_.clear();
-    return largestFace(faces_);
-}
-
 std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, double time) {
-    std::optional<FaceBox> face = detectLargest(picture);
+    std::string ignored; // a detector that fails finds no face
+    if (!detector_->search(picture, faces_, ignored)) faces_.clear();
+    std::optional<FaceBox> face = largestFace(faces_);
     lastVisionTime_ = time;
     landmarkConfidence_.store(face ? double(face->score) : 0.0);
     return face;
@@ -212,7 +208,11 @@ void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFramePa
     // The face-box check: a crop the mesh still accepts may have drifted off the face.
     if (models && meshCrop_.side > 0.0f && time - lastVisionTime_ >= kBoxCheckInterval) {
         const double checkStart = secondsNow();
-        const std::optional<FaceBox> box = detectLargest(picture);
+        // Faces near the camera only: one larger than the tracked face would be among them, and the
+        // check then costs what it does for a face near the camera, whatever the tracked face's size.
+        std::string ignored; // a detector that fails finds no face
+        if (!detector_->detect(picture, faces_, ignored, FaceDetector::Reach::nearOnly)) faces_.clear();
+        const std::optional<FaceBox> box = largestFace(faces_);
         lastVisionTime_ = time;
         if (box && cropOffFace(meshCrop_, box->center, box->width)) {
             // The detector's box is the face the full search would find: take its crop.

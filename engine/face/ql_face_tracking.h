@@ -104,7 +104,6 @@ private:
     void analyze(const tavrilo::platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
                  double time, const std::function<void()>& pointsReady);
     std::optional<FaceBox> findFace(const FramePicture& picture, double time);
-    std::optional<FaceBox> detectLargest(const FramePicture& picture);
 
     // Queue-only state.
     std::unique_ptr<QLFaceMesh> mesh_;

@@ -269,7 +269,7 @@ std::optional<qlet::face::FaceBox> QLPerception::detectFace(const platform::Pixe
     }
     if (!detector_) return std::nullopt;
     std::string error;
-    if (!detector_->detect(qlet::face::FramePicture(buffer, params), detected_, error)) {
+    if (!detector_->search(qlet::face::FramePicture(buffer, params), detected_, error)) {
         platform::log(LogLevel::Warning, kLogCategory, "Face detection failed: " + error);
         return std::nullopt;
     }

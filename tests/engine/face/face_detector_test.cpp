@@ -229,6 +229,32 @@ TEST(FaceDetector, AFaceNearTheCameraNeedsNoFarLook) {
     EXPECT_EQ(farSeen->runs, 0);
 }
 
+// A search frame after frame looks far on its first frame and then on every third while it finds
+// nothing; a face found starts the count again.
+TEST(FaceDetector, ASearchWithoutAFaceLooksFarOnEveryThirdFrame) {
+    auto empty = makeFrame(640, 360, [](int, int) { return Rgb{0, 0, 0}; });
+    auto small = makeFrame(640, 360, [](int x, int y) {
+        return x >= 100 && x < 160 && y >= 200 && y < 260 ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    });
+    auto far = std::make_unique<FakeModel>(256, squareDetector(256));
+    FakeModel* farSeen = far.get();
+    FaceDetector detector(std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f)), std::move(far));
+    std::vector<FaceBox> faces;
+    std::string error;
+    const struct {
+        const tavrilo::platform::PixelBuffer* frame;
+        int farRuns; // after the search
+        bool found;
+    } searches[] = {{empty.get(), 1, false}, {empty.get(), 1, false}, {empty.get(), 1, false},
+                    {small.get(), 2, true},  {empty.get(), 3, false}, {small.get(), 3, false},
+                    {small.get(), 3, false}, {small.get(), 4, true}};
+    for (const auto& s : searches) {
+        ASSERT_TRUE(detector.search(FramePicture(*s.frame, fullRange709()), faces, error)) << error;
+        EXPECT_EQ(farSeen->runs, s.farRuns);
+        EXPECT_EQ(faces.size(), s.found ? 1u : 0u);
+    }
+}
+
 TEST(CropOf, TheBoxesCentreWidthAndEyes) {
     FaceBox face;
     face.center = {300, 200};
