@@ -213,17 +213,33 @@ TEST(FaceDetector, FacesFarAwayCountWhenConfirmedCloseUp) {
     }
 }
 
+namespace {
+
+// A black 640 × 360 frame with a white square of `side` pixels whose top-left corner is (x, y).
+std::shared_ptr<tavrilo::platform::PixelBuffer> squareOnBlack(int x, int y, int side) {
+    return makeFrame(640, 360, [=](int px, int py) {
+        return px >= x && px < x + side && py >= y && py < y + side ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    });
+}
+
+// A detector whose near model sees squares at least 24 input pixels wide (120 pixels of the whole
+// 640-pixel frame) and whose far model sees any; `farSeen` counts the far model's runs.
+FaceDetector squaresNearAndFar(FakeModel*& farSeen) {
+    auto far = std::make_unique<FakeModel>(256, squareDetector(256));
+    farSeen = far.get();
+    return FaceDetector(std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f)), std::move(far));
+}
+
+} // namespace
+
 // A face the near detector finds over the whole frame is the answer: the far one does not run.
 TEST(FaceDetector, AFaceNearTheCameraNeedsNoFarLook) {
-    auto buffer = makeFrame(640, 360, [](int x, int y) {
-        return x >= 200 && x < 360 && y >= 100 && y < 260 ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
-    });
-    auto far = std::make_unique<FakeModel>(256, squareDetector(256));
-    FakeModel* farSeen = far.get();
-    FaceDetector detector(std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f)), std::move(far));
+    FakeModel* farSeen = nullptr;
+    FaceDetector detector = squaresNearAndFar(farSeen);
     std::vector<FaceBox> faces;
     std::string error;
-    ASSERT_TRUE(detector.detect(FramePicture(*buffer, fullRange709()), faces, error)) << error;
+    ASSERT_TRUE(detector.detect(FramePicture(*squareOnBlack(200, 100, 160), fullRange709()), faces, error))
+        << error;
     ASSERT_EQ(faces.size(), 1u);
     expectNear(faces[0].center, {280.0f, 180.0f}, 3.0f);
     EXPECT_EQ(farSeen->runs, 0);
@@ -232,13 +248,10 @@ TEST(FaceDetector, AFaceNearTheCameraNeedsNoFarLook) {
 // A search frame after frame looks far on its first frame and then on every third while it finds
 // nothing; a face found starts the count again.
 TEST(FaceDetector, ASearchWithoutAFaceLooksFarOnEveryThirdFrame) {
-    auto empty = makeFrame(640, 360, [](int, int) { return Rgb{0, 0, 0}; });
-    auto small = makeFrame(640, 360, [](int x, int y) {
-        return x >= 100 && x < 160 && y >= 200 && y < 260 ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
-    });
-    auto far = std::make_unique<FakeModel>(256, squareDetector(256));
-    FakeModel* farSeen = far.get();
-    FaceDetector detector(std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f)), std::move(far));
+    const auto empty = squareOnBlack(0, 0, 0);
+    const auto small = squareOnBlack(100, 200, 60);
+    FakeModel* farSeen = nullptr;
+    FaceDetector detector = squaresNearAndFar(farSeen);
     std::vector<FaceBox> faces;
     std::string error;
     const struct {
