@@ -84,6 +84,7 @@ bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, int inputSize, 
 
     const std::vector<float2>& anchors = blazefaceAnchors();
     const float scoreLogit = std::log(minScore / (1.0f - minScore));
+    const float perPixel = 1.0f / float(inputSize);
     std::vector<Candidate> candidates;
     for (int i = 0; i < kFineAnchors + kCoarseAnchors; ++i) {
         const bool fine = i < kFineAnchors;
@@ -93,7 +94,6 @@ bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, int inputSize, 
         if (!(logit >= scoreLogit)) continue;
         const float* raw = (fine ? fineBoxes : coarseBoxes)->values.data() + std::size_t(k) * kBoxValues;
         const float2 anchor = anchors[std::size_t(i)];
-        const float perPixel = 1.0f / float(inputSize);
         Candidate c;
         c.score = 1.0f / (1.0f + std::exp(-logit));
         c.center = float2(anchor.x + raw[0] * perPixel, anchor.y + raw[1] * perPixel);
@@ -167,8 +167,8 @@ bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceB
     const std::size_t looks = std::min(candidates_.size(), std::size_t(kMostCloseUps));
     for (std::size_t i = 0; i < looks; ++i) {
         const FaceBox& candidate = candidates_[i];
-        const MeshCrop near{candidate.center, kCloseUpSide * candidate.width, 0.0f};
-        if (!detectIn(*near_, picture, near, kCloseUpScore, closeFaces_, error)) return false;
+        const MeshCrop closeUp{candidate.center, kCloseUpSide * candidate.width, 0.0f};
+        if (!detectIn(*near_, picture, closeUp, kCloseUpScore, closeFaces_, error)) return false;
         // The strongest face close up that stands where the candidate does.
         const auto confirmed = std::find_if(closeFaces_.begin(), closeFaces_.end(), [&](const FaceBox& f) {
             return distance(f.center, candidate.center) <= 0.5f * candidate.width;
