@@ -70,12 +70,22 @@ std::unique_ptr<qlet::neural::NeuralModel> loadPersonNetwork(std::string& error)
     return model;
 }
 
-// The face detector of the installed models; null (no faces) when it is missing or does not load.
-std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& error) {
-    const std::filesystem::path file = platform::resourcesFolder() / "models" / "blazeface.onnx";
+// A face detector network of the installed models; null (no faces) when it is missing or does not
+// load.
+std::unique_ptr<qlet::neural::NeuralModel> loadInstalledModel(const char* name, std::string& error) {
+    const std::filesystem::path file = platform::resourcesFolder() / "models" / name;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) return nullptr;
     return qlet::neural::loadOnnxModel(file, error);
+}
+
+std::unique_ptr<qlet::neural::NeuralModel> loadFaceDetectorNetwork(std::string& error) {
+    return loadInstalledModel("blazeface.onnx", error);
+}
+
+// The detector of faces farther from the camera, for perception's.
+std::unique_ptr<qlet::neural::NeuralModel> loadFarFaceDetectorNetwork(std::string& error) {
+    return loadInstalledModel("blazeface-back.onnx", error);
 }
 
 // A name that stays inside the LUT folder: not hidden, no separator, no NUL.
@@ -339,6 +349,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
     QLPerception::Options perceptionOptions;
     perceptionOptions.loadPersonModel = options_.loadPersonModel;
     perceptionOptions.loadFaceDetector = options_.loadFaceDetector;
+    perceptionOptions.loadFarFaceDetector = loadFarFaceDetectorNetwork;
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
     perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));

@@ -123,8 +123,8 @@ public:
         std::function<std::shared_ptr<qlet::perception::FaceSource>()> makeFaceTracking;
         // Loads the face detector: once per request for the one that keeps faces out of a
         // style-transfer reference's colours, once for perception's, which finds the face while no
-        // face tracker runs. Null: "blazeface.onnx" in resourcesFolder()/models. A loader that gives
-        // null finds no faces.
+        // tracked face is visible (with "blazeface-back.onnx" for faces farther away). Null:
+        // "blazeface.onnx" in resourcesFolder()/models. A loader that gives null finds no faces.
         QLPerception::ModelLoader loadFaceDetector;
         // The film textures shipped with the application; empty: resourcesFolder()/Textures.
         std::filesystem::path texturesFolder;

@@ -39,11 +39,6 @@ enum EnginePipeline {
 
 // The longest the frame path waits for the face points of its own frame.
 constexpr double kFacePointsWait = 0.02;
-// Makeup is drawn only on points the frame agrees with: no farther than this share of the face's size
-// from where the face may have moved since its landmarks, and over a picture that correlates at least
-// this well with the one they were found on.
-constexpr float kUnsupportedMotionLimit = 0.15f;
-constexpr float kLeastAgreement = 0.5f;
 // Inside the segmenter's skin the skin colour model is this much wider.
 constexpr float kSegmentedSkinColorWidth = 1.7f;
 
@@ -311,22 +306,24 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     perception_->offerFrame(buffer, params, uniforms, inputLut, meshWorks ? &meshFace : nullptr);
 
     // 12. Makeup: the masks from the tracked face, the lid lines moved onto the camera's own lids.
-    // Makeup follows the points only while they still stand on the face the frame shows: points held
-    // after the face was lost, older than the prediction reaches for a moving face, or over a picture
-    // that no longer looks like the face they were found on take the makeup away at once, until
-    // landmarks of a newer frame arrive.
+    // Makeup follows the points only while they still stand on the face the frame shows (MakeupGate):
+    // points older than the prediction reaches for a moving face, or over a picture that no longer
+    // looks like the face they were found on, take the makeup away at once, until landmarks of a newer
+    // frame arrive; points held after a missed analysis keep it while the picture still agrees.
     qls::MakeupShape makeup{};
     const qlet::face::CameraPlanes planes = qlet::face::cameraPlanesOf(*buffer);
     if (makeupEnabled() && tracker) {
         std::optional<qlet::face::FaceTracker::Frame> tracked;
         if (face) {
-            const bool agrees =
-                !face->held && face->unsupportedMotion <= kUnsupportedMotionLimit &&
-                qlet::face::signatureAgreement(
-                    face->signature,
-                    qlet::face::faceSignature(planes.lumaPlane, face->outlines[qlet::perception::kFaceOval],
-                                              face->faceSize)) >= kLeastAgreement;
-            const float share = makeupGate_.update(time, face->meshTime, face->runStart, agrees);
+            qlet::face::FaceEvidence evidence;
+            evidence.meshTime = face->meshTime;
+            evidence.runStart = face->runStart;
+            evidence.unsupportedMotion = face->unsupportedMotion;
+            evidence.agreement = qlet::face::signatureAgreement(
+                face->signature,
+                qlet::face::faceSignature(planes.lumaPlane, face->outlines[qlet::perception::kFaceOval],
+                                          face->faceSize));
+            const float share = makeupGate_.update(time, evidence);
             tracked.emplace();
             // Moved, not copied: nothing after this step reads the outlines.
             tracked->landmarks.outlines = std::move(face->outlines);

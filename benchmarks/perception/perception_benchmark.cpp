@@ -2,10 +2,11 @@
 // number of threads, with one thread, and with two and four (the loader gives the models half the
 // cores: four on an 8-core machine); then the analyses the frame loop starts, on the astronaut
 // portrait of Debian's python3-skimage: a whole face analysis (detector, mesh and irises) and a tracked
-// one (mesh and irises, the detector's check every half second) at 1280 × 720 and 1920 × 1080, the
-// models' input crops alone at three frame sizes, the mesh with the eyes in turn and at once, the
-// person mask, and the frame loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a
-// 30 fps file camera while face tracking and the person mask run.
+// one (mesh and irises, the detector's check every half second) at 1280 × 720 and 1920 × 1080, one face
+// detection at three frame sizes, the time face tracking takes to find a face of 6 to 45% of the
+// frame's width, the models' input crops alone at three frame sizes, the mesh with the eyes in turn and at
+// once, the person mask, and the frame loop's rate at 1280 × 720 and 1920 × 1080 with a typical look on a 30
+// fps file camera while face tracking and the person mask run.
 #include "backends/gpu/camera_engine.h"
 #include "backends/gpu/camera_frame.h"
 #include "engine/face/face_detector.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kModels = {"facemesh", "iris", "blazeface", "selfie"};
+constexpr std::array<const char*, 5> kModels = {"facemesh", "iris", "blazeface", "blazeface-back", "selfie"};
 const int kDefaultThreads = cv::getNumThreads();
 
 // Args: the model's index in kModels, the thread count (0: OpenCV's default).
@@ -66,7 +67,7 @@ void BM_Inference(benchmark::State& state) {
 }
 BENCHMARK(BM_Inference)
     ->ArgNames({"model", "threads"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 4}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -122,7 +123,8 @@ std::shared_ptr<platform::PixelBuffer> portraitFrame(int width, int height) {
 }
 
 bool modelsPresent(benchmark::State& state) {
-    for (const char* name : {"blazeface.onnx", "facemesh.onnx", "iris.onnx", "selfie.onnx"})
+    for (const char* name :
+         {"blazeface-back.onnx", "blazeface.onnx", "facemesh.onnx", "iris.onnx", "selfie.onnx"})
         if (!std::filesystem::exists(modelsFolder() / name)) {
             state.SkipWithError("no models (bash scripts/setup.sh installs them)");
             return false;
@@ -174,6 +176,14 @@ BENCHMARK(BM_FaceAnalysis)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The face detector as face tracking makes it: the near and the far detector.
+qlet::face::FaceDetector trackingDetector() {
+    std::string error;
+    return qlet::face::FaceDetector(
+        qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error),
+        qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error));
+}
+
 // The portrait at width × height as the face models see it, with the detector's first face on it;
 // false, with the benchmark skipped, when the models, the portrait or the face are missing.
 struct PortraitFace {
@@ -191,7 +201,7 @@ bool portraitFace(benchmark::State& state, int width, int height, PortraitFace& 
     out.picture = std::make_unique<qlet::face::FramePicture>(
         *out.frame, qlet::gpu::frameDecoding(*out.frame, false).params);
     std::string error;
-    qlet::face::FaceDetector detector(qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error));
+    qlet::face::FaceDetector detector = trackingDetector();
     std::vector<qlet::face::FaceBox> faces;
     if (!detector.detect(*out.picture, faces, error) || faces.empty()) {
         state.SkipWithError("no face found");
@@ -200,6 +210,115 @@ bool portraitFace(benchmark::State& state, int width, int height, PortraitFace& 
     out.face = faces[0];
     return true;
 }
+
+// A grey frame with the portrait's face (ear to ear x 172..280, hairline to chin y 52..192, with half
+// its width of the picture around it) `percent` of the frame's width wide, centred: 8-bit 4:2:0, video
+// range, BT.709. Null when FFmpeg or the picture is missing.
+std::shared_ptr<platform::PixelBuffer> faceOnGrey(int width, int height, int percent) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("perception-benchmark-" + std::to_string(::getpid()) + "-face-" +
+                                        std::to_string(width) + "-" + std::to_string(percent) + ".nv12");
+    const double scale = width * percent / 100.0 / 108.0; // frame pixels per picture pixel
+    const int cutWidth = int(216 * scale) & ~1, cutHeight = int(246 * scale) & ~1;
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -y -i '" + kPicture.string() +
+        "' -f lavfi -i color=gray:s=" + std::to_string(width) + "x" + std::to_string(height) +
+        " -filter_complex \"[0]crop=216:246:118:0,scale=" + std::to_string(cutWidth) + ":" +
+        std::to_string(cutHeight) + "[face];[1][face]overlay=x=" + std::to_string((width - cutWidth) / 2) +
+        ":y=" + std::to_string((height - cutHeight) / 2) +
+        ",scale=out_color_matrix=bt709:out_range=tv\" -frames:v 1 -f rawvideo -pix_fmt nv12 '" +
+        file.string() + "'";
+    if (!std::filesystem::exists(kPicture) || std::system(command.c_str()) != 0) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    auto buffer = platform::PixelBuffer::make(platform::kPixelFormat420v, width, height).buffer;
+    for (int plane = 0; buffer && plane < 2; ++plane)
+        for (int y = 0; y < buffer->planeHeight(plane); ++y)
+            in.read(reinterpret_cast<char*>(buffer->planeData(plane) +
+                                            buffer->bytesPerRow(plane) * std::size_t(y)),
+                    std::streamsize(width));
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (!buffer || !in) return nullptr;
+    buffer->setColorAttachments({platform::kMatrixBt709, platform::kTransferBt709,
+                                 platform::kColorPrimariesBt709, platform::ColorRange::video});
+    return buffer;
+}
+
+// One face detection, as face tracking runs it to find the face and to check the crop every half
+// second: on the portrait, a face near the camera (the near detector alone), and on a face of 8% of the
+// frame's width on grey (the near detector, then the far one and a close-up look). Args: the frame's
+// width and height, and the face's share in percent (0: the portrait).
+void BM_FaceDetection(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const int width = int(state.range(0)), height = int(state.range(1)), percent = int(state.range(2));
+    const auto frame = percent == 0 ? portraitFrame(width, height) : faceOnGrey(width, height, percent);
+    if (!frame) {
+        state.SkipWithError("no frame (ffmpeg and python3-skimage make it)");
+        return;
+    }
+    const qlet::face::FramePicture picture(*frame, qlet::gpu::frameDecoding(*frame, false).params);
+    qlet::face::FaceDetector detector = trackingDetector();
+    std::vector<qlet::face::FaceBox> faces;
+    std::string error;
+    for (auto _ : state)
+        if (!detector.detect(picture, faces, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    state.counters["faces"] = double(faces.size());
+}
+BENCHMARK(BM_FaceDetection)
+    ->ArgNames({"width", "height", "percent"})
+    ->ArgsProduct({{640}, {480}, {0, 8}})
+    ->ArgsProduct({{1280}, {720}, {0, 8}})
+    ->ArgsProduct({{1920}, {1080}, {0, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Time to the first face: face tracking with its models loaded is offered a frame with a centred face
+// `percent` of the frame's width wide, frame after frame as a camera gives them, until it finds the
+// face (at most 30 frames). Args: the share, the frame's width and height.
+void BM_TimeToFirstFace(benchmark::State& state) {
+    if (!modelsPresent(state)) return;
+    const int width = int(state.range(1)), height = int(state.range(2));
+    const auto frame = faceOnGrey(width, height, int(state.range(0)));
+    if (!frame) {
+        state.SkipWithError("no face frame (ffmpeg and python3-skimage make it)");
+        return;
+    }
+    const qls::CameraFrameParams params = qlet::gpu::frameDecoding(*frame, false).params;
+    double analyses = 0, milliseconds = 0, found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qlet::face::QLFaceTracking::Options options;
+        options.loadModel = qlet::neural::loadOnnxModel;
+        qlet::face::QLFaceTracking tracking(std::move(options));
+        tracking.waitUntilIdle(); // the models have loaded
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        int n = 0;
+        while (n < 30 && !tracking.faceFound()) {
+            tracking.offerFrame(frame, params, n / 30.0, 10.0);
+            tracking.waitUntilIdle();
+            ++n;
+        }
+        milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        analyses += n;
+        found += tracking.faceFound() ? 1 : 0;
+    }
+    const double runs = double(state.iterations());
+    state.counters["analyses"] = analyses / runs;
+    state.counters["ms_to_face"] = milliseconds / runs;
+    state.counters["found"] = found / runs;
+}
+BENCHMARK(BM_TimeToFirstFace)
+    ->ArgNames({"percent", "width", "height"})
+    ->ArgsProduct({{6, 8, 10, 12, 15, 20, 30, 45}, {1280}, {720}})
+    ->ArgsProduct({{6, 8, 10, 12, 15, 20, 30, 45}, {1920}, {1080}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The model inputs of one whole face analysis without the models: the detector's picture of the whole
 // frame, the mesh's crop of the portrait's face and the iris model's two eye crops. Args: the frame's
@@ -284,10 +403,14 @@ void BM_PersonMask(benchmark::State& state) {
     options.loadPersonModel = [](std::string& error) {
         return qlet::neural::loadOnnxModel(modelsFolder() / "selfie.onnx", error);
     };
-    if (state.range(0) != 0)
+    if (state.range(0) != 0) {
         options.loadFaceDetector = [](std::string& error) {
             return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface.onnx", error);
         };
+        options.loadFarFaceDetector = [](std::string& error) {
+            return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error);
+        };
+    }
     // Every offer starts an analysis: the clock moves a second per offer.
     options.clock = [clock] { return clock->load(); };
     QLPerception perception(device, std::move(options));

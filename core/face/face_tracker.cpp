@@ -189,18 +189,20 @@ std::optional<FaceTracker::Frame> FaceTracker::at(double time) const {
         frame.held = true;
         frame.visibility = lostFaceVisibility(time);
         if (frame.visibility <= 0.0f) return std::nullopt;
-        return frame;
+    } else {
+        predict(frame.landmarks, time);
+        frame.visibility = presentVisibility(time);
     }
-    predict(frame.landmarks, time);
-    // What the points' own speed says they may have moved past the prediction's reach.
+    // What the points' own speed says they may have moved past the prediction's reach; a held face is
+    // not predicted at all.
+    const double predicted = frame.held ? 0.0 : kLongestPrediction;
     const float size = std::max(frame.landmarks.faceSize, 1.0f);
-    const float beyond = float(std::max(time - lastTime_ - kLongestPrediction, 0.0));
+    const float beyond = float(std::max(time - lastTime_ - predicted, 0.0));
     float fastest = 0.0f;
     for (const std::vector<float2>& speeds : velocities_)
         for (const float2 u : speeds)
             fastest = std::max(fastest, std::hypot(u.x, u.y));
     frame.unsupportedMotion = fastest / size * beyond;
-    frame.visibility = presentVisibility(time);
     return frame;
 }
 

@@ -42,7 +42,8 @@ public:
         double meshTime = 0.0; // time of the newest landmarks
         double runStart = 0.0; // time of the landmarks the current tracking run began with
         // How far, in face sizes, the fastest point may have moved since the newest landmarks beyond
-        // what the prediction covers: the points are older than the prediction reaches.
+        // what the prediction covers (all of it for a held face): the points are older than the
+        // prediction reaches.
         float unsupportedMotion = 0.0f;
         bool held = false; // the face was lost after the newest landmarks: they are held as they were
     };

@@ -57,16 +57,18 @@ float signatureAgreement(const FaceSignature& reference, const FaceSignature& fr
     return std::clamp(sum / float(reference.cells.size()), -1.0f, 1.0f);
 }
 
-float MakeupGate::update(double time, double meshTime, double runStart, bool agrees) {
-    if (runStart_ && *runStart_ != runStart) rampStart_ = time;
-    runStart_ = runStart;
-    if (!agrees) {
+float MakeupGate::update(double time, const FaceEvidence& evidence) {
+    if (runStart_ && *runStart_ != evidence.runStart) rampStart_ = time;
+    runStart_ = evidence.runStart;
+    const bool moved =
+        evidence.agreement < kLeastAgreement || evidence.unsupportedMotion > kMostUnsupportedMotion;
+    if (moved) {
         if (!blocked_) blockedAt_ = time;
         blocked_ = true;
         return 0.0f;
     }
     if (blocked_) {
-        if (meshTime < blockedAt_) return 0.0f;
+        if (evidence.meshTime < blockedAt_) return 0.0f;
         blocked_ = false;
         rampStart_ = time;
     }

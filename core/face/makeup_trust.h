@@ -30,15 +30,33 @@ FaceSignature faceSignature(const ImagePlane& luma, const std::vector<qls::float
 // when the frame shows a flat surface where the face was.
 float signatureAgreement(const FaceSignature& reference, const FaceSignature& frame);
 
-// The share of makeup to draw, 0..1, frame by frame. It drops to 0 at once on a frame whose face
-// points disagree with the picture, stays there until landmarks of a frame at least as new as that one
-// arrive, and then rises back to 1 over 0.15 s; a new tracking run (after a jump) rises from 0 the
-// same way.
+// What a frame tells of the tracked face's points.
+struct FaceEvidence {
+    double meshTime = 0.0; // the frame the newest landmarks came from
+    double runStart = 0.0; // when the current tracking run began: a new run is a jump
+    // How far, in face sizes, the face may have moved since its newest landmarks beyond what the
+    // prediction covers.
+    float unsupportedMotion = 0.0f;
+    // signatureAgreement of the picture where the newest landmarks were found and this frame's under
+    // the points.
+    float agreement = 1.0f;
+};
+
+// The share of makeup to draw, 0..1, frame by frame. Makeup stays while the points still stand on the
+// face, also on frames the tracker holds after a missed analysis: the face's own hold and fade decide
+// those. It drops to 0 at once on evidence that the face moved (the picture under the points no longer
+// agrees, or the face may have moved beyond the prediction), stays there until landmarks of a frame at
+// least as new as that one arrive, and then rises back to 1 over 0.15 s; a new tracking run (after a
+// jump) rises from 0 the same way.
 class MakeupGate {
 public:
-    // `time`: the frame's time; `meshTime`: the time of the frame the newest landmarks came from;
-    // `runStart`: when the current tracking run began; `agrees`: the points and the frame agree.
-    float update(double time, double meshTime, double runStart, bool agrees);
+    // Below this agreement the picture under the points is not the face they were found on.
+    static constexpr float kLeastAgreement = 0.5f;
+    // Beyond this many face sizes of unsupported motion the points may have left the face.
+    static constexpr float kMostUnsupportedMotion = 0.15f;
+
+    // `time`: the frame's time.
+    float update(double time, const FaceEvidence& evidence);
 
 private:
     bool blocked_ = false;

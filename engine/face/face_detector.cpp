@@ -9,11 +9,13 @@ using qls::float2;
 
 namespace {
 
-constexpr int kInputSize = 128;
 constexpr int kBoxValues = 16; // centre, size, then six key points, in input pixels from the anchor
 constexpr int kFineAnchors = 512;
 constexpr int kCoarseAnchors = 384;
 constexpr float kMergeOverlap = 0.3f;
+// The side of a close-up look's square in widths of the face: the face then fills about half the input,
+// as the front-camera detector expects.
+constexpr float kCloseUpSide = 2.0f;
 
 struct Candidate {
     float2 center; // input units, 0..1
@@ -39,6 +41,13 @@ const neural::Tensor* findOutput(const std::vector<neural::Tensor>& outputs, std
     return nullptr;
 }
 
+bool takesSquarePictures(const neural::NeuralModel& model) {
+    const int side = model.inputWidth();
+    return (side == 128 || side == 256) && model.inputHeight() == side && model.inputChannels() == 3;
+}
+
+float distance(float2 a, float2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 } // namespace
 
 const std::vector<float2>& blazefaceAnchors() {
@@ -46,11 +55,11 @@ const std::vector<float2>& blazefaceAnchors() {
         std::vector<float2> out;
         out.reserve(kFineAnchors + kCoarseAnchors);
         const struct {
-            int stride;
+            int grid;
             int perCell;
-        } layers[] = {{8, 2}, {16, 6}};
+        } layers[] = {{16, 2}, {8, 6}};
         for (const auto& layer : layers) {
-            const int grid = kInputSize / layer.stride;
+            const int grid = layer.grid;
             for (int y = 0; y < grid; ++y)
                 for (int x = 0; x < grid; ++x)
                     for (int a = 0; a < layer.perCell; ++a)
@@ -61,8 +70,8 @@ const std::vector<float2>& blazefaceAnchors() {
     return anchors;
 }
 
-bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, const MeshCrop& region, float minScore,
-                     std::vector<FaceBox>& faces, std::string& error) {
+bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, int inputSize, const MeshCrop& region,
+                     float minScore, std::vector<FaceBox>& faces, std::string& error) {
     faces.clear();
     const neural::Tensor* fineScores = findOutput(outputs, kFineAnchors);
     const neural::Tensor* coarseScores = findOutput(outputs, kCoarseAnchors);
@@ -75,6 +84,7 @@ bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, const MeshCrop&
 
     const std::vector<float2>& anchors = blazefaceAnchors();
     const float scoreLogit = std::log(minScore / (1.0f - minScore));
+    const float perPixel = 1.0f / float(inputSize);
     std::vector<Candidate> candidates;
     for (int i = 0; i < kFineAnchors + kCoarseAnchors; ++i) {
         const bool fine = i < kFineAnchors;
@@ -86,12 +96,12 @@ bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, const MeshCrop&
         const float2 anchor = anchors[std::size_t(i)];
         Candidate c;
         c.score = 1.0f / (1.0f + std::exp(-logit));
-        c.center = float2(anchor.x + raw[0] / kInputSize, anchor.y + raw[1] / kInputSize);
-        c.width = raw[2] / kInputSize;
-        c.height = raw[3] / kInputSize;
+        c.center = float2(anchor.x + raw[0] * perPixel, anchor.y + raw[1] * perPixel);
+        c.width = raw[2] * perPixel;
+        c.height = raw[3] * perPixel;
         for (int p = 0; p < 6; ++p)
             c.keypoints[std::size_t(p)] =
-                float2(anchor.x + raw[4 + 2 * p] / kInputSize, anchor.y + raw[5 + 2 * p] / kInputSize);
+                float2(anchor.x + raw[4 + 2 * p] * perPixel, anchor.y + raw[5 + 2 * p] * perPixel);
         if (c.width > 0.0f && c.height > 0.0f) candidates.push_back(c);
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -139,22 +149,66 @@ MeshCrop cropOf(const FaceBox& face) {
     return cropFromFace(face.center, face.width, face.keypoints[0], face.keypoints[1]);
 }
 
-FaceDetector::FaceDetector(std::unique_ptr<neural::NeuralModel> model) : model_(std::move(model)) {}
+FaceDetector::FaceDetector(std::unique_ptr<neural::NeuralModel> near,
+                           std::unique_ptr<neural::NeuralModel> far)
+    : near_(std::move(near)), far_(std::move(far)) {}
 
-bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
+bool FaceDetector::detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
+                            float minScore, std::vector<FaceBox>& faces, std::string& error) {
+    const int size = model.inputWidth();
+    input_.resize(std::size_t(size) * std::size_t(size) * 3);
+    renderRegion(picture, region, size, -1.0f, 1.0f, false, input_);
+    if (!model.run(input_, outputs_, error)) return false;
+    return decodeBlazeface(outputs_, size, region, minScore, faces, error);
+}
+
+bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces,
+                                  std::string& error) {
+    const std::size_t looks = std::min(candidates_.size(), std::size_t(kMostCloseUps));
+    for (std::size_t i = 0; i < looks; ++i) {
+        const FaceBox& candidate = candidates_[i];
+        const MeshCrop closeUp{candidate.center, kCloseUpSide * candidate.width, 0.0f};
+        if (!detectIn(*near_, picture, closeUp, kCloseUpScore, closeFaces_, error)) return false;
+        // The strongest face close up that stands where the candidate does.
+        const auto confirmed = std::find_if(closeFaces_.begin(), closeFaces_.end(), [&](const FaceBox& f) {
+            return distance(f.center, candidate.center) <= 0.5f * candidate.width;
+        });
+        if (confirmed == closeFaces_.end()) continue;
+        // Two candidates may be one face seen twice.
+        const bool known = std::any_of(faces.begin(), faces.end(), [&](const FaceBox& f) {
+            return distance(f.center, confirmed->center) <= 0.5f * f.width;
+        });
+        if (!known) faces.push_back(*confirmed);
+    }
+    return true;
+}
+
+bool FaceDetector::search(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error) {
+    const Reach reach = searchesWithoutFace_ % kFarLookEvery == 0 ? Reach::farToo : Reach::nearOnly;
+    if (!detect(picture, faces, error, reach)) return false;
+    searchesWithoutFace_ = faces.empty() ? searchesWithoutFace_ + 1 : 0;
+    return true;
+}
+
+bool FaceDetector::detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
+                          Reach reach) {
     faces.clear();
-    if (model_->inputWidth() != kInputSize || model_->inputHeight() != kInputSize ||
-        model_->inputChannels() != 3) {
-        error = "the face detector does not take a 128 × 128 colour picture";
+    if (!takesSquarePictures(*near_) || (far_ && !takesSquarePictures(*far_))) {
+        error = "the face detector does not take a square colour picture of 128 or 256 pixels";
         return false;
     }
     // The whole frame, letterboxed: the square around it keeps faces undistorted.
-    const MeshCrop region{qls::float2(0.5f * float(picture.width()), 0.5f * float(picture.height())),
-                          float(std::max(picture.width(), picture.height())), 0.0f};
-    input_.resize(std::size_t(kInputSize) * kInputSize * 3);
-    renderRegion(picture, region, kInputSize, -1.0f, 1.0f, false, input_);
-    if (!model_->run(input_, outputs_, error)) return false;
-    return decodeBlazeface(outputs_, region, kMinScore, faces, error);
+    const MeshCrop whole{qls::float2(0.5f * float(picture.width()), 0.5f * float(picture.height())),
+                         float(std::max(picture.width(), picture.height())), 0.0f};
+    if (!far_) return detectIn(*near_, picture, whole, kMinScore, faces, error);
+
+    // Faces near the camera, each checked close up; only when there is none, faces farther away.
+    if (!detectIn(*near_, picture, whole, kMinScore, candidates_, error) ||
+        !confirmCloseUp(picture, faces, error))
+        return false;
+    if (!faces.empty() || reach == Reach::nearOnly) return true;
+    return detectIn(*far_, picture, whole, kFarScore, candidates_, error) &&
+           confirmCloseUp(picture, faces, error);
 }
 
 } // namespace qlet::face

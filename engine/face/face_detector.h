@@ -1,5 +1,9 @@
-// The face detector that places the first mesh crop and checks it now and then: the short-range
-// 128-pixel single-shot detector (896 anchors) over the whole frame, letterboxed into its square input.
+// The face detector that places the first mesh crop and checks it now and then. Two single-shot
+// detectors of one design (896 anchors): the 128-pixel front-camera one, made for faces near the camera,
+// sees the whole frame letterboxed into its square input and finds faces down to about a sixth of the
+// frame's width; when it finds none, the 256-pixel back-camera one looks for faces farther away, down to
+// about a twentieth of the width, and the front-camera one looks again at each of them close up to
+// confirm it.
 #pragma once
 
 #include "core/face/face_mesh.h"
@@ -24,16 +28,17 @@ struct FaceBox {
     std::array<qls::float2, 6> keypoints{};
 };
 
-// The anchor centres of the 128-pixel detector in its input (0..1): a 16 × 16 grid of stride 8 with
-// two anchors per cell, then an 8 × 8 grid of stride 16 with six, cell by cell, row by row.
+// The anchor centres of both detectors in their input, as shares 0..1: a 16 × 16 grid with two anchors
+// per cell, then an 8 × 8 grid with six, cell by cell, row by row.
 const std::vector<qls::float2>& blazefaceAnchors();
 
-// Decodes the detector's four outputs (scores and boxes for the 512 and the 384 anchors, found by
-// their sizes whatever their order) into the faces scoring at least `minScore`, overlapping
-// detections merged. `region` is the square of the frame the input showed. False, with the reason,
-// when the outputs do not have the detector's sizes.
-bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, const MeshCrop& region, float minScore,
-                     std::vector<FaceBox>& faces, std::string& error);
+// Decodes a detector's four outputs (scores and boxes for the 512 and the 384 anchors, found by their
+// sizes whatever their order; box values in pixels of its `inputSize` square input) into the faces
+// scoring at least `minScore`, overlapping detections merged, the strongest first. `region` is the
+// square of the frame the input showed. False, with the reason, when the outputs do not have the
+// detector's sizes.
+bool decodeBlazeface(const std::vector<neural::Tensor>& outputs, int inputSize, const MeshCrop& region,
+                     float minScore, std::vector<FaceBox>& faces, std::string& error);
 
 // The face with the largest box; the earlier one on equal areas.
 std::optional<FaceBox> largestFace(const std::vector<FaceBox>& faces);
@@ -44,17 +49,48 @@ MeshCrop cropOf(const FaceBox& face);
 
 class FaceDetector {
 public:
+    // The least score of a face the near model finds over the whole frame.
     static constexpr float kMinScore = 0.5f;
+    // A face of a twentieth of the frame in a corner may score only 0.45 over the whole frame, and
+    // patterns of a face's size (a spoon's reflection) as much; the near model, too, takes a busy
+    // picture around a small face for a face twice its size. Close up, faces score about 0.9 and those
+    // patterns no more than about 0.6.
+    static constexpr float kFarScore = 0.3f;
+    static constexpr float kCloseUpScore = 0.7f;
+    // At most this many of the strongest faces of one look over the frame are looked at again.
+    static constexpr int kMostCloseUps = 4;
 
-    explicit FaceDetector(std::unique_ptr<neural::NeuralModel> model);
+    // `near` sees the whole frame; with `far`, each face either finds is looked at again by `near` on a
+    // square twice its width and counts only when confirmed there, with its closer box. Each takes a
+    // 128 or 256-pixel square colour picture.
+    explicit FaceDetector(std::unique_ptr<neural::NeuralModel> near,
+                          std::unique_ptr<neural::NeuralModel> far = nullptr);
 
-    // The faces in the whole frame. False, with the reason, when the model does not run.
-    bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
+    enum class Reach { nearOnly, farToo };
+    // The faces in the whole frame, the strongest first: those near the camera, or else (with the far
+    // model, and `reach` farToo) those farther away. False, with the reason, when a model does not run.
+    bool detect(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error,
+                Reach reach = Reach::farToo);
+    // detect() for a search frame after frame: while it finds nothing, the far look (four times the
+    // cost of the near one) comes on every kFarLookEvery-th search only, so a frame without a face
+    // costs little more than it did with the near detector alone.
+    bool search(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
+    static constexpr int kFarLookEvery = 3;
 
 private:
-    std::unique_ptr<neural::NeuralModel> model_;
+    // Adds to `faces` those of the strongest candidates the near model confirms close up.
+    bool confirmCloseUp(const FramePicture& picture, std::vector<FaceBox>& faces, std::string& error);
+    // The faces `model` finds in the square `region` of the frame.
+    bool detectIn(neural::NeuralModel& model, const FramePicture& picture, const MeshCrop& region,
+                  float minScore, std::vector<FaceBox>& faces, std::string& error);
+
+    std::unique_ptr<neural::NeuralModel> near_;
+    std::unique_ptr<neural::NeuralModel> far_;
     std::vector<float> input_;
     std::vector<neural::Tensor> outputs_;
+    std::vector<FaceBox> candidates_;
+    std::vector<FaceBox> closeFaces_;
+    int searchesWithoutFace_ = 0;
 };
 
 } // namespace qlet::face

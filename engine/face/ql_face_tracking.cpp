@@ -45,11 +45,13 @@ void QLFaceTracking::loadModels(const Options& options) {
     const std::filesystem::path folder =
         options.modelsFolder.empty() ? resourcesFolder() / "models" : options.modelsFolder;
     // The iris model twice: one for each eye, so both run at once.
-    const std::filesystem::path files[] = {folder / "blazeface.onnx", folder / "facemesh.onnx",
-                                           folder / "iris.onnx", folder / "iris.onnx"};
+    enum { kNearDetector, kFarDetector, kMesh, kIris, kSecondIris, kModelCount };
+    const std::filesystem::path files[kModelCount] = {
+        folder / "blazeface.onnx", folder / "blazeface-back.onnx", folder / "facemesh.onnx",
+        folder / "iris.onnx", folder / "iris.onnx"};
     std::string failure;
-    std::unique_ptr<neural::NeuralModel> models[4];
-    for (int i = 0; i < 4 && failure.empty(); ++i) {
+    std::unique_ptr<neural::NeuralModel> models[kModelCount];
+    for (int i = 0; i < kModelCount && failure.empty(); ++i) {
         std::error_code ignored;
         if (!options.loadModel || !std::filesystem::is_regular_file(files[i], ignored)) {
             failure = kMeshModelMissing;
@@ -62,9 +64,11 @@ void QLFaceTracking::loadModels(const Options& options) {
     }
     if (failure.empty()) {
         std::string error;
-        mesh_ = QLFaceMesh::create(std::move(models[1]), std::move(models[2]), error, std::move(models[3]));
+        mesh_ = QLFaceMesh::create(std::move(models[kMesh]), std::move(models[kIris]), error,
+                                   std::move(models[kSecondIris]));
         if (mesh_) {
-            detector_ = std::make_unique<FaceDetector>(std::move(models[0]));
+            detector_ = std::make_unique<FaceDetector>(std::move(models[kNearDetector]),
+                                                       std::move(models[kFarDetector]));
         } else {
             failure = error;
         }
@@ -115,14 +119,10 @@ void QLFaceTracking::waitUntilIdle() {
     queue_->sync([] {});
 }
 
-std::optional<FaceBox> QLFaceTracking::detectLargest(const FramePicture& picture) {
-    std::string ignored; // a detector that fails finds no face
-    if (!detector_->detect(picture, faces_, ignored)) faces_.clear();
-    return largestFace(faces_);
-}
-
 std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, double time) {
-    std::optional<FaceBox> face = detectLargest(picture);
+    std::string ignored; // a detector that fails finds no face
+    if (!detector_->search(picture, faces_, ignored)) faces_.clear();
+    std::optional<FaceBox> face = largestFace(faces_);
     lastVisionTime_ = time;
     landmarkConfidence_.store(face ? double(face->score) : 0.0);
     return face;
@@ -208,7 +208,11 @@ void QLFaceTracking::analyze(const PixelBuffer& buffer, const qls::CameraFramePa
     // The face-box check: a crop the mesh still accepts may have drifted off the face.
     if (models && meshCrop_.side > 0.0f && time - lastVisionTime_ >= kBoxCheckInterval) {
         const double checkStart = secondsNow();
-        const std::optional<FaceBox> box = detectLargest(picture);
+        // Faces near the camera only: one larger than the tracked face would be among them, and the
+        // check then costs what it does for a face near the camera, whatever the tracked face's size.
+        std::string ignored; // a detector that fails finds no face
+        if (!detector_->detect(picture, faces_, ignored, FaceDetector::Reach::nearOnly)) faces_.clear();
+        const std::optional<FaceBox> box = largestFace(faces_);
         lastVisionTime_ = time;
         if (box && cropOffFace(meshCrop_, box->center, box->width)) {
             // The detector's box is the face the full search would find: take its crop.

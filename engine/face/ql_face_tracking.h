@@ -4,9 +4,9 @@
 // How the engine uses it:
 //   - Create it when a feature first needs faces, with a model loader (for the ONNX models:
 //     qlet::neural::loadOnnxModel) and the "QLFaceLog" preference; release it when none does. The
-//     models ("blazeface.onnx", "facemesh.onnx", "iris.onnx" in resourcesFolder()/models) load
-//     asynchronously on the queue; until then, and for good when one is missing or unreadable, no face
-//     is found and meshFailure() says why.
+//     models ("blazeface.onnx", "blazeface-back.onnx", "facemesh.onnx", "iris.onnx" in
+//     resourcesFolder()/models) load asynchronously on the queue; until then, and for good when one is
+//     missing or unreadable, no face is found and meshFailure() says why.
 //   - For every frame, on the frame path: offerFrame(buffer, decode params, t, 0.02), then
 //     pointsAtTime(t) for the tracked face (outlines in frame pixels, visibility 0..1). offerFrame
 //     returns at once while an earlier frame is still being analysed (one frame in flight), and
@@ -104,7 +104,6 @@ private:
     void analyze(const tavrilo::platform::PixelBuffer& buffer, const qls::CameraFrameParams& params,
                  double time, const std::function<void()>& pointsReady);
     std::optional<FaceBox> findFace(const FramePicture& picture, double time);
-    std::optional<FaceBox> detectLargest(const FramePicture& picture);
 
     // Queue-only state.
     std::unique_ptr<QLFaceMesh> mesh_;

@@ -208,7 +208,8 @@ void QLPerception::analyze(const Analysis& a) {
     }
 
     // Face. The tracked mesh face stands in for a separate face-landmarks request: its oval gives the
-    // face box, its skin regions the samples. Without a working tracker the detector finds the face.
+    // face box, its skin regions the samples. Without a tracked face clearly visible (no working
+    // tracker, or its face hidden while the tracker looks for it again) the detector finds the face.
     const int width = buffer.width(), height = buffer.height();
     std::optional<qlet::pipeline::FaceBox> box;
     std::optional<qlet::skin::FaceRegions> regions;
@@ -216,7 +217,7 @@ void QLPerception::analyze(const Analysis& a) {
         box = faceBoxOf(*a.meshFace, width, height);
         if (!a.meshFace->skinArea.empty())
             regions = qlet::skin::FaceRegions{a.meshFace->skinArea, a.meshFace->skinHoles};
-    } else if (!a.meshRuns) {
+    } else if (!meshOnly) {
         if (const std::optional<qlet::face::FaceBox> found = detectFace(buffer, a.params)) {
             box = qlet::pipeline::FaceBox{(found->center.x - found->width / 2) / float(width),
                                           (found->center.y - found->height / 2) / float(height),
@@ -256,16 +257,19 @@ std::optional<qlet::face::FaceBox> QLPerception::detectFace(const platform::Pixe
     if (!detectorTried_) {
         detectorTried_ = true;
         std::string error;
-        std::unique_ptr<qlet::neural::NeuralModel> model;
-        if (options_.loadFaceDetector) model = options_.loadFaceDetector(error);
-        if (model)
-            detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(model));
-        else if (!error.empty())
+        std::unique_ptr<qlet::neural::NeuralModel> near, far;
+        if (options_.loadFaceDetector) near = options_.loadFaceDetector(error);
+        if (!near && !error.empty())
             platform::log(LogLevel::Warning, kLogCategory, "Face detector unavailable: " + error);
+        error.clear();
+        if (near && options_.loadFarFaceDetector) far = options_.loadFarFaceDetector(error);
+        if (near && !far && !error.empty())
+            platform::log(LogLevel::Warning, kLogCategory, "Far face detector unavailable: " + error);
+        if (near) detector_ = std::make_unique<qlet::face::FaceDetector>(std::move(near), std::move(far));
     }
     if (!detector_) return std::nullopt;
     std::string error;
-    if (!detector_->detect(qlet::face::FramePicture(buffer, params), detected_, error)) {
+    if (!detector_->search(qlet::face::FramePicture(buffer, params), detected_, error)) {
         platform::log(LogLevel::Warning, kLogCategory, "Face detection failed: " + error);
         return std::nullopt;
     }

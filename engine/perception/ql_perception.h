@@ -7,9 +7,10 @@
 // hair maps fade out). The person mask comes from a person-segmentation network loaded at creation;
 // without it there is no person mask and the mask holds only the tracked face.
 //
-// The face of the skin samples and of the face box is the tracked face while a face tracker runs;
-// otherwise each analysis finds it with the face detector, so the skin model and depth of field see
-// the face whether or not a face feature is on.
+// The face of the skin samples and of the face box is the tracked face while it is clearly visible;
+// otherwise (no face tracker, or its face hidden or lost) each analysis finds it with the face
+// detector, so the skin model and depth of field see the face whether or not a face feature is on and
+// while the tracker looks for it again.
 #pragma once
 
 #include "core/lut/cube.h"
@@ -48,9 +49,11 @@ public:
         // Loads the person-segmentation network (256x256 RGB 0..1 in, one person probability per
         // input pixel out); null or a loader that fails leaves person segmentation unavailable.
         ModelLoader loadPersonModel;
-        // Loads the face detector (loaded on the first analysis without a working face tracker); null
-        // or a loader that fails: no face is seen without the tracker.
+        // Load the face detector (FaceDetector's near and far networks) on the first analysis that
+        // looks for the face itself. Without the first (null, or a loader that fails) the analyses see
+        // no face but the tracker's; without the second only faces near the camera.
         ModelLoader loadFaceDetector;
+        ModelLoader loadFarFaceDetector;
         // Wall-clock seconds, for the analysis intervals and the log's rows.
         std::function<double()> clock;
         bool log = false;                // the "QLMaskLog" preference: write mask.csv
@@ -74,8 +77,8 @@ public:
     // tracked face exists.
     void logFacePoints(const qlet::perception::TrackedFace& face);
     // Starts one analysis when the schedule allows; copies everything it keeps. `meshFace` is null
-    // without a working face tracker (the analysis then looks for the face itself), else the tracked
-    // face when it is visible above 0.5.
+    // without a working face tracker, else the tracked face when it is visible above 0.5; without a
+    // tracked face the analysis looks for the face itself.
     void offerFrame(const std::shared_ptr<tavrilo::platform::PixelBuffer>& buffer,
                     const qls::CameraFrameParams& params, const qls::PipelineUniforms& uniforms,
                     std::shared_ptr<const qlet::lut::CubeLut> inputLut,

@@ -315,9 +315,11 @@ TEST(FaceTracker, FramesSayHowOldAndHowFarFromTheirLandmarksThePointsAre) {
         EXPECT_FALSE(frame->held) << c.time;
         EXPECT_NEAR(frame->unsupportedMotion, c.unsupported, 1e-5) << c.time;
     }
+    // Held points are not predicted: all 0.15 s since the newest landmarks are unsupported.
     tracker.update(std::nullopt, 0.2);
     const auto held = tracker.at(0.25);
     ASSERT_TRUE(held.has_value());
     EXPECT_TRUE(held->held);
     EXPECT_DOUBLE_EQ(held->meshTime, 0.1);
+    EXPECT_NEAR(held->unsupportedMotion, 0.3858696f * 0.15f, 1e-5);
 }

@@ -1,10 +1,13 @@
 #include "core/face/makeup_trust.h"
 
+#include "core/face/face_tracker.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 using namespace qlet::face;
@@ -65,29 +68,79 @@ TEST(FaceSignature, RecognisesTheSameFaceUnderOtherLightButNotAMovedOneOrAWall) 
     EXPECT_FALSE(faceSignature(picture.plane(), {}, 60).textured);
 }
 
-// The share of makeup frame by frame: (frame time, newest landmarks' time, run start, agrees) → share.
-TEST(MakeupGate, DropsAtOnceAndComesBackWithNewerLandmarks) {
+// The share of makeup frame by frame: (frame time, newest landmarks' time, run start, unsupported
+// motion, agreement) → share.
+TEST(MakeupGate, DropsAtOnceOnEvidenceOfMovementAndComesBackWithNewerLandmarks) {
     const struct {
         double time, meshTime, runStart;
-        bool agrees;
+        float unsupported, agreement;
         float share;
     } frames[] = {
-        {0.00, 0.00, 0.0, true, 1.0f},
-        {0.50, 0.40, 0.0, true, 1.0f},
-        {1.00, 0.90, 0.0, false, 0.0f}, // the points and the frame disagree: gone at once
-        {1.10, 0.95, 0.0, true, 0.0f},  // landmarks older than that frame prove nothing
-        {1.20, 1.00, 0.0, true, 0.0f},  // landmarks of that frame: back from 0...
-        {1.275, 1.00, 0.0, true, 0.5f}, // ...over 0.15 s
-        {1.40, 1.00, 0.0, true, 1.0f},
-        {2.00, 2.00, 2.0, true, 0.0f}, // a new tracking run rises from 0 the same way
-        {2.075, 2.00, 2.0, true, 0.5f},
-        {2.20, 2.10, 2.0, false, 0.0f},
-        {2.30, 2.10, 2.0, false, 0.0f},
-        {2.40, 2.15, 2.0, true, 0.0f}, // still older than the first frame that disagreed
-        {2.50, 2.20, 2.0, true, 0.0f}, // as new as it: back from 0
-        {2.65, 2.20, 2.0, true, 1.0f},
+        {0.00, 0.00, 0.0, 0.0f, 1.0f, 1.0f},
+        {0.50, 0.40, 0.0, 0.0f, 0.9f, 1.0f},
+        {1.00, 0.90, 0.0, 0.0f, 0.3f, 0.0f},  // the picture under the points is another one: gone at once
+        {1.10, 0.95, 0.0, 0.0f, 1.0f, 0.0f},  // landmarks older than that frame prove nothing
+        {1.20, 1.00, 0.0, 0.0f, 1.0f, 0.0f},  // landmarks of that frame: back from 0...
+        {1.275, 1.00, 0.0, 0.0f, 1.0f, 0.5f}, // ...over 0.15 s
+        {1.40, 1.00, 0.0, 0.1f, 1.0f, 1.0f},  // moved a little past the prediction: still on the face
+        {1.50, 1.00, 0.0, 0.2f, 1.0f, 0.0f},  // may have moved a fifth of its size unseen
+        {1.60, 1.55, 0.0, 0.0f, 1.0f, 0.0f},
+        {1.675, 1.55, 0.0, 0.0f, 1.0f, 0.5f},
+        {2.00, 2.00, 2.0, 0.0f, 1.0f, 0.0f}, // a new tracking run (a jump) rises from 0 the same way
+        {2.075, 2.00, 2.0, 0.0f, 1.0f, 0.5f},
+        {2.20, 2.10, 2.0, 0.0f, 0.2f, 0.0f},
+        {2.30, 2.10, 2.0, 0.0f, 0.2f, 0.0f},
+        {2.40, 2.15, 2.0, 0.0f, 1.0f, 0.0f}, // still older than the first frame that disagreed
+        {2.50, 2.20, 2.0, 0.0f, 1.0f, 0.0f}, // as new as it: back from 0
+        {2.65, 2.20, 2.0, 0.0f, 1.0f, 1.0f},
     };
     MakeupGate gate;
     for (const auto& f : frames)
-        EXPECT_NEAR(gate.update(f.time, f.meshTime, f.runStart, f.agrees), f.share, 1e-4) << f.time;
+        EXPECT_NEAR(gate.update(f.time, FaceEvidence{f.meshTime, f.runStart, f.unsupported, f.agreement}),
+                    f.share, 1e-4)
+            << f.time;
+}
+
+// A still face analysed at every frame (30 a second) but for one or two analyses that find no face
+// (a blink of the mesh): the tracker holds the face, the picture under it still agrees, and makeup
+// stays drawn at full strength (the gate's share times the face's visibility) throughout.
+TEST(MakeupGate, MissedAnalysesOnAStillFaceKeepTheMakeup) {
+    const Picture picture;
+    Landmarks still;
+    for (int i = 0; i < 36; ++i) {
+        const float angle = 6.2831853f * float(i) / 36.0f;
+        still[Landmarks::faceOval].push_back(float2(80 + 25 * std::cos(angle), 70 + 30 * std::sin(angle)));
+    }
+    still.faceSize = 60;
+    for (const int missed : {1, 2}) {
+        SCOPED_TRACE(missed);
+        FaceTracker tracker;
+        MakeupGate gate;
+        FaceSignature reference;
+        double lowest = 1.0;
+        for (int n = 0; n <= 60; ++n) {
+            const double time = n / 30.0;
+            if (n >= 30 && n < 30 + missed) {
+                tracker.update(std::nullopt, time);
+            } else {
+                // The mesh trembles by up to half a pixel.
+                Landmarks found = still;
+                for (qls::float2& p : found[Landmarks::faceOval])
+                    p = float2(p.x + 0.5f * std::sin(float(n) * 1.7f),
+                               p.y + 0.5f * std::cos(float(n) * 2.3f));
+                tracker.update(found, time);
+                reference = faceSignature(picture.plane(), found[Landmarks::faceOval], found.faceSize);
+            }
+            const std::optional<FaceTracker::Frame> face = tracker.at(time);
+            ASSERT_TRUE(face.has_value()) << time;
+            const FaceSignature now = faceSignature(picture.plane(), face->landmarks[Landmarks::faceOval],
+                                                    face->landmarks.faceSize);
+            const float share =
+                gate.update(time, FaceEvidence{face->meshTime, face->runStart, face->unsupportedMotion,
+                                               signatureAgreement(reference, now)});
+            // From the end of the first fade-in on.
+            if (time >= 0.2) lowest = std::min(lowest, double(share * face->visibility));
+        }
+        EXPECT_GE(lowest, 0.9);
+    }
 }

@@ -71,7 +71,7 @@ TEST(DecodeBlazeface, DecodesMergesAndThresholdsFaces) {
 
     std::vector<FaceBox> faces;
     std::string error;
-    ASSERT_TRUE(decodeBlazeface(outputs.list(), kFrameSquare, 0.5f, faces, error)) << error;
+    ASSERT_TRUE(decodeBlazeface(outputs.list(), 128, kFrameSquare, 0.5f, faces, error)) << error;
     ASSERT_EQ(faces.size(), 2u);
 
     // Mean centre (0.52875, 0.31875), size (0.26, 0.3) of the input.
@@ -93,13 +93,29 @@ TEST(DecodeBlazeface, DecodesMergesAndThresholdsFaces) {
     EXPECT_FALSE(largestFace({}).has_value());
 }
 
+// The back-camera detector's box values are pixels of its 256-pixel input: twice the values of the
+// 128-pixel one's for the same face.
+TEST(DecodeBlazeface, BoxValuesAreInTheDetectorsInputPixels) {
+    Outputs outputs;
+    outputs.set(174, 2.0f, {12.8f, -6.4f, 64.0f, 76.8f, -25.6f, 0.0f, 25.6f, 0.0f});
+    std::vector<FaceBox> faces;
+    std::string error;
+    ASSERT_TRUE(decodeBlazeface(outputs.list(), 256, kFrameSquare, 0.5f, faces, error)) << error;
+    ASSERT_EQ(faces.size(), 1u);
+    // Input (0.46875 + 0.05, 0.34375 - 0.025), size (0.25, 0.3).
+    expectNear(faces[0].center, {664.0f, 128.0f});
+    EXPECT_NEAR(faces[0].width, 320.0f, 1e-2);
+    EXPECT_NEAR(faces[0].height, 384.0f, 1e-2);
+    expectNear(faces[0].keypoints[0], {472.0f, 160.0f});
+}
+
 TEST(DecodeBlazeface, OutputsOfOtherSizesAreAnError) {
     Outputs outputs;
     std::vector<Tensor> list = outputs.list();
     list.pop_back(); // no fine scores
     std::vector<FaceBox> faces{FaceBox{}};
     std::string error;
-    EXPECT_FALSE(decodeBlazeface(list, kFrameSquare, 0.5f, faces, error));
+    EXPECT_FALSE(decodeBlazeface(list, 128, kFrameSquare, 0.5f, faces, error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(faces.empty());
 }
@@ -139,8 +155,117 @@ TEST(FaceDetector, AModelThatFailsReportsWhy) {
     EXPECT_FALSE(detector.detect(FramePicture(*buffer, fullRange709()), faces, error));
     EXPECT_EQ(error, "no memory");
 
-    FaceDetector wrongSize(std::make_unique<FakeModel>(256, [](auto, auto&, auto&) { return true; }));
-    EXPECT_FALSE(wrongSize.detect(FramePicture(*buffer, fullRange709()), faces, error));
+    for (const int farSize : {0, 192}) {
+        FaceDetector wrongSize(
+            std::make_unique<FakeModel>(farSize ? 128 : 192, [](auto, auto&, auto&) { return true; }),
+            farSize ? std::make_unique<FakeModel>(farSize, [](auto, auto&, auto&) { return true; })
+                    : nullptr);
+        EXPECT_FALSE(wrongSize.detect(FramePicture(*buffer, fullRange709()), faces, error)) << farSize;
+    }
+}
+
+// The near detector here sees faces at least 24 input pixels wide: over the whole 640-pixel frame, a
+// square of 120 pixels. Two squares of 60 and 40 are only seen by the far one: a bright one and a grey
+// one it takes for a face. The close-up look keeps the bright one, with the box it sees close up,
+// when it is sure enough of it.
+TEST(FaceDetector, FacesFarAwayCountWhenConfirmedCloseUp) {
+    auto buffer = makeFrame(640, 360, [](int x, int y) {
+        if (x >= 100 && x < 160 && y >= 200 && y < 260) return Rgb{1, 1, 1};
+        if (x >= 400 && x < 440 && y >= 50 && y < 90) return Rgb{0.3f, 0.3f, 0.3f};
+        return Rgb{0, 0, 0};
+    });
+    const FramePicture picture(*buffer, fullRange709());
+    // The whole frame letterboxed: input 0..1 spans x 0..640 and y -140..500, 2.5 frame pixels per
+    // input pixel of the far detector. The grey square more strongly, the bright one a little off and
+    // too wide, as a small face seen from afar.
+    const FakeModel::Answer farAway = [](auto, std::vector<Tensor>& out, std::string&) {
+        Outputs outputs;
+        // Fine cell (10, 5), anchor (420, 80): the grey square's centre (420, 70), 40 wide.
+        outputs.set(2 * (5 * 16 + 10), 3.0f, {0.0f, -4.0f, 16.0f, 16.0f});
+        // Fine cell (3, 9), anchor (140, 240): (135, 235), 80 wide, for the bright square at (130, 230).
+        outputs.set(2 * (9 * 16 + 3), 1.0f, {-2.0f, -2.0f, 32.0f, 32.0f});
+        out = outputs.list();
+        return true;
+    };
+    const struct {
+        float closeUpLogit;
+        bool kept;
+    } cases[] = {{5.0f, true}, {0.4f, false}}; // close-up scores 0.993 and 0.599
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeUpLogit);
+        auto near = std::make_unique<FakeModel>(128, squareDetector(128, c.closeUpLogit, 24.0f));
+        FakeModel* nearSeen = near.get();
+        FaceDetector detector(std::move(near), std::make_unique<FakeModel>(256, farAway));
+        std::vector<FaceBox> faces;
+        std::string error;
+        ASSERT_TRUE(detector.detect(picture, faces, error)) << error;
+        EXPECT_EQ(nearSeen->runs, 3); // the whole frame, then each square close up
+        if (!c.kept) {
+            EXPECT_TRUE(faces.empty());
+            continue;
+        }
+        ASSERT_EQ(faces.size(), 1u);
+        // The close-up square: 160 frame pixels around (135, 235), where the bright square fills 48
+        // of the 128 input pixels.
+        expectNear(faces[0].center, {130.0f, 230.0f}, 1.5f);
+        EXPECT_NEAR(faces[0].width, 60.0f, 1.5f);
+        EXPECT_NEAR(faces[0].score, 1.0f / (1.0f + std::exp(-5.0f)), 1e-5);
+    }
+}
+
+namespace {
+
+// A black 640 × 360 frame with a white square of `side` pixels whose top-left corner is (x, y).
+std::shared_ptr<tavrilo::platform::PixelBuffer> squareOnBlack(int x, int y, int side) {
+    return makeFrame(640, 360, [=](int px, int py) {
+        return px >= x && px < x + side && py >= y && py < y + side ? Rgb{1, 1, 1} : Rgb{0, 0, 0};
+    });
+}
+
+// A detector whose near model sees squares at least 24 input pixels wide (120 pixels of the whole
+// 640-pixel frame) and whose far model sees any; `farSeen` counts the far model's runs.
+FaceDetector squaresNearAndFar(FakeModel*& farSeen) {
+    auto far = std::make_unique<FakeModel>(256, squareDetector(256));
+    farSeen = far.get();
+    return FaceDetector(std::make_unique<FakeModel>(128, squareDetector(128, 5.0f, 24.0f)), std::move(far));
+}
+
+} // namespace
+
+// A face the near detector finds over the whole frame is the answer: the far one does not run.
+TEST(FaceDetector, AFaceNearTheCameraNeedsNoFarLook) {
+    FakeModel* farSeen = nullptr;
+    FaceDetector detector = squaresNearAndFar(farSeen);
+    std::vector<FaceBox> faces;
+    std::string error;
+    ASSERT_TRUE(detector.detect(FramePicture(*squareOnBlack(200, 100, 160), fullRange709()), faces, error))
+        << error;
+    ASSERT_EQ(faces.size(), 1u);
+    expectNear(faces[0].center, {280.0f, 180.0f}, 3.0f);
+    EXPECT_EQ(farSeen->runs, 0);
+}
+
+// A search frame after frame looks far on its first frame and then on every third while it finds
+// nothing; a face found starts the count again.
+TEST(FaceDetector, ASearchWithoutAFaceLooksFarOnEveryThirdFrame) {
+    const auto empty = squareOnBlack(0, 0, 0);
+    const auto small = squareOnBlack(100, 200, 60);
+    FakeModel* farSeen = nullptr;
+    FaceDetector detector = squaresNearAndFar(farSeen);
+    std::vector<FaceBox> faces;
+    std::string error;
+    const struct {
+        const tavrilo::platform::PixelBuffer* frame;
+        int farRuns; // after the search
+        bool found;
+    } searches[] = {{empty.get(), 1, false}, {empty.get(), 1, false}, {empty.get(), 1, false},
+                    {small.get(), 2, true},  {empty.get(), 3, false}, {small.get(), 3, false},
+                    {small.get(), 3, false}, {small.get(), 4, true}};
+    for (const auto& s : searches) {
+        ASSERT_TRUE(detector.search(FramePicture(*s.frame, fullRange709()), faces, error)) << error;
+        EXPECT_EQ(farSeen->runs, s.farRuns);
+        EXPECT_EQ(faces.size(), s.found ? 1u : 0u);
+    }
 }
 
 TEST(CropOf, TheBoxesCentreWidthAndEyes) {

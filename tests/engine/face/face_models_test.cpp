@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <numbers>
 
 using namespace qlet::face;
@@ -87,7 +88,7 @@ class FaceModels : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = tavrilo::platform::resourcesFolder() / "models";
-        for (const char* name : {"blazeface.onnx", "facemesh.onnx", "iris.onnx"})
+        for (const char* name : {"blazeface-back.onnx", "blazeface.onnx", "facemesh.onnx", "iris.onnx"})
             if (!std::filesystem::exists(folder / name))
                 GTEST_SKIP() << "no " << name << " in " << folder
                              << " (the set-up command converts the models)";
@@ -104,6 +105,9 @@ protected:
         return model;
     }
 
+    // The face detector as face tracking makes it.
+    FaceDetector detector() { return FaceDetector(load("blazeface.onnx"), load("blazeface-back.onnx")); }
+
     std::filesystem::path folder;
     std::optional<RgbPicture> rgb;
     std::shared_ptr<tavrilo::platform::PixelBuffer> picture;
@@ -113,10 +117,9 @@ protected:
 
 TEST_F(FaceModels, FindTheAstronautsEyesNoseAndMouth) {
     const FramePicture frame(*picture, fullRange709());
-    FaceDetector detector(load("blazeface.onnx"));
     std::vector<FaceBox> faces;
     std::string error;
-    ASSERT_TRUE(detector.detect(frame, faces, error)) << error;
+    ASSERT_TRUE(detector().detect(frame, faces, error)) << error;
     ASSERT_EQ(faces.size(), 1u);
     // The face spans about x 175..275, y 60..190 (hair included).
     EXPECT_GT(faces[0].center.x, 205.0f);
@@ -250,6 +253,198 @@ TEST_F(FaceModels, YawFollowsTheTurnOfTheHeadAndNotTheTiltOfThePicture) {
     EXPECT_NEAR(tilted, right, 3.0);
 }
 
+// ---- faces at every distance a webcam sees them ----
+
+namespace {
+
+// The astronaut's face from ear to ear and from the hairline to the chin, in picture pixels; a frame
+// shows it with the picture around it, half the face's width more on every side.
+constexpr float kFaceLeft = 172, kFaceRight = 280, kFaceTop = 52, kFaceBottom = 192;
+constexpr float kAround = 0.5f * (kFaceRight - kFaceLeft);
+
+// The colour of a picture at a point (picture pixels), averaged over a footprint of `footprint` pixels
+// when the picture is shrunk, so small faces do not alias.
+Rgb sampleOf(const RgbPicture& picture, float x, float y, float footprint) {
+    const int n = std::clamp(int(std::ceil(footprint)), 1, 4);
+    Rgb sum{0, 0, 0};
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int sx =
+                std::clamp(int(x + footprint * ((float(i) + 0.5f) / float(n) - 0.5f)), 0, picture.width - 1);
+            const int sy =
+                std::clamp(int(y + footprint * ((float(j) + 0.5f) / float(n) - 0.5f)), 0, picture.height - 1);
+            const std::uint8_t* p =
+                picture.pixels.data() + (std::size_t(sy) * std::size_t(picture.width) + std::size_t(sx)) * 3;
+            sum = Rgb{sum.r + p[0] / 255.0f, sum.g + p[1] / 255.0f, sum.b + p[2] / 255.0f};
+        }
+    const float w = 1.0f / float(n * n);
+    return Rgb{sum.r * w, sum.g * w, sum.b * w};
+}
+
+// Where the face's box lands in the frame: `position` 0..8 row by row, each axis at the frame's start,
+// middle or end; centred on an axis where the box is larger than the frame.
+struct Placement {
+    float left, top, width, height; // frame pixels
+};
+Placement placeFace(int frameWidth, int frameHeight, float share, int position) {
+    const float width = share * float(frameWidth);
+    const float height = width * (kFaceBottom - kFaceTop) / (kFaceRight - kFaceLeft);
+    auto along = [](int slot, float size, float room) {
+        if (size >= room) return 0.5f * (room - size);
+        return slot == 0 ? 0.0f : slot == 1 ? 0.5f * (room - size) : room - size;
+    };
+    return Placement{along(position % 3, width, float(frameWidth)),
+                     along(position / 3, height, float(frameHeight)), width, height};
+}
+
+// The colour at a frame pixel of a background: plain grey without a picture, else the picture
+// stretched over the frame.
+Rgb backgroundAt(const RgbPicture* background, int width, int height, int x, int y) {
+    if (!background) return Rgb{0.5f, 0.5f, 0.5f};
+    const float sx = float(background->width) / float(width), sy = float(background->height) / float(height);
+    return sampleOf(*background, (float(x) + 0.5f) * sx, (float(y) + 0.5f) * sy, 1.0f);
+}
+
+// The frame of a background (made by makeFrame with backgroundAt) with the face placed in it.
+std::shared_ptr<tavrilo::platform::PixelBuffer> withFace(const tavrilo::platform::PixelBuffer& backdrop,
+                                                         const RgbPicture* background, const RgbPicture& face,
+                                                         const Placement& at) {
+    const int width = backdrop.width(), height = backdrop.height();
+    const float scale = at.width / (kFaceRight - kFaceLeft); // frame pixels per picture pixel
+    // The part of the picture shown: the face with the picture around it, within the picture.
+    const float left = std::max(kFaceLeft - kAround, 0.0f), top = std::max(kFaceTop - kAround, 0.0f);
+    const float right = std::min(kFaceRight + kAround, float(face.width));
+    const float bottom = std::min(kFaceBottom + kAround, float(face.height));
+    auto frame = copyFrame(backdrop);
+    paintFrame(*frame, int(std::floor(at.left + (left - kFaceLeft) * scale)),
+               int(std::floor(at.top + (top - kFaceTop) * scale)),
+               int(std::ceil(at.left + (right - kFaceLeft) * scale)),
+               int(std::ceil(at.top + (bottom - kFaceTop) * scale)), [&](int x, int y) {
+                   const float px = kFaceLeft + (float(x) + 0.5f - at.left) / scale;
+                   const float py = kFaceTop + (float(y) + 0.5f - at.top) / scale;
+                   if (px >= left && px < right && py >= top && py < bottom)
+                       return sampleOf(face, px, py, 1.0f / scale);
+                   return backgroundAt(background, width, height, x, y);
+               });
+    return frame;
+}
+
+std::shared_ptr<tavrilo::platform::PixelBuffer> backgroundFrame(int width, int height,
+                                                                const RgbPicture* background) {
+    return makeFrame(width, height,
+                     [&](int x, int y) { return backgroundAt(background, width, height, x, y); });
+}
+
+struct Distance {
+    int width, height;
+    bool busy;   // the background: a photograph (the coffee cup), else plain grey
+    float share; // the face's width as a share of the frame's
+};
+
+std::string distanceName(const testing::TestParamInfo<Distance>& info) {
+    const Distance& d = info.param;
+    return std::to_string(d.width) + "x" + std::to_string(d.height) + (d.busy ? "_busy_" : "_grey_") +
+           std::to_string(int(std::lround(d.share * 100))) + "percent";
+}
+
+} // namespace
+
+class FaceAtDistance : public FaceModels, public testing::WithParamInterface<Distance> {
+protected:
+    void SetUp() override {
+        FaceModels::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        coffee = readPicture("/usr/lib/python3/dist-packages/skimage/data/coffee.png");
+        ASSERT_TRUE(coffee);
+    }
+    std::optional<RgbPicture> coffee;
+};
+
+// The face is found at each of nine places in the frame, at every distance from a person about 2 m from
+// a webcam (6% of the frame's width) to one filling the frame: in every place from 8% on, in most at
+// 6%. The face the tracker takes (the largest) is the astronaut's, with a box about its size.
+TEST_P(FaceAtDistance, TheFaceIsFoundAnywhereInTheFrame) {
+    const Distance d = GetParam();
+    FaceDetector faces = detector();
+    const RgbPicture* background = d.busy ? &*coffee : nullptr;
+    const auto backdrop = backgroundFrame(d.width, d.height, background);
+    int found = 0;
+    std::string missed;
+    for (int position = 0; position < 9; ++position) {
+        const Placement at = placeFace(d.width, d.height, d.share, position);
+        const auto frame = withFace(*backdrop, background, *rgb, at);
+        std::vector<FaceBox> boxes;
+        std::string error;
+        ASSERT_TRUE(faces.detect(FramePicture(*frame, fullRange709()), boxes, error)) << error;
+        const std::optional<FaceBox> largest = largestFace(boxes);
+        const bool onTheFace = largest && largest->center.x > at.left &&
+                               largest->center.x < at.left + at.width && largest->center.y > at.top &&
+                               largest->center.y < at.top + at.height && largest->width > 0.5f * at.width &&
+                               largest->width < 2.0f * at.width;
+        if (onTheFace)
+            ++found;
+        else
+            missed += " " + std::to_string(position);
+    }
+    std::cout << "[ found    ] " << found << " of 9 places" << (missed.empty() ? "" : ", missed:") << missed
+              << "\n";
+    if (d.share >= 0.08f)
+        EXPECT_EQ(found, 9) << "missed at places" << missed;
+    else
+        EXPECT_GE(found, 5) << "missed at places" << missed;
+}
+
+std::vector<Distance> webcamDistances() {
+    std::vector<Distance> all;
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1280, 720}, std::pair{1920, 1080}})
+        for (const bool busy : {false, true})
+            for (const float share : {0.06f, 0.08f, 0.10f, 0.12f, 0.15f, 0.20f, 0.30f, 0.45f})
+                all.push_back(Distance{width, height, busy, share});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Webcam, FaceAtDistance, testing::ValuesIn(webcamDistances()), distanceName);
+
+// What the issue saw: a face 11% of a 1280 × 720 frame's width in its middle was not found. Tracking
+// now finds a small face on the first frame wherever it is, and its mesh lies on it.
+TEST_F(FaceModels, TrackingFindsASmallFaceOnItsFirstFrame) {
+    const auto backdrop = backgroundFrame(1280, 720, nullptr);
+    for (const auto& [share, position] : {std::pair{0.11f, 4}, std::pair{0.08f, 0}, std::pair{0.08f, 8}}) {
+        SCOPED_TRACE(testing::Message() << share << " at place " << position);
+        const Placement at = placeFace(1280, 720, share, position);
+        QLFaceTracking::Options options;
+        options.loadModel = qlet::neural::loadOnnxModel;
+        QLFaceTracking tracking(std::move(options));
+        tracking.offerFrame(withFace(*backdrop, nullptr, *rgb, at), fullRange709(), 0.0, 10.0);
+        tracking.waitUntilIdle();
+        ASSERT_TRUE(tracking.faceFound());
+        const auto face = tracking.pointsAtTime(0.0);
+        ASSERT_TRUE(face.has_value());
+        // The left pupil, at (203, 101) in the picture.
+        const float scale = at.width / (kFaceRight - kFaceLeft);
+        EXPECT_NEAR(face->landmarks[Landmarks::leftPupil][0].x, at.left + (203 - kFaceLeft) * scale,
+                    3 * scale);
+        EXPECT_NEAR(face->landmarks[Landmarks::leftPupil][0].y, at.top + (101 - kFaceTop) * scale, 3 * scale);
+    }
+}
+
+// Neither background alone holds a face.
+TEST_F(FaceModels, NoFaceWhereThereIsNone) {
+    const auto coffee = readPicture("/usr/lib/python3/dist-packages/skimage/data/coffee.png");
+    ASSERT_TRUE(coffee);
+    FaceDetector faces = detector();
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1280, 720}, std::pair{1920, 1080}})
+        for (const RgbPicture* background : {static_cast<const RgbPicture*>(nullptr), &*coffee}) {
+            const auto frame = backgroundFrame(width, height, background);
+            std::vector<FaceBox> boxes;
+            std::string error;
+            ASSERT_TRUE(faces.detect(FramePicture(*frame, fullRange709()), boxes, error)) << error;
+            EXPECT_TRUE(boxes.empty())
+                << width << " × " << height << (background ? ", coffee" : ", grey") << ": " << boxes.size()
+                << " faces, the first at " << boxes[0].center.x << ", " << boxes[0].center.y;
+        }
+}
+
 // ---- makeup geometry on the astronaut's landmarks ----
 
 namespace {
@@ -301,10 +496,9 @@ protected:
         FaceModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         const FramePicture frame(*picture, fullRange709());
-        FaceDetector detector(load("blazeface.onnx"));
         std::vector<FaceBox> faces;
         std::string error;
-        ASSERT_TRUE(detector.detect(frame, faces, error)) << error;
+        ASSERT_TRUE(detector().detect(frame, faces, error)) << error;
         ASSERT_EQ(faces.size(), 1u);
         auto mesh = QLFaceMesh::create(load("facemesh.onnx"), load("iris.onnx"), error);
         ASSERT_TRUE(mesh) << error;

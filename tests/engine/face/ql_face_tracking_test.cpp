@@ -25,53 +25,6 @@ using qls::float2;
 
 namespace {
 
-// The bright square's bounding box in a model input (inclusive pixel bounds), if any.
-struct Blob {
-    float u0, v0, u1, v1;
-    float2 center() const { return float2(0.5f * (u0 + u1 + 1), 0.5f * (v0 + v1 + 1)); }
-    float width() const { return u1 - u0 + 1; }
-};
-
-std::optional<Blob> brightBlob(std::span<const float> input, int size, float threshold) {
-    std::optional<Blob> blob;
-    for (int v = 0; v < size; ++v)
-        for (int u = 0; u < size; ++u) {
-            if (input[(std::size_t(v) * std::size_t(size) + std::size_t(u)) * 3 + 1] <= threshold) continue;
-            if (!blob) blob = Blob{float(u), float(v), float(u), float(v)};
-            blob->u0 = std::min(blob->u0, float(u));
-            blob->u1 = std::max(blob->u1, float(u));
-            blob->v0 = std::min(blob->v0, float(v));
-            blob->v1 = std::max(blob->v1, float(v));
-        }
-    return blob;
-}
-
-// A detector that reports the bright square as a face through fine anchor 0, eyes in its upper part.
-FakeModel::Answer squareDetector() {
-    return [](std::span<const float> input, std::vector<Tensor>& out, std::string&) {
-        std::vector<float> fineScores(512, -10.0f), coarseScores(384, -10.0f);
-        std::vector<float> fineBoxes(512 * 16, 0.0f), coarseBoxes(384 * 16, 0.0f);
-        if (const auto blob = brightBlob(input, 128, 0.0f)) {
-            const float2 c = blob->center();
-            const float w = blob->width();
-            const float anchor = 128.0f / 32.0f; // anchor 0's centre in input pixels
-            const float raw[8] = {c.x - anchor,
-                                  c.y - anchor,
-                                  w,
-                                  w,
-                                  c.x - 0.2f * w - anchor,
-                                  c.y - 0.15f * w - anchor,
-                                  c.x + 0.2f * w - anchor,
-                                  c.y - 0.15f * w - anchor};
-            std::copy(raw, raw + 8, fineBoxes.begin());
-            fineScores[0] = 5.0f;
-        }
-        out = {Tensor{{1, 512, 1}, fineScores}, Tensor{{1, 384, 1}, coarseScores},
-               Tensor{{1, 512, 16}, fineBoxes}, Tensor{{1, 384, 16}, coarseBoxes}};
-        return true;
-    };
-}
-
 // 468 face points around a centre with radius r (input pixels): a ring, with point 0 at the centre,
 // the eye corners at -0.2 r and the face's sides (234, 454) at ±r.
 std::vector<float> ringFace(float2 c, float r) {
@@ -123,7 +76,8 @@ FakeModel::Answer centredIris() {
 }
 
 struct Models {
-    FakeModel* detector = nullptr;
+    FakeModel* detector = nullptr; // the near detector, which sees the whole frame first
+    FakeModel* far = nullptr;
     FakeModel* mesh = nullptr;
     FakeModel* iris = nullptr;
 };
@@ -141,9 +95,9 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
     const std::filesystem::path& path() const { return path_; }
-    // The three model files, empty: the fake loader never reads them.
+    // The model files, empty: the fake loader never reads them.
     void addModelFiles() const {
-        for (const char* name : {"blazeface.onnx", "facemesh.onnx", "iris.onnx"})
+        for (const char* name : {"blazeface-back.onnx", "blazeface.onnx", "facemesh.onnx", "iris.onnx"})
             std::ofstream(path_ / name);
     }
 
@@ -157,12 +111,14 @@ ModelLoader fakeLoader(Models& models, FakeModel::Answer mesh) {
                            std::string&) -> std::unique_ptr<qlet::neural::NeuralModel> {
         const std::string name = file.filename().string();
         std::unique_ptr<FakeModel> model;
-        if (name == "blazeface.onnx") model = std::make_unique<FakeModel>(128, squareDetector());
+        if (name == "blazeface-back.onnx") model = std::make_unique<FakeModel>(256, squareDetector(256));
+        if (name == "blazeface.onnx") model = std::make_unique<FakeModel>(128, squareDetector(128));
         if (name == "facemesh.onnx") model = std::make_unique<FakeModel>(192, mesh);
         if (name == "iris.onnx") model = std::make_unique<FakeModel>(64, centredIris());
-        (name == "blazeface.onnx"  ? models.detector
-         : name == "facemesh.onnx" ? models.mesh
-                                   : models.iris) = model.get();
+        (name == "blazeface.onnx"        ? models.detector
+         : name == "blazeface-back.onnx" ? models.far
+         : name == "facemesh.onnx"       ? models.mesh
+                                         : models.iris) = model.get();
         return model;
     };
 }
@@ -352,7 +308,7 @@ TEST_F(FaceTrackingTest, ResetForgetsTheFace) {
     // The next frame starts from the detector with a new fade-in.
     const int detections = models.detector->runs;
     analyse(*tracking, float2(100, 100), 0.2);
-    EXPECT_EQ(models.detector->runs, detections + 1);
+    EXPECT_GT(models.detector->runs, detections);
     EXPECT_FLOAT_EQ(tracking->pointsAtTime(0.2)->visibility, 0.0f);
 }
 
@@ -426,7 +382,10 @@ TEST(FaceTrackingModels, AnUnreadableModelGivesItsError) {
         if (file.filename() == "facemesh.onnx")
             error = "facemesh.onnx: truncated";
         else
-            model = std::make_unique<FakeModel>(file.filename() == "iris.onnx" ? 64 : 128, centredIris());
+            model = std::make_unique<FakeModel>(file.filename() == "iris.onnx"             ? 64
+                                                : file.filename() == "blazeface-back.onnx" ? 256
+                                                                                           : 128,
+                                                centredIris());
         return model;
     };
     options.modelsFolder = folder.path();

@@ -6,7 +6,8 @@
 // Run with @tensorflow/tfjs 4.22.0 installed in a scratch folder outside the repository:
 //   npm install --prefix /tmp/tfjs @tensorflow/tfjs@4.22.0
 //   NODE_PATH=/tmp/tfjs/node_modules node tests/engine/neural/make_references.cjs \
-//       <folder with the package's facemesh.json, iris.json, blazeface-front.json, selfie.json> \
+//       <folder with the package's facemesh.json, iris.json, blazeface-front.json, blazeface.json,
+//        selfie.json> \
 //       tests/engine/neural/data
 'use strict';
 const fs = require('fs');
@@ -19,6 +20,7 @@ const MODELS = [
     {name: 'facemesh', graph: 'facemesh.json', low: 0, high: 1, step: 1},
     {name: 'iris', graph: 'iris.json', low: 0, high: 1, step: 1},
     {name: 'blazeface', graph: 'blazeface-front.json', low: -1, high: 1, step: 1},
+    {name: 'blazeface-back', graph: 'blazeface.json', low: -1, high: 1, step: 1},
     {name: 'selfie', graph: 'selfie.json', low: 0, high: 1, step: 4},
 ];
 

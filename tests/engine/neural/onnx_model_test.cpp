@@ -277,7 +277,7 @@ TEST_P(ConvertedModel, MatchesTensorFlowJs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Perception, ConvertedModel,
-                         testing::Values("facemesh", "iris", "blazeface", "selfie"));
+                         testing::Values("facemesh", "iris", "blazeface", "blazeface-back", "selfie"));
 
 bool closeTo(const std::vector<float>& got, const std::vector<float>& want) {
     if (got.size() != want.size()) return false;

@@ -1,4 +1,5 @@
 #include "engine/perception/ql_perception.h"
+#include "tests/engine/face/face_test_support.h"
 #include "tests/engine/perception/perception_fakes.h"
 #include "tests/support/frame_params.h"
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace tavrilo;
@@ -23,12 +25,14 @@ qls::PipelineUniforms neutralUniforms() {
 
 class Perception : public ::testing::Test {
 protected:
-    std::shared_ptr<QLPerception> make(QLPerception::ModelLoader loader) {
+    std::shared_ptr<QLPerception> make(QLPerception::ModelLoader loader,
+                                       const std::function<void(QLPerception::Options&)>& adjust = {}) {
         QLPerception::Options options;
         options.loadPersonModel = std::move(loader);
         options.clock = [this] { return clock.load(); };
         options.log = maskLog;
         options.logFolder = logFolder;
+        if (adjust) adjust(options);
         auto perception = std::make_shared<QLPerception>(gpu::cpu::Device::create(), options);
         perception->waitForIdle();
         return perception;
@@ -169,6 +173,44 @@ TEST_F(Perception, TheTrackedFacesSkinGivesTheModelAndTheFaceBox) {
     EXPECT_FALSE(p->faceBox());
     EXPECT_TRUE(p->faceSamples(nullptr).empty());
     EXPECT_FLOAT_EQ(p->skinModel().meanA, model.meanA);
+}
+
+// While the tracker runs but its face is hidden (visible 0.5 or less, so no face comes with the frame)
+// the face detector looks for the face, so the skin model, its samples and the face box stay with it;
+// a clearly visible tracked face costs no detection.
+TEST_F(Perception, WhileTheTrackedFaceIsHiddenTheDetectorFindsIt) {
+    auto detections = std::make_shared<std::atomic<int>>(0);
+    auto p =
+        make([this](std::string&) { return std::make_unique<test::BrightPersonModel>(control); },
+             [detections](QLPerception::Options& options) {
+                 // The near detector reports the bright person as a face; the far one is not needed.
+                 options.loadFaceDetector = [detections](std::string&) {
+                     return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
+                         128, [detections](std::span<const float> input,
+                                           std::vector<qlet::neural::Tensor>& out, std::string& error) {
+                             detections->fetch_add(1);
+                             return facetest::squareDetector(128)(input, out, error);
+                         }));
+                 };
+             });
+    // The person x 32..96, y 16..128 of a 128 × 128 frame: a 64-pixel face centred at (64, 72).
+    auto buffer = test::personFrame(128, 128, 32, 16, 96, 128);
+    const std::optional<qlet::perception::TrackedFace> hidden;
+    analyse(*p, buffer, &hidden);
+    EXPECT_EQ(detections->load(), 1);
+    EXPECT_TRUE(p->faceDetected());
+    EXPECT_FALSE(p->faceSamples(nullptr).empty());
+    const auto box = p->faceBox();
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->x, 32.0f / 128.0f, 0.02);
+    EXPECT_NEAR(box->y, 40.0f / 128.0f, 0.02);
+    EXPECT_NEAR(box->width, 64.0f / 128.0f, 0.02);
+
+    clock = clock + 1;
+    const std::optional<qlet::perception::TrackedFace> visible = test::trackedFace(64, 60, 24, 32);
+    analyse(*p, buffer, &visible);
+    EXPECT_EQ(detections->load(), 1);
+    EXPECT_TRUE(p->faceDetected());
 }
 
 TEST_F(Perception, LaterFitsAreBlendedInByATenth) {
