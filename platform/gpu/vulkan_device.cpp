@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/thread_name.h"
 #include "platform/dispatch/worker_pool.h"
+#include "platform/log/log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,7 @@ constexpr std::uint32_t kLayerSamplerBinding = 49;
 constexpr int kCodedTextureBindings = 14; // push constants: (largest code, channels) per binding
 constexpr std::size_t kBlockBytes = 4096; // a parameter block's room, zeros after its data
 constexpr std::size_t kArenaBytes = 256 * 1024;
+constexpr int kMessagesWrittenPerId = 5; // validation messages of one id written to the log
 
 std::string vkError(const char* what, VkResult result) {
     return std::string(what) + " failed (VkResult " + std::to_string(int(result)) + ")";
@@ -301,6 +303,16 @@ bool Library::hasFunction(std::string_view name) const {
 
 // ---- device ----
 
+bool validationLayerInstalled() {
+    std::uint32_t count = 0;
+    if (vkEnumerateInstanceLayerProperties(&count, nullptr) != VK_SUCCESS) return false;
+    std::vector<VkLayerProperties> available(count);
+    if (vkEnumerateInstanceLayerProperties(&count, available.data()) != VK_SUCCESS) return false;
+    return std::any_of(available.begin(), available.end(), [](const VkLayerProperties& l) {
+        return std::strcmp(l.layerName, "VK_LAYER_KHRONOS_validation") == 0;
+    });
+}
+
 std::shared_ptr<Device> Device::create(const DeviceOptions& options, std::string& error) {
     std::shared_ptr<Device> device(new Device());
     if (!device->open(options, error)) return nullptr;
@@ -310,13 +322,28 @@ std::shared_ptr<Device> Device::create(const DeviceOptions& options, std::string
 VkBool32 VKAPI_PTR Device::onMessage(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
                                      VkDebugUtilsMessageTypeFlagsEXT,
                                      const VkDebugUtilsMessengerCallbackDataEXT* data, void* user) {
-    if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) {
-        auto* self = static_cast<Device*>(user);
-        if (self->validationErrors_.fetch_add(1) == 0) {
-            std::lock_guard lock(self->messageMutex_);
-            self->firstValidationError_ = data && data->pMessage ? data->pMessage : "validation error";
-        }
+    auto* self = static_cast<Device*>(user);
+    const bool isError = (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) != 0;
+    const std::string id = data && data->pMessageIdName ? data->pMessageIdName : "no id";
+    const std::string text = data && data->pMessage ? data->pMessage
+                             : isError              ? "validation error"
+                                                    : "validation warning";
+    if (isError && self->validationErrors_.fetch_add(1) == 0) {
+        std::lock_guard lock(self->messageMutex_);
+        self->firstValidationError_ = text;
     }
+    // A message repeated every frame would bury the rest of the log: each id is written a few times,
+    // the last time saying that its repeats are only counted.
+    int seen = 0;
+    {
+        std::lock_guard lock(self->messageMutex_);
+        seen = ++self->messagesById_[id];
+    }
+    if (seen > kMessagesWrittenPerId) return VK_FALSE;
+    std::string line = "[" + id + "] " + text;
+    if (seen == kMessagesWrittenPerId) line += " (further messages with this id are not written)";
+    tavrilo::platform::log(
+        isError ? tavrilo::platform::LogLevel::Error : tavrilo::platform::LogLevel::Warning, "vulkan", line);
     return VK_FALSE;
 }
 
@@ -329,15 +356,8 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     std::vector<const char*> layers;
     std::vector<const char*> extensions;
     if (options.validation) {
-        std::uint32_t count = 0;
-        vkEnumerateInstanceLayerProperties(&count, nullptr);
-        std::vector<VkLayerProperties> available(count);
-        vkEnumerateInstanceLayerProperties(&count, available.data());
-        const bool found = std::any_of(available.begin(), available.end(), [](const VkLayerProperties& l) {
-            return std::strcmp(l.layerName, "VK_LAYER_KHRONOS_validation") == 0;
-        });
-        if (!found) {
-            error = "the Vulkan validation layer is not installed";
+        if (!validationLayerInstalled()) {
+            error = kNoValidationLayer;
             return false;
         }
         layers.push_back("VK_LAYER_KHRONOS_validation");

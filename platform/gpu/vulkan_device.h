@@ -43,7 +43,8 @@ class Device;
 struct DeviceOptions {
     // A CPU-type device (Mesa's lavapipe) is used only when asked for: it is slower than the lanes.
     bool allowCpuDevice = false;
-    // Turns the Khronos validation layer on and counts what it reports as errors.
+    // Turns the Khronos validation layer on: its errors and warnings go to the log with their message
+    // ids, and its errors are counted (validationErrors()).
     bool validation = false;
     // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
     std::string pipelineCacheDirectory;
@@ -469,9 +470,15 @@ private:
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time
     std::atomic<int> validationErrors_{0};
-    mutable std::mutex messageMutex_;
+    mutable std::mutex messageMutex_; // the two below
     std::string firstValidationError_;
+    std::map<std::string, int> messagesById_; // validation messages seen, by message id
 };
+
+// Device::create's reason when validation is asked for and the layer is not installed.
+inline constexpr const char* kNoValidationLayer = "the Vulkan validation layer is not installed";
+// Whether the Khronos validation layer is there to turn on.
+bool validationLayerInstalled();
 
 // The Vulkan format a texture of the device is made in, VK_FORMAT_UNDEFINED for none.
 VkFormat vulkanFormat(PixelFormat format);
