@@ -717,9 +717,9 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         if (!ok && !owner->frameFailureLogged.exchange(true))
             platform::log(platform::LogLevel::Warning, "engine",
                           "A frame failed on the device: " + done.error());
-        // A frame the card failed, lost or not, hands the frames to the processor: the card would fail
-        // the next ones too.
-        const bool handOver = !ok && onCard;
+        // A lost device, and any failure of a graphics card, hands the frames to the processor: the
+        // card would fail the next ones too.
+        const bool handOver = !ok && (onCard || done.deviceLost());
         // A failed frame's pictures are not the frame, so its snapshot is not written. When the card
         // failed it goes back as pending before the owner hears of it, so the engine that follows
         // takes it; any other failure answers it now.

@@ -357,6 +357,8 @@ public:
     // Errors the validation layer reported so far, and the first of them.
     int validationErrors() const { return validationErrors_.load(); }
     std::string firstValidationError() const;
+    // The Vulkan device itself, for tests that call Vulkan directly (to provoke the validation layer).
+    VkDevice handle() const { return device_; }
 
     // nullptr for a descriptor the device cannot make (see the CPU device) or a format it cannot
     // read and write in kernels.
