@@ -21,6 +21,8 @@ constexpr std::uint32_t kFirstBufferBinding = 32;
 constexpr std::uint32_t kLinearSamplerBinding = 48;
 constexpr std::uint32_t kLayerSamplerBinding = 49;
 constexpr int kCodedTextureBindings = 14; // push constants: (largest code, channels) per binding
+// The channels of a storage binding written through a view with red and blue swapped.
+constexpr float kSwappedRedBlue = -1.0f;
 constexpr std::size_t kBlockBytes = 4096; // a parameter block's room, zeros after its data
 constexpr std::size_t kArenaBytes = 256 * 1024;
 constexpr int kMessagesWrittenPerId = 5; // validation messages of one id written to the log
@@ -459,6 +461,11 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     vkGetPhysicalDeviceFormatProperties(physical_, VK_FORMAT_R32G32B32A32_SFLOAT, &floatSupport);
     floatFiltering_ =
         (floatSupport.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) != 0;
+    // Storage of B8G8R8A8_UNORM is optional; frames are then written through an RGBA view.
+    VkFormatProperties bgraSupport;
+    vkGetPhysicalDeviceFormatProperties(physical_, VK_FORMAT_B8G8R8A8_UNORM, &bgraSupport);
+    bgraStorage_ = (bgraSupport.optimalTilingFeatures & VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT) != 0 &&
+                   !options.withoutBgraStorage;
     vkGetPhysicalDeviceMemoryProperties(physical_, &memory_);
 
     const float priority = 1.0f;
@@ -685,7 +692,8 @@ std::shared_ptr<Texture> Device::newVulkanTexture(const TextureDescriptor& descr
     vkGetPhysicalDeviceFormatProperties(physical_, format, &support);
     const VkFormatFeatureFlags features = support.optimalTilingFeatures;
     if (!(features & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT)) return nullptr;
-    const bool storage = (features & VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT) != 0;
+    const bool bgra = descriptor.pixelFormat == PixelFormat::bgra8Unorm;
+    const bool storage = (features & VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT) != 0 && (!bgra || bgraStorage_);
     if (integer.format != VK_FORMAT_UNDEFINED) {
         VkFormatProperties integerSupport;
         vkGetPhysicalDeviceFormatProperties(physical_, integer.format, &integerSupport);
@@ -764,6 +772,11 @@ bool Texture::makeViews(int firstLevel) {
     if (!makeView(format, VK_IMAGE_USAGE_SAMPLED_BIT | (storage_ ? VK_IMAGE_USAGE_STORAGE_BIT : 0), view_))
         return false;
     if (packed_ && !makeView(VK_FORMAT_R32_UINT, VK_IMAGE_USAGE_STORAGE_BIT, packedView_)) return false;
+    // Where BGRA cannot be stored, kernels write the frame through an RGBA view with red and blue
+    // swapped (RGBA storage every device has).
+    if (packed_ && !storage_ && descriptor_.pixelFormat == PixelFormat::bgra8Unorm &&
+        !makeView(VK_FORMAT_R8G8B8A8_UNORM, VK_IMAGE_USAGE_STORAGE_BIT, rgbaView_))
+        return false;
     if (integer.format != VK_FORMAT_UNDEFINED) {
         if (!makeView(integer.format, VK_IMAGE_USAGE_SAMPLED_BIT, integerView_)) return false;
         maxCode_ = integer.maxCode;
@@ -794,6 +807,7 @@ Texture::~Texture() {
     VkDevice device = owner_->device_;
     if (integerView_) vkDestroyImageView(device, integerView_, nullptr);
     if (packedView_) vkDestroyImageView(device, packedView_, nullptr);
+    if (rgbaView_) vkDestroyImageView(device, rgbaView_, nullptr);
     if (view_) vkDestroyImageView(device, view_, nullptr);
     if (parent_) return; // the image is the parent's
     if (image_) vkDestroyImage(device, image_, nullptr);
@@ -1622,11 +1636,12 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
     }
     Device& device = *queue_->device_;
     retained_.push_back(pipeline_);
-    std::vector<VkWriteDescriptorSet> writes;
-    std::vector<VkDescriptorImageInfo> images;
-    std::vector<VkDescriptorBufferInfo> buffers;
-    images.reserve(pipeline_->bindings_.size());
-    buffers.reserve(pipeline_->bindings_.size());
+    // On the stack: a dispatch allocates nothing (a frame records dozens of them).
+    constexpr std::size_t kMostBindings = kMaxTextureBindings + kMaxBufferBindings;
+    std::array<VkWriteDescriptorSet, kMostBindings> writes;
+    std::array<VkDescriptorImageInfo, kMaxTextureBindings> images;
+    std::array<VkDescriptorBufferInfo, kMaxBufferBindings> buffers;
+    std::size_t writeCount = 0, imageCount = 0, bufferCount = 0;
     float codes[kCodedTextureBindings * 2] = {};
     for (const auto& [binding, kind] : pipeline_->bindings_) {
         VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
@@ -1636,9 +1651,9 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
         if (kind.type == VK_DESCRIPTOR_TYPE_SAMPLER) continue;
         if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER) {
             const BufferBinding& b = buffers_[binding - kFirstBufferBinding];
-            buffers.push_back(
-                b.bound ? b.info : VkDescriptorBufferInfo{device.emptyBuffer_->buffer_, 0, VK_WHOLE_SIZE});
-            write.pBufferInfo = &buffers.back();
+            VkDescriptorBufferInfo& info = buffers[bufferCount++];
+            info = b.bound ? b.info : VkDescriptorBufferInfo{device.emptyBuffer_->buffer_, 0, VK_WHOLE_SIZE};
+            write.pBufferInfo = &info;
         } else {
             std::shared_ptr<Texture> texture = textures_[binding];
             if (!texture) texture = device.emptyTexture(kind);
@@ -1651,8 +1666,13 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
             bool usable = volume == kind.volume;
             if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
                 texture->hostPicture_.store(false); // the kernel's output replaces the picture
-                view = kind.integer ? texture->packedView_ : texture->view_;
-                usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_);
+                const bool swapped = !kind.integer && !texture->storage_ &&
+                                     texture->rgbaView_ != VK_NULL_HANDLE &&
+                                     binding < std::uint32_t(kCodedTextureBindings);
+                view = kind.integer ? texture->packedView_ : swapped ? texture->rgbaView_ : texture->view_;
+                usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_ || swapped);
+                // The kernel trades red and blue before it writes (frame_kernels.comp, qlsStoreColour).
+                if (swapped) codes[binding * 2 + 1] = kSwappedRedBlue;
             } else if (kind.integer) {
                 view = texture->integerView_;
                 usable = usable && view != VK_NULL_HANDLE;
@@ -1664,14 +1684,16 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
                 return;
             }
             retained_.push_back(texture);
-            images.push_back(VkDescriptorImageInfo{VK_NULL_HANDLE, view, VK_IMAGE_LAYOUT_GENERAL});
-            write.pImageInfo = &images.back();
-            if (binding < std::uint32_t(kCodedTextureBindings) && texture->integerCodes()) {
+            VkDescriptorImageInfo& info = images[imageCount++];
+            info = VkDescriptorImageInfo{VK_NULL_HANDLE, view, VK_IMAGE_LAYOUT_GENERAL};
+            write.pImageInfo = &info;
+            if (binding < std::uint32_t(kCodedTextureBindings) && texture->integerCodes() &&
+                kind.type != VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
                 codes[binding * 2] = texture->maxCode_;
                 codes[binding * 2 + 1] = float(texture->channels_);
             }
         }
-        writes.push_back(write);
+        writes[writeCount++] = write;
     }
     // Each dispatch sees what the one before it wrote, and what the host wrote before the commit.
     VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
@@ -1681,7 +1703,7 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
                          VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
     vkCmdBindPipeline(commands_, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline_->pipeline_);
     device.pushDescriptorSet_(commands_, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline_->layout_, 0,
-                              std::uint32_t(writes.size()), writes.data());
+                              std::uint32_t(writeCount), writes.data());
     vkCmdPushConstants(commands_, pipeline_->layout_, VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof codes, codes);
     const auto groups = [](std::uint32_t threads, std::uint32_t size) { return (threads + size - 1) / size; };
     vkCmdDispatch(commands_, groups(grid.width, pipeline_->localSize_[0]),
@@ -1700,11 +1722,12 @@ void CommandBuffer::commit() {
     Device& device = *queue_->device_;
     submitTime_ = steadySeconds();
     if (error_.empty() && commands_ != VK_NULL_HANDLE) {
-        // The host reads buffers and textures only after the completion handler runs.
+        // The host reads buffers and textures only after the completion handler runs: what kernels and
+        // read-back copies wrote is made visible to it (the fence alone makes nothing visible).
         VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
-        barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT;
+        barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT | VK_ACCESS_TRANSFER_READ_BIT;
-        vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
+        vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT,
                              VK_PIPELINE_STAGE_HOST_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1, &barrier, 0,
                              nullptr, 0, nullptr);
         VkResult result = vkEndCommandBuffer(commands_);

@@ -10,8 +10,10 @@
 // buffer, at least 4096 bytes each with zeros after the data, so a block shorter than its struct
 // reads zeros as on the CPU device. An unbound index gets an empty texture or buffer of the right
 // kind. A kernel that declares an unsigned r32ui storage image writes texels of 32 bits as packed
-// words (the 10-bit client frame, whose format few devices can store). Images stay in the GENERAL
-// layout; each dispatch waits for the one before it.
+// words (the 10-bit client frame, whose format few devices can store). Where B8G8R8A8_UNORM cannot be
+// stored (an optional feature), a BGRA frame is written through an R8G8B8A8_UNORM view of it and the
+// binding's channels in the push constants read -1: the kernel trades red and blue before it writes.
+// Images stay in the GENERAL layout; each dispatch waits for the one before it.
 #ifndef TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 #define TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 
@@ -51,6 +53,9 @@ struct DeviceOptions {
     // Threads that make the driver's pipelines once they are asked for: one per processor when
     // negative; none leaves each to the first dispatch that needs it. Held by holdBuilders().
     int pipelineBuilders = -1;
+    // Tests: takes B8G8R8A8_UNORM for a format the device cannot store, as on devices without that
+    // optional feature, so frames are written through the RGBA view.
+    bool withoutBgraStorage = false;
 };
 
 class Texture final : public gpu::Texture, public std::enable_shared_from_this<Texture> {
@@ -84,6 +89,7 @@ private:
     VkImageView view_ = VK_NULL_HANDLE;        // the format itself: sampling and storage writes
     VkImageView integerView_ = VK_NULL_HANDLE; // unsigned-integer view for 8 and 16-bit codes
     VkImageView packedView_ = VK_NULL_HANDLE;  // one 32-bit word per texel, for kernels that pack it
+    VkImageView rgbaView_ = VK_NULL_HANDLE;    // BGRA8 stored as RGBA8 where BGRA8 cannot be stored
     bool storage_ = false;                     // whether kernels can write the format itself
     bool packed_ = false;                      // whether it has the packed view
     int firstLevel_ = 0;                       // a level view's first level of the image
@@ -354,6 +360,8 @@ public:
     std::string name() const override { return name_; }
     bool supports32BitFloatFiltering() const override { return floatFiltering_; }
     bool cpuType() const { return cpuType_; }
+    // Whether kernels write BGRA8 frames as they are, or through an RGBA view.
+    bool storesBgra() const { return bgraStorage_; }
     // Errors the validation layer reported so far, and the first of them.
     int validationErrors() const { return validationErrors_.load(); }
     std::string firstValidationError() const;
@@ -457,7 +465,8 @@ private:
     std::string cacheDirectory_;
     bool cpuType_ = false;
     bool floatFiltering_ = false;
-    std::mutex poolMutex_; // the two pools
+    bool bgraStorage_ = false; // kernels can write B8G8R8A8_UNORM as it is
+    std::mutex poolMutex_;     // the two pools
     std::vector<std::unique_ptr<UploadSlot>> uploadPool_;
     std::vector<std::unique_ptr<ReadBackSlot>> readBackPool_;
     std::mutex buildMutex_;

@@ -203,6 +203,41 @@ TEST(EngineDevices, TheMotionBlurAt24FpsGivesTheSamePictureOnTheGraphicsCardAsOn
     EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
 }
 
+// A device that cannot store B8G8R8A8_UNORM (an optional feature) writes the frames through an RGBA
+// view: forced on the software device, every kernel that writes a frame (the grade, the preview
+// overlay, the composition and the 24 fps dither) gives the very bytes of the storage-image path.
+TEST(EngineDevices, FramesWrittenThroughAnRgbaViewEqualTheStorageImagePath) {
+    std::shared_ptr<gpu::vulkan::Device> stored = softwareDevice();
+    ASSERT_TRUE(stored);
+    gpu::vulkan::DeviceOptions options;
+    options.allowCpuDevice = true;
+    options.validation = true;
+    options.pipelineCacheDirectory = keptKernelsFolder().string();
+    options.withoutBgraStorage = true;
+    std::string why;
+    std::shared_ptr<gpu::vulkan::Device> viewed = gpu::vulkan::Device::create(options, why);
+    ASSERT_TRUE(viewed) << why;
+    ASSERT_TRUE(stored->storesBgra()) << "the software device stores BGRA: the two paths differ";
+    ASSERT_FALSE(viewed->storesBgra());
+    const Look overlaysAndBars = [](QLCameraEngine& e) {
+        kLooks[3].apply(e);
+        e.setCompareEnabled(true);
+        e.setCinemaBarsRatio(2.39);
+    };
+    Result fromStorage = runFrames([stored] { return stored; }, overlaysAndBars);
+    Result fromView = runFrames([viewed] { return viewed; }, overlaysAndBars);
+    ASSERT_TRUE(fromStorage.engine && fromView.engine);
+    ASSERT_FALSE(fromStorage.output.empty());
+    EXPECT_TRUE(fromView.output == fromStorage.output);
+    EXPECT_TRUE(fromView.preview == fromStorage.preview);
+    EXPECT_FALSE(fromView.preview == fromView.output) << "the preview's overlay drew nothing";
+    const std::vector<std::uint8_t> blurredStored = blurredFrames(stored);
+    ASSERT_FALSE(blurredStored.empty());
+    EXPECT_TRUE(blurredFrames(viewed) == blurredStored);
+    EXPECT_EQ(stored->validationErrors(), 0) << stored->firstValidationError();
+    EXPECT_EQ(viewed->validationErrors(), 0) << viewed->firstValidationError();
+}
+
 TEST(EngineDevices, AKernelMissingFromTheTextIsTheEnginesCreationError) {
     std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
     ASSERT_TRUE(vulkan);
