@@ -216,7 +216,7 @@ void QLCameraEngine::prepareGpuDevice(const std::string& choice, bool validation
     std::string message;
     if (!makeDeviceKit(device, message, *kit)) return endGpuStart(message);
     if (gpuStartCancelled_.load()) return endGpuStart(std::string());
-    if (!qlet::gpu::selfTest(device, kit->pipelines[0], uniforms(), message)) return endGpuStart(message);
+    if (!qlet::gpu::selfTest(device, kit->pipelines[0], message)) return endGpuStart(message);
     captureQueue_->async([this, kit] { adoptGpuDevice(kit); });
 #else
     endGpuStart(choice == kDeviceVulkan ? "this build has no Vulkan support" : std::string());

@@ -244,8 +244,12 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         run(i);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    // The warm-up frames still in flight are not the measured frames' cost.
+    // The warm-up frames still in flight are not the measured frames' cost, nor are the driver's
+    // compiles of pipelines the frames do not wait for.
     wait.until(allFinished);
+#if TAVRILO_HAS_VULKAN
+    if (auto* card = dynamic_cast<gpu::vulkan::Device*>(engine->device().get())) card->waitUntilBuilt();
+#endif
     const std::int64_t droppedBefore = engine->droppedFrames();
     const std::size_t bytesBefore = bench::allocatedBytes();
     std::size_t count = 0;

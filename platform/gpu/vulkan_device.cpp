@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -200,7 +201,8 @@ struct CacheHeader {
 constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
 
 // Compiled kernels on disk beside the pipeline cache, one file per text, kernel (with the macros of
-// its variant) and compiler, named by a hash of the three: the compile is most of a cold start. A
+// its variant) and compiler, named by a hash of the text and one of the three: the compile is most of
+// a cold start. A
 // file whose header or checksum does not match is compiled again and replaced; a text that did not
 // compile is never stored. A kernel's module is optimised (the driver then makes its pipeline
 // several times faster, on every start); the whole text, compiled only to see that it compiles, is
@@ -213,6 +215,31 @@ struct SpirvHeader {
 };
 constexpr char kSpirvMagic[8] = {'T', 'V', 'S', 'P', 'I', 'R', 'V', '1'};
 
+// The start of the names of a text's compiled kernels.
+std::string kernelFilePrefix(std::string_view source) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "spirv-%016llx-",
+                  static_cast<unsigned long long>(fnv1a(source.data(), source.size())));
+    return prefix;
+}
+
+// Compiled kernels of other texts (an earlier version's) left unused for a day: each text leaves a
+// few megabytes. Another program's text in use now (a version started beside this one) is left
+// alone; one used again later is compiled again.
+void pruneCompiledKernels(const std::string& directory, std::string_view source) {
+    if (directory.empty()) return;
+    const std::string keep = kernelFilePrefix(source);
+    const auto unusedSince = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("spirv-", 0) != 0 || name.rfind(keep, 0) == 0) continue;
+        std::error_code ignored;
+        const auto written = std::filesystem::last_write_time(entry.path(), ignored);
+        if (!ignored && written < unusedSince) std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 bool compileCached(const std::string& directory, std::string_view source,
                    const std::vector<std::string>& defines, SpirvModule& module, std::string& error) {
     const bool optimise = !defines.empty();
@@ -222,8 +249,9 @@ bool compileCached(const std::string& directory, std::string_view source,
     const std::string compiler = std::string(compilerIdentity()) + (optimise ? ", optimised" : "");
     const std::uint64_t key = fnv1a(compiler.data(), compiler.size(),
                                     fnv1a(define.data(), define.size(), fnv1a(source.data(), source.size())));
-    char name[40];
-    std::snprintf(name, sizeof name, "spirv-%016llx.bin", static_cast<unsigned long long>(key));
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%016llx.bin", kernelFilePrefix(source).c_str(),
+                  static_cast<unsigned long long>(key));
     const std::filesystem::path path = std::filesystem::path(directory) / name;
     if (!directory.empty()) {
         std::ifstream in(path, std::ios::binary);
@@ -1113,6 +1141,7 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
         if (error) error->description = message;
         return nullptr;
     }
+    pruneCompiledKernels(cacheDirectory_, source);
     return std::make_shared<Library>(std::string(source), std::move(names));
 }
 
@@ -1189,19 +1218,13 @@ std::shared_ptr<ComputePipelineState> Device::newVariantPipelineState(const gpu:
 void Device::queueBuild(ComputePipelineState* state) {
     std::lock_guard lock(buildMutex_);
     buildQueue_.push_back(state);
-    if (!buildsHeld_) startBuilders();
-}
-
-void Device::holdBuilders() {
-    std::lock_guard lock(buildMutex_);
-    buildsHeld_ = true;
-}
-
-void Device::releaseBuilders() {
-    std::lock_guard lock(buildMutex_);
-    if (!buildsHeld_) return;
-    buildsHeld_ = false;
     startBuilders();
+}
+
+void Device::waitUntilBuilt() {
+    std::unique_lock lock(buildMutex_);
+    if (builders_.empty()) return; // each pipeline is made by its first dispatch
+    buildMade_.wait(lock, [&] { return buildQueue_.empty() && making_ == 0; });
 }
 
 void Device::startBuilders() {

@@ -51,7 +51,7 @@ struct DeviceOptions {
     // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
     std::string pipelineCacheDirectory;
     // Threads that make the driver's pipelines once they are asked for: one per processor when
-    // negative; none leaves each to the first dispatch that needs it. Held by holdBuilders().
+    // negative; none leaves each to the first dispatch that needs it.
     int pipelineBuilders = -1;
     // Tests: takes B8G8R8A8_UNORM for a format the device cannot store, as on devices without that
     // optional feature, so frames are written through the RGBA view.
@@ -151,9 +151,7 @@ struct BindingKind {
 // A kernel's pipeline. Its module and layouts are made with it; the driver's pipeline (most of a
 // start on a device that compiles it on the processor) is made by the device's builders, largest
 // kernel first, and the first dispatch that needs it waits for it, or makes it itself when no
-// builder has begun it. A CPU-type device compiles on the processors the start runs on, and its
-// pipelines made side by side take as long as one after another: there the start holds the
-// builders (Device::holdBuilders) while it makes what it waits for.
+// builder has begun it.
 class ComputePipelineState final : public gpu::ComputePipelineState {
 public:
     ~ComputePipelineState() override;
@@ -403,11 +401,9 @@ public:
     // Writes the pipeline cache to disk, when there is a directory for it, once the pipelines asked
     // for so far are made.
     void savePipelineCache() override;
-    // Called before the first pipeline is asked for: keeps the builders from beginning until
-    // releaseBuilders(), whatever is waited for meanwhile (the waiting thread makes it). A start on
-    // a CPU-type device then makes and runs what it waits for without them taking its processors.
-    void holdBuilders();
-    void releaseBuilders();
+    // Waits until the builders have made every pipeline asked for so far (benchmarks measure frames
+    // without the driver's compiles beside them).
+    void waitUntilBuilt();
 
 private:
     friend class Texture;
@@ -476,7 +472,6 @@ private:
     std::vector<std::thread> builders_;
     std::size_t mostBuilders_ = 1;
     int making_ = 0;
-    bool buildsHeld_ = false; // holdBuilders() until releaseBuilders(): no builder begins
     bool cacheSaveWanted_ = false;
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time

@@ -340,11 +340,17 @@ TEST(EngineDevices, ACardThatCannotRunTheFramesLeavesThemToTheProcessorAndSaysWh
         options.makeDevice = nullptr;
         options.kernelText = text;
         QLError error;
+        testing::internal::CaptureStderr();
         auto engine = QLCameraEngine::createWithError(options, &error);
+        if (engine) engine->waitForDeviceStart();
+        const std::string log = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(engine) << error.description;
-        engine->waitForDeviceStart();
         EXPECT_FALSE(engine->framesOnGpu());
         EXPECT_FALSE(engine->deviceFallback().empty());
+        EXPECT_NE(log.find("the graphics card does not run the frames (" + engine->deviceFallback() +
+                           "): the processor runs them"),
+                  std::string::npos)
+            << log;
         EXPECT_EQ(engine->deviceFallback().rfind(c.reasonStart, 0), 0u) << engine->deviceFallback();
         // The frames still come, from the processor.
         auto frame = test::srgbFrame(8, 8, [](int, int) { return qls::float3(0.5f); });
@@ -407,8 +413,24 @@ TEST(EngineDevices, KeptKernelsThatAreDamagedOrStaleAreCompiledAgain) {
         }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
     }
+    // Kernels of another text: one unused for two days goes, one written just now stays (another
+    // version may be running); the program's own stay however old.
+    const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const auto& [path, bytes] : kept)
+        std::filesystem::last_write_time(path, twoDaysAgo);
+    const auto staleText = folder / "spirv-00000000deadbeef-0000000000000001.bin";
+    const auto freshText = folder / "spirv-00000000deadbeef-0000000000000002.bin";
+    const auto olderNaming = folder / "spirv-0000000000000003.bin";
+    for (const auto& other : {staleText, freshText, olderNaming})
+        std::ofstream(other, std::ios::binary) << "kernels of another text";
+    std::filesystem::last_write_time(staleText, twoDaysAgo);
+    std::filesystem::last_write_time(olderNaming, twoDaysAgo);
     auto second = start();
     ASSERT_TRUE(second);
+    EXPECT_FALSE(std::filesystem::exists(staleText));
+    EXPECT_FALSE(std::filesystem::exists(olderNaming));
+    EXPECT_TRUE(std::filesystem::exists(freshText));
+    std::filesystem::remove(freshText);
     EXPECT_TRUE(second->framesOnGpu()) << second->deviceFallback();
     EXPECT_TRUE(second->deviceFallback().empty()) << second->deviceFallback();
     second.reset();
@@ -449,6 +471,7 @@ TEST(EngineDevices, TheProcessorShowsTheFirstFramesAndTheCardTakesOverWithoutLos
     QLCameraEngine::Options options = headlessOptions();
     options.makeDevice = nullptr;
     QLError error;
+    testing::internal::CaptureStderr();
     auto engine = QLCameraEngine::createWithError(options, &error);
     ASSERT_TRUE(engine) << error.description;
     const auto created = clock();
@@ -493,8 +516,15 @@ TEST(EngineDevices, TheProcessorShowsTheFirstFramesAndTheCardTakesOverWithoutLos
         pictures.push_back(runFrame(*engine, int(pictures.size()) + 1, onCard));
         ASSERT_TRUE(engine->deviceFallback().empty()) << "the card was given up";
     }
+    const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(onCard);
     const auto switched = clock();
+    // The card is named in the log while its kernels are made and when it takes over.
+    const std::string name = engine->device()->name();
+    EXPECT_NE(log.find("the processor runs the frames while the kernels for " + name + " are made"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the frames run on " + name + " from now on"), std::string::npos) << log;
     std::printf(
         "cold kernel cache: engine made after %.2f s, first frame (processor) after %.2f s, frames on "
         "the card after %.2f s\n",
