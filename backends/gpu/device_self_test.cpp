@@ -1,11 +1,9 @@
 #include "backends/gpu/device_self_test.h"
 
+#include "core/pipeline/every_stage_look.h"
 #include "core/pipeline/texture.h"
-#include "core/pipeline/uniforms.h"
-#include "core/style/setting_keys.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/pixel_format.h"
-#include "qls_color.h"
 #include "qls_frame.h"
 #include "qls_makeup.h"
 #include "shaders/kernels/frame_kernels.h"
@@ -30,38 +28,6 @@ using tavrilo::gpu::PixelFormat;
 using tavrilo::gpu::Region;
 using tavrilo::gpu::TextureDescriptor;
 namespace grade = qlet::kernels::grade;
-
-// Every group of the look away from its neutral value, as the user sets them.
-constexpr std::pair<const char*, int> kLookSettings[] = {
-    {"exposure", 20},
-    {"temperature", 30},
-    {"tint", -10},
-    {"contrast", 40},
-    {"highlights", -50},
-    {"shadows", 30},
-    {"blacks", 20},
-    {"saturation", 30},
-    {"density", 40},
-    {"toning.shadowsHue", 200},
-    {"toning.shadowsAmount", 40},
-    {"toning.highlightsHue", 40},
-    {"toning.highlightsAmount", 30},
-    {"vignette.amount", -40},
-    {"bloom.amount", 40},
-    {"halation.amount", 40},
-    {"grain.amount", 30},
-    {"zones.skin.exposure", 10},
-    {"zones.skin.saturation", -10},
-    {"zones.rest.exposure", -10},
-    {"zones.rest.temperature", 20},
-    {"highlightRecovery", 50},
-    {"sharpness", 40},
-    {"textureDetail", 30},
-    {"skinTone.undertone", 30},
-    {"skinTone.evenness", 50},
-    {"skinTone.shield", 50},
-    {"skinTone.clean", 50},
-};
 
 // A picture of `width` x `height` texels of `channels` values each, from `value(x, y, channel)` in
 // 0..1: as 8-bit codes, or as half floats when `half`.
@@ -119,25 +85,7 @@ TestFrame testFrame() {
     f.params.dither = 1;
     f.params.frame = 1;
 
-    qlet::style::Style style;
-    qlet::style::SceneCorrection scene;
-    for (const auto& [key, value] : kLookSettings)
-        *qlet::style::findSettingKey(key)->integer(style, scene) = value;
-    for (int c = 0; c < qlet::style::kHslChannelCount; ++c) {
-        const std::string channel = "hsl." + std::string(qlet::style::kChannelNames[std::size_t(c)]) + ".";
-        *qlet::style::findSettingKey(channel + "h")->integer(style, scene) = 10 * (c % 3) - 10;
-        *qlet::style::findSettingKey(channel + "s")->integer(style, scene) = 15 - 5 * c;
-        *qlet::style::findSettingKey(channel + "l")->integer(style, scene) = 5 * (c % 4) - 8;
-    }
-    f.uniforms = qlet::pipeline::buildUniforms(style, scene);
-    // A skin model as perception gives the frames, so the skin stages do their work.
-    const qls::float3 lab = qls::linearToOklab(qls::srgbDecode(qls::float3(0.83f, 0.65f, 0.52f)));
-    f.uniforms.skinMean = qls::float2(lab.y, lab.z);
-    f.uniforms.skinInverseCov = qls::float4(900.0f, 0.0f, 900.0f, 1.0f);
-    const qls::float3 lch = qls::oklabToOklch(lab);
-    f.uniforms.skinToneHue = lch.z;
-    f.uniforms.skinToneChroma = lch.y;
-    f.uniforms.skinColorWidth = qls::kSkinColorWidth;
+    f.uniforms = qlet::pipeline::uniformsOfSettings(qlet::pipeline::everyStageLookSettings());
     f.uniforms.lutAmount = 0.6f;
     f.uniforms.lutSize = float(kLutSize);
     f.overlay = qlet::pipeline::makeTextureOverlay(kFieldSide, kFieldSide, kWidth, kHeight, true, 1, 60, 50);
