@@ -450,7 +450,14 @@ void AppModel::refreshStatus() {
     // The timings and the load notices name what does the work: a graphics card, by its name, or the
     // processor, which runs the first frames while a card's kernels are made.
     const bool onGpu = engine_->framesOnGpu();
-    const QString preparing = onGpu ? QString() : QString::fromStdString(engine_->preparingDevice());
+    // The card by its name without the driver's particulars in brackets ("llvmpipe (LLVM 15.0.6, 256
+    // bits)"), which would push the line past the picture; the log has them.
+    const auto cardName = [](const std::string& name) {
+        const QString full = QString::fromStdString(name);
+        const qsizetype bracket = full.indexOf(QStringLiteral(" ("));
+        return bracket > 0 ? full.left(bracket) : full;
+    };
+    const QString preparing = onGpu ? QString() : cardName(engine_->preparingDevice());
     QString status =
         (onGpu                 ? tr("%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5")
          : preparing.isEmpty() ? tr("%1 · %2 к/с · процессор %3 мс · пропущено %4")
@@ -459,7 +466,7 @@ void AppModel::refreshStatus() {
             .arg(rate, 0, 'f', 0)
             .arg(gpu, 0, 'f', 2)
             .arg(engine_->droppedFrames());
-    if (onGpu) status = status.arg(QString::fromStdString(engine_->device()->name()));
+    if (onGpu) status = status.arg(cardName(engine_->device()->name()));
     if (!preparing.isEmpty()) status = status.arg(preparing);
     live_.set(&LiveStatus::status_, status, &LiveStatus::statusChanged);
     live_.set(&LiveStatus::syphonConnected_, engine_->syphonHasClients(),
