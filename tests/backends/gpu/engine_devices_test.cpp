@@ -676,6 +676,30 @@ TEST(EngineDevices, TheAutomaticChoiceNeverTakesASoftwareDevice) {
 
 } // namespace
 
+// A card whose frame fails while the device lives on (out of memory, a texture it cannot make) hands
+// the frames to the processor as a lost one does: its owner hears of it once, with the reason.
+TEST(EngineDevices, AFrameTheCardFailsWithoutBeingLostHandsTheFramesOver) {
+    std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
+    ASSERT_TRUE(vulkan);
+    QLCameraEngine::Options options = headlessOptions();
+    const auto device = std::make_shared<LosingDevice>(2, false, vulkan);
+    options.makeDevice = [device] { return device; };
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    ASSERT_TRUE(engine->framesOnGpu());
+    std::atomic<int> heard{0};
+    engine->setDeviceLostHandler([&heard] { ++heard; });
+    const auto frame = everyHueFrame();
+    for (int i = 1; i <= 4; ++i) {
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, i / 30.0); });
+        ASSERT_TRUE(eventually([&] { return engine->framesFinished() == engine->framesStarted(); }));
+    }
+    EXPECT_TRUE(engine->deviceLost());
+    EXPECT_EQ(engine->deviceFallback(), "the graphics card failed a frame: the buffer failed");
+    EXPECT_EQ(heard.load(), 1);
+}
+
 // A device lost while frames run is told apart from a frame that failed otherwise, and the engine
 // says why its frames stopped. Its owner hears of it once, on a thread of the device's completions, at
 // a point where the engine's own state may be read (the reason is there already, no lock of the engine
