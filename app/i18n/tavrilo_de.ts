@@ -2791,8 +2791,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
-        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
-        <translation>%1 · %2 fps · GPU %3 ms · %4 ausgelassen</translation>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5</source>
+        <translation>%1 · %2 fps · GPU %3 ms · %4 ausgelassen · %5</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4 · готовятся ядра для %5</source>
+        <translation>%1 · %2 fps · CPU %3 ms · %4 ausgelassen · Kernel für %5 werden vorbereitet</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
@@ -2828,6 +2833,21 @@
         <location filename="../model/app_model.cpp" line="433"/>
         <source>Видеокарта не используется (%1): кадры считает процессор.</source>
         <translation>Die Grafikkarte wird nicht verwendet (%1): Der Prozessor berechnet die Bilder.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.</source>
+        <translation>%1=„%2“ nennt kein Gerät (auto, cpu oder vulkan): auto wird verwendet.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или false): проверка Vulkan выключена.</source>
+        <translation>TAVRILO_VULKAN_VALIDATION=„%1“ ist kein Schalterwert (1, true, 0 oder false): Die Vulkan-Prüfung ist aus.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>Проверка Vulkan не включена: слой проверки не установлен (пакет vulkan-validationlayers).</source>
+        <translation>Die Vulkan-Prüfung ist nicht an: Die Prüfschicht ist nicht installiert (Paket vulkan-validationlayers).</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="438"/>

@@ -2791,8 +2791,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
-        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
-        <translation>%1 · %2 fps · GPU %3 ms · %4 dropped</translation>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5</source>
+        <translation>%1 · %2 fps · GPU %3 ms · %4 dropped · %5</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4 · готовятся ядра для %5</source>
+        <translation>%1 · %2 fps · CPU %3 ms · %4 dropped · preparing the kernels for %5</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
@@ -2828,6 +2833,21 @@
         <location filename="../model/app_model.cpp" line="433"/>
         <source>Видеокарта не используется (%1): кадры считает процессор.</source>
         <translation>The graphics card is not used (%1): the processor computes the frames.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.</source>
+        <translation>%1=“%2” names no device (auto, cpu or vulkan): auto is used.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или false): проверка Vulkan выключена.</source>
+        <translation>TAVRILO_VULKAN_VALIDATION=“%1” is not a switch value (1, true, 0 or false): Vulkan validation is off.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>Проверка Vulkan не включена: слой проверки не установлен (пакет vulkan-validationlayers).</source>
+        <translation>Vulkan validation is not on: the validation layer is not installed (package vulkan-validationlayers).</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="438"/>

@@ -2791,8 +2791,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
-        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
-        <translation>%1 · %2 fps · GPU %3 ms · %4 omitidos</translation>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5</source>
+        <translation>%1 · %2 fps · GPU %3 ms · %4 omitidos · %5</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4 · готовятся ядра для %5</source>
+        <translation>%1 · %2 fps · CPU %3 ms · %4 omitidos · preparando los núcleos para %5</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
@@ -2828,6 +2833,21 @@
         <location filename="../model/app_model.cpp" line="433"/>
         <source>Видеокарта не используется (%1): кадры считает процессор.</source>
         <translation>La tarjeta gráfica no se usa (%1): el procesador calcula los fotogramas.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.</source>
+        <translation>%1=«%2» no nombra ningún dispositivo (auto, cpu o vulkan): se usa auto.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или false): проверка Vulkan выключена.</source>
+        <translation>TAVRILO_VULKAN_VALIDATION=«%1» no es un valor de interruptor (1, true, 0 o false): la validación de Vulkan está desactivada.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>Проверка Vulkan не включена: слой проверки не установлен (пакет vulkan-validationlayers).</source>
+        <translation>La validación de Vulkan no está activa: la capa de validación no está instalada (paquete vulkan-validationlayers).</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="438"/>

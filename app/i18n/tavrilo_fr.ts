@@ -2791,8 +2791,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
-        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
-        <translation>%1 · %2 i/s · GPU %3 ms · %4 sautées</translation>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5</source>
+        <translation>%1 · %2 i/s · GPU %3 ms · %4 sautées · %5</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4 · готовятся ядра для %5</source>
+        <translation>%1 · %2 i/s · CPU %3 ms · %4 sautées · préparation des noyaux pour %5</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
@@ -2828,6 +2833,21 @@
         <location filename="../model/app_model.cpp" line="433"/>
         <source>Видеокарта не используется (%1): кадры считает процессор.</source>
         <translation>La carte graphique n’est pas utilisée (%1) : le processeur calcule les images.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.</source>
+        <translation>%1=« %2 » ne désigne aucun appareil (auto, cpu ou vulkan) : auto est utilisé.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или false): проверка Vulkan выключена.</source>
+        <translation>TAVRILO_VULKAN_VALIDATION=« %1 » n’est pas une valeur d’interrupteur (1, true, 0 ou false) : la validation Vulkan est désactivée.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>Проверка Vulkan не включена: слой проверки не установлен (пакет vulkan-validationlayers).</source>
+        <translation>La validation Vulkan n’est pas active : la couche de validation n’est pas installée (paquet vulkan-validationlayers).</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="438"/>

@@ -2791,8 +2791,13 @@
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
-        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4</source>
-        <translation>%1 · %2 к/с · GPU %3 мс · пропущено %4</translation>
+        <source>%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5</source>
+        <translation>%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1 · %2 к/с · процессор %3 мс · пропущено %4 · готовятся ядра для %5</source>
+        <translation>%1 · %2 к/с · процесор %3 мс · пропущено %4 · готуються ядра для %5</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="404"/>
@@ -2828,6 +2833,21 @@
         <location filename="../model/app_model.cpp" line="433"/>
         <source>Видеокарта не используется (%1): кадры считает процессор.</source>
         <translation>Відеокарта не використовується (%1): кадри обчислює процесор.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.</source>
+        <translation>%1=«%2» не називає пристрій (auto, cpu або vulkan): вибрано auto.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или false): проверка Vulkan выключена.</source>
+        <translation>TAVRILO_VULKAN_VALIDATION=«%1» — не значення перемикача (1, true, 0 або false): перевірку Vulkan вимкнено.</translation>
+    </message>
+    <message>
+        <location filename="../model/app_model.cpp" line="404"/>
+        <source>Проверка Vulkan не включена: слой проверки не установлен (пакет vulkan-validationlayers).</source>
+        <translation>Перевірку Vulkan не ввімкнено: шар перевірки не встановлено (пакет vulkan-validationlayers).</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="438"/>

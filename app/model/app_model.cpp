@@ -454,16 +454,28 @@ void AppModel::refreshStatus() {
     }
     refreshComposition();
     const double gpu = engine_->gpuMilliseconds();
-    // The timings and the load notices name what does the work: a graphics card or the processor.
+    // The timings and the load notices name what does the work: a graphics card, by its name, or the
+    // processor, which runs the first frames while a card's kernels are made.
     const bool onGpu = engine_->framesOnGpu();
-    live_.set(&LiveStatus::status_,
-              (onGpu ? tr("%1 · %2 к/с · GPU %3 мс · пропущено %4")
-                     : tr("%1 · %2 к/с · процессор %3 мс · пропущено %4"))
-                  .arg(engineText(engine_->formatDescription()))
-                  .arg(rate, 0, 'f', 0)
-                  .arg(gpu, 0, 'f', 2)
-                  .arg(engine_->droppedFrames()),
-              &LiveStatus::statusChanged);
+    // The card by its name without the driver's particulars in brackets ("llvmpipe (LLVM 15.0.6, 256
+    // bits)"), which would push the line past the picture; the log has them.
+    const auto cardName = [](const std::string& name) {
+        const QString full = QString::fromStdString(name);
+        const qsizetype bracket = full.indexOf(QStringLiteral(" ("));
+        return bracket > 0 ? full.left(bracket) : full;
+    };
+    const QString preparing = onGpu ? QString() : cardName(engine_->preparingDevice());
+    QString status =
+        (onGpu                 ? tr("%1 · %2 к/с · GPU %3 мс · пропущено %4 · %5")
+         : preparing.isEmpty() ? tr("%1 · %2 к/с · процессор %3 мс · пропущено %4")
+                               : tr("%1 · %2 к/с · процессор %3 мс · пропущено %4 · готовятся ядра для %5"))
+            .arg(engineText(engine_->formatDescription()))
+            .arg(rate, 0, 'f', 0)
+            .arg(gpu, 0, 'f', 2)
+            .arg(engine_->droppedFrames());
+    if (onGpu) status = status.arg(cardName(engine_->device()->name()));
+    if (!preparing.isEmpty()) status = status.arg(preparing);
+    live_.set(&LiveStatus::status_, status, &LiveStatus::statusChanged);
     live_.set(&LiveStatus::syphonConnected_, engine_->syphonHasClients(),
               &LiveStatus::syphonConnectedChanged);
     const std::string outputs = engine_->outputStatus();
@@ -499,13 +511,28 @@ void AppModel::refreshStatus() {
     const QString fallback = engine_->deviceLost()         ? QString()
                              : deviceLostReason_.isEmpty() ? QString::fromStdString(engine_->deviceFallback())
                                                            : deviceLostReason_;
-    const QString deviceNotice =
-        fallback.isEmpty() ? QString()
-                           : tr("Видеокарта не используется (%1): кадры считает процессор.").arg(fallback);
+    QStringList deviceNotices;
+    const QLCameraEngine::DeviceSettingProblems& problems = engine_->deviceSettingProblems();
+    if (!problems.unknownChoice.empty())
+        deviceNotices << tr("%1=«%2» не называет устройство (auto, cpu или vulkan): выбрано auto.")
+                             .arg(QString::fromStdString(problems.choiceSource),
+                                  QString::fromStdString(problems.unknownChoice));
+    if (!problems.unreadableValidation.empty())
+        deviceNotices << tr("TAVRILO_VULKAN_VALIDATION=«%1» — не значение переключателя (1, true, 0 или "
+                            "false): проверка Vulkan выключена.")
+                             .arg(QString::fromStdString(problems.unreadableValidation));
+    if (problems.validationLayerMissing)
+        deviceNotices << tr("Проверка Vulkan не включена: слой проверки не установлен (пакет "
+                            "vulkan-validationlayers).");
+    if (!fallback.isEmpty())
+        deviceNotices << tr("Видеокарта не используется (%1): кадры считает процессор.").arg(fallback);
     const QString heldLoad = formatNoticeHold_.update(
         nearBudget, nearBudget ? loadNotice(onGpu, gpu, engine_->framesPerSecond()) : QString(),
         HeldNotice::Clock::now());
-    live_.set(&LiveStatus::formatNotice_, heldLoad.isEmpty() ? deviceNotice : heldLoad,
+    // The load notice comes and goes; what the device settings did not follow stays beside it.
+    if (!heldLoad.isEmpty()) deviceNotices.prepend(heldLoad);
+    live_.set(&LiveStatus::formatNotice_,
+              deviceNotices.isEmpty() ? QString() : deviceNotices.join(QLatin1Char('\n')),
               &LiveStatus::formatNoticeChanged);
     refreshSkinCheck();
     refreshFaceStatus();

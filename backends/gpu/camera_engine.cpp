@@ -2,9 +2,8 @@
 
 #include "backends/gpu/camera_engine_private.h"
 #include "backends/gpu/denoise_passes.h"
-#include "backends/gpu/device_self_test.h"
+#include "backends/gpu/following_device.h"
 #include "backends/gpu/glow_passes.h"
-#include "backends/gpu/lean_grade.h"
 #include "core/lut/cube.h"
 #include "core/pipeline/uniforms.h"
 #include "core/style/setting_keys.h"
@@ -148,14 +147,14 @@ QLCameraEngine::QLCameraEngine(Options options) : options_(std::move(options)) {
 }
 
 bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, std::string& message,
-                                   const std::function<void(const gpu::Library&)>& alongside) {
+                                   DeviceKit& kit) {
     gpu::KernelSource source;
     source.table = options_.kernels.empty() ? qlet::kernels::kernelTable() : options_.kernels;
     source.text = options_.kernelText.empty() ? programKernelText() : options_.kernelText;
     std::shared_ptr<gpu::Library> library = qlet::gpu::createPipelineLibrary(device, source, message);
     if (!library) return false;
     std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines;
-    auto glow = std::make_unique<qlet::gpu::GlowPasses>();
+    auto glow = std::make_shared<qlet::gpu::GlowPasses>();
     auto denoise = std::make_shared<qlet::gpu::DenoisePasses>();
     qlet::gpu::DofPasses dof;
     // On a GPU device the owners make their pipelines side by side: compiling their kernels is most
@@ -172,11 +171,7 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
         auto glowMade = std::async(std::launch::async, makeGlow);
         auto denoiseMade = std::async(std::launch::async, makeDenoise);
         auto dofMade = std::async(std::launch::async, makeDof);
-        auto alongsideDone = std::async(std::launch::async, [&] {
-            if (alongside) alongside(*library);
-        });
         qlet::gpu::createPipelines(device, library, qlet::gpu::kEngineKernels, pipelines, message);
-        alongsideDone.get();
         glowMade.get();
         denoiseMade.get();
         dofMade.get();
@@ -203,136 +198,40 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
         !pipelinesReady({2, 3, 5, 6, 7}) || !passReady(2, makeDof))
         return false;
     device->savePipelineCache();
-    pipelines_ = pipelines;
-    glowPasses_ = std::move(glow);
-    denoisePasses_ = std::move(denoise);
-    dof_ = std::move(dof);
-    library_ = library;
+    kit.pipelines = pipelines;
+    kit.glow = std::move(glow);
+    kit.denoise = std::move(denoise);
+    kit.dof = std::move(dof);
+    kit.library = library;
     return true;
-}
-
-std::shared_ptr<gpu::Device> QLCameraEngine::makeGpuDevice(const std::string& choice) {
-#if TAVRILO_HAS_VULKAN
-    gpu::vulkan::DeviceOptions vulkanOptions;
-    vulkanOptions.allowCpuDevice = choice == kDeviceVulkan;
-    vulkanOptions.validation = std::getenv("TAVRILO_VULKAN_VALIDATION") != nullptr;
-    vulkanOptions.pipelineCacheDirectory = (platform::cacheHome() / "Tavrilo" / "Kernels").string();
-    std::string reason;
-    std::shared_ptr<gpu::vulkan::Device> device = gpu::vulkan::Device::create(vulkanOptions, reason);
-    if (!device) {
-        // Nothing said for an automatic choice on a machine without a graphics card.
-        if (choice == kDeviceVulkan) deviceFallback_ = reason;
-        return nullptr;
-    }
-    // A driver that compiles on the processor makes what the start waits for alone: the builders
-    // would share its processors and make it no sooner. There the check's grade, and the first
-    // frames', is the lean kernel without what the look leaves off (makeup, the texture layer and an
-    // input LUT wait for the full kernel); it is compiled beside the others.
-    const qls::PipelineUniforms look = qlet::pipeline::buildUniforms(style_.params, correction_);
-    std::function<void(const gpu::Library&)> makeLean;
-    if (device->cpuType()) {
-        device->holdBuilders();
-        leanStages_ = qlet::gpu::leanStagesOf(look, qls::CameraFrameParams{}, qls::MakeupShape{},
-                                              qls::TextureOverlay{});
-        makeLean = [this, device](const gpu::Library& library) {
-            gpu::Error error;
-            leanGrade_ = device->newVariantPipelineState(library, qlet::gpu::kEngineKernels[0],
-                                                         {qlet::gpu::leanDefine(leanStages_)}, &error);
-        };
-    }
-    std::string message;
-    if (!makePipelines(device, message, makeLean)) {
-        leanGrade_ = nullptr;
-        deviceFallback_ = message;
-        return nullptr;
-    }
-    const std::shared_ptr<qlet::gpu::ComputePipeline> checked = leanGrade_ ? leanGrade_ : pipelines_[0];
-    const bool passed = qlet::gpu::selfTest(device, checked, look, message);
-    device->releaseBuilders();
-    if (!passed) {
-        leanGrade_ = nullptr;
-        deviceFallback_ = message;
-        return nullptr;
-    }
-    return device;
-#else
-    if (choice == kDeviceVulkan) deviceFallback_ = "this build has no Vulkan support";
-    return nullptr;
-#endif
-}
-
-const std::shared_ptr<qlet::gpu::ComputePipeline>&
-QLCameraEngine::cameraGradePipeline(std::uint32_t frameStages) const {
-    if (leanGrade_ && qlet::gpu::leanFits(leanStages_, frameStages)) return leanGrade_;
-    return pipelines_[0];
-}
-
-std::string QLCameraEngine::deviceFallback() const {
-    if (!deviceLost()) return deviceFallback_; // written only while the engine is made
-    std::lock_guard guard(private_->lostMutex);
-    return private_->lostReason;
-}
-
-bool QLCameraEngine::deviceLost() const { return private_->deviceLost.load(std::memory_order_acquire); }
-
-void QLCameraEngine::setDeviceLostHandler(std::function<void()> handler) {
-    {
-        std::lock_guard guard(private_->lostMutex);
-        if (!private_->deviceLost.load(std::memory_order_acquire)) {
-            private_->lostHandler = std::move(handler);
-            return;
-        }
-    }
-    if (handler) handler();
-}
-
-std::function<void()> QLCameraEngine::Private::recordDeviceLost(const std::string& error) {
-    std::lock_guard guard(lostMutex);
-    if (deviceLost.load(std::memory_order_acquire)) return nullptr;
-    lostReason = "the graphics card was lost: " + error;
-    deviceLost.store(true, std::memory_order_release);
-    return std::exchange(lostHandler, nullptr);
-}
-
-std::string QLCameraEngine::deviceChoice() const {
-    const char* forced = std::getenv("TAVRILO_DEVICE");
-    std::string choice = forced != nullptr ? std::string(forced)
-                         : options_.defaults
-                             ? options_.defaults->stringValue(kDeviceKey).value_or(kDeviceAuto)
-                             : std::string(kDeviceAuto);
-    if (choice != kDeviceCpu && choice != kDeviceVulkan) choice = kDeviceAuto;
-    return choice;
 }
 
 bool QLCameraEngine::initWithError(QLError* error) {
     if (!options_.defaults) options_.defaults = std::make_shared<platform::UserDefaults>();
     std::string message;
+    DeviceKit kit;
+    std::string choice = kDeviceCpu;
     if (options_.makeDevice && !options_.processorOnly) {
-        device_ = options_.makeDevice();
-        if (!device_) {
+        std::shared_ptr<gpu::Device> device = options_.makeDevice();
+        if (!device) {
             setError(error, "Нет устройства для обработки кадров");
             return false;
         }
-        if (!makePipelines(device_, message)) {
+        if (!makeDeviceKit(device, message, kit)) {
             setError(error, message);
             return false;
         }
     } else {
-        // A kernel table of the caller's runs on the processor, whatever the choice.
-        const std::string choice =
-            options_.kernels.empty() && !options_.processorOnly ? deviceChoice() : std::string(kDeviceCpu);
-        if (choice != kDeviceCpu) device_ = makeGpuDevice(choice);
-        if (!device_) {
-            device_ = gpu::cpu::Device::create();
-            if (!makePipelines(device_, message)) {
-                setError(error, message);
-                return false;
-            }
+        // A kernel table of the caller's runs on the processor, whatever the choice. The processor runs
+        // the first frames in any case: a graphics card takes over once its kernels are made.
+        if (options_.kernels.empty() && !options_.processorOnly) choice = deviceChoice();
+        if (!makeDeviceKit(gpu::cpu::Device::create(), message, kit)) {
+            setError(error, message);
+            return false;
         }
     }
-    queue_ = device_->newCommandQueue();
-    scopeBuffer_ = device_->newBuffer(131072);
-    private_->scopeBuffer = scopeBuffer_;
+    installDeviceKit(std::move(kit));
+    pictureDevice_ = choice == kDeviceCpu ? device_ : std::make_shared<qlet::gpu::FollowingDevice>(device_);
     lipsColor_ = QLColor{0.75, 0.2, 0.3, 1.0};
     blushColor_ = QLColor{0.9, 0.45, 0.45, 1.0};
 
@@ -352,17 +251,10 @@ bool QLCameraEngine::initWithError(QLError* error) {
     perceptionOptions.loadFarFaceDetector = loadFarFaceDetectorNetwork;
     perceptionOptions.clock = options_.clock;
     perceptionOptions.log = options_.defaults->boolValue("QLMaskLog").value_or(false);
-    perception_ = std::make_shared<QLPerception>(device_, std::move(perceptionOptions));
-    textureLayer_ = std::make_shared<QLTextureLayer>(device_, options_.texturesFolder.empty()
-                                                                  ? platform::resourcesFolder() / "Textures"
-                                                                  : options_.texturesFolder);
-
-    auto maskDescriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r8Unorm, 1, 1);
-    emptyMask_ = device_->newTexture(maskDescriptor); // zero-filled
-    emptyLut_ =
-        device_->newTexture(gpu::TextureDescriptor::texture3D(gpu::PixelFormat::rgba16Float, 1, 1, 1));
-    neutralField_ =
-        device_->newTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba16Float, 1, 1));
+    perception_ = std::make_shared<QLPerception>(pictureDevice_, std::move(perceptionOptions));
+    textureLayer_ = std::make_shared<QLTextureLayer>(
+        pictureDevice_,
+        options_.texturesFolder.empty() ? platform::resourcesFolder() / "Textures" : options_.texturesFolder);
 
     thermalOverride_ = qlet::gpu::readThermalOverride(*options_.defaults);
 
@@ -376,6 +268,7 @@ bool QLCameraEngine::initWithError(QLError* error) {
         if (!options_.lowPowerMode) options_.lowPowerMode = [status] { return status->lowPowerMode(); };
     }
     uniforms_ = qlet::pipeline::buildUniforms(style_.params, correction_);
+    if (choice != kDeviceCpu) startGpuDevice(choice);
     return true;
 }
 
@@ -384,6 +277,9 @@ QLCameraEngine::~QLCameraEngine() {
     // the capture queue drains (its items use this engine), then the GPU queue finishes the frames in
     // flight; their handlers hold only the shared part, never the engine.
     setDeviceLostHandler(nullptr); // the owner hears of a loss no more
+    // A graphics card still being prepared is given up; one ready to take over takes no frame.
+    gpuStartCancelled_.store(true);
+    if (gpuStart_.joinable()) gpuStart_.join();
     std::shared_ptr<platform::CaptureSession> session;
     {
         std::lock_guard guard(objectLock_);
@@ -532,7 +428,7 @@ void QLCameraEngine::setDepthOfFieldEnabled(bool enabled) {
     std::lock_guard guard(objectLock_);
     depthOfFieldEnabled_ = enabled;
     perception_->setPersonNeeded(enabled);
-    if (enabled && !depth_) depth_ = std::make_shared<QLDepth>(device_, perception_, options_.clock);
+    if (enabled && !depth_) depth_ = std::make_shared<QLDepth>(pictureDevice_, perception_, options_.clock);
     if (depth_) depth_->start();
 }
 
@@ -1020,13 +916,15 @@ void QLCameraEngine::changeLook(const std::string& lutFile, const std::function<
     // The application translates the notices by their templates (app/model/engine_texts.cpp).
     std::optional<std::string> notice;
     std::shared_ptr<gpu::Texture> texture;
+    std::shared_ptr<const qlet::lut::CubeLut> table;
     std::int32_t size = 0;
     if (reload && !lutFile.empty()) {
         if (std::optional<std::string> text = lutText(lutFile)) {
             qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);
             if (parsed.lut) {
-                texture = textureForLUT(*parsed.lut);
-                size = parsed.lut->size;
+                table = std::make_shared<const qlet::lut::CubeLut>(std::move(*parsed.lut));
+                texture = textureForLUT(*table);
+                size = table->size;
             } else {
                 notice = "LUT «" + lutFile + "» не читается: " + parsed.error;
             }
@@ -1038,8 +936,11 @@ void QLCameraEngine::changeLook(const std::string& lutFile, const std::function<
     std::lock_guard guard(settingsMutex_);
     changeLocked();
     if (reload) {
+        // Made while a graphics card took the frames over: made again on it.
+        if (texture && texture->deviceKind() != device()->kind()) texture = textureForLUT(*table);
         lutLoadedFile_ = lutFile;
         lutTexture_ = std::move(texture);
+        lutTable_ = lutTexture_ ? std::move(table) : nullptr;
         lutSize_ = lutTexture_ ? size : 0;
         lutNotice_ = std::move(notice);
     }
@@ -1047,14 +948,19 @@ void QLCameraEngine::changeLook(const std::string& lutFile, const std::function<
 }
 
 std::shared_ptr<gpu::Texture> QLCameraEngine::textureForLUT(const qlet::lut::CubeLut& table) const {
+    return textureForLUT(*device(), table);
+}
+
+std::shared_ptr<gpu::Texture> QLCameraEngine::textureForLUT(gpu::Device& device,
+                                                            const qlet::lut::CubeLut& table) {
     const int size = table.size;
     if (size < 1 || size > qlet::lut::kMaxCubeSize) return nullptr;
     const std::size_t count = std::size_t(size) * std::size_t(size) * std::size_t(size);
     if (table.values.size() < count) return nullptr;
     // The CPU device samples a float table without converting half floats at every pixel; it holds
     // the same half-float values, so both devices grade alike.
-    const bool single = device_->kind() == gpu::DeviceKind::cpu;
-    auto texture = device_->newTexture(gpu::TextureDescriptor::texture3D(
+    const bool single = device.kind() == gpu::DeviceKind::cpu;
+    auto texture = device.newTexture(gpu::TextureDescriptor::texture3D(
         single ? gpu::PixelFormat::rgba32Float : gpu::PixelFormat::rgba16Float, size, size, size));
     if (!texture) return nullptr;
     std::vector<std::uint16_t> texels(count * 4);
@@ -1093,6 +999,9 @@ std::optional<std::string> QLCameraEngine::setInputLUTFile(const std::string& fi
     if (!texture) return "Не удалось загрузить входной LUT";
     auto table = std::make_shared<const qlet::lut::CubeLut>(std::move(*parsed.lut));
     std::lock_guard guard(settingsMutex_);
+    // Made while a graphics card took the frames over: made again on it.
+    if (texture->deviceKind() != device()->kind()) texture = textureForLUT(*table);
+    if (!texture) return "Не удалось загрузить входной LUT";
     inputLutTable_ = std::move(table);
     inputLutTexture_ = std::move(texture);
     inputLutFile_ = fileName;
@@ -1114,6 +1023,10 @@ void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<s
         source = 0;
     }
     setTextureSourceValue(source);
+    {
+        std::lock_guard guard(objectLock_);
+        textureFile_ = file;
+    }
     std::optional<std::filesystem::path> path;
     if (file) path = *file;
     textureLayer_->setSource(source, path);

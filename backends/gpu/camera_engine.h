@@ -36,6 +36,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,7 @@
 #include <semaphore>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qlet::gpu {
@@ -100,7 +102,8 @@ public:
         // The compute device, used as it is (tests). Null: the device the "QLComputeDevice" setting
         // or the TAVRILO_DEVICE variable asks for ("auto": a graphics card that passes the start-up
         // check, else the processor; "cpu"; "vulkan": any Vulkan device, a software one included),
-        // the processor whenever the graphics card cannot run the frames.
+        // the processor whenever the graphics card cannot run the frames. The frames start on the
+        // processor at once and move to the card when its kernels are made and checked.
         std::function<std::shared_ptr<tavrilo::gpu::Device>()> makeDevice;
         // The frames run on the processor whatever the setting, the variable or makeDevice ask for:
         // the engine its owner makes after a graphics card was lost.
@@ -143,7 +146,8 @@ public:
     QLCameraEngine(const QLCameraEngine&) = delete;
     QLCameraEngine& operator=(const QLCameraEngine&) = delete;
 
-    const std::shared_ptr<tavrilo::gpu::Device>& device() const { return device_; }
+    // The device that runs the frames now. Any thread.
+    std::shared_ptr<tavrilo::gpu::Device> device() const;
     // The GPU kernel text carried in the program; empty in a build without a GPU device.
     static std::string_view programKernelText();
 
@@ -191,7 +195,25 @@ public:
     bool gpuNearFrameBudget() const { return statistics()->gpuNearFrameBudget(); }
     // Whether the frames run on a graphics card; the statistics above then time it, else the
     // processor's cores.
-    bool framesOnGpu() const { return device_->kind() != tavrilo::gpu::DeviceKind::cpu; }
+    bool framesOnGpu() const { return framesOnGpu_.load(std::memory_order_acquire); }
+    // The graphics card whose kernels are being made while the processor runs the frames; empty when
+    // none is. Any thread.
+    std::string preparingDevice() const;
+    // Waits until the graphics card's start, begun beside the first frames, is over: the frames run on
+    // the card, or it was given up (deviceFallback). At once when none began. Not on the capture queue.
+    void waitForDeviceStart();
+    // Device settings the engine could not follow as given; fixed once the engine is made, and each
+    // logged then.
+    struct DeviceSettingProblems {
+        std::string unknownChoice;           // a value of the choice that names no device
+        std::string choiceSource;            // where it came from: "TAVRILO_DEVICE" or "QLComputeDevice"
+        std::string unreadableValidation;    // a TAVRILO_VULKAN_VALIDATION value that is no switch value
+        bool validationLayerMissing = false; // validation asked for without the layer installed
+        bool any() const {
+            return !unknownChoice.empty() || !unreadableValidation.empty() || validationLayerMissing;
+        }
+    };
+    const DeviceSettingProblems& deviceSettingProblems() const { return deviceSettingProblems_; }
     // Why the graphics card asked for, or found, does not run the frames (they run on the processor);
     // empty when it does or none was there to use. Any thread may ask, while frames run.
     std::string deviceFallback() const;
@@ -237,6 +259,8 @@ public:
     qls::PipelineUniforms uniforms() const;
     // The 3D texture of a table: size³ texels of RGBA16Float, red fastest; null when it cannot be made.
     std::shared_ptr<tavrilo::gpu::Texture> textureForLUT(const qlet::lut::CubeLut& table) const;
+    static std::shared_ptr<tavrilo::gpu::Texture> textureForLUT(tavrilo::gpu::Device& device,
+                                                                const qlet::lut::CubeLut& table);
 
     void setLutDirectory(std::optional<std::string> directory);
     std::optional<std::string> lutDirectory() const;
@@ -464,15 +488,30 @@ private:
     bool initWithError(QLError* error);
     // The engine's pipelines and pass objects on `device`; false with the creation error.
     // On a GPU device `alongside` runs with the library beside the owners' pipelines.
+    struct DeviceKit;
     bool makePipelines(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message,
-                       const std::function<void(const tavrilo::gpu::Library&)>& alongside = {});
-    // The GPU device the choice allows, with its pipelines made and its start-up check passed; null,
-    // with deviceFallback_ saying why where that is news to the user, when the frames stay on the CPU.
-    std::shared_ptr<tavrilo::gpu::Device> makeGpuDevice(const std::string& choice);
-    // The camera grade's pipeline for a frame that can do without `frameStages` (lean_grade.h): the
-    // lean one where it fits, else the full kernel's.
-    const std::shared_ptr<qlet::gpu::ComputePipeline>& cameraGradePipeline(std::uint32_t frameStages) const;
-    std::string deviceChoice() const;
+                       DeviceKit& kit);
+    // The pipelines, passes and fixed textures of `device`; false with the creation error.
+    bool makeDeviceKit(const std::shared_ptr<tavrilo::gpu::Device>& device, std::string& message,
+                       DeviceKit& kit);
+    // Makes `kit` the one the frames run on; capture queue, or before the first frame.
+    void installDeviceKit(DeviceKit&& kit);
+    // Beside the first frames: the GPU device the choice allows, with its kernels made and its start-up
+    // check passed, handed to the capture queue to run the frames from the next one on; when it fails,
+    // deviceFallback_ says why where that is news to the user, and the frames stay on the processor.
+    void startGpuDevice(const std::string& choice);
+    void prepareGpuDevice(const std::string& choice, bool validation);
+    // Capture queue: the frames in flight finish on the processor, then the card runs the next ones.
+    void adoptGpuDevice(const std::shared_ptr<DeviceKit>& kit);
+    void endGpuStart(std::string fallback);
+    // A frame the card cannot run: the owner hears of it as of a lost device, and the frames go to
+    // the processor. Capture queue.
+    void failFrameOnCard(const std::string& reason);
+    // `texture` on the device the frames run on: a picture made on the processor before the frames
+    // moved to the card is copied (each frame, until its maker makes its next one on the card).
+    std::shared_ptr<tavrilo::gpu::Texture>
+    onFrameDevice(const std::shared_ptr<tavrilo::gpu::Texture>& texture);
+    std::string deviceChoice();
     static constexpr const char* kDeviceKey = "QLComputeDevice";
     static constexpr const char* kDeviceAuto = "auto";
     static constexpr const char* kDeviceCpu = "cpu";
@@ -514,21 +553,33 @@ private:
     void recordCameraFailure(std::uint64_t generation, bool started, const std::string& reason);
 
     Options options_;
+    // The frames' device and what runs on it: swapped on the capture queue when a graphics card takes
+    // over, so read there; deviceMutex_ guards the pointer for other threads.
     std::shared_ptr<tavrilo::gpu::Device> device_;
+    mutable std::mutex deviceMutex_; // device_ for other threads, deviceFallback_, preparingDevice_
     std::string deviceFallback_;
+    std::string preparingDevice_;
+    std::condition_variable deviceStartOver_;
+    bool deviceStarting_ = false; // under deviceMutex_
+    std::atomic<bool> framesOnGpu_{false};
+    std::atomic<bool> gpuStartCancelled_{false};
+    std::thread gpuStart_;
+    DeviceSettingProblems deviceSettingProblems_;
+    // What perception, the texture layer and depth make their pictures on: the frames' device, also
+    // after a graphics card took over.
+    std::shared_ptr<tavrilo::gpu::Device> pictureDevice_;
     std::shared_ptr<tavrilo::gpu::CommandQueue> queue_;
     std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines_;
-    // On a CPU-type device: the camera grade made without the stages the start's look leaves off
-    // (leanStages_), which the start-up check and the frames it fits use while the full one is made.
-    std::shared_ptr<qlet::gpu::ComputePipeline> leanGrade_;
-    std::uint32_t leanStages_ = 0;
+    // A still picture of the texture layer made on the processor, copied once to the card.
+    std::weak_ptr<tavrilo::gpu::Texture> carriedLayerFrom_;
+    std::shared_ptr<tavrilo::gpu::Texture> carriedLayer_;
     std::shared_ptr<tavrilo::gpu::Texture> emptyMask_;
     std::shared_ptr<tavrilo::gpu::Texture> emptyLut_;
     std::shared_ptr<tavrilo::gpu::Texture> neutralField_; // stands for every side field not computed
     std::shared_ptr<tavrilo::gpu::Buffer> scopeBuffer_;
     // Glow, side fields and noise reduction; the noise reduction is shared with the completion
     // handlers, which hand its statistics back.
-    std::unique_ptr<qlet::gpu::GlowPasses> glowPasses_;
+    std::shared_ptr<qlet::gpu::GlowPasses> glowPasses_;
     std::shared_ptr<qlet::gpu::DenoisePasses> denoisePasses_;
     std::shared_ptr<tavrilo::gpu::Library> library_; // the kernels, for the motion blur made later
     bool denoiseRan_ = false; // capture queue only: noise reduction ran on an earlier frame
@@ -540,6 +591,7 @@ private:
     qls::PipelineUniforms uniforms_{};
     std::string lutEmbeddedData_; // the look's "lut.data", kept out of the document (see applyStyleJSON)
     std::shared_ptr<tavrilo::gpu::Texture> lutTexture_;
+    std::shared_ptr<const qlet::lut::CubeLut> lutTable_; // the table lutTexture_ holds
     std::int32_t lutSize_ = 0;
     std::string lutLoadedFile_;
     std::optional<std::string> lutNotice_;
@@ -569,6 +621,7 @@ private:
     std::shared_ptr<QLDepth> depth_;                             // under objectLock_
     bool depthOfFieldEnabled_ = false;                           // under objectLock_
     std::optional<QLCameraFailure> cameraFailure_;               // under objectLock_
+    std::optional<std::string> textureFile_;                     // under objectLock_; the layer's file
     std::unique_ptr<tavrilo::platform::SerialQueue> sessionQueue_;
     std::shared_ptr<tavrilo::platform::SerialQueue> captureQueue_;
     std::atomic<bool> externalCamera_{false};

@@ -4,7 +4,6 @@
 #include "backends/gpu/camera_frame.h"
 #include "backends/gpu/denoise_passes.h"
 #include "backends/gpu/glow_passes.h"
-#include "backends/gpu/lean_grade.h"
 #include "core/face/makeup_shape.h"
 #include "core/face/makeup_trust.h"
 #include "core/pipeline/depth_of_field.h"
@@ -196,7 +195,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         wrapPlane(*device_, buffer, 0, tenBit ? gpu::PixelFormat::r16Unorm : gpu::PixelFormat::r8Unorm);
     std::shared_ptr<gpu::Texture> chroma =
         wrapPlane(*device_, buffer, 1, tenBit ? gpu::PixelFormat::rg16Unorm : gpu::PixelFormat::rg8Unorm);
-    if (!luma || !chroma) return;
+    if (!luma || !chroma) {
+        if (framesOnGpu()) failFrameOnCard("the graphics card cannot take the camera's planes");
+        return;
+    }
     const int w = buffer->width();
     const int h = buffer->height();
 
@@ -221,7 +223,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         inputLutApplies = external && !decoding.forcedRec709 && inputLutTable_ != nullptr && inputLutTexture_;
         if (inputLutApplies) {
             inputLut = inputLutTable_;
-            inputLutTexture = inputLutTexture_;
+            inputLutTexture = onFrameDevice(inputLutTexture_);
             params.inputLutSize = float(inputLutTable_->size);
             params.inputLutGamma = inputLutGamma_;
             params.transfer = qls::kTransferInputLut;
@@ -234,7 +236,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
                     uniforms.lutAmount = 0;
             }
         }
-        lutTexture = lutTexture_;
+        lutTexture = onFrameDevice(lutTexture_);
         if (!lutTexture) {
             lutTexture = emptyLut_;
             uniforms.lutAmount = 0;
@@ -344,7 +346,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 13. Skin model and mask.
     applyPerceptionSkin(uniforms);
-    std::shared_ptr<gpu::Texture> personMask = perception_->personMask();
+    std::shared_ptr<gpu::Texture> personMask = onFrameDevice(perception_->personMask());
     if (!personMask) {
         personMask = emptyMask_;
         // Without a person mask, and with the neutral protection field, skin protection limits
@@ -374,7 +376,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         depth->offerFrame(buffer);
     }
     qlet::pipeline::FocusTracker::Result focus;
-    const std::shared_ptr<gpu::Texture> disparity = depth ? depth->latestDisparity(&focus) : nullptr;
+    const std::shared_ptr<gpu::Texture> disparity =
+        onFrameDevice(depth ? depth->latestDisparity(&focus) : nullptr);
     const std::int64_t dofAperture = aperture();
     const bool dofRuns = disparity != nullptr && dofAperture > 0;
     if (dofRuns) params.dither = 1;
@@ -395,6 +398,14 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         qls::float2 offset(0.0f, 0.0f);
         std::shared_ptr<gpu::Texture> layer =
             amount >= 1 ? textureLayer_->textureAtTime(time, tiled, offset) : nullptr;
+        // A still picture the processor's frames had is copied to the card once.
+        if (layer && layer->deviceKind() != device_->kind()) {
+            if (carriedLayerFrom_.lock() != layer) {
+                carriedLayer_ = onFrameDevice(layer);
+                carriedLayerFrom_ = layer;
+            }
+            layer = carriedLayer_;
+        }
         if (layer) {
             overlay = qlet::pipeline::makeTextureOverlay(layer->width(), layer->height(), w, h, tiled,
                                                          int(textureBlend()), double(amount),
@@ -419,7 +430,10 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
 
     // 18. Targets.
     std::shared_ptr<gpu::Texture> output = nextOutputTexture(w, h);
-    if (!output) return;
+    if (!output) {
+        if (framesOnGpu()) failFrameOnCard("the graphics card cannot make the frame's textures");
+        return;
+    }
     // 24 fps: the grade writes into the motion-blur source; without one the frame goes the usual way.
     std::shared_ptr<QLMotionBlur> motion;
     std::shared_ptr<gpu::Texture> motionSource;
@@ -471,8 +485,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             cinemaEncoder.dispatchThreads(grid, qlet::kernels::kFrameThreadgroup);
             qls::DofUniforms dofUniforms = qlet::pipeline::makeDofUniforms(focus, dofAperture, w);
             dofUniforms.sampleCount = std::uint32_t(budget.discSamples);
-            stagedResult =
-                dof_.encode(cinemaEncoder, staged, disparity, perception_->figureMask(), dofUniforms);
+            stagedResult = dof_.encode(cinemaEncoder, staged, disparity,
+                                       onFrameDevice(perception_->figureMask()), dofUniforms);
         }
         cinemaEncoder.endEncoding();
         // The noise statistics go back to the estimate when the buffer is done.
@@ -503,11 +517,8 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const qlet::gpu::FrameFields fields =
         glowPasses_->encodeFrame(*encoder, fieldInputs, pipelines_[kGlowPrefilterStaged]);
     encoder->setTexture(inputLutTexture, grade::kInputLutTexture);
-    // Only a device with a lean grade kernel has a choice to make.
-    const std::uint32_t leanStages =
-        leanGrade_ ? qlet::gpu::leanStagesOf(uniforms, params, makeup, overlay) : 0u;
     encoder->setComputePipelineState(stagedResult ? pipelines_[kProcessStagedFrame]
-                                                  : cameraGradePipeline(leanStages));
+                                                  : pipelines_[kProcessCameraFrame]);
     encoder->setTexture(luma, grade::kLumaTexture);
     encoder->setTexture(chroma, grade::kChromaTexture);
     encoder->setTexture(motionSource ? motionSource : output, grade::kOutputTexture);
@@ -551,8 +562,6 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         variants[0].dither = 0;
         variants[0].showSkinMask = 0;
         variants[2].showSkinMask = 1;
-        if (!stagedResult)
-            encoder->setComputePipelineState(cameraGradePipeline(leanStages & ~qls::kLeanSkinMask));
         for (std::size_t i = 0; i < snapshotPictures.size(); ++i) {
             snapshotPictures[i] = makeSnapshotTexture(*device_, w, h);
             encoder->setTexture(snapshotPictures[i], grade::kOutputTexture);
@@ -706,23 +715,29 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
             TakenSnapshot{std::move(*snapshotDirectory), snapshotPictures, std::move(snapshotText),
                           snapshotMirrored, std::move(snapshotCompletion)});
     last->addCompletedHandler([owner = private_, slot, shownPreview, shownOutput, publishTo, published,
-                               accumulated, snapshot](gpu::CommandBuffer& done) {
+                               accumulated, snapshot, onCard = framesOnGpu()](gpu::CommandBuffer& done) {
         const bool ok = done.status() == gpu::CommandBufferStatus::completed;
         if (!ok && !owner->frameFailureLogged.exchange(true))
             platform::log(platform::LogLevel::Warning, "engine",
                           "A frame failed on the device: " + done.error());
-        // A failed frame's pictures are not the frame, so its snapshot is not written. On a lost
-        // device it goes back as pending before the owner hears of the loss, so the engine that
-        // follows takes it; any other failure answers it now.
+        // A lost device, and any failure of a graphics card, hands the frames to the processor: the
+        // card would fail the next ones too.
+        const bool handOver = !ok && (onCard || done.deviceLost());
+        // A failed frame's pictures are not the frame, so its snapshot is not written. When the card
+        // failed it goes back as pending before the owner hears of it, so the engine that follows
+        // takes it; any other failure answers it now.
         if (!ok && snapshot) {
-            if (done.deviceLost())
+            if (handOver)
                 owner->addSnapshotRequest(std::move(snapshot->directory), std::move(snapshot->completion),
                                           false);
             else
                 answerSnapshotFailure(std::move(snapshot->completion), owner->mainQueue);
         }
-        if (!ok && done.deviceLost()) {
-            if (const std::function<void()> heard = owner->recordDeviceLost(done.error())) heard();
+        if (handOver) {
+            const std::string reason =
+                (done.deviceLost() ? "the graphics card was lost: " : "the graphics card failed a frame: ") +
+                done.error();
+            if (const std::function<void()> heard = owner->recordDeviceLost(reason)) heard();
         }
         const double milliseconds = (done.gpuEndTime() - done.gpuStartTime()) * 1000.0 + accumulated->load();
         if (owner->statistics->frameFinished(milliseconds, ok && shownPreview && shownOutput)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backends/gpu/camera_engine.h"
+#include "backends/gpu/glow_passes.h"
 #include "core/face/makeup_shape.h"
 
 #include <array>
@@ -46,6 +47,21 @@ struct QLCameraEngine::Private {
     std::vector<std::uint32_t> scopeCounts;
     void takeScopeCounts(bool keep);
     qlet::face::LidSnapState lidSnap; // the frame loop's only: lid offsets carried between frames
+};
+
+// What runs the frames on one device, made together and swapped in together.
+struct QLCameraEngine::DeviceKit {
+    std::shared_ptr<tavrilo::gpu::Device> device;
+    std::shared_ptr<tavrilo::gpu::CommandQueue> queue;
+    std::shared_ptr<tavrilo::gpu::Library> library; // the kernels, for the motion blur made later
+    std::array<std::shared_ptr<qlet::gpu::ComputePipeline>, 8> pipelines;
+    std::shared_ptr<qlet::gpu::GlowPasses> glow;
+    std::shared_ptr<qlet::gpu::DenoisePasses> denoise;
+    qlet::gpu::DofPasses dof;
+    std::shared_ptr<tavrilo::gpu::Texture> emptyMask;
+    std::shared_ptr<tavrilo::gpu::Texture> emptyLut;
+    std::shared_ptr<tavrilo::gpu::Texture> neutralField;
+    std::shared_ptr<tavrilo::gpu::Buffer> scopeBuffer;
 };
 
 namespace qlet::gpu {

@@ -244,8 +244,12 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         run(i);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    // The warm-up frames still in flight are not the measured frames' cost.
+    // The warm-up frames still in flight are not the measured frames' cost, nor are the driver's
+    // compiles of pipelines the frames do not wait for.
     wait.until(allFinished);
+#if TAVRILO_HAS_VULKAN
+    if (auto* card = dynamic_cast<gpu::vulkan::Device*>(engine->device().get())) card->waitUntilBuilt();
+#endif
     const std::int64_t droppedBefore = engine->droppedFrames();
     const std::size_t bytesBefore = bench::allocatedBytes();
     std::size_t count = 0;
@@ -385,11 +389,10 @@ BENCHMARK(framedLoop)->Apply(framingSizes);
 BENCHMARK(makeupLoop)->Apply(makeupSizes);
 BENCHMARK(cinemaLoop)->Apply(cinemaSizes);
 
-// The engine's creation as the application makes it with TAVRILO_DEVICE=vulkan (the device, its
-// kernels and the start-up check), with nothing kept from an earlier start, then with what that one
-// kept (the compiled kernels and the driver's pipeline cache). Creation waits for the driver's
-// pipeline of the check's grade kernel only; the others are made by the device's builders meanwhile
-// and after it, and a frame waits for any it needs: the processor time printed is the creation's.
+// The engine's start as the application makes it with TAVRILO_DEVICE=vulkan, with nothing kept from
+// an earlier start, then with what that one kept (the compiled kernels and the driver's pipeline
+// cache): the engine at once on the processor, its first frame shown, and the frames moved to the card
+// once its kernels are made and checked beside them. Processor time is the whole process's until then.
 void reportStartUp() {
     const std::filesystem::path cache =
         std::filesystem::temp_directory_path() / ("tavrilo-bench-start-" + std::to_string(::getpid()));
@@ -412,17 +415,31 @@ void reportStartUp() {
         options.makeFaceTracking = [] { return std::shared_ptr<qlet::perception::FaceSource>(); };
         const auto start = std::chrono::steady_clock::now();
         const double startCpu = processCpuSeconds();
+        const auto since = [&] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        };
         QLError error;
         auto engine = QLCameraEngine::createWithError(options, &error);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!engine) {
+            std::printf("engine start-up, %s kernel cache: no engine: %s\n", which,
+                        error.description.c_str());
+            continue;
+        }
+        const double created = since();
+        auto frame = platform::PixelBuffer::make(platform::kPixelFormat420v, 1280, 720).buffer;
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, 0.0); });
+        while (engine->framesFinished() < 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double shown = since();
+        engine->waitForDeviceStart();
+        const double moved = since();
         const double cpuMs = (processCpuSeconds() - startCpu) * 1000.0;
-        const std::string why = !engine ? ": " + error.description
-                                : !engine->framesOnGpu()
-                                    ? " (on the processor: " + engine->deviceFallback() + ")"
-                                    : "";
-        std::printf("engine start-up on %s, %s kernel cache: %.0f ms (processor time %.0f ms)%s\n",
-                    engine ? engine->device()->name().c_str() : "no device", which, ms, cpuMs, why.c_str());
+        std::printf(
+            "engine start-up on %s, %s kernel cache: made after %.0f ms, first frame (processor) after "
+            "%.0f ms, frames on the card after %.0f ms (processor time %.0f ms)%s\n",
+            engine->device()->name().c_str(), which, created, shown, moved, cpuMs,
+            engine->framesOnGpu() ? "" : (" (on the processor: " + engine->deviceFallback() + ")").c_str());
     }
     restore("TAVRILO_DEVICE", oldDevice ? keepDevice.c_str() : nullptr);
     restore("XDG_CACHE_HOME", oldCache ? keepCache.c_str() : nullptr);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -483,6 +484,16 @@ void UserDefaults::remove(std::string_view key) {
     memberBytes_ -= found->second.fileBytes;
     values_.erase(found);
     noteChangeLocked();
+}
+
+std::optional<bool> environmentFlag(const char* name, std::string* unreadable) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    const std::string_view text(value);
+    if (text == "1" || text == "true") return true;
+    if (text.empty() || text == "0" || text == "false") return false;
+    if (unreadable != nullptr) *unreadable = text;
+    return std::nullopt;
 }
 
 } // namespace tavrilo::platform

@@ -145,4 +145,9 @@ private:
     std::uint64_t writesEnded_ = 0;
 };
 
+// An environment switch, read by the rules of a stored flag: "1" or "true" on, "0" or "false" (or
+// an empty value) off. Nothing when the variable is unset, and nothing, with the value in
+// `unreadable`, when it holds anything else.
+std::optional<bool> environmentFlag(const char* name, std::string* unreadable = nullptr);
+
 } // namespace tavrilo::platform

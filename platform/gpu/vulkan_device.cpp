@@ -2,8 +2,10 @@
 
 #include "platform/dispatch/thread_name.h"
 #include "platform/dispatch/worker_pool.h"
+#include "platform/log/log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +22,11 @@ constexpr std::uint32_t kFirstBufferBinding = 32;
 constexpr std::uint32_t kLinearSamplerBinding = 48;
 constexpr std::uint32_t kLayerSamplerBinding = 49;
 constexpr int kCodedTextureBindings = 14; // push constants: (largest code, channels) per binding
+// The channels of a storage binding written through a view with red and blue swapped.
+constexpr float kSwappedRedBlue = -1.0f;
 constexpr std::size_t kBlockBytes = 4096; // a parameter block's room, zeros after its data
 constexpr std::size_t kArenaBytes = 256 * 1024;
+constexpr int kMessagesWrittenPerId = 5; // validation messages of one id written to the log
 
 std::string vkError(const char* what, VkResult result) {
     return std::string(what) + " failed (VkResult " + std::to_string(int(result)) + ")";
@@ -196,7 +201,8 @@ struct CacheHeader {
 constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
 
 // Compiled kernels on disk beside the pipeline cache, one file per text, kernel (with the macros of
-// its variant) and compiler, named by a hash of the three: the compile is most of a cold start. A
+// its variant) and compiler, named by a hash of the text and one of the three: the compile is most of
+// a cold start. A
 // file whose header or checksum does not match is compiled again and replaced; a text that did not
 // compile is never stored. A kernel's module is optimised (the driver then makes its pipeline
 // several times faster, on every start); the whole text, compiled only to see that it compiles, is
@@ -209,6 +215,31 @@ struct SpirvHeader {
 };
 constexpr char kSpirvMagic[8] = {'T', 'V', 'S', 'P', 'I', 'R', 'V', '1'};
 
+// The start of the names of a text's compiled kernels.
+std::string kernelFilePrefix(std::string_view source) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "spirv-%016llx-",
+                  static_cast<unsigned long long>(fnv1a(source.data(), source.size())));
+    return prefix;
+}
+
+// Compiled kernels of other texts (an earlier version's) left unused for a day: each text leaves a
+// few megabytes. Another program's text in use now (a version started beside this one) is left
+// alone; one used again later is compiled again.
+void pruneCompiledKernels(const std::string& directory, std::string_view source) {
+    if (directory.empty()) return;
+    const std::string keep = kernelFilePrefix(source);
+    const auto unusedSince = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("spirv-", 0) != 0 || name.rfind(keep, 0) == 0) continue;
+        std::error_code ignored;
+        const auto written = std::filesystem::last_write_time(entry.path(), ignored);
+        if (!ignored && written < unusedSince) std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 bool compileCached(const std::string& directory, std::string_view source,
                    const std::vector<std::string>& defines, SpirvModule& module, std::string& error) {
     const bool optimise = !defines.empty();
@@ -218,8 +249,9 @@ bool compileCached(const std::string& directory, std::string_view source,
     const std::string compiler = std::string(compilerIdentity()) + (optimise ? ", optimised" : "");
     const std::uint64_t key = fnv1a(compiler.data(), compiler.size(),
                                     fnv1a(define.data(), define.size(), fnv1a(source.data(), source.size())));
-    char name[40];
-    std::snprintf(name, sizeof name, "spirv-%016llx.bin", static_cast<unsigned long long>(key));
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%016llx.bin", kernelFilePrefix(source).c_str(),
+                  static_cast<unsigned long long>(key));
     const std::filesystem::path path = std::filesystem::path(directory) / name;
     if (!directory.empty()) {
         std::ifstream in(path, std::ios::binary);
@@ -301,6 +333,16 @@ bool Library::hasFunction(std::string_view name) const {
 
 // ---- device ----
 
+bool validationLayerInstalled() {
+    std::uint32_t count = 0;
+    if (vkEnumerateInstanceLayerProperties(&count, nullptr) != VK_SUCCESS) return false;
+    std::vector<VkLayerProperties> available(count);
+    if (vkEnumerateInstanceLayerProperties(&count, available.data()) != VK_SUCCESS) return false;
+    return std::any_of(available.begin(), available.end(), [](const VkLayerProperties& l) {
+        return std::strcmp(l.layerName, "VK_LAYER_KHRONOS_validation") == 0;
+    });
+}
+
 std::shared_ptr<Device> Device::create(const DeviceOptions& options, std::string& error) {
     std::shared_ptr<Device> device(new Device());
     if (!device->open(options, error)) return nullptr;
@@ -310,13 +352,28 @@ std::shared_ptr<Device> Device::create(const DeviceOptions& options, std::string
 VkBool32 VKAPI_PTR Device::onMessage(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
                                      VkDebugUtilsMessageTypeFlagsEXT,
                                      const VkDebugUtilsMessengerCallbackDataEXT* data, void* user) {
-    if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) {
-        auto* self = static_cast<Device*>(user);
-        if (self->validationErrors_.fetch_add(1) == 0) {
-            std::lock_guard lock(self->messageMutex_);
-            self->firstValidationError_ = data && data->pMessage ? data->pMessage : "validation error";
-        }
+    auto* self = static_cast<Device*>(user);
+    const bool isError = (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) != 0;
+    const std::string id = data && data->pMessageIdName ? data->pMessageIdName : "no id";
+    const std::string text = data && data->pMessage ? data->pMessage
+                             : isError              ? "validation error"
+                                                    : "validation warning";
+    if (isError && self->validationErrors_.fetch_add(1) == 0) {
+        std::lock_guard lock(self->messageMutex_);
+        self->firstValidationError_ = text;
     }
+    // A message repeated every frame would bury the rest of the log: each id is written a few times,
+    // the last time saying that its repeats are only counted.
+    int seen = 0;
+    {
+        std::lock_guard lock(self->messageMutex_);
+        seen = ++self->messagesById_[id];
+    }
+    if (seen > kMessagesWrittenPerId) return VK_FALSE;
+    std::string line = "[" + id + "] " + text;
+    if (seen == kMessagesWrittenPerId) line += " (further messages with this id are not written)";
+    tavrilo::platform::log(
+        isError ? tavrilo::platform::LogLevel::Error : tavrilo::platform::LogLevel::Warning, "vulkan", line);
     return VK_FALSE;
 }
 
@@ -329,15 +386,8 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     std::vector<const char*> layers;
     std::vector<const char*> extensions;
     if (options.validation) {
-        std::uint32_t count = 0;
-        vkEnumerateInstanceLayerProperties(&count, nullptr);
-        std::vector<VkLayerProperties> available(count);
-        vkEnumerateInstanceLayerProperties(&count, available.data());
-        const bool found = std::any_of(available.begin(), available.end(), [](const VkLayerProperties& l) {
-            return std::strcmp(l.layerName, "VK_LAYER_KHRONOS_validation") == 0;
-        });
-        if (!found) {
-            error = "the Vulkan validation layer is not installed";
+        if (!validationLayerInstalled()) {
+            error = kNoValidationLayer;
             return false;
         }
         layers.push_back("VK_LAYER_KHRONOS_validation");
@@ -439,6 +489,11 @@ bool Device::open(const DeviceOptions& options, std::string& error) {
     vkGetPhysicalDeviceFormatProperties(physical_, VK_FORMAT_R32G32B32A32_SFLOAT, &floatSupport);
     floatFiltering_ =
         (floatSupport.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) != 0;
+    // Storage of B8G8R8A8_UNORM is optional; frames are then written through an RGBA view.
+    VkFormatProperties bgraSupport;
+    vkGetPhysicalDeviceFormatProperties(physical_, VK_FORMAT_B8G8R8A8_UNORM, &bgraSupport);
+    bgraStorage_ = (bgraSupport.optimalTilingFeatures & VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT) != 0 &&
+                   !options.withoutBgraStorage;
     vkGetPhysicalDeviceMemoryProperties(physical_, &memory_);
 
     const float priority = 1.0f;
@@ -665,7 +720,8 @@ std::shared_ptr<Texture> Device::newVulkanTexture(const TextureDescriptor& descr
     vkGetPhysicalDeviceFormatProperties(physical_, format, &support);
     const VkFormatFeatureFlags features = support.optimalTilingFeatures;
     if (!(features & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT)) return nullptr;
-    const bool storage = (features & VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT) != 0;
+    const bool bgra = descriptor.pixelFormat == PixelFormat::bgra8Unorm;
+    const bool storage = (features & VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT) != 0 && (!bgra || bgraStorage_);
     if (integer.format != VK_FORMAT_UNDEFINED) {
         VkFormatProperties integerSupport;
         vkGetPhysicalDeviceFormatProperties(physical_, integer.format, &integerSupport);
@@ -744,6 +800,11 @@ bool Texture::makeViews(int firstLevel) {
     if (!makeView(format, VK_IMAGE_USAGE_SAMPLED_BIT | (storage_ ? VK_IMAGE_USAGE_STORAGE_BIT : 0), view_))
         return false;
     if (packed_ && !makeView(VK_FORMAT_R32_UINT, VK_IMAGE_USAGE_STORAGE_BIT, packedView_)) return false;
+    // Where BGRA cannot be stored, kernels write the frame through an RGBA view with red and blue
+    // swapped (RGBA storage every device has).
+    if (packed_ && !storage_ && descriptor_.pixelFormat == PixelFormat::bgra8Unorm &&
+        !makeView(VK_FORMAT_R8G8B8A8_UNORM, VK_IMAGE_USAGE_STORAGE_BIT, rgbaView_))
+        return false;
     if (integer.format != VK_FORMAT_UNDEFINED) {
         if (!makeView(integer.format, VK_IMAGE_USAGE_SAMPLED_BIT, integerView_)) return false;
         maxCode_ = integer.maxCode;
@@ -774,6 +835,7 @@ Texture::~Texture() {
     VkDevice device = owner_->device_;
     if (integerView_) vkDestroyImageView(device, integerView_, nullptr);
     if (packedView_) vkDestroyImageView(device, packedView_, nullptr);
+    if (rgbaView_) vkDestroyImageView(device, rgbaView_, nullptr);
     if (view_) vkDestroyImageView(device, view_, nullptr);
     if (parent_) return; // the image is the parent's
     if (image_) vkDestroyImage(device, image_, nullptr);
@@ -1079,6 +1141,7 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
         if (error) error->description = message;
         return nullptr;
     }
+    pruneCompiledKernels(cacheDirectory_, source);
     return std::make_shared<Library>(std::string(source), std::move(names));
 }
 
@@ -1155,19 +1218,13 @@ std::shared_ptr<ComputePipelineState> Device::newVariantPipelineState(const gpu:
 void Device::queueBuild(ComputePipelineState* state) {
     std::lock_guard lock(buildMutex_);
     buildQueue_.push_back(state);
-    if (!buildsHeld_) startBuilders();
-}
-
-void Device::holdBuilders() {
-    std::lock_guard lock(buildMutex_);
-    buildsHeld_ = true;
-}
-
-void Device::releaseBuilders() {
-    std::lock_guard lock(buildMutex_);
-    if (!buildsHeld_) return;
-    buildsHeld_ = false;
     startBuilders();
+}
+
+void Device::waitUntilBuilt() {
+    std::unique_lock lock(buildMutex_);
+    if (builders_.empty()) return; // each pipeline is made by its first dispatch
+    buildMade_.wait(lock, [&] { return buildQueue_.empty() && making_ == 0; });
 }
 
 void Device::startBuilders() {
@@ -1602,11 +1659,12 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
     }
     Device& device = *queue_->device_;
     retained_.push_back(pipeline_);
-    std::vector<VkWriteDescriptorSet> writes;
-    std::vector<VkDescriptorImageInfo> images;
-    std::vector<VkDescriptorBufferInfo> buffers;
-    images.reserve(pipeline_->bindings_.size());
-    buffers.reserve(pipeline_->bindings_.size());
+    // On the stack: a dispatch allocates nothing (a frame records dozens of them).
+    constexpr std::size_t kMostBindings = kMaxTextureBindings + kMaxBufferBindings;
+    std::array<VkWriteDescriptorSet, kMostBindings> writes;
+    std::array<VkDescriptorImageInfo, kMaxTextureBindings> images;
+    std::array<VkDescriptorBufferInfo, kMaxBufferBindings> buffers;
+    std::size_t writeCount = 0, imageCount = 0, bufferCount = 0;
     float codes[kCodedTextureBindings * 2] = {};
     for (const auto& [binding, kind] : pipeline_->bindings_) {
         VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
@@ -1616,9 +1674,9 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
         if (kind.type == VK_DESCRIPTOR_TYPE_SAMPLER) continue;
         if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER) {
             const BufferBinding& b = buffers_[binding - kFirstBufferBinding];
-            buffers.push_back(
-                b.bound ? b.info : VkDescriptorBufferInfo{device.emptyBuffer_->buffer_, 0, VK_WHOLE_SIZE});
-            write.pBufferInfo = &buffers.back();
+            VkDescriptorBufferInfo& info = buffers[bufferCount++];
+            info = b.bound ? b.info : VkDescriptorBufferInfo{device.emptyBuffer_->buffer_, 0, VK_WHOLE_SIZE};
+            write.pBufferInfo = &info;
         } else {
             std::shared_ptr<Texture> texture = textures_[binding];
             if (!texture) texture = device.emptyTexture(kind);
@@ -1631,8 +1689,13 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
             bool usable = volume == kind.volume;
             if (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
                 texture->hostPicture_.store(false); // the kernel's output replaces the picture
-                view = kind.integer ? texture->packedView_ : texture->view_;
-                usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_);
+                const bool swapped = !kind.integer && !texture->storage_ &&
+                                     texture->rgbaView_ != VK_NULL_HANDLE &&
+                                     binding < std::uint32_t(kCodedTextureBindings);
+                view = kind.integer ? texture->packedView_ : swapped ? texture->rgbaView_ : texture->view_;
+                usable = usable && (kind.integer ? view != VK_NULL_HANDLE : texture->storage_ || swapped);
+                // The kernel trades red and blue before it writes (frame_kernels.comp, qlsStoreColour).
+                if (swapped) codes[binding * 2 + 1] = kSwappedRedBlue;
             } else if (kind.integer) {
                 view = texture->integerView_;
                 usable = usable && view != VK_NULL_HANDLE;
@@ -1644,14 +1707,16 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
                 return;
             }
             retained_.push_back(texture);
-            images.push_back(VkDescriptorImageInfo{VK_NULL_HANDLE, view, VK_IMAGE_LAYOUT_GENERAL});
-            write.pImageInfo = &images.back();
-            if (binding < std::uint32_t(kCodedTextureBindings) && texture->integerCodes()) {
+            VkDescriptorImageInfo& info = images[imageCount++];
+            info = VkDescriptorImageInfo{VK_NULL_HANDLE, view, VK_IMAGE_LAYOUT_GENERAL};
+            write.pImageInfo = &info;
+            if (binding < std::uint32_t(kCodedTextureBindings) && texture->integerCodes() &&
+                kind.type != VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
                 codes[binding * 2] = texture->maxCode_;
                 codes[binding * 2 + 1] = float(texture->channels_);
             }
         }
-        writes.push_back(write);
+        writes[writeCount++] = write;
     }
     // Each dispatch sees what the one before it wrote, and what the host wrote before the commit.
     VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
@@ -1661,7 +1726,7 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
                          VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
     vkCmdBindPipeline(commands_, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline_->pipeline_);
     device.pushDescriptorSet_(commands_, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline_->layout_, 0,
-                              std::uint32_t(writes.size()), writes.data());
+                              std::uint32_t(writeCount), writes.data());
     vkCmdPushConstants(commands_, pipeline_->layout_, VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof codes, codes);
     const auto groups = [](std::uint32_t threads, std::uint32_t size) { return (threads + size - 1) / size; };
     vkCmdDispatch(commands_, groups(grid.width, pipeline_->localSize_[0]),
@@ -1680,11 +1745,12 @@ void CommandBuffer::commit() {
     Device& device = *queue_->device_;
     submitTime_ = steadySeconds();
     if (error_.empty() && commands_ != VK_NULL_HANDLE) {
-        // The host reads buffers and textures only after the completion handler runs.
+        // The host reads buffers and textures only after the completion handler runs: what kernels and
+        // read-back copies wrote is made visible to it (the fence alone makes nothing visible).
         VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
-        barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT;
+        barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT | VK_ACCESS_TRANSFER_READ_BIT;
-        vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
+        vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT,
                              VK_PIPELINE_STAGE_HOST_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1, &barrier, 0,
                              nullptr, 0, nullptr);
         VkResult result = vkEndCommandBuffer(commands_);

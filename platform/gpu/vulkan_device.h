@@ -10,8 +10,10 @@
 // buffer, at least 4096 bytes each with zeros after the data, so a block shorter than its struct
 // reads zeros as on the CPU device. An unbound index gets an empty texture or buffer of the right
 // kind. A kernel that declares an unsigned r32ui storage image writes texels of 32 bits as packed
-// words (the 10-bit client frame, whose format few devices can store). Images stay in the GENERAL
-// layout; each dispatch waits for the one before it.
+// words (the 10-bit client frame, whose format few devices can store). Where B8G8R8A8_UNORM cannot be
+// stored (an optional feature), a BGRA frame is written through an R8G8B8A8_UNORM view of it and the
+// binding's channels in the push constants read -1: the kernel trades red and blue before it writes.
+// Images stay in the GENERAL layout; each dispatch waits for the one before it.
 #ifndef TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 #define TAVRILO_PLATFORM_GPU_VULKAN_DEVICE_H
 
@@ -43,13 +45,17 @@ class Device;
 struct DeviceOptions {
     // A CPU-type device (Mesa's lavapipe) is used only when asked for: it is slower than the lanes.
     bool allowCpuDevice = false;
-    // Turns the Khronos validation layer on and counts what it reports as errors.
+    // Turns the Khronos validation layer on: its errors and warnings go to the log with their message
+    // ids, and its errors are counted (validationErrors()).
     bool validation = false;
     // Where the pipeline cache and the compiled kernels are kept between runs; empty for none.
     std::string pipelineCacheDirectory;
     // Threads that make the driver's pipelines once they are asked for: one per processor when
-    // negative; none leaves each to the first dispatch that needs it. Held by holdBuilders().
+    // negative; none leaves each to the first dispatch that needs it.
     int pipelineBuilders = -1;
+    // Tests: takes B8G8R8A8_UNORM for a format the device cannot store, as on devices without that
+    // optional feature, so frames are written through the RGBA view.
+    bool withoutBgraStorage = false;
 };
 
 class Texture final : public gpu::Texture, public std::enable_shared_from_this<Texture> {
@@ -83,6 +89,7 @@ private:
     VkImageView view_ = VK_NULL_HANDLE;        // the format itself: sampling and storage writes
     VkImageView integerView_ = VK_NULL_HANDLE; // unsigned-integer view for 8 and 16-bit codes
     VkImageView packedView_ = VK_NULL_HANDLE;  // one 32-bit word per texel, for kernels that pack it
+    VkImageView rgbaView_ = VK_NULL_HANDLE;    // BGRA8 stored as RGBA8 where BGRA8 cannot be stored
     bool storage_ = false;                     // whether kernels can write the format itself
     bool packed_ = false;                      // whether it has the packed view
     int firstLevel_ = 0;                       // a level view's first level of the image
@@ -144,9 +151,7 @@ struct BindingKind {
 // A kernel's pipeline. Its module and layouts are made with it; the driver's pipeline (most of a
 // start on a device that compiles it on the processor) is made by the device's builders, largest
 // kernel first, and the first dispatch that needs it waits for it, or makes it itself when no
-// builder has begun it. A CPU-type device compiles on the processors the start runs on, and its
-// pipelines made side by side take as long as one after another: there the start holds the
-// builders (Device::holdBuilders) while it makes what it waits for.
+// builder has begun it.
 class ComputePipelineState final : public gpu::ComputePipelineState {
 public:
     ~ComputePipelineState() override;
@@ -353,9 +358,13 @@ public:
     std::string name() const override { return name_; }
     bool supports32BitFloatFiltering() const override { return floatFiltering_; }
     bool cpuType() const { return cpuType_; }
+    // Whether kernels write BGRA8 frames as they are, or through an RGBA view.
+    bool storesBgra() const { return bgraStorage_; }
     // Errors the validation layer reported so far, and the first of them.
     int validationErrors() const { return validationErrors_.load(); }
     std::string firstValidationError() const;
+    // The Vulkan device itself, for tests that call Vulkan directly (to provoke the validation layer).
+    VkDevice handle() const { return device_; }
 
     // nullptr for a descriptor the device cannot make (see the CPU device) or a format it cannot
     // read and write in kernels.
@@ -392,11 +401,9 @@ public:
     // Writes the pipeline cache to disk, when there is a directory for it, once the pipelines asked
     // for so far are made.
     void savePipelineCache() override;
-    // Called before the first pipeline is asked for: keeps the builders from beginning until
-    // releaseBuilders(), whatever is waited for meanwhile (the waiting thread makes it). A start on
-    // a CPU-type device then makes and runs what it waits for without them taking its processors.
-    void holdBuilders();
-    void releaseBuilders();
+    // Waits until the builders have made every pipeline asked for so far (benchmarks measure frames
+    // without the driver's compiles beside them).
+    void waitUntilBuilt();
 
 private:
     friend class Texture;
@@ -454,7 +461,8 @@ private:
     std::string cacheDirectory_;
     bool cpuType_ = false;
     bool floatFiltering_ = false;
-    std::mutex poolMutex_; // the two pools
+    bool bgraStorage_ = false; // kernels can write B8G8R8A8_UNORM as it is
+    std::mutex poolMutex_;     // the two pools
     std::vector<std::unique_ptr<UploadSlot>> uploadPool_;
     std::vector<std::unique_ptr<ReadBackSlot>> readBackPool_;
     std::mutex buildMutex_;
@@ -464,14 +472,19 @@ private:
     std::vector<std::thread> builders_;
     std::size_t mostBuilders_ = 1;
     int making_ = 0;
-    bool buildsHeld_ = false; // holdBuilders() until releaseBuilders(): no builder begins
     bool cacheSaveWanted_ = false;
     bool buildersStopping_ = false;
     std::mutex cacheFileMutex_; // one writer of the cache file at a time
     std::atomic<int> validationErrors_{0};
-    mutable std::mutex messageMutex_;
+    mutable std::mutex messageMutex_; // the two below
     std::string firstValidationError_;
+    std::map<std::string, int> messagesById_; // validation messages seen, by message id
 };
+
+// Device::create's reason when validation is asked for and the layer is not installed.
+inline constexpr const char* kNoValidationLayer = "the Vulkan validation layer is not installed";
+// Whether the Khronos validation layer is there to turn on.
+bool validationLayerInstalled();
 
 // The Vulkan format a texture of the device is made in, VK_FORMAT_UNDEFINED for none.
 VkFormat vulkanFormat(PixelFormat format);

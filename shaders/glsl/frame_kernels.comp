@@ -34,6 +34,12 @@ layout(local_size_x = 16, local_size_y = 8, local_size_z = 1) in;
 // Per integer texture binding: (largest code, stored channels), filled by the device at dispatch.
 layout(push_constant) uniform QlsTextureCodes { vec2 codes[14]; } qlsTextureCodes;
 
+// What a kernel writes to a frame at `binding`: a BGRA frame the device cannot store as it is goes
+// through an RGBA view of it, red and blue traded (the device marks such a binding's channels -1).
+vec4 qlsStoredColour(int binding, vec4 colour) {
+    return qlsTextureCodes.codes[binding].y < 0.0f ? colour.bgra : colour;
+}
+
 layout(set = 0, binding = 48) uniform sampler qlsLinear;
 
 const vec3 kSkinMaskMagenta = vec3(1.0f, 0.15f, 0.8f);
@@ -476,7 +482,7 @@ void gradeFrame() {
     }
     result = saturate(result);
     if (frameParams.dither != 0) result = ditherQuantize(result, ditherNoise(uvec2(px.p), frameParams.frame), 255.0f);
-    imageStore(outputFrame, px.p, vec4(result, 1.0f));
+    imageStore(outputFrame, px.p, qlsStoredColour(2, vec4(result, 1.0f)));
 }
 #endif
 
@@ -554,7 +560,7 @@ void main() {
             result = mix(result, kSkinMaskMagenta, kSkinMaskMix * skin);
         }
     }
-    imageStore(previewFrame, px.p, vec4(result, 1.0f));
+    imageStore(previewFrame, px.p, qlsStoredColour(3, vec4(result, 1.0f)));
 }
 #endif
 
@@ -571,7 +577,7 @@ void main() {
     Pixel px = pixelOf(size);
     vec3 result = saturate(qlsRead(blurredFrame, px.p).xyz);
     if (ditherFlag != 0) result = ditherQuantize(result, ditherNoise(uvec2(px.p), frameNumber), 255.0f);
-    imageStore(outputFrame, px.p, vec4(result, 1.0f));
+    imageStore(outputFrame, px.p, qlsStoredColour(1, vec4(result, 1.0f)));
 }
 #endif
 
@@ -587,7 +593,7 @@ void main() {
     if (outside(size)) return;
     Pixel px = pixelOf(size);
     if (compositionInBar(px.framePosition, composition)) {
-        imageStore(outputFrame, px.p, vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        imageStore(outputFrame, px.p, qlsStoredColour(1, vec4(0.0f, 0.0f, 0.0f, 1.0f)));
         return;
     }
     ivec2 sourceTexels = textureSize(sourceFrame, 0);
@@ -608,7 +614,7 @@ void main() {
             row += qlsRead(sourceFrame, 0, ivec2(int(x0) - 1 + i, int(y0) - 1 + k)).xyz * wx[i];
         sum += row * wy[k];
     }
-    imageStore(outputFrame, px.p, vec4(saturate(sum), 1.0f));
+    imageStore(outputFrame, px.p, qlsStoredColour(1, vec4(saturate(sum), 1.0f)));
 }
 #endif
 

@@ -501,4 +501,8 @@ std::span<const tavrilo::gpu::KernelDescriptor> kernelTable() {
     return table;
 }
 
+tavrilo::gpu::KernelDescriptor referenceGradeKernel() {
+    return {"processCameraFrame", &scalar::processCameraFrame};
+}
+
 } // namespace qlet::kernels

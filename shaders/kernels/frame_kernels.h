@@ -71,6 +71,9 @@ void useLaneTargets(std::int64_t targets);
 // applyMakeupBuffer (the makeup alone over pixels in buffers: 0 linear RGB with the hair weight in w,
 // 1 positions as float2, 2 output, 3 qls::MakeupShape, 4 the pixel count as uint, 5 body skin as float).
 std::span<const tavrilo::gpu::KernelDescriptor> kernelTable();
+// processCameraFrame in its scalar form, one pixel per thread, whatever useLaneTargets allows: the
+// reference a graphics card's grade is checked against.
+tavrilo::gpu::KernelDescriptor referenceGradeKernel();
 
 } // namespace qlet::kernels
 

@@ -458,6 +458,7 @@ private slots:
         AppModel model(pictureModelOptions(*folder, defaults, picture, nullptr, asked));
         QVERIFY(model.hasEngine());
         const std::weak_ptr<QLCameraEngine> first = model.engine();
+        model.engine()->waitForDeviceStart();
         QVERIFY2(model.engine()->framesOnGpu(),
                  qPrintable(QString::fromStdString(model.engine()->deviceFallback())));
         model.setCinemaBars(int(AppModel::CinemaBars::scope));

@@ -1100,6 +1100,69 @@ private slots:
 
     // ---- status ----
 
+    // A device setting the engine cannot follow is named under the camera's format, in the user's
+    // language, once frames run; the frames run all the same.
+    void deviceSettingsThatCannotBeFollowedAreShownUnderTheFormat() {
+        struct SettingCase {
+            const char* device;     // TAVRILO_DEVICE, null: unset
+            const char* stored;     // "QLComputeDevice", null: unset
+            const char* validation; // TAVRILO_VULKAN_VALIDATION, null: unset
+            QString notice;
+        };
+        const SettingCase cases[] = {
+            {"garbage", nullptr, nullptr,
+             QStringLiteral(
+                 "TAVRILO_DEVICE=«garbage» не называет устройство (auto, cpu или vulkan): выбрано auto.")},
+            {nullptr, "gpu", nullptr,
+             QStringLiteral(
+                 "QLComputeDevice=«gpu» не называет устройство (auto, cpu или vulkan): выбрано auto.")},
+            {"auto", nullptr, "yes please",
+             QStringLiteral(
+                 "TAVRILO_VULKAN_VALIDATION=«yes please» — не значение переключателя (1, true, 0 или "
+                 "false): проверка Vulkan выключена.")},
+            {"auto", nullptr, "1",
+             QStringLiteral("Проверка Vulkan не включена: слой проверки не установлен (пакет "
+                            "vulkan-validationlayers).")},
+        };
+        const char* names[] = {"TAVRILO_DEVICE", "TAVRILO_VULKAN_VALIDATION", "VK_LAYER_PATH"};
+        QByteArray saved[3];
+        bool wasSet[3];
+        for (int i = 0; i < 3; ++i) {
+            wasSet[i] = qEnvironmentVariableIsSet(names[i]);
+            saved[i] = qgetenv(names[i]);
+        }
+        const auto restore = qScopeGuard([&] {
+            for (int i = 0; i < 3; ++i)
+                wasSet[i] ? qputenv(names[i], saved[i]) : qunsetenv(names[i]);
+        });
+        for (const SettingCase& c : cases) {
+            c.device ? qputenv("TAVRILO_DEVICE", c.device) : qunsetenv("TAVRILO_DEVICE");
+            c.validation ? qputenv("TAVRILO_VULKAN_VALIDATION", c.validation)
+                         : qunsetenv("TAVRILO_VULKAN_VALIDATION");
+            qputenv("VK_LAYER_PATH", "/nonexistent"); // no validation layer
+            Fixture fixture({camera("int", true)});
+            if (c.stored) fixture.defaults->set("QLComputeDevice", c.stored);
+            // The program's own kernels, so the engine reads the device setting.
+            fixture.makeEngine = [&fixture](AppModel::EngineDevice, QLError* error) {
+                QLCameraEngine::Options engineOptions;
+                engineOptions.captureSystem = fixture.captures;
+                engineOptions.defaults = fixture.defaults;
+                engineOptions.frameServers = std::make_shared<platform::InProcessFrameServers>();
+                test::withoutModels(engineOptions);
+                return QLCameraEngine::createWithError(engineOptions, error);
+            };
+            AppModel& model = fixture.make();
+            model.onAppear();
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    model.refreshStatus();
+                    return model.live()->status().contains(QStringLiteral("к/с"));
+                },
+                kDeadlineMs));
+            QCOMPARE(model.live()->formatNotice(), c.notice);
+        }
+    }
+
     void theStatusWaitsForFramesThenShowsTheFormatLineAndCinemaNotices() {
         Fixture fixture({camera("int", true)});
         fixture.lowPower = true;

@@ -25,12 +25,15 @@
 
 namespace tavrilo::test {
 
-// The environment of one test, put back when it ends.
+// The environment of one test (a null value unsets it), put back when it ends.
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedVariable() {
         if (old_)

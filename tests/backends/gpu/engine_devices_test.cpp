@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +203,41 @@ TEST(EngineDevices, TheMotionBlurAt24FpsGivesTheSamePictureOnTheGraphicsCardAsOn
     EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
 }
 
+// A device that cannot store B8G8R8A8_UNORM (an optional feature) writes the frames through an RGBA
+// view: forced on the software device, every kernel that writes a frame (the grade, the preview
+// overlay, the composition and the 24 fps dither) gives the very bytes of the storage-image path.
+TEST(EngineDevices, FramesWrittenThroughAnRgbaViewEqualTheStorageImagePath) {
+    std::shared_ptr<gpu::vulkan::Device> stored = softwareDevice();
+    ASSERT_TRUE(stored);
+    gpu::vulkan::DeviceOptions options;
+    options.allowCpuDevice = true;
+    options.validation = true;
+    options.pipelineCacheDirectory = keptKernelsFolder().string();
+    options.withoutBgraStorage = true;
+    std::string why;
+    std::shared_ptr<gpu::vulkan::Device> viewed = gpu::vulkan::Device::create(options, why);
+    ASSERT_TRUE(viewed) << why;
+    ASSERT_TRUE(stored->storesBgra()) << "the software device stores BGRA: the two paths differ";
+    ASSERT_FALSE(viewed->storesBgra());
+    const Look overlaysAndBars = [](QLCameraEngine& e) {
+        kLooks[3].apply(e);
+        e.setCompareEnabled(true);
+        e.setCinemaBarsRatio(2.39);
+    };
+    Result fromStorage = runFrames([stored] { return stored; }, overlaysAndBars);
+    Result fromView = runFrames([viewed] { return viewed; }, overlaysAndBars);
+    ASSERT_TRUE(fromStorage.engine && fromView.engine);
+    ASSERT_FALSE(fromStorage.output.empty());
+    EXPECT_TRUE(fromView.output == fromStorage.output);
+    EXPECT_TRUE(fromView.preview == fromStorage.preview);
+    EXPECT_FALSE(fromView.preview == fromView.output) << "the preview's overlay drew nothing";
+    const std::vector<std::uint8_t> blurredStored = blurredFrames(stored);
+    ASSERT_FALSE(blurredStored.empty());
+    EXPECT_TRUE(blurredFrames(viewed) == blurredStored);
+    EXPECT_EQ(stored->validationErrors(), 0) << stored->firstValidationError();
+    EXPECT_EQ(viewed->validationErrors(), 0) << viewed->firstValidationError();
+}
+
 TEST(EngineDevices, AKernelMissingFromTheTextIsTheEnginesCreationError) {
     std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
     ASSERT_TRUE(vulkan);
@@ -303,10 +340,17 @@ TEST(EngineDevices, ACardThatCannotRunTheFramesLeavesThemToTheProcessorAndSaysWh
         options.makeDevice = nullptr;
         options.kernelText = text;
         QLError error;
+        testing::internal::CaptureStderr();
         auto engine = QLCameraEngine::createWithError(options, &error);
+        if (engine) engine->waitForDeviceStart();
+        const std::string log = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(engine) << error.description;
         EXPECT_FALSE(engine->framesOnGpu());
         EXPECT_FALSE(engine->deviceFallback().empty());
+        EXPECT_NE(log.find("the graphics card does not run the frames (" + engine->deviceFallback() +
+                           "): the processor runs them"),
+                  std::string::npos)
+            << log;
         EXPECT_EQ(engine->deviceFallback().rfind(c.reasonStart, 0), 0u) << engine->deviceFallback();
         // The frames still come, from the processor.
         auto frame = test::srgbFrame(8, 8, [](int, int) { return qls::float3(0.5f); });
@@ -343,6 +387,7 @@ TEST(EngineDevices, KeptKernelsThatAreDamagedOrStaleAreCompiledAgain) {
         QLError error;
         auto engine = QLCameraEngine::createWithError(options, &error);
         EXPECT_TRUE(engine) << error.description;
+        if (engine) engine->waitForDeviceStart();
         return engine;
     };
     auto first = start();
@@ -368,8 +413,24 @@ TEST(EngineDevices, KeptKernelsThatAreDamagedOrStaleAreCompiledAgain) {
         }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
     }
+    // Kernels of another text: one unused for two days goes, one written just now stays (another
+    // version may be running); the program's own stay however old.
+    const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const auto& [path, bytes] : kept)
+        std::filesystem::last_write_time(path, twoDaysAgo);
+    const auto staleText = folder / "spirv-00000000deadbeef-0000000000000001.bin";
+    const auto freshText = folder / "spirv-00000000deadbeef-0000000000000002.bin";
+    const auto olderNaming = folder / "spirv-0000000000000003.bin";
+    for (const auto& other : {staleText, freshText, olderNaming})
+        std::ofstream(other, std::ios::binary) << "kernels of another text";
+    std::filesystem::last_write_time(staleText, twoDaysAgo);
+    std::filesystem::last_write_time(olderNaming, twoDaysAgo);
     auto second = start();
     ASSERT_TRUE(second);
+    EXPECT_FALSE(std::filesystem::exists(staleText));
+    EXPECT_FALSE(std::filesystem::exists(olderNaming));
+    EXPECT_TRUE(std::filesystem::exists(freshText));
+    std::filesystem::remove(freshText);
     EXPECT_TRUE(second->framesOnGpu()) << second->deviceFallback();
     EXPECT_TRUE(second->deviceFallback().empty()) << second->deviceFallback();
     second.reset();
@@ -392,34 +453,212 @@ TEST(EngineDevices, KeptKernelsThatAreDamagedOrStaleAreCompiledAgain) {
     std::filesystem::remove_all(home);
 }
 
-// A start on a software device grades with a lean kernel made for the start's look while the full
-// one is made: a look that fits it and looks that need the full kernel give the very picture of an
-// engine that has only the full kernel, on the same device.
-TEST(EngineDevices, AStartsLeanGradeAndTheFullOneGiveTheSamePicture) {
+// With a cold kernel cache the processor shows the first frame at once, while the card's kernels are
+// made beside it; the card then takes over between two frames: every frame that started finishes, a
+// snapshot asked for meanwhile is written, and the card's picture of a frame is the processor's
+// within the devices' tolerance. The times are printed, never asserted.
+TEST(EngineDevices, TheProcessorShowsTheFirstFramesAndTheCardTakesOverWithoutLosingAny) {
     const auto home =
-        std::filesystem::temp_directory_path() / ("engine-devices-lean-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / ("engine-devices-start-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
     ScopedVariable choice("TAVRILO_DEVICE", "vulkan");
     ScopedVariable driver("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
     ScopedVariable validation("TAVRILO_VULKAN_VALIDATION", "1");
     ScopedVariable cache("XDG_CACHE_HOME", home.c_str());
+    const auto clock = [] { return std::chrono::steady_clock::now(); };
+    const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    const auto start = clock();
+    QLCameraEngine::Options options = headlessOptions();
+    options.makeDevice = nullptr;
+    QLError error;
+    testing::internal::CaptureStderr();
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    const auto created = clock();
+    kLooks[1].apply(*engine);
+
+    const auto frame = everyHueFrame();
+    const int w = frame->width(), h = frame->height();
+    // One frame, graded in full, on `on`: whether the card ran it, and its picture. The frame's number,
+    // which the dither follows, is its place in the run.
+    const auto runFrame = [&](QLCameraEngine& on, int number, bool& onCard) {
+        on.captureQueue()->sync([&] {
+            onCard = on.framesOnGpu();
+            on.processCameraPixels(frame, number / 30.0);
+        });
+        EXPECT_TRUE(eventually([&] { return on.framesFinished() == on.framesStarted(); }));
+        std::vector<std::uint8_t> bgra(std::size_t(w) * std::size_t(h) * 4);
+        const auto output = on.latestOutputFrame();
+        if (!output || !output->getBytes(bgra.data(), std::size_t(w) * 4, gpu::Region{0, 0, 0, w, h, 1}, 0))
+            bgra.clear();
+        return bgra;
+    };
+    std::vector<std::vector<std::uint8_t>> pictures;
+    bool onCard = true;
+    pictures.push_back(runFrame(*engine, 1, onCard));
+    const auto firstFrame = clock();
+    EXPECT_FALSE(onCard) << "the first frame waited for the card's kernels";
+
+    const auto folder = home / "snapshots";
+    std::mutex answered;
+    std::optional<std::string> snapshotBase;
+    std::string snapshotError;
+    bool snapshotAnswered = false;
+    engine->saveSnapshotToDirectory(folder, [&](std::optional<std::string> base, std::string why) {
+        std::lock_guard guard(answered);
+        snapshotAnswered = true;
+        snapshotBase = std::move(base);
+        snapshotError = std::move(why);
+    });
+    // Frames keep coming while the card gets ready, as a camera's would.
+    const auto deadline = clock() + kEventDeadline;
+    while (!onCard && clock() < deadline) {
+        pictures.push_back(runFrame(*engine, int(pictures.size()) + 1, onCard));
+        ASSERT_TRUE(engine->deviceFallback().empty()) << "the card was given up";
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(onCard);
+    const auto switched = clock();
+    // The card is named in the log while its kernels are made and when it takes over.
+    const std::string name = engine->device()->name();
+    EXPECT_NE(log.find("the processor runs the frames while the kernels for " + name + " are made"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the frames run on " + name + " from now on"), std::string::npos) << log;
+    std::printf(
+        "cold kernel cache: engine made after %.2f s, first frame (processor) after %.2f s, frames on "
+        "the card after %.2f s\n",
+        seconds(start, created), seconds(start, firstFrame), seconds(start, switched));
+    EXPECT_TRUE(engine->deviceFallback().empty()) << engine->deviceFallback();
+    EXPECT_TRUE(engine->preparingDevice().empty());
+    EXPECT_EQ(engine->framesFinished(), engine->framesStarted());
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard guard(answered);
+        return snapshotAnswered;
+    }));
+    EXPECT_TRUE(snapshotBase) << snapshotError;
+
+    // The same frames on the processor alone: the last frame before the switch is the processor's
+    // picture, the first after it the card's, within the devices' tolerance.
+    QLCameraEngine::Options processorOptions = headlessOptions();
+    processorOptions.makeDevice = [] { return gpu::cpu::Device::create(); };
+    auto processor = QLCameraEngine::createWithError(processorOptions, &error);
+    ASSERT_TRUE(processor) << error.description;
+    kLooks[1].apply(*processor);
+    std::vector<std::vector<std::uint8_t>> reference;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        bool ignored = false;
+        reference.push_back(runFrame(*processor, int(i) + 1, ignored));
+    }
+    const std::size_t last = pictures.size() - 1;
+    ASSERT_GE(last, 1u);
+    EXPECT_TRUE(pictures[last - 1] == reference[last - 1]);
+    ASSERT_FALSE(pictures[last].empty());
+    ASSERT_EQ(pictures[last].size(), reference[last].size());
+    const Difference d = differenceOf(pictures[last], reference[last]);
+    EXPECT_LE(d.worst, 1);
+    EXPECT_LE(double(d.differing), 0.001 * double(reference[last].size()) + 0.5);
+    const auto* card = dynamic_cast<const gpu::vulkan::Device*>(engine->device().get());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->validationErrors(), 0) << card->firstValidationError();
+    engine.reset();
+    std::filesystem::remove_all(home);
+}
+
+// Validation messages go to the log with their message ids, and errors are counted.
+TEST(EngineDevices, AValidationErrorReachesTheLogWithItsId) {
     std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
     ASSERT_TRUE(vulkan);
-    for (const LookCase& look : kLooks) {
-        SCOPED_TRACE(look.name);
-        // Made by the engine itself from the choice, with the new style when it starts.
-        Result lean = runFrames({}, look.apply);
-        Result full = runFrames([vulkan] { return vulkan; }, look.apply);
-        ASSERT_TRUE(lean.engine && full.engine);
-        ASSERT_TRUE(lean.engine->framesOnGpu()) << lean.engine->deviceFallback();
-        ASSERT_FALSE(full.output.empty());
-        EXPECT_TRUE(lean.output == full.output);
-        EXPECT_TRUE(lean.preview == full.preview);
-        const auto* device = dynamic_cast<const gpu::vulkan::Device*>(lean.engine->device().get());
-        ASSERT_TRUE(device);
-        EXPECT_EQ(device->validationErrors(), 0) << device->firstValidationError();
+    const int before = vulkan->validationErrors();
+    testing::internal::CaptureStderr();
+    VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    info.size = 0; // a buffer must have a size
+    info.usage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT;
+    VkBuffer buffer = VK_NULL_HANDLE;
+    if (vkCreateBuffer(vulkan->handle(), &info, nullptr, &buffer) == VK_SUCCESS)
+        vkDestroyBuffer(vulkan->handle(), buffer, nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(vulkan->validationErrors(), before + 1);
+    EXPECT_NE(log.find("error [vulkan] [VUID-VkBufferCreateInfo-size-00912]"), std::string::npos) << log;
+}
+
+// Device settings the engine cannot follow are said in the log once and kept for the application's
+// notice; the frames run all the same.
+TEST(EngineDevices, DeviceSettingsThatCannotBeFollowedAreLoggedAndKept) {
+    struct SettingCase {
+        const char* name;
+        const char* device;     // TAVRILO_DEVICE, null: unset
+        const char* stored;     // "QLComputeDevice", null: unset
+        const char* validation; // TAVRILO_VULKAN_VALIDATION, null: unset
+        const char* layers;     // VK_LAYER_PATH, null: the system's
+        std::string logged;
+        QLCameraEngine::DeviceSettingProblems problems;
+    };
+    const SettingCase cases[] = {
+        {"unknown variable",
+         "garbage",
+         nullptr,
+         nullptr,
+         nullptr,
+         "TAVRILO_DEVICE=\u201cgarbage\u201d names no device (auto, cpu or vulkan): auto is used",
+         {"garbage", "TAVRILO_DEVICE", "", false}},
+        {"capitalised variable",
+         "Vulkan",
+         nullptr,
+         nullptr,
+         nullptr,
+         "TAVRILO_DEVICE=\u201cVulkan\u201d names no device",
+         {"Vulkan", "TAVRILO_DEVICE", "", false}},
+        {"unknown setting",
+         nullptr,
+         "gpu",
+         nullptr,
+         nullptr,
+         "QLComputeDevice=\u201cgpu\u201d names no device",
+         {"gpu", "QLComputeDevice", "", false}},
+        {"unreadable validation",
+         "vulkan",
+         nullptr,
+         "yes please",
+         nullptr,
+         "TAVRILO_VULKAN_VALIDATION=\u201cyes please\u201d is no switch value",
+         {"", "", "yes please", false}},
+        {"validation without the layer",
+         "vulkan",
+         nullptr,
+         "1",
+         "/nonexistent",
+         "the Vulkan validation layer (vulkan-validationlayers) is not installed",
+         {"", "", "", true}},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedVariable device("TAVRILO_DEVICE", c.device);
+        ScopedVariable validation("TAVRILO_VULKAN_VALIDATION", c.validation);
+        ScopedVariable layers("VK_LAYER_PATH", c.layers);
+        ScopedVariable driver("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+        ScopedVariable cache("XDG_CACHE_HOME", keptKernelsFolder().c_str());
+        QLCameraEngine::Options options = headlessOptions();
+        options.makeDevice = nullptr;
+        options.defaults = std::make_shared<platform::UserDefaults>();
+        if (c.stored) options.defaults->set("QLComputeDevice", c.stored);
+        testing::internal::CaptureStderr();
+        QLError error;
+        auto engine = QLCameraEngine::createWithError(options, &error);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(engine) << error.description;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        const auto& problems = engine->deviceSettingProblems();
+        EXPECT_EQ(problems.unknownChoice, c.problems.unknownChoice);
+        EXPECT_EQ(problems.choiceSource, c.problems.choiceSource);
+        EXPECT_EQ(problems.unreadableValidation, c.problems.unreadableValidation);
+        EXPECT_EQ(problems.validationLayerMissing, c.problems.validationLayerMissing);
+        engine->waitForDeviceStart();
+        auto frame = everyHueFrame();
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, 1.0); });
+        EXPECT_TRUE(eventually([&] { return engine->framesFinished() == 1; }));
+        EXPECT_TRUE(engine->latestOutputFrame());
     }
-    EXPECT_EQ(vulkan->validationErrors(), 0) << vulkan->firstValidationError();
-    std::filesystem::remove_all(home);
 }
 
 TEST(EngineDevices, TheAutomaticChoiceNeverTakesASoftwareDevice) {
@@ -430,11 +669,36 @@ TEST(EngineDevices, TheAutomaticChoiceNeverTakesASoftwareDevice) {
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     ASSERT_TRUE(engine) << error.description;
+    engine->waitForDeviceStart();
     EXPECT_FALSE(engine->framesOnGpu());
     EXPECT_TRUE(engine->deviceFallback().empty()) << "nothing to say on a machine without a graphics card";
 }
 
 } // namespace
+
+// A card whose frame fails while the device lives on (out of memory, a texture it cannot make) hands
+// the frames to the processor as a lost one does: its owner hears of it once, with the reason.
+TEST(EngineDevices, AFrameTheCardFailsWithoutBeingLostHandsTheFramesOver) {
+    std::shared_ptr<gpu::vulkan::Device> vulkan = softwareDevice();
+    ASSERT_TRUE(vulkan);
+    QLCameraEngine::Options options = headlessOptions();
+    const auto device = std::make_shared<LosingDevice>(2, false, vulkan);
+    options.makeDevice = [device] { return device; };
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    ASSERT_TRUE(engine->framesOnGpu());
+    std::atomic<int> heard{0};
+    engine->setDeviceLostHandler([&heard] { ++heard; });
+    const auto frame = everyHueFrame();
+    for (int i = 1; i <= 4; ++i) {
+        engine->captureQueue()->sync([&] { engine->processCameraPixels(frame, i / 30.0); });
+        ASSERT_TRUE(eventually([&] { return engine->framesFinished() == engine->framesStarted(); }));
+    }
+    EXPECT_TRUE(engine->deviceLost());
+    EXPECT_EQ(engine->deviceFallback(), "the graphics card failed a frame: the buffer failed");
+    EXPECT_EQ(heard.load(), 1);
+}
 
 // A device lost while frames run is told apart from a frame that failed otherwise, and the engine
 // says why its frames stopped. Its owner hears of it once, on a thread of the device's completions, at

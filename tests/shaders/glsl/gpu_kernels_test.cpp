@@ -232,25 +232,29 @@ TEST_F(GpuTest, DamagedCacheFilesAreIgnored) {
 }
 
 // The start-up check passes on a sound driver and fails, saying by how much, when the kernel text
-// computes something else.
+// computes something else: in a formula every frame runs, and in a stage only a look with side fields
+// runs (bloom).
 TEST_F(GpuTest, TheStartUpCheckCatchesAKernelThatComputesDifferently) {
-    for (const qls::PipelineUniforms& look :
-         {tavrilo::bench::newStyleUniforms(), tavrilo::bench::heavyLookUniforms()}) {
-        std::string why;
-        EXPECT_TRUE(qlet::gpu::selfTest(device, Gpu::get().pipeline("processCameraFrame"), look, why)) << why;
-    }
-    // A slip of a few ulp in one shared formula: the Y'CbCr matrix's green weight.
-    const std::string text = replaced(std::string(qlet::kernels::gpuKernelSource()),
-                                      "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);",
-                                      "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb) * 1.01f;");
-    std::string error;
-    auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
-    ASSERT_TRUE(library) << error;
-    auto pipeline = qlet::gpu::createComputePipeline(device, library, "processCameraFrame", error);
-    ASSERT_TRUE(pipeline) << error;
     std::string why;
-    EXPECT_FALSE(qlet::gpu::selfTest(device, pipeline, tavrilo::bench::newStyleUniforms(), why));
-    EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
+    EXPECT_TRUE(qlet::gpu::selfTest(device, Gpu::get().pipeline("processCameraFrame"), why)) << why;
+    const std::pair<const char*, const char*> slips[] = {
+        // A slip of a few ulp in the Y'CbCr matrix's green weight.
+        {"real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb);",
+         "real g = (ycc.x - kr * r - kb * b) / (1.0f - kr - kb) * 1.01f;"},
+        {"if (u.bloomAmount > 0.0f) result += max(fx.bloom - own, real3(0.0f)) * u.bloomAmount;",
+         "if (u.bloomAmount > 0.0f) result += max(fx.bloom - own, real3(0.0f)) * u.bloomAmount * 1.5f;"},
+    };
+    for (const auto& [from, to] : slips) {
+        SCOPED_TRACE(to);
+        const std::string text = replaced(std::string(qlet::kernels::gpuKernelSource()), from, to);
+        std::string error;
+        auto library = qlet::gpu::createPipelineLibrary(device, {{}, text}, error);
+        ASSERT_TRUE(library) << error;
+        auto pipeline = qlet::gpu::createComputePipeline(device, library, "processCameraFrame", error);
+        ASSERT_TRUE(pipeline) << error;
+        EXPECT_FALSE(qlet::gpu::selfTest(device, pipeline, why));
+        EXPECT_EQ(why.rfind("the test frame differs from the processor's by up to ", 0), 0u) << why;
+    }
 }
 
 // ---- the frame kernels against the reference ----
