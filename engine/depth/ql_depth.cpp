@@ -97,7 +97,9 @@ void QLDepth::estimate() {
         descriptor.storageMode = gpu::StorageMode::shared;
         return device_->newTexture(descriptor);
     };
-    if (!maps_[0] || maps_[0]->width() != disparity.width || maps_[0]->height() != disparity.height) {
+    // New maps also when the frames moved to another device (the processor's first, then a card's).
+    if (!maps_[0] || maps_[0]->width() != disparity.width || maps_[0]->height() != disparity.height ||
+        maps_[0]->deviceKind() != device_->kind()) {
         for (auto& texture : maps_)
             texture = newMap();
     }

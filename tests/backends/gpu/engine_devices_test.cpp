@@ -1,6 +1,8 @@
 // The engine on the Vulkan device (Mesa's software device here, so it runs on any machine) against
 // the engine on the processor, and how it falls back to the processor when the graphics card cannot
 // run the frames.
+#include "backends/gpu/following_device.h"
+#include "engine/depth/ql_depth.h"
 #include "platform/dispatch/serial_queue.h"
 #include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_devices_support.h"
@@ -740,4 +742,42 @@ TEST(EngineDevices, ADeviceLostWhileFramesRunIsNamedAsTheReason) {
     int late = 0;
     engine->setDeviceLostHandler([&late] { ++late; });
     EXPECT_EQ(late, 1);
+}
+
+// Depth maps are made where the frames run: once they move to the card, the next map is the card's
+// own texture rather than a processor one that every frame would copy to the card.
+TEST(EngineDevices, DepthMapsFollowTheFramesToTheCard) {
+    const std::shared_ptr<gpu::Device> card = softwareDevice();
+    ASSERT_TRUE(card);
+    auto control = std::make_shared<BrightPersonModel::Control>();
+    std::atomic<double> clock{10};
+    QLPerception::Options options;
+    options.loadPersonModel = [control](std::string&) {
+        return std::make_unique<BrightPersonModel>(control);
+    };
+    options.clock = [&] { return clock.load(); };
+    auto perception = std::make_shared<QLPerception>(gpu::cpu::Device::create(), options);
+    const auto frame = personFrame(128, 128, 32, 32, 96, 128);
+    perception->offerFrame(frame, fullRange709(), qls::PipelineUniforms{}, nullptr, nullptr);
+    perception->waitForIdle();
+
+    auto frames = std::make_shared<qlet::gpu::FollowingDevice>(gpu::cpu::Device::create());
+    QLDepth depth(frames, perception, [&] { return clock.load(); });
+    depth.start();
+    depth.waitForIdle();
+    ASSERT_EQ(depth.state(), QLDepth::kReady);
+    const auto estimate = [&] {
+        clock = clock + 1.0;
+        depth.offerFrame(frame);
+        depth.waitForIdle();
+        return depth.latestDisparity(nullptr);
+    };
+    const std::shared_ptr<gpu::Texture> before = estimate();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->deviceKind(), gpu::DeviceKind::cpu);
+
+    frames->follow(card);
+    const std::shared_ptr<gpu::Texture> after = estimate();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->deviceKind(), gpu::DeviceKind::vulkan);
 }
