@@ -2,7 +2,7 @@
 
 #include "core/style/json_text.h"
 #include "core/style/setting_keys.h"
-#include "platform/encoding/json_nesting.h"
+#include "platform/encoding/bounded_json.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,13 +14,16 @@ namespace qlet::style {
 
 namespace detail {
 
-std::optional<Json> parseJson(std::string_view text) {
+std::optional<Json> parseJson(std::string_view text, JsonProblem* problem) {
+    if (problem) *problem = JsonProblem::NotJson;
     // The parser takes a NUL byte for the end of the input; JSON has no place for one.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    if (!tavrilo::platform::jsonNestingWithin(text, kMaxStyleJsonDepth)) return std::nullopt;
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
-                             /*ignore_comments=*/false);
-    if (value.is_discarded()) return std::nullopt;
+    tavrilo::platform::JsonRefusal refusal = tavrilo::platform::JsonRefusal::none;
+    std::optional<Json> value =
+        tavrilo::platform::parseBoundedJson<Json>(text, {kMaxStyleJsonDepth, kMaxStyleJsonValues}, &refusal);
+    if (problem && refusal == tavrilo::platform::JsonRefusal::tooManyValues)
+        *problem = JsonProblem::TooManyValues;
+    if (problem && value) *problem = JsonProblem::None;
     return value;
 }
 
@@ -337,11 +340,17 @@ bool isKeptVersion(const Json& version) {
 
 } // namespace
 
+std::string tooManyMembersError() {
+    return "style has too many members (more than " + std::to_string(kMaxStyleJsonValues) + ")";
+}
+
 StyleLoadResult parseStyle(std::string_view text) {
     StyleLoadResult result;
-    std::optional<Json> parsed = detail::parseJson(text);
+    detail::JsonProblem problem = detail::JsonProblem::None;
+    std::optional<Json> parsed = detail::parseJson(text, &problem);
     if (!parsed) {
-        result.error = "not valid JSON";
+        result.error =
+            problem == detail::JsonProblem::TooManyValues ? tooManyMembersError() : "not valid JSON";
         return result;
     }
     const Json& root = *parsed;
@@ -400,7 +409,9 @@ StyleLoadResult parseStyle(std::string_view text) {
     return result;
 }
 
-std::string serializeStyle(const StyleDocument& document) {
+namespace detail {
+
+Json writtenStyle(const StyleDocument& document) {
     Json root = Json::object();
     if (!document.originalJson.empty()) {
         if (std::optional<Json> kept = detail::parseJson(document.originalJson); kept && kept->is_object()) {
@@ -430,7 +441,13 @@ std::string serializeStyle(const StyleDocument& document) {
     } else {
         params.erase("lut");
     }
-    return detail::renderJson(root, 2) + "\n";
+    return root;
+}
+
+} // namespace detail
+
+std::string serializeStyle(const StyleDocument& document) {
+    return detail::renderJson(detail::writtenStyle(document), 2) + "\n";
 }
 
 } // namespace qlet::style

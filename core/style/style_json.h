@@ -5,6 +5,7 @@
 
 #include "core/style/style.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ struct StyleLoadResult {
 // Texts nested deeper than this are refused as not valid JSON: the JSON writer and copies of a
 // value recurse once per level, so an unbounded depth could exhaust the stack.
 inline constexpr int kMaxStyleJsonDepth = 256;
+
+// A style holds about 200 values and a newer version may add some; a text with more than this many
+// (members and array elements, at any depth) is refused as soon as the reader counts past it, before
+// its parsed form, some tens of bytes a value, costs more.
+inline constexpr std::size_t kMaxStyleJsonValues = 20000;
+
+// The reader's error for a text with more than kMaxStyleJsonValues values.
+std::string tooManyMembersError();
 
 StyleLoadResult parseStyle(std::string_view text);
 
