@@ -1708,6 +1708,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Das ist keine 3D-LUT im .cube-Format: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>Der Stil ist zu groß: er enthält mehr als %1 Elemente</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2407,6 +2411,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>Kein Zugriff auf die Kamera: Der Benutzer hat keine Rechte für die Geräte /dev/video*. Fügen Sie ihn der Gruppe „video“ hinzu und melden Sie sich neu an.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problem mit den Einstellungen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

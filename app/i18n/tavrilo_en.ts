@@ -1708,6 +1708,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>This is not a 3D LUT in .cube format: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>The style is too large: it has more than %1 members</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2407,6 +2411,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>No access to the camera: the user has no permission on the /dev/video* devices. Add the user to the “video” group and log in again.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problem with the settings: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

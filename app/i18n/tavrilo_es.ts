@@ -1708,6 +1708,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>No es un LUT 3D en formato .cube: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>El estilo es demasiado grande: tiene más de %1 elementos</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2407,6 +2411,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>No hay acceso a la cámara: el usuario no tiene permisos sobre los dispositivos /dev/video*. Añádalo al grupo «video» y vuelva a iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problema con los ajustes: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

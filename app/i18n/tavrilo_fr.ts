@@ -1708,6 +1708,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Ce n&apos;est pas une LUT 3D au format .cube : %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>Le style est trop volumineux : il contient plus de %1 éléments</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2407,6 +2411,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>Pas d&apos;accès à la caméra : l&apos;utilisateur n&apos;a pas de droits sur les périphériques /dev/video*. Ajoutez-le au groupe « video » et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problème avec les réglages : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

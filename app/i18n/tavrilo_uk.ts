@@ -1708,6 +1708,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Це не 3D LUT у форматі .cube: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>Стиль завеликий: у ньому понад %1 елементів</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2407,6 +2411,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>Немає доступу до камери: користувач не має прав на пристрої /dev/video*. Додайте його до групи «video» і ввійдіть у систему знову.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Проблема з налаштуваннями: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

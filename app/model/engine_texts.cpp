@@ -2,6 +2,7 @@
 
 #include "app/library/style_library.h"
 #include "app/network/video_monitor_format.h"
+#include "core/style/style_json.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -216,6 +217,9 @@ QString libraryText(const std::string& text) {
     constexpr const char* kLibrary = "StyleLibrary";
     if (text == app::kUntitledStyleName || text == app::kNotAStyleText)
         return QCoreApplication::translate(kLibrary, text.c_str());
+    if (text == qlet::style::tooManyMembersError())
+        return QCoreApplication::translate(kLibrary, app::kTooManyMembersText)
+            .arg(qlet::style::kMaxStyleJsonValues);
     const std::string_view notALUT = app::kNotALUTText;
     const std::string_view lead = notALUT.substr(0, notALUT.find("%1"));
     if (text.starts_with(lead))

@@ -22,9 +22,13 @@ constexpr int kBakedLutSize = 33;
 
 } // namespace
 
-std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json) {
-    const std::optional<StyleDocument> document = readDocument(json);
-    if (!document) return std::nullopt;
+std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json, QLError* error) {
+    qlet::style::StyleLoadResult loaded = parseStyle(json);
+    if (!loaded.document) {
+        if (error) *error = makeEngineError(loaded.error);
+        return std::nullopt;
+    }
+    const std::optional<StyleDocument>& document = loaded.document;
     const qlet::style::Style& style = document->params;
     QLStyleLook look;
     if (const auto& makeup = style.makeup) {
@@ -86,23 +90,31 @@ std::optional<std::string> QLStyleFile::styleJSONRenamedTo(std::string_view json
 
 std::optional<std::string> QLStyleFile::styleJSONLutFile(std::string_view json, std::string_view file,
                                                          std::string_view data) {
-    std::optional<StyleDocument> document = readDocument(json);
-    if (!document || !document->params.lut) return std::nullopt;
-    if (file.empty()) {
-        document->params.lut.reset();
-    } else {
-        document->params.lut->file = std::string(file);
-        document->params.lut->data = std::string(data);
-    }
-    return serializeStyle(*document);
+    return styleJSONWithParts(json, std::nullopt, Part{std::string(file), std::string(data)});
 }
 
 std::optional<std::string> QLStyleFile::styleJSONTextureFile(std::string_view json, std::string_view file,
                                                              std::string_view data) {
+    return styleJSONWithParts(json, Part{std::string(file), std::string(data)}, std::nullopt);
+}
+
+std::optional<std::string> QLStyleFile::styleJSONWithParts(std::string_view json,
+                                                           const std::optional<Part>& texture,
+                                                           const std::optional<Part>& lut) {
     std::optional<StyleDocument> document = readDocument(json);
-    if (!document || !document->params.texture) return std::nullopt;
-    document->params.texture->file = std::string(file);
-    document->params.texture->data = std::string(data);
+    if (!document) return std::nullopt;
+    qlet::style::Style& style = document->params;
+    if ((texture && !style.texture) || (lut && !style.lut)) return std::nullopt;
+    if (texture) {
+        style.texture->file = texture->file;
+        style.texture->data = texture->data;
+    }
+    if (lut && lut->file.empty()) {
+        style.lut.reset();
+    } else if (lut) {
+        style.lut->file = lut->file;
+        style.lut->data = lut->data;
+    }
     return serializeStyle(*document);
 }
 
