@@ -1,8 +1,10 @@
 #include "app/library/style_library.h"
 
+#include "core/style/style_json.h"
 #include "engine/style/ql_style_file.h"
 #include "platform/digest/sha256.h"
 #include "platform/encoding/base64.h"
+#include "platform/encoding/bounded_json.h"
 #include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
@@ -152,8 +154,11 @@ std::string StyleBefore::toJSON() const {
 }
 
 std::optional<StyleBefore> StyleBefore::fromJSON(std::string_view text) {
-    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    // It comes from the preferences at every start: bounded like the style it carries.
+    const std::optional<nlohmann::json> parsed = platform::parseBoundedJson<nlohmann::json>(
+        text, {qlet::style::kMaxStyleJsonDepth, qlet::style::kMaxStyleJsonValues});
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& object = *parsed;
     const auto json = object.find("json");
     const auto source = object.find("textureSource");
     const auto file = object.find("textureFile");

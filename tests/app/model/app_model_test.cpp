@@ -425,6 +425,10 @@ private slots:
             QVERIFY(style.name != "Million");
         QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
         QVERIFY(!fixture.defaults->contains("currentStyle")); // kept aside beside the preferences
+        model.importStyle(QString::fromStdString((root / "Styles" / "A1B2.json").string()));
+        QCOMPARE(
+            model.errorMessage(),
+            QStringLiteral("Не удалось импортировать: Стиль слишком большой: в нём больше 20000 элементов"));
     }
 
     // A change the store refuses is told once in the error line, and so is a preferences file it had
