@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -344,16 +345,11 @@ std::string tooManyMembersError() {
     return "style has too many members (more than " + std::to_string(kMaxStyleJsonValues) + ")";
 }
 
-StyleLoadResult parseStyle(std::string_view text) {
+namespace {
+
+// The reader's steps after the parse; the document's originalJson is left to the caller.
+StyleLoadResult readDocument(const Json& root) {
     StyleLoadResult result;
-    detail::JsonProblem problem = detail::JsonProblem::None;
-    std::optional<Json> parsed = detail::parseJson(text, &problem);
-    if (!parsed) {
-        result.error =
-            problem == detail::JsonProblem::TooManyValues ? tooManyMembersError() : "not valid JSON";
-        return result;
-    }
-    const Json& root = *parsed;
     if (!root.is_object()) {
         result.error = "a style file must be a JSON object";
         return result;
@@ -365,7 +361,6 @@ StyleLoadResult parseStyle(std::string_view text) {
     }
 
     StyleDocument document;
-    document.originalJson = std::string(text);
     Warnings& warnings = result.warnings;
 
     if (auto version = root.find("version"); version != root.end()) {
@@ -409,15 +404,9 @@ StyleLoadResult parseStyle(std::string_view text) {
     return result;
 }
 
-namespace detail {
-
-Json writtenStyle(const StyleDocument& document) {
-    Json root = Json::object();
-    if (!document.originalJson.empty()) {
-        if (std::optional<Json> kept = detail::parseJson(document.originalJson); kept && kept->is_object()) {
-            root = std::move(*kept);
-        }
-    }
+// The document written over `root`, the parse of the text it was read from (an object), or an empty
+// object.
+Json writtenOver(Json root, const StyleDocument& document) {
     root["format"] = std::string(kStyleFormat);
     if (!root.contains("version") || !isKeptVersion(root["version"])) root["version"] = 2;
     root["name"] = document.name;
@@ -444,10 +433,46 @@ Json writtenStyle(const StyleDocument& document) {
     return root;
 }
 
+std::string rendered(const Json& root) { return detail::renderJson(root, 2) + "\n"; }
+
+} // namespace
+
+StyleLoadResult parseStyle(std::string_view text) {
+    detail::JsonProblem problem = detail::JsonProblem::None;
+    std::optional<Json> parsed = detail::parseJson(text, &problem);
+    if (!parsed) {
+        StyleLoadResult result;
+        result.error =
+            problem == detail::JsonProblem::TooManyValues ? tooManyMembersError() : "not valid JSON";
+        return result;
+    }
+    StyleLoadResult result = readDocument(*parsed);
+    if (result.document) result.document->originalJson = std::string(text);
+    return result;
+}
+
+namespace detail {
+
+Json writtenStyle(const StyleDocument& document) {
+    Json root = Json::object();
+    if (!document.originalJson.empty()) {
+        if (std::optional<Json> kept = detail::parseJson(document.originalJson); kept && kept->is_object()) {
+            root = std::move(*kept);
+        }
+    }
+    return writtenOver(std::move(root), document);
+}
+
 } // namespace detail
 
-std::string serializeStyle(const StyleDocument& document) {
-    return detail::renderJson(detail::writtenStyle(document), 2) + "\n";
+std::string serializeStyle(const StyleDocument& document) { return rendered(detail::writtenStyle(document)); }
+
+std::optional<std::string> editStyle(std::string_view text, const std::function<bool(StyleDocument&)>& edit) {
+    std::optional<Json> parsed = detail::parseJson(text);
+    if (!parsed) return std::nullopt;
+    StyleLoadResult read = readDocument(*parsed);
+    if (!read.document || !edit(*read.document)) return std::nullopt;
+    return rendered(writtenOver(std::move(*parsed), *read.document));
 }
 
 } // namespace qlet::style

@@ -6,6 +6,7 @@
 #include "core/style/style.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,10 @@ StyleLoadResult parseStyle(std::string_view text);
 
 // Never fails. Bytes that are not valid UTF-8 in the document's texts are written as U+FFFD.
 std::string serializeStyle(const StyleDocument& document);
+
+// Reads `text` as parseStyle does, lets `edit` change the document, and writes it as serializeStyle
+// does, keeping what the reader does not know from the one parse of the text. Nothing when the text
+// is not a style or `edit` gives false.
+std::optional<std::string> editStyle(std::string_view text, const std::function<bool(StyleDocument&)>& edit);
 
 } // namespace qlet::style

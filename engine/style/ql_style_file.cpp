@@ -8,7 +8,6 @@
 namespace {
 
 using qlet::style::parseStyle;
-using qlet::style::serializeStyle;
 using qlet::style::StyleDocument;
 
 std::optional<StyleDocument> readDocument(std::string_view json) {
@@ -82,10 +81,10 @@ std::optional<std::string> QLStyleFile::nameOfStyleJSON(std::string_view json, Q
 }
 
 std::optional<std::string> QLStyleFile::styleJSONRenamedTo(std::string_view json, std::string_view name) {
-    std::optional<StyleDocument> document = readDocument(json);
-    if (!document) return std::nullopt;
-    document->name = std::string(name);
-    return serializeStyle(*document);
+    return qlet::style::editStyle(json, [&](StyleDocument& document) {
+        document.name = std::string(name);
+        return true;
+    });
 }
 
 std::optional<std::string> QLStyleFile::styleJSONLutFile(std::string_view json, std::string_view file,
@@ -101,21 +100,21 @@ std::optional<std::string> QLStyleFile::styleJSONTextureFile(std::string_view js
 std::optional<std::string> QLStyleFile::styleJSONWithParts(std::string_view json,
                                                            const std::optional<Part>& texture,
                                                            const std::optional<Part>& lut) {
-    std::optional<StyleDocument> document = readDocument(json);
-    if (!document) return std::nullopt;
-    qlet::style::Style& style = document->params;
-    if ((texture && !style.texture) || (lut && !style.lut)) return std::nullopt;
-    if (texture) {
-        style.texture->file = texture->file;
-        style.texture->data = texture->data;
-    }
-    if (lut && lut->file.empty()) {
-        style.lut.reset();
-    } else if (lut) {
-        style.lut->file = lut->file;
-        style.lut->data = lut->data;
-    }
-    return serializeStyle(*document);
+    return qlet::style::editStyle(json, [&](StyleDocument& document) {
+        qlet::style::Style& style = document.params;
+        if ((texture && !style.texture) || (lut && !style.lut)) return false;
+        if (texture) {
+            style.texture->file = texture->file;
+            style.texture->data = texture->data;
+        }
+        if (lut && lut->file.empty()) {
+            style.lut.reset();
+        } else if (lut) {
+            style.lut->file = lut->file;
+            style.lut->data = lut->data;
+        }
+        return true;
+    });
 }
 
 std::optional<std::string> QLStyleFile::cubeProblem(std::string_view cube) {
