@@ -96,8 +96,13 @@ Translations::~Translations() {
         QCoreApplication::removeTranslator(translator.get());
 }
 
-void relaunch() {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+void relaunch(const std::function<void()>& release, const std::function<bool()>& startInstance) {
+    if (release) release();
+    if (startInstance)
+        startInstance();
+    else
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                QCoreApplication::arguments().mid(1));
     QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
 }
 

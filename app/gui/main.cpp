@@ -94,7 +94,9 @@ int main(int argc, char* argv[]) {
         return QLCameraEngine::createWithError(std::move(engineOptions), error);
     };
     tavrilo::AppModel model(std::move(options));
-    tavrilo::ViewPreferences preferences(defaults);
+    // The restart in another language starts the new instance only once this one has let go of its
+    // camera: a V4L2 device still streaming here would be busy for it.
+    tavrilo::ViewPreferences preferences(defaults, {[&model] { model.releaseCamera(); }, {}});
 
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)},

@@ -13,13 +13,15 @@ namespace {
 constexpr const char* kSidebarTab = "sidebarTab";
 constexpr const char* kSettingsTab = "settingsTab";
 
-bool isSettingsTab(const QString& value) { return value == QLatin1String("general") || value == QLatin1String("about"); }
+bool isSettingsTab(const QString& value) {
+    return value == QLatin1String("general") || value == QLatin1String("about");
+}
 } // namespace
 
-ViewPreferences::ViewPreferences(std::shared_ptr<platform::UserDefaults> defaults, QObject* parent)
-    : QObject(parent),
-      defaults_(defaults ? std::move(defaults) : std::make_shared<platform::UserDefaults>()),
-      launchLanguage_(app_language::current(*defaults_)) {}
+ViewPreferences::ViewPreferences(std::shared_ptr<platform::UserDefaults> defaults, Relaunch relaunch,
+                                 QObject* parent)
+    : QObject(parent), defaults_(defaults ? std::move(defaults) : std::make_shared<platform::UserDefaults>()),
+      launchLanguage_(app_language::current(*defaults_)), relaunch_(std::move(relaunch)) {}
 
 QString ViewPreferences::sidebarTab() const {
     const auto stored = defaults_->stringValue(kSidebarTab);
@@ -76,7 +78,8 @@ QString ViewPreferences::creditsHtml() {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void ViewPreferences::relaunch() { app_language::relaunch(); }
+void ViewPreferences::relaunch() { app_language::relaunch(relaunch_.release, relaunch_.startInstance); }
+
 bool ViewPreferences::flag(const QString& key, bool fallback) const {
     return defaults_->boolValue(key.toStdString()).value_or(fallback);
 }

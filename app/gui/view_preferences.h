@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace tavrilo {
@@ -31,8 +32,17 @@ class ViewPreferences : public QObject {
     Q_PROPERTY(QString creditsHtml READ creditsHtml CONSTANT)
 
 public:
+    // What the restart in another language runs (app_language::relaunch).
+    struct Relaunch {
+        // Lets go of what the new instance opens at its start (the camera); null: nothing to let go.
+        std::function<void()> release;
+        // Starts the new instance; null: this program again.
+        std::function<bool()> startInstance;
+    };
+
     // Without a store the preferences live in memory.
-    explicit ViewPreferences(std::shared_ptr<platform::UserDefaults> defaults, QObject* parent = nullptr);
+    explicit ViewPreferences(std::shared_ptr<platform::UserDefaults> defaults, Relaunch relaunch = {},
+                             QObject* parent = nullptr);
 
     QString sidebarTab() const;
     // A value that names no tab is refused with a warning and stores nothing.
@@ -62,6 +72,7 @@ signals:
 private:
     std::shared_ptr<platform::UserDefaults> defaults_;
     QString launchLanguage_;
+    Relaunch relaunch_;
 };
 
 } // namespace tavrilo

@@ -539,8 +539,12 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
     std::vector<std::string> warnings;
     std::optional<QLStyleFile::Part> texture;
     std::optional<QLStyleFile::Part> lut;
-    if (look->hasTexture && !look->textureFile.empty())
-        texture = QLStyleFile::Part{importedTexture(*look, folder, warnings), {}};
+    if (look->hasTexture && !look->textureFile.empty()) {
+        // A picture that cannot be stored fails the import: nothing is saved without it.
+        LibraryResult<std::string> stored = importedTexture(*look, folder, warnings);
+        if (!stored) return Result::failure(stored.error);
+        texture = QLStyleFile::Part{std::move(stored.value), {}};
+    }
     if (look->hasLUT) lut = QLStyleFile::Part{importedLUT(*look, folder, warnings), {}};
     if (texture || lut) {
         if (auto edited = QLStyleFile::styleJSONWithParts(text, texture, lut)) text = std::move(*edited);
@@ -551,8 +555,10 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
     return Result::success(StyleImport{std::move(saved.value), std::move(warnings)});
 }
 
-std::string StyleLibrary::importedTexture(const QLStyleLook& look, const fs::path& folder,
-                                          std::vector<std::string>& warnings) const {
+LibraryResult<std::string> StyleLibrary::importedTexture(const QLStyleLook& look, const fs::path& folder,
+                                                         std::vector<std::string>& warnings) const {
+    using Result = LibraryResult<std::string>;
+    const Result leftOut = Result::success({});
     // An embedded picture, or a file of that name beside the imported style, goes into the store; the
     // document then names the stored copy and carries no picture. Either is checked as a picture by
     // its content whenever it is one, so a picture named as a video is checked too.
@@ -581,16 +587,13 @@ std::string StyleLibrary::importedTexture(const QLStyleLook& look, const fs::pat
         if (!usableName) {
             warnings.push_back("texture: the name \u201c" + name +
                                "\u201d is not a usable picture file name; the picture was left out");
-            return {};
+            return leftOut;
         }
         if (std::string problem; !platform::inspectPicture(*bytes, problem)) {
             notAPicture("embedded data", problem);
-            return {};
+            return leftOut;
         }
-        LibraryResult<std::string> stored = storeTexture(*bytes, extensionOf(name));
-        if (stored) return std::move(stored.value);
-        warnings.push_back("texture: " + stored.error + "; the texture was left out");
-        return {};
+        return storeTexture(*bytes, extensionOf(name));
     }
     if (usableName && fs::exists(fs::symlink_status(folder / name, ec))) {
         // Only a regular file (or a link to one) is read: a FIFO or a device named as the texture
@@ -599,27 +602,24 @@ std::string StyleLibrary::importedTexture(const QLStyleLook& look, const fs::pat
         if (!fs::is_regular_file(beside, ec)) {
             warnings.push_back("texture: " + quoted(beside) +
                                " is not a regular file; the texture was left out");
-            return {};
+            return leftOut;
         }
         const bool picture =
             isPictureExtension(lowercaseAscii(extensionOf(name))) || platform::isPngOrJpegFile(beside);
         if (std::string problem; picture && !platform::openPicture(beside, problem)) {
             notAPicture("file", problem);
-            return {};
+            return leftOut;
         }
-        LibraryResult<std::string> stored = storeTextureFile(beside, extensionOf(name));
-        if (stored) return std::move(stored.value);
-        warnings.push_back("texture: " + stored.error + "; the texture was left out");
-        return {};
+        return storeTextureFile(beside, extensionOf(name));
     }
-    if (!look.textureData.empty() && !bytes) return {}; // already said why
+    if (!look.textureData.empty() && !bytes) return leftOut; // already said why
     if (!usableName)
         warnings.push_back("texture: the name \u201c" + name +
                            "\u201d is not a usable picture or video file name; the texture was left out");
     else
         warnings.push_back("texture: \u201c" + name +
                            "\u201d is neither embedded nor beside the style; the texture was left out");
-    return {};
+    return leftOut;
 }
 
 std::string StyleLibrary::importedLUT(const QLStyleLook& look, const fs::path& folder,

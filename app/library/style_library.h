@@ -200,9 +200,9 @@ public:
 private:
     std::optional<std::filesystem::path> standardStyleFile(std::string_view id) const;
     // The stored names an import gives the style's texture and LUT, empty when the part is left out
-    // (with the reason added to `warnings`).
-    std::string importedTexture(const QLStyleLook& look, const std::filesystem::path& folder,
-                                std::vector<std::string>& warnings) const;
+    // (with the reason added to `warnings`); a texture that cannot be stored fails the import.
+    LibraryResult<std::string> importedTexture(const QLStyleLook& look, const std::filesystem::path& folder,
+                                               std::vector<std::string>& warnings) const;
     std::string importedLUT(const QLStyleLook& look, const std::filesystem::path& folder,
                             std::vector<std::string>& warnings) const;
 

@@ -346,6 +346,13 @@ double AppModel::barsRatio(CinemaBars bars) {
 
 // ---- start-up and status ----
 
+void AppModel::releaseCamera() {
+    if (!engine_) return;
+    engine_->stop();
+    // The stop runs on the engine's session queue; the device is closed once it has.
+    engine_->waitForQueues();
+}
+
 void AppModel::onAppear() {
     if (appeared_) return;
     appeared_ = true;

@@ -207,6 +207,9 @@ public:
     Q_INVOKABLE void onAppear();
     // One status poll; public so tests drive it without waiting for the timer.
     void refreshStatus();
+    // Stops the local camera and closes its device before returning, so that another instance of the
+    // application (the restart in another language) can open it; the application quits next.
+    void releaseCamera();
 
     // ---- editing ----
     double value(const QString& key) const override;

@@ -191,13 +191,13 @@ void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
     if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(read.bytes)) applyLook(*look);
 }
 
-// A style (or none) replaced the live look: the skin stage stops, the correction's undo keeps only the
-// scene keys, and a style transfer made on the old look can no longer be undone or re-weighted.
+// A style (or none) replaced the live look: the skin stage stops and the correction's undo keeps only
+// the scene keys. A style transfer stays until its own undo: turning the style off returns to the
+// transferred look, which that undo then takes back.
 void AppModel::lookReplacedByStyle() {
     stopSkinStage();
     forgetAutoUndoOfStyleKeys();
     saveAutoUndo();
-    forgetTransfer();
 }
 
 void AppModel::applyLook(const QLStyleLook& look) {

@@ -236,9 +236,9 @@ void AppModel::restartTexture() {
     if (engine_) engine_->restartTexture();
 }
 
-// Start-up: the stored texture goes to the engine, and a stored file joins my textures.
+// Start-up: the stored texture goes to the engine when there is one, and a stored file joins my
+// textures in any case.
 void AppModel::pushTexture() {
-    if (!engine_) return;
     const auto source = TextureSource(textureSource_);
     const std::optional<fs::path> file = pathOf(textureFile_);
     setTexture(source, file);

@@ -159,10 +159,11 @@ bool BlackmagicCameraTrust::accepts(const QString& host, int port, const QByteAr
 
 const QString BlackmagicStreamControl::kMonitorPlatform = QStringLiteral("Tavrilo Monitor");
 const QString BlackmagicStreamControl::kMonitorServer = QStringLiteral("Tavrilo");
-// Platform names this application sets up on a phone: a camera still holding one of them streams to
-// us and is put back like any other.
-const QStringList BlackmagicStreamControl::kLocalMonitorNames = {"Tavrilo Monitor", "Tavrilo SRT",
-                                                                 "Tavrilo Monitor SRT"};
+// Platform names this application has set up on a phone, the "Mac" ones by earlier versions: a camera
+// still holding one of them streams to us and is put back like any other. They are values a phone
+// holds, never shown to the user.
+const QStringList BlackmagicStreamControl::kLocalMonitorNames = {
+    "Tavrilo Monitor", "Tavrilo SRT", "Tavrilo Monitor SRT", "Mac Monitor SRT", "Mac Monitor"};
 
 BlackmagicStreamControl::BlackmagicStreamControl(QString address, std::uint16_t port)
     : address_(std::move(address)), port_(port),

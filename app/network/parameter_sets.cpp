@@ -89,11 +89,74 @@ std::int32_t BitReader::se() {
     return std::int32_t((k & 1) ? (k + 1) / 2 : -(k / 2));
 }
 
+namespace {
+
+// Skips a scaling_list() of `size` entries.
+void skipScalingList(BitReader& reader, int size) {
+    int last = 8, next = 8;
+    for (int j = 0; j < size && reader.ok(); ++j) {
+        if (next != 0) next = (last + reader.se() + 256) % 256;
+        if (next != 0) last = next;
+    }
+}
+
+// The rest of an H.264 sequence parameter set up to its picture size, read after the bit depths.
+void readH264PictureSize(BitReader& reader, H264SequenceParameterSet& sps, bool separatePlanes) {
+    if (hasChromaAndBitDepth(sps.profileIdc)) {
+        reader.skip(1); // qpprime_y_zero_transform_bypass_flag
+        if (reader.flag())
+            for (int i = 0; i < (sps.chromaFormatIdc != 3 ? 8 : 12); ++i)
+                if (reader.flag()) skipScalingList(reader, i < 6 ? 16 : 64);
+    }
+    reader.ue(); // log2_max_frame_num_minus4
+    const std::uint32_t pocType = reader.ue();
+    if (pocType == 0) {
+        reader.ue(); // log2_max_pic_order_cnt_lsb_minus4
+    } else if (pocType == 1) {
+        reader.skip(1);
+        reader.se();
+        reader.se();
+        const std::uint32_t cycle = reader.ue();
+        if (cycle > 255) return;
+        for (std::uint32_t i = 0; i < cycle; ++i)
+            reader.se();
+    } else if (pocType != 2) {
+        return;
+    }
+    reader.ue();    // max_num_ref_frames
+    reader.skip(1); // gaps_in_frame_num_value_allowed_flag
+    const std::uint64_t widthInMacroblocks = std::uint64_t(reader.ue()) + 1;
+    const std::uint64_t heightInMapUnits = std::uint64_t(reader.ue()) + 1;
+    const bool framesOnly = reader.flag();
+    if (!framesOnly) reader.skip(1); // mb_adaptive_frame_field_flag
+    reader.skip(1);                  // direct_8x8_inference_flag
+    std::uint64_t crop[4] = {};      // left, right, top, bottom
+    if (reader.flag())
+        for (std::uint64_t& offset : crop)
+            offset = reader.ue();
+    if (!reader.ok()) return;
+    const std::uint64_t width = widthInMacroblocks * 16;
+    const std::uint64_t height = heightInMapUnits * 16 * (framesOnly ? 1 : 2);
+    // Crop offsets count chroma samples (luma ones without chroma), field pairs count twice.
+    const int chroma = separatePlanes ? 0 : sps.chromaFormatIdc;
+    const std::uint64_t unitX = chroma == 1 || chroma == 2 ? 2 : 1;
+    const std::uint64_t unitY = (chroma == 1 ? 2 : 1) * (framesOnly ? 1 : 2);
+    const std::uint64_t cutX = unitX * (crop[0] + crop[1]), cutY = unitY * (crop[2] + crop[3]);
+    if (width > 65536 || height > 65536 || cutX >= width || cutY >= height) return;
+    sps.width = int(width);
+    sps.height = int(height);
+    sps.croppedWidth = int(width - cutX);
+    sps.croppedHeight = int(height - cutY);
+}
+
+} // namespace
+
 std::optional<H264SequenceParameterSet> parseH264SPS(std::span<const std::uint8_t> nal) {
     if (nal.size() < 2 || (nal[0] & 0x80) != 0 || (nal[0] & 0x1F) != 7) return std::nullopt;
     const std::vector<std::uint8_t> rbsp = removeEmulationPrevention(nal.subspan(1));
     BitReader reader(rbsp);
     H264SequenceParameterSet sps;
+    bool separatePlanes = false;
     sps.profileIdc = int(reader.bits(8));
     sps.constraintFlags = int(reader.bits(8));
     sps.levelIdc = int(reader.bits(8));
@@ -102,13 +165,14 @@ std::optional<H264SequenceParameterSet> parseH264SPS(std::span<const std::uint8_
         const std::uint32_t chroma = reader.ue();
         if (chroma > 3) return std::nullopt;
         sps.chromaFormatIdc = int(chroma);
-        if (chroma == 3) reader.skip(1); // separate_colour_plane_flag
+        if (chroma == 3) separatePlanes = reader.flag();
         const std::uint32_t luma = reader.ue(), chromaDepth = reader.ue();
         if (luma > 6 || chromaDepth > 6) return std::nullopt;
         sps.bitDepthLuma = 8 + int(luma);
         sps.bitDepthChroma = 8 + int(chromaDepth);
     }
     if (!reader.ok()) return std::nullopt;
+    readH264PictureSize(reader, sps, separatePlanes);
     return sps;
 }
 
@@ -152,9 +216,15 @@ std::optional<HEVCSequenceParameterSet> parseHEVCSPS(std::span<const std::uint8_
     if (width == 0 || height == 0 || width > 65535 || height > 65535) return std::nullopt;
     sps.width = int(width);
     sps.height = int(height);
-    if (reader.flag()) // conformance window: four offsets
-        for (int i = 0; i < 4; ++i)
-            reader.ue();
+    std::uint64_t window[4] = {}; // left, right, top, bottom, in chroma samples
+    if (reader.flag())
+        for (std::uint64_t& offset : window)
+            offset = reader.ue();
+    const std::uint64_t unitX = chroma == 1 || chroma == 2 ? 2 : 1, unitY = chroma == 1 ? 2 : 1;
+    const std::uint64_t cutX = unitX * (window[0] + window[1]), cutY = unitY * (window[2] + window[3]);
+    // A window as large as the picture is ignored, as decoders do.
+    sps.croppedWidth = int(cutX < width ? width - cutX : width);
+    sps.croppedHeight = int(cutY < height ? height - cutY : height);
     const std::uint32_t luma = reader.ue(), chromaDepth = reader.ue();
     if (luma > 8 || chromaDepth > 8) return std::nullopt;
     sps.bitDepthLuma = 8 + int(luma);

@@ -39,6 +39,12 @@ struct H264SequenceParameterSet {
     int chromaFormatIdc = 1;
     int bitDepthLuma = 8;
     int bitDepthChroma = 8;
+    // The coded picture (whole macroblocks) and the picture shown (cropped); all 0 when the set
+    // could not be read that far, which leaves the fields above valid.
+    int width = 0;
+    int height = 0;
+    int croppedWidth = 0;
+    int croppedHeight = 0;
 };
 
 // The fields of an HEVC sequence parameter set that a decoder configuration record needs.
@@ -52,8 +58,10 @@ struct HEVCSequenceParameterSet {
     int maxSubLayers = 1;
     bool temporalIdNesting = false;
     int chromaFormatIdc = 1;
-    int width = 0;
+    int width = 0; // coded
     int height = 0;
+    int croppedWidth = 0; // inside the conformance window
+    int croppedHeight = 0;
     int bitDepthLuma = 8;
     int bitDepthChroma = 8;
 };

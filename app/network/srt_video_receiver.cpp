@@ -104,17 +104,10 @@ bool SRTEventBuffer::finished() const {
 struct SRTVideoReceiver::State {
     std::mutex lock;
     bool stopped = false;
-    // Read by libsrt's handshake thread through the listen callback.
+    // Read by libsrt's handshake thread through the listen callback; `busy` while a caller streams.
     AdmittedPeer peer;
     std::atomic<bool> busy = false;
-    std::atomic<std::int64_t> lastData{0}; // steady-clock ticks of the connection's last message
 };
-
-namespace {
-
-std::int64_t ticksNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
-
-} // namespace
 
 SRTVideoReceiver::EventStream::~EventStream() {
     if (auto state = state_.lock()) {
@@ -245,17 +238,14 @@ void SRTVideoReceiver::receive() {
         srt_close(listener);
         return;
     }
-    // While a caller streams, a second one is refused at the handshake and learns why from the
-    // reject reason; left waiting in the backlog it would send into a queue nobody reads and its
-    // old video would arrive in a burst once the first hangs up. A connection silent for a while
-    // gives way to an admitted newcomer: a camera that lost its connection comes back at once.
+    // While a caller streams, one more waits in the backlog and is accepted when the connection
+    // ends: the camera calling again after a Wi-Fi blip. A caller that is not admitted is refused at
+    // the handshake then, so it cannot take that one place.
     const auto admitCaller = [](void* opaque, SRTSOCKET caller, int, const sockaddr* callerAddress,
                                 const char*) -> int {
         const State& state = *static_cast<const State*>(opaque);
-        if (!state.busy) return 0;
-        const auto silent = std::chrono::steady_clock::duration(ticksNow() - state.lastData);
-        if (silent >= kStaleAfter && admits(state.peer, callerAddress, int(sizeof(sockaddr_in)))) return 0;
-        srt_setrejectreason(caller, SRT_REJX_CONFLICT);
+        if (!state.busy || admits(state.peer, callerAddress, int(sizeof(sockaddr_in)))) return 0;
+        srt_setrejectreason(caller, SRT_REJX_FORBIDDEN);
         return -1;
     };
     if (srt_listen_callback(listener, admitCaller, state_.get()) != 0) {
@@ -295,7 +285,6 @@ void SRTVideoReceiver::receive() {
             srt_close(caller);
             continue;
         }
-        state_->lastData = ticksNow();
         state_->busy = true;
         buffer_->yield({SRTVideoEvent::Kind::connected, {}, nullptr, {}});
         receiveVideo(caller, listener);
@@ -335,25 +324,33 @@ void SRTVideoReceiver::receiveVideo(int socket, int listener) {
 
         std::vector<std::uint8_t> message(kMessageSize, 0);
         const auto feed = [&](int received) {
-            const auto now = std::chrono::steady_clock::now();
-            state_->lastData = now.time_since_epoch().count();
             demultiplexer.feed(std::span<const std::uint8_t>(message.data(), std::size_t(received)));
-            return now;
+            return std::chrono::steady_clock::now();
         };
         auto lastData = std::chrono::steady_clock::now();
         std::optional<std::chrono::steady_clock::time_point> firstData;
         bool toldNoVideo = false;
+        // A caller waits in the backlog; the listener, ready for as long as it waits, leaves the set
+        // once seen.
+        bool callerWaiting = false;
         const auto waitMs = std::int64_t(kWait.count());
         while (!isStopped() && srt_getsockstate(socket) == SRTS_CONNECTED &&
                std::chrono::steady_clock::now() - lastData < kIdleLimit) {
+            // A connection gone silent gives way to the waiting caller, most likely the same camera
+            // coming back, before the idle limit would end it.
+            if (callerWaiting && std::chrono::steady_clock::now() - lastData >= kStaleAfter) break;
             SRT_EPOLL_EVENT ready[2]{};
             const int count = srt_epoll_uwait(set, ready, 2, waitMs);
-            bool newcomer = false;
-            for (int i = 0; i < count; ++i)
-                newcomer = newcomer || ready[i].fd == listener;
-            // An admitted newcomer replaces this connection, which has gone silent.
-            if (newcomer) break;
-            if (count < 1) continue;
+            bool dataReady = false;
+            for (int i = 0; i < count; ++i) {
+                if (ready[i].fd != listener) {
+                    dataReady = true;
+                } else if (!callerWaiting) {
+                    callerWaiting = true;
+                    srt_epoll_remove_usock(set, listener);
+                }
+            }
+            if (!dataReady) continue;
             const int received =
                 srt_recvmsg(socket, reinterpret_cast<char*>(message.data()), int(message.size()));
             if (received <= 0) continue;
@@ -374,9 +371,6 @@ void SRTVideoReceiver::receiveVideo(int socket, int listener) {
             // A caller that hung up leaves its last messages in libsrt's buffer, released only as
             // their delivery time comes: up to the latency after they arrived.
             const bool hungUp = srt_getsockstate(socket) != SRTS_CONNECTED;
-            // A caller that hung up is gone: the camera calling again meanwhile is admitted and
-            // waits in the backlog until this read-out ends.
-            if (hungUp) state_->busy = false;
             const auto until = std::chrono::steady_clock::now() +
                                std::chrono::milliseconds(hungUp ? kReceiverLatencyMs + 200 : 0);
             while (true) {

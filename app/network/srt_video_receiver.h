@@ -58,12 +58,12 @@ private:
 };
 
 // The data path of the network camera source: an SRT listener on one local IPv4 address that admits
-// one caller at a time (others are refused at the handshake with SRT_REJX_CONFLICT while it streams,
-// unless it has been silent for kStaleAfter and the newcomer is admitted: then the newcomer, most
-// likely the same camera coming back, replaces it), demultiplexes the caller's MPEG transport stream, decodes
-// its video and reports everything as one ordered stream of events. The receive loop runs on a thread of its
-// own; the loops of all receivers are serialised, so a new receiver sets up only after the previous one has
-// closed its sockets. The destructor stops the loop and joins its thread.
+// one caller at a time, demultiplexes its MPEG transport stream, decodes its video and reports
+// everything as one ordered stream of events. While a caller streams, one more waits in the backlog
+// (a third is refused) and is accepted when the connection ends; a connection silent for kStaleAfter
+// ends at once for it. The receive loop runs on a thread of its own; the loops of all receivers are
+// serialised, so a new receiver sets up only after the previous one has closed its sockets. The
+// destructor stops the loop and joins its thread.
 class SRTVideoReceiver {
 public:
     static constexpr std::uint16_t kDefaultPort = 9001;
@@ -71,7 +71,7 @@ public:
     static constexpr std::chrono::seconds kIdleLimit{5};
     static constexpr int kReceiverLatencyMs = 120;
     static constexpr std::size_t kMessageSize = 1500;
-    // A connection this long without data gives way to an admitted newcomer.
+    // A connection this long without data gives way to a caller waiting in the backlog.
     static constexpr std::chrono::seconds kStaleAfter{2};
     // Data this long after the first message without a decoded picture yields noVideo, once.
     static constexpr std::chrono::seconds kNoVideoAfter{4};

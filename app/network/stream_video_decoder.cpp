@@ -1,9 +1,14 @@
 #include "app/network/stream_video_decoder.h"
 
+#include "app/network/parameter_sets.h"
+#include "platform/log/log.h"
 #include "platform/video/ffmpeg_log.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +26,23 @@ using platform::PixelBuffer;
 using platform::PixelBufferPool;
 
 namespace {
+
+// The largest picture the camera sends, 3840 × 2160 either way round; a coded picture may run on to
+// whole blocks (2176 rows). A stream saying more is not decoded: its pictures and pool would take
+// gigabytes.
+constexpr int kMaxLongerSide = 3840;
+constexpr int kMaxShorterSide = 2160;
+constexpr int kMaxCodedShorterSide = 2176;
+
+bool fits(int width, int height, int shorterLimit) {
+    return std::max(width, height) <= kMaxLongerSide && std::min(width, height) <= shorterLimit;
+}
+
+void logTooLarge(int width, int height) {
+    platform::log(platform::LogLevel::Warning, "network",
+                  "SRT stream: pictures of " + std::to_string(width) + "×" + std::to_string(height) +
+                      " are larger than 3840×2160 and are not decoded");
+}
 
 std::uint8_t codePoint(int value) {
     return value >= 0 && value <= 255 ? std::uint8_t(value) : platform::kColorUnspecified;
@@ -88,6 +110,7 @@ struct StreamVideoDecoder::Session {
     SwsContext* scaler = nullptr; // only for decoded formats other than 4:2:0 of 8 or 10 bits
     std::unique_ptr<PixelBufferPool> pool;
     bool tenBit = false;
+    bool toldTooLarge = false;
 
     ~Session() {
         sws_freeContext(scaler);
@@ -114,6 +137,8 @@ struct StreamVideoDecoder::Session {
         // Slice threads add no delay; frame threads would hold back one picture per thread.
         session->context->thread_type = FF_THREAD_SLICE;
         session->context->thread_count = 0;
+        // The decoder refuses to make a larger picture whatever the parameter sets say.
+        session->context->max_pixels = std::int64_t(kMaxLongerSide) * kMaxCodedShorterSide;
         if (avcodec_open2(session->context, codec, nullptr) < 0) return nullptr;
         return session;
     }
@@ -121,6 +146,11 @@ struct StreamVideoDecoder::Session {
     // The picture in a pooled buffer of the session's output formats, or nothing.
     std::shared_ptr<PixelBuffer> convert(const AVFrame& decoded) {
         if (decoded.width < 1 || decoded.height < 1) return nullptr;
+        // The pool is sized from what was decoded, within the camera's largest picture.
+        if (!fits(decoded.width, decoded.height, kMaxShorterSide)) {
+            if (!std::exchange(toldTooLarge, true)) logTooLarge(decoded.width, decoded.height);
+            return nullptr;
+        }
         const bool full = isFullRange(decoded);
         const platform::FourCharCode format =
             tenBit ? (full ? platform::kPixelFormatXF20 : platform::kPixelFormatX420)
@@ -302,6 +332,23 @@ void StreamVideoDecoder::rebuild(bool hevc) {
     description_ = std::move(description);
     source_ = format;
     if (onFormat) onFormat(*format);
+
+    // Parameter sets naming a picture larger than the camera's largest get no session, like ones the
+    // decoder cannot open; sets whose size does not read are left to the decoder's own bound.
+    int width = 0, height = 0, croppedWidth = 0, croppedHeight = 0;
+    if (hevc) {
+        if (const auto parsed = parseHEVCSPS(*sps_))
+            std::tie(width, height, croppedWidth, croppedHeight) =
+                std::tuple(parsed->width, parsed->height, parsed->croppedWidth, parsed->croppedHeight);
+    } else if (const auto parsed = parseH264SPS(*sps_)) {
+        std::tie(width, height, croppedWidth, croppedHeight) =
+            std::tuple(parsed->width, parsed->height, parsed->croppedWidth, parsed->croppedHeight);
+    }
+    if (width > 0 &&
+        (!fits(width, height, kMaxCodedShorterSide) || !fits(croppedWidth, croppedHeight, kMaxShorterSide))) {
+        logTooLarge(croppedWidth, croppedHeight);
+        return;
+    }
 
     const auto& atoms = description_->extensions->sampleDescriptionExtensionAtoms;
     const auto record = atoms.find(hevc ? "hvcC" : "avcC");

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
@@ -172,26 +173,25 @@ bool QLCameraEngine::makePipelines(const std::shared_ptr<gpu::Device>& device, s
     } else {
         qlet::gpu::createPipelines(device, library, qlet::gpu::kEngineKernels, pipelines, message);
     }
-    // Checked in the order the engine needs them; the glow passes follow with the staged glow
-    // prefilter (index 5), which only they dispatch, then noise reduction and depth of field.
-    for (int index : {0, 1, 4, 2, 3, 6, 7}) {
-        if (!pipelines[std::size_t(index)]) {
-            qlet::gpu::createComputePipeline(device, library, qlet::gpu::kEngineKernels[std::size_t(index)],
-                                             message);
+    // Checked in the order the engine requires the pieces, the first missing one giving the message:
+    // the camera, linear and composition pipelines, the glow and noise-reduction passes, the staged,
+    // glow-prefilter, dither and overlay pipelines, then depth of field.
+    const auto pipelinesReady = [&](std::initializer_list<std::size_t> indices) {
+        for (std::size_t index : indices) {
+            if (pipelines[index]) continue;
+            qlet::gpu::createComputePipeline(device, library, qlet::gpu::kEngineKernels[index], message);
             return false;
         }
-    }
+        return true;
+    };
     const auto passReady = [&](int pass, const auto& make) {
         if (!together) make();
         if (!passMade[pass]) message = passMessages[pass];
         return passMade[pass];
     };
-    if (!passReady(0, makeGlow)) return false;
-    if (!pipelines[5]) {
-        qlet::gpu::createComputePipeline(device, library, qlet::gpu::kEngineKernels[5], message);
+    if (!pipelinesReady({0, 1, 4}) || !passReady(0, makeGlow) || !passReady(1, makeDenoise) ||
+        !pipelinesReady({2, 3, 5, 6, 7}) || !passReady(2, makeDof))
         return false;
-    }
-    if (!passReady(1, makeDenoise) || !passReady(2, makeDof)) return false;
     device->savePipelineCache();
     pipelines_ = pipelines;
     glowPasses_ = std::move(glow);
@@ -1072,8 +1072,8 @@ std::optional<std::string> QLCameraEngine::setInputLUTFile(const std::string& fi
         inputLutFile_.clear();
         return std::nullopt;
     }
-    const bool builtIn = qlet::engine::protectedLUT(fileName) != 0;
-    if (!builtIn && (!usableFileName(fileName) || !lutDirectory())) return "Некорректное имя входного LUT";
+    // The name and the folder are checked first, a built-in look's name included.
+    if (!usableFileName(fileName) || !lutDirectory()) return "Некорректное имя входного LUT";
     std::optional<std::string> text = lutText(fileName);
     if (!text) return "Входной LUT не найден";
     qlet::lut::CubeLoadResult parsed = qlet::lut::parseCube(*text);

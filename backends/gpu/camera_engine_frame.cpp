@@ -260,13 +260,18 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
     const bool faceNeeded = makeupEnabled() || facePointsEnabled() || uniforms.cleanAmount > 0.0f ||
                             skinCheckEnabled() || compositionNeedsFace();
     std::shared_ptr<qlet::perception::FaceSource> tracker;
+    // A tracker no longer needed ends outside the object lock: its destructor joins the tracker's
+    // queue (a model load or an analysis, up to half a second), while the main thread takes that lock
+    // for its read-outs.
+    std::shared_ptr<qlet::perception::FaceSource> released;
     {
         std::lock_guard guard(objectLock_);
         if (faceNeeded && !faceTracking_ && options_.makeFaceTracking)
             faceTracking_ = options_.makeFaceTracking();
-        if (!faceNeeded) faceTracking_.reset();
+        if (!faceNeeded) released = std::move(faceTracking_);
         tracker = faceTracking_;
     }
+    released.reset();
 
     // 8. Perception intake; the only wait of the frame path is for the face points.
     perception_->startSkinForFrame(buffer, time);
@@ -388,6 +393,7 @@ void QLCameraEngine::processCameraPixels(const std::shared_ptr<platform::PixelBu
         const std::int64_t amount = textureAmount();
         textureLayer_->setPlaying(amount > 0);
         textureLayer_->setLooping(textureLoop());
+        textureLayer_->setDrawnSize(w, h);
         bool tiled = false;
         qls::float2 offset(0.0f, 0.0f);
         std::shared_ptr<gpu::Texture> layer =

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <locale.h>
 #include <numbers>
 
 using namespace tavrilo;
@@ -181,6 +182,10 @@ std::string QLCameraEngine::snapshotSettings(const std::string& format, const st
                                              float inputLutGamma, const qlet::skin::SkinModel& skin,
                                              const qlet::pipeline::CompositionView& view) const {
     const auto setting = [this](const char* key) { return long(valueForSetting(key).value_or(0)); };
+    // The text is read back by tools and by people anywhere: its numbers keep a decimal point
+    // whatever locale the process took on from the user.
+    static const locale_t cNumbers = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    const locale_t userLocale = uselocale(cNumbers);
     char text[2048];
     std::snprintf(
         text, sizeof text,
@@ -199,5 +204,6 @@ std::string QLCameraEngine::snapshotSettings(const std::string& format, const st
         long(textureSourceValue()), long(textureBlend()), long(textureAmount()), long(textureScale()),
         double(view.angle) * 180.0 / std::numbers::pi, double(view.zoom), double(view.center.x),
         double(view.center.y));
+    uselocale(userLocale);
     return text + styleJSONWithName("snapshot", "", std::nullopt);
 }

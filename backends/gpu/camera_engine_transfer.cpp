@@ -52,8 +52,7 @@ void QLCameraEngine::transferStyleFromImageAtURL(const std::filesystem::path& fi
         std::vector<std::optional<qlet::transfer::RgbPicture>> pictures(2);
         if (source) {
             const std::array<int, 2> sizes = {kReferenceSize, kThumbnailSize};
-            pictures = qlet::transfer::createScaledImages(*source, sizes);
-            if (!pictures[0]) reason = "the picture does not decode";
+            pictures = qlet::transfer::createScaledImages(*source, sizes, &reason);
         }
         if (!pictures[0]) {
             platform::log(platform::LogLevel::Warning, "transfer",

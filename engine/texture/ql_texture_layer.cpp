@@ -12,6 +12,8 @@
 #include <cmath>
 #include <span>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace gpu = tavrilo::gpu;
 namespace fs = std::filesystem;
@@ -35,6 +37,14 @@ std::string lowerExtension(const fs::path& file) {
 bool hasExtension(const fs::path& file, std::span<const std::string_view> list) {
     const std::string extension = lowerExtension(file);
     return std::find(list.begin(), list.end(), extension) != list.end();
+}
+
+// The size a width × height video frame is kept at: scaled down, its aspect kept, to the smallest
+// size that still covers the drawn frame (the layer is drawn covering it), never enlarged.
+std::pair<int, int> coveringSize(int width, int height, int drawnWidth, int drawnHeight) {
+    const double scale = std::min(1.0, std::max(double(drawnWidth) / width, double(drawnHeight) / height));
+    return {std::max(1, int(std::ceil(width * scale - 1e-9))),
+            std::max(1, int(std::ceil(height * scale - 1e-9)))};
 }
 
 std::shared_ptr<gpu::Texture> rgbaTexture(gpu::Device& device, int width, int height, int levels = 1) {
@@ -139,10 +149,7 @@ void QLTextureLayer::load(std::int64_t source, std::optional<fs::path> file, std
     if (source >= 1 && source <= 4) {
         makeBuiltin(int(source - 1), generation);
     } else if (source == 5 && file) {
-        if (isMovieFile(*file))
-            openVideo(*file, generation);
-        else
-            openPicture(*file, generation);
+        openFile(*file, generation);
     } else if (source == 6) {
         openPicture(texturesFolder_ / "Grain2K.jpg", generation);
     } else if (source >= 7 && source <= 9) {
@@ -171,30 +178,46 @@ void QLTextureLayer::makeBuiltin(int texture, std::uint64_t generation) {
     installFrames(std::move(frames), made.framesPerSecond, made.tiled, generation);
 }
 
-void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
-    // PNG and JPEG go through the checked reader, whose time and memory are bounded; other formats
-    // through FFmpeg.
-    if (tavrilo::platform::isPngOrJpegFile(file)) {
-        std::string error;
-        const int sizes[] = {kMaxPictureSide};
-        std::optional<tavrilo::platform::RgbaPicture> picture;
-        const std::optional<tavrilo::platform::CheckedPicture> checked =
-            tavrilo::platform::openPicture(file, error);
-        if (checked) picture = std::move(tavrilo::platform::decodeScaled(*checked, sizes).front());
-        if (!picture) {
-            tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
-                                   file.string() + ": " +
-                                       (error.empty() ? "the picture does not decode" : error));
-            return failLoad(kPictureNotice, generation);
-        }
-        return installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width,
-                              picture->height, generation);
-    }
-    qlet::engine::TextureVideo picture;
+void QLTextureLayer::openFile(const fs::path& file, std::uint64_t generation) {
+    // PNG and JPEG go through the checked reader, whose time and memory are bounded, whatever the
+    // file is called; everything else through FFmpeg, bounded by its frame size.
+    if (tavrilo::platform::isPngOrJpegFile(file)) return openPicture(file, generation);
+    auto media = std::make_unique<qlet::engine::TextureVideo>();
     std::string error;
+    if (!media->open(file, error)) {
+        tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory, error);
+        // Nothing FFmpeg reads either: the name tells which of the two the user meant.
+        return failLoad(isMovieFile(file) ? kVideoNotice : kPictureNotice, generation);
+    }
+    // A picture format FFmpeg reads, or a file named as a picture (an animated GIF), shows as a still.
+    if (media->isStill() || isPictureFile(file)) return showStill(*media, file, generation);
+    playVideo(std::move(media), generation);
+}
+
+void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
+    std::string error;
+    const int sizes[] = {kMaxPictureSide};
+    std::optional<tavrilo::platform::RgbaPicture> picture;
+    const std::optional<tavrilo::platform::CheckedPicture> checked =
+        tavrilo::platform::openPicture(file, error);
+    if (checked) picture = std::move(tavrilo::platform::decodeScaled(*checked, sizes, &error).front());
+    if (!picture) {
+        tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
+                               file.string() + ": " + error);
+        return failLoad(kPictureNotice, generation);
+    }
+    installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width, picture->height,
+                   generation);
+}
+
+void QLTextureLayer::showStill(qlet::engine::TextureVideo& picture, const fs::path& file,
+                               std::uint64_t generation) {
     double time = 0;
-    if (!picture.open(file, error) || !picture.decode(time)) {
-        if (!error.empty()) tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory, error);
+    if (!picture.decode(time)) {
+        tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
+                               file.string() + (picture.droppedLargeFrames()
+                                                    ? ": the picture is larger than 4096 × 4096"
+                                                    : ": the picture does not decode"));
         return failLoad(kPictureNotice, generation);
     }
     int width = picture.width();
@@ -231,14 +254,10 @@ void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory, error);
         return failLoad(kVideoNotice, generation);
     }
-    std::array<TexturePtr, 4> ring;
-    for (TexturePtr& texture : ring) {
-        // Mipmapped like a picture: a clip shown smaller than its size reads the levels around its
-        // scale, each frame's chain made once when it is decoded.
-        texture = rgbaTexture(*device_, video->width(), video->height(),
-                              gpu::fullMipLevelCount(video->width(), video->height()));
-        if (!texture) return failLoad(kVideoNotice, generation);
-    }
+    playVideo(std::move(video), generation);
+}
+
+void QLTextureLayer::playVideo(std::unique_ptr<qlet::engine::TextureVideo> video, std::uint64_t generation) {
     {
         std::lock_guard guard(lock_);
         if (generation != generation_) return;
@@ -249,7 +268,7 @@ void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
         lastTime_.reset();
         current_.reset();
         ahead_.reset();
-        ring_ = std::move(ring);
+        ring_ = {};
         ++epoch_;
         handOver_ = true;
         nextVideo_ = std::move(video);
@@ -297,11 +316,9 @@ void QLTextureLayer::decoderLoop() {
             closing = std::move(video_);
             video_ = std::move(nextVideo_);
             handOver_ = false;
-            if (video_) {
-                staging_.assign(std::size_t(video_->width()) * std::size_t(video_->height()) * 4, 0);
-                passOffset_ = 0;
-                decodedEnd_ = 0;
-            }
+            passOffset_ = 0;
+            decodedEnd_ = 0;
+            decodedAny_ = false;
         }
         const DecodeRequest request = request_;
         request_.pending = false;
@@ -335,6 +352,10 @@ void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
         double time = 0;
         for (;;) {
             if (!video_->decode(time)) {
+                if (!decodedAny_)
+                    return failVideo(request, video_->droppedLargeFrames()
+                                                  ? "its frames are larger than 4096 × 4096"
+                                                  : "no frame of it decodes");
                 // The end of the clip: from the start again when looping, else it ends after its last
                 // frame.
                 if (!looping_.load() || rewound || !video_->rewind()) {
@@ -350,6 +371,7 @@ void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
                 continue;
             }
             rewound = false;
+            decodedAny_ = true;
             time += passOffset_;
             decodedEnd_ = time + video_->frameDuration();
             // A frame whose time is over before the target is never shown: it is not converted.
@@ -357,20 +379,38 @@ void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
             break;
         }
         TexturePtr slot;
+        std::size_t index = ring_.size();
+        int w = 0, h = 0;
         {
             std::lock_guard guard(lock_);
             if (!isCurrent(generation, epoch)) return;
-            // A ring texture no frame in flight holds: only the ring has it.
-            for (const TexturePtr& texture : ring_)
-                if (texture && texture != current_ && texture != ahead_ && texture.use_count() == 1)
+            std::tie(w, h) = coveringSize(video_->width(), video_->height(), drawnWidth_, drawnHeight_);
+            // A ring place no frame in flight holds (only the ring has its texture), one of this size
+            // when there is one.
+            for (std::size_t i = 0; i < ring_.size(); ++i) {
+                const TexturePtr& texture = ring_[i];
+                if (texture && (texture == current_ || texture == ahead_ || texture.use_count() != 1))
+                    continue;
+                if (index == ring_.size() || (texture && texture->width() == w && texture->height() == h)) {
+                    index = i;
                     slot = texture;
-            if (!slot) {
+                }
+            }
+            if (index == ring_.size()) {
                 decodePending_ = false;
                 return;
             }
         }
-        const int w = slot->width();
-        const int h = slot->height();
+        if (!slot || slot->width() != w || slot->height() != h) {
+            // Mipmapped like a picture: a clip shown smaller than its size reads the levels around its
+            // scale, each frame's chain made once when it is decoded.
+            slot = rgbaTexture(*device_, w, h, gpu::fullMipLevelCount(w, h));
+            if (!slot) return failVideo(request, "no texture for its frames");
+            std::lock_guard guard(lock_);
+            if (!isCurrent(generation, epoch)) return;
+            ring_[index] = slot;
+        }
+        staging_.resize(std::size_t(w) * std::size_t(h) * 4);
         if (!video_->convert(staging_.data(), std::size_t(w) * 4, w, h)) {
             std::lock_guard guard(lock_);
             if (isCurrent(generation, epoch)) decodePending_ = false;
@@ -392,6 +432,17 @@ void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
     }
 }
 
+void QLTextureLayer::failVideo(const DecodeRequest& request, const std::string& reason) {
+    {
+        std::lock_guard guard(lock_);
+        if (!isCurrent(request.generation, request.epoch)) return;
+        closeVideoLocked(); // the decoder lets the video go when this decode returns
+        notice_ = kVideoNotice;
+    }
+    tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
+                           "The video shows nothing: " + reason);
+}
+
 void QLTextureLayer::closeVideoLocked() {
     isVideo_ = false;
     ended_ = false;
@@ -404,6 +455,13 @@ void QLTextureLayer::closeVideoLocked() {
     request_.pending = false;
     handOver_ = true;
     nextVideo_.reset();
+}
+
+void QLTextureLayer::setDrawnSize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    std::lock_guard guard(lock_);
+    drawnWidth_ = width;
+    drawnHeight_ = height;
 }
 
 bool QLTextureLayer::playing() const {

@@ -3,9 +3,14 @@
 // and hands the frame loop the texture for each frame.
 //
 // Every source change starts a new generation and empties the layer at once; a load that was
-// overtaken installs nothing. A video opened on the load queue is handed to the layer's decoder
-// thread, which decodes one frame ahead into a ring of textures made when the video opened; the frame
-// loop asks for the next frame by setting a request and waking it, so playing allocates nothing.
+// overtaken installs nothing. A user file is opened by what it holds, not by its name: PNG and JPEG
+// through the checked picture reader, anything else through FFmpeg, as a still when it is a picture
+// format or named as a picture, else as a video. A
+// video opened on the load queue is handed to the layer's decoder thread, which decodes one frame
+// ahead into a ring of textures made from the decoded frames (never from the file's header), each
+// frame scaled down to what covers the drawn frame; the frame loop asks for the next frame by setting
+// a request and waking it, so playing allocates nothing once the ring is made. A video whose first
+// frame never decodes leaves the layer empty with the video notice.
 // Videos play on their own clock: media time advances with the frame times only while the layer
 // plays, and each frame is shown from its own timestamp on.
 #pragma once
@@ -52,11 +57,16 @@ public:
         "png", "jpg", "jpeg", "jpe", "heic", "heif", "avif", "tif", "tiff",
         "bmp", "gif", "webp", "tga", "exr",  "ppm",  "pgm",  "jxl"};
 
-    // By file extension, case-insensitive: a movie, or a picture the layer opens.
+    // By file extension, case-insensitive: a movie, or a picture. Which files the user may choose; the
+    // layer itself opens a file by its content and uses the name only to word a failure.
     static bool isMovieFile(const std::filesystem::path& file);
     static bool isPictureFile(const std::filesystem::path& file);
 
     void setSource(std::int64_t source, const std::optional<std::filesystem::path>& file);
+
+    // The size the layer is drawn over (the frame's); video frames larger than what covers it are
+    // scaled down to that as they are decoded. 1920 × 1080 until the frame loop says.
+    void setDrawnSize(int width, int height);
 
     // Whether a video advances; the frame loop sets it from the texture amount.
     bool playing() const;
@@ -84,12 +94,19 @@ private:
 
     void load(std::int64_t source, std::optional<std::filesystem::path> file, std::uint64_t generation);
     void makeBuiltin(int texture, std::uint64_t generation);
+    // A user file, by its content.
+    void openFile(const std::filesystem::path& file, std::uint64_t generation);
+    // A PNG or JPEG through the checked reader.
     void openPicture(const std::filesystem::path& file, std::uint64_t generation);
+    // The first frame of a picture FFmpeg reads, as a still.
+    void showStill(qlet::engine::TextureVideo& picture, const std::filesystem::path& file,
+                   std::uint64_t generation);
     // Premultiplied RGBA pixels, uploaded with their mip chain and installed as one still frame.
     // Converts the pixels (premultiplied RGBA) to sRGB through the file's colour profile and shows them.
     void installPicture(std::vector<std::uint8_t> pixels, std::span<const std::uint8_t> profile,
                         const std::filesystem::path& file, int width, int height, std::uint64_t generation);
     void openVideo(const std::filesystem::path& file, std::uint64_t generation);
+    void playVideo(std::unique_ptr<qlet::engine::TextureVideo> video, std::uint64_t generation);
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
                        std::uint64_t generation);
     void failLoad(const char* notice, std::uint64_t generation);
@@ -106,6 +123,8 @@ private:
     void decoderLoop();
     // Decoder thread: decodes the next frame that is still to be shown at the target or later.
     void decodeAhead(const DecodeRequest& request);
+    // Decoder thread: the video never gave a frame it can show; the layer empties with the notice.
+    void failVideo(const DecodeRequest& request, const std::string& reason);
     bool isCurrent(std::uint64_t generation, std::uint64_t epoch) const; // under lock_
     void closeVideoLocked();
 
@@ -132,7 +151,9 @@ private:
     TexturePtr ahead_;
     double aheadTime_ = 0;
     bool decodePending_ = false;
-    std::array<TexturePtr, 4> ring_;
+    std::array<TexturePtr, 4> ring_; // made as frames arrive, at their shown size
+    int drawnWidth_ = 1920;
+    int drawnHeight_ = 1080;
 
     // Hand-over to the decoder, under lock_.
     DecodeRequest request_;
@@ -147,8 +168,9 @@ private:
     std::unique_ptr<qlet::engine::TextureVideo> video_;
     std::vector<std::uint8_t> staging_;
     std::array<std::vector<std::uint8_t>, 2> mipStaging_; // the frame's halvings
-    double passOffset_ = 0; // media time at which the current pass through the clip started
-    double decodedEnd_ = 0; // media time at which the frame last decoded ends
+    double passOffset_ = 0;   // media time at which the current pass through the clip started
+    double decodedEnd_ = 0;   // media time at which the frame last decoded ends
+    bool decodedAny_ = false; // the video has given a frame since it was handed over
     std::thread decoder_;
 
     // Last, so its thread is joined before the rest goes.

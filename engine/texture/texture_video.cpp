@@ -13,6 +13,7 @@ extern "C" {
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace qlet::engine {
@@ -40,6 +41,7 @@ struct TextureVideo::Media {
     double duration = 0;
     bool draining = false;
     bool broken = false;
+    bool droppedLarge = false;
     // What the scaler's colour details were last set for: source size and format, target size, and
     // the matrix and range the frame names. sws_getCachedContext may rebuild the context at the same
     // address, so the context itself cannot tell.
@@ -75,8 +77,18 @@ bool TextureVideo::open(const std::filesystem::path& file, std::string& error) {
         media_.reset();
         return false;
     }
-    if (int code = avformat_find_stream_info(m.format, nullptr); code < 0) {
-        error = file.string() + ": " + avErrorText(code);
+    // The probe decodes frames too: with the same bound, a header or frame claiming gigapixels costs
+    // nothing there either.
+    const std::string pixelBound = std::to_string(kMaxFramePixels);
+    std::vector<AVDictionary*> probeOptions(m.format->nb_streams, nullptr);
+    for (AVDictionary*& streamOptions : probeOptions)
+        av_dict_set(&streamOptions, "max_pixels", pixelBound.c_str(), 0);
+    const int probed =
+        avformat_find_stream_info(m.format, probeOptions.empty() ? nullptr : probeOptions.data());
+    for (AVDictionary*& streamOptions : probeOptions)
+        av_dict_free(&streamOptions);
+    if (probed < 0) {
+        error = file.string() + ": " + avErrorText(probed);
         media_.reset();
         return false;
     }
@@ -92,18 +104,19 @@ bool TextureVideo::open(const std::filesystem::path& file, std::string& error) {
     m.frame = av_frame_alloc();
     m.packet = av_packet_alloc();
     if (!m.decoder || !m.frame || !m.packet ||
-        avcodec_parameters_to_context(m.decoder, stream->codecpar) < 0 ||
-        avcodec_open2(m.decoder, codec, nullptr) < 0) {
+        avcodec_parameters_to_context(m.decoder, stream->codecpar) < 0) {
         error = file.string() + ": the decoder does not open";
         media_.reset();
         return false;
     }
-    const AVCodecParameters& p = *stream->codecpar;
-    if (p.width < 1 || p.height < 1 || p.width > 16384 || p.height > 16384) {
-        error = file.string() + ": picture size is not usable";
+    if (avcodec_open2(m.decoder, codec, nullptr) < 0) {
+        error = file.string() + ": the decoder does not open";
         media_.reset();
         return false;
     }
+    // Set once open: the decoder checks it for every picture it makes, while opening with it would
+    // refuse a header that claims more before a single frame shows what the file holds.
+    m.decoder->max_pixels = kMaxFramePixels;
     m.timeBase = av_q2d(stream->time_base);
     m.startTime = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
@@ -129,11 +142,28 @@ int TextureVideo::height() const {
 }
 double TextureVideo::frameDuration() const { return media_ ? media_->frameDuration : 1.0 / 24.0; }
 
+bool TextureVideo::isStill() const {
+    if (!media_) return false;
+    // FFmpeg reads pictures through its image demuxers: "image2" for numbered files, "<codec>_pipe"
+    // for one file known by its content.
+    const std::string_view demuxer = media_->format->iformat->name;
+    constexpr std::string_view kPipe = "_pipe";
+    return demuxer == "image2" ||
+           (demuxer.size() > kPipe.size() && demuxer.substr(demuxer.size() - kPipe.size()) == kPipe);
+}
+
+bool TextureVideo::droppedLargeFrames() const { return media_ && media_->droppedLarge; }
+
 bool TextureVideo::decode(double& time) {
     if (!media_) return false;
     Media& m = *media_;
     for (;;) {
         const int received = avcodec_receive_frame(m.decoder, m.frame);
+        if (received == 0 && (m.frame->width > kMaxFrameSide || m.frame->height > kMaxFrameSide)) {
+            m.droppedLarge = true;
+            av_frame_unref(m.frame);
+            continue;
+        }
         if (received == 0) {
             const std::int64_t stamp = m.frame->best_effort_timestamp;
             time = stamp == AV_NOPTS_VALUE ? 0.0 : double(stamp - m.startTime) * m.timeBase;

@@ -1,5 +1,9 @@
 // A video or picture file decoded with FFmpeg into premultiplied RGBA 8-bit frames, for the texture
 // layer. Not thread-safe: one owner (the layer's load queue) uses it.
+//
+// Frames are bounded by what the decoder really produces, whatever the file's header says: FFmpeg
+// refuses to make a picture of more than kMaxFramePixels (also while it probes the file), and a frame
+// wider or taller than kMaxFrameSide is dropped. Nothing is allocated from the header's size.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +17,9 @@ namespace qlet::engine {
 
 class TextureVideo {
 public:
+    static constexpr int kMaxFrameSide = 4096;
+    static constexpr std::int64_t kMaxFramePixels = std::int64_t(kMaxFrameSide) * kMaxFrameSide;
+
     TextureVideo();
     ~TextureVideo();
     TextureVideo(const TextureVideo&) = delete;
@@ -21,8 +28,13 @@ public:
     // False when the file cannot be opened or has no video stream that can be decoded.
     bool open(const std::filesystem::path& file, std::string& error);
 
+    // The size of the frame last decoded (before that, what the file says).
     int width() const;
     int height() const;
+    // The file holds one still picture (a picture format FFmpeg reads), not a video.
+    bool isStill() const;
+    // Frames were dropped because they are larger than the bound.
+    bool droppedLargeFrames() const;
     // The stream's frame duration in seconds (1/24 when the file gives no usable rate).
     double frameDuration() const;
 

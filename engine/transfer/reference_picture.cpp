@@ -38,9 +38,9 @@ std::optional<ImageSource> openImageSource(const std::filesystem::path& file, st
 }
 
 std::vector<std::optional<RgbPicture>> createScaledImages(const ImageSource& source,
-                                                          std::span<const int> sizes) {
+                                                          std::span<const int> sizes, std::string* reason) {
     std::vector<std::optional<RgbPicture>> pictures(sizes.size());
-    auto decoded = tavrilo::platform::decodeScaled(source, sizes);
+    auto decoded = tavrilo::platform::decodeScaled(source, sizes, reason);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         if (!decoded[i]) continue;
         // Premultiplied colour is the picture drawn over black; the alpha is dropped.

@@ -22,7 +22,7 @@ namespace tavrilo::platform {
 namespace {
 
 // libjpeg's working memory for one picture (a progressive JPEG keeps all its coefficients).
-constexpr long kJpegMemoryLimit = 512L << 20;
+constexpr long kJpegMemoryLimit = long(kMaxJpegCoefficientBytes) + (16L << 20);
 
 // ---- area averaging ----
 
@@ -61,25 +61,23 @@ public:
 
     // Source rows in order, premultiplied RGBA.
     void addRow(const std::uint8_t* rgba) {
-        std::fill(row_.begin(), row_.end(), 0.0f);
-        const std::size_t sourceWidth = columns_.first.size();
-        for (std::size_t i = 0; i < sourceWidth; ++i) {
-            const std::size_t j = std::size_t(columns_.first[i]);
-            const float w = columns_.share[i];
-            for (std::size_t c = 0; c < kChannels; ++c) {
-                const float v = float(rgba[kChannels * i + c]);
-                row_[kChannels * j + c] += w * v;
-                if (w < 1.0f) row_[kChannels * (j + 1) + c] += (1.0f - w) * v;
-            }
-        }
         const int k = rows_.first[std::size_t(y_)];
         while (base_ < k)
             flush();
         const float w = rows_.share[std::size_t(y_)];
         const std::size_t n = stride();
-        for (std::size_t i = 0; i < n; ++i) {
-            sums_[i] += w * row_[i];
-            if (w < 1.0f) sums_[n + i] += (1.0f - w) * row_[i];
+        float* sums = sums_.data();
+        if (w == 1.0f) {
+            // Wholly inside target row base_: straight into its sums.
+            accumulate(rgba, sums);
+        } else {
+            std::fill(row_.begin(), row_.end(), 0.0f);
+            accumulate(rgba, row_.data());
+            const float* row = row_.data();
+            for (std::size_t i = 0; i < n; ++i) {
+                sums[i] += w * row[i];
+                sums[n + i] += (1.0f - w) * row[i];
+            }
         }
         ++y_;
     }
@@ -93,6 +91,32 @@ public:
 private:
     std::size_t stride() const { return std::size_t(width_) * kChannels; }
 
+    // Adds a source row into a target row's sums: the source pixels wholly inside a target pixel as
+    // integers, the one across its border shared by weight, so a large picture's rows cost a few
+    // additions a pixel.
+    void accumulate(const std::uint8_t* rgba, float* into) const {
+        const std::size_t sourceWidth = columns_.first.size();
+        for (std::size_t i = 0; i < sourceWidth;) {
+            const std::int32_t j = columns_.first[i];
+            std::uint32_t whole[kChannels] = {};
+            for (; i < sourceWidth && columns_.first[i] == j && columns_.share[i] == 1.0f; ++i)
+                for (std::size_t c = 0; c < kChannels; ++c)
+                    whole[c] += rgba[kChannels * i + c];
+            float* target = into + kChannels * std::size_t(j);
+            for (std::size_t c = 0; c < kChannels; ++c)
+                target[c] += float(whole[c]);
+            if (i < sourceWidth && columns_.first[i] == j) {
+                const float w = columns_.share[i];
+                for (std::size_t c = 0; c < kChannels; ++c) {
+                    const float v = float(rgba[kChannels * i + c]);
+                    target[c] += w * v;
+                    target[kChannels + c] += (1.0f - w) * v;
+                }
+                ++i;
+            }
+        }
+    }
+
     // Target row base_ is complete: write it out and move the window down one row.
     void flush() {
         const std::size_t n = stride();
@@ -102,7 +126,8 @@ private:
             const float weight = rowWeight * columns_.total[x];
             for (std::size_t c = 0; c < kChannels; ++c) {
                 const std::size_t at = kChannels * x + c;
-                out[at] = std::uint8_t(std::clamp(std::lround(sums_[at] / weight), 0L, 255L));
+                // Sums are never negative: adding a half and truncating rounds to nearest.
+                out[at] = std::uint8_t(std::min(sums_[at] / weight, 255.0f) + 0.5f);
             }
         }
         std::copy(sums_.begin() + std::ptrdiff_t(n), sums_.end(), sums_.begin());
@@ -121,29 +146,53 @@ private:
     int base_ = 0;
 };
 
-// Where each size's scaler gets its rows.
-struct Scalers {
-    std::vector<std::optional<AreaScaler>> each;
-
+// Where each size's scaler gets its rows. The sizes are those of the stored picture; the rows may
+// come smaller than that (a JPEG scaled while it decodes), never smaller than the largest size.
+class Scalers {
+public:
     Scalers(int width, int height, std::span<const int> sizes) {
+        const int longer = std::max(width, height);
         for (const int size : sizes) {
             if (size <= 0) {
-                each.emplace_back();
+                targets_.emplace_back();
                 continue;
             }
-            const int longer = std::max(width, height);
             int w = width, h = height;
             if (longer > size) {
                 w = std::max(1, int(std::lround(double(width) * size / longer)));
                 h = std::max(1, int(std::lround(double(height) * size / longer)));
             }
-            each.emplace_back(std::in_place, width, height, w, h);
+            targets_.emplace_back(std::in_place, w, h);
+        }
+    }
+
+    // The largest picture asked for, on each side.
+    std::pair<int, int> largest() const {
+        std::pair<int, int> most{0, 0};
+        for (const auto& target : targets_)
+            if (target) most = {std::max(most.first, target->first), std::max(most.second, target->second)};
+        return most;
+    }
+
+    // The rows that follow are `width` × `height`.
+    void start(int width, int height) {
+        each_.clear();
+        for (const auto& target : targets_) {
+            if (target)
+                each_.emplace_back(std::in_place, width, height, target->first, target->second);
+            else
+                each_.emplace_back();
         }
     }
     void addRow(const std::uint8_t* rgba) {
-        for (auto& scaler : each)
+        for (auto& scaler : each_)
             if (scaler) scaler->addRow(rgba);
     }
+    std::vector<std::optional<AreaScaler>>& each() { return each_; }
+
+private:
+    std::vector<std::optional<std::pair<int, int>>> targets_;
+    std::vector<std::optional<AreaScaler>> each_;
 };
 
 // Straight alpha to premultiplied, in place, as drawing into a premultiplied bitmap would.
@@ -164,8 +213,11 @@ bool isJpegStart(std::span<const std::uint8_t> bytes) {
 }
 
 bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced, std::string& error) {
-    if (width * height > (interlaced ? kMaxInterlacedPixels : kMaxPicturePixels)) {
-        error = "the picture has too many pixels";
+    const std::uint64_t limit = interlaced ? kMaxInterlacedPixels : kMaxPicturePixels;
+    if (width * height > limit) {
+        error = "the picture has " + std::to_string(width) + " × " + std::to_string(height) +
+                " pixels, more than the " + std::to_string(limit / 1'000'000) + " million " +
+                (interlaced ? "an interlaced PNG may have" : "a picture may have");
         return false;
     }
     return true;
@@ -173,10 +225,37 @@ bool withinPixelLimit(std::uint64_t width, std::uint64_t height, bool interlaced
 
 // ---- PNG ----
 
+// The PNG's image data inflated: what decoding it costs in time, whatever its pixels are.
+bool withinPngDataLimit(std::uint64_t rowBytes, std::uint64_t height, std::string& error) {
+    if (rowBytes * height <= kMaxPngImageBytes) return true;
+    error = "the PNG holds " + std::to_string(rowBytes * height / 1'000'000) +
+            " MB of pixel data, more than the " + std::to_string(kMaxPngImageBytes / 1'000'000) +
+            " MB that decode in time";
+    return false;
+}
+
+// Why libpng refused a PNG's header. Its own message for a side above the reader's limit says only
+// that the header is invalid, so the sides are read from the header chunk, which comes first.
+std::string pngHeaderProblem(std::span<const std::uint8_t> bytes, const char* message) {
+    const auto side = [&](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    constexpr std::uint8_t kHeader[] = {'I', 'H', 'D', 'R'};
+    if (bytes.size() >= 24 && std::equal(bytes.begin() + 12, bytes.begin() + 16, kHeader) &&
+        std::max(side(16), side(20)) > kMaxPngSide && std::max(side(16), side(20)) <= 0x7fffffff)
+        return "the PNG is wider or taller than " + std::to_string(kMaxPngSide) + " pixels";
+    return std::string("the PNG picture is damaged or of a kind this reader does not decode (") +
+           (*message ? message : "no reason given") + ")";
+}
+
 bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
     PngMemoryReader reader(bytes);
     if (!reader.ready()) return false;
-    if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+    if (setjmp(png_jmpbuf(reader.png)) != 0) {
+        error = pngHeaderProblem(bytes, reader.failure);
+        return false;
+    }
     png_read_info(reader.png, reader.info);
     const png_uint_32 width = png_get_image_width(reader.png, reader.info);
     const png_uint_32 height = png_get_image_height(reader.png, reader.info);
@@ -191,22 +270,20 @@ bool readPngHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture,
     if (png_get_iCCP(reader.png, reader.info, &profileName, &compression, &profile, &profileSize) != 0 &&
         profile)
         picture.colourProfile.assign(profile, profile + profileSize);
-    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
-    picture.width = std::int32_t(width);
+    picture.width = std::int32_t(width); // libpng refuses 0 and sides above kMaxPngSide
     picture.height = std::int32_t(height);
     const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
-    if (!withinPixelLimit(width, height, interlaced, error)) return false;
-    return true;
+    return withinPixelLimit(width, height, interlaced, error) &&
+           withinPngDataLimit(png_get_rowbytes(reader.png, reader.info), height, error);
 }
 
-bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
+bool decodePng(const CheckedPicture& picture, Scalers& scalers, std::string& error) {
     PngMemoryReader reader(picture.bytes);
     if (!reader.ready()) return false;
     const std::size_t width = std::size_t(picture.width);
     // Everything the decoding touches exists before the jump point: a failure jumps over no destructor.
     std::vector<std::uint8_t> row(width * 4), whole;
     std::vector<png_bytep> rows;
-    std::string error;
     const std::size_t height = std::size_t(picture.height);
     const auto deliver = [&](std::uint8_t* pixels) {
         premultiply(pixels, width);
@@ -214,7 +291,10 @@ bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
     };
     if (setjmp(png_jmpbuf(reader.png)) != 0) {
         // Stopped after the last row was complete (see finishAt): the picture is whole.
-        if (!reader.stoppedAtEnd) return false;
+        if (!reader.stoppedAtEnd) {
+            error = std::string("the PNG picture is damaged or cut short (") + reader.failure + ")";
+            return false;
+        }
         if (rows.empty())
             deliver(row.data());
         else
@@ -226,7 +306,8 @@ bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
     const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
     if (png_get_image_width(reader.png, reader.info) != width ||
         png_get_image_height(reader.png, reader.info) != png_uint_32(height) ||
-        !withinPixelLimit(width, height, interlaced, error))
+        !withinPixelLimit(width, height, interlaced, error) ||
+        !withinPngDataLimit(png_get_rowbytes(reader.png, reader.info), height, error))
         return false;
     png_set_expand(reader.png);
     png_set_scale_16(reader.png);
@@ -237,6 +318,7 @@ bool decodePng(const CheckedPicture& picture, Scalers& scalers) {
     if (png_get_channels(reader.png, reader.info) != 4 ||
         png_get_rowbytes(reader.png, reader.info) != width * 4)
         return false;
+    scalers.start(picture.width, picture.height);
     if (passes == 1) {
         for (std::size_t y = 0; y < height; ++y) {
             if (y + 1 == height) reader.finishAt(width * 4);
@@ -290,9 +372,49 @@ struct JpegReader {
     JpegReader& operator=(const JpegReader&) = delete;
 };
 
+// Why libjpeg refused a picture, from the error that made it jump.
+std::string jpegProblem(JpegReader& reader) {
+    if (reader.error.manager.msg_code == JERR_BAD_PRECISION)
+        return "the JPEG has " + std::to_string(reader.error.manager.msg_parm.i[0]) +
+               "-bit samples; only 8-bit JPEG pictures are read";
+    char message[JMSG_LENGTH_MAX] = {};
+    (*reader.error.manager.format_message)(reinterpret_cast<j_common_ptr>(&reader.info), message);
+    return std::string("the JPEG picture is damaged or of a kind this reader does not decode (") + message +
+           ")";
+}
+
+// The memory libjpeg holds for a JPEG whose scans each cover part of the picture (progressive, or
+// one component at a time): every coefficient of every block, 2 bytes each, until the last scan.
+// 0 for a JPEG decoded block row by block row.
+std::uint64_t jpegCoefficientBytes(jpeg_decompress_struct& info) {
+    if (!jpeg_has_multiple_scans(&info)) return 0;
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const auto roundUp = [](std::uint64_t value, std::uint64_t step) {
+            return step > 0 ? (value + step - 1) / step * step : value;
+        };
+        bytes += roundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor)) *
+                 roundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor)) * DCTSIZE2 *
+                 sizeof(JCOEF);
+    }
+    return bytes;
+}
+
+bool withinCoefficientLimit(jpeg_decompress_struct& info, std::string& error) {
+    const std::uint64_t bytes = jpegCoefficientBytes(info);
+    if (bytes <= kMaxJpegCoefficientBytes) return true;
+    error = "the JPEG is stored in several scans and needs " + std::to_string(bytes >> 20) +
+            " MB to decode, more than the " + std::to_string(kMaxJpegCoefficientBytes >> 20) + " MB allowed";
+    return false;
+}
+
 bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture, std::string& error) {
     JpegReader reader;
-    if (setjmp(reader.error.jump) != 0) return false;
+    if (setjmp(reader.error.jump) != 0) {
+        error = jpegProblem(reader);
+        return false;
+    }
     jpeg_create_decompress(&reader.info);
     reader.info.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&reader.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -311,38 +433,56 @@ bool readJpegHeader(std::span<const std::uint8_t> bytes, CheckedPicture& picture
         std::free(profile);
     }
     const JDIMENSION width = reader.info.image_width, height = reader.info.image_height;
-    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) return false;
-    picture.width = std::int32_t(width);
+    picture.width = std::int32_t(width); // libjpeg refuses 0 and sides above 65500
     picture.height = std::int32_t(height);
     if (!withinPixelLimit(width, height, false, error)) return false;
     if (countJpegScans(bytes, jpegScanLimit(width, height)) > jpegScanLimit(width, height)) {
         error = "the picture has too many scans";
         return false;
     }
-    return true;
+    return withinCoefficientLimit(reader.info, error);
 }
 
-bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers) {
+bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers, std::string& error) {
     JpegReader reader;
     JpegScanGuard guard;
-    const std::size_t width = std::size_t(picture.width);
-    std::vector<std::uint8_t> row(width * 4);
-    std::string error;
-    if (setjmp(reader.error.jump) != 0) return false;
+    std::vector<std::uint8_t> row;
+    if (setjmp(reader.error.jump) != 0) {
+        error = guard.exceeded ? "the picture has too many scans" : jpegProblem(reader);
+        return false;
+    }
     jpeg_create_decompress(&reader.info);
     reader.info.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&reader.info, picture.bytes.data(), static_cast<unsigned long>(picture.bytes.size()));
     if (jpeg_read_header(&reader.info, TRUE) != JPEG_HEADER_OK) return false;
-    if (reader.info.image_width != width || reader.info.image_height != JDIMENSION(picture.height) ||
-        !withinPixelLimit(width, std::uint64_t(picture.height), false, error))
+    if (reader.info.image_width != JDIMENSION(picture.width) ||
+        reader.info.image_height != JDIMENSION(picture.height)) {
+        error = "the JPEG's size is not the one its header was checked with";
+        return false;
+    }
+    if (!withinPixelLimit(std::uint64_t(picture.width), std::uint64_t(picture.height), false, error) ||
+        !withinCoefficientLimit(reader.info, error))
         return false;
     guard.attach(reader.info, jpegScanLimit(picture.width, picture.height));
     // CMYK as Adobe writes it (inverted) is turned to RGB here; everything else by the library.
     const bool cmyk = reader.info.jpeg_color_space == JCS_CMYK || reader.info.jpeg_color_space == JCS_YCCK;
     reader.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    // Decoded at the smallest of libjpeg's scales (n/8) that still covers the largest size asked for:
+    // its inverse DCT of a block at 1/8 is the block's mean, so the area averaging that follows sees
+    // the same picture for a fraction of the work.
+    const auto [targetWidth, targetHeight] = scalers.largest();
+    for (unsigned int eighths = 1; eighths <= 8; ++eighths) {
+        reader.info.scale_num = eighths;
+        reader.info.scale_denom = 8;
+        jpeg_calc_output_dimensions(&reader.info);
+        if (reader.info.output_width >= JDIMENSION(targetWidth) &&
+            reader.info.output_height >= JDIMENSION(targetHeight))
+            break;
+    }
     jpeg_start_decompress(&reader.info);
-    if (reader.info.output_width != width || reader.info.output_height != JDIMENSION(picture.height))
-        return false;
+    const std::size_t width = reader.info.output_width;
+    row.resize(width * 4);
+    scalers.start(int(reader.info.output_width), int(reader.info.output_height));
     while (reader.info.output_scanline < reader.info.output_height) {
         JSAMPROW line = row.data();
         jpeg_read_scanlines(&reader.info, &line, 1);
@@ -357,6 +497,7 @@ bool decodeJpeg(const CheckedPicture& picture, Scalers& scalers) {
         scalers.addRow(row.data());
     }
     jpeg_finish_decompress(&reader.info);
+    if (reader.error.truncated) error = "the JPEG picture is cut short";
     return !reader.error.truncated;
 }
 
@@ -421,18 +562,22 @@ std::optional<CheckedPicture> openPicture(const std::filesystem::path& file, std
 }
 
 std::vector<std::optional<RgbaPicture>> decodeScaled(const CheckedPicture& picture,
-                                                     std::span<const int> sizes) {
+                                                     std::span<const int> sizes, std::string* reason) {
     std::vector<std::optional<RgbaPicture>> pictures(sizes.size());
     if (picture.width <= 0 || picture.height <= 0 || picture.bytes.size() > kMaxPictureFileBytes ||
-        std::uint64_t(picture.width) * std::uint64_t(picture.height) > kMaxPicturePixels)
+        std::uint64_t(picture.width) * std::uint64_t(picture.height) > kMaxPicturePixels) {
+        if (reason) *reason = "the picture breaks the reader's limits";
         return pictures;
+    }
     Scalers scalers(picture.width, picture.height, sizes);
-    const bool decoded = picture.kind == CheckedPicture::Kind::Png ? decodePng(picture, scalers)
-                                                                   : decodeJpeg(picture, scalers);
+    std::string problem;
+    const bool decoded = picture.kind == CheckedPicture::Kind::Png ? decodePng(picture, scalers, problem)
+                                                                   : decodeJpeg(picture, scalers, problem);
+    if (!decoded && reason) *reason = problem.empty() ? "the picture does not decode" : problem;
     if (!decoded) return pictures;
     for (std::size_t i = 0; i < sizes.size(); ++i)
-        if (scalers.each[i]) {
-            RgbaPicture made = scalers.each[i]->finish();
+        if (scalers.each()[i]) {
+            RgbaPicture made = scalers.each()[i]->finish();
             orientPixels(made.bytes, made.width, made.height, kChannels, picture.orientation);
             pictures[i] = std::move(made);
         }

@@ -8,6 +8,9 @@
 
 namespace tavrilo::platform {
 
+// The widest and tallest PNG read: the longest row libpng is asked to hold.
+inline constexpr png_uint_32 kMaxPngSide = 1'000'000;
+
 // A libpng read struct that reads straight from bytes in memory. Warnings are dropped; any error,
 // a short read included, jumps to png_jmpbuf(png), so the caller sets that jump point before the
 // first read and makes every object it needs afterwards before it, too.
@@ -31,6 +34,8 @@ struct PngMemoryReader {
     // row's own data; stoppedAtEnd tells the caller that the jump came from there, with the row whole.
     void finishAt(std::size_t rowBytes);
     bool stoppedAtEnd = false;
+    // libpng's message for the error that made it jump, empty when none.
+    char failure[128] = {};
 
     // libpng keeps a pointer to these for its read callback.
     std::span<const std::uint8_t> bytes;

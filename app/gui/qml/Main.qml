@@ -26,10 +26,12 @@ ApplicationWindow {
             window.openSettings();
     }
 
-    // One settings window, made on first use and brought to the front on later ones.
+    // One settings window, made on first use and brought to the front on later ones. It has no parent
+    // window: like the video monitor it stays open when the main window closes, and the application
+    // quits when the last of them closes.
     function openSettings() {
         if (!window.settingsWindow)
-            window.settingsWindow = settingsComponent.createObject(window, {
+            window.settingsWindow = settingsComponent.createObject(null, {
                 "updates": window.model.updates,
                 "preferences": window.preferences,
                 "palette": window.palette

@@ -5,6 +5,7 @@
 #include "app/model/app_model.h"
 #include "platform/defaults/user_defaults.h"
 #include "tests/app/gui/view_test_support.h"
+#include "tests/support/app_model_fixture.h"
 #include "tests/support/local_http_server.h"
 
 #include <QQmlComponent>
@@ -16,8 +17,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace tavrilo;
 using tavrilo::test::child;
@@ -25,6 +30,50 @@ using tavrilo::test::kDeadlineMs;
 using tavrilo::test::LocalHttpServer;
 
 namespace {
+
+// One camera "usb-1" that a single session streams from at a time, as a V4L2 device: while one is
+// open another cannot start. It delivers no frames.
+class ExclusiveCamera : public platform::CaptureSystem {
+public:
+    std::vector<platform::CaptureDeviceInfo> devices() override { return {info()}; }
+    platform::CaptureSessionResult openSession(const std::string& uniqueID) override {
+        if (uniqueID != "usb-1") return {nullptr, "no camera " + uniqueID};
+        if (*open_ > 0) return {nullptr, "Device or resource busy"};
+        return {std::make_unique<platform::CaptureSession>(info(), std::make_unique<Source>(open_)), {}};
+    }
+    int openSessions() const { return *open_; }
+
+private:
+    class Source : public platform::CaptureSource {
+    public:
+        explicit Source(std::shared_ptr<std::atomic<int>> open) : open_(std::move(open)) { ++*open_; }
+        ~Source() override { --*open_; }
+        bool begin(const platform::CaptureFormat&, double, std::string&) override { return true; }
+        Next next(std::chrono::milliseconds timeout) override {
+            std::this_thread::sleep_for(timeout);
+            return {};
+        }
+        void end() override {}
+
+    private:
+        std::shared_ptr<std::atomic<int>> open_;
+    };
+
+    static platform::CaptureDeviceInfo info() {
+        platform::CaptureDeviceInfo device;
+        device.uniqueID = "usb-1";
+        device.name = "Integrated Camera";
+        platform::CaptureFormat format;
+        format.width = 64;
+        format.height = 36;
+        format.mediaSubtype = platform::kPixelFormat420v;
+        format.frameRateRanges = {{30, 30}};
+        device.formats = {format};
+        return device;
+    }
+
+    std::shared_ptr<std::atomic<int>> open_ = std::make_shared<std::atomic<int>>(0);
+};
 
 QByteArray feed(const char* version) {
     return QByteArray("{\"version\":\"") + version +
@@ -54,6 +103,50 @@ class ShellViewsTest : public QObject {
         return settings && QTest::qWaitForWindowExposed(settings, kDeadlineMs) ? settings : nullptr;
     }
 
+    // Picks a language in the settings window's list, as the user does.
+    static void chooseLanguage(QQuickItem* picker, const QString& code) {
+        int index = -1;
+        QMetaObject::invokeMethod(picker, "indexOfValue", Q_RETURN_ARG(int, index), Q_ARG(QVariant, code));
+        QVERIFY(index >= 0);
+        picker->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, index));
+    }
+
+    // The main window over a new model; with `camera`, the model's engine streams from it.
+    void openWindow(ViewPreferences::Relaunch relaunch = {},
+                    std::shared_ptr<platform::CaptureSystem> camera = nullptr) {
+        window_.reset();
+        engine_.reset();
+        preferences_.reset();
+        model_.reset();
+        AppModel::Options options;
+        options.defaults = defaults_;
+        options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();
+        options.makeupLooksFile = folder_.filePath(QStringLiteral("MakeupLooks.json")).toStdString();
+        options.deviceFolder = QString();
+        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
+        options.openUrl = [this](const QUrl& url) {
+            opened_.append(url);
+            return true;
+        };
+        options.updates.announce = [](const UpdateChecker::Available&) {};
+        if (camera)
+            options.makeEngine = [this, camera](AppModel::EngineDevice, QLError* error) {
+                return QLCameraEngine::createWithError(test::standInEngineOptions(camera, defaults_), error);
+            };
+        model_ = std::make_unique<AppModel>(std::move(options));
+        preferences_ = std::make_unique<ViewPreferences>(defaults_, std::move(relaunch));
+        engine_ = std::make_unique<QQmlEngine>();
+        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("model"), QVariant::fromValue(model_.get())},
+             {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
+        if (!object) qWarning() << component.errors();
+        window_.reset(qobject_cast<QQuickWindow*>(object));
+        QVERIFY(window_ && QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs));
+        opened_.clear();
+    }
+
     void runCheck() {
         QSignalSpy finished(model_->updates(), &UpdateChecker::checkFinished);
         model_->updates()->checkNow();
@@ -74,28 +167,7 @@ private slots:
         defaults_ = std::make_shared<platform::UserDefaults>();
         defaults_->set("QLUpdateURL", server_->url().toStdString());
         defaults_->set("guideClosed", true); // the update banner alone
-        AppModel::Options options;
-        options.defaults = defaults_;
-        options.stylesDirectory = folder_.filePath(QStringLiteral("Styles")).toStdString();
-        options.makeupLooksFile = folder_.filePath(QStringLiteral("MakeupLooks.json")).toStdString();
-        options.deviceFolder = QString();
-        options.cameraAccess = [] { return AppModel::CameraAccess::authorized; };
-        options.openUrl = [this](const QUrl& url) {
-            opened_.append(url);
-            return true;
-        };
-        options.updates.announce = [](const UpdateChecker::Available&) {};
-        model_ = std::make_unique<AppModel>(std::move(options));
-        preferences_ = std::make_unique<ViewPreferences>(defaults_);
-        engine_ = std::make_unique<QQmlEngine>();
-        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/tavrilo/qml/Main.qml")));
-        QObject* object = component.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(model_.get())},
-             {QStringLiteral("preferences"), QVariant::fromValue(preferences_.get())}});
-        if (!object) qWarning() << component.errors();
-        window_.reset(qobject_cast<QQuickWindow*>(object));
-        QVERIFY(window_ && QTest::qWaitForWindowExposed(window_.get(), kDeadlineMs));
-        opened_.clear();
+        openWindow();
     }
 
     void cleanup() {
@@ -138,21 +210,13 @@ private slots:
         QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Как в системе"));
         QVERIFY(!hint->isVisible());
 
-        const auto choose = [&](const QString& code) {
-            int index = -1;
-            QMetaObject::invokeMethod(picker, "indexOfValue", Q_RETURN_ARG(int, index),
-                                      Q_ARG(QVariant, code));
-            QVERIFY(index >= 0);
-            picker->setProperty("currentIndex", index);
-            QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, index));
-        };
-        choose(QStringLiteral("de"));
+        chooseLanguage(picker, QStringLiteral("de"));
         QCOMPARE(defaults_->stringValue("appLanguage").value_or("?"), std::string("de"));
         QCOMPARE(defaults_->arrayValue("AppleLanguages").value_or(nullptr), nlohmann::json::array({"de"}));
         QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), kDeadlineMs);
         test::saveViewPicture(*settings, QStringLiteral("settings-general"));
 
-        choose(QString()); // back to the language this run started with
+        chooseLanguage(picker, QString()); // back to the language this run started with
         QCOMPARE(defaults_->stringValue("appLanguage").value_or("?"), std::string());
         QVERIFY(!defaults_->contains("AppleLanguages"));
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), kDeadlineMs);
@@ -242,6 +306,61 @@ private slots:
         runCheck();
         QTRY_COMPARE_WITH_TIMEOUT(result->property("text").toString(), QStringLiteral("Это последняя версия"),
                                   kDeadlineMs);
+    }
+
+    // The restart in another language lets go of the camera before the new instance starts, which
+    // opens it at once: on V4L2 a device still streaming here is busy for it.
+    void theRestartReleasesTheCameraBeforeTheNewInstanceStarts() {
+        const auto camera = std::make_shared<ExclusiveCamera>();
+        int starts = 0;
+        int openAtStart = -1;
+        ViewPreferences::Relaunch relaunch;
+        relaunch.release = [this] { model_->releaseCamera(); };
+        relaunch.startInstance = [&] {
+            ++starts;
+            openAtStart = camera->openSessions();
+            return true;
+        };
+        openWindow(std::move(relaunch), camera);
+        if (QTest::currentTestFailed()) return;
+        QTRY_COMPARE_WITH_TIMEOUT(camera->openSessions(), 1, kDeadlineMs);
+        QVERIFY(!camera->openSession("usb-1").session); // a second instance could not have it now
+
+        QQuickWindow* settings = settingsWindow();
+        QVERIFY(settings);
+        chooseLanguage(child(settings->contentItem(), "languagePicker"), QStringLiteral("en"));
+        QQuickItem* restart = child(settings->contentItem(), "restartButton");
+        QTRY_VERIFY_WITH_TIMEOUT(restart->isVisible() && restart->width() > 0, kDeadlineMs);
+        QTest::mouseClick(settings, Qt::LeftButton, {}, test::centreOf(restart));
+        QCOMPARE(starts, 1);
+        QCOMPARE(openAtStart, 0);
+    }
+
+    // The settings window stands on its own: closing the main window while it is open leaves the
+    // application running, and closing it afterwards quits.
+    void theApplicationQuitsWhenItsLastWindowCloses() {
+        QQuickWindow* settings = settingsWindow();
+        QVERIFY(settings);
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        qsizetype closedWithSettingsOpen = -1;
+        // Only a running event loop quits when the last window closes: the test runs one, ended by
+        // that quit (or by the deadline, should nothing quit).
+        QTimer::singleShot(0, window_.get(), [&] {
+            window_->close();
+            QTimer::singleShot(0, settings, [&] {
+                closedWithSettingsOpen = lastClosed.count();
+                settings->close();
+            });
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        deadline.start(kDeadlineMs);
+        QCoreApplication::exec();
+        QVERIFY(deadline.isActive()); // ended by the last window, not by the deadline
+        QCOMPARE(closedWithSettingsOpen, 0);
+        QCOMPARE(lastClosed.count(), 1);
     }
 
     void storedPageThatNamesNoneOpensGeneral() {

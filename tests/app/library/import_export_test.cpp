@@ -326,6 +326,24 @@ TEST_F(ImportExportTest, ATextureFileBesideTheStyleIsStoredAndNamed) {
     EXPECT_EQ(readText(library().textureDirectory() / stored), jpeg);
 }
 
+// A picture the texture store cannot take (here its folder cannot be made) fails the import, embedded
+// or beside the style, and no style is saved without it.
+TEST_F(ImportExportTest, ATextureThatCannotBeStoredFailsTheImportAndSavesNothing) {
+    fs::create_directories(stylesFolder());
+    writeText(library().textureDirectory(), "a file where the store's folder belongs");
+    const std::vector<std::uint8_t> png = test::makePng(8, 4);
+    writeOutside("grain.png", asText(png));
+    const nlohmann::json embedded = {
+        {"texture", {{"source", "file"}, {"file", "grain.png"}, {"data", platform::base64Encode(png)}}}};
+    const nlohmann::json beside = {{"texture", {{"source", "file"}, {"file", "grain.png"}}}};
+    for (const nlohmann::json& section : {embedded, beside}) {
+        const auto imported = library().importFile(writeOutside("s.json", styleWith("S", section)));
+        EXPECT_FALSE(imported) << section.dump();
+        EXPECT_FALSE(imported.error.empty());
+        EXPECT_TRUE(library().userStyles().empty()) << section.dump();
+    }
+}
+
 // Only regular files beside a style are read: a FIFO would block the import, a device never end.
 // Either, named as the texture or the LUT, is left out with a warning; the style itself comes in.
 struct SpecialBeside {

@@ -249,6 +249,26 @@ private slots:
         QVERIFY(model.live()->textureNotice().isEmpty());
     }
 
+    // The start-up lists a stored file texture among my textures whether or not there is an engine.
+    void aStoredFileTextureJoinsMyTexturesAtStart_data() {
+        QTest::addColumn<bool>("withEngine");
+        QTest::newRow("with an engine") << true;
+        QTest::newRow("without an engine") << false;
+    }
+    void aStoredFileTextureJoinsMyTexturesAtStart() {
+        QFETCH(bool, withEngine);
+        Fixture fixture;
+        const QString paper = QString::fromStdString(fixture.file("paper.png").string());
+        fixture.defaults->set("textureSource", 5);
+        fixture.defaults->set("textureFile", paper.toStdString());
+        AppModel& model = fixture.make(withEngine);
+        model.onAppear();
+        QCOMPARE(model.textureSource(), 5);
+        QCOMPARE(model.textureFile(), paper);
+        QCOMPARE(model.myTextureFiles(), QStringList{paper});
+        QCOMPARE(fixture.stored("myTextureFiles"), QStringList{paper});
+    }
+
     void withoutAnEngineValuesAreOnlyStored() {
         Fixture fixture;
         AppModel& model = fixture.make(false);

@@ -206,22 +206,37 @@ private slots:
         QVERIFY(model.transferSummary().isEmpty());
     }
 
-    // A style replacing the look ends the transfer made on the old one: its undo would write the old
-    // look's values over the style, and a strength change would put the proposal back on top.
-    void aStyleReplacingTheLookEndsTheTransfer() {
+    // Applying, turning off or resetting a style keeps the transfer until its undo: turning the style
+    // off returns to the transferred look, a strength change re-weights the proposal over whatever
+    // look is live, and the undo returns to the values from before the transfer.
+    void aTransferOutlivesStylesUntilItsUndo() {
         AppModel& model = startModel();
+        model.setValue(-50, QStringLiteral("contrast"));
+        model.saveStyle(QStringLiteral("Контраст"));
+        const std::optional<app::SavedStyle> style = model.appliedStyle();
+        QVERIFY(style);
         model.setValue(7, QStringLiteral("contrast"));
         model.receiveTransfer(Proposal{{"contrast", 40}, {"shadows", 20}}, "", std::nullopt, std::nullopt);
         expectValue("contrast", 30);
+        expectValue("shadows", 15);
+
+        model.apply(*style, false);
+        expectValue("contrast", -50);
+        expectValue("shadows", 0);
+        QVERIFY(model.canUndoTransfer());
+        model.turnStyleOff();
+        expectValue("contrast", 30);
+        expectValue("shadows", 15);
         model.resetStyle();
-        const double contrast = model.value(QStringLiteral("contrast"));
-        QVERIFY(!model.canUndoTransfer());
-        QVERIFY(model.transferFull().isEmpty());
-        QVERIFY(model.valuesBeforeTransfer().isEmpty());
+        QVERIFY(model.canUndoTransfer());
+        QCOMPARE(model.transferFull().value(QStringLiteral("contrast")), 40.0);
         model.setTransferStrength(50);
-        QCOMPARE(model.value(QStringLiteral("contrast")), contrast);
+        expectValue("contrast", 20);
+        expectValue("shadows", 10);
         model.undoTransfer();
-        QCOMPARE(model.value(QStringLiteral("contrast")), contrast);
+        expectValue("contrast", 7);
+        expectValue("shadows", 0);
+        QVERIFY(!model.canUndoTransfer());
     }
 
     void afterUndoANewTransferAppliesAtTheLastStrength() {

@@ -263,15 +263,26 @@ TEST_F(ControlTest, AFlushingCameraIsWaitedFor) {
     EXPECT_EQ(failed.error(), BlackmagicControlError::cameraStatus("Flushing"));
 }
 
-TEST_F(ControlTest, AnInterruptedMonitorOfThisComputerIsStoppedAndSetUp) {
-    camera.status = "Interrupted";
-    camera.started = true;
-    camera.activePlatform = R"({"platform":"Tavrilo Monitor","url":"srt://127.0.0.1:5000"})";
-    auto started = control->start("127.0.0.1", 9001);
-    ASSERT_TRUE(started) << started.error().description().toStdString();
-    EXPECT_EQ(camera.requests.mid(0, 3), (QStringList{"GET livestreams/0", "GET livestreams/0/activePlatform",
-                                                      "PUT livestreams/0/stop"}));
-    EXPECT_TRUE(camera.started);
+// Every platform name this application's versions have set up on a phone is its own monitor, the
+// "Mac" ones included: a phone may still hold one.
+TEST(BlackmagicStreamControl, AnInterruptedMonitorOfThisComputerIsStoppedAndSetUp) {
+    for (const char* name :
+         {"Mac Monitor", "Mac Monitor SRT", "Tavrilo Monitor", "Tavrilo SRT", "Tavrilo Monitor SRT"}) {
+        FakeCamera camera{identity()};
+        camera.status = "Interrupted";
+        camera.started = true;
+        camera.activePlatform =
+            QJsonDocument(QJsonObject{{"platform", name}, {"url", "srt://127.0.0.1:5000"}})
+                .toJson(QJsonDocument::Compact);
+        BlackmagicStreamControl control("127.0.0.1", camera.port());
+        auto started = control.start("127.0.0.1", 9001);
+        ASSERT_TRUE(started) << name << ": " << started.error().description().toStdString();
+        EXPECT_EQ(
+            camera.requests.mid(0, 3),
+            (QStringList{"GET livestreams/0", "GET livestreams/0/activePlatform", "PUT livestreams/0/stop"}))
+            << name;
+        EXPECT_TRUE(camera.started) << name;
+    }
 }
 
 TEST_F(ControlTest, RestoreLeavesAPlatformTheUserChoseMeanwhile) {

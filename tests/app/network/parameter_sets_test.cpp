@@ -3,6 +3,7 @@
 #include "app/network/video_format_description.h"
 
 #include "test_streams.h"
+#include "tests/support/hostile_video.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,11 @@ TEST_P(EncoderParameterSets, ParseAndDescribeTheStream) {
         EXPECT_EQ(sps->profileIdc, c.profile);
         EXPECT_EQ(sps->bitDepthLuma, c.bitDepth);
         EXPECT_EQ(sps->chromaFormatIdc, 1);
+        // Whole macroblocks, cropped to the picture.
+        EXPECT_EQ(sps->width, 336);
+        EXPECT_EQ(sps->height, 192);
+        EXPECT_EQ(sps->croppedWidth, 322);
+        EXPECT_EQ(sps->croppedHeight, 182);
         EXPECT_EQ(description->mediaSubType, kMediaSubTypeH264);
         EXPECT_EQ(description->extensions->bitsPerComponent, c.bitDepth);
         const auto& avcC = atoms.at("avcC");
@@ -145,6 +151,8 @@ TEST_P(EncoderParameterSets, ParseAndDescribeTheStream) {
         // The coded size is whole blocks; the conformance window crops it to 322 x 182.
         EXPECT_GE(sps->width, 322);
         EXPECT_GE(sps->height, 182);
+        EXPECT_EQ(sps->croppedWidth, 322);
+        EXPECT_EQ(sps->croppedHeight, 182);
         EXPECT_EQ(description->mediaSubType, kMediaSubTypeHEVC);
         EXPECT_FALSE(description->extensions->bitsPerComponent);
         const auto& hvcC = atoms.at("hvcC");
@@ -211,4 +219,64 @@ TEST(ParameterSets, EmulationPreventionInsideASetIsRemovedBeforeParsing) {
     auto parsed = parseH264SPS(bytes({0x67, 0x42, 0x00, 0x00, 0x03, 0x80}));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->levelIdc, 0);
+}
+
+// A High profile set with a scaling list, picture order type 1 and field coding: the size is read past
+// all of them. 120 × 34 macroblock pairs of fields are 1920 × 1088; cropping 2 units of 4 rows (4:2:0
+// chroma rows, two fields) at the bottom leaves 1080.
+TEST(ParameterSets, AnH264SetGivesItsCodedAndCroppedSizeWhateverComesBeforeIt) {
+    tavrilo::test::hostile::BitWriter rbsp;
+    rbsp.byte(100); // High
+    rbsp.byte(0);
+    rbsp.byte(40);
+    rbsp.ue(0);      // seq_parameter_set_id
+    rbsp.ue(1);      // chroma_format_idc 4:2:0
+    rbsp.ue(0);      // bit_depth_luma_minus8
+    rbsp.ue(0);      // bit_depth_chroma_minus8
+    rbsp.bits(0, 1); // qpprime_y_zero_transform_bypass_flag
+    rbsp.bits(1, 1); // seq_scaling_matrix_present_flag
+    rbsp.bits(1, 1); // list 0 present: 16 entries, the first delta 3, then 0s
+    rbsp.se(3);
+    for (int j = 1; j < 16; ++j)
+        rbsp.se(0);
+    for (int list = 1; list < 6; ++list)
+        rbsp.bits(0, 1);
+    rbsp.bits(1, 1); // list 6 (8 × 8) present: a delta of -8 ends it at once
+    rbsp.se(-8);
+    rbsp.bits(0, 1);
+    rbsp.ue(2);      // log2_max_frame_num_minus4
+    rbsp.ue(1);      // pic_order_cnt_type 1
+    rbsp.bits(0, 1); // delta_pic_order_always_zero_flag
+    rbsp.se(-1);
+    rbsp.se(2);
+    rbsp.ue(2); // two offsets in the cycle
+    rbsp.se(5);
+    rbsp.se(-5);
+    rbsp.ue(4);      // max_num_ref_frames
+    rbsp.bits(0, 1); // gaps_in_frame_num_value_allowed_flag
+    rbsp.ue(119);
+    rbsp.ue(33);
+    rbsp.bits(0, 1); // frame_mbs_only_flag: fields
+    rbsp.bits(1, 1); // mb_adaptive_frame_field_flag
+    rbsp.bits(1, 1); // direct_8x8_inference_flag
+    rbsp.bits(1, 1); // frame_cropping_flag
+    rbsp.ue(0);
+    rbsp.ue(0);
+    rbsp.ue(0);
+    rbsp.ue(2);
+    rbsp.bits(0, 1); // vui_parameters_present_flag
+    std::vector<std::uint8_t> nal;
+    tavrilo::test::hostile::appendNal(nal, 0x67, rbsp.finish());
+    const auto sps = parseH264SPS(std::span<const std::uint8_t>(nal).subspan(4));
+    ASSERT_TRUE(sps);
+    EXPECT_EQ(sps->profileIdc, 100);
+    EXPECT_EQ(sps->width, 1920);
+    EXPECT_EQ(sps->height, 1088);
+    EXPECT_EQ(sps->croppedWidth, 1920);
+    EXPECT_EQ(sps->croppedHeight, 1080);
+    // Cut short before its size: the fields before it are still read, the size is unknown.
+    const auto cut = parseH264SPS(std::span<const std::uint8_t>(nal).subspan(4, 12));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->profileIdc, 100);
+    EXPECT_EQ(cut->width, 0);
 }

@@ -15,13 +15,20 @@ namespace {
 void shutDownAtExit() { srt_cleanup(); }
 } // namespace
 
-Caller::Caller(std::uint16_t port) {
+Caller::Caller(std::uint16_t port, const char* from) {
     static std::once_flag once;
     std::call_once(once, [] {
         if (srt_startup() >= 0) std::atexit(shutDownAtExit);
     });
     const SRTSOCKET s = srt_create_socket();
     if (s == SRT_INVALID_SOCK) return;
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+        srt_bind(s, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+        srt_close(s);
+        return;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

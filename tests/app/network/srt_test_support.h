@@ -16,13 +16,14 @@ namespace tavrilo::network::fixtures {
 // machine does not fail a test that a quiet one passes.
 constexpr std::chrono::seconds kEventDeadline{30};
 
-// A libsrt caller connected to 127.0.0.1:port; closed when it goes.
+// A libsrt caller from `from` (an address of the loopback network) connected to 127.0.0.1:port; closed
+// when it goes.
 class Caller {
 public:
     // The most bytes `send` puts in one message: seven transport packets.
     static constexpr std::size_t kMessageSize = 7 * 188;
 
-    explicit Caller(std::uint16_t port);
+    explicit Caller(std::uint16_t port, const char* from = "127.0.0.1");
     ~Caller();
     bool connected() const { return socket_ >= 0; }
     // Why the listener refused the connection (srt_getrejectreason), when it did.

@@ -11,7 +11,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <srt/access_control.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -582,7 +581,7 @@ private:
     std::thread thread_;
 };
 
-TEST(SRTVideoReceiverTest, ASecondCallerIsRefusedWhileTheFirstStreams) {
+TEST(SRTVideoReceiverTest, ASecondCallerWaitsAndIsAcceptedWhenTheFirstHangsUp) {
     StreamSettings settings;
     settings.frames = 10;
     const EncodedStream stream = encodeStream(settings);
@@ -595,16 +594,25 @@ TEST(SRTVideoReceiverTest, ASecondCallerIsRefusedWhileTheFirstStreams) {
     RepeatingSender sending(first, stream.transportStream);
     ASSERT_EQ(takeUntil(*events, Kind::frame, kEventDeadline).back().kind, Kind::frame);
 
+    // The phone calling again after a Wi-Fi blip waits in the backlog; one place only, which a caller
+    // from another address cannot take.
+    Caller stranger(port, "127.0.0.2");
+    EXPECT_FALSE(stranger.connected());
     Caller second(port);
-    EXPECT_FALSE(second.connected());
-    EXPECT_EQ(second.rejectReason(), SRT_REJX_CONFLICT) << "the caller learns why";
+    ASSERT_TRUE(second.connected()) << "reject reason " << second.rejectReason();
+    Caller third(port);
+    EXPECT_FALSE(third.connected());
+    EXPECT_FALSE(contains(takeUntil(*events, Kind::connected, 1500ms), Kind::connected))
+        << "accepted while the first still streams";
 
-    // Nothing of the refused caller is left waiting to burst in once the first hangs up.
     sending.stop();
     first.close();
-    auto after = takeUntil(*events, Kind::listening, kEventDeadline);
-    ASSERT_EQ(after.back().kind, Kind::listening);
-    EXPECT_FALSE(contains(takeUntil(*events, Kind::connected, 1500ms), Kind::connected));
+    auto after = takeUntil(*events, Kind::connected, kEventDeadline);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back().kind, Kind::connected);
+    EXPECT_TRUE(contains(after, Kind::listening));
+    ASSERT_TRUE(second.send(stream.transportStream));
+    EXPECT_EQ(takeUntil(*events, Kind::frame, kEventDeadline).back().kind, Kind::frame);
 }
 
 TEST(SRTVideoReceiverTest, ASilentCallerGivesWayToANewcomer) {

@@ -1,6 +1,8 @@
 #include "app/network/stream_video_decoder.h"
 
 #include "test_streams.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/hostile_video.h"
 
 #include <gtest/gtest.h>
 
@@ -292,3 +294,45 @@ TEST(StreamVideoDecoder, CorruptParameterSetsAndPicturesAreDropped) {
     ASSERT_FALSE(harness.out.frames.empty());
     EXPECT_GT(bestMatch(*harness.out.frames.back(), stream.pictures).psnr, 38.0);
 }
+
+// --- pictures larger than the camera sends
+
+struct PictureSizeCase {
+    const char* name;
+    int width;
+    int height;
+    bool decodes;
+};
+void PrintTo(const PictureSizeCase& c, std::ostream* os) { *os << c.name; }
+class StreamPictureBound : public ::testing::TestWithParam<PictureSizeCase> {};
+
+// A stream whose parameter sets name a picture larger than the camera's largest (3840 × 2160 either
+// way round) is not decoded: a few hundred bytes would otherwise take gigabytes of pictures and pool.
+// Measured in a child process, whose peak is the decoder's alone.
+TEST_P(StreamPictureBound, IsDecodedWithinTheCamerasLargestPictureOrNotAtAll) {
+    const PictureSizeCase c = GetParam();
+    TransportVideoUnit unit;
+    unit.codec = Codec::h264;
+    unit.data = tavrilo::test::macroblockH264(c.width, c.height);
+    unit.time = 0;
+    const auto outcome = tavrilo::test::runInChild(
+        [&] {
+            Harness harness;
+            harness.decode({unit});
+            harness.decoder.flush();
+            if (harness.out.frames.empty()) return 2;
+            const auto& frame = *harness.out.frames.front();
+            return frame.width() == c.width && frame.height() == c.height ? 0 : 1;
+        },
+        std::size_t(3) << 30);
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, c.decodes ? 0 : 2);
+    EXPECT_LT(outcome.addedKilobytes, 256 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StreamPictureBound,
+                         ::testing::Values(PictureSizeCase{"UHD", 3840, 2160, true},
+                                           PictureSizeCase{"UHD_portrait", 2160, 3840, true},
+                                           PictureSizeCase{"DCI_4K", 4096, 2160, false},
+                                           PictureSizeCase{"Square_8192", 8192, 8192, false},
+                                           PictureSizeCase{"Huge_16384x16000", 16384, 16000, false}));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -144,19 +145,51 @@ TEST_F(Engine, WithoutADeviceCreationFailsWithItsMessage) {
     EXPECT_EQ(QLCameraEngine::createWithError(options, nullptr), nullptr); // a null error is allowed
 }
 
-TEST_F(Engine, AMissingKernelFailsCreationWithThatKernelsMessage) {
+// With two pieces missing, creation fails with the message of the one the engine requires first: the
+// camera, linear and composition pipelines, the glow passes, the noise-reduction passes, the staged,
+// glow-prefilter, dither and overlay pipelines, then the depth-of-field passes.
+struct MissingKernels {
+    const char* name;
+    std::vector<std::string_view> removed;
+    const char* message;
+};
+void PrintTo(const MissingKernels& c, std::ostream* os) { *os << c.name; }
+class EngineMissingKernels : public Engine, public ::testing::WithParamInterface<MissingKernels> {};
+
+TEST_P(EngineMissingKernels, FailCreationWithTheFirstRequiredPiecesMessage) {
     std::vector<gpu::KernelDescriptor> kernels;
     for (const auto& k : test::kStandInKernels)
-        if (k.name != "composeFrame" && k.name != "previewOverlay") kernels.push_back(k);
+        if (std::find(GetParam().removed.begin(), GetParam().removed.end(), k.name) ==
+            GetParam().removed.end())
+            kernels.push_back(k);
     QLCameraEngine::Options options;
     options.kernels = kernels;
     options.captureSystem = captures;
     QLError error;
     EXPECT_EQ(QLCameraEngine::createWithError(options, &error), nullptr);
-    // composeFrame is needed before previewOverlay.
-    EXPECT_EQ(error.description, "kernel not found: composeFrame");
+    EXPECT_EQ(error.description, GetParam().message);
     EXPECT_EQ(error.code, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairs, EngineMissingKernels,
+                         ::testing::Values(MissingKernels{"composition_before_overlay",
+                                                          {"composeFrame", "previewOverlay"},
+                                                          "kernel not found: composeFrame"},
+                                           MissingKernels{"glow_before_dither",
+                                                          {"ditherToOutput", "glowBlur"},
+                                                          "kernel not found: glowBlur"},
+                                           MissingKernels{"noise_reduction_before_staged",
+                                                          {"cameraToStaged", "denoiseLuma"},
+                                                          "kernel not found: denoiseLuma"},
+                                           MissingKernels{"noise_reduction_before_glow_prefilter",
+                                                          {"glowPrefilterStaged", "denoiseChroma"},
+                                                          "kernel not found: denoiseChroma"},
+                                           MissingKernels{"overlay_before_depth_of_field",
+                                                          {"previewOverlay", "dofGather"},
+                                                          "kernel not found: previewOverlay"}),
+                         [](const ::testing::TestParamInfo<MissingKernels>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- cameras ----
 

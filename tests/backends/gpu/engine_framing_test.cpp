@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -311,6 +313,37 @@ INSTANTIATE_TEST_SUITE_P(Frames, EngineSnapshot,
                          ::testing::Values(SnapshotCase{"untouched", false},
                                            SnapshotCase{"framedWithBars", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The application runs in the user's locale (Russian, German, French… write "0,5"); the settings
+// text is meant to be read back, so its numbers keep their point.
+TEST_F(EngineFraming, TheSettingsTextWritesNumbersWithAPointInACommaLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) GTEST_SKIP() << "locale ru_RU.UTF-8 is not installed";
+    char probe[8];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    EXPECT_STREQ(probe, "0,5") << "the locale writes a decimal comma";
+    std::string text;
+    {
+        auto engine = make(false);
+        ASSERT_TRUE(engine);
+        Outcome outcome;
+        engine->saveSnapshotToDirectory(folder, recordInto(outcome));
+        runFrame(*engine, rampFrame(32, 18), 1.0);
+        ASSERT_TRUE(waitFor(outcome));
+        ASSERT_TRUE(outcome.base) << outcome.error;
+        const ReadResult read = readFile(*outcome.base + "-settings.txt");
+        ASSERT_TRUE(read.ok);
+        text = read.bytes;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    // No face was seen: the generic skin model, mean (0.037282467, 0.05324488), covariance
+    // 0.0010276061, -0.0002819078, 0.0008223940, strength 0.5.
+    for (const char* line : {"\ninput LUT: none (output gamma 0.0; 0 = sRGB)\n",
+                             "\nskin model: mean (0.0373, 0.0532) cov (0.001028, -0.000282, 0.000822) "
+                             "strength 0.50\n",
+                             "\ncomposition: angle 0.00°, zoom 1.000, center (0.500, 0.500)\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+}
 
 TEST_F(EngineFraming, RequestsBeforeTheNextFrameAreAllAnsweredByItsSnapshot) {
     // A user who clicks again before a frame came gets one snapshot, in the newest folder asked for,

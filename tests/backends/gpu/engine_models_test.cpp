@@ -225,6 +225,28 @@ protected:
             << "no face on the held frame: visibility " << engine->facePointsVisibility();
     }
 
+    // The skin model the analyses of a held frame settle on: the fit of the last analysis's face
+    // samples, brought through the live look's exposure and white balance as the analysis does. The
+    // first fit replaces the generic model and each later one moves it a tenth of the way there, so
+    // the model has converged once it lies at this fit. Nothing while the samples are not all on the
+    // window's face.
+    std::optional<qlet::skin::SkinModel> heldFaceFit(const Window& window) const {
+        qls::float2 size;
+        const std::vector<qlet::skin::FaceSample> samples = engine->perception()->faceSamples(&size);
+        const qls::float2 topLeft = window.frame(kFaceLeft, kFaceTop);
+        const qls::float2 bottomRight = window.frame(kFaceRight, kFaceBottom);
+        const qls::PipelineUniforms uniforms = engine->uniforms();
+        std::vector<qls::float3> colours;
+        for (const qlet::skin::FaceSample& sample : samples) {
+            const qls::float2 at = sample.position;
+            if (at.x < topLeft.x || at.x > bottomRight.x || at.y < topLeft.y || at.y > bottomRight.y)
+                return std::nullopt;
+            colours.push_back(qls::linearToOklab(qls::stageWhiteBalance(
+                qls::stageExposureVignette(sample.color, at, size, uniforms), uniforms)));
+        }
+        return qlet::skin::estimateSkinModel(std::move(colours));
+    }
+
     // The skin byte of the mask texture (256 × 256 over the frame) at a frame point.
     int maskSkin(qls::float2 at) const {
         auto mask = engine->perception()->personMask();
@@ -501,14 +523,31 @@ TEST_F(EngineModels, AutomaticCorrectionSamplesTheFaceAsSkinAndJudgesExposureByI
     const qls::float2 cheek = kClose.frame(kCheekX, kCheekY);
     const qls::float2 wall = kClose.frame(kWallX, kWallY);
     // The collection judges skin by the mask at its start and the skin model of each frame: both must
-    // have reached the held face first, however long the machine makes them take. The face's own
-    // model (strength 1) replaces the generic one (0.5) with the first fit.
+    // have reached the held face first, however long the machine makes them take. The first fit may
+    // be of a frame before the hold, and later ones move the model only a tenth of the way each, so
+    // the wait is for the model that has arrived at the held face's fit: its means within a tenth of
+    // the skin's spread, its covariances within a tenth.
+    qlet::skin::SkinModel model;
+    std::optional<qlet::skin::SkinModel> fit;
+    const auto converged = [&] {
+        model = engine->perception()->skinModel();
+        fit = heldFaceFit(kClose);
+        if (!fit || model.strength < 1.0f) return false;
+        const float spread = std::sqrt(std::min(fit->covarianceAA, fit->covarianceBB));
+        const auto near = [](float value, float target, float tolerance) {
+            return std::abs(value - target) <= tolerance;
+        };
+        return near(model.meanA, fit->meanA, 0.1f * spread) && near(model.meanB, fit->meanB, 0.1f * spread) &&
+               near(model.covarianceAA, fit->covarianceAA, 0.1f * fit->covarianceAA) &&
+               near(model.covarianceBB, fit->covarianceBB, 0.1f * fit->covarianceBB) &&
+               near(model.covarianceAB, fit->covarianceAB, 0.1f * spread * spread);
+    };
     ASSERT_TRUE(test::eventually([&] {
-        return maskSkin(cheek) >= 128 && maskSkin(wall) >= 0 && maskSkin(wall) <= 32 &&
-               engine->perception()->skinModel().strength >= 1.0f;
+        return maskSkin(cheek) >= 128 && maskSkin(wall) >= 0 && maskSkin(wall) <= 32 && converged();
     })) << "skin "
-        << maskSkin(cheek) << " on the cheek, " << maskSkin(wall) << " on the wall; model strength "
-        << engine->perception()->skinModel().strength;
+        << maskSkin(cheek) << " on the cheek, " << maskSkin(wall) << " on the wall; model mean ("
+        << model.meanA << ", " << model.meanB << ") strength " << model.strength << ", the held face's fit "
+        << (fit ? "(" + std::to_string(fit->meanA) + ", " + std::to_string(fit->meanB) + ")" : "not made");
 
     std::mutex lock;
     std::optional<qlet::analysis::AutoFrames> collected;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <utility>
 
@@ -148,6 +150,51 @@ TEST_F(EnginePerception, TheTrackerLooksForIrisesOnlyWhileFacePointsAreShown) {
     engine->setFacePointsEnabled(false);
     runFrame(*engine);
     EXPECT_FALSE(faces->irisesWanted.load());
+}
+
+// A face source whose end waits until the test lets it go, as the tracker's destructor joins its
+// queue while a model loads or a frame is analysed.
+class SlowToEndFace : public qlet::perception::FaceSource {
+public:
+    struct Gate {
+        std::promise<void> ending;
+        std::promise<void> mayEnd;
+    };
+    explicit SlowToEndFace(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    ~SlowToEndFace() override {
+        gate_->ending.set_value();
+        gate_->mayEnd.get_future().wait();
+    }
+    void offerFrame(const std::shared_ptr<platform::PixelBuffer>&, const qls::CameraFrameParams&, double,
+                    double) override {}
+    std::optional<qlet::perception::TrackedFace> pointsAtTime(double) const override { return std::nullopt; }
+    void reset() override {}
+    qlet::perception::FrameSize frameSize() const override { return {}; }
+    std::optional<std::string> meshFailure() const override { return std::nullopt; }
+
+private:
+    std::shared_ptr<Gate> gate_;
+};
+
+// The frame that lets go of a tracker no feature needs any more does so outside the engine's object
+// lock, which the main thread takes for its read-outs (the camera's failure, the face points).
+TEST_F(EnginePerception, ATrackerEndingDoesNotHoldUpTheMainThreadsReadOuts) {
+    const auto gate = std::make_shared<SlowToEndFace::Gate>();
+    QLCameraEngine::Options options = test::headlessOptions(nullptr, test::kStandInKernels);
+    options.makeFaceTracking = [gate] { return std::make_shared<SlowToEndFace>(gate); };
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    engine->setMakeupEnabled(true);
+    runFrame(*engine);
+    engine->setMakeupEnabled(false);
+    engine->captureQueue()->async([&] { engine->processCameraPixels(frame, clock.load()); });
+    ASSERT_EQ(gate->ending.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    auto readOut = std::async(std::launch::async, [&] { return engine->cameraFailure(); });
+    const bool answered = readOut.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gate->mayEnd.set_value();
+    EXPECT_TRUE(answered) << "the read-out waited for the tracker to end";
+    engine->waitForQueues();
 }
 
 TEST_F(EnginePerception, FaceTrackerFiguresFollowTheAnalysedFrames) {

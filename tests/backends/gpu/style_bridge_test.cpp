@@ -209,6 +209,17 @@ TEST_F(StyleBridge, InputLutNamesAndGamma) {
     EXPECT_EQ(engine->inputLutTable(), nullptr);
 }
 
+TEST_F(StyleBridge, WithoutTheLutFolderNoInputLutNameIsTakenABuiltInOneIncluded) {
+    ASSERT_EQ(engine->setInputLUTFile("Amber Log.cube", 0), std::nullopt);
+    const auto table = engine->inputLutTable();
+    engine->setLutDirectory(std::nullopt);
+    for (const char* name : {"Amber Log.cube", "Portrait Log.cube", "log.cube"})
+        EXPECT_EQ(engine->setInputLUTFile(name, 0),
+                  std::optional<std::string>("Некорректное имя входного LUT"))
+            << name;
+    EXPECT_EQ(engine->inputLutTable(), table) << "the input LUT in use stays";
+}
+
 TEST_F(StyleBridge, AnUnknownTextureSourceIsNoTexture) {
     engine->setTextureSource(3, std::nullopt);
     EXPECT_EQ(engine->textureSourceValue(), 3);

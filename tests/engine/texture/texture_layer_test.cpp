@@ -2,6 +2,8 @@
 
 #include "tests/support/bounded_child.h"
 #include "tests/support/hostile_pictures.h"
+#include "tests/support/hostile_video.h"
+#include "tests/support/texture_playback.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace gpu = tavrilo::gpu;
 namespace fs = std::filesystem;
@@ -252,6 +255,131 @@ TEST_F(TextureLayer, OnlyTheNewestSourceIsInstalled) {
     EXPECT_FALSE(layer.textureAtTime(0, tiled, offset));
     EXPECT_FALSE(layer.notice());
 }
+
+// The file's content, not its name, picks the reader: a PNG named .mov is a picture for the checked
+// reader; a video named .png goes to FFmpeg, and shows its first frame as the picture it is named.
+TEST_F(TextureLayer, AFileIsOpenedByWhatItHolds) {
+    fs::copy_file(folder / "picture.png", folder / "grain.mov", fs::copy_options::overwrite_existing);
+    fs::copy_file(folder / "clip.mp4", folder / "clip.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(folder / "clip.mp4", folder / "clip.data", fs::copy_options::overwrite_existing);
+    layer.setSource(5, folder / "grain.mov");
+    const auto picture = at(0);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(layer.isVideo());
+    EXPECT_EQ(picture->width(), 80);
+    EXPECT_EQ(picture->mipmapLevelCount(), 7);
+    layer.setPlaying(true);
+    layer.setSource(5, folder / "clip.png");
+    EXPECT_EQ(clipFrame(at(0)), 0);
+    EXPECT_FALSE(layer.isVideo());
+    EXPECT_EQ(clipFrame(at(0.15)), 0);
+    // Named as neither, it plays as the video it is.
+    layer.setSource(5, folder / "clip.data");
+    EXPECT_EQ(clipFrame(at(0)), 0);
+    EXPECT_TRUE(layer.isVideo());
+    EXPECT_EQ(clipFrame(at(0.15)), 1);
+}
+
+// A clip's frames are kept at the size that covers the frame it is drawn over (the layer covers it),
+// never enlarged: what a 4K clip costs follows the preview, not the file.
+TEST_F(TextureLayer, AClipIsKeptAtTheSizeThatCoversTheDrawnFrame) {
+    ASSERT_TRUE(tavrilo::test::writeH264Clip(folder / "wide.mp4", 640, 360, 3));
+    struct Case {
+        int drawnWidth, drawnHeight, width, height;
+    };
+    // 200 × 200: the height decides, 640 × 200 / 360 = 355.6, rounded up to cover.
+    for (const Case c : {Case{1920, 1080, 640, 360}, Case{320, 180, 320, 180}, Case{200, 200, 356, 200},
+                         Case{1000, 100, 640, 360}, Case{100, 300, 534, 300}}) {
+        layer.setDrawnSize(c.drawnWidth, c.drawnHeight);
+        layer.setSource(5, folder / "wide.mp4");
+        const auto texture = at(0);
+        ASSERT_TRUE(texture) << c.drawnWidth << " x " << c.drawnHeight;
+        EXPECT_EQ(texture->width(), c.width) << c.drawnWidth << " x " << c.drawnHeight;
+        EXPECT_EQ(texture->height(), c.height) << c.drawnWidth << " x " << c.drawnHeight;
+    }
+}
+
+struct LargeTexture {
+    const char* name;
+    std::function<bool(const fs::path&)> make; // writes the file; false when it could not
+    const char* file;
+    int width; // of the texture shown; 0: nothing is shown and the notice is `notice`
+    int height;
+    const char* notice;
+};
+void PrintTo(const LargeTexture& c, std::ostream* os) { *os << c.name; }
+
+bool writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return true;
+}
+
+class LargeTextures : public ::testing::TestWithParam<LargeTexture> {};
+
+// Files of at most a megabyte whose pictures or frames are, or claim to be, far larger than a texture
+// needs: each is shown within the memory goal or refused with its notice. The layer runs in a child
+// process, so the peak is its own; the layer is drawn over 1920 × 1080, as it is by default.
+TEST_P(LargeTextures, AreShownWithinTheMemoryGoalOrRefused) {
+    const LargeTexture& c = GetParam();
+    const fs::path folder = fs::temp_directory_path() / ("large-textures-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_TRUE(c.make(folder / c.file));
+    const auto outcome = tavrilo::test::runInChild(
+        [&] {
+            QLTextureLayer layer(gpu::cpu::Device::create(), folder);
+            const auto shown = tavrilo::test::playFirstFrames(layer, folder / c.file);
+            if (c.width == 0) return !shown && layer.notice() == std::optional<std::string>(c.notice) ? 0 : 1;
+            return shown && shown->width() == c.width && shown->height() == c.height ? 0 : 1;
+        },
+        std::size_t(3) << 30);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_LT(outcome.addedKilobytes, 256 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LargeTextures,
+    ::testing::Values(
+        LargeTexture{"MjpegAviClaiming16384x16000",
+                     [](const fs::path& f) {
+                         return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000, 16384, 16000);
+                     },
+                     "claims.avi", 0, 0, QLTextureLayer::kVideoNotice},
+        LargeTexture{
+            "MjpegAviClaiming8192Square",
+            [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 8192, 8192, 8192, 8192); },
+            "claims.avi", 0, 0, QLTextureLayer::kVideoNotice},
+        // The header's size makes nothing: the frames' own decide.
+        LargeTexture{
+            "MjpegAviClaiming16384x16000OverSmallFrames",
+            [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000, 64, 64); },
+            "header.avi", 64, 64, nullptr},
+        LargeTexture{
+            "MjpegAviOf8192SquareFramesUnderASmallHeader",
+            [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 64, 64, 8192, 8192); },
+            "frames.avi", 0, 0, QLTextureLayer::kVideoNotice},
+        LargeTexture{
+            "H264Of8192Square",
+            [](const fs::path& f) { return writeBytes(f, tavrilo::test::macroblockH264(8192, 8192, 3)); },
+            "square.mp4", 0, 0, QLTextureLayer::kVideoNotice},
+        LargeTexture{"H264ClipOf4096x2160",
+                     [](const fs::path& f) { return tavrilo::test::writeH264Clip(f, 4096, 2160, 3); },
+                     "dci.mp4", 2048, 1080, nullptr},
+        LargeTexture{
+            "PngOf10000SquareNamedMov",
+            [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000, 8, 2)); },
+            "grain.mov", 4096, 4096, nullptr},
+        LargeTexture{"SixteenBitPngOf10000Square",
+                     [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000)); },
+                     "deep.png", 0, 0, QLTextureLayer::kPictureNotice},
+        LargeTexture{"ProgressiveJpegOf9200Square",
+                     [](const fs::path& f) {
+                         return writeBytes(f, tavrilo::test::flatProgressiveJpeg(9200, 9200, false));
+                     },
+                     "flat.jpg", 0, 0, QLTextureLayer::kPictureNotice}));
 
 TEST(TextureFiles, AreToldApartByExtension) {
     EXPECT_TRUE(QLTextureLayer::isMovieFile("a/b.MOV"));

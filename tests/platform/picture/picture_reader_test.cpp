@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include <zlib.h>
 
@@ -223,6 +226,130 @@ TEST(PictureFiles, AreKnownByTheirFirstBytesAndOnlyRegularFilesAreRead) {
     EXPECT_FALSE(openPicture(folder / "fifo.png", error));
     EXPECT_EQ(error, "the file cannot be read");
     fs::remove_all(folder);
+}
+
+// A PNG of the given size whose image data is missing (a header reader never gets there).
+Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes header;
+    tavrilo::test::hostile::appendBigEndian(header, width, 4);
+    tavrilo::test::hostile::appendBigEndian(header, height, 4);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    tavrilo::test::hostile::appendChunk(png, "IHDR", header);
+    tavrilo::test::hostile::appendChunk(png, "IDAT", {});
+    tavrilo::test::hostile::appendChunk(png, "IEND", {});
+    return png;
+}
+
+// An 8-bit JPEG whose frame header says 12-bit samples.
+Bytes twelveBitJpeg() {
+    Bytes jpeg = tavrilo::test::encodeJpeg(16, 16, Bytes(16 * 16 * 3, 90));
+    for (std::size_t i = 0; i + 4 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+            jpeg[i + 4] = 12;
+            break;
+        }
+    return jpeg;
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<Bytes()> make;
+    const char* reason;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+// A refused picture says which bound it broke or what it is, not merely that it is no PNG or JPEG.
+TEST_P(Refusals, NameTheRealReason) {
+    const RefusalCase& c = GetParam();
+    std::string error;
+    EXPECT_FALSE(inspectPicture(c.make(), error));
+    EXPECT_EQ(error, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, Refusals,
+    ::testing::Values(
+        RefusalCase{"TwelveBitJpeg", twelveBitJpeg,
+                    "the JPEG has 12-bit samples; only 8-bit JPEG pictures are read"},
+        RefusalCase{"PngTooWide", [] { return pngHeaderOnly(2'000'000, 1); },
+                    "the PNG is wider or taller than 1000000 pixels"},
+        RefusalCase{"PngOfTooManyPixels", [] { return pngHeaderOnly(20'000, 20'000); },
+                    "the picture has 20000 × 20000 pixels, more than the 100 million a picture may have"},
+        // 10000 rows of 60000 bytes.
+        RefusalCase{"SixteenBitPngOf10000Square", [] { return tavrilo::test::flatPng(10'000, 10'000); },
+                    "the PNG holds 600 MB of pixel data, more than the 300 MB that decode in time"},
+        // 1150 × 1150 blocks of 64 two-byte coefficients in each of three components: 484.3 MiB.
+        RefusalCase{
+            "ProgressiveJpegOf9200Square",
+            [] { return tavrilo::test::flatProgressiveJpeg(9200, 9200, false); },
+            "the JPEG is stored in several scans and needs 484 MB to decode, more than the 160 MB allowed"},
+        RefusalCase{"Gif", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}; },
+                    "the file is not a PNG or JPEG picture"}));
+
+struct ProgressiveCase {
+    const char* name;
+    int side;
+    bool subsampled;
+    bool decodes;
+};
+void PrintTo(const ProgressiveCase& c, std::ostream* os) { *os << c.name; }
+class ProgressiveJpegs : public ::testing::TestWithParam<ProgressiveCase> {};
+
+// A progressive JPEG keeps every coefficient until its last scan: within the bound it decodes (flat
+// grey, DC 0 is level 128), beyond it it is refused before anything is held, in both cases within the
+// memory goal.
+TEST_P(ProgressiveJpegs, DecodeWithinTheMemoryGoalOrAreRefused) {
+    const ProgressiveCase& c = GetParam();
+    const Bytes jpeg = tavrilo::test::flatProgressiveJpeg(c.side, c.side, c.subsampled);
+    const auto outcome = tavrilo::test::runInChild(
+        [&] {
+            const auto picture = checkPicture(jpeg, *std::make_unique<std::string>());
+            if (!picture) return 2;
+            const int sizes[] = {512};
+            const auto scaled = decodeScaled(*picture, sizes).front();
+            if (!scaled) return 3;
+            for (std::size_t i = 0; i < scaled->bytes.size(); i += 4)
+                if (std::abs(int(scaled->bytes[i]) - 128) > 1 || scaled->bytes[i + 3] != 255) return 1;
+            return scaled->width == 512 && scaled->height == 512 ? 0 : 1;
+        },
+        kChildAddressSpace);
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, c.decodes ? 0 : 2);
+    EXPECT_LT(outcome.addedKilobytes, kMemoryBoundKilobytes);
+}
+
+// 7000² at 4:2:0 holds 147 MB of coefficients; 9200² at 4:4:4 484 MB.
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgressiveJpegs,
+                         ::testing::Values(ProgressiveCase{"Subsampled7000", 7000, true, true},
+                                           ProgressiveCase{"Full9200", 9200, false, false}));
+
+// A JPEG decoded for a small size is decoded at a fraction of its scale first; the result is still
+// the mean of each area: stripes of 200 pixels, alternating 50 and 200, give one column each at 8
+// columns, and their mean at 4 (each column half of each).
+TEST(JpegScaling, SmallSizesAreTheMeansOfTheirAreas) {
+    Bytes grey(1600 * 1200);
+    for (std::size_t i = 0; i < grey.size(); ++i)
+        grey[i] = (i % 1600) / 200 % 2 == 0 ? 50 : 200;
+    tavrilo::test::JpegSettings settings;
+    settings.components = 1;
+    settings.colourSpace = JCS_GRAYSCALE;
+    settings.quality = 100;
+    const Bytes jpeg = tavrilo::test::encodeJpeg(1600, 1200, grey, settings);
+    std::string error;
+    const auto picture = checkPicture(jpeg, error);
+    ASSERT_TRUE(picture);
+    const int sizes[] = {8, 4, 1600};
+    const auto scaled = decodeScaled(*picture, sizes);
+    ASSERT_TRUE(scaled[0] && scaled[1] && scaled[2]);
+    EXPECT_EQ(scaled[0]->width, 8);
+    EXPECT_EQ(scaled[0]->height, 6);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_NEAR(scaled[0]->bytes[std::size_t(4 * (8 * 3 + x))], x % 2 == 0 ? 50 : 200, 2) << x;
+    for (int x = 0; x < 4; ++x)
+        EXPECT_NEAR(scaled[1]->bytes[std::size_t(4 * (4 + x))], 125, 2) << x;
+    EXPECT_NEAR(scaled[2]->bytes[std::size_t(4 * (1600 * 600 + 300))], 200, 2);
 }
 
 TEST(PictureBox, TheLongerSideFitsTheBoxAfterTheOrientation) {
