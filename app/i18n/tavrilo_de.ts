@@ -1084,6 +1084,62 @@
         <source>цветовой профиль не даёт перевода в sRGB</source>
         <translation>das Farbprofil bietet keine Umrechnung nach sRGB</translation>
     </message>
+    <message>
+        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
+        <translation>die Datei „%1“ war nicht brauchbar (%2): sie wurde als „%3“ beiseitegelegt, die Einstellungen beginnen neu.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
+        <translation>die Datei „%1“ war nicht brauchbar (%2) und ließ sich nicht beiseitelegen (%3): die Einstellungen bleiben im Speicher und werden nicht gesichert.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
+        <translation>die Datei „%1“ war nicht brauchbar (%2) und ließ sich nicht beiseitelegen: die Einstellungen bleiben im Speicher und werden nicht gesichert.</translation>
+    </message>
+    <message>
+        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
+        <translation>eine Einstellung wurde nicht gesichert: ihr Name ist kein UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: die Einstellungsdatei wäre %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: die Einstellungsdatei hätte %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: ihr Wert ist nicht speicherbar (%2).</translation>
+    </message>
+    <message>
+        <source>записанный заново, он был бы больше %1 МиБ</source>
+        <translation>neu geschrieben wäre sie größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>он больше %1 МиБ</source>
+        <translation>sie ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>вложенность в нём глубже %1 уровней</source>
+        <translation>sie ist tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 значений</source>
+        <translation>sie enthält mehr als %1 Werte</translation>
+    </message>
+    <message>
+        <source>в нём нет словаря</source>
+        <translation>sie enthält kein Wörterbuch</translation>
+    </message>
+    <message>
+        <source>больше %1 МиБ</source>
+        <translation>größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>больше %1 значений</source>
+        <translation>mehr als %1 Werte</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -2079,6 +2135,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Das ist keine 3D-LUT im .cube-Format: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>Der Stil ist zu groß: er enthält mehr als %1 Elemente</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2778,6 +2838,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>Kein Zugriff auf die Kamera: Der Benutzer hat keine Rechte für die Geräte /dev/video*. Fügen Sie ihn der Gruppe „video“ hinzu und melden Sie sich neu an.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problem mit den Einstellungen: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

@@ -1084,6 +1084,62 @@
         <source>цветовой профиль не даёт перевода в sRGB</source>
         <translation>the colour profile gives no conversion to sRGB</translation>
     </message>
+    <message>
+        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
+        <translation>the file “%1” could not be used (%2): it was kept as “%3” and the settings start afresh.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
+        <translation>the file “%1” could not be used (%2) nor moved aside (%3): the settings stay in memory and are not saved.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
+        <translation>the file “%1” could not be used (%2) nor moved aside: the settings stay in memory and are not saved.</translation>
+    </message>
+    <message>
+        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
+        <translation>a setting was not saved: its name is not UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
+        <translation>the setting “%1” was not saved: the settings file would be %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
+        <translation>the setting “%1” was not saved: the settings file would hold %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
+        <translation>the setting “%1” was not saved: its value cannot be stored (%2).</translation>
+    </message>
+    <message>
+        <source>записанный заново, он был бы больше %1 МиБ</source>
+        <translation>written again it would be larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>он больше %1 МиБ</source>
+        <translation>it is larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>вложенность в нём глубже %1 уровней</source>
+        <translation>it is nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 значений</source>
+        <translation>it holds more than %1 values</translation>
+    </message>
+    <message>
+        <source>в нём нет словаря</source>
+        <translation>it holds no dictionary</translation>
+    </message>
+    <message>
+        <source>больше %1 МиБ</source>
+        <translation>larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>больше %1 значений</source>
+        <translation>more than %1 values</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -2079,6 +2135,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>This is not a 3D LUT in .cube format: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>The style is too large: it has more than %1 members</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2778,6 +2838,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>No access to the camera: the user has no permission on the /dev/video* devices. Add the user to the “video” group and log in again.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problem with the settings: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

@@ -1084,6 +1084,62 @@
         <source>цветовой профиль не даёт перевода в sRGB</source>
         <translation>el perfil de color no permite convertir a sRGB</translation>
     </message>
+    <message>
+        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
+        <translation>el archivo «%1» no se pudo usar (%2): se guardó como «%3» y los ajustes empiezan de nuevo.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
+        <translation>el archivo «%1» no se pudo usar (%2) ni apartar (%3): los ajustes quedan en memoria y no se guardan.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
+        <translation>el archivo «%1» no se pudo usar (%2) ni apartar: los ajustes quedan en memoria y no se guardan.</translation>
+    </message>
+    <message>
+        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
+        <translation>un ajuste no se guardó: su nombre no es texto UTF-8.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
+        <translation>el ajuste «%1» no se guardó: el archivo de ajustes sería %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
+        <translation>el ajuste «%1» no se guardó: el archivo de ajustes tendría %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
+        <translation>el ajuste «%1» no se guardó: su valor no se puede guardar (%2).</translation>
+    </message>
+    <message>
+        <source>записанный заново, он был бы больше %1 МиБ</source>
+        <translation>escrito de nuevo ocuparía más de %1 MiB</translation>
+    </message>
+    <message>
+        <source>он больше %1 МиБ</source>
+        <translation>ocupa más de %1 MiB</translation>
+    </message>
+    <message>
+        <source>вложенность в нём глубже %1 уровней</source>
+        <translation>está anidado en más de %1 niveles</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 значений</source>
+        <translation>contiene más de %1 valores</translation>
+    </message>
+    <message>
+        <source>в нём нет словаря</source>
+        <translation>no contiene un diccionario</translation>
+    </message>
+    <message>
+        <source>больше %1 МиБ</source>
+        <translation>mayor de %1 MiB</translation>
+    </message>
+    <message>
+        <source>больше %1 значений</source>
+        <translation>más de %1 valores</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -2079,6 +2135,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>No es un LUT 3D en formato .cube: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>El estilo es demasiado grande: tiene más de %1 elementos</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2778,6 +2838,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>No hay acceso a la cámara: el usuario no tiene permisos sobre los dispositivos /dev/video*. Añádalo al grupo «video» y vuelva a iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problema con los ajustes: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

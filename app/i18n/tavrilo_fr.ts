@@ -1084,6 +1084,62 @@
         <source>цветовой профиль не даёт перевода в sRGB</source>
         <translation>le profil de couleur ne permet pas de convertir en sRGB</translation>
     </message>
+    <message>
+        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) : il a été mis de côté sous « %3 » et les réglages repartent de zéro.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté (%3) : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
+        <translation>le fichier « %1 » n’a pas pu être utilisé (%2) ni mis de côté : les réglages restent en mémoire et ne sont pas enregistrés.</translation>
+    </message>
+    <message>
+        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
+        <translation>un réglage n’a pas été enregistré : son nom n’est pas du texte UTF-8.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages serait %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : le fichier de réglages contiendrait %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : sa valeur ne peut pas être enregistrée (%2).</translation>
+    </message>
+    <message>
+        <source>записанный заново, он был бы больше %1 МиБ</source>
+        <translation>réécrit, il dépasserait %1 Mio</translation>
+    </message>
+    <message>
+        <source>он больше %1 МиБ</source>
+        <translation>il dépasse %1 Mio</translation>
+    </message>
+    <message>
+        <source>вложенность в нём глубже %1 уровней</source>
+        <translation>il est imbriqué sur plus de %1 niveaux</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 значений</source>
+        <translation>il contient plus de %1 valeurs</translation>
+    </message>
+    <message>
+        <source>в нём нет словаря</source>
+        <translation>il ne contient pas de dictionnaire</translation>
+    </message>
+    <message>
+        <source>больше %1 МиБ</source>
+        <translation>plus grand que %1 Mio</translation>
+    </message>
+    <message>
+        <source>больше %1 значений</source>
+        <translation>plus de %1 valeurs</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -2079,6 +2135,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Ce n&apos;est pas une LUT 3D au format .cube : %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>Le style est trop volumineux : il contient plus de %1 éléments</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2778,6 +2838,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>Pas d&apos;accès à la caméra : l&apos;utilisateur n&apos;a pas de droits sur les périphériques /dev/video*. Ajoutez-le au groupe « video » et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Problème avec les réglages : %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

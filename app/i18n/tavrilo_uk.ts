@@ -1084,6 +1084,62 @@
         <source>цветовой профиль не даёт перевода в sRGB</source>
         <translation>колірний профіль не дає перетворення в sRGB</translation>
     </message>
+    <message>
+        <source>файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.</source>
+        <translation>файл «%1» не підійшов (%2): його відкладено як «%3», налаштування почато заново.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и не сохраняются.</source>
+        <translation>файл «%1» не підійшов (%2) і не відкладений (%3): налаштування лишаються в пам’яті й не зберігаються.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не сохраняются.</source>
+        <translation>файл «%1» не підійшов (%2) і не відкладений: налаштування лишаються в пам’яті й не зберігаються.</translation>
+    </message>
+    <message>
+        <source>настройка не сохранена: её имя — не текст в UTF-8.</source>
+        <translation>налаштування не збережено: його назва — не текст у UTF-8.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: файл настроек стал бы %2.</source>
+        <translation>налаштування «%1» не збережено: файл налаштувань став би %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: в файле настроек стало бы %2.</source>
+        <translation>налаштування «%1» не збережено: у файлі налаштувань стало б %2.</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: её значение не годится (%2).</source>
+        <translation>налаштування «%1» не збережено: його значення не годиться (%2).</translation>
+    </message>
+    <message>
+        <source>записанный заново, он был бы больше %1 МиБ</source>
+        <translation>записаний заново, він був би більшим за %1 МіБ</translation>
+    </message>
+    <message>
+        <source>он больше %1 МиБ</source>
+        <translation>він більший за %1 МіБ</translation>
+    </message>
+    <message>
+        <source>вложенность в нём глубже %1 уровней</source>
+        <translation>вкладеність у ньому глибша за %1 рівнів</translation>
+    </message>
+    <message>
+        <source>в нём больше %1 значений</source>
+        <translation>у ньому більше ніж %1 значень</translation>
+    </message>
+    <message>
+        <source>в нём нет словаря</source>
+        <translation>у ньому немає словника</translation>
+    </message>
+    <message>
+        <source>больше %1 МиБ</source>
+        <translation>більшим за %1 МіБ</translation>
+    </message>
+    <message>
+        <source>больше %1 значений</source>
+        <translation>більше ніж %1 значень</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>
@@ -2079,6 +2135,10 @@
         <source>Это не 3D LUT в формате .cube: %1</source>
         <translation>Це не 3D LUT у форматі .cube: %1</translation>
     </message>
+    <message>
+        <source>Стиль слишком большой: в нём больше %1 элементов</source>
+        <translation>Стиль завеликий: у ньому понад %1 елементів</translation>
+    </message>
 </context>
 <context>
     <name>StylesTab</name>
@@ -2778,6 +2838,10 @@
         <location filename="../model/app_model.cpp" line="244"/>
         <source>Нет доступа к камере: у пользователя нет прав на устройства /dev/video*. Добавьте его в группу «video» и войдите в систему заново.</source>
         <translation>Немає доступу до камери: користувач не має прав на пристрої /dev/video*. Додайте його до групи «video» і ввійдіть у систему знову.</translation>
+    </message>
+    <message>
+        <source>Проблема с настройками: %1</source>
+        <translation>Проблема з налаштуваннями: %1</translation>
     </message>
     <message>
         <location filename="../model/app_model.cpp" line="373"/>

@@ -1,8 +1,10 @@
 #include "app/library/style_library.h"
 
+#include "core/style/style_json.h"
 #include "engine/style/ql_style_file.h"
 #include "platform/digest/sha256.h"
 #include "platform/encoding/base64.h"
+#include "platform/encoding/bounded_json.h"
 #include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
@@ -152,8 +154,11 @@ std::string StyleBefore::toJSON() const {
 }
 
 std::optional<StyleBefore> StyleBefore::fromJSON(std::string_view text) {
-    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    // It comes from the preferences at every start: bounded like the style it carries.
+    const std::optional<nlohmann::json> parsed = platform::parseBoundedJson<nlohmann::json>(
+        text, {qlet::style::kMaxStyleJsonDepth, qlet::style::kMaxStyleJsonValues});
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& object = *parsed;
     const auto json = object.find("json");
     const auto source = object.find("textureSource");
     const auto file = object.find("textureFile");
@@ -248,6 +253,15 @@ platform::ReadResult StyleLibrary::readBoundedFile(const fs::path& file, std::ui
     return result;
 }
 
+ReadResult StyleLibrary::readTextFile(const fs::path& file, std::uint64_t maxBytes) {
+    ReadResult result = readBoundedFile(file, maxBytes);
+    if (result.ok && !platform::isValidUtf8(result.bytes)) {
+        result = ReadResult{};
+        result.error = quoted(file) + " is not UTF-8 text.";
+    }
+    return result;
+}
+
 void StyleLibrary::removeStaleTemporaries() const {
     // Without a data folder the names below would be relative to the working folder.
     if (directory_.empty()) return;
@@ -298,9 +312,8 @@ std::vector<SavedStyle> StyleLibrary::userStyles() const {
                           quoted(path) + " is larger than " + mebibytes(kMaxStyleFileBytes) +
                               "; it is not listed as a style and was left as it is.");
         } else {
-            const ReadResult read = readBoundedFile(path, kMaxStyleFileBytes);
-            if (read.ok && platform::isValidUtf8(read.bytes))
-                now.name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
+            const ReadResult read = readTextFile(path, kMaxStyleFileBytes);
+            if (read.ok) now.name = QLStyleFile::nameOfStyleJSON(read.bytes, nullptr);
         }
         if (now.name)
             styles.push_back({path, now.name->empty() ? std::string(kUntitledStyleName) : *now.name, false});
@@ -420,6 +433,9 @@ std::string StyleLibrary::storedTextureName(const std::array<std::uint8_t, 32>& 
 
 LibraryResult<std::string> StyleLibrary::storeLUT(std::string_view lutText, std::string_view name) const {
     using Result = LibraryResult<std::string>;
+    if (lutText.size() > kMaxLUTFileBytes)
+        return Result::failure("The LUT is larger than " + mebibytes(kMaxLUTFileBytes) +
+                               ", more than the engine reads, and was not stored.");
     if (std::optional<std::string> problem = QLStyleFile::cubeProblem(lutText))
         return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotALUT, std::move(*problem)});
     const fs::path folder = lutDirectory();
@@ -480,8 +496,8 @@ LibraryResult<std::string> StyleLibrary::storeTextureFile(const fs::path& source
 
 std::optional<std::string> StyleLibrary::lutText(std::string_view name) const {
     if (!isLUTName(name) || QLStyleFile::protectedLUTTitleForFile(std::string(name))) return std::nullopt;
-    ReadResult read = readBoundedFile(lutDirectory() / std::string(name), kMaxLUTFileBytes);
-    if (!read.ok || !platform::isValidUtf8(read.bytes)) return std::nullopt;
+    ReadResult read = readTextFile(lutDirectory() / std::string(name), kMaxLUTFileBytes);
+    if (!read.ok) return std::nullopt;
     return std::move(read.bytes);
 }
 
@@ -514,111 +530,24 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
     if (!platform::isValidUtf8(read.bytes))
         return Result::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
     std::string text = std::move(read.bytes);
+    // Read once: every decision below is made from this look, and the document is written once.
     QLError error;
-    if (!QLStyleFile::nameOfStyleJSON(text, &error)) return Result::failure(describe(error));
+    const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text, &error);
+    if (!look) return Result::failure(describe(error));
 
     const fs::path folder = file.parent_path();
     std::vector<std::string> warnings;
-    std::error_code ec;
-
-    // Texture: an embedded picture, or a file of that name beside the imported style, goes into the
-    // store; the document then names the stored copy and carries no picture.
-    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text);
-        look && look->hasTexture && !look->textureFile.empty()) {
-        const std::string& name = look->textureFile;
-        const bool usableName = isTextureName(name);
-        std::optional<std::vector<std::uint8_t>> bytes;
-        if (!look->textureData.empty()) {
-            if (platform::base64DecodedSizeLimit(look->textureData.size()) > kMaxEmbeddedTextureBytes + 2) {
-                warnings.push_back("texture: the embedded picture is larger than 32 MiB and was left out");
-            } else {
-                bytes = platform::base64Decode(look->textureData);
-                if (!bytes)
-                    warnings.push_back("texture: the embedded picture is not valid base64 and was left out");
-                else if (bytes->size() > kMaxEmbeddedTextureBytes) {
-                    warnings.push_back(
-                        "texture: the embedded picture is larger than 32 MiB and was left out");
-                    bytes.reset();
-                }
-            }
-        }
-        const bool dataRefused = !look->textureData.empty() && !bytes;
-        std::string newName;
-        if (bytes && !bytes->empty()) {
-            if (!usableName) {
-                warnings.push_back("texture: the name \u201c" + name +
-                                   "\u201d is not a usable picture file name; "
-                                   "the picture was left out");
-            } else if (std::string problem; !platform::inspectPicture(*bytes, problem)) {
-                warnings.push_back("texture: the embedded data of \u201c" + name +
-                                   "\u201d is not a usable PNG or JPEG picture (" + problem +
-                                   ") and was left out");
-            } else {
-                // A picture that cannot be stored fails the import: nothing is saved without it.
-                LibraryResult<std::string> stored = storeTexture(*bytes, extensionOf(name));
-                if (!stored) return Result::failure(stored.error);
-                newName = std::move(stored.value);
-            }
-        } else if (usableName && fs::exists(fs::symlink_status(folder / name, ec))) {
-            // Only a regular file (or a link to one) is read: a FIFO or a device named as the
-            // texture would block the read or never end.
-            const fs::path beside = folder / name;
-            if (!fs::is_regular_file(beside, ec)) {
-                warnings.push_back("texture: " + quoted(beside) +
-                                   " is not a regular file; the texture was left out");
-            } else if (LibraryResult<std::string> stored = storeTextureFile(beside, extensionOf(name))) {
-                newName = std::move(stored.value);
-            } else {
-                return Result::failure(stored.error);
-            }
-        } else if (dataRefused) {
-            // Already said why.
-        } else if (!usableName) {
-            warnings.push_back("texture: the name \u201c" + name +
-                               "\u201d is not a usable picture or video "
-                               "file name; the texture was left out");
-        } else {
-            warnings.push_back("texture: \u201c" + name +
-                               "\u201d is neither embedded nor beside the style; "
-                               "the texture was left out");
-        }
-        if (auto edited = QLStyleFile::styleJSONTextureFile(text, newName, "")) text = std::move(*edited);
+    std::optional<QLStyleFile::Part> texture;
+    std::optional<QLStyleFile::Part> lut;
+    if (look->hasTexture && !look->textureFile.empty()) {
+        // A picture that cannot be stored fails the import: nothing is saved without it.
+        LibraryResult<std::string> stored = importedTexture(*look, folder, warnings);
+        if (!stored) return Result::failure(stored.error);
+        texture = QLStyleFile::Part{std::move(stored.value), {}};
     }
-
-    // LUT: a built-in look keeps its name; embedded text, or a file of that name beside the imported
-    // style, goes into the store. A LUT that cannot be taken is dropped, never fails the import.
-    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text); look && look->hasLUT) {
-        const std::string& name = look->lutFile;
-        std::string newName;
-        if (const auto title = QLStyleFile::protectedLUTTitleForFile(name)) {
-            newName = *title + ".cube";
-        } else if (!look->lutData.empty()) {
-            LibraryResult<std::string> stored = storeLUT(look->lutData, name);
-            if (stored)
-                newName = std::move(stored.value);
-            else
-                warnings.push_back("lut: " + stored.error + "; the LUT was left out");
-        } else if (!isLUTName(name)) {
-            warnings.push_back("lut: the name \u201c" + name +
-                               "\u201d is not a usable .cube file name; "
-                               "the LUT was left out");
-        } else {
-            const ReadResult beside = readBoundedFile(folder / name, kMaxLUTFileBytes);
-            if (!beside.ok && !beside.missing) {
-                warnings.push_back("lut: " + beside.error + " The LUT was left out");
-            } else if (beside.ok && platform::isValidUtf8(beside.bytes)) {
-                LibraryResult<std::string> stored = storeLUT(beside.bytes, name);
-                if (stored)
-                    newName = std::move(stored.value);
-                else
-                    warnings.push_back("lut: " + stored.error + "; the LUT was left out");
-            } else {
-                warnings.push_back("lut: \u201c" + name +
-                                   "\u201d is neither embedded nor beside the style; "
-                                   "the LUT was left out");
-            }
-        }
-        if (auto edited = QLStyleFile::styleJSONLutFile(text, newName, "")) text = std::move(*edited);
+    if (look->hasLUT) lut = QLStyleFile::Part{importedLUT(*look, folder, warnings), {}};
+    if (texture || lut) {
+        if (auto edited = QLStyleFile::styleJSONWithParts(text, texture, lut)) text = std::move(*edited);
     }
 
     LibraryResult<fs::path> saved = save(text);
@@ -626,14 +555,111 @@ LibraryResult<StyleImport> StyleLibrary::importFile(const fs::path& file) const 
     return Result::success(StyleImport{std::move(saved.value), std::move(warnings)});
 }
 
+LibraryResult<std::string> StyleLibrary::importedTexture(const QLStyleLook& look, const fs::path& folder,
+                                                         std::vector<std::string>& warnings) const {
+    using Result = LibraryResult<std::string>;
+    const Result leftOut = Result::success({});
+    // An embedded picture, or a file of that name beside the imported style, goes into the store; the
+    // document then names the stored copy and carries no picture. Either is checked as a picture by
+    // its content whenever it is one, so a picture named as a video is checked too.
+    const std::string& name = look.textureFile;
+    const bool usableName = isTextureName(name);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (!look.textureData.empty()) {
+        if (platform::base64DecodedSizeLimit(look.textureData.size()) > kMaxEmbeddedTextureBytes + 2) {
+            warnings.push_back("texture: the embedded picture is larger than 32 MiB and was left out");
+        } else {
+            bytes = platform::base64Decode(look.textureData);
+            if (!bytes)
+                warnings.push_back("texture: the embedded picture is not valid base64 and was left out");
+            else if (bytes->size() > kMaxEmbeddedTextureBytes) {
+                warnings.push_back("texture: the embedded picture is larger than 32 MiB and was left out");
+                bytes.reset();
+            }
+        }
+    }
+    const auto notAPicture = [&](std::string_view what, const std::string& problem) {
+        warnings.push_back("texture: the " + std::string(what) + " of \u201c" + name +
+                           "\u201d is not a usable PNG or JPEG picture (" + problem + ") and was left out");
+    };
+    std::error_code ec;
+    if (bytes && !bytes->empty()) {
+        if (!usableName) {
+            warnings.push_back("texture: the name \u201c" + name +
+                               "\u201d is not a usable picture file name; the picture was left out");
+            return leftOut;
+        }
+        if (std::string problem; !platform::inspectPicture(*bytes, problem)) {
+            notAPicture("embedded data", problem);
+            return leftOut;
+        }
+        return storeTexture(*bytes, extensionOf(name));
+    }
+    if (usableName && fs::exists(fs::symlink_status(folder / name, ec))) {
+        // Only a regular file (or a link to one) is read: a FIFO or a device named as the texture
+        // would block the read or never end.
+        const fs::path beside = folder / name;
+        if (!fs::is_regular_file(beside, ec)) {
+            warnings.push_back("texture: " + quoted(beside) +
+                               " is not a regular file; the texture was left out");
+            return leftOut;
+        }
+        const bool picture =
+            isPictureExtension(lowercaseAscii(extensionOf(name))) || platform::isPngOrJpegFile(beside);
+        if (std::string problem; picture && !platform::openPicture(beside, problem)) {
+            notAPicture("file", problem);
+            return leftOut;
+        }
+        return storeTextureFile(beside, extensionOf(name));
+    }
+    if (!look.textureData.empty() && !bytes) return leftOut; // already said why
+    if (!usableName)
+        warnings.push_back("texture: the name \u201c" + name +
+                           "\u201d is not a usable picture or video file name; the texture was left out");
+    else
+        warnings.push_back("texture: \u201c" + name +
+                           "\u201d is neither embedded nor beside the style; the texture was left out");
+    return leftOut;
+}
+
+std::string StyleLibrary::importedLUT(const QLStyleLook& look, const fs::path& folder,
+                                      std::vector<std::string>& warnings) const {
+    // A built-in look keeps its name; embedded text, or a file of that name beside the imported style,
+    // goes into the store. A LUT that cannot be taken is dropped, never fails the import.
+    const std::string& name = look.lutFile;
+    if (const auto title = QLStyleFile::protectedLUTTitleForFile(name)) return *title + ".cube";
+    const auto stored = [&](std::string_view lutText) -> std::string {
+        LibraryResult<std::string> result = storeLUT(lutText, name);
+        if (result) return std::move(result.value);
+        warnings.push_back("lut: " + result.error + "; the LUT was left out");
+        return {};
+    };
+    if (!look.lutData.empty()) return stored(look.lutData);
+    if (!isLUTName(name)) {
+        warnings.push_back("lut: the name \u201c" + name +
+                           "\u201d is not a usable .cube file name; the LUT was left out");
+        return {};
+    }
+    const ReadResult beside = readTextFile(folder / name, kMaxLUTFileBytes);
+    if (beside.ok) return stored(beside.bytes);
+    if (beside.missing)
+        warnings.push_back("lut: \u201c" + name +
+                           "\u201d is neither embedded nor beside the style; the LUT was left out");
+    else
+        warnings.push_back("lut: " + beside.error + " The LUT was left out");
+    return {};
+}
+
 LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& target) const {
     ReadResult read = readBoundedFile(style.url, kMaxStyleFileBytes);
     if (!read.ok) return LibraryStatus::failure(read.error);
     std::string text = std::move(read.bytes);
+    const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text);
+    std::optional<QLStyleFile::Part> texture;
+    std::optional<QLStyleFile::Part> lut;
     std::error_code ec;
 
-    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text);
-        look && look->hasTexture && isTextureName(look->textureFile) &&
+    if (look && look->hasTexture && isTextureName(look->textureFile) &&
         fs::exists(textureDirectory() / look->textureFile, ec)) {
         const fs::path stored = textureDirectory() / look->textureFile;
         const std::uintmax_t size = fs::file_size(stored, ec);
@@ -644,9 +670,7 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
         if (picture && size <= kMaxEmbeddedTextureBytes) {
             const ReadResult bytes = readFile(stored);
             if (!bytes.ok) return LibraryStatus::failure(bytes.error);
-            if (auto edited = QLStyleFile::styleJSONTextureFile(text, look->textureFile,
-                                                                platform::base64Encode(bytes.bytes)))
-                text = std::move(*edited);
+            texture = QLStyleFile::Part{look->textureFile, platform::base64Encode(bytes.bytes)};
         } else {
             const platform::CopyResult copied =
                 platform::copyExclusive(stored, target.parent_path() / look->textureFile);
@@ -654,14 +678,14 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
         }
     }
 
-    if (const std::optional<QLStyleLook> look = QLStyleFile::lookOfStyleJSON(text); look && look->hasLUT) {
-        if (const auto title = QLStyleFile::protectedLUTTitleForFile(look->lutFile)) {
-            if (auto edited = QLStyleFile::styleJSONLutFile(text, *title + ".cube", ""))
-                text = std::move(*edited);
-        } else if (const std::optional<std::string> cube = lutText(look->lutFile)) {
-            if (auto edited = QLStyleFile::styleJSONLutFile(text, look->lutFile, *cube))
-                text = std::move(*edited);
-        }
+    if (look && look->hasLUT) {
+        if (const auto title = QLStyleFile::protectedLUTTitleForFile(look->lutFile))
+            lut = QLStyleFile::Part{*title + ".cube", {}};
+        else if (std::optional<std::string> cube = lutText(look->lutFile))
+            lut = QLStyleFile::Part{look->lutFile, std::move(*cube)};
+    }
+    if (texture || lut) {
+        if (auto edited = QLStyleFile::styleJSONWithParts(text, texture, lut)) text = std::move(*edited);
     }
 
     if (const platform::FileResult written = platform::atomicWrite(target, text); !written)

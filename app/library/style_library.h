@@ -2,6 +2,7 @@
 
 #include "app/library/texture_item.h"
 #include "app/translatable.h"
+#include "core/lut/cube.h"
 #include "platform/files/files.h"
 
 #include <array>
@@ -17,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+struct QLStyleLook;
+
 namespace tavrilo::app {
 
 // The library's texts for the user, in the sources' language; engineText (app/model/engine_texts.h)
@@ -26,6 +29,9 @@ inline constexpr const char* kNotAStyleText = QT_TRANSLATE_NOOP("StyleLibrary", 
 // %1 is the .cube reader's sentence.
 inline constexpr const char* kNotALUTText =
     QT_TRANSLATE_NOOP("StyleLibrary", "Это не 3D LUT в формате .cube: %1");
+// The style reader's refusal of a text with too many values; %1 is the bound.
+inline constexpr const char* kTooManyMembersText =
+    QT_TRANSLATE_NOOP("StyleLibrary", "Стиль слишком большой: в нём больше %1 элементов");
 
 // A style in a list: one of the standard styles that ship with the application, or a user's file.
 struct SavedStyle {
@@ -100,8 +106,8 @@ inline constexpr std::uint64_t kMaxEmbeddedTextureBytes = 32ull * 1024 * 1024;
 // about 43 MiB of text, and reading a larger one would only cost the memory and time of a file that
 // cannot be a style the application wrote.
 inline constexpr std::uint64_t kMaxStyleFileBytes = 64ull * 1024 * 1024;
-// The largest 65-point .cube table is about 9 MiB of text.
-inline constexpr std::uint64_t kMaxLUTFileBytes = 16ull * 1024 * 1024;
+// Larger LUTs are neither imported nor stored: the engine reads no larger table.
+inline constexpr std::uint64_t kMaxLUTFileBytes = qlet::lut::kMaxCubeTextBytes;
 
 // The saved looks on disk: the standard styles that ship with the application, and the user's style
 // files in the styles folder with its content-named LUT and texture stores. Every listing reads the
@@ -183,6 +189,8 @@ public:
     // Reads a regular file of at most `maxBytes`; anything else (a folder, a FIFO, a device, a larger
     // file) is refused with a sentence naming the file, without reading it.
     static platform::ReadResult readBoundedFile(const std::filesystem::path& file, std::uint64_t maxBytes);
+    // The same for a text file, which must be UTF-8.
+    static platform::ReadResult readTextFile(const std::filesystem::path& file, std::uint64_t maxBytes);
 
     // The store's file names.
     static std::string storedLUTName(std::string_view lutText, std::string_view name);
@@ -191,6 +199,12 @@ public:
 
 private:
     std::optional<std::filesystem::path> standardStyleFile(std::string_view id) const;
+    // The stored names an import gives the style's texture and LUT, empty when the part is left out
+    // (with the reason added to `warnings`); a texture that cannot be stored fails the import.
+    LibraryResult<std::string> importedTexture(const QLStyleLook& look, const std::filesystem::path& folder,
+                                               std::vector<std::string>& warnings) const;
+    std::string importedLUT(const QLStyleLook& look, const std::filesystem::path& folder,
+                            std::vector<std::string>& warnings) const;
 
     struct ListingCache;
 

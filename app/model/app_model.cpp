@@ -419,6 +419,12 @@ void AppModel::pushMakeupSettings() {
 }
 
 void AppModel::reportSettingsWriteFailure() {
+    // A refused change or an unusable file is told once; the store's log has every one.
+    const QString refusal = engineText(defaults_->refusal());
+    if (refusal != shownRefusal_) {
+        shownRefusal_ = refusal;
+        if (!refusal.isEmpty()) setErrorMessage(tr("Проблема с настройками: %1").arg(refusal));
+    }
     const QString reason = engineText(defaults_->writeError());
     if (reason == shownWriteError_) return;
     shownWriteError_ = reason;

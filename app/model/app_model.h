@@ -598,6 +598,7 @@ private:
     // The camera failure the status poll last put in the error line, so it is put there once.
     QString shownCameraFailure_;
     QString shownWriteError_; // the settings store's failure last told to the user
+    QString shownRefusal_;    // what the settings store last refused, as told to the user
 
     QHash<QString, double> values_;
     bool compare_ = false;

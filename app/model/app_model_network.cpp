@@ -165,7 +165,7 @@ void AppModel::importInputLUT(const QString& path) {
         setErrorMessage(*problem);
         return;
     }
-    const platform::ReadResult read = platform::readFile(file);
+    const platform::ReadResult read = app::StyleLibrary::readTextFile(file, app::kMaxLUTFileBytes);
     if (!read.ok) {
         setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(read.error)));
         return;

@@ -5,7 +5,6 @@
 #include "app/model/engine_texts.h"
 
 #include "engine/style/protected_luts.h"
-#include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
 
@@ -33,8 +32,6 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
     QT_TRANSLATE_NOOP("StandardStyle", "Стандартный"), QT_TRANSLATE_NOOP("StandardStyle", "Кино 303"),
     QT_TRANSLATE_NOOP("StandardStyle", "Кино 303+макияж"), QT_TRANSLATE_NOOP("StandardStyle", "Кино Мягкий"),
     QT_TRANSLATE_NOOP("StandardStyle", "Белая кожа")};
-
-std::string notUtf8(const fs::path& file) { return "\u201c" + file.string() + "\u201d is not UTF-8 text."; }
 
 } // namespace
 
@@ -175,8 +172,7 @@ void AppModel::toggle(const app::SavedStyle& style) {
 }
 
 void AppModel::apply(const app::SavedStyle& style, bool asksToAdapt) {
-    platform::ReadResult read = app::StyleLibrary::readBoundedFile(style.url, app::kMaxStyleFileBytes);
-    if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(style.url)};
+    const platform::ReadResult read = app::StyleLibrary::readTextFile(style.url, app::kMaxStyleFileBytes);
     if (!read.ok) {
         setErrorMessage(tr("Стиль не открылся: %1").arg(engineText(read.error)));
         return;
@@ -451,8 +447,7 @@ double AppModel::lutDefaultAmount() const {
 bool AppModel::importLUT(const QString& file) {
     if (!engine_) return false;
     const fs::path path = localPath(file);
-    platform::ReadResult read = app::StyleLibrary::readBoundedFile(path, app::kMaxLUTFileBytes);
-    if (read.ok && !platform::isValidUtf8(read.bytes)) read = {false, false, {}, notUtf8(path)};
+    const platform::ReadResult read = app::StyleLibrary::readTextFile(path, app::kMaxLUTFileBytes);
     if (!read.ok) {
         setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(read.error)));
         return false;

@@ -2,6 +2,7 @@
 
 #include "app/library/style_library.h"
 #include "app/network/video_monitor_format.h"
+#include "core/style/style_json.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -182,6 +183,35 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
      QT_TRANSLATE_NOOP("Engine", "файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.")},
     {"The preferences could not be saved in \u201c%1\u201d. %2",
      QT_TRANSLATE_NOOP("Engine", "не удалось записать их в «%1». %2")},
+    {"The preferences file \u201c%1\u201d could not be used (%2); it was kept as \u201c%3\u201d and the "
+     "preferences start empty.",
+     QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2): он отложен как «%3», настройки начаты заново.")},
+    {"The preferences file \u201c%1\u201d could not be used (%2) nor moved aside (%3); preferences stay in "
+     "memory and are not saved.",
+     QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2) и не отложен (%3): настройки остаются в памяти и "
+                                 "не сохраняются.")},
+    {"The preferences file \u201c%1\u201d could not be used (%2) nor moved aside; preferences stay in memory "
+     "and are not saved.",
+     QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не "
+                                 "сохраняются.")},
+    {"A preference was not stored: its key is not UTF-8 text.",
+     QT_TRANSLATE_NOOP("Engine", "настройка не сохранена: её имя — не текст в UTF-8.")},
+    {"The preference \u201c%1\u201d was not stored: the preferences file would be %2.",
+     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: файл настроек стал бы %2.")},
+    {"The preference \u201c%1\u201d was not stored: the preferences file would hold %2.",
+     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: в файле настроек стало бы %2.")},
+    {"The preference \u201c%1\u201d was not stored: it is %2.",
+     QT_TRANSLATE_NOOP("Engine", "настройка «%1» не сохранена: её значение не годится (%2).")},
+    {"written again it would be larger than %1 MiB",
+     QT_TRANSLATE_NOOP("Engine", "записанный заново, он был бы больше %1 МиБ")},
+    {"it is larger than %1 MiB", QT_TRANSLATE_NOOP("Engine", "он больше %1 МиБ")},
+    {"it is nested deeper than %1 levels",
+     QT_TRANSLATE_NOOP("Engine", "вложенность в нём глубже %1 уровней")},
+    {"it holds more than %1 values", QT_TRANSLATE_NOOP("Engine", "в нём больше %1 значений")},
+    {"it is not valid JSON", QT_TRANSLATE_NOOP("Engine", "это не JSON")},
+    {"it does not hold a dictionary", QT_TRANSLATE_NOOP("Engine", "в нём нет словаря")},
+    {"larger than %1 MiB", QT_TRANSLATE_NOOP("Engine", "больше %1 МиБ")},
+    {"more than %1 values", QT_TRANSLATE_NOOP("Engine", "больше %1 значений")},
     // The makeup looks' file (app/library).
     {"\u201c%1\u201d could not be read and is not overwritten.",
      QT_TRANSLATE_NOOP("Engine", "«%1» не прочитался, он не перезаписывается.")},
@@ -328,6 +358,7 @@ const std::vector<Template>& templates() {
         for (const char* source : kTemplates)
             add(kContext, source, source);
         add(kLibraryContext, app::kNotALUTText, app::kNotALUTText);
+        add(kLibraryContext, "style has too many members (more than %1)", app::kTooManyMembersText);
         for (const WrittenInEnglish& known : kWrittenInEnglish)
             add(kContext, known.written, known.shown);
         return list;

@@ -42,7 +42,7 @@ namespace {
 
 constexpr const char* kLogCategory = "engine";
 // The largest LUT file the engine reads: a 65-point table written with six decimals is about 9 MB.
-constexpr std::uintmax_t kMaxLutFileBytes = 16u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxLutFileBytes = qlet::lut::kMaxCubeTextBytes;
 
 void setError(QLError* error, std::string text) {
     if (error != nullptr) *error = makeEngineError(std::move(text));

@@ -14,6 +14,8 @@ namespace qlet::lut {
 
 inline constexpr int32_t kMinCubeSize = 2;
 inline constexpr int32_t kMaxCubeSize = 65;
+// The largest .cube text that is read or stored: a 65-point table is about 9 MiB of text.
+inline constexpr std::uint64_t kMaxCubeTextBytes = 16ull * 1024 * 1024;
 
 struct CubeLut {
     int32_t size = 0;                // points per side; 2..65 in a table that parseCube made

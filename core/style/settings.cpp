@@ -54,10 +54,6 @@ Json* findParam(Json& root, std::string_view key) {
     }
 }
 
-std::optional<Json> writtenDocument(const StyleDocument& document) {
-    return detail::parseJson(serializeStyle(document));
-}
-
 } // namespace
 
 std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrection& scene,
@@ -81,8 +77,8 @@ std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrectio
         return std::nullopt;
     }
 
-    std::optional<Json> root = writtenDocument(document);
-    Json* member = root ? findParam(*root, key) : nullptr;
+    Json root = detail::writtenStyle(document);
+    Json* member = findParam(root, key);
     if (!member) return "unknown setting " + quoted(key);
     if (member->is_object()) return quoted(key) + " is a group, set one of its fields";
     std::optional<Json> parsed = detail::parseJson(value);
@@ -90,7 +86,7 @@ std::optional<std::string> applyOverride(StyleDocument& document, SceneCorrectio
         return std::string(key) + ": expected a number or true/false, got " + quoted(value);
     }
     *member = std::move(*parsed);
-    StyleLoadResult read = parseStyle(detail::renderJson(*root, -1));
+    StyleLoadResult read = parseStyle(detail::renderJson(root, -1));
     if (!read.document) return read.error;
     warnings.insert(warnings.end(), read.warnings.begin(), read.warnings.end());
     document = std::move(*read.document);
@@ -102,8 +98,29 @@ std::optional<int32_t> readSetting(const StyleDocument& document, const SceneCor
     if (const SettingKeyInfo* info = sceneKey(key)) {
         return sceneMember(*info, const_cast<SceneCorrection&>(scene));
     }
-    std::optional<Json> root = writtenDocument(document);
-    const Json* member = root ? findParam(*root, key) : nullptr;
+    // A look member is written from the document's own field, so the field is the answer; only what
+    // the written text takes from the kept one (unknown members, and a makeup, cinema or texture
+    // member the document lacks) needs the text written and searched.
+    if (const SettingKeyInfo* info = findSettingKey(key)) {
+        Style& look = const_cast<Style&>(document.params); // the accessors take a mutable look
+        SceneCorrection unusedScene;
+        switch (info->type) {
+        case SettingType::Integer:
+            if (const int32_t* value = info->integer(look, unusedScene)) return *value;
+            break;
+        case SettingType::Boolean:
+            if (const bool* value = info->boolean(look)) return *value ? 1 : 0;
+            break;
+        case SettingType::Color:
+        case SettingType::Text:
+        case SettingType::Name:
+            return std::nullopt; // written as an array or a text
+        }
+        // The section is absent: the writer drops "lut", and keeps the others' members of the text.
+        if (info->group == SettingGroup::Lut || document.originalJson.empty()) return std::nullopt;
+    }
+    Json root = detail::writtenStyle(document);
+    const Json* member = findParam(root, key);
     if (!member) return std::nullopt;
     if (member->is_boolean()) return member->get<bool>() ? 1 : 0;
     // A member kept from a newer version's text may hold any integer: only a 32-bit one reads.

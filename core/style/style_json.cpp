@@ -2,10 +2,11 @@
 
 #include "core/style/json_text.h"
 #include "core/style/setting_keys.h"
-#include "platform/encoding/json_nesting.h"
+#include "platform/encoding/bounded_json.h"
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -14,13 +15,16 @@ namespace qlet::style {
 
 namespace detail {
 
-std::optional<Json> parseJson(std::string_view text) {
+std::optional<Json> parseJson(std::string_view text, JsonProblem* problem) {
+    if (problem) *problem = JsonProblem::NotJson;
     // The parser takes a NUL byte for the end of the input; JSON has no place for one.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    if (!tavrilo::platform::jsonNestingWithin(text, kMaxStyleJsonDepth)) return std::nullopt;
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
-                             /*ignore_comments=*/false);
-    if (value.is_discarded()) return std::nullopt;
+    tavrilo::platform::JsonRefusal refusal = tavrilo::platform::JsonRefusal::none;
+    std::optional<Json> value =
+        tavrilo::platform::parseBoundedJson<Json>(text, {kMaxStyleJsonDepth, kMaxStyleJsonValues}, &refusal);
+    if (problem && refusal == tavrilo::platform::JsonRefusal::tooManyValues)
+        *problem = JsonProblem::TooManyValues;
+    if (problem && value) *problem = JsonProblem::None;
     return value;
 }
 
@@ -337,14 +341,15 @@ bool isKeptVersion(const Json& version) {
 
 } // namespace
 
-StyleLoadResult parseStyle(std::string_view text) {
+std::string tooManyMembersError() {
+    return "style has too many members (more than " + std::to_string(kMaxStyleJsonValues) + ")";
+}
+
+namespace {
+
+// The reader's steps after the parse; the document's originalJson is left to the caller.
+StyleLoadResult readDocument(const Json& root) {
     StyleLoadResult result;
-    std::optional<Json> parsed = detail::parseJson(text);
-    if (!parsed) {
-        result.error = "not valid JSON";
-        return result;
-    }
-    const Json& root = *parsed;
     if (!root.is_object()) {
         result.error = "a style file must be a JSON object";
         return result;
@@ -356,7 +361,6 @@ StyleLoadResult parseStyle(std::string_view text) {
     }
 
     StyleDocument document;
-    document.originalJson = std::string(text);
     Warnings& warnings = result.warnings;
 
     if (auto version = root.find("version"); version != root.end()) {
@@ -400,13 +404,9 @@ StyleLoadResult parseStyle(std::string_view text) {
     return result;
 }
 
-std::string serializeStyle(const StyleDocument& document) {
-    Json root = Json::object();
-    if (!document.originalJson.empty()) {
-        if (std::optional<Json> kept = detail::parseJson(document.originalJson); kept && kept->is_object()) {
-            root = std::move(*kept);
-        }
-    }
+// The document written over `root`, the parse of the text it was read from (an object), or an empty
+// object.
+Json writtenOver(Json root, const StyleDocument& document) {
     root["format"] = std::string(kStyleFormat);
     if (!root.contains("version") || !isKeptVersion(root["version"])) root["version"] = 2;
     root["name"] = document.name;
@@ -430,7 +430,49 @@ std::string serializeStyle(const StyleDocument& document) {
     } else {
         params.erase("lut");
     }
-    return detail::renderJson(root, 2) + "\n";
+    return root;
+}
+
+std::string rendered(const Json& root) { return detail::renderJson(root, 2) + "\n"; }
+
+} // namespace
+
+StyleLoadResult parseStyle(std::string_view text) {
+    detail::JsonProblem problem = detail::JsonProblem::None;
+    std::optional<Json> parsed = detail::parseJson(text, &problem);
+    if (!parsed) {
+        StyleLoadResult result;
+        result.error =
+            problem == detail::JsonProblem::TooManyValues ? tooManyMembersError() : "not valid JSON";
+        return result;
+    }
+    StyleLoadResult result = readDocument(*parsed);
+    if (result.document) result.document->originalJson = std::string(text);
+    return result;
+}
+
+namespace detail {
+
+Json writtenStyle(const StyleDocument& document) {
+    Json root = Json::object();
+    if (!document.originalJson.empty()) {
+        if (std::optional<Json> kept = detail::parseJson(document.originalJson); kept && kept->is_object()) {
+            root = std::move(*kept);
+        }
+    }
+    return writtenOver(std::move(root), document);
+}
+
+} // namespace detail
+
+std::string serializeStyle(const StyleDocument& document) { return rendered(detail::writtenStyle(document)); }
+
+std::optional<std::string> editStyle(std::string_view text, const std::function<bool(StyleDocument&)>& edit) {
+    std::optional<Json> parsed = detail::parseJson(text);
+    if (!parsed) return std::nullopt;
+    StyleLoadResult read = readDocument(*parsed);
+    if (!read.document || !edit(*read.document)) return std::nullopt;
+    return rendered(writtenOver(std::move(*parsed), *read.document));
 }
 
 } // namespace qlet::style

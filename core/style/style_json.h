@@ -5,6 +5,8 @@
 
 #include "core/style/style.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +24,22 @@ struct StyleLoadResult {
 // value recurse once per level, so an unbounded depth could exhaust the stack.
 inline constexpr int kMaxStyleJsonDepth = 256;
 
+// A style holds about 200 values and a newer version may add some; a text with more than this many
+// (members and array elements, at any depth) is refused as soon as the reader counts past it, before
+// its parsed form, some tens of bytes a value, costs more.
+inline constexpr std::size_t kMaxStyleJsonValues = 20000;
+
+// The reader's error for a text with more than kMaxStyleJsonValues values.
+std::string tooManyMembersError();
+
 StyleLoadResult parseStyle(std::string_view text);
 
 // Never fails. Bytes that are not valid UTF-8 in the document's texts are written as U+FFFD.
 std::string serializeStyle(const StyleDocument& document);
+
+// Reads `text` as parseStyle does, lets `edit` change the document, and writes it as serializeStyle
+// does, keeping what the reader does not know from the one parse of the text. Nothing when the text
+// is not a style or `edit` gives false.
+std::optional<std::string> editStyle(std::string_view text, const std::function<bool(StyleDocument&)>& edit);
 
 } // namespace qlet::style

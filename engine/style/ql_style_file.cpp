@@ -8,7 +8,6 @@
 namespace {
 
 using qlet::style::parseStyle;
-using qlet::style::serializeStyle;
 using qlet::style::StyleDocument;
 
 std::optional<StyleDocument> readDocument(std::string_view json) {
@@ -22,9 +21,13 @@ constexpr int kBakedLutSize = 33;
 
 } // namespace
 
-std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json) {
-    const std::optional<StyleDocument> document = readDocument(json);
-    if (!document) return std::nullopt;
+std::optional<QLStyleLook> QLStyleFile::lookOfStyleJSON(std::string_view json, QLError* error) {
+    qlet::style::StyleLoadResult loaded = parseStyle(json);
+    if (!loaded.document) {
+        if (error) *error = makeEngineError(loaded.error);
+        return std::nullopt;
+    }
+    const std::optional<StyleDocument>& document = loaded.document;
     const qlet::style::Style& style = document->params;
     QLStyleLook look;
     if (const auto& makeup = style.makeup) {
@@ -78,32 +81,40 @@ std::optional<std::string> QLStyleFile::nameOfStyleJSON(std::string_view json, Q
 }
 
 std::optional<std::string> QLStyleFile::styleJSONRenamedTo(std::string_view json, std::string_view name) {
-    std::optional<StyleDocument> document = readDocument(json);
-    if (!document) return std::nullopt;
-    document->name = std::string(name);
-    return serializeStyle(*document);
+    return qlet::style::editStyle(json, [&](StyleDocument& document) {
+        document.name = std::string(name);
+        return true;
+    });
 }
 
 std::optional<std::string> QLStyleFile::styleJSONLutFile(std::string_view json, std::string_view file,
                                                          std::string_view data) {
-    std::optional<StyleDocument> document = readDocument(json);
-    if (!document || !document->params.lut) return std::nullopt;
-    if (file.empty()) {
-        document->params.lut.reset();
-    } else {
-        document->params.lut->file = std::string(file);
-        document->params.lut->data = std::string(data);
-    }
-    return serializeStyle(*document);
+    return styleJSONWithParts(json, std::nullopt, Part{std::string(file), std::string(data)});
 }
 
 std::optional<std::string> QLStyleFile::styleJSONTextureFile(std::string_view json, std::string_view file,
                                                              std::string_view data) {
-    std::optional<StyleDocument> document = readDocument(json);
-    if (!document || !document->params.texture) return std::nullopt;
-    document->params.texture->file = std::string(file);
-    document->params.texture->data = std::string(data);
-    return serializeStyle(*document);
+    return styleJSONWithParts(json, Part{std::string(file), std::string(data)}, std::nullopt);
+}
+
+std::optional<std::string> QLStyleFile::styleJSONWithParts(std::string_view json,
+                                                           const std::optional<Part>& texture,
+                                                           const std::optional<Part>& lut) {
+    return qlet::style::editStyle(json, [&](StyleDocument& document) {
+        qlet::style::Style& style = document.params;
+        if ((texture && !style.texture) || (lut && !style.lut)) return false;
+        if (texture) {
+            style.texture->file = texture->file;
+            style.texture->data = texture->data;
+        }
+        if (lut && lut->file.empty()) {
+            style.lut.reset();
+        } else if (lut) {
+            style.lut->file = lut->file;
+            style.lut->data = lut->data;
+        }
+        return true;
+    });
 }
 
 std::optional<std::string> QLStyleFile::cubeProblem(std::string_view cube) {

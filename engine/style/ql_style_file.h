@@ -63,7 +63,9 @@ class QLStyleFile {
 public:
     QLStyleFile() = delete;
 
-    static std::optional<QLStyleLook> lookOfStyleJSON(std::string_view json);
+    // The style's sections; nothing on failure, with `error` (when given) set to an engine error whose
+    // description is the reader's sentence.
+    static std::optional<QLStyleLook> lookOfStyleJSON(std::string_view json, QLError* error = nullptr);
 
     // The style's name (empty for an unnamed style); nothing on failure, with `error` (when given) set
     // to an engine error whose description is the reader's sentence.
@@ -80,6 +82,16 @@ public:
     // not read or the style has no texture section.
     static std::optional<std::string> styleJSONTextureFile(std::string_view json, std::string_view file,
                                                            std::string_view data);
+    // A section's new file name and embedded data.
+    struct Part {
+        std::string file;
+        std::string data;
+    };
+    // Both edits above in one reading and one writing of the text: each part that is given is set as
+    // they set it. Nothing when the text does not read or lacks the section of a given part.
+    static std::optional<std::string> styleJSONWithParts(std::string_view json,
+                                                         const std::optional<Part>& texture,
+                                                         const std::optional<Part>& lut);
 
     // Nothing when the text reads as a 3D LUT, else the reader's sentence.
     static std::optional<std::string> cubeProblem(std::string_view cube);

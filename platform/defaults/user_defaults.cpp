@@ -1,7 +1,7 @@
 #include "platform/defaults/user_defaults.h"
 
 #include "platform/encoding/base64.h"
-#include "platform/encoding/json_nesting.h"
+#include "platform/encoding/bounded_json.h"
 #include "platform/encoding/utf8.h"
 #include "platform/files/files.h"
 #include "platform/log/log.h"
@@ -24,6 +24,7 @@ void warn(const std::string& message) { log(LogLevel::Warning, "defaults", messa
 
 std::string tooDeep() { return "nested deeper than " + std::to_string(UserDefaults::kMaxDepth) + " levels"; }
 std::string tooLarge() { return "larger than " + std::to_string(UserDefaults::kMaxFileBytes >> 20) + " MiB"; }
+std::string tooMany() { return "more than " + std::to_string(UserDefaults::kMaxValues) + " values"; }
 
 // Checks that `value` is storable and brings it to its one stored form (unsigned integers become
 // signed ones, data loses its subtype). `level` is the nesting level the value takes in the file when
@@ -122,13 +123,26 @@ Value encodeForFile(const Value& value) {
     }
 }
 
-// What a top-level key and its value add to the file's text, the separator between members aside: the
-// file is its dictionary dumped with an indent of 2, so a member is exactly the one-member dictionary's
-// text without its "{\n" and "\n}".
-std::size_t memberBytes(const std::string& key, const Value& value) {
+std::size_t valueCount(const Value& value) {
+    std::size_t count = 1;
+    if (value.is_structured())
+        for (const Value& element : value)
+            count += valueCount(element);
+    return count;
+}
+
+struct MemberSize {
+    std::size_t bytes = 0;
+    std::size_t values = 0;
+};
+
+// What a top-level key and its value add to the file, the separator between members aside: the file
+// is its dictionary dumped with an indent of 2, so a member's text is exactly the one-member
+// dictionary's text without its "{\n" and "\n}"; its values are those of the value as written.
+MemberSize memberSize(const std::string& key, const Value& value) {
     Value single = Value::object();
-    single[fileKey(key)] = encodeForFile(value);
-    return single.dump(2, ' ', false, Value::error_handler_t::replace).size() - 4;
+    Value& written = single[fileKey(key)] = encodeForFile(value);
+    return {single.dump(2, ' ', false, Value::error_handler_t::replace).size() - 4, valueCount(written)};
 }
 
 // The inverse of encodeForFile. Returns an empty text or what makes the file's value unreadable.
@@ -219,21 +233,21 @@ void UserDefaults::loadLocked() {
         keepBrokenFileAside("it is " + tooLarge());
         return;
     }
-    if (!jsonNestingWithin(read.bytes, kMaxDepth)) {
-        keepBrokenFileAside("it is " + tooDeep());
+    JsonRefusal refusal = JsonRefusal::none;
+    const std::optional<Value> parsed =
+        parseBoundedJson<Value>(read.bytes, {kMaxDepth, kMaxValues}, &refusal);
+    if (!parsed) {
+        keepBrokenFileAside(refusal == JsonRefusal::tooDeep         ? "it is " + tooDeep()
+                            : refusal == JsonRefusal::tooManyValues ? "it holds " + tooMany()
+                                                                    : std::string("it is not valid JSON"));
         return;
     }
-    const Value parsed = Value::parse(read.bytes, nullptr, false);
-    if (parsed.is_discarded()) {
-        keepBrokenFileAside("it is not valid JSON");
-        return;
-    }
-    if (!parsed.is_object()) {
+    if (!parsed->is_object()) {
         keepBrokenFileAside("it does not hold a dictionary");
         return;
     }
     Value decoded;
-    if (std::string problem = decodeFromFile(parsed, decoded); !problem.empty()) {
+    if (std::string problem = decodeFromFile(*parsed, decoded); !problem.empty()) {
         keepBrokenFileAside("it holds " + problem);
         return;
     }
@@ -241,11 +255,25 @@ void UserDefaults::loadLocked() {
         keepBrokenFileAside("it does not hold a dictionary");
         return;
     }
+    Entries entries;
+    std::size_t bytes = 0;
+    std::size_t values = 1; // the file's dictionary
     for (auto item = decoded.begin(); item != decoded.end(); ++item) {
-        const std::size_t bytes = memberBytes(item.key(), item.value());
-        values_[item.key()] = Entry{std::make_shared<const Value>(std::move(item.value())), bytes};
-        memberBytes_ += bytes;
+        const MemberSize size = memberSize(item.key(), item.value());
+        entries[item.key()] =
+            Entry{std::make_shared<const Value>(std::move(item.value())), size.bytes, size.values};
+        bytes += size.bytes;
+        values += size.values;
     }
+    // The store writes the file in its own form (indented, numbers in their shortest form), which a
+    // compact file may outgrow; a file that could not be written back would refuse every change.
+    if (bytes + 2 * entries.size() + 3 > kMaxFileBytes) {
+        keepBrokenFileAside("written again it would be " + tooLarge());
+        return;
+    }
+    values_ = std::move(entries);
+    memberBytes_ = bytes;
+    memberValues_ = values - 1;
     fileWritable_ = true;
 }
 
@@ -258,17 +286,24 @@ void UserDefaults::keepBrokenFileAside(const std::string& reason) {
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
         std::filesystem::rename(file_, aside, ec);
         if (!ec) {
-            warn("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
-                 "); it was kept as \u201c" + aside.string() + "\u201d and the preferences start empty.");
+            refuseLocked("The preferences file \u201c" + file_.string() + "\u201d could not be used (" +
+                         reason + "); it was kept as \u201c" + aside.string() +
+                         "\u201d and the preferences start empty.");
             fileWritable_ = true;
             return;
         }
-        warn("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
-             ") nor moved aside (" + ec.message() + "); preferences stay in memory and are not saved.");
+        refuseLocked("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
+                     ") nor moved aside (" + ec.message() +
+                     "); preferences stay in memory and are not saved.");
         return;
     }
-    warn("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
-         ") nor moved aside; preferences stay in memory and are not saved.");
+    refuseLocked("The preferences file \u201c" + file_.string() + "\u201d could not be used (" + reason +
+                 ") nor moved aside; preferences stay in memory and are not saved.");
+}
+
+void UserDefaults::refuseLocked(std::string message) {
+    warn(message);
+    refusal_ = std::move(message);
 }
 
 std::size_t UserDefaults::fileBytesLocked() const {
@@ -369,6 +404,11 @@ std::string UserDefaults::writeError() const {
     return writeError_;
 }
 
+std::string UserDefaults::refusal() const {
+    const std::lock_guard lock(mutex_);
+    return refusal_;
+}
+
 bool UserDefaults::contains(std::string_view key) const {
     const std::lock_guard lock(mutex_);
     return values_.find(key) != values_.end();
@@ -445,29 +485,36 @@ std::optional<UserDefaults::Value> UserDefaults::dictionaryValue(std::string_vie
 
 bool UserDefaults::set(std::string_view key, Value value) {
     if (!isValidUtf8(key)) {
-        warn("A preference was not stored: its key is not UTF-8 text.");
+        const std::lock_guard lock(mutex_);
+        refuseLocked("A preference was not stored: its key is not UTF-8 text.");
         return false;
     }
+    const std::string name(key);
     if (std::string problem = normalise(value, 2); !problem.empty()) {
-        warn("The preference \u201c" + std::string(key) + "\u201d was not stored: it is " + problem + ".");
+        const std::lock_guard lock(mutex_);
+        refuseLocked("The preference \u201c" + name + "\u201d was not stored: it is " + problem + ".");
         return false;
     }
     // Measured before taking the lock: the cost grows with this value, never with the store.
-    const std::string name(key);
-    const std::size_t bytes = memberBytes(name, value);
+    const MemberSize size = memberSize(name, value);
     auto shared = std::make_shared<const Value>(std::move(value));
     const std::lock_guard lock(mutex_);
     const auto found = values_.find(name);
-    if (found != values_.end() && sameValue(*found->second.value, *shared)) return true;
-    const std::size_t members = memberBytes_ - (found != values_.end() ? found->second.fileBytes : 0) + bytes;
-    const std::size_t fileBytes = members + 2 * (values_.size() + (found != values_.end() ? 0 : 1)) + 3;
-    if (!file_.empty() && fileWritable_ && fileBytes > kMaxFileBytes) {
-        warn("The preference \u201c" + name + "\u201d was not stored: the preferences file would be " +
-             tooLarge() + ".");
+    const bool replaces = found != values_.end();
+    if (replaces && sameValue(*found->second.value, *shared)) return true;
+    const std::size_t members = memberBytes_ - (replaces ? found->second.fileBytes : 0) + size.bytes;
+    const std::size_t fileBytes = members + 2 * (values_.size() + (replaces ? 0 : 1)) + 3;
+    const std::size_t values = memberValues_ - (replaces ? found->second.fileValues : 0) + size.values;
+    // A store in memory, or one whose file is never written, has no file to keep loadable.
+    const bool bounded = !file_.empty() && fileWritable_;
+    if (bounded && (fileBytes > kMaxFileBytes || values + 1 > kMaxValues)) {
+        refuseLocked("The preference \u201c" + name + "\u201d was not stored: the preferences file would " +
+                     (fileBytes > kMaxFileBytes ? "be " + tooLarge() : "hold " + tooMany()) + ".");
         return false;
     }
-    values_[name] = Entry{std::move(shared), bytes};
+    values_[name] = Entry{std::move(shared), size.bytes, size.values};
     memberBytes_ = members;
+    memberValues_ = values;
     noteChangeLocked();
     return true;
 }
@@ -482,6 +529,7 @@ void UserDefaults::remove(std::string_view key) {
     const auto found = values_.find(key);
     if (found == values_.end()) return;
     memberBytes_ -= found->second.fileBytes;
+    memberValues_ -= found->second.fileValues;
     values_.erase(found);
     noteChangeLocked();
 }

@@ -40,7 +40,9 @@ namespace tavrilo::platform {
 // that cannot be read or understood is renamed to "<name>.broken-<YYYYMMDD-HHMMSS>" with a warning in
 // the log, and the store starts empty; when even that rename fails, the store keeps working in memory
 // and never writes over the file. A file larger than kMaxFileBytes or nested deeper than kMaxDepth
-// counts as not understood, and a value that would take the file past either limit is refused. Failed
+// counts as not understood, like one holding more than kMaxValues values or one that, written again,
+// would pass a limit, so a file the store takes never makes a later change fail; a value that would
+// take the file past a limit is refused, and the refusal is told by refusal(). Failed
 // writes are logged once per reason and reported by writeError(); the memory stays authoritative, the
 // file keeps its last complete content, and the write is tried again after a pause (sooner when
 // another change comes), so a later successful write carries every earlier change.
@@ -61,6 +63,10 @@ public:
     // Levels of arrays and dictionaries in the file, its own dictionary and each data value's marker
     // dictionary included; the same bound as a style file's.
     static constexpr int kMaxDepth = 256;
+    // Values in the file (every one counts: its dictionary, each member, each array element, a data
+    // value as its marker dictionary and its text). A store holds some hundreds; the parsed form takes
+    // some tens of bytes a value, so this bounds the memory a file costs whatever its shape.
+    static constexpr std::size_t kMaxValues = 100000;
 
     // How long the writer waits after a change for more changes to write with it.
     static constexpr std::chrono::milliseconds kWriteDelay{200};
@@ -110,17 +116,24 @@ public:
     // for a store in memory). Safe to call from any thread.
     std::string writeError() const;
 
+    // What the store last refused, one English text: a change it did not store (naming the key and
+    // the reason) or a preferences file it could not use; empty when it refused nothing. Safe to call
+    // from any thread.
+    std::string refusal() const;
+
 private:
     // A top-level value, shared with the writer's copy of the store so that taking that copy costs
-    // nothing per byte; `fileBytes` is what the value and its key add to the file.
+    // nothing per byte; `fileBytes` and `fileValues` are what the value and its key add to the file.
     struct Entry {
         std::shared_ptr<const Value> value;
         std::size_t fileBytes = 0;
+        std::size_t fileValues = 0;
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
 
     void loadLocked();
     void keepBrokenFileAside(const std::string& reason);
+    void refuseLocked(std::string message);
     // Notes a change for the writer (starting it on the first one).
     void noteChangeLocked();
     void writeLoop();
@@ -130,8 +143,10 @@ private:
     std::filesystem::path file_;
     bool fileWritable_ = false;
     Entries values_;
-    std::size_t memberBytes_ = 0; // the sum of the entries' fileBytes
+    std::size_t memberBytes_ = 0;  // the sum of the entries' fileBytes
+    std::size_t memberValues_ = 0; // the sum of the entries' fileValues
     std::string writeError_;
+    std::string refusal_;
 
     // The writer, under mutex_.
     std::thread writer_;

@@ -1,16 +1,21 @@
 #include "app/library/style_library.h"
 
 #include "core/lut/cube.h"
+#include "core/style/style_json.h"
 #include "engine/style/ql_style_file.h"
 #include "platform/digest/sha256.h"
 #include "platform/encoding/base64.h"
 #include "tests/app/library/library_fixture.h"
 #include "tests/app/library/pictures.h"
 #include "tests/support/bounded_child.h"
+#include "tests/support/hostile_json.h"
 #include "tests/support/hostile_pictures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+
+#include <functional>
 #include <sys/stat.h>
 
 namespace tavrilo::app {
@@ -377,6 +382,107 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileBeside,
                          ::testing::Values(SpecialBeside{"fifo", "texture"},
                                            SpecialBeside{"device", "texture"}, SpecialBeside{"fifo", "lut"},
                                            SpecialBeside{"device", "lut"}));
+
+// A PNG whose header claims `width` × `height` pixels, with no image data.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> header;
+    test::hostile::appendBigEndian(header, width, 4);
+    test::hostile::appendBigEndian(header, height, 4);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    test::hostile::appendChunk(png, "IHDR", header);
+    test::hostile::appendChunk(png, "IEND", {});
+    return asText(png);
+}
+
+// A texture file beside the style is checked as one embedded in it is: whatever its name says, what
+// starts as a picture must be a usable picture, and a name that promises a picture must keep it.
+struct BesideTextureCase {
+    const char* label;
+    const char* name;
+    std::function<std::string()> bytes;
+    bool stored;
+};
+void PrintTo(const BesideTextureCase& c, std::ostream* out) { *out << c.label; }
+class BesideTexture : public ImportExportTest, public ::testing::WithParamInterface<BesideTextureCase> {};
+
+TEST_P(BesideTexture, IsCheckedByItsContentLikeAnEmbeddedOne) {
+    const BesideTextureCase& c = GetParam();
+    const std::string bytes = c.bytes();
+    writeOutside(c.name, bytes);
+    const auto imported = library().importFile(
+        writeOutside("s.json", styleWith("S", {{"texture", {{"source", "file"}, {"file", c.name}}}})));
+    ASSERT_TRUE(imported) << imported.error;
+    const std::string file = QLStyleFile::lookOfStyleJSON(importedText(imported))->textureFile;
+    if (c.stored) {
+        EXPECT_TRUE(imported.value.warnings.empty());
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(readText(library().textureDirectory() / file), bytes);
+        return;
+    }
+    EXPECT_EQ(file, "");
+    ASSERT_EQ(imported.value.warnings.size(), 1u);
+    EXPECT_NE(imported.value.warnings[0].find("texture: the file of \u201c" + std::string(c.name) +
+                                              "\u201d is not a usable PNG or JPEG picture ("),
+              std::string::npos)
+        << imported.value.warnings[0];
+    EXPECT_FALSE(fs::exists(library().textureDirectory()) && !fs::is_empty(library().textureDirectory()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, BesideTexture,
+    ::testing::Values(BesideTextureCase{"TextNamedAsAPicture", "grain.png",
+                                        [] { return std::string("just some text"); }, false},
+                      BesideTextureCase{"HugePictureNamedAsAVideo", "grain.mov",
+                                        [] { return pngHeaderOnly(100'000, 100'000); }, false},
+                      BesideTextureCase{"PictureNamedAsAVideo", "grain.mov",
+                                        [] { return asText(test::makePng(8, 8)); }, true},
+                      BesideTextureCase{"Video", "grain.mov",
+                                        [] {
+                                            return std::string("\0\0\0\x18"
+                                                               "ftypmp42 video",
+                                                               18);
+                                        },
+                                        true}),
+    [](const ::testing::TestParamInfo<BesideTextureCase>& info) { return std::string(info.param.label); });
+
+TEST_F(ImportExportTest, AnEmbeddedLutLargerThanTheEngineReadsIsLeftOutAndNotStored) {
+    // A valid table behind 16 MiB of comments: the reader takes it, the engine would never read it.
+    const std::string comment = "# " + std::string(1022, 'c') + "\n";
+    std::string cube;
+    cube.reserve(kMaxLUTFileBytes + 2 * comment.size());
+    while (cube.size() <= kMaxLUTFileBytes)
+        cube += comment;
+    cube += cubeText(0.5f);
+    ASSERT_EQ(QLStyleFile::cubeProblem(cube), std::nullopt);
+    const auto imported = library().importFile(
+        writeOutside("s.json", styleWith("S", {{"lut", {{"file", "Big.cube"}, {"data", cube}}}})));
+    ASSERT_TRUE(imported) << imported.error;
+    EXPECT_FALSE(QLStyleFile::lookOfStyleJSON(importedText(imported))->hasLUT);
+    ASSERT_EQ(imported.value.warnings.size(), 1u);
+    EXPECT_NE(imported.value.warnings[0].find("larger than 16 MiB"), std::string::npos)
+        << imported.value.warnings[0];
+    EXPECT_FALSE(fs::exists(library().lutDirectory()) && !fs::is_empty(library().lutDirectory()));
+}
+
+TEST_F(ImportExportTest, AStyleOfAMillionMembersIsNeitherListedNorImportedAndCostsLittle) {
+    const std::string text = tavrilo::test::styleWithUnknownMembers(1'000'000, "Million");
+    writeText(library().directory() / "A1B2.json", text);
+    const fs::path outside = writeOutside("million.json", text);
+    const auto outcome = test::runInChild(
+        [&] {
+            // Far beyond a bounded read on a busy machine; an unbounded one never ended.
+            const rlimit cpu{30, 30};
+            ::setrlimit(RLIMIT_CPU, &cpu);
+            if (!library().userStyles().empty()) return 1;
+            const auto imported = library().importFile(outside);
+            return !imported && imported.error == qlet::style::tooManyMembersError() ? 0 : 2;
+        },
+        std::size_t(2) << 30);
+    ASSERT_TRUE(outcome.exited) << "killed: past the CPU guard or the address space";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_LT(outcome.addedKilobytes, 64 * 1024);
+}
 
 TEST_F(ImportExportTest, AStyleFileOverTheCapIsRefusedUnread) {
     const fs::path file = writeOutside("huge.json", styleWith("Huge", nlohmann::json::object()));

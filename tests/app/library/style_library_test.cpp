@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 #include "tests/app/library/library_fixture.h"
+#include "tests/support/bounded_child.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,19 @@ TEST(StyleBeforeCoding, RequiredMembersMustBeThereWithTheirKinds) {
     EXPECT_FALSE(StyleBefore::fromJSON(R"({"json": "", "textureSource": "0", "textureAmount": 1})"));
     EXPECT_FALSE(StyleBefore::fromJSON("not json"));
     EXPECT_TRUE(StyleBefore::fromJSON(R"({"json": "", "textureSource": 0, "textureAmount": 1})"));
+}
+
+TEST(StyleBeforeCoding, MillionsOfTinyValuesAreRefusedWithinAMemoryBound) {
+    // The record comes from the preferences at every start.
+    std::string text = R"({"json": "", "textureSource": 0, "textureAmount": 1, "x": [[])";
+    while (text.size() < (10u << 20))
+        text += ",[]";
+    text += "]}";
+    const auto outcome =
+        test::runInChild([&] { return StyleBefore::fromJSON(text) ? 1 : 0; }, std::size_t(2) << 30);
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_LT(outcome.addedKilobytes, 64 * 1024);
 }
 
 TEST(StyleLibraryErrorText, Descriptions) {

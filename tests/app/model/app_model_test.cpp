@@ -8,8 +8,10 @@
 #include "platform/video/capture_file.h"
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/platform/video/camera_file_cases.h"
+#include "tests/support/hostile_json.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +22,8 @@
 #include <QTest>
 
 #include <atomic>
+
+#include <unistd.h>
 
 using namespace tavrilo;
 using Json = platform::UserDefaults::Value;
@@ -395,6 +399,71 @@ private slots:
         inMemory.defaults->set("currentStyle", "not a style");
         inMemory.make();
         QCOMPARE(inMemory.defaults->stringValue("currentStyle").value(), std::string("not a style"));
+    }
+
+    // What is on disk at the start never keeps the window from showing: a style of a million members
+    // in the library and a stored look of a hundred thousand are refused as they are read, and the
+    // model is ready in seconds (the bound leaves room for a busy machine under a sanitizer; the
+    // unbounded reading never ended).
+    void theModelIsReadySoonWhateverStylesAreOnDisk() {
+        ::alarm(600); // a reading that never ends fails the test instead of hanging it
+        Fixture fixture;
+        const std::filesystem::path root = fixture.folder.path().toStdString();
+        std::filesystem::create_directories(root / "Styles");
+        QVERIFY(platform::atomicWrite(root / "Styles" / "A1B2.json",
+                                      test::styleWithUnknownMembers(1'000'000, "Million"))
+                    .ok);
+        fixture.defaults = std::make_shared<platform::UserDefaults>(root / "prefs" / "defaults.json");
+        QVERIFY(fixture.defaults->set("currentStyle", test::styleWithUnknownMembers(100'000)));
+        QElapsedTimer clock;
+        clock.start();
+        AppModel& model = fixture.make();
+        const qint64 elapsed = clock.elapsed();
+        ::alarm(0);
+        QVERIFY2(elapsed < 30'000, qPrintable(QString::number(elapsed)));
+        for (const auto& style : model.styles())
+            QVERIFY(style.name != "Million");
+        QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
+        QVERIFY(!fixture.defaults->contains("currentStyle")); // kept aside beside the preferences
+        model.importStyle(QString::fromStdString((root / "Styles" / "A1B2.json").string()));
+        QCOMPARE(
+            model.errorMessage(),
+            QStringLiteral("Не удалось импортировать: Стиль слишком большой: в нём больше 20000 элементов"));
+    }
+
+    // A change the store refuses is told once in the error line, and so is a preferences file it had
+    // to set aside at the start.
+    void whatTheSettingsStoreRefusesIsToldOnce() {
+        Fixture fixture({}, false);
+        const std::filesystem::path folder =
+            std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
+        // 180 kB as it is, over 16 MiB as the store writes it back.
+        std::string deep = "{\"key\": " + std::string(100, '[') + "1";
+        for (int i = 0; i < 90000; ++i)
+            deep += ",1";
+        std::filesystem::create_directories(folder);
+        QVERIFY(platform::atomicWrite(folder / "defaults.json", deep + std::string(100, ']') + "}").ok);
+        fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json");
+        AppModel& model = fixture.make();
+        model.refreshStatus();
+        QVERIFY2(
+            model.errorMessage().startsWith(QStringLiteral("Проблема с настройками: ")) &&
+                model.errorMessage().contains(QString::fromUtf8("записанный заново, он был бы больше 16 МиБ")),
+            qPrintable(model.errorMessage()));
+
+        model.setErrorMessage({});
+        model.setCinemaBars(1);
+        model.refreshStatus();
+        QVERIFY(model.errorMessage().isEmpty()); // the change was stored
+        QVERIFY(!fixture.defaults->set("notes", std::string(platform::UserDefaults::kMaxFileBytes, 'a')));
+        model.refreshStatus();
+        QVERIFY2(model.errorMessage().startsWith(QStringLiteral("Проблема с настройками: ")) &&
+                     model.errorMessage().contains(QStringLiteral("notes")),
+                 qPrintable(model.errorMessage()));
+        model.setErrorMessage({});
+        QVERIFY(!fixture.defaults->set("notes", std::string(platform::UserDefaults::kMaxFileBytes, 'b')));
+        model.refreshStatus();
+        QVERIFY(model.errorMessage().isEmpty()); // once, not on every refusal of the same
     }
 
     // A store that cannot write says so once in the error line, with the reason; once a change is

@@ -7,6 +7,7 @@
 #include "platform/publish/frame_server.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
+#include "tests/support/bounded_child.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,6 +141,30 @@ private slots:
         model.setInputLogProfile("custom");
         model.importInputLUT(QString::fromStdString(f.outside("flat.cube", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n")));
         QVERIFY(model.errorMessage().startsWith(QString::fromUtf8("LUT не импортирован: ")));
+    }
+
+    // Like the look's LUT, the input LUT is read only up to what the engine reads, and only as UTF-8
+    // text: a 300 MB file is refused unread, a table whose title is not text is not stored.
+    void theInputLUTIsReadBoundedAndAsText() {
+        Fixture f;
+        AppModel& model = f.make();
+        model.setInputLogProfile("custom");
+        const std::string huge = f.outside("huge.cube");
+        std::filesystem::resize_file(huge, std::uintmax_t(300) << 20);
+        const test::PeakMemory peak;
+        model.importInputLUT(QString::fromStdString(huge));
+        QVERIFY2(peak.addedKilobytes() < 64 * 1024, qPrintable(QString::number(peak.addedKilobytes())));
+        QVERIFY2(model.errorMessage().startsWith(QString::fromUtf8("LUT не импортирован: ")) &&
+                     model.errorMessage().contains(QString::fromUtf8("больше 16 МиБ, он не прочитан")),
+                 qPrintable(model.errorMessage()));
+
+        model.setErrorMessage({});
+        model.importInputLUT(
+            QString::fromStdString(f.outside("latin1.cube", std::string("TITLE \"Caf\xe9\"\n") + kCube)));
+        QVERIFY2(model.errorMessage().contains(QString::fromUtf8("— не текст в UTF-8")),
+                 qPrintable(model.errorMessage()));
+        QVERIFY(model.inputLUTFile().isEmpty());
+        QVERIFY(!std::filesystem::exists(f.styles / "LUTs") || std::filesystem::is_empty(f.styles / "LUTs"));
     }
 
     void theStoredChoiceComesBackWithItsGamma() {

@@ -1,8 +1,12 @@
+#include "core/style/setting_keys.h"
 #include "core/style/settings.h"
 #include "core/style/style_json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 
 #include <optional>
 #include <string>
@@ -202,6 +206,58 @@ TEST(ApplyOverride, SceneKeyLeavesTheDocument) {
     EXPECT_EQ(scene.temperature, -40);
     EXPECT_EQ(document.originalJson, "");
     EXPECT_EQ(serializeStyle(document).find("temperature\": -40"), std::string::npos);
+}
+
+// What the written document holds at a key's path below "params": an integer or a boolean as a
+// number, anything else (no member, a group, a text, a colour, a fraction) as nothing.
+std::optional<int32_t> heldByWrittenDocument(const StyleDocument& document, std::string_view key) {
+    const nlohmann::ordered_json root = nlohmann::ordered_json::parse(serializeStyle(document));
+    const nlohmann::ordered_json* current = &root["params"];
+    for (size_t start = 0;;) {
+        const size_t dot = key.find('.', start);
+        const std::string part(key.substr(start, dot == std::string_view::npos ? key.npos : dot - start));
+        if (!current->is_object() || !current->contains(part)) return std::nullopt;
+        current = &(*current)[part];
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (current->is_boolean()) return current->get<bool>() ? 1 : 0;
+    if (current->is_number_integer() && current->get<int64_t>() >= INT32_MIN &&
+        current->get<int64_t>() <= INT32_MAX)
+        return int32_t(current->get<int64_t>());
+    return std::nullopt;
+}
+
+// A setting is read from the document's fields rather than from the document written and parsed
+// again; whatever the document, it must read what the written document holds.
+TEST(ReadSettingOfAnyDocument, ReadsWhatTheWrittenDocumentHolds) {
+    const auto read = [](const std::string& text) { return *parseStyle(text).document; };
+    std::vector<std::pair<const char*, StyleDocument>> documents;
+    documents.emplace_back("new", StyleDocument());
+    documents.emplace_back("every section and members of a newer version",
+                           read(R"({"format": "quillet.style", "params": {
+        "future": 5, "contrast": 30, "halation": 40, "toning": {"extra": 7, "shadowsHue": -30},
+        "makeup": {"lips": {"strength": 70, "x": 3}}, "cinema": {}, "texture": {"source": "dust"},
+        "lut": {"file": "a.cube", "amount": 50, "note": 1}}})"));
+    documents.emplace_back("sections of the wrong kind",
+                           read(R"({"format": "quillet.style", "params": {"makeup": "pink", "cinema": 4,
+        "texture": [1], "lut": {"amount": 50}, "toning": 5}})"));
+    StyleDocument sectionDropped = read(
+        R"({"format": "quillet.style", "params": {"makeup": {"lips": {"strength": 30}}, "cinema": {}}})");
+    sectionDropped.params.makeup.reset();
+    sectionDropped.params.cinema.reset();
+    documents.emplace_back("sections dropped after reading", sectionDropped);
+
+    std::vector<std::string> keys = {"future", "toning.extra", "makeup.lips.x", "lut.note", "toning",
+                                     "makeup", "cinema",       "halation",      "lut",      "contrast.x",
+                                     "",       "nothing.here"};
+    for (const SettingKeyInfo& info : allSettingKeys())
+        if (!info.isSceneKey()) keys.emplace_back(info.key);
+    const SceneCorrection scene;
+    for (const auto& [name, document] : documents)
+        for (const std::string& key : keys)
+            EXPECT_EQ(readSetting(document, scene, key), heldByWrittenDocument(document, key))
+                << name << ": \"" << key << '"';
 }
 
 struct ReadCase {

@@ -2,6 +2,7 @@
 #include "platform/files/files.h"
 
 #include "tests/platform/support/temp_home.h"
+#include "tests/support/bounded_child.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,17 @@ struct BrokenCase {
 
 void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A preferences file whose one value is an array of empty arrays ("[[],[],…]") of about `bytes`.
+std::string emptyArrays(std::size_t bytes) { return "{\"key\": [[]" + repeated(",[]", bytes / 3) + "]}"; }
+
 class BrokenDefaultsFile : public UserDefaultsTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenDefaultsFile, IsKeptAsideAndTheStoreStartsEmpty) {
@@ -278,7 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"OneLevelTooDeep", "{\"key\": " + std::string(256, '[') + std::string(256, ']') + "}",
                    "it is nested deeper than 256 levels"},
         BrokenCase{"TooLarge", "{\"key\": \"" + std::string(UserDefaults::kMaxFileBytes - 10, 'a') + "\"}",
-                   "it is larger than 16 MiB"}),
+                   "it is larger than 16 MiB"},
+        // Ten megabytes of tiny values once took over 300 MB to read.
+        BrokenCase{"MillionsOfValues", emptyArrays(10 << 20), "it holds more than 100000 values"},
+        // 180 kB as it is, 18 MB written back with the store's indent: every later change was refused.
+        BrokenCase{"OutgrowsTheLimitWhenWrittenBack",
+                   "{\"key\": " + std::string(100, '[') + "1" + repeated(",1", 90000) +
+                       std::string(100, ']') + "}",
+                   "written again it would be larger than 16 MiB"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UserDefaultsTest, SecondBrokenFileInTheSameSecondDoesNotReplaceTheFirst) {
@@ -366,6 +385,40 @@ TEST_F(UserDefaultsTest, AValueThatWouldMakeTheFileTooLargeIsRefused) {
     defaults.flush();
     EXPECT_EQ(readText(file()), before);
     EXPECT_TRUE(defaults.writeError().empty());
+}
+
+TEST_F(UserDefaultsTest, AFileOfMillionsOfTinyValuesIsRefusedWithinAMemoryBound) {
+    std::filesystem::create_directories(file().parent_path());
+    writeText(file(), emptyArrays(10 << 20));
+    const auto outcome = tavrilo::test::runInChild(
+        [&] {
+            const UserDefaults defaults(file());
+            return !defaults.contains("key") && !defaults.refusal().empty() ? 0 : 1;
+        },
+        std::size_t(2) << 30);
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_LT(outcome.addedKilobytes, 64 * 1024);
+}
+
+TEST_F(UserDefaultsTest, WhatIsRefusedIsToldByRefusalWithTheKeyAndTheLimit) {
+    UserDefaults defaults(file());
+    EXPECT_EQ(defaults.refusal(), "");
+    EXPECT_FALSE(defaults.set("long", std::string(UserDefaults::kMaxFileBytes, 'a')));
+    EXPECT_EQ(
+        defaults.refusal(),
+        "The preference \u201clong\u201d was not stored: the preferences file would be larger than 16 MiB.");
+    EXPECT_FALSE(defaults.set("many", Value(std::vector<int>(UserDefaults::kMaxValues, 1))));
+    EXPECT_EQ(defaults.refusal(),
+              "The preference \u201cmany\u201d was not stored: the preferences file would "
+              "hold more than 100000 values.");
+    EXPECT_FALSE(defaults.set("null", Value()));
+    EXPECT_EQ(defaults.refusal(),
+              "The preference \u201cnull\u201d was not stored: it is an empty (null) value.");
+    // A store in memory has no file to keep loadable.
+    UserDefaults inMemory;
+    EXPECT_TRUE(inMemory.set("many", Value(std::vector<int>(UserDefaults::kMaxValues, 1))));
+    EXPECT_EQ(inMemory.refusal(), "");
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndTheNextChangeCarriesIt) {
