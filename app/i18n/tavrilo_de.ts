@@ -1140,6 +1140,78 @@
         <source>больше %1 значений</source>
         <translation>mehr als %1 Werte</translation>
     </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
+        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Bild haben darf</translation>
+    </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
+        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Interlaced-PNG haben darf</translation>
+    </message>
+    <message>
+        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
+        <translation>das PNG enthält %1 MB Pixeldaten, mehr als die %2 MB, die rechtzeitig dekodiert werden</translation>
+    </message>
+    <message>
+        <source>PNG шире или выше %1 пикселей</source>
+        <translation>das PNG ist breiter oder höher als %1 Pixel</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>das PNG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или обрезана (%1)</source>
+        <translation>das PNG-Bild ist beschädigt oder abgeschnitten (%1)</translation>
+    </message>
+    <message>
+        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
+        <translation>das JPEG hat %1-Bit-Werte; nur 8-Bit-JPEG-Bilder werden gelesen</translation>
+    </message>
+    <message>
+        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>das JPEG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
+        <translation>das JPEG ist in mehreren Durchgängen gespeichert und braucht %1 MB zum Dekodieren, mehr als die erlaubten %2 MB</translation>
+    </message>
+    <message>
+        <source>в картинке слишком много проходов</source>
+        <translation>das Bild hat zu viele Durchgänge</translation>
+    </message>
+    <message>
+        <source>картинка JPEG обрезана</source>
+        <translation>das JPEG-Bild ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>картинка слишком большая</source>
+        <translation>das Bild ist zu groß</translation>
+    </message>
+    <message>
+        <source>файл — не картинка PNG или JPEG</source>
+        <translation>die Datei ist kein PNG- oder JPEG-Bild</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <translation>die Datei ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>файл пустой</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>файл слишком большой для картинки</source>
+        <translation>die Datei ist zu groß für ein Bild</translation>
+    </message>
+    <message>
+        <source>картинка выходит за пределы, которые здесь читаются</source>
+        <translation>das Bild überschreitet die Grenzen des Lesers</translation>
+    </message>
+    <message>
+        <source>картинка не раскодируется</source>
+        <translation>das Bild lässt sich nicht dekodieren</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -1140,6 +1140,78 @@
         <source>больше %1 значений</source>
         <translation>more than %1 values</translation>
     </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
+        <translation>the picture has %1 × %2 pixels, more than the %3 million a picture may have</translation>
+    </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
+        <translation>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</translation>
+    </message>
+    <message>
+        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
+        <translation>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</translation>
+    </message>
+    <message>
+        <source>PNG шире или выше %1 пикселей</source>
+        <translation>the PNG is wider or taller than %1 pixels</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>the PNG picture is damaged or of a kind this reader does not decode (%1)</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или обрезана (%1)</source>
+        <translation>the PNG picture is damaged or cut short (%1)</translation>
+    </message>
+    <message>
+        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
+        <translation>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</translation>
+    </message>
+    <message>
+        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>the JPEG picture is damaged or of a kind this reader does not decode (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
+        <translation>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</translation>
+    </message>
+    <message>
+        <source>в картинке слишком много проходов</source>
+        <translation>the picture has too many scans</translation>
+    </message>
+    <message>
+        <source>картинка JPEG обрезана</source>
+        <translation>the JPEG picture is cut short</translation>
+    </message>
+    <message>
+        <source>картинка слишком большая</source>
+        <translation>the picture is too large</translation>
+    </message>
+    <message>
+        <source>файл — не картинка PNG или JPEG</source>
+        <translation>the file is not a PNG or JPEG picture</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>файл пустой</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл слишком большой для картинки</source>
+        <translation>the file is too large for a picture</translation>
+    </message>
+    <message>
+        <source>картинка выходит за пределы, которые здесь читаются</source>
+        <translation>the picture breaks the reader's limits</translation>
+    </message>
+    <message>
+        <source>картинка не раскодируется</source>
+        <translation>the picture does not decode</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

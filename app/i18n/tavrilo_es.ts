@@ -1140,6 +1140,78 @@
         <source>больше %1 значений</source>
         <translation>más de %1 valores</translation>
     </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
+        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener</translation>
+    </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
+        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener un PNG entrelazado</translation>
+    </message>
+    <message>
+        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
+        <translation>el PNG contiene %1 MB de datos de píxeles, más de los %2 MB que se decodifican a tiempo</translation>
+    </message>
+    <message>
+        <source>PNG шире или выше %1 пикселей</source>
+        <translation>el PNG es más ancho o alto que %1 píxeles</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>la imagen PNG está dañada o es de un tipo que aquí no se lee (%1)</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или обрезана (%1)</source>
+        <translation>la imagen PNG está dañada o cortada (%1)</translation>
+    </message>
+    <message>
+        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
+        <translation>el JPEG tiene muestras de %1 bits; solo se leen JPEG de 8 bits</translation>
+    </message>
+    <message>
+        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>la imagen JPEG está dañada o es de un tipo que aquí no se lee (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
+        <translation>el JPEG está guardado en varios barridos y necesita %1 MB para decodificarse, más de los %2 MB permitidos</translation>
+    </message>
+    <message>
+        <source>в картинке слишком много проходов</source>
+        <translation>la imagen tiene demasiados barridos</translation>
+    </message>
+    <message>
+        <source>картинка JPEG обрезана</source>
+        <translation>la imagen JPEG está cortada</translation>
+    </message>
+    <message>
+        <source>картинка слишком большая</source>
+        <translation>la imagen es demasiado grande</translation>
+    </message>
+    <message>
+        <source>файл — не картинка PNG или JPEG</source>
+        <translation>el archivo no es una imagen PNG o JPEG</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <translation>el archivo no se puede leer</translation>
+    </message>
+    <message>
+        <source>файл пустой</source>
+        <translation>el archivo está vacío</translation>
+    </message>
+    <message>
+        <source>файл слишком большой для картинки</source>
+        <translation>el archivo es demasiado grande para una imagen</translation>
+    </message>
+    <message>
+        <source>картинка выходит за пределы, которые здесь читаются</source>
+        <translation>la imagen supera los límites del lector</translation>
+    </message>
+    <message>
+        <source>картинка не раскодируется</source>
+        <translation>la imagen no se decodifica</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

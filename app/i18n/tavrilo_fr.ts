@@ -1140,6 +1140,78 @@
         <source>больше %1 значений</source>
         <translation>plus de %1 valeurs</translation>
     </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
+        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis</translation>
+    </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
+        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis pour un PNG entrelacé</translation>
+    </message>
+    <message>
+        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
+        <translation>le PNG contient %1 Mo de pixels, plus que les %2 Mo décodables à temps</translation>
+    </message>
+    <message>
+        <source>PNG шире или выше %1 пикселей</source>
+        <translation>le PNG est plus large ou plus haut que %1 pixels</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>l’image PNG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или обрезана (%1)</source>
+        <translation>l’image PNG est abîmée ou tronquée (%1)</translation>
+    </message>
+    <message>
+        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
+        <translation>le JPEG a des échantillons sur %1 bits ; seuls les JPEG 8 bits sont lus</translation>
+    </message>
+    <message>
+        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>l’image JPEG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
+        <translation>le JPEG est enregistré en plusieurs passes et demande %1 Mo pour être décodé, plus que les %2 Mo permis</translation>
+    </message>
+    <message>
+        <source>в картинке слишком много проходов</source>
+        <translation>l’image a trop de passes</translation>
+    </message>
+    <message>
+        <source>картинка JPEG обрезана</source>
+        <translation>l’image JPEG est tronquée</translation>
+    </message>
+    <message>
+        <source>картинка слишком большая</source>
+        <translation>l’image est trop grande</translation>
+    </message>
+    <message>
+        <source>файл — не картинка PNG или JPEG</source>
+        <translation>le fichier n’est pas une image PNG ou JPEG</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <translation>le fichier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>файл пустой</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>файл слишком большой для картинки</source>
+        <translation>le fichier est trop gros pour une image</translation>
+    </message>
+    <message>
+        <source>картинка выходит за пределы, которые здесь читаются</source>
+        <translation>l’image dépasse les limites du lecteur</translation>
+    </message>
+    <message>
+        <source>картинка не раскодируется</source>
+        <translation>l’image ne se décode pas</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -1140,6 +1140,78 @@
         <source>больше %1 значений</source>
         <translation>більше ніж %1 значень</translation>
     </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для картинки</source>
+        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для картинки</translation>
+    </message>
+    <message>
+        <source>в картинке %1 × %2 пикселей, больше %3 млн, допустимых для чересстрочного PNG</source>
+        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для черезрядкового PNG</translation>
+    </message>
+    <message>
+        <source>в PNG %1 МБ данных пикселей, больше %2 МБ, которые успевают раскодироваться</source>
+        <translation>у PNG %1 МБ даних пікселів, більше ніж %2 МБ, що встигають розкодуватися</translation>
+    </message>
+    <message>
+        <source>PNG шире или выше %1 пикселей</source>
+        <translation>PNG ширший або вищий за %1 пікселів</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>картинка PNG пошкоджена або такого виду, що тут не читається (%1)</translation>
+    </message>
+    <message>
+        <source>картинка PNG повреждена или обрезана (%1)</source>
+        <translation>картинка PNG пошкоджена або обрізана (%1)</translation>
+    </message>
+    <message>
+        <source>в JPEG %1-битные отсчёты, читаются только 8-битные JPEG</source>
+        <translation>у JPEG %1-бітні відліки, читаються лише 8-бітні JPEG</translation>
+    </message>
+    <message>
+        <source>картинка JPEG повреждена или такого вида, который здесь не читается (%1)</source>
+        <translation>картинка JPEG пошкоджена або такого виду, що тут не читається (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG записан в несколько проходов, и для него нужно %1 МБ, больше допустимых %2 МБ</source>
+        <translation>JPEG записано в кілька проходів, і для нього треба %1 МБ, більше допустимих %2 МБ</translation>
+    </message>
+    <message>
+        <source>в картинке слишком много проходов</source>
+        <translation>у картинці забагато проходів</translation>
+    </message>
+    <message>
+        <source>картинка JPEG обрезана</source>
+        <translation>картинка JPEG обрізана</translation>
+    </message>
+    <message>
+        <source>картинка слишком большая</source>
+        <translation>картинка завелика</translation>
+    </message>
+    <message>
+        <source>файл — не картинка PNG или JPEG</source>
+        <translation>файл — не картинка PNG чи JPEG</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <translation>файл не читається</translation>
+    </message>
+    <message>
+        <source>файл пустой</source>
+        <translation>файл порожній</translation>
+    </message>
+    <message>
+        <source>файл слишком большой для картинки</source>
+        <translation>файл завеликий для картинки</translation>
+    </message>
+    <message>
+        <source>картинка выходит за пределы, которые здесь читаются</source>
+        <translation>картинка виходить за межі, які тут читаються</translation>
+    </message>
+    <message>
+        <source>картинка не раскодируется</source>
+        <translation>картинка не розкодовується</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -9,8 +9,10 @@
 #include "backends/gpu/camera_frame.h"
 #include "core/analysis/auto_summary.h"
 #include "core/analysis/style_transfer.h"
+#include "core/style/style_json.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/files/files.h"
+#include "platform/picture/picture_reader.h"
 #include "platform/video/capture_fake.h"
 #include "tests/backends/gpu/engine_test_support.h"
 
@@ -332,6 +334,59 @@ private slots:
             QVERIFY2(caption.startsWith(QStringLiteral("HEVC Main 10 · 10")), qPrintable(where + caption));
             // A name is no text of the program.
             QCOMPARE(engineText(std::string("Осень")), u8("Осень"));
+        }
+    }
+
+    // Why a picture, a style or a preference was refused, as the readers write it, reaches the
+    // interface whole in its language: the wrapping sentence and the reason inside it.
+    void refusalsOfPicturesStylesAndPreferencesInEveryLanguage() {
+        std::string notAPicture;
+        const std::uint8_t garbage[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+        QVERIFY(!platform::inspectPicture(garbage, notAPicture));
+        platform::UserDefaults defaults;
+        QVERIFY(!defaults.set(std::string("\xff"), true));
+        const std::string refusals[] = {
+            notAPicture,
+            qlet::style::tooManyMembersError(),
+            defaults.refusal(),
+            "texture: the embedded data of \u201cgrain.png\u201d is not a usable PNG or JPEG picture (the "
+            "PNG "
+            "holds 600 MB of pixel data, more than the 300 MB that decode in time) and was left out",
+            "The preferences file \u201c/home/a/defaults.json\u201d could not be used (written again it "
+            "would be "
+            "larger than 16 MiB); it was kept as \u201c/home/a/defaults.json.broken-1\u201d and the "
+            "preferences "
+            "start empty.",
+        };
+        QCOMPARE(engineText(refusals[0]), u8("файл — не картинка PNG или JPEG"));
+        QCOMPARE(engineText(refusals[1]), u8("Стиль слишком большой: в нём больше 20000 элементов"));
+        QCOMPARE(engineText(refusals[2]), u8("настройка не сохранена: её имя — не текст в UTF-8."));
+        QCOMPARE(engineText(refusals[3]),
+                 u8("текстура: встроенные данные «grain.png» — не годная картинка PNG или JPEG (в PNG 600 МБ "
+                    "данных пикселей, больше 300 МБ, которые успевают раскодироваться), они не взяты"));
+        QCOMPARE(
+            engineText(refusals[4]),
+            u8("файл «/home/a/defaults.json» не подошёл (записанный заново, он был бы больше 16 МиБ): он "
+               "отложен как «/home/a/defaults.json.broken-1», настройки начаты заново."));
+        for (const char* language : {"en", "uk", "de", "es", "fr"}) {
+            const ShippedCatalogue catalogue(QString::fromLatin1(language));
+            QVERIFY(catalogue.loaded());
+            for (const std::string& refusal : refusals) {
+                const QString shown = engineText(refusal);
+                const QString where = QString::fromLatin1(language) + QStringLiteral(": ") + shown;
+                if (QLatin1String(language) == QLatin1String("en"))
+                    QVERIFY2(!hasCyrillic(shown), qPrintable(where));
+                else
+                    QVERIFY2(!hasCyrillic(shown) ||
+                                 (QLatin1String(language) == QLatin1String("uk") &&
+                                  !shown.contains(u8("не подошёл")) && !shown.contains(u8("раскодир"))),
+                             qPrintable(where));
+                const bool english = QLatin1String(language) == QLatin1String("en");
+                QVERIFY2(english || (!shown.contains(QStringLiteral("could not be used")) &&
+                                     !shown.contains(QStringLiteral("pixel data")) &&
+                                     !shown.contains(QStringLiteral("too many members"))),
+                         qPrintable(where));
+            }
         }
     }
 
