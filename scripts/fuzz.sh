@@ -69,8 +69,7 @@ seed() {
 
 read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Network) -fPIC -lcrypto"
 
-in_background build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp \
-    platform/encoding/json_nesting.cpp
+in_background build style_fuzz core/style/style_json.cpp core/style/settings.cpp core/style/setting_keys.cpp
 in_background build cube_fuzz core/lut/cube.cpp core/lut/sample.cpp
 read -r -a pictures <<<"$(pkg-config --libs libpng libjpeg zlib)"
 in_background build reference_picture_fuzz platform/picture/{picture_reader,png_memory,jpeg_limits,orientation}.cpp "${pictures[@]}"

@@ -18,7 +18,9 @@ using namespace qlet::style;
 
 namespace {
 
-constexpr long kMemoryBoundKilobytes = 64 * 1024;
+// What any input of 10 MB or less may cost. A sanitizer's allocator keeps freed memory in quarantine,
+// so a style that is read whole (not refused) takes several times its release build's figure there.
+constexpr long kMemoryBoundKilobytes = 256 * 1024;
 constexpr std::size_t kChildAddressSpace = std::size_t(2) << 30;
 // Far beyond what a bounded read takes on a busy machine under a sanitizer; far below the minutes
 // an unbounded one took.
