@@ -338,10 +338,13 @@ std::unique_ptr<NeuralModel> loadOnnxModel(const std::filesystem::path& file, st
         outputShapes.push_back(output.dims);
     }
 
-    // OpenCV's thread pool serves the whole process. The models run beside the frame path's own CPU
-    // work, and past a few threads they gain little (benchmarks/perception), so they get half the cores.
+    // OpenCV's thread pool serves the whole process. The models are small and run on queues of their
+    // own beside the frame path: on one thread each they take 4-18 ms (benchmarks/perception), and a
+    // pool's workers, which spin between the layers of a network, only add processor time that grows with
+    // the machine's cores (on eight cores four threads cost perception four times the time of one, for a
+    // network a few milliseconds faster). So every OpenCV loop runs on its caller.
     static std::once_flag threadsChosen;
-    std::call_once(threadsChosen, [] { cv::setNumThreads(std::max(1, cv::getNumberOfCPUs() / 2)); });
+    std::call_once(threadsChosen, [] { cv::setNumThreads(1); });
 
     cv::dnn::Net net;
     try {
