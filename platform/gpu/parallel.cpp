@@ -13,8 +13,12 @@ namespace {
 constexpr std::uint64_t kOpen = 1ull << 31;
 constexpr std::uint64_t kInsideMask = kOpen - 1;
 // How long a worker keeps looking for the next job before it sleeps: the dispatches of one
-// command buffer follow each other within microseconds, and a futex wake-up costs more.
-constexpr auto kSpin = std::chrono::microseconds(50);
+// command buffer follow each other within microseconds, and a futex wake-up costs about this much.
+// Every worker pays it after every job that no other follows soon, so it is kept short.
+constexpr auto kSpin = std::chrono::microseconds(20);
+// The fewest items a job gives each thread it runs on: a small job is not worth waking every worker
+// for, and the workers it does not wake do not spin after it.
+constexpr std::size_t kItemsPerThread = 16;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -58,13 +62,22 @@ void ThreadPool::parallelFor(std::size_t count, RangeFunction body) {
     std::lock_guard lock(submitMutex_);
     body_ = &body;
     count_ = count;
-    // Several ranges per thread so a thread held up by the system does not hold up the job.
-    grain_ = std::max<std::size_t>(1, count / (std::size_t(concurrency()) * 8));
+    const std::size_t threads = std::clamp<std::size_t>(count / kItemsPerThread, 1, concurrency());
+    const std::size_t helpers = threads - 1;
+    // Several ranges per thread so a thread held up by the system does not hold up the job, and the
+    // others do not wait long for the last range.
+    grain_ = std::max<std::size_t>(1, count / (threads * 16));
     next_.store(0, std::memory_order_relaxed);
+    helpers_.store(helpers, std::memory_order_relaxed);
     const std::uint64_t job = (state_.load(std::memory_order_relaxed) >> 32) + 1;
     state_.store((job << 32) | kOpen, std::memory_order_release);
     wake_.fetch_add(1, std::memory_order_release);
-    wake_.notify_all();
+    if (helpers >= workers_.size()) {
+        wake_.notify_all();
+    } else {
+        for (std::size_t i = 0; i < helpers; ++i)
+            wake_.notify_one();
+    }
 
     runRanges();
 
@@ -88,9 +101,11 @@ void ThreadPool::workerLoop() {
     std::uint32_t seen = 0;
     for (;;) {
         if (stopping_.load()) return;
-        // Join the open job, if any.
+        // Join the open job, if any, while it wants more helpers. (A worker that reads the count of
+        // the next job joins this one by it at worst: the count only saves work, the caller's own
+        // ranges cover the job.)
         std::uint64_t s = state_.load(std::memory_order_acquire);
-        while ((s & kOpen) != 0) {
+        while ((s & kOpen) != 0 && (s & kInsideMask) < helpers_.load(std::memory_order_relaxed)) {
             if (state_.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel)) {
                 runRanges();
                 const std::uint64_t before = state_.fetch_sub(1, std::memory_order_acq_rel);

@@ -41,8 +41,9 @@ public:
 };
 
 // A fixed set of worker threads; the caller of parallelFor works too. Jobs from several callers
-// run one after another. Workers that wake after a job's ranges are all taken do not join it, so
-// a short job never waits for a slow wake-up. Nothing is allocated per job.
+// run one after another. A job wakes only as many workers as its size is worth, and workers that wake
+// after its ranges are all taken do not join it, so a short job never waits for a slow wake-up.
+// Nothing is allocated per job.
 class ThreadPool final : public ParallelRunner {
 public:
     // threadCount 0 means one thread per processor the process may use; the pool starts threadCount - 1
@@ -65,6 +66,8 @@ private:
     const RangeFunction* body_ = nullptr;
     std::size_t count_ = 0;
     std::size_t grain_ = 1;
+    // How many workers the open job takes besides its caller.
+    std::atomic<std::size_t> helpers_{0};
     // Each on a cache line of its own: idle workers poll wake_ while busy ones take ranges from
     // next_, and neither should slow the other.
     alignas(64) std::atomic<std::size_t> next_{0};
