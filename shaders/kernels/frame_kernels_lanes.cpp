@@ -740,38 +740,16 @@ HWY_INLINE bool neighbourTexels(const int32_t* rowA, const int32_t* rowB, IntVec
     return true;
 }
 
-// The layer's samples for a chunk, read pixel by pixel (repeating, mipmapped).
-void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 size,
-                 QLS_UNIFORM(TextureOverlay) overlay) {
-    const Texture& layer = a.texture(grade::kLayerTexture);
-    for (int i = 0; i < n; i += int(laneCount())) {
-        const real2 position = real2(pixelCentres(x0 + i), real((float(y) + 0.5f))) / size;
-        const real2 c = textureCoordinate(position, overlay);
-        storeRow(s.u, i, c.x);
-        storeRow(s.v, i, c.y);
-    }
-    const TextureLevel& l = layer.level(0);
-    const bool direct = layer.pixelFormat() == PixelFormat::rgba8Unorm && l.data != nullptr &&
-                        layer.textureType() == TextureType::type2D &&
-                        (layer.mipmapLevelCount() == 1 || !(overlay.lod > 0.0f));
-    if (!direct) {
-        for (int i = 0; i < n; ++i) {
-            const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
-            for (int c = 0; c < 4; ++c)
-                s.layer[c].v[i] = v[c];
-        }
-        return;
-    }
-    // An 8-bit layer read at its first level (videos, the generated textures, pictures shown at
-    // their size or larger): the sampler's repeating bilinear read straight from the bytes. The layer
-    // row is the same for the whole output row.
+// One level of an 8-bit layer at the chunk's places (u, v), into `out`: the sampler's repeating
+// bilinear read straight from the bytes. The layer row is the same for the whole output row.
+void bilinearLayerLevel(const TextureLevel& l, const Row& u, const Row& v, int n, Row (&out)[4]) {
     auto wrap = [](int i, int size) {
         if (unsigned(i) < unsigned(size)) return i;
         const int m = i % size;
         return m < 0 ? m + size : m;
     };
     auto weight = [](float t) { return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f; };
-    const float fy = s.v.v[0] * float(l.height) - 0.5f;
+    const float fy = v.v[0] * float(l.height) - 0.5f;
     const float y0 = std::floor(fy);
     const float ty = weight(fy - y0);
     const int yi = std::isfinite(fy) && std::abs(fy) < 1e8f ? int(y0) : 0;
@@ -791,7 +769,7 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
     // does; within 2^22 texels the wrap below is exact.
     const Vec far = hn::Set(d, 4194304.0f);
     for (int i = 0; i < n; i += partLanes()) {
-        const Vec fx = hn::Sub(hn::Mul(hn::LoadU(d, s.u.v + i), widthVec), hn::Set(d, 0.5f));
+        const Vec fx = hn::Sub(hn::Mul(hn::LoadU(d, u.v + i), widthVec), hn::Set(d, 0.5f));
         const auto near = hn::Lt(hn::Abs(fx), far);
         const Vec x0 = hn::IfThenElse(near, hn::Floor(fx), hn::Zero(d));
         const Vec tx = hn::IfThenElse(near, unitWeight(hn::Sub(fx, x0)), hn::Zero(d));
@@ -813,10 +791,50 @@ void sampleLayer(const Arguments& a, Scratch& s, int x0, int n, int y, float2 si
             // In codes, scaled to 0..1 once, in the sampler's order.
             const Vec top = hn::Add(ca, hn::Mul(hn::Sub(cb, ca), tx));
             const Vec bottom = hn::Add(ce, hn::Mul(hn::Sub(cf, ce), tx));
-            hn::StoreU(hn::Mul(hn::Add(top, hn::Mul(hn::Sub(bottom, top), tyVec)), scale), d,
-                       s.layer[c].v + i);
+            hn::StoreU(hn::Mul(hn::Add(top, hn::Mul(hn::Sub(bottom, top), tyVec)), scale), d, out[c].v + i);
         }
     }
+}
+
+// The layer's samples for a chunk (repeating, mipmapped).
+void sampleLayer(const Texture& layer, Scratch& s, int x0, int n, int y, float2 size,
+                 QLS_UNIFORM(TextureOverlay) overlay) {
+    for (int i = 0; i < n; i += int(laneCount())) {
+        const real2 position = real2(pixelCentres(x0 + i), real((float(y) + 0.5f))) / size;
+        const real2 c = textureCoordinate(position, overlay);
+        storeRow(s.u, i, c.x);
+        storeRow(s.v, i, c.y);
+    }
+    const bool direct = layer.pixelFormat() == PixelFormat::rgba8Unorm && layer.level(0).data != nullptr &&
+                        layer.textureType() == TextureType::type2D;
+    if (!direct) {
+        for (int i = 0; i < n; ++i) {
+            const float4 v = layer.sample(kLayer, float2(s.u.v[i], s.v.v[i]), overlay.lod);
+            for (int c = 0; c < 4; ++c)
+                s.layer[c].v[i] = v[c];
+        }
+        return;
+    }
+    // 8-bit layers (videos, the generated textures, pictures): the level the sampler reads, and where
+    // the layer is drawn smaller than a level, the next one mixed in by the level of detail's
+    // fraction, as the sampler's linear mip filter does.
+    const int last = layer.mipmapLevelCount() - 1;
+    float lod = overlay.lod > 0.0f ? overlay.lod : 0.0f; // NaN gives the first level
+    lod = lod < float(last) ? lod : float(last);
+    const int lower = int(lod);
+    const float between = lod - float(lower);
+    bilinearLayerLevel(layer.level(lower), s.u, s.v, n, s.layer);
+    if (between == 0.0f || lower >= last) return;
+    // s.upper is free here: the side fields' sampling is done with it.
+    bilinearLayerLevel(layer.level(lower + 1), s.u, s.v, n, s.upper);
+    const LaneTag d;
+    const Vec t = hn::Set(d, between);
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < n; i += partLanes()) {
+            const Vec first = hn::LoadU(d, s.layer[c].v + i);
+            hn::StoreU(hn::Add(first, hn::Mul(hn::Sub(hn::LoadU(d, s.upper[c].v + i), first), t)), d,
+                       s.layer[c].v + i);
+        }
 }
 
 HWY_INLINE real4 layerAt(const Scratch& s, int i) {
@@ -1394,7 +1412,7 @@ void gradeRow(const Arguments& a, RowSegment r, bool staged) {
             float* rows[4] = {s.staged[0].v, s.staged[1].v, s.staged[2].v, nullptr};
             a.texture(grade::kStagedTexture).readRow(x0, y, n, rows);
         }
-        if (overlay.amount > 0.0f) sampleLayer(a, s, x0, n, y, size, overlay);
+        if (overlay.amount > 0.0f) sampleLayer(a.texture(grade::kLayerTexture), s, x0, n, y, size, overlay);
 
         // Stages up to 10b, and stage 11 where the shortcut test leaves the colour alone; the other
         // pixels are packed for gamutSearched.
@@ -2079,15 +2097,7 @@ void textureOverlayImageRow(const Arguments& a, RowSegment r) {
         float* rows[4] = {s.out[0].v, s.out[1].v, s.out[2].v, s.out[3].v};
         a.texture(0).readRow(x0, y, n, rows);
         if (overlay.amount > 0.0f) {
-            const Texture& layer = a.texture(2);
-            for (int i = 0; i < n; ++i) {
-                const float2 position((float(x0 + i) + 0.5f) / size.x, (float(y) + 0.5f) / size.y);
-                const float2 c((position.x - 0.5f) * overlay.scale.x + 0.5f + overlay.offset.x,
-                               (position.y - 0.5f) * overlay.scale.y + 0.5f + overlay.offset.y);
-                const float4 v = layer.sample(kLayer, c, overlay.lod);
-                for (int k = 0; k < 4; ++k)
-                    s.layer[k].v[i] = v[k];
-            }
+            sampleLayer(a.texture(2), s, x0, n, y, size, overlay);
             for (int i = 0; i < n; i += int(laneCount())) {
                 const real4 layerTexel(loadRow(s.layer[0], i), loadRow(s.layer[1], i), loadRow(s.layer[2], i),
                                        loadRow(s.layer[3], i));
