@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLogCategory = "texture";
-// Pictures larger than this on their longer side are scaled down.
+// Pictures are kept at the size that covers the drawn frame, and never larger than this on their
+// longer side.
 constexpr int kMaxPictureSide = 4096;
 // A longer pause between two frames than this does not jump the video ahead.
 constexpr double kLongestStep = 0.25;
@@ -39,8 +40,8 @@ bool hasExtension(const fs::path& file, std::span<const std::string_view> list) 
     return std::find(list.begin(), list.end(), extension) != list.end();
 }
 
-// The size a width × height video frame is kept at: scaled down, its aspect kept, to the smallest
-// size that still covers the drawn frame (the layer is drawn covering it), never enlarged.
+// The size a width × height video frame or picture is kept at: scaled down, its aspect kept, to the
+// smallest size that still covers the drawn frame (the layer is drawn covering it), never enlarged.
 std::pair<int, int> coveringSize(int width, int height, int drawnWidth, int drawnHeight) {
     const double scale = std::min(1.0, std::max(double(drawnWidth) / width, double(drawnHeight) / height));
     return {std::max(1, int(std::ceil(width * scale - 1e-9))),
@@ -130,6 +131,9 @@ void QLTextureLayer::setSource(std::int64_t source, const std::optional<fs::path
         std::lock_guard guard(lock_);
         closeVideoLocked();
         generation = ++generation_;
+        source_ = source;
+        file_ = file;
+        stillDrawnSize_.reset();
         frames_.clear();
         framesPerSecond_ = 0;
         tiled_ = false;
@@ -196,18 +200,26 @@ void QLTextureLayer::openFile(const fs::path& file, std::uint64_t generation) {
 
 void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
     std::string error;
-    const int sizes[] = {kMaxPictureSide};
     std::optional<tavrilo::platform::RgbaPicture> picture;
     const std::optional<tavrilo::platform::CheckedPicture> checked =
         tavrilo::platform::openPicture(file, error);
-    if (checked) picture = std::move(tavrilo::platform::decodeScaled(*checked, sizes, &error).front());
+    const auto drawn = drawnSize();
+    if (checked) {
+        // Orientations 5 to 8 turn the picture a quarter.
+        const bool turned = checked->orientation >= 5;
+        const auto [width, height] =
+            coveringSize(turned ? checked->height : checked->width, turned ? checked->width : checked->height,
+                         drawn.first, drawn.second);
+        const int sizes[] = {std::min(kMaxPictureSide, std::max(width, height))};
+        picture = std::move(tavrilo::platform::decodeScaled(*checked, sizes, &error).front());
+    }
     if (!picture) {
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                                file.string() + ": " + error);
         return failLoad(kPictureNotice, generation);
     }
     installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width, picture->height,
-                   generation);
+                   drawn, generation);
 }
 
 void QLTextureLayer::showStill(qlet::engine::TextureVideo& picture, const fs::path& file,
@@ -220,8 +232,8 @@ void QLTextureLayer::showStill(qlet::engine::TextureVideo& picture, const fs::pa
                                                     : ": the picture does not decode"));
         return failLoad(kPictureNotice, generation);
     }
-    int width = picture.width();
-    int height = picture.height();
+    const auto drawn = drawnSize();
+    auto [width, height] = coveringSize(picture.width(), picture.height(), drawn.first, drawn.second);
     const int longer = std::max(width, height);
     if (longer > kMaxPictureSide) {
         width = std::max(1, int(std::lround(double(width) * kMaxPictureSide / longer)));
@@ -230,11 +242,12 @@ void QLTextureLayer::showStill(qlet::engine::TextureVideo& picture, const fs::pa
     std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     if (!picture.convert(pixels.data(), std::size_t(width) * 4, width, height))
         return failLoad(kPictureNotice, generation);
-    installPicture(std::move(pixels), picture.colourProfile(), file, width, height, generation);
+    installPicture(std::move(pixels), picture.colourProfile(), file, width, height, drawn, generation);
 }
 
 void QLTextureLayer::installPicture(std::vector<std::uint8_t> pixels, std::span<const std::uint8_t> profile,
-                                    const fs::path& file, int width, int height, std::uint64_t generation) {
+                                    const fs::path& file, int width, int height, std::pair<int, int> drawn,
+                                    std::uint64_t generation) {
     // Shown in sRGB as the file means it; a profile that does not work leaves the colours as they are.
     if (std::string problem; !qlet::engine::convertProfileToSrgb(pixels, profile, problem))
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
@@ -245,6 +258,8 @@ void QLTextureLayer::installPicture(std::vector<std::uint8_t> pixels, std::span<
     std::array<std::vector<std::uint8_t>, 2> scratch;
     if (!writeWithMips(*texture, pixels, scratch)) return failLoad(kPictureNotice, generation);
     installFrames({texture}, 0, false, generation);
+    std::lock_guard guard(lock_);
+    if (generation == generation_) stillDrawnSize_ = drawn;
 }
 
 void QLTextureLayer::openVideo(const fs::path& file, std::uint64_t generation) {
@@ -288,7 +303,8 @@ void QLTextureLayer::installFrames(std::vector<TexturePtr> frames, float framesP
 
 void QLTextureLayer::failLoad(const char* notice, std::uint64_t generation) {
     std::lock_guard guard(lock_);
-    if (generation != generation_) return;
+    // A picture made again for a new drawn size that no longer opens stays as it was shown.
+    if (generation != generation_ || !frames_.empty()) return;
     notice_ = notice;
 }
 
@@ -462,6 +478,17 @@ void QLTextureLayer::setDrawnSize(int width, int height) {
     std::lock_guard guard(lock_);
     drawnWidth_ = width;
     drawnHeight_ = height;
+    // A still picture is made again from its file at the size that covers the new frame; the one shown
+    // stays until then.
+    if (!stillDrawnSize_ || *stillDrawnSize_ == std::pair{width, height}) return;
+    stillDrawnSize_ = {width, height};
+    loadQueue_->async(
+        [this, source = source_, file = file_, generation = generation_] { load(source, file, generation); });
+}
+
+std::pair<int, int> QLTextureLayer::drawnSize() const {
+    std::lock_guard guard(lock_);
+    return {drawnWidth_, drawnHeight_};
 }
 
 bool QLTextureLayer::playing() const {

@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qlet::engine {
@@ -64,8 +65,10 @@ public:
 
     void setSource(std::int64_t source, const std::optional<std::filesystem::path>& file);
 
-    // The size the layer is drawn over (the frame's); video frames larger than what covers it are
-    // scaled down to that as they are decoded. 1920 × 1080 until the frame loop says.
+    // The size the layer is drawn over (the frame's); video frames and pictures larger than what covers
+    // it are scaled down to that as they are decoded, so the frame reads them at about their size
+    // whatever the file's. A picture is made again when the size changes. 1920 × 1080 until the frame
+    // loop says.
     void setDrawnSize(int width, int height);
 
     // Whether a video advances; the frame loop sets it from the texture amount.
@@ -103,8 +106,11 @@ private:
                    std::uint64_t generation);
     // Premultiplied RGBA pixels, uploaded with their mip chain and installed as one still frame.
     // Converts the pixels (premultiplied RGBA) to sRGB through the file's colour profile and shows them.
+    // `drawn` is the drawn size the picture was made for.
     void installPicture(std::vector<std::uint8_t> pixels, std::span<const std::uint8_t> profile,
-                        const std::filesystem::path& file, int width, int height, std::uint64_t generation);
+                        const std::filesystem::path& file, int width, int height, std::pair<int, int> drawn,
+                        std::uint64_t generation);
+    std::pair<int, int> drawnSize() const;
     void openVideo(const std::filesystem::path& file, std::uint64_t generation);
     void playVideo(std::unique_ptr<qlet::engine::TextureVideo> video, std::uint64_t generation);
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
@@ -154,6 +160,10 @@ private:
     std::array<TexturePtr, 4> ring_; // made as frames arrive, at their shown size
     int drawnWidth_ = 1920;
     int drawnHeight_ = 1080;
+    // The source shown, and for a still picture the drawn size it was made for.
+    std::int64_t source_ = 0;
+    std::optional<std::filesystem::path> file_;
+    std::optional<std::pair<int, int>> stillDrawnSize_;
 
     // Hand-over to the decoder, under lock_.
     DecodeRequest request_;

@@ -1,6 +1,7 @@
 #include "engine/texture/ql_texture_layer.h"
 
 #include "tests/support/bounded_child.h"
+#include "tests/support/encoded_pictures.h"
 #include "tests/support/hostile_pictures.h"
 #include "tests/support/hostile_video.h"
 #include "tests/support/texture_playback.h"
@@ -371,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         LargeTexture{
             "PngOf10000SquareNamedMov",
             [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000, 8, 2)); },
-            "grain.mov", 4096, 4096, nullptr},
+            "grain.mov", 1920, 1920, nullptr},
         LargeTexture{"SixteenBitPngOf10000Square",
                      [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000)); },
                      "deep.png", 0, 0, QLTextureLayer::kPictureNotice},
@@ -380,6 +381,38 @@ INSTANTIATE_TEST_SUITE_P(
                          return writeBytes(f, tavrilo::test::flatProgressiveJpeg(9200, 9200, false));
                      },
                      "flat.jpg", 0, 0, QLTextureLayer::kPictureNotice}));
+
+// A picture is kept at the size that covers the drawn frame, so the frame reads it at about its size
+// whatever the file's, and is made again from its file when the drawn size changes; a picture smaller
+// than the frame stays as it is.
+TEST_F(TextureLayer, APictureIsKeptAtTheSizeThatCoversTheDrawnFrame) {
+    ASSERT_TRUE(
+        writeBytes(folder / "grain.jpg",
+                   tavrilo::test::encodeJpeg(2048, 1152, std::vector<std::uint8_t>(2048 * 1152 * 3, 128))));
+    struct Case {
+        int drawnWidth, drawnHeight, width, height;
+    };
+    layer.setDrawnSize(1920, 1080);
+    layer.setSource(5, folder / "grain.jpg");
+    // 1920 x 1080 covers 1920 x 1080; 1280 x 720 covers 1280 x 720; 640 x 640 needs the full height at
+    // 640, so 1138 (2048 x 640 / 1152 = 1137.8, rounded up) x 640; 4096 x 2160 is larger than the picture.
+    for (const Case c : {Case{1920, 1080, 1920, 1080}, Case{1280, 720, 1280, 720}, Case{640, 640, 1138, 640},
+                         Case{4096, 2160, 2048, 1152}, Case{1280, 720, 1280, 720}}) {
+        layer.setDrawnSize(c.drawnWidth, c.drawnHeight);
+        const auto texture = at(0);
+        ASSERT_TRUE(texture) << c.drawnWidth << " x " << c.drawnHeight;
+        EXPECT_EQ(texture->width(), c.width) << c.drawnWidth << " x " << c.drawnHeight;
+        EXPECT_EQ(texture->height(), c.height) << c.drawnWidth << " x " << c.drawnHeight;
+        EXPECT_EQ(texture->mipmapLevelCount(), gpu::fullMipLevelCount(c.width, c.height));
+    }
+    // A picture that no longer opens when it is made again stays shown, without a notice.
+    fs::remove(folder / "grain.jpg");
+    layer.setDrawnSize(640, 360);
+    const auto kept = at(0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->width(), 1280);
+    EXPECT_FALSE(layer.notice());
+}
 
 TEST(TextureFiles, AreToldApartByExtension) {
     EXPECT_TRUE(QLTextureLayer::isMovieFile("a/b.MOV"));
