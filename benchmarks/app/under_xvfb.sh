@@ -14,7 +14,8 @@
 # The application and Xvfb run on CORES (default 0,1) for 15 s of warm-up and then SECONDS_MEASURED
 # (default 60) of measurement. It prints the cores the application and Xvfb kept busy, and leaves screenshots of the
 # window at the start and the end of the measurement (its status line shows the frame rate, the
-# processor time per frame and the frames dropped so far) in OUT (default a new temporary folder).
+# processor time per frame and the frames dropped so far) in OUT (default a new temporary folder),
+# and the cores each kind of thread kept busy (threads of one name added together) in OUT/threads.txt.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 look="${1:-standard}"
@@ -99,19 +100,34 @@ if ! kill -0 "$appPid" 2>/dev/null; then
 fi
 
 busy() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # user and system ticks
+# Each thread's id, name and user and system ticks; the name stands in brackets and may hold spaces.
+threadTicks() {
+    local stat
+    for stat in /proc/"$1"/task/*/stat; do
+        sed -E 's/^([0-9]+) \((.*)\) [A-Z] (.*)$/\1\t\2\t\3/' "$stat" 2>/dev/null || true
+    done | awk -F'\t' '{ split($3, f, " "); print $1 "\t" $2 "\t" f[11] + f[12] }'
+}
 screenshot() {
     ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1600x1000 -i ":$display" \
         -frames:v 1 "$out/$1.png"
 }
 screenshot start
+threadTicks "$appPid" >"$work/threads0"
 app0=$(busy "$appPid")
 x0=$(busy "$xPid")
 t0=$(date +%s.%N)
 sleep "$seconds"
 app1=$(busy "$appPid")
+threadTicks "$appPid" >"$work/threads1"
 x1=$(busy "$xPid")
 t1=$(date +%s.%N)
 screenshot end
+# A thread that started during the measurement counts from 0.
+awk -F'\t' -v seconds="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v tick="$(getconf CLK_TCK)" '
+    NR == FNR { before[$1] = $3; next }
+    { busy[$2] += $3 - before[$1]; count[$2]++ }
+    END { for (name in busy) printf "%.3f cores %2d× %s\n", busy[name] / tick / seconds, count[name], name }' \
+    "$work/threads0" "$work/threads1" | sort -nr >"$out/threads.txt"
 awk -v look="$look" -v colours="$colours" -v a="$((app1 - app0))" -v x="$((x1 - x0))" -v t0="$t0" \
     -v t1="$t1" -v tick="$(getconf CLK_TCK)" -v out="$out" 'BEGIN {
         printf "%s look, %s clip: application %.2f cores, Xvfb %.3f cores; screenshots in %s\n",

@@ -6,7 +6,8 @@
 // kernels (lanes:0) and the lane kernels (lanes:1), on 1, 2, 4 and 8 threads; the typical look with
 // the skin check and its vectorscope on (check:1), over a person that fills the frame; the new style
 // with and without framing. `textureLoop` adds a film texture to a new style: the generated grain,
-// the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs;
+// the light leak (transparent but for its edges) and a KESTAN clip decoded while the loop runs, and
+// every built-in texture over the standard style;
 // `makeupLoop` the typical look with every makeup element on a face that stands still against the
 // same loop without it; `cinemaLoop` the heavy look with depth of field in the cinema mode against
 // the same loop without it.
@@ -324,7 +325,8 @@ void skinCheckSizes(benchmark::internal::Benchmark* b) {
 
 // {width, height, texture source, look, lanes, threads}: none, grain, leak and the KESTAN light dust
 // clip, over a new style (where the texture alone keeps the grade from passing the frame through)
-// and over the typical look; the scalar reference for the clip on eight threads.
+// and over the typical look; the scalar reference for the clip on eight threads; every built-in
+// texture over the standard style.
 void textureCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"width", "height", "texture", "look", "lanes", "threads"});
     for (int size : {720, 1080}) {
@@ -336,6 +338,11 @@ void textureCases(benchmark::internal::Benchmark* b) {
         for (int texture : {0, 7})
             b->Args({width, size, texture, 0, 0, 8});
     }
+    // Every built-in texture over the standard style at 1280x720, on the two threads of a small machine
+    // and on eight: what each adds to a first start's frame.
+    for (int texture : {0, 1, 2, 3, 4, 6, 7, 8, 9})
+        for (int threads : {2, 8})
+            b->Args({1280, 720, texture, kStandardStyle, 1, threads});
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
