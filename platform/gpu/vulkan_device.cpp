@@ -200,13 +200,11 @@ struct CacheHeader {
 };
 constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
 
-// Compiled kernels on disk beside the pipeline cache, one file per text, kernel (with the macros of
-// its variant) and compiler, named by a hash of the text and one of the three: the compile is most of
-// a cold start. A
-// file whose header or checksum does not match is compiled again and replaced; a text that did not
-// compile is never stored. A kernel's module is optimised (the driver then makes its pipeline
-// several times faster, on every start); the whole text, compiled only to see that it compiles, is
-// not.
+// Compiled kernels on disk beside the pipeline cache, one file per text, kernel and compiler, named
+// by a hash of the text and one of the three: the compile is most of a cold start. A file whose
+// header or checksum does not match is compiled again and replaced; a text that did not compile is
+// never stored. A kernel's module is optimised (the driver then makes its pipeline several times
+// faster, on every start); the whole text, compiled only to see that it compiles, is not.
 struct SpirvHeader {
     char magic[8];
     std::uint64_t key;
@@ -1145,10 +1143,8 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
     return std::make_shared<Library>(std::string(source), std::move(names));
 }
 
-std::shared_ptr<ComputePipelineState> Device::newVariantPipelineState(const gpu::Library& anyLibrary,
-                                                                      std::string_view name,
-                                                                      const std::vector<std::string>& defines,
-                                                                      Error* error) {
+std::shared_ptr<gpu::ComputePipelineState>
+Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view name, Error* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<ComputePipelineState> {
         if (error) error->description = std::move(message);
         return nullptr;
@@ -1157,9 +1153,8 @@ std::shared_ptr<ComputePipelineState> Device::newVariantPipelineState(const gpu:
     if (!library || !library->hasFunction(name)) return fail("no kernel " + std::string(name));
     SpirvModule module;
     std::string message;
-    std::vector<std::string> kernelDefines{"QLS_KERNEL_" + std::string(name)};
-    kernelDefines.insert(kernelDefines.end(), defines.begin(), defines.end());
-    if (!compileCached(cacheDirectory_, library->source(), kernelDefines, module, message))
+    if (!compileCached(cacheDirectory_, library->source(), {"QLS_KERNEL_" + std::string(name)}, module,
+                       message))
         return fail(message);
     SpirvReflection reflection;
     if (!reflect(module.words, reflection, message)) return fail(message);

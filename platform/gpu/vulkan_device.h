@@ -387,15 +387,7 @@ public:
     // Compiles one kernel of the library and makes its pipeline. nullptr with the reason when the
     // library has no such kernel, the kernel does not compile or the driver refuses it.
     std::shared_ptr<gpu::ComputePipelineState>
-    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override {
-        return newVariantPipelineState(library, name, {}, error);
-    }
-    // The same kernel compiled with these macros ("NAME" or "NAME=VALUE") defined as well: a variant
-    // of it made from the same text.
-    std::shared_ptr<ComputePipelineState> newVariantPipelineState(const gpu::Library& library,
-                                                                  std::string_view name,
-                                                                  const std::vector<std::string>& defines,
-                                                                  Error* error);
+    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override;
     std::shared_ptr<gpu::CommandQueue> newCommandQueue() override { return newVulkanCommandQueue(); }
     std::shared_ptr<CommandQueue> newVulkanCommandQueue();
     // Writes the pipeline cache to disk, when there is a directory for it, once the pipelines asked
