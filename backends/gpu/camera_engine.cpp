@@ -1023,10 +1023,6 @@ void QLCameraEngine::setTextureSource(std::int64_t source, const std::optional<s
         source = 0;
     }
     setTextureSourceValue(source);
-    {
-        std::lock_guard guard(objectLock_);
-        textureFile_ = file;
-    }
     std::optional<std::filesystem::path> path;
     if (file) path = *file;
     textureLayer_->setSource(source, path);

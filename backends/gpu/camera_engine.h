@@ -621,7 +621,6 @@ private:
     std::shared_ptr<QLDepth> depth_;                             // under objectLock_
     bool depthOfFieldEnabled_ = false;                           // under objectLock_
     std::optional<QLCameraFailure> cameraFailure_;               // under objectLock_
-    std::optional<std::string> textureFile_;                     // under objectLock_; the layer's file
     std::unique_ptr<tavrilo::platform::SerialQueue> sessionQueue_;
     std::shared_ptr<tavrilo::platform::SerialQueue> captureQueue_;
     std::atomic<bool> externalCamera_{false};

@@ -260,16 +260,8 @@ void QLCameraEngine::adoptGpuDevice(const std::shared_ptr<DeviceKit>& kit) {
         if (lutTexture_ && lutTable_) lutTexture_ = textureForLUT(*device_, *lutTable_);
         if (inputLutTexture_ && inputLutTable_) inputLutTexture_ = textureForLUT(*device_, *inputLutTable_);
     }
-    // A video's frames are written again and again into textures made when it opened: it opens again
-    // on the card. A still picture is copied once, by the frame loop.
-    if (textureLayer_->isVideo()) {
-        std::optional<std::filesystem::path> file;
-        {
-            std::lock_guard guard(objectLock_);
-            if (textureFile_) file = *textureFile_;
-        }
-        textureLayer_->setSource(textureSourceValue(), file);
-    }
+    // A video's next frames are made on the card by the texture layer itself, which plays on where it
+    // was; the frame it shows now, like a still picture, is copied once by the frame loop.
     private_->inFlight.release(2);
     platform::log(LogLevel::Info, kLogCategory, "the frames run on " + name + " from now on");
     std::lock_guard guard(deviceMutex_);

@@ -10,7 +10,8 @@
 // every built-in texture over the standard style;
 // `makeupLoop` the typical look with every makeup element on a face that stands still against the
 // same loop without it; `cinemaLoop` the heavy look with depth of field in the cinema mode against
-// the same loop without it.
+// the same loop without it; `quietLoop` the new style and the typical look with perception finding
+// nothing, whose bytes per frame are the frame path's own.
 //
 //     engine_benchmark [--device=cpu|vulkan] [benchmark options]
 //
@@ -147,6 +148,9 @@ struct Features {
     bool makeup = false; // every makeup element on a face that stands still
     // The cinema mode with depth of field at full aperture, over a person filling the frame.
     bool depthOfField = false;
+    // Perception has no face detector either: the frame path's own cost, without the detector's
+    // search on every analysed frame.
+    bool withoutPerception = false;
 };
 
 void measureLoop(benchmark::State& state, int width, int height, int look, bool lanes, unsigned threads,
@@ -176,6 +180,8 @@ void measureLoop(benchmark::State& state, int width, int height, int look, bool 
         return makeup || standard ? std::make_shared<StillFace>(width, height)
                                   : std::shared_ptr<qlet::perception::FaceSource>();
     };
+    if (features.withoutPerception)
+        options.loadFaceDetector = [](std::string&) { return std::unique_ptr<qlet::neural::NeuralModel>(); };
     QLError error;
     auto engine = QLCameraEngine::createWithError(options, &error);
     if (!engine) {
@@ -388,6 +394,20 @@ void cinemaSizes(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 
+// The new style and the typical look without perception, at 1280x720 on eight threads:
+// {width, height, look, lanes, threads}.
+void quietLoop(benchmark::State& state) {
+    measureLoop(state, int(state.range(0)), int(state.range(1)), int(state.range(2)), state.range(3) != 0,
+                unsigned(state.range(4)), Features{.withoutPerception = true});
+}
+
+void quietSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "look", "lanes", "threads"});
+    for (int look : {0, 1})
+        b->Args({1280, 720, look, 1, 8});
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 BENCHMARK(frameLoop)->Apply(frameSizes);
 BENCHMARK(textureLoop)->Apply(textureCases);
 BENCHMARK(frameLoop)->Apply(skinCheckSizes);
@@ -395,6 +415,7 @@ BENCHMARK(frameLoop)->Apply(standardStyleSizes);
 BENCHMARK(framedLoop)->Apply(framingSizes);
 BENCHMARK(makeupLoop)->Apply(makeupSizes);
 BENCHMARK(cinemaLoop)->Apply(cinemaSizes);
+BENCHMARK(quietLoop)->Apply(quietSizes);
 
 // The engine's start as the application makes it with TAVRILO_DEVICE=vulkan, with nothing kept from
 // an earlier start, then with what that one kept (the compiled kernels and the driver's pipeline

@@ -397,17 +397,24 @@ void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
         TexturePtr slot;
         std::size_t index = ring_.size();
         int w = 0, h = 0;
+        // The frames are made on the device that runs the frames now: once a graphics card has taken
+        // them over, the ring's textures are made again there, and the clip plays on where it was.
+        const gpu::DeviceKind kind = device_->kind();
+        const auto fits = [&](const TexturePtr& texture) {
+            return texture && texture->width() == w && texture->height() == h &&
+                   texture->deviceKind() == kind;
+        };
         {
             std::lock_guard guard(lock_);
             if (!isCurrent(generation, epoch)) return;
             std::tie(w, h) = coveringSize(video_->width(), video_->height(), drawnWidth_, drawnHeight_);
-            // A ring place no frame in flight holds (only the ring has its texture), one of this size
+            // A ring place no frame in flight holds (only the ring has its texture), one that fits
             // when there is one.
             for (std::size_t i = 0; i < ring_.size(); ++i) {
                 const TexturePtr& texture = ring_[i];
                 if (texture && (texture == current_ || texture == ahead_ || texture.use_count() != 1))
                     continue;
-                if (index == ring_.size() || (texture && texture->width() == w && texture->height() == h)) {
+                if (index == ring_.size() || fits(texture)) {
                     index = i;
                     slot = texture;
                 }
@@ -417,7 +424,7 @@ void QLTextureLayer::decodeAhead(const DecodeRequest& request) {
                 return;
             }
         }
-        if (!slot || slot->width() != w || slot->height() != h) {
+        if (!fits(slot)) {
             // Mipmapped like a picture: a clip shown smaller than its size reads the levels around its
             // scale, each frame's chain made once when it is decoded.
             slot = rgbaTexture(*device_, w, h, gpu::fullMipLevelCount(w, h));

@@ -200,13 +200,11 @@ struct CacheHeader {
 };
 constexpr char kCacheMagic[8] = {'T', 'V', 'P', 'C', 'A', 'C', 'H', '1'};
 
-// Compiled kernels on disk beside the pipeline cache, one file per text, kernel (with the macros of
-// its variant) and compiler, named by a hash of the text and one of the three: the compile is most of
-// a cold start. A
-// file whose header or checksum does not match is compiled again and replaced; a text that did not
-// compile is never stored. A kernel's module is optimised (the driver then makes its pipeline
-// several times faster, on every start); the whole text, compiled only to see that it compiles, is
-// not.
+// Compiled kernels on disk beside the pipeline cache, one file per text, kernel and compiler, named
+// by a hash of the text and one of the three: the compile is most of a cold start. A file whose
+// header or checksum does not match is compiled again and replaced; a text that did not compile is
+// never stored. A kernel's module is optimised (the driver then makes its pipeline several times
+// faster, on every start); the whole text, compiled only to see that it compiles, is not.
 struct SpirvHeader {
     char magic[8];
     std::uint64_t key;
@@ -1145,10 +1143,8 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, Error* erro
     return std::make_shared<Library>(std::string(source), std::move(names));
 }
 
-std::shared_ptr<ComputePipelineState> Device::newVariantPipelineState(const gpu::Library& anyLibrary,
-                                                                      std::string_view name,
-                                                                      const std::vector<std::string>& defines,
-                                                                      Error* error) {
+std::shared_ptr<gpu::ComputePipelineState>
+Device::newComputePipelineState(const gpu::Library& anyLibrary, std::string_view name, Error* error) {
     auto fail = [&](std::string message) -> std::shared_ptr<ComputePipelineState> {
         if (error) error->description = std::move(message);
         return nullptr;
@@ -1157,9 +1153,8 @@ std::shared_ptr<ComputePipelineState> Device::newVariantPipelineState(const gpu:
     if (!library || !library->hasFunction(name)) return fail("no kernel " + std::string(name));
     SpirvModule module;
     std::string message;
-    std::vector<std::string> kernelDefines{"QLS_KERNEL_" + std::string(name)};
-    kernelDefines.insert(kernelDefines.end(), defines.begin(), defines.end());
-    if (!compileCached(cacheDirectory_, library->source(), kernelDefines, module, message))
+    if (!compileCached(cacheDirectory_, library->source(), {"QLS_KERNEL_" + std::string(name)}, module,
+                       message))
         return fail(message);
     SpirvReflection reflection;
     if (!reflect(module.words, reflection, message)) return fail(message);
@@ -1362,6 +1357,18 @@ bool QueueState::takeSlot(CommandSlot& slot) {
     return true;
 }
 
+std::unique_ptr<Recording> QueueState::takeRecording() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!spareRecordings_.empty()) {
+            std::unique_ptr<Recording> spare = std::move(spareRecordings_.back());
+            spareRecordings_.pop_back();
+            return spare;
+        }
+    }
+    return std::make_unique<Recording>();
+}
+
 void QueueState::giveBack(CommandSlot& slot) {
     if (slot.pool == VK_NULL_HANDLE) return;
     VkDevice device = device_->device_;
@@ -1436,7 +1443,7 @@ void CommandQueue::completeLoop() {
                 q.giveBack(buffer->slot_);
                 // The GPU is done with what the work kept alive; let it go before anyone waiting
                 // sees the buffer complete, so a read-back its holder then drops is free at once.
-                buffer->retained_.clear();
+                buffer->recording_->retained.clear();
             } else {
                 q.destroy(buffer->slot_);
             }
@@ -1445,16 +1452,17 @@ void CommandQueue::completeLoop() {
         } else {
             q.giveBack(buffer->slot_); // never submitted
         }
-        for (auto& handler : buffer->handlers_)
+        for (auto& handler : buffer->recording_->handlers)
             handler(*buffer);
-        buffer->handlers_.clear();
-        buffer->retained_.clear();
+        buffer->recording_->handlers.clear();
+        buffer->recording_->retained.clear();
         std::lock_guard lock(q.mutex_);
         q.pending_.pop_front();
     }
 }
 
-CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::move(queue)) {
+CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue)
+    : queue_(std::move(queue)), recording_(queue_->takeRecording()) {
     VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
     if (!queue_->takeSlot(slot_) || vkBeginCommandBuffer(slot_.commands, &begin) != VK_SUCCESS) {
@@ -1467,12 +1475,22 @@ CommandBuffer::CommandBuffer(std::shared_ptr<QueueState> queue) : queue_(std::mo
 CommandBuffer::~CommandBuffer() {
     // Still held only when the buffer was never committed: nothing of it was submitted.
     queue_->giveBack(slot_);
+    // Emptied outside the lock, as they let go of device objects; the vectors keep their room.
+    recording_->retained.clear();
+    recording_->handlers.clear();
+    std::vector<std::shared_ptr<Buffer>>& arenas = recording_->arenas;
+    {
+        std::lock_guard lock(queue_->mutex_);
+        // Every block is written whole (zeros after its data) before a dispatch reads it, so the memory
+        // goes back as it is; a few arenas cover two frames in flight.
+        for (auto& arena : arenas)
+            if (arena && arena->length() == kArenaBytes && queue_->spareArenas_.size() < 8)
+                queue_->spareArenas_.push_back(std::move(arena));
+    }
+    arenas.clear();
     std::lock_guard lock(queue_->mutex_);
-    // Every block is written whole (zeros after its data) before a dispatch reads it, so the memory
-    // goes back as it is; a few arenas cover two frames in flight.
-    for (auto& arena : arenas_)
-        if (arena && arena->length() == kArenaBytes && queue_->spareArenas_.size() < 8)
-            queue_->spareArenas_.push_back(std::move(arena));
+    // Two frames in flight and one being recorded need three; a few more cover bursts.
+    if (queue_->spareRecordings_.size() < 8) queue_->spareRecordings_.push_back(std::move(recording_));
 }
 
 void CommandBuffer::fail(std::string reason) {
@@ -1539,7 +1557,7 @@ void CommandBuffer::recordUpload(Texture& texture) {
                          1, &before, 0, nullptr, 0, nullptr);
     texture.recordPendingCopy(commands_);
     // The staging memory is the texture's: it lives as long as this buffer holds the texture.
-    retained_.push_back(texture.staging_);
+    recording_->retained.push_back(texture.staging_);
 }
 
 std::shared_ptr<gpu::Texture> CommandBuffer::readBack(const std::shared_ptr<gpu::Texture>& anyTexture) {
@@ -1563,8 +1581,8 @@ std::shared_ptr<gpu::Texture> CommandBuffer::readBack(const std::shared_ptr<gpu:
     copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, std::uint32_t(texture->firstLevel_), 0, 1};
     copy.imageExtent = {std::uint32_t(texture->width()), std::uint32_t(texture->height()), 1};
     vkCmdCopyImageToBuffer(commands_, texture->image_, VK_IMAGE_LAYOUT_GENERAL, memory, 1, &copy);
-    retained_.push_back(texture);
-    retained_.push_back(shown); // the memory is not lent to anyone else before the copy is done
+    recording_->retained.push_back(texture);
+    recording_->retained.push_back(shown); // the memory is not lent to anyone else before the copy is done
     return shown;
 }
 
@@ -1594,14 +1612,15 @@ void CommandBuffer::setBuffer(const std::shared_ptr<gpu::Buffer>& anyBuffer, std
         b = BufferBinding{};
         return;
     }
-    retained_.push_back(buffer);
+    recording_->retained.push_back(buffer);
     b.info = {buffer->buffer_, offset, VK_WHOLE_SIZE};
     b.bound = true;
 }
 
 VkDescriptorBufferInfo CommandBuffer::inlineBlock(const void* bytes, std::size_t length) {
     const std::size_t room = std::max(kBlockBytes, (length + 255) & ~std::size_t(255));
-    if (arenas_.empty() || arenaUsed_ + room > arenas_.back()->length()) {
+    std::vector<std::shared_ptr<Buffer>>& arenas = recording_->arenas;
+    if (arenas.empty() || arenaUsed_ + room > arenas.back()->length()) {
         std::shared_ptr<Buffer> spare;
         if (room <= kArenaBytes) {
             std::lock_guard lock(queue_->mutex_);
@@ -1610,15 +1629,15 @@ VkDescriptorBufferInfo CommandBuffer::inlineBlock(const void* bytes, std::size_t
                 queue_->spareArenas_.pop_back();
             }
         }
-        arenas_.push_back(spare ? spare : queue_->device_->makeBuffer(std::max(kArenaBytes, room), true));
+        arenas.push_back(spare ? spare : queue_->device_->makeBuffer(std::max(kArenaBytes, room), true));
         arenaUsed_ = 0;
-        if (!arenas_.back()) {
-            arenas_.pop_back();
+        if (!arenas.back()) {
+            arenas.pop_back();
             fail("no memory for a parameter block");
             return {};
         }
     }
-    Buffer& arena = *arenas_.back();
+    Buffer& arena = *arenas.back();
     auto* at = static_cast<std::byte*>(arena.contents()) + arenaUsed_;
     std::memset(at, 0, room);
     if (length > 0) std::memcpy(at, bytes, length);
@@ -1658,7 +1677,7 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
         return;
     }
     Device& device = *queue_->device_;
-    retained_.push_back(pipeline_);
+    recording_->retained.push_back(pipeline_);
     // On the stack: a dispatch allocates nothing (a frame records dozens of them).
     constexpr std::size_t kMostBindings = kMaxTextureBindings + kMaxBufferBindings;
     std::array<VkWriteDescriptorSet, kMostBindings> writes;
@@ -1706,7 +1725,7 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
                      (kind.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE ? "write" : "read") + " there");
                 return;
             }
-            retained_.push_back(texture);
+            recording_->retained.push_back(texture);
             VkDescriptorImageInfo& info = images[imageCount++];
             info = VkDescriptorImageInfo{VK_NULL_HANDLE, view, VK_IMAGE_LAYOUT_GENERAL};
             write.pImageInfo = &info;
@@ -1737,7 +1756,7 @@ void CommandBuffer::dispatchThreads(Size3 grid) {
 
 void CommandBuffer::addCompletedHandler(CompletedHandler handler) {
     if (status() != CommandBufferStatus::notEnqueued || !handler) return;
-    handlers_.push_back(std::move(handler));
+    recording_->handlers.push_back(std::move(handler));
 }
 
 void CommandBuffer::commit() {

@@ -217,6 +217,14 @@ struct CommandSlot {
     VkFence fence = VK_NULL_HANDLE;
 };
 
+// What a command buffer collects while it records. The queue keeps recordings for its next command
+// buffers, so a frame's finds its vectors already large enough and records without allocating.
+struct Recording {
+    std::vector<std::shared_ptr<const void>> retained; // what the GPU's work uses, until it is done
+    std::vector<std::shared_ptr<Buffer>> arenas;       // parameter blocks
+    std::vector<gpu::CommandBuffer::CompletedHandler> handlers;
+};
+
 // Records dispatches straight into a Vulkan command buffer, through its encoder. As on the CPU
 // device, bindings stay from one dispatch to the next until changed, misuse puts the command buffer
 // in the error state (it then runs nothing), and handlers run on the queue's completion thread once
@@ -292,10 +300,8 @@ private:
         bool bound = false;
     };
     std::array<BufferBinding, kMaxBufferBindings> buffers_{};
-    std::vector<std::shared_ptr<const void>> retained_;
-    std::vector<std::shared_ptr<Buffer>> arenas_; // parameter blocks
-    std::size_t arenaUsed_ = 0;
-    std::vector<CompletedHandler> handlers_;
+    std::unique_ptr<Recording> recording_;
+    std::size_t arenaUsed_ = 0; // bytes of the last arena
     std::atomic<CommandBufferStatus> status_{CommandBufferStatus::notEnqueued};
     std::string error_;
     std::atomic<bool> deviceLost_{false};
@@ -312,15 +318,18 @@ struct QueueState {
     ~QueueState();
     // A spare slot, or a new one; false when the device cannot make one.
     bool takeSlot(CommandSlot& slot);
+    // A spare recording, or a new one.
+    std::unique_ptr<Recording> takeRecording();
     // Resets a slot whose commands are done (or never ran) and keeps it for the next buffer.
     void giveBack(CommandSlot& slot);
     void destroy(CommandSlot& slot);
     std::shared_ptr<Device> device_;
-    std::mutex mutex_; // the pending list, the spare arenas and slots
+    std::mutex mutex_; // the pending list, the spare arenas, recordings and slots
     std::condition_variable ready_;
     std::deque<std::shared_ptr<CommandBuffer>> pending_;
     // Parameter-block memory of finished command buffers, used again by the next ones.
     std::vector<std::shared_ptr<Buffer>> spareArenas_;
+    std::vector<std::unique_ptr<Recording>> spareRecordings_;
     std::vector<CommandSlot> spareSlots_;
     std::size_t slotsMade_ = 0;
     bool stopping_ = false;
@@ -387,15 +396,7 @@ public:
     // Compiles one kernel of the library and makes its pipeline. nullptr with the reason when the
     // library has no such kernel, the kernel does not compile or the driver refuses it.
     std::shared_ptr<gpu::ComputePipelineState>
-    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override {
-        return newVariantPipelineState(library, name, {}, error);
-    }
-    // The same kernel compiled with these macros ("NAME" or "NAME=VALUE") defined as well: a variant
-    // of it made from the same text.
-    std::shared_ptr<ComputePipelineState> newVariantPipelineState(const gpu::Library& library,
-                                                                  std::string_view name,
-                                                                  const std::vector<std::string>& defines,
-                                                                  Error* error);
+    newComputePipelineState(const gpu::Library& library, std::string_view name, Error* error) override;
     std::shared_ptr<gpu::CommandQueue> newCommandQueue() override { return newVulkanCommandQueue(); }
     std::shared_ptr<CommandQueue> newVulkanCommandQueue();
     // Writes the pipeline cache to disk, when there is a directory for it, once the pipelines asked

@@ -272,85 +272,6 @@ const bool kStaged = false;
 float lightnessAt(ivec2 p) { return lumaAt(p); }
 #endif
 
-// A grade kernel can be compiled lean: QLS_LEAN_STAGES holds the stage groups it leaves out
-// (the kLean* bits of qls_frame.h). Such a group's fields read as the values that switch it
-// off, so the compiler drops its code, and a driver that compiles on the processor makes the
-// pipeline in a fraction of the time. The host uses a lean kernel only for frames whose fields have
-// those values already: the same code with dead branches removed gives the same bits. Without the
-// macro nothing is left out, and the branches below fold away.
-#ifndef QLS_LEAN_STAGES
-#define QLS_LEAN_STAGES 0u
-#endif
-const uint kLeanStages = QLS_LEAN_STAGES;
-
-bool leaves(uint group) { return (kLeanStages & group) != 0u; }
-
-PipelineUniforms gradeUniforms() {
-    PipelineUniforms u = uniforms;
-    if (leaves(kLeanGrade)) u.flags |= kPipelineIdentity;
-    if (leaves(kLeanVignette)) u.vignetteAmount = 0.0f;
-    if (leaves(kLeanTone)) {
-        u.shadows = 0.0f;
-        u.highlights = 0.0f;
-        u.blacks = 0.0f;
-    }
-    if (leaves(kLeanGlow)) {
-        u.bloomAmount = 0.0f;
-        u.halationAmount = 0.0f;
-    }
-    if (leaves(kLeanRecovery)) u.recoveryAmount = 0.0f;
-    if (leaves(kLeanClean)) u.cleanAmount = 0.0f;
-    if (leaves(kLeanSkin)) {
-        u.skinProtection = 0.0f;
-        u.zonesActive = 0.0f;
-        u.skinUndertone = 0.0f;
-        u.skinEvenness = 0.0f;
-    }
-    if (leaves(kLeanHue)) {
-        u.density = 0.0f;
-        u.toningShadows = vec2(0.0f);
-        u.toningHighlights = vec2(0.0f);
-        for (int i = 0; i < 2; ++i) {
-            u.hslHue[i] = vec4(0.0f);
-            u.hslSaturation[i] = vec4(1.0f);
-            u.hslLightness[i] = vec4(0.0f);
-        }
-    }
-    if (leaves(kLeanDetail)) {
-        u.detailSharp = 0.0f;
-        u.detailTexture = 0.0f;
-    }
-    if (leaves(kLeanGrain)) u.grainAmount = 0.0f;
-    if (leaves(kLeanLut)) u.lutAmount = 0.0f;
-    return u;
-}
-
-TextureOverlay gradeOverlay() {
-    TextureOverlay o = overlay;
-    if (leaves(kLeanOverlay)) o.amount = 0.0f;
-    return o;
-}
-
-CameraFrameParams gradeFrameParams() {
-    CameraFrameParams p = frameParams;
-    if (leaves(kLeanInputLut)) p.inputLutSize = 0.0f;
-    if (leaves(kLeanSkinMask)) p.showSkinMask = 0;
-    return p;
-}
-
-MakeupShape gradeMakeup() {
-    MakeupShape m = makeupShape;
-    if (leaves(kLeanMakeup)) {
-        m.lipsColor.w = 0.0f;
-        m.blushColor.w = 0.0f;
-        m.browStrength = 0.0f;
-        m.linerStrength = 0.0f;
-        m.lashStrength = 0.0f;
-        m.contourStrength = 0.0f;
-    }
-    return m;
-}
-
 // Round half away from zero, for pixel offsets.
 int roundToInt(float v) { return int(copysign(floor(abs(v) + 0.5f), v)); }
 
@@ -431,10 +352,6 @@ void gradeFrame() {
     ivec2 size = imageSize(outputFrame);
     if (outside(size)) return;
     Pixel px = pixelOf(size);
-    PipelineUniforms uniforms = gradeUniforms();
-    TextureOverlay overlay = gradeOverlay();
-    MakeupShape makeupShape = gradeMakeup();
-    CameraFrameParams frameParams = gradeFrameParams();
     vec3 encoded = decodeCamera(px);
     bool makeup = makeupActive(makeupShape);
     vec3 result = encoded;

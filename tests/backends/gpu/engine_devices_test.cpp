@@ -781,3 +781,85 @@ TEST(EngineDevices, DepthMapsFollowTheFramesToTheCard) {
     ASSERT_TRUE(after);
     EXPECT_EQ(after->deviceKind(), gpu::DeviceKind::vulkan);
 }
+
+// A film-texture video playing while the card takes the frames over plays on from where it was, not
+// from its start, and its next frames are made on the card, so the frame loop copies none of them.
+// The clip's frames are grey levels that tell which of them the layer shows.
+TEST(EngineDevices, AVideoTexturePlaysOnWhereItWasWhenTheCardTakesOver) {
+    if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("engine-devices-video-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto clip = folder / "clip.mp4";
+    // Twenty frames at 10 per second, frame n at grey level 10 + 12 n.
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=black:s=32x18:r=10,format=gray -vf "
+        "\"geq=lum='10+12*N'\" -frames:v 20 -c:v libx264 -crf 10 -pix_fmt yuv420p '" +
+        clip.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ScopedVariable choice("TAVRILO_DEVICE", "vulkan");
+    ScopedVariable driver("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+    ScopedVariable cache("XDG_CACHE_HOME", keptKernelsFolder().c_str());
+    QLCameraEngine::Options options = headlessOptions();
+    options.makeDevice = nullptr;
+    QLError error;
+    auto engine = QLCameraEngine::createWithError(options, &error);
+    ASSERT_TRUE(engine) << error.description;
+    engine->setTextureSource(5, clip.string());
+    engine->setTextureAmount(100);
+
+    const auto frame = everyHueFrame();
+    double time = 1.0;
+    bool onCard = false;
+    // One frame `seconds` after the last, once the layer has decoded what the frame before asked for.
+    const auto step = [&](double seconds) {
+        time += seconds;
+        engine->captureQueue()->sync([&] {
+            onCard = engine->framesOnGpu();
+            engine->processCameraPixels(frame, time);
+        });
+        EXPECT_TRUE(eventually([&] { return engine->framesFinished() == engine->framesStarted(); }));
+        engine->textureLayer()->waitForLoads();
+    };
+    // The clip frame the layer shows at the last frame's time (-1 for none), and where its texture is.
+    gpu::DeviceKind shownOn = gpu::DeviceKind::cpu;
+    const auto shown = [&] {
+        std::shared_ptr<gpu::Texture> texture;
+        engine->captureQueue()->sync([&] {
+            bool tiled = false;
+            qls::float2 offset;
+            texture = engine->textureLayer()->textureAtTime(time, tiled, offset);
+        });
+        if (!texture) return -1;
+        shownOn = texture->deviceKind();
+        std::uint8_t texel[4] = {};
+        if (!texture->getBytes(texel, sizeof texel, gpu::Region{0, 0, 0, 1, 1, 1}, 0)) return -1;
+        return int(std::lround((texel[0] - 10) / 12.0));
+    };
+
+    // A few tenths of a second into the clip on the processor, then frames close together (the clip
+    // hardly moves on) until the card has taken over.
+    int before = -1;
+    for (int i = 0; i < 5; ++i) {
+        step(0.1);
+        if (!onCard) before = shown();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kEventDeadline;
+    while (!onCard && std::chrono::steady_clock::now() < deadline) {
+        step(0.00001);
+        if (!onCard) before = shown();
+    }
+    ASSERT_TRUE(onCard) << engine->deviceFallback();
+    ASSERT_GE(before, 2) << "the card took over before the clip had played";
+    for (int i = 0; i < 3; ++i) {
+        step(0.1);
+        EXPECT_GE(shown(), before) << "frame " << i << " after the card took over";
+    }
+    for (int i = 0; i < 10 && shownOn != gpu::DeviceKind::vulkan; ++i) {
+        step(0.1);
+        EXPECT_GE(shown(), before);
+    }
+    EXPECT_TRUE(shownOn == gpu::DeviceKind::vulkan) << "the clip's frames are still made on the processor";
+    engine.reset();
+    std::filesystem::remove_all(folder);
+}

@@ -1,8 +1,8 @@
 // The Vulkan device's own bookkeeping, on Mesa's lavapipe with the validation layer (CTest pins the
-// driver): command slots used again frame after frame, read-backs lent from the device's memory, and
-// pictures handed over that reach the image before anything reads it, pipelines made behind the
-// caller's back and waited for by the frames that need them. Two small kernels of its own keep the
-// pipelines quick to make.
+// driver): command slots and recordings used again frame after frame, so a warm frame records without
+// allocating, read-backs lent from the device's memory, pictures handed over that reach the image
+// before anything reads it, pipelines made behind the caller's back and waited for by the frames that
+// need them. Two small kernels of its own keep the pipelines quick to make.
 #include "platform/gpu/vulkan_device.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +11,30 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+
+// Operator new counted on the thread that points this at its counter: what recording a frame
+// allocates, whatever the queue's other threads do meanwhile.
+namespace {
+thread_local long* allocationsHere = nullptr;
+}
+
+void* operator new(std::size_t size) {
+    if (allocationsHere != nullptr) ++*allocationsHere;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,12 +71,13 @@ void main() {}
 
 constexpr int kWidth = 37, kHeight = 21;
 
-// A device on lavapipe with the validation layer, and a pipeline of kKernels for each name.
+// A device on lavapipe, with the validation layer unless told otherwise, and a pipeline of kKernels
+// for each name.
 void makeDevice(vk::DeviceOptions options, const std::vector<const char*>& names,
                 std::shared_ptr<vk::Device>& device,
-                std::vector<std::shared_ptr<ComputePipelineState>>& pipelines) {
+                std::vector<std::shared_ptr<ComputePipelineState>>& pipelines, bool validation = true) {
     options.allowCpuDevice = true;
-    options.validation = true;
+    options.validation = validation;
     std::string error;
     device = vk::Device::create(options, error);
     ASSERT_TRUE(device) << error;
@@ -86,7 +104,7 @@ class VulkanDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<std::shared_ptr<ComputePipelineState>> pipelines;
-        ASSERT_NO_FATAL_FAILURE(makeDevice({}, {"fill", "copy"}, device, pipelines));
+        ASSERT_NO_FATAL_FAILURE(makeDevice({}, {"fill", "copy"}, device, pipelines, validation));
         fill = pipelines[0];
         copy = pipelines[1];
         queue = device->newVulkanCommandQueue();
@@ -121,11 +139,61 @@ protected:
         return f;
     }
 
+    bool validation = true;
     std::shared_ptr<vk::Device> device;
     std::shared_ptr<ComputePipelineState> fill;
     std::shared_ptr<ComputePipelineState> copy;
     std::shared_ptr<vk::CommandQueue> queue;
 };
+
+// Without the validation layer, whose own bookkeeping allocates on every command.
+class VulkanRecording : public VulkanDevice {
+protected:
+    VulkanRecording() { validation = false; }
+};
+
+// Recording a frame allocates nothing once the queue has warmed up, as on the processor's device:
+// what a command buffer keeps for its work (the objects it uses, its parameter memory, its handlers)
+// goes into vectors the queue hands on to its next command buffers.
+TEST_F(VulkanRecording, AFrameAllocatesNothingOnceWarm) {
+    auto texture = target();
+    ASSERT_TRUE(texture);
+    // What recording `dispatches` dispatches, a read-back and a handler allocates; the buffer is gone
+    // (its recording handed back) when this returns.
+    const auto record = [&](int dispatches) {
+        auto commands = queue->commandBuffer();
+        long allocations = 0;
+        allocationsHere = &allocations;
+        auto& e = commands->computeCommandEncoder();
+        e.setComputePipelineState(fill);
+        e.setTexture(texture, 0);
+        for (int i = 0; i < dispatches; ++i) {
+            const float colour[4] = {float(i) / float(dispatches), 0.5f, 0.25f, 1.0f};
+            e.setBytes(colour, sizeof colour, 0);
+            e.dispatchThreads({std::uint32_t(kWidth), std::uint32_t(kHeight), 1}, {8, 8, 1});
+        }
+        e.endEncoding();
+        std::shared_ptr<Texture> shown = commands->readBack(texture);
+        commands->addCompletedHandler([](CommandBuffer&) {});
+        allocationsHere = nullptr;
+        commands->commit();
+        commands->waitUntilCompleted();
+        EXPECT_EQ(commands->status(), CommandBufferStatus::completed) << commands->error();
+        EXPECT_TRUE(shown);
+        std::weak_ptr<CommandBuffer> handedBack = commands;
+        commands.reset();
+        shown.reset();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!handedBack.expired() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(handedBack.expired()) << "the completion thread kept the buffer";
+        return allocations;
+    };
+    for (int i = 0; i < 3; ++i)
+        record(100); // warm-up: the vectors grow, parameter memory is made
+    EXPECT_EQ(record(1), 0);
+    EXPECT_EQ(record(100), 0);
+}
 
 // Two frames in flight, each recorded while the completion thread finishes the one before: once the
 // first few have run, frames make no more command pools and fences, and each still shows its own

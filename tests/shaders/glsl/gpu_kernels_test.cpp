@@ -1,7 +1,6 @@
 // The GPU kernel text: how it is joined, how it compiles and fails, and the frame kernels on a Vulkan
 // device against the CPU device's scalar reference (see gpu_kernel_fixture.h).
 #include "backends/gpu/device_self_test.h"
-#include "backends/gpu/lean_grade.h"
 #include "backends/gpu/pipelines.h"
 #include "benchmarks/looks/looks.h"
 #include "core/pipeline/composition.h"
@@ -24,9 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <future>
-#include <map>
 #include <random>
 #include <regex>
 #include <string>
@@ -433,172 +429,6 @@ TEST_P(FrameKernels, TheTextureOverlayInTheGradeMatchesTheReference) {
         expectCodesClose(output, formatName(GetParam()) + " overlay mode " + std::to_string(mode));
     }
 }
-
-// Lean grade pipelines (what a start on a CPU-type device grades with): for each look, the pipeline
-// made without every group the look leaves off gives the full kernel's frame bit for bit. Each case
-// switches on one field of an otherwise bare look, so a field the host does not look at (the lean
-// kernel would read it as zero) shows as a changed frame; makeup and the texture overlay are bound.
-class LeanGrades : public FrameKernels {
-protected:
-    struct Case {
-        std::string name;
-        std::function<void(qls::PipelineUniforms&, qls::CameraFrameParams&, qls::MakeupShape&,
-                           qls::TextureOverlay&)>
-            change;
-        std::uint32_t needs; // the groups the case switches on
-    };
-};
-
-// A look with every group off: nothing for the grade to do but decode, tone-map the basics and the
-// gamut.
-qls::PipelineUniforms bareLook(float lutSize) {
-    qls::PipelineUniforms u = tavrilo::bench::newStyleUniforms();
-    u.vignetteAmount = u.shadows = u.highlights = u.blacks = 0.0f;
-    u.bloomAmount = u.halationAmount = u.recoveryAmount = u.cleanAmount = 0.0f;
-    u.skinProtection = u.zonesActive = u.skinUndertone = u.skinEvenness = 0.0f;
-    u.density = 0.0f;
-    u.toningShadows = u.toningHighlights = qls::float2(0.0f, 0.0f);
-    for (int i = 0; i < 2; ++i) {
-        u.hslHue[i] = u.hslLightness[i] = float4(0.0f, 0.0f, 0.0f, 0.0f);
-        u.hslSaturation[i] = float4(1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    u.detailSharp = u.detailTexture = u.grainAmount = u.lutAmount = 0.0f;
-    u.lutSize = lutSize;
-    u.flags = 0; // the grade runs, with nothing to do
-    return u;
-}
-
-TEST_P(LeanGrades, GiveTheFullKernelsFrameForEveryLookTheyFit) {
-    using namespace qlet::gpu;
-    const Size3 size{37, 9, 1};
-    makeFrame(int(size.width), int(size.height));
-    const Pair layer = premultipliedLayer(16, 12, 3, 4);
-    const qls::PipelineUniforms heavy = tavrilo::bench::heavyLookUniforms();
-    using U = qls::PipelineUniforms;
-    using F = qls::CameraFrameParams;
-    using M = qls::MakeupShape;
-    using O = qls::TextureOverlay;
-    const std::vector<Case> cases{
-        {"bare", [](U&, F&, M&, O&) {}, 0},
-        {"vignette", [](U& u, F&, M&, O&) { u.vignetteAmount = -0.6f; }, qls::kLeanVignette},
-        {"shadows", [](U& u, F&, M&, O&) { u.shadows = 0.8f; }, qls::kLeanTone},
-        {"highlights down", [](U& u, F&, M&, O&) { u.highlights = -0.7f; }, qls::kLeanTone},
-        {"blacks", [](U& u, F&, M&, O&) { u.blacks = 0.5f; }, qls::kLeanTone},
-        {"bloom", [](U& u, F&, M&, O&) { u.bloomAmount = 0.6f; }, qls::kLeanGlow},
-        {"halation", [&](U& u, F&, M&, O&) { u.halationAmount = 0.7f, u.halationMode = 1; }, qls::kLeanGlow},
-        {"recovery", [](U& u, F&, M&, O&) { u.recoveryAmount = 0.8f; }, qls::kLeanRecovery},
-        {"clean", [](U& u, F&, M&, O&) { u.cleanAmount = 0.9f; }, qls::kLeanClean},
-        // Protection only holds back the hue stages' edits.
-        {"protection", [&](U& u, F&, M&, O&) { u.skinProtection = 0.9f, u.density = 0.8f; },
-         qls::kLeanSkin | qls::kLeanHue},
-        {"zones", [&](U& u, F&, M&, O&) { u.zonesActive = 1.0f, u.zoneSkinSaturation = 1.4f; },
-         qls::kLeanSkin},
-        {"undertone", [](U& u, F&, M&, O&) { u.skinUndertone = 12.0f; }, qls::kLeanSkin},
-        {"evenness", [](U& u, F&, M&, O&) { u.skinEvenness = 0.7f; }, qls::kLeanSkin},
-        {"density", [](U& u, F&, M&, O&) { u.density = -0.6f; }, qls::kLeanHue},
-        {"toning", [](U& u, F&, M&, O&) { u.toningHighlights = qls::float2(0.02f, -0.03f); }, qls::kLeanHue},
-        {"hsl hue", [](U& u, F&, M&, O&) { u.hslHue[0] = u.hslHue[1] = float4(40.0f, 40.0f, 40.0f, 40.0f); },
-         qls::kLeanHue},
-        {"hsl saturation", [](U& u, F&, M&, O&) { u.hslSaturation[1] = float4(1.8f, 1.8f, 1.8f, 1.8f); },
-         qls::kLeanHue},
-        {"hsl lightness", [](U& u, F&, M&, O&) { u.hslLightness[0] = float4(-1.0f, -1.0f, -1.0f, -1.0f); },
-         qls::kLeanHue},
-        {"sharpening", [](U& u, F&, M&, O&) { u.detailSharp = -1.0f; }, qls::kLeanDetail},
-        {"texture detail", [](U& u, F&, M&, O&) { u.detailTexture = 1.0f; }, qls::kLeanDetail},
-        {"grain", [](U& u, F&, M&, O&) { u.grainAmount = 0.05f, u.grainCell = 0.01f; }, qls::kLeanGrain},
-        {"creative LUT", [](U& u, F&, M&, O&) { u.lutAmount = 0.7f; }, qls::kLeanLut},
-        {"texture overlay",
-         [](U&, F&, M&, O& o) {
-             o.scale = qls::float2(2.3f, 1.7f);
-             o.amount = 0.8f;
-             o.mode = qls::kBlendSoftLight;
-             o.lod = 0.6f;
-         },
-         qls::kLeanOverlay},
-        {"makeup", [&](U&, F&, M& m, O&) { m = tavrilo::bench::fullMakeupShape(width, height); },
-         qls::kLeanMakeup},
-        {"input LUT",
-         [&](U&, F& f, M&, O&) {
-             f.transfer = qls::kTransferInputLut;
-             f.inputLutSize = lutSize;
-         },
-         qls::kLeanInputLut},
-        {"skin-mask view", [](U&, F& f, M&, O&) { f.showSkinMask = 1; }, qls::kLeanSkinMask},
-        {"every slider at zero", [](U& u, F&, M&, O&) { u.flags = qls::kPipelineIdentity; }, 0},
-        {"every slider at zero and a LUT",
-         [&](U& u, F&, M&, O&) { u.flags = qls::kPipelineIdentity, u.lutAmount = 0.7f; }, qls::kLeanLut},
-        {"heavy look", [&](U& u, F&, M&, O&) { u = heavy, u.lutAmount = 0.7f, u.lutSize = lutSize; },
-         qls::kLeanVignette | qls::kLeanTone | qls::kLeanGlow | qls::kLeanSkin | qls::kLeanHue |
-             qls::kLeanGrain | qls::kLeanLut},
-    };
-    struct Blocks {
-        qls::PipelineUniforms u;
-        qls::CameraFrameParams f;
-        qls::MakeupShape m{};
-        qls::TextureOverlay o{};
-        std::uint32_t stages = 0;
-    };
-    std::vector<Blocks> blocks;
-    std::map<std::uint32_t, std::future<std::shared_ptr<vk::ComputePipelineState>>> lean;
-    for (const Case& c : cases) {
-        Blocks& b = blocks.emplace_back(Blocks{bareLook(lutSize), params});
-        b.u.skinInverseCov = heavy.skinInverseCov;
-        b.u.skinMean = heavy.skinMean;
-        b.f.compareSplit = 0.2f;
-        c.change(b.u, b.f, b.m, b.o);
-        b.stages = leanStagesOf(b.u, b.f, b.m, b.o);
-        // Each variant compiled on its own thread: compiling is most of the test's time.
-        if (!lean.contains(b.stages))
-            lean[b.stages] = std::async(std::launch::async, [this, stages = b.stages] {
-                tavrilo::gpu::Error error;
-                auto p = device->newVariantPipelineState(*Gpu::get().library, "processCameraFrame",
-                                                         {leanDefine(stages)}, &error);
-                EXPECT_TRUE(p) << error.description;
-                return p;
-            });
-    }
-    std::map<std::uint32_t, std::shared_ptr<vk::ComputePipelineState>> variants;
-    for (auto& [stages, made] : lean)
-        variants[stages] = made.get();
-    std::vector<std::uint8_t> bare;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        const Blocks& b = blocks[i];
-        SCOPED_TRACE(c.name);
-        // What the host sees switched on is what the case switched on.
-        const std::uint32_t grading = (b.u.flags & qls::kPipelineIdentity) != 0 ? 0u : qls::kLeanGrade;
-        if (c.name == "heavy look") {
-            EXPECT_EQ(~b.stages & (c.needs | grading), c.needs | grading);
-        } else {
-            EXPECT_EQ(b.stages, qls::kLeanAll & ~(c.needs | grading));
-        }
-        const auto gradeWith = [&](const std::shared_ptr<tavrilo::gpu::ComputePipelineState>& pipeline) {
-            Pair output = texture(PixelFormat::bgra8Unorm, width, height);
-            EXPECT_TRUE(pipeline);
-            if (!pipeline) return std::vector<std::uint8_t>();
-            runOn(
-                *Gpu::get().queue, pipeline, size,
-                [&](const Binder& binder) {
-                    bindGrade(binder, b.u, b.f, output);
-                    binder.texture(grade::kLayerTexture, layer);
-                    binder.bytes(&b.m, sizeof b.m, grade::kMakeupBuffer);
-                    binder.bytes(&b.o, sizeof b.o, grade::kOverlayBuffer);
-                },
-                &Pair::gpu, &Buffers::gpu);
-            return bytesOf(*output.gpu);
-        };
-        const std::vector<std::uint8_t> full = gradeWith(Gpu::get().pipeline("processCameraFrame"));
-        EXPECT_TRUE(gradeWith(variants[b.stages]) == full);
-        // The case's change shows in the frame: it reaches the code it means.
-        if (c.name == "bare") {
-            bare = full;
-        } else if (c.needs != 0) {
-            EXPECT_FALSE(full == bare);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(OneFormat, LeanGrades, ::testing::Values(Format{8, false, qls::kTransferBt709}));
 
 // The cinema mode's path: stages 3-4 to the staged frame, its glow prefilter, and the grade from it.
 TEST_P(FrameKernels, TheCinemaPathMatchesTheReference) {
