@@ -16,9 +16,10 @@ constexpr std::uint64_t kInsideMask = kOpen - 1;
 // command buffer follow each other within microseconds, and a futex wake-up costs about this much.
 // Every worker pays it after every job that no other follows soon, so it is kept short.
 constexpr auto kSpin = std::chrono::microseconds(20);
-// The fewest items a job gives each thread it runs on: a small job is not worth waking every worker
-// for, and the workers it does not wake do not spin after it.
-constexpr std::size_t kItemsPerThread = 16;
+// The fewest items a job gives each thread it runs on: a job of a few tiles is not worth waking every
+// worker for, and the workers it does not wake do not spin after it. Kept low because a tile's cost
+// varies a hundredfold between kernels (a 720p frame's prefilters take 2 to 7 ms over 90 tiles).
+constexpr std::size_t kItemsPerThread = 4;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
