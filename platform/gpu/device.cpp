@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -374,7 +375,28 @@ std::uint32_t tilesAlong(std::uint32_t threads, std::uint32_t perGroup) {
     return (threads + perGroup - 1) / perGroup;
 }
 
+// The processor time a dispatch gives each thread it takes. Every thread a frame's dispatch wakes costs
+// the process about a millisecond a frame more (woken, cold, put to sleep again), so a 720p frame's
+// grade of about 20 ms takes five threads rather than every core, and a small pass one or two; a
+// 1080p grade still takes eight. Its wall time stays well within a frame's interval.
+constexpr double kSecondsPerThread = 0.004;
+
+// The threads a dispatch of `tiles` tiles is worth; 0 (all) while the kernel's cost is unknown.
+unsigned threadsFor(const ComputePipelineState& pipeline, std::size_t tiles) {
+    const double work = pipeline.secondsPerTile() * double(tiles);
+    if (!(work > 0.0)) return 0;
+    return unsigned(std::min(std::ceil(work / kSecondsPerThread), 1024.0));
+}
+
 } // namespace
+
+void ComputePipelineState::noteSecondsPerTile(double seconds) const {
+    // A quarter of each new measurement: a kernel's cost follows the look and the picture within a
+    // few frames, and one slow dispatch (the system took a thread away) does not swing it.
+    const double before = secondsPerTile_.load(std::memory_order_relaxed);
+    secondsPerTile_.store(before > 0.0 ? before + (seconds - before) * 0.25 : seconds,
+                          std::memory_order_relaxed);
+}
 
 void CommandBuffer::execute(ParallelRunner& runner) {
     setStatus(CommandBufferStatus::scheduled);
@@ -407,7 +429,10 @@ void CommandBuffer::execute(ParallelRunner& runner) {
         const std::size_t tileCount = tilesX * tilesY * tilesZ;
         const KernelFunction kernel = d.pipeline->kernel().function;
         const std::size_t memoryLength = d.pipeline->kernel().threadgroupMemoryLength;
+        // The time spent in the tiles, not waiting for them, is the kernel's cost.
+        std::atomic<std::int64_t> busyNanoseconds{0};
         auto runTiles = [&](std::size_t begin, std::size_t end) {
+            const auto started = std::chrono::steady_clock::now();
             std::byte* memory = threadgroupScratch(memoryLength);
             for (std::size_t i = begin; i < end; ++i) {
                 const auto tx = std::uint32_t(i % tilesX);
@@ -420,8 +445,14 @@ void CommandBuffer::execute(ParallelRunner& runner) {
                 kernel(arguments,
                        Tile{origin, size, ThreadPosition{tx, ty, tz}, grid, group, memory, memoryLength});
             }
+            busyNanoseconds.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now() - started)
+                                          .count(),
+                                      std::memory_order_relaxed);
         };
-        runner.parallelFor(tileCount, runTiles);
+        runner.parallelFor(tileCount, runTiles, threadsFor(*d.pipeline, tileCount));
+        if (tileCount > 0)
+            d.pipeline->noteSecondsPerTile(double(busyNanoseconds.load()) * 1e-9 / double(tileCount));
     }
     endTime_ = steadySeconds();
     setStatus(CommandBufferStatus::completed);

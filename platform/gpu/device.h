@@ -51,9 +51,14 @@ public:
     std::string_view name() const override { return kernel_.name; }
     const KernelDescriptor& kernel() const { return kernel_; }
     std::uint32_t maxTotalThreadsPerThreadgroup() const { return 1024; }
+    // The processor time one tile of the kernel took in its recent dispatches (a running mean), 0
+    // before the first: a dispatch takes as many threads as its work is worth.
+    double secondsPerTile() const { return secondsPerTile_.load(std::memory_order_relaxed); }
+    void noteSecondsPerTile(double seconds) const;
 
 private:
     KernelDescriptor kernel_;
+    mutable std::atomic<double> secondsPerTile_{0};
 };
 
 class CommandQueue;

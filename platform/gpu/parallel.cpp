@@ -16,10 +16,6 @@ constexpr std::uint64_t kInsideMask = kOpen - 1;
 // command buffer follow each other within microseconds, and a futex wake-up costs about this much.
 // Every worker pays it after every job that no other follows soon, so it is kept short.
 constexpr auto kSpin = std::chrono::microseconds(20);
-// The fewest items a job gives each thread it runs on: a job of a few tiles is not worth waking every
-// worker for, and the workers it does not wake do not spin after it. Kept low because a tile's cost
-// varies a hundredfold between kernels (a 720p frame's prefilters take 2 to 7 ms over 90 tiles).
-constexpr std::size_t kItemsPerThread = 4;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -54,16 +50,17 @@ void ThreadPool::runRanges() {
     }
 }
 
-void ThreadPool::parallelFor(std::size_t count, RangeFunction body) {
+void ThreadPool::parallelFor(std::size_t count, RangeFunction body, unsigned threadsWanted) {
     if (count == 0) return;
-    if (count == 1 || workers_.empty()) {
+    const std::size_t threads =
+        std::min<std::size_t>({threadsWanted == 0 ? concurrency() : threadsWanted, concurrency(), count});
+    if (threads == 1) {
         body(0, count);
         return;
     }
     std::lock_guard lock(submitMutex_);
     body_ = &body;
     count_ = count;
-    const std::size_t threads = std::clamp<std::size_t>(count / kItemsPerThread, 1, concurrency());
     const std::size_t helpers = threads - 1;
     // Several ranges per thread so a thread held up by the system does not hold up the job, and the
     // others do not wait long for the last range.

@@ -36,14 +36,15 @@ public:
     // Threads that may run work at once, the caller included.
     virtual unsigned concurrency() const = 0;
     // Calls body over consecutive ranges that together cover [0, count) exactly once, from the
-    // calling thread and the runner's threads, and returns when every range is done.
-    virtual void parallelFor(std::size_t count, RangeFunction body) = 0;
+    // calling thread and up to `threads` - 1 of the runner's threads (0: as many as it has), and
+    // returns when every range is done.
+    virtual void parallelFor(std::size_t count, RangeFunction body, unsigned threads) = 0;
 };
 
 // A fixed set of worker threads; the caller of parallelFor works too. Jobs from several callers
-// run one after another. A job wakes only as many workers as its size is worth, and workers that wake
-// after its ranges are all taken do not join it, so a short job never waits for a slow wake-up.
-// Nothing is allocated per job.
+// run one after another. A job wakes only the workers it asks for, and workers that wake after its
+// ranges are all taken do not join it, so a short job never waits for a slow wake-up. Nothing is
+// allocated per job.
 class ThreadPool final : public ParallelRunner {
 public:
     // threadCount 0 means one thread per processor the process may use; the pool starts threadCount - 1
@@ -54,7 +55,7 @@ public:
     ThreadPool& operator=(const ThreadPool&) = delete;
 
     unsigned concurrency() const override { return unsigned(workers_.size()) + 1; }
-    void parallelFor(std::size_t count, RangeFunction body) override;
+    void parallelFor(std::size_t count, RangeFunction body, unsigned threads) override;
 
 private:
     void workerLoop();

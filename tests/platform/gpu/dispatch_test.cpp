@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -310,7 +312,7 @@ TEST(KernelLibrary, PipelineFailsWhenThreadgroupMemoryExceedsTheDevice) {
 class InlineRunner final : public ParallelRunner {
 public:
     unsigned concurrency() const override { return 1; }
-    void parallelFor(std::size_t count, RangeFunction body) override {
+    void parallelFor(std::size_t count, RangeFunction body, unsigned) override {
         ++jobs;
         for (std::size_t i = 0; i < count; ++i)
             body(i, i + 1);
@@ -347,29 +349,40 @@ TEST(Runner, TheDeviceUsesTheRunnerItIsGiven) {
 struct PoolCase {
     unsigned threads;
     std::size_t count;
+    unsigned wanted; // the threads a job asks for, 0 for all
 };
 
-void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.threads << " threads, " << c.count << " items"; }
+void PrintTo(const PoolCase& c, std::ostream* os) {
+    *os << c.threads << " threads, " << c.count << " items, " << c.wanted << " wanted";
+}
 
 class Pool : public ::testing::TestWithParam<PoolCase> {};
 
+// Every index once, on no more threads than the job asks for.
 TEST_P(Pool, CoversEveryIndexExactlyOnce) {
-    ThreadPool pool(GetParam().threads);
+    const PoolCase c = GetParam();
+    ThreadPool pool(c.threads);
     for (int round = 0; round < 50; ++round) {
-        std::vector<std::atomic<int>> seen(GetParam().count);
+        std::vector<std::atomic<int>> seen(c.count);
+        std::mutex lock;
+        std::set<std::thread::id> threads;
         auto body = [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
                 seen[i].fetch_add(1);
+            std::lock_guard guard(lock);
+            threads.insert(std::this_thread::get_id());
         };
-        pool.parallelFor(GetParam().count, body);
+        pool.parallelFor(c.count, body, c.wanted);
         for (std::size_t i = 0; i < seen.size(); ++i)
             ASSERT_EQ(seen[i].load(), 1) << "index " << i << " round " << round;
+        if (c.wanted > 0) ASSERT_LE(threads.size(), c.wanted) << "round " << round;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Pool,
-                         ::testing::Values(PoolCase{1, 100}, PoolCase{4, 0}, PoolCase{4, 1}, PoolCase{4, 3},
-                                           PoolCase{4, 1000}, PoolCase{16, 8160}));
+                         ::testing::Values(PoolCase{1, 100, 0}, PoolCase{4, 0, 0}, PoolCase{4, 1, 0},
+                                           PoolCase{4, 3, 0}, PoolCase{4, 1000, 0}, PoolCase{16, 8160, 0},
+                                           PoolCase{8, 8160, 1}, PoolCase{8, 8160, 3}, PoolCase{4, 1000, 9}));
 
 // Without a thread count the pool takes the processors the process may run on: held to one or two
 // cores it runs as on such a machine.
@@ -394,7 +407,7 @@ TEST(PoolCallers, TwoCallersAtOnceBothFinish) {
     auto caller = [&] {
         for (int round = 0; round < 200; ++round) {
             auto body = [&](std::size_t begin, std::size_t end) { total.fetch_add(long(end - begin)); };
-            pool.parallelFor(97, body);
+            pool.parallelFor(97, body, round % 3);
         }
     };
     std::thread a(caller), b(caller);
