@@ -380,12 +380,16 @@ std::uint32_t tilesAlong(std::uint32_t threads, std::uint32_t perGroup) {
 // grade of about 20 ms takes five threads rather than every core, and a small pass one or two; a
 // 1080p grade still takes eight. Its wall time stays well within a frame's interval.
 constexpr double kSecondsPerThread = 0.004;
+// Work from which a dispatch takes a second thread all the same: on a machine of two cores a frame's
+// prefilters (1 to 4 ms each) would otherwise run on one and lengthen the frame by as much.
+constexpr double kSecondsForTwoThreads = 0.0005;
 
 // The threads a dispatch of `tiles` tiles is worth; 0 (all) while the kernel's cost is unknown.
 unsigned threadsFor(const ComputePipelineState& pipeline, std::size_t tiles) {
     const double work = pipeline.secondsPerTile() * double(tiles);
     if (!(work > 0.0)) return 0;
-    return unsigned(std::min(std::ceil(work / kSecondsPerThread), 1024.0));
+    const double threads = std::ceil(work / kSecondsPerThread);
+    return unsigned(std::clamp(threads, work >= kSecondsForTwoThreads ? 2.0 : 1.0, 1024.0));
 }
 
 } // namespace
