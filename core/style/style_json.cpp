@@ -17,8 +17,6 @@ namespace detail {
 
 std::optional<Json> parseJson(std::string_view text, JsonProblem* problem) {
     if (problem) *problem = JsonProblem::NotJson;
-    // The parser takes a NUL byte for the end of the input; JSON has no place for one.
-    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     tavrilo::platform::JsonRefusal refusal = tavrilo::platform::JsonRefusal::none;
     std::optional<Json> value =
         tavrilo::platform::parseBoundedJson<Json>(text, {kMaxStyleJsonDepth, kMaxStyleJsonValues}, &refusal);

@@ -156,6 +156,11 @@ private:
 template <class Json>
 std::optional<Json> parseBoundedJson(std::string_view text, JsonBounds bounds,
                                      JsonRefusal* refusal = nullptr) {
+    // The parser takes a NUL byte for the end of the input; JSON has no place for one.
+    if (text.find('\0') != std::string_view::npos) {
+        if (refusal) *refusal = JsonRefusal::notJson;
+        return std::nullopt;
+    }
     detail::BoundedJsonBuilder<Json> builder(bounds);
     const bool parsed =
         Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,

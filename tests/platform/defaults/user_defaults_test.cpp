@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Empty", "", "it is not valid JSON"},
         BrokenCase{"Truncated", "{\"key\": [1, 2", "it is not valid JSON"},
         BrokenCase{"NotJson", "key = 1\n", "it is not valid JSON"},
+        // The JSON parser takes a NUL byte for the end of the input: what follows it was never read.
+        BrokenCase{"NulAfterTheValue", std::string("{\"key\": 1}\0junk", 15), "it is not valid JSON"},
         BrokenCase{"TopLevelArray", "[1, 2]", "it does not hold a dictionary"},
         BrokenCase{"NullValue", "{\"key\": null}", "it holds an empty (null) value"},
         BrokenCase{"BadBase64", "{\"key\": {\"$data\": \"A===\"}}",
