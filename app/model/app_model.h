@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QFileSystemWatcher;
@@ -597,8 +598,8 @@ private:
     QString errorMessage_;
     // The camera failure the status poll last put in the error line, so it is put there once.
     QString shownCameraFailure_;
-    QString shownWriteError_; // the settings store's failure last told to the user
-    QString shownRefusal_;    // what the settings store last refused, as told to the user
+    std::string shownWriteError_; // the settings store's failure last told to the user, as it words it
+    std::string shownRefusal_;    // what the settings store last refused, as it words it
 
     QHash<QString, double> values_;
     bool compare_ = false;

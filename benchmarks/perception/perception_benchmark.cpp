@@ -245,9 +245,9 @@ std::shared_ptr<platform::PixelBuffer> faceOnGrey(int width, int height, int per
 }
 
 // One face detection, as face tracking runs it to find the face and to check the crop every half
-// second: on the portrait, a face near the camera (the near detector alone), and on a face of 8% of the
-// frame's width on grey (the near detector, then the far one and a close-up look). Args: the frame's
-// width and height, and the face's share in percent (0: the portrait).
+// second: on the portrait, a face near the camera (the near detector over the frame, then once close up), and
+// on a face of 8% of the frame's width on grey (the near detector, then the far one and a close-up look).
+// Args: the frame's width and height, and the face's share in percent (0: the portrait).
 void BM_FaceDetection(benchmark::State& state) {
     if (!modelsPresent(state)) return;
     const int width = int(state.range(0)), height = int(state.range(1)), percent = int(state.range(2));

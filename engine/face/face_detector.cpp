@@ -46,8 +46,6 @@ bool takesSquarePictures(const neural::NeuralModel& model) {
     return (side == 128 || side == 256) && model.inputHeight() == side && model.inputChannels() == 3;
 }
 
-float distance(float2 a, float2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 } // namespace
 
 const std::vector<float2>& blazefaceAnchors() {
@@ -59,11 +57,11 @@ const std::vector<float2>& blazefaceAnchors() {
             int perCell;
         } layers[] = {{16, 2}, {8, 6}};
         for (const auto& layer : layers) {
-            const int grid = layer.grid;
-            for (int y = 0; y < grid; ++y)
-                for (int x = 0; x < grid; ++x)
+            for (int y = 0; y < layer.grid; ++y)
+                for (int x = 0; x < layer.grid; ++x)
                     for (int a = 0; a < layer.perCell; ++a)
-                        out.emplace_back((float(x) + 0.5f) / float(grid), (float(y) + 0.5f) / float(grid));
+                        out.emplace_back((float(x) + 0.5f) / float(layer.grid),
+                                         (float(y) + 0.5f) / float(layer.grid));
         }
         return out;
     }();
@@ -171,12 +169,12 @@ bool FaceDetector::confirmCloseUp(const FramePicture& picture, std::vector<FaceB
         if (!detectIn(*near_, picture, closeUp, kCloseUpScore, closeFaces_, error)) return false;
         // The strongest face close up that stands where the candidate does.
         const auto confirmed = std::find_if(closeFaces_.begin(), closeFaces_.end(), [&](const FaceBox& f) {
-            return distance(f.center, candidate.center) <= 0.5f * candidate.width;
+            return qls::length(f.center - candidate.center) <= 0.5f * candidate.width;
         });
         if (confirmed == closeFaces_.end()) continue;
         // Two candidates may be one face seen twice.
         const bool known = std::any_of(faces.begin(), faces.end(), [&](const FaceBox& f) {
-            return distance(f.center, confirmed->center) <= 0.5f * f.width;
+            return qls::length(f.center - confirmed->center) <= 0.5f * f.width;
         });
         if (!known) faces.push_back(*confirmed);
     }

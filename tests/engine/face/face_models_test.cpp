@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <numbers>
 
 using namespace qlet::face;
@@ -386,8 +385,6 @@ TEST_P(FaceAtDistance, TheFaceIsFoundAnywhereInTheFrame) {
         else
             missed += " " + std::to_string(position);
     }
-    std::cout << "[ found    ] " << found << " of 9 places" << (missed.empty() ? "" : ", missed:") << missed
-              << "\n";
     if (d.share >= 0.08f)
         EXPECT_EQ(found, 9) << "missed at places" << missed;
     else

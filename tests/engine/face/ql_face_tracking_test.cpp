@@ -308,7 +308,7 @@ TEST_F(FaceTrackingTest, ResetForgetsTheFace) {
     // The next frame starts from the detector with a new fade-in.
     const int detections = models.detector->runs;
     analyse(*tracking, float2(100, 100), 0.2);
-    EXPECT_GT(models.detector->runs, detections);
+    EXPECT_EQ(models.detector->runs, detections + 2); // the whole frame, then the face close up
     EXPECT_FLOAT_EQ(tracking->pointsAtTime(0.2)->visibility, 0.0f);
 }
 
