@@ -83,13 +83,14 @@ seed "$out/seeds-transport_stream_fuzz" hevc.ts -c:v libx265 -x265-params log-le
 seed "$out/seeds-parameter_sets_fuzz" h264.264 -c:v libx264 -pix_fmt yuv420p10le -f h264
 seed "$out/seeds-parameter_sets_fuzz" hevc.265 -c:v libx265 -x265-params log-level=error -pix_fmt yuv420p10le -f hevc
 
-# The repository's answers, and large ones past the readers' caps (libFuzzer grows them further, up
-# to the 4 MiB max_len below); kept moderate so that the short run still makes many inputs.
+# The repository's answers and stream inputs that once failed, and large ones past the readers' caps
+# (libFuzzer grows them further, up to the 4 MiB max_len below); kept moderate so that the short run
+# still makes many inputs.
 large_seed() { # folder file python-expression-printing-the-content
     mkdir -p "$1"
     [[ -e "$1/$2" ]] || python3 -c "import sys; sys.stdout.write($3)" >"$1/$2"
 }
-for name in camera_answers update_feed; do
+for name in camera_answers update_feed parameter_sets; do
     mkdir -p "$out/seeds-${name}_fuzz"
     cp tests/fuzz/corpus/$name/* "$out/seeds-${name}_fuzz/"
 done

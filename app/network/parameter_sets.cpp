@@ -95,7 +95,9 @@ namespace {
 void skipScalingList(BitReader& reader, int size) {
     int last = 8, next = 8;
     for (int j = 0; j < size && reader.ok(); ++j) {
-        if (next != 0) next = (last + reader.se() + 256) % 256;
+        // delta_scale is -128..127 in a sound stream; a broken one may hold anything se() reads, so the
+        // sum is taken wide and brought into 0..255 whatever its sign.
+        if (next != 0) next = int(((std::int64_t(last) + reader.se()) % 256 + 256) % 256);
         if (next != 0) last = next;
     }
 }
