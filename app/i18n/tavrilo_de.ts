@@ -801,6 +801,10 @@
         <translation>„%1“ ist größer als %2 und wurde nicht gelesen.</translation>
     </message>
     <message>
+        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
+        <translation>Die LUT ist größer als %1, mehr als die Verarbeitung liest, und wurde nicht gespeichert.</translation>
+    </message>
+    <message>
         <source>«%1» — не обычный файл, он не прочитан.</source>
         <translation>„%1“ ist keine reguläre Datei und wurde nicht gelesen.</translation>
     </message>

@@ -801,6 +801,10 @@
         <translation>“%1” is larger than %2 and was not read.</translation>
     </message>
     <message>
+        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
+        <translation>The LUT is larger than %1, more than the engine reads, and was not stored.</translation>
+    </message>
+    <message>
         <source>«%1» — не обычный файл, он не прочитан.</source>
         <translation>“%1” is not a regular file and was not read.</translation>
     </message>

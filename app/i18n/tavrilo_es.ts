@@ -801,6 +801,10 @@
         <translation>«%1» ocupa más de %2 y no se ha leído.</translation>
     </message>
     <message>
+        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
+        <translation>La LUT ocupa más de %1, más de lo que lee el procesado, y no se ha guardado.</translation>
+    </message>
+    <message>
         <source>«%1» — не обычный файл, он не прочитан.</source>
         <translation>«%1» no es un archivo normal y no se ha leído.</translation>
     </message>

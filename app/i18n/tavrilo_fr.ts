@@ -801,6 +801,10 @@
         <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
     </message>
     <message>
+        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
+        <translation>La LUT dépasse %1, plus que ce que lit le traitement, et n’a pas été enregistrée.</translation>
+    </message>
+    <message>
         <source>«%1» — не обычный файл, он не прочитан.</source>
         <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
     </message>

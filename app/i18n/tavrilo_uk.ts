@@ -801,6 +801,10 @@
         <translation>«%1» більший за %2, його не прочитано.</translation>
     </message>
     <message>
+        <source>LUT больше %1, столько обработка не читает; он не сохранён.</source>
+        <translation>LUT більший за %1, стільки обробка не читає; його не збережено.</translation>
+    </message>
+    <message>
         <source>«%1» — не обычный файл, он не прочитан.</source>
         <translation>«%1» — не звичайний файл, його не прочитано.</translation>
     </message>

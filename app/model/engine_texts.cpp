@@ -222,6 +222,8 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
      QT_TRANSLATE_NOOP("Engine", "«%1» — не обычный файл, он не прочитан.")},
     {"\u201c%1\u201d is larger than %2 and was not read.",
      QT_TRANSLATE_NOOP("Engine", "«%1» больше %2, он не прочитан.")},
+    {"The LUT is larger than %1, more than the engine reads, and was not stored.",
+     QT_TRANSLATE_NOOP("Engine", "LUT больше %1, столько обработка не читает; он не сохранён.")},
     {"\u201c%1\u201d is not UTF-8 text.", QT_TRANSLATE_NOOP("Engine", "«%1» — не текст в UTF-8.")},
     {"%1 MiB", QT_TRANSLATE_NOOP("Engine", "%1 МиБ")},
     {"The texture extension \u201c%1\u201d cannot be part of a file name.",

@@ -357,6 +357,7 @@ private slots:
             "larger than 16 MiB); it was kept as \u201c/home/a/defaults.json.broken-1\u201d and the "
             "preferences "
             "start empty.",
+            "The LUT is larger than 16 MiB, more than the engine reads, and was not stored.",
         };
         QCOMPARE(engineText(refusals[0]), u8("файл — не картинка PNG или JPEG"));
         QCOMPARE(engineText(refusals[1]), u8("Стиль слишком большой: в нём больше 20000 элементов"));
@@ -368,6 +369,8 @@ private slots:
             engineText(refusals[4]),
             u8("файл «/home/a/defaults.json» не подошёл (записанный заново, он был бы больше 16 МиБ): он "
                "отложен как «/home/a/defaults.json.broken-1», настройки начаты заново."));
+        QCOMPARE(engineText(refusals[5]),
+                 u8("LUT больше 16 МиБ, столько обработка не читает; он не сохранён."));
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
             const ShippedCatalogue catalogue(QString::fromLatin1(language));
             QVERIFY(catalogue.loaded());
@@ -384,7 +387,8 @@ private slots:
                 const bool english = QLatin1String(language) == QLatin1String("en");
                 QVERIFY2(english || (!shown.contains(QStringLiteral("could not be used")) &&
                                      !shown.contains(QStringLiteral("pixel data")) &&
-                                     !shown.contains(QStringLiteral("too many members"))),
+                                     !shown.contains(QStringLiteral("too many members")) &&
+                                     !shown.contains(QStringLiteral("engine reads"))),
                          qPrintable(where));
             }
         }
