@@ -3499,4 +3499,335 @@
         <translation>Die Antwort der Kamera ist größer als %1 MB, so antwortet keine Kamera: Lesen abgebrochen.</translation>
     </message>
 </context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Für „%1“ konnte keine temporäre Datei erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Der Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Der Papierkorb-Ordner „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Der Papierkorb-Eintrag „%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>„%1“ konnte nicht in den Papierkorb verschoben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>„%1“ konnte nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>„%1“ konnte nicht ersetzt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>In eine Datei ohne Namen kann nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Eine Datei ohne Namen kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Eine Datei ohne Namen kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Ein Ordner ohne Namen kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Ein Objekt ohne Namen kann nicht in den Papierkorb verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Der Benutzerordner für den Papierkorb wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>„%1“ konnte nicht in den Papierkorb verschoben werden: es liegt auf einem anderen Dateisystem.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>„%1“ ist keine reguläre Datei und wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>„%1“ ist größer als %2 und wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>„%1“ ist kein UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>eine 1D-LUT: nur 3D-Tabellen (LUT_3D_SIZE) werden unterstützt</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>kein LUT_3D_SIZE: keine 3D-.cube</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 braucht %2 Werte, die Datei hat %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX muss über DOMAIN_MIN liegen</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE muss eine ganze Zahl von 2 bis 65 sein</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN braucht drei Zahlen</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX braucht drei Zahlen</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>drei Zahlen erwartet</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>Werte vor LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>mehr Werte als LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>eine Stildatei muss ein JSON-Objekt sein</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>keine Stildatei: „format“ muss „quillet.style“ sein</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>von einer neueren Version geschrieben (%1): unbekannte Felder bleiben erhalten, werden aber nicht verwendet</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: unbekannter Wert „%1“, „manual“ verwendet</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: fehlt, Standardwerte verwendet</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: Objekt erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: true oder false erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: Text erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: Zahl erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: Zahl nicht verwendbar, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: [r, g, b] erwartet, ignoriert</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: außerhalb des Bereichs, begrenzt</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 liegt außerhalb von [%3, %4], auf %5 gesetzt</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>Der Stil ist zu groß: er enthält mehr als %1 Elemente</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Bild haben darf</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>das Bild hat %1 × %2 Pixel, mehr als die %3 Millionen, die ein Interlaced-PNG haben darf</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>das PNG enthält %1 MB Pixeldaten, mehr als die %2 MB, die rechtzeitig dekodiert werden</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>das PNG ist breiter oder höher als %1 Pixel</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>das PNG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>das PNG-Bild ist beschädigt oder abgeschnitten (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>das JPEG hat %1-Bit-Werte; nur 8-Bit-JPEG-Bilder werden gelesen</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>das JPEG-Bild ist beschädigt oder von einer Art, die hier nicht gelesen wird (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>das JPEG ist in mehreren Durchgängen gespeichert und braucht %1 MB zum Dekodieren, mehr als die erlaubten %2 MB</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>das Bild hat zu viele Durchgänge</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>das JPEG-Bild ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>das Bild ist zu groß</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>die Datei ist kein PNG- oder JPEG-Bild</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>die Datei ist zu groß für ein Bild</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>das Bild überschreitet die Grenzen des Lesers</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>das Bild lässt sich nicht dekodieren</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>die Größe des JPEG ist nicht die, mit der sein Kopf geprüft wurde</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>Die LUT ist größer als %1, mehr als die Verarbeitung liest, und wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>Die Texturendung „%1“ kann nicht Teil eines Dateinamens sein.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Die Größe von „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>Textur: das eingebettete Bild ist größer als 32 MiB und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>Textur: das eingebettete Bild ist kein gültiges Base64 und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>Textur: „%1“ ist kein brauchbarer Bilddateiname; das Bild wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>Textur: die eingebetteten Daten von „%1“ sind kein brauchbares PNG- oder JPEG-Bild (%2) und wurden weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>Textur: die Datei von „%1“ ist kein brauchbares PNG- oder JPEG-Bild (%2) und wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>Textur: „%1“ ist keine reguläre Datei; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>Textur: „%1“ ist kein brauchbarer Bild- oder Videodateiname; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>Textur: „%1“ ist weder im Stil noch daneben; die Textur wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: „%1“ ist kein brauchbarer .cube-Dateiname; die LUT wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: „%1“ ist weder im Stil noch daneben; die LUT wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 Die LUT wurde weggelassen.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 Die LUT wurde weggelassen.</translation>
+    </message>
+</context>
 </TS>

@@ -3499,4 +3499,335 @@
         <translation>The camera&apos;s answer is larger than %1 MB, which no camera sends: reading stopped.</translation>
     </message>
 </context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Could not create a temporary file for “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Could not create the folder “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Could not create the Trash folder “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Could not create the Trash record “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Could not write the Trash record “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>Could not move “%1” to the Trash: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>Could not create “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>Could not open “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>Could not read “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>Could not write “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>Could not replace “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>Cannot copy to a file without a name.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Cannot write a file without a name.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Cannot create a file without a name.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Cannot create a folder without a name.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Cannot move an item without a name to the Trash.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Could not find the home folder for the Trash.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>Could not move “%1” to the Trash: it lies on another file system.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>“%1” is not a regular file and was not read.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>“%1” is larger than %2 and was not read.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>“%1” is not UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>no LUT_3D_SIZE: not a 3D .cube</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 needs %2 values, the file has %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX must be above DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE must be a whole number from 2 to 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN needs three numbers</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX needs three numbers</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>expected three numbers</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>values before LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>more values than LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>not valid JSON</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>a style file must be a JSON object</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>not a style file: “format” must be “quillet.style”</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>written by a newer version (%1): unknown fields are kept but not used</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: unknown value “%1”, “manual” used</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: missing, default values used</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: expected an object, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: expected true or false, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: expected text, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: expected a number, ignored</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: the number is not usable, ignored</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: expected [r, g, b], ignored</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: out of range, clamped</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 is outside [%3, %4], set to %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>The style is too large: it has more than %1 members</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>the picture has %1 × %2 pixels, more than the %3 million a picture may have</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>the PNG is wider or taller than %1 pixels</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>the PNG picture is damaged or of a kind this reader does not decode (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>the PNG picture is damaged or cut short (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>the JPEG picture is damaged or of a kind this reader does not decode (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>the picture has too many scans</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>the JPEG picture is cut short</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>the picture is too large</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>the file is not a PNG or JPEG picture</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>the file is too large for a picture</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>the picture breaks the reader&apos;s limits</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>the picture does not decode</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>the JPEG&apos;s size is not the one its header was checked with</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>The LUT is larger than %1, more than the engine reads, and was not stored.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>The texture extension “%1” cannot be part of a file name.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Could not read the size of “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>texture: the embedded picture is larger than 32 MiB and was left out</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>texture: the embedded picture is not valid base64 and was left out</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>texture: “%1” is not a usable picture file name; the picture was left out</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>texture: “%1” is not a regular file; the texture was left out</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>texture: “%1” is not a usable picture or video file name; the texture was left out</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>texture: “%1” is neither inside the style nor beside it; the texture was left out</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: “%1” is not a usable .cube file name; the LUT was left out</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: “%1” is neither inside the style nor beside it; the LUT was left out</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 The LUT was left out.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 The LUT was left out.</translation>
+    </message>
+</context>
 </TS>

@@ -3499,4 +3499,335 @@
         <translation>La respuesta de la cámara supera %1 MB, y ninguna cámara responde así: lectura interrumpida.</translation>
     </message>
 </context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>No se pudo crear un archivo temporal para «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>No se pudo crear la carpeta «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>No se pudo crear la carpeta de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>No se pudo crear el registro de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>No se pudo escribir el registro de la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>No se pudo mover a la Papelera «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>No se pudo crear «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>No se pudo abrir «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>No se pudo leer «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>No se pudo escribir «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>No se pudo reemplazar «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>No se puede copiar a un archivo sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>No se puede escribir un archivo sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>No se puede crear un archivo sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>No se puede crear una carpeta sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>No se puede mover a la Papelera un elemento sin nombre.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>No se encontró la carpeta personal para la Papelera.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>No se pudo mover «%1» a la Papelera: está en otro sistema de archivos.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>«%1» no es un archivo normal y no se ha leído.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>«%1» ocupa más de %2 y no se ha leído.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>«%1» no es texto UTF-8.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>una LUT 1D: solo se admiten tablas 3D (LUT_3D_SIZE)</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>falta LUT_3D_SIZE: no es un .cube 3D</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 necesita %2 valores, el archivo tiene %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX debe ser mayor que DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE debe ser un número entero de 2 a 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN necesita tres números</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX necesita tres números</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>se esperaban tres números</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>valores antes de LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>más valores que LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>línea %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>no es JSON válido</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>un archivo de estilo debe ser un objeto JSON</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>no es un archivo de estilo: «format» debe ser «quillet.style»</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>escrito por una versión más reciente (%1): los campos desconocidos se conservan pero no se usan</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: valor desconocido «%1», se usa «manual»</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: falta, se usan los valores predeterminados</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: se esperaba un objeto, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: se esperaba true o false, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: se esperaba texto, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: se esperaba un número, se omite</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: el número no sirve, se omite</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: se esperaba [r, g, b], se omite</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: fuera de rango, ajustado al límite</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 está fuera de [%3, %4], se usa %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>El estilo es demasiado grande: tiene más de %1 elementos</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>la imagen tiene %1 × %2 píxeles, más de los %3 millones que puede tener un PNG entrelazado</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>el PNG contiene %1 MB de datos de píxeles, más de los %2 MB que se decodifican a tiempo</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>el PNG es más ancho o alto que %1 píxeles</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>la imagen PNG está dañada o es de un tipo que aquí no se lee (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>la imagen PNG está dañada o cortada (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>el JPEG tiene muestras de %1 bits; solo se leen JPEG de 8 bits</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>la imagen JPEG está dañada o es de un tipo que aquí no se lee (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>el JPEG está guardado en varios barridos y necesita %1 MB para decodificarse, más de los %2 MB permitidos</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>la imagen tiene demasiados barridos</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>la imagen JPEG está cortada</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>la imagen es demasiado grande</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>el archivo no es una imagen PNG o JPEG</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>el archivo no se puede leer</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>el archivo está vacío</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>el archivo es demasiado grande para una imagen</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>la imagen supera los límites del lector</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>la imagen no se decodifica</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>el tamaño del JPEG no es el que se comprobó en su cabecera</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>La LUT ocupa más de %1, más de lo que lee el procesado, y no se ha guardado.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>La extensión de textura «%1» no puede formar parte de un nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>No se pudo leer el tamaño de «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>textura: la imagen incrustada ocupa más de 32 MiB y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>textura: la imagen incrustada no es base64 válido y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>textura: «%1» no sirve como nombre de archivo de imagen; la imagen no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>textura: los datos incrustados de «%1» no son una imagen PNG o JPEG válida (%2) y no se han incluido</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>textura: el archivo de «%1» no es una imagen PNG o JPEG válida (%2) y no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>textura: «%1» no es un archivo normal; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>textura: «%1» no sirve como nombre de archivo de imagen o vídeo; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>textura: «%1» no está ni dentro del estilo ni a su lado; la textura no se ha incluido</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: «%1» no sirve como nombre de archivo .cube; la LUT no se ha incluido</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: «%1» no está ni dentro del estilo ni a su lado; la LUT no se ha incluido</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 La LUT no se ha incluido.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 La LUT no se ha incluido.</translation>
+    </message>
+</context>
 </TS>

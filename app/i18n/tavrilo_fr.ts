@@ -3499,4 +3499,335 @@
         <translation>La réponse de la caméra dépasse %1 Mo, aucune caméra ne répond ainsi : lecture interrompue.</translation>
     </message>
 </context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Impossible de créer un fichier temporaire pour « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Impossible de créer le dossier « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Impossible de créer le dossier de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Impossible de créer l’entrée de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Impossible d’écrire l’entrée de la Corbeille « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>Impossible de mettre « %1 » à la Corbeille : %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>Impossible de créer « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>Impossible d’ouvrir « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>Impossible de lire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>Impossible d’écrire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>Impossible de remplacer « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>Impossible de copier vers un fichier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Impossible d’écrire un fichier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Impossible de créer un fichier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Impossible de créer un dossier sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Impossible de mettre à la Corbeille un élément sans nom.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Impossible de trouver le dossier personnel pour la Corbeille.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>Impossible de mettre « %1 » à la Corbeille : il se trouve sur un autre système de fichiers.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>« %1 » n’est pas un fichier ordinaire et n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>« %1 » dépasse %2 et n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>« %1 » n’est pas du texte UTF-8.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>une LUT 1D : seules les tables 3D (LUT_3D_SIZE) sont prises en charge</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>pas de LUT_3D_SIZE : ce n’est pas un .cube 3D</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 demande %2 valeurs, le fichier en a %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX doit dépasser DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE doit être un entier de 2 à 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN demande trois nombres</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX demande trois nombres</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>trois nombres attendus</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>valeurs avant LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>plus de valeurs que LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>ce n’est pas du JSON valide</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>un fichier de style doit être un objet JSON</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>ce n’est pas un fichier de style : « format » doit valoir « quillet.style »</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>écrit par une version plus récente (%1) : les champs inconnus sont gardés mais non utilisés</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type : valeur inconnue « %1 », « manual » utilisé</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params : absent, valeurs par défaut utilisées</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1 : objet attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1 : true ou false attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1 : texte attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1 : nombre attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1 : nombre inutilisable, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1 : [r, g, b] attendu, ignoré</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1 : hors plage, ramené à la limite</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1 : %2 hors de [%3, %4], réglé sur %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>Le style est trop volumineux : il contient plus de %1 éléments</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>l’image a %1 × %2 pixels, plus que les %3 millions permis pour un PNG entrelacé</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>le PNG contient %1 Mo de pixels, plus que les %2 Mo décodables à temps</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>le PNG est plus large ou plus haut que %1 pixels</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>l’image PNG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>l’image PNG est abîmée ou tronquée (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>le JPEG a des échantillons sur %1 bits ; seuls les JPEG 8 bits sont lus</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>l’image JPEG est abîmée ou d’un type qui n’est pas lu ici (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>le JPEG est enregistré en plusieurs passes et demande %1 Mo pour être décodé, plus que les %2 Mo permis</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>l’image a trop de passes</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>l’image JPEG est tronquée</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>l’image est trop grande</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>le fichier n’est pas une image PNG ou JPEG</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>le fichier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>le fichier est trop gros pour une image</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>l’image dépasse les limites du lecteur</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>l’image ne se décode pas</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>la taille du JPEG n’est pas celle avec laquelle son en-tête a été vérifié</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>La LUT dépasse %1, plus que ce que lit le traitement, et n’a pas été enregistrée.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>L’extension de texture « %1 » ne peut pas faire partie d’un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Impossible de lire la taille de « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>texture : l’image intégrée dépasse 32 Mio et a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>texture : l’image intégrée n’est pas du base64 valide et a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>texture : « %1 » n’est pas un nom de fichier image utilisable ; l’image a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture : les données intégrées de « %1 » ne sont pas une image PNG ou JPEG utilisable (%2) et ont été laissées de côté</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>texture : le fichier de « %1 » n’est pas une image PNG ou JPEG utilisable (%2) et a été laissé de côté</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>texture : « %1 » n’est pas un fichier ordinaire ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>texture : « %1 » n’est pas un nom de fichier image ou vidéo utilisable ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>texture : « %1 » n’est ni dans le style ni à côté ; la texture a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT : « %1 » n’est pas un nom de fichier .cube utilisable ; la LUT a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT : « %1 » n’est ni dans le style ni à côté ; la LUT a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT : %1 La LUT a été laissée de côté.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT : %1 La LUT a été laissée de côté.</translation>
+    </message>
+</context>
 </TS>

@@ -3499,4 +3499,335 @@
         <translation>Відповідь камери більша за %1 МБ, камера так не відповідає: читання перервано.</translation>
     </message>
 </context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Could not create a temporary file for “%1”: %2.</source>
+        <translation>Не вдалося створити тимчасовий файл для «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”: %2.</source>
+        <translation>Не вдалося створити теку «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash folder “%1”: %2.</source>
+        <translation>Не вдалося створити теку Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create the Trash record “%1”: %2.</source>
+        <translation>Не вдалося створити запис Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the Trash record “%1”: %2.</source>
+        <translation>Не вдалося записати запис Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not move to the Trash “%1”: %2.</source>
+        <translation>Не вдалося перемістити до Смітника «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not create “%1”: %2.</source>
+        <translation>Не вдалося створити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>Не вдалося відкрити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>Не вдалося прочитати «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2.</source>
+        <translation>Не вдалося записати «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not replace “%1”: %2.</source>
+        <translation>Не вдалося замінити «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not copy to a file without a name.</source>
+        <translation>Не можна скопіювати у файл без назви.</translation>
+    </message>
+    <message>
+        <source>Could not write a file without a name.</source>
+        <translation>Не можна записати файл без назви.</translation>
+    </message>
+    <message>
+        <source>Could not create a file without a name.</source>
+        <translation>Не можна створити файл без назви.</translation>
+    </message>
+    <message>
+        <source>Could not create a folder without a name.</source>
+        <translation>Не можна створити теку без назви.</translation>
+    </message>
+    <message>
+        <source>Could not move an item without a name to the Trash.</source>
+        <translation>Не можна перемістити до Смітника об’єкт без назви.</translation>
+    </message>
+    <message>
+        <source>Could not find the home folder for the Trash.</source>
+        <translation>Не вдалося знайти домашню теку для Смітника.</translation>
+    </message>
+    <message>
+        <source>Could not move “%1” to the Trash: it lies on another file system.</source>
+        <translation>Не вдалося перемістити «%1» до Смітника: він лежить на іншій файловій системі.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 МіБ</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file and was not read.</source>
+        <translation>«%1» — не звичайний файл, його не прочитано.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 and was not read.</source>
+        <translation>«%1» більший за %2, його не прочитано.</translation>
+    </message>
+    <message>
+        <source>“%1” is not UTF-8 text.</source>
+        <translation>«%1» — не текст у UTF-8.</translation>
+    </message>
+    <message>
+        <source>a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported</source>
+        <translation>це 1D LUT: підтримуються лише 3D-таблиці (LUT_3D_SIZE)</translation>
+    </message>
+    <message>
+        <source>no LUT_3D_SIZE: not a 3D .cube</source>
+        <translation>немає LUT_3D_SIZE: це не 3D .cube</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE %1 needs %2 values, the file has %3</source>
+        <translation>LUT_3D_SIZE %1 потребує %2 значень, у файлі %3</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX must be above DOMAIN_MIN</source>
+        <translation>DOMAIN_MAX має бути більшим за DOMAIN_MIN</translation>
+    </message>
+    <message>
+        <source>LUT_3D_SIZE must be a whole number from 2 to 65</source>
+        <translation>LUT_3D_SIZE має бути цілим числом від 2 до 65</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MIN needs three numbers</source>
+        <translation>DOMAIN_MIN потребує трьох чисел</translation>
+    </message>
+    <message>
+        <source>DOMAIN_MAX needs three numbers</source>
+        <translation>DOMAIN_MAX потребує трьох чисел</translation>
+    </message>
+    <message>
+        <source>expected three numbers</source>
+        <translation>очікувалися три числа</translation>
+    </message>
+    <message>
+        <source>values before LUT_3D_SIZE</source>
+        <translation>значення до LUT_3D_SIZE</translation>
+    </message>
+    <message>
+        <source>more values than LUT_3D_SIZE³</source>
+        <translation>значень більше, ніж LUT_3D_SIZE³</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>рядок %1: %2</translation>
+    </message>
+    <message>
+        <source>not valid JSON</source>
+        <translation>це не JSON</translation>
+    </message>
+    <message>
+        <source>a style file must be a JSON object</source>
+        <translation>файл стилю має бути об’єктом JSON</translation>
+    </message>
+    <message>
+        <source>not a style file: &quot;format&quot; must be &quot;quillet.style&quot;</source>
+        <translation>це не файл стилю: «format» має бути «quillet.style»</translation>
+    </message>
+    <message>
+        <source>written by a newer version (%1); unknown fields are kept but not used</source>
+        <translation>записано новішою версією (%1): невідомі поля збережено, але не використано</translation>
+    </message>
+    <message>
+        <source>source.type: unknown value &quot;%1&quot;, using &quot;manual&quot;</source>
+        <translation>source.type: невідоме значення «%1», взято «manual»</translation>
+    </message>
+    <message>
+        <source>params: missing, using default values</source>
+        <translation>params: немає, взято типові значення</translation>
+    </message>
+    <message>
+        <source>%1: expected an object, ignored</source>
+        <translation>%1: очікувався об’єкт, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected true or false, ignored</source>
+        <translation>%1: очікувалося true або false, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected text, ignored</source>
+        <translation>%1: очікувався текст, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected a number, ignored</source>
+        <translation>%1: очікувалося число, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: value is not a usable number, ignored</source>
+        <translation>%1: число не придатне, пропущено</translation>
+    </message>
+    <message>
+        <source>%1: expected [r, g, b], ignored</source>
+        <translation>%1: очікувалося [r, g, b], пропущено</translation>
+    </message>
+    <message>
+        <source>%1: out of range, clamped</source>
+        <translation>%1: поза діапазоном, обмежено межею</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside [%3, %4], set to %5</source>
+        <translation>%1: %2 поза [%3, %4], встановлено %5</translation>
+    </message>
+    <message>
+        <source>style has too many members (more than %1)</source>
+        <translation>Стиль завеликий: у ньому понад %1 елементів</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million a picture may have</source>
+        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для картинки</translation>
+    </message>
+    <message>
+        <source>the picture has %1 × %2 pixels, more than the %3 million an interlaced PNG may have</source>
+        <translation>у картинці %1 × %2 пікселів, більше ніж %3 млн, допустимих для черезрядкового PNG</translation>
+    </message>
+    <message>
+        <source>the PNG holds %1 MB of pixel data, more than the %2 MB that decode in time</source>
+        <translation>у PNG %1 МБ даних пікселів, більше ніж %2 МБ, що встигають розкодуватися</translation>
+    </message>
+    <message>
+        <source>the PNG is wider or taller than %1 pixels</source>
+        <translation>PNG ширший або вищий за %1 пікселів</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>картинка PNG пошкоджена або такого виду, що тут не читається (%1)</translation>
+    </message>
+    <message>
+        <source>the PNG picture is damaged or cut short (%1)</source>
+        <translation>картинка PNG пошкоджена або обрізана (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG has %1-bit samples; only 8-bit JPEG pictures are read</source>
+        <translation>у JPEG %1-бітні відліки, читаються лише 8-бітні JPEG</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is damaged or of a kind this reader does not decode (%1)</source>
+        <translation>картинка JPEG пошкоджена або такого виду, що тут не читається (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG is stored in several scans and needs %1 MB to decode, more than the %2 MB allowed</source>
+        <translation>JPEG записано в кілька проходів, і для нього треба %1 МБ, більше допустимих %2 МБ</translation>
+    </message>
+    <message>
+        <source>the picture has too many scans</source>
+        <translation>у картинці забагато проходів</translation>
+    </message>
+    <message>
+        <source>the JPEG picture is cut short</source>
+        <translation>картинка JPEG обрізана</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>картинка завелика</translation>
+    </message>
+    <message>
+        <source>the file is not a PNG or JPEG picture</source>
+        <translation>файл — не картинка PNG чи JPEG</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>файл не читається</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>файл порожній</translation>
+    </message>
+    <message>
+        <source>the file is too large for a picture</source>
+        <translation>файл завеликий для картинки</translation>
+    </message>
+    <message>
+        <source>the picture breaks the reader&apos;s limits</source>
+        <translation>картинка виходить за межі, які тут читаються</translation>
+    </message>
+    <message>
+        <source>the picture does not decode</source>
+        <translation>картинка не розкодовується</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s size is not the one its header was checked with</source>
+        <translation>розмір JPEG не той, з яким перевірявся його заголовок</translation>
+    </message>
+    <message>
+        <source>The LUT is larger than %1, more than the engine reads, and was not stored.</source>
+        <translation>LUT більший за %1, стільки обробка не читає; його не збережено.</translation>
+    </message>
+    <message>
+        <source>The texture extension “%1” cannot be part of a file name.</source>
+        <translation>Розширення текстури «%1» не може бути частиною назви файлу.</translation>
+    </message>
+    <message>
+        <source>Could not read the size of “%1”: %2.</source>
+        <translation>Не вдалося дізнатися розмір «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is larger than 32 MiB and was left out</source>
+        <translation>текстура: вбудоване зображення більше за 32 МіБ, його не взято</translation>
+    </message>
+    <message>
+        <source>texture: the embedded picture is not valid base64 and was left out</source>
+        <translation>текстура: вбудоване зображення — не коректний base64, його не взято</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture file name; the picture was left out</source>
+        <translation>текстура: «%1» не годиться як назва файлу зображення, зображення не взято</translation>
+    </message>
+    <message>
+        <source>texture: the embedded data of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>текстура: вбудовані дані «%1» — не придатне зображення PNG чи JPEG (%2), їх не взято</translation>
+    </message>
+    <message>
+        <source>texture: the file of “%1” is not a usable PNG or JPEG picture (%2) and was left out</source>
+        <translation>текстура: файл «%1» — не придатне зображення PNG чи JPEG (%2), його не взято</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is not a regular file; the texture was left out</source>
+        <translation>текстура: «%1» — не звичайний файл, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>texture: the name “%1” is not a usable picture or video file name; the texture was left out</source>
+        <translation>текстура: «%1» не годиться як назва файлу зображення чи відео, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>texture: “%1” is neither embedded nor beside the style; the texture was left out</source>
+        <translation>текстура: «%1» немає ні всередині стилю, ні поруч із ним, текстуру не взято</translation>
+    </message>
+    <message>
+        <source>lut: the name “%1” is not a usable .cube file name; the LUT was left out</source>
+        <translation>LUT: «%1» не годиться як назва файлу .cube, LUT не взято</translation>
+    </message>
+    <message>
+        <source>lut: “%1” is neither embedded nor beside the style; the LUT was left out</source>
+        <translation>LUT: «%1» немає ні всередині стилю, ні поруч із ним, LUT не взято</translation>
+    </message>
+    <message>
+        <source>lut: %1; the LUT was left out</source>
+        <translation>LUT: %1 LUT не взято.</translation>
+    </message>
+    <message>
+        <source>lut: %1 The LUT was left out</source>
+        <translation>LUT: %1 LUT не взято.</translation>
+    </message>
+</context>
 </TS>

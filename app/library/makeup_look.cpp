@@ -174,7 +174,7 @@ MakeupLookLibrary::LoadResult MakeupLookLibrary::load() {
         const platform::ReadResult read = platform::readFile(file_);
         if (read.missing) return result;
         if (!read.ok) {
-            reason = read.error;
+            reason = read.error.logText();
         } else if (read.bytes.size() > kMaxFileBytes) {
             reason = tooLarge; // it grew after the check
         } else if (std::optional<std::vector<MakeupLook>> looks = decode(read.bytes)) {
@@ -220,9 +220,9 @@ MakeupLookLibrary::SaveResult MakeupLookLibrary::save(const std::vector<MakeupLo
         return {false, "The makeup looks would take more than " + std::to_string(kMaxFileBytes >> 20) +
                            " MiB in \u201c" + file_.string() + "\u201d."};
     if (const platform::FileResult made = platform::createDirectories(file_.parent_path()); !made)
-        return {false, made.error};
+        return {false, made.error.logText()};
     if (const platform::FileResult written = platform::atomicWrite(file_, text); !written)
-        return {false, written.error};
+        return {false, written.error.logText()};
     return {true, {}};
 }
 

@@ -128,7 +128,7 @@ void AppModel::setInputLUT(const QString& file, const QVariant& gamma) {
     if (auto refused = engine_->setInputLUTFile(file.toStdString(), sent)) {
         engine_->setInputLUTFile({}, sent);
         inputLUTFile_.clear();
-        inputLUTNotice_ = engineText(*refused);
+        inputLUTNotice_ = messageText(*refused);
         setErrorMessage(*inputLUTNotice_);
         emit inputLUTChanged();
         return;
@@ -167,12 +167,12 @@ void AppModel::importInputLUT(const QString& path) {
     }
     const platform::ReadResult read = app::StyleLibrary::readTextFile(file, app::kMaxLUTFileBytes);
     if (!read.ok) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(read.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(messageText(read.error)));
         return;
     }
     auto stored = library_.storeLUT(read.bytes, name.toStdString());
     if (!stored) {
-        setErrorMessage(tr("LUT не импортирован: %1").arg(engineText(stored.error)));
+        setErrorMessage(tr("LUT не импортирован: %1").arg(messageText(stored.error)));
         return;
     }
     refreshInputLUTChoices();

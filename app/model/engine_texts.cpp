@@ -392,7 +392,6 @@ const std::vector<Template>& templates() {
         for (const char* source : kTemplates)
             add(kContext, source, source);
         add(kLibraryContext, app::kNotALUTText, app::kNotALUTText);
-        add(kLibraryContext, "style has too many members (more than %1)", app::kTooManyMembersText);
         for (const WrittenInEnglish& known : kWrittenInEnglish)
             add(kContext, known.written, known.shown);
         return list;
@@ -468,6 +467,56 @@ QString engineText(const std::string& text) {
 }
 
 QString engineText(const std::optional<std::string>& text) { return text ? engineText(*text) : QString(); }
+
+namespace {
+
+QString osErrorText(int code) {
+    for (const SystemReason& reason : kSystemReasons)
+        if (reason.code == code) return QCoreApplication::translate(kContext, reason.shown);
+    return QString::fromStdString(text::englishOsError(code));
+}
+
+} // namespace
+
+QString messageText(const text::Message& message) {
+    if (message.empty()) return {};
+    QStringList parts;
+    for (const text::Argument& part : message.arguments()) {
+        switch (part.kind) {
+        case text::Argument::Kind::Message:
+            parts << messageText(part.messages.front());
+            break;
+        case text::Argument::Kind::List: {
+            QStringList items;
+            for (const text::Message& item : part.messages)
+                items << messageText(item);
+            parts << items.join(QString::fromStdString(part.text));
+            break;
+        }
+        case text::Argument::Kind::OsError:
+            parts << osErrorText(part.code);
+            break;
+        default:
+            parts << QString::fromStdString(part.text);
+        }
+    }
+    // One pass, so a part that holds a "%2" of its own stays as it is.
+    const QString translated = QCoreApplication::translate(message.context(), message.source());
+    QString result;
+    qsizetype from = 0;
+    for (auto slot = placeholder().globalMatch(translated); slot.hasNext();) {
+        const QRegularExpressionMatch at = slot.next();
+        const int index = at.captured(1).toInt();
+        result += translated.mid(from, at.capturedStart() - from);
+        result += index >= 1 && index <= parts.size() ? parts[index - 1] : at.captured();
+        from = at.capturedEnd();
+    }
+    return result + translated.mid(from);
+}
+
+QString messageText(const std::optional<text::Message>& message) {
+    return message ? messageText(*message) : QString();
+}
 
 QString captionText(const network::VideoMonitorFormat& format) {
     return QString::fromStdString(format.caption(

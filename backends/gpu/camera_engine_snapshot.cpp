@@ -148,7 +148,7 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
     std::optional<std::string> written;
     std::string error;
     if (platform::FileResult made = platform::createDirectories(directory); !made) {
-        error = made.error;
+        error = made.error.logText();
     } else {
         const std::filesystem::path base = freeBase(directory);
         // Every picture is encoded before anything is written, and the set goes to disk all or none:
@@ -165,7 +165,7 @@ void QLCameraEngine::writeSnapshot(const std::array<SnapshotPicture, 3>& picture
                             {reinterpret_cast<const char*>(pngs[i].data()), pngs[i].size()}};
             files[3] = {base.string() + kSettingsSuffix, settings};
             if (platform::FileResult set = platform::createExclusiveSet(files); !set)
-                error = std::string(kNotWritten) + ": " + set.error;
+                error = std::string(kNotWritten) + ": " + set.error.logText();
         }
         if (error.empty()) written = base.string();
     }

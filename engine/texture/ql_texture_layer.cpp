@@ -199,7 +199,7 @@ void QLTextureLayer::openFile(const fs::path& file, std::uint64_t generation) {
 }
 
 void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation) {
-    std::string error;
+    tavrilo::text::Message error;
     std::optional<tavrilo::platform::RgbaPicture> picture;
     const std::optional<tavrilo::platform::CheckedPicture> checked =
         tavrilo::platform::openPicture(file, error);
@@ -215,7 +215,7 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
     }
     if (!picture) {
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
-                               file.string() + ": " + error);
+                               file.string() + ": " + error.logText());
         return failLoad(kPictureNotice, generation);
     }
     installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width, picture->height,
@@ -305,7 +305,7 @@ void QLTextureLayer::failLoad(const char* notice, std::uint64_t generation) {
     std::lock_guard guard(lock_);
     // A picture made again for a new drawn size that no longer opens stays as it was shown.
     if (generation != generation_ || !frames_.empty()) return;
-    notice_ = notice;
+    notice_ = tavrilo::text::Message::engine(notice);
 }
 
 bool QLTextureLayer::isCurrent(std::uint64_t generation, std::uint64_t epoch) const {
@@ -460,7 +460,7 @@ void QLTextureLayer::failVideo(const DecodeRequest& request, const std::string& 
         std::lock_guard guard(lock_);
         if (!isCurrent(request.generation, request.epoch)) return;
         closeVideoLocked(); // the decoder lets the video go when this decode returns
-        notice_ = kVideoNotice;
+        notice_ = tavrilo::text::Message::engine(kVideoNotice);
     }
     tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                            "The video shows nothing: " + reason);
@@ -526,7 +526,7 @@ void QLTextureLayer::restart() {
     wake_.notify_all();
 }
 
-std::optional<std::string> QLTextureLayer::notice() const {
+std::optional<tavrilo::text::Message> QLTextureLayer::notice() const {
     std::lock_guard guard(lock_);
     return notice_;
 }

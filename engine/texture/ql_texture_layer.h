@@ -17,6 +17,7 @@
 
 #include "platform/dispatch/serial_queue.h"
 #include "platform/gpu/device.h"
+#include "platform/text/message.h"
 #include "qls_texture.h"
 
 #include <array>
@@ -47,8 +48,10 @@ public:
     QLTextureLayer(const QLTextureLayer&) = delete;
     QLTextureLayer& operator=(const QLTextureLayer&) = delete;
 
-    static constexpr const char* kPictureNotice = "Картинка не открылась: файла нет или формат не подходит.";
-    static constexpr const char* kVideoNotice = "Видео не открылось: файла нет или в нём нет видео.";
+    static constexpr const char* kPictureNotice =
+        QT_TRANSLATE_NOOP("Engine", "Картинка не открылась: файла нет или формат не подходит.");
+    static constexpr const char* kVideoNotice =
+        QT_TRANSLATE_NOOP("Engine", "Видео не открылось: файла нет или в нём нет видео.");
 
     // The extensions, in lower case, that the layer opens as a movie or as a picture.
     static constexpr std::array<std::string_view, 15> kMovieExtensions{"mov", "mp4", "m4v",  "mkv", "webm",
@@ -80,7 +83,7 @@ public:
     void restart();
 
     // The last load problem, or nothing.
-    std::optional<std::string> notice() const;
+    std::optional<tavrilo::text::Message> notice() const;
     bool isVideo() const;
 
     // The texture for the frame at `time` (seconds on the frame clock), or null. The texture itself
@@ -143,7 +146,7 @@ private:
     std::vector<TexturePtr> frames_;
     float framesPerSecond_ = 0;
     bool tiled_ = false;
-    std::optional<std::string> notice_;
+    std::optional<tavrilo::text::Message> notice_;
     bool playing_ = false;
     bool isVideo_ = false;
     bool ended_ = false;

@@ -226,7 +226,7 @@ void UserDefaults::loadLocked() {
         return;
     }
     if (!read.ok) {
-        keepBrokenFileAside(read.error);
+        keepBrokenFileAside(read.error.logText());
         return;
     }
     if (read.bytes.size() > kMaxFileBytes) {
@@ -367,8 +367,8 @@ void UserDefaults::writeLoop() {
             // Changes made during the write wait for the next round.
             due_ = now + kWriteDelay;
         } else {
-            std::string error =
-                "The preferences could not be saved in \u201c" + file_.string() + "\u201d. " + result.error;
+            std::string error = "The preferences could not be saved in \u201c" + file_.string() + "\u201d. " +
+                                result.error.logText();
             // A change a second can fail the same way each time; one warning per reason is enough.
             if (error != writeError_) warn(error);
             writeError_ = std::move(error);

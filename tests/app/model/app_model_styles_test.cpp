@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
 #include "tests/support/app_model_fixture.h"
+#include "tests/support/russian_messages.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -186,6 +187,8 @@ template <typename Operation> void withFullDisk(Operation operation) {
 
 class AppModelStylesTest : public QObject {
     Q_OBJECT
+
+    const test::RussianMessages russian_;
 
 private slots:
     void applyTurnOffAndApplyAnother() {

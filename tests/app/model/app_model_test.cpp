@@ -9,6 +9,7 @@
 #include "tests/backends/gpu/engine_test_support.h"
 #include "tests/platform/video/camera_file_cases.h"
 #include "tests/support/hostile_json.h"
+#include "tests/support/russian_messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -163,6 +164,8 @@ QString colorText(const QColor& color) {
 
 class AppModelTest : public QObject {
     Q_OBJECT
+
+    const test::RussianMessages russian_;
 
 private slots:
     // ---- settings read at start ----

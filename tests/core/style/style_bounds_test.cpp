@@ -89,7 +89,7 @@ TEST(StyleBounds, TheBoundCountsEveryValueAtAnyDepth) {
     ASSERT_TRUE(atTheBound.document) << atTheBound.error;
     EXPECT_EQ(atTheBound.document->params.contrast, 10);
     EXPECT_EQ(parseStyle(withElements(kMaxStyleJsonValues - 4)).error, tooManyMembersError());
-    EXPECT_EQ(tooManyMembersError(), "style has too many members (more than 20000)");
+    EXPECT_EQ(tooManyMembersError().logText(), "style has too many members (more than 20000)");
 }
 
 TEST(StyleBounds, ARepeatedMemberKeepsItsFirstPlaceAndItsLastValueInAnObjectOfAnySize) {

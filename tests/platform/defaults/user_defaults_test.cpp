@@ -562,7 +562,7 @@ TEST_F(UserDefaultsTest, ASavePastTheFileSizeLimitFailsAndTheProcessLives) {
         UserDefaults defaults(file());
         defaults.set("large", large);
         defaults.flush();
-        std::fprintf(stderr, "%s\n%s\n", written.error.c_str(), defaults.writeError().c_str());
+        std::fprintf(stderr, "%s\n%s\n", written.error.logText().c_str(), defaults.writeError().c_str());
         const bool bothFailed = !written && !defaults.writeError().empty();
         std::exit(bothFailed ? 0 : 1);
     };
