@@ -3829,5 +3829,13 @@
         <source>lut: %1 The LUT was left out</source>
         <translation>LUT: %1 Die LUT wurde weggelassen.</translation>
     </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>„%1“ konnte nicht gelesen werden und wird nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Die Make-up-Looks würden in „%2“ mehr als %1 MiB belegen.</translation>
+    </message>
 </context>
 </TS>

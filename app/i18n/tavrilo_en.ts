@@ -3829,5 +3829,13 @@
         <source>lut: %1 The LUT was left out</source>
         <translation>LUT: %1 The LUT was left out.</translation>
     </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>“%1” could not be read and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>The makeup looks would take more than %1 MiB in “%2”.</translation>
+    </message>
 </context>
 </TS>

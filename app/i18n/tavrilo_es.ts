@@ -3829,5 +3829,13 @@
         <source>lut: %1 The LUT was left out</source>
         <translation>LUT: %1 La LUT no se ha incluido.</translation>
     </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>«%1» no se pudo leer y no se sobrescribe.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Los looks de maquillaje ocuparían más de %1 MiB en «%2».</translation>
+    </message>
 </context>
 </TS>

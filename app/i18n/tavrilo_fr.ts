@@ -3829,5 +3829,13 @@
         <source>lut: %1 The LUT was left out</source>
         <translation>LUT : %1 La LUT a été laissée de côté.</translation>
     </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>« %1 » n’a pas pu être lu et n’est pas écrasé.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Les looks de maquillage prendraient plus de %1 Mio dans « %2 ».</translation>
+    </message>
 </context>
 </TS>

@@ -331,5 +331,13 @@
         <source>lut: %1 The LUT was left out</source>
         <translation>LUT: %1 LUT не взят.</translation>
     </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>«%1» не прочитался, он не перезаписывается.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Образы макияжа заняли бы в «%2» больше %1 МиБ.</translation>
+    </message>
 </context>
 </TS>

@@ -3829,5 +3829,13 @@
         <source>lut: %1 The LUT was left out</source>
         <translation>LUT: %1 LUT не взято.</translation>
     </message>
+    <message>
+        <source>“%1” could not be read and is not overwritten.</source>
+        <translation>«%1» не прочитано, його не перезаписано.</translation>
+    </message>
+    <message>
+        <source>The makeup looks would take more than %1 MiB in “%2”.</source>
+        <translation>Образи макіяжу зайняли б у «%2» понад %1 МіБ.</translation>
+    </message>
 </context>
 </TS>

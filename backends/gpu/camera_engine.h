@@ -449,7 +449,8 @@ public:
     // ---- snapshots ----
     // Called once with the written base path (the folder and the time name, without suffix) or with
     // an error sentence.
-    using SnapshotCompletion = std::function<void(std::optional<std::string> basePath, std::string error)>;
+    using SnapshotCompletion =
+        std::function<void(std::optional<std::string> basePath, tavrilo::text::Message error)>;
     // Saves the next frame that gets an in-flight slot and completes as three PNG pictures (input,
     // output, mask) and a settings text in `directory`. A request not yet taken is merged into this
     // one: the folder is this one's, and both completions get its answer. A frame whose device work

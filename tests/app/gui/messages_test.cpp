@@ -2,6 +2,7 @@
 // file, a reader, the style library, the engine), shown in each of the six languages through the
 // shipped catalogues: no English sentence survives outside English, and every name, path or reader's
 // detail comes through byte for byte, however much it looks like a text of the program.
+#include "app/library/makeup_look.h"
 #include "app/library/style_library.h"
 #include "app/model/engine_texts.h"
 #include "backends/gpu/camera_engine.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+
+#include <array>
 
 #include <fstream>
 #include <functional>
@@ -208,6 +211,15 @@ class MessagesTest : public QObject {
                  return library.storeTexture(bytes, "/" + kTemplateLike).error;
              },
              {"/" + kTemplateLike}},
+            // The makeup looks' file.
+            {"makeup looks too many",
+             [this] {
+                 app::MakeupLook look;
+                 look.name = kAuto + std::string(400, 'x');
+                 const std::vector<app::MakeupLook> many(app::MakeupLookLibrary::kMaxFileBytes / 400, look);
+                 return app::MakeupLookLibrary(at(kAuto) / "looks.json").save(many).error;
+             },
+             {(at(kAuto) / "looks.json").string()}},
             // The engine.
             {"LUT unreadable", [this] { return engine_->setLUTFile(kAuto + ".cube"); }, {kAuto + ".cube"}},
             {"LUT missing",
@@ -215,6 +227,17 @@ class MessagesTest : public QObject {
              {kTemplateLike + ".cube"}},
             {"input LUT unreadable", [this] { return engine_->setInputLUTFile(kAuto + ".cube", 0); }, {}},
             {"style refused", [this] { return engine_->applyStyleJSON("[]"); }, {}},
+            {"snapshot not written",
+             [this] {
+                 std::optional<text::Message> said;
+                 const std::array<QLCameraEngine::SnapshotPicture, 3> pictures{};
+                 QLCameraEngine::writeSnapshot(
+                     pictures, "{}", at("blocker") / kAuto, false,
+                     [&said](std::optional<std::string>, text::Message error) { said = std::move(error); },
+                     nullptr);
+                 return said;
+             },
+             {(at("blocker") / kAuto).string()}},
         };
     }
 
