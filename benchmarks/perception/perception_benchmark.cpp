@@ -410,6 +410,9 @@ void BM_PersonMask(benchmark::State& state) {
         options.loadFarFaceDetector = [](std::string& error) {
             return qlet::neural::loadOnnxModel(modelsFolder() / "blazeface-back.onnx", error);
         };
+        options.loadFaceMesh = [](std::string& error) {
+            return qlet::neural::loadOnnxModel(modelsFolder() / "facemesh.onnx", error);
+        };
     }
     // Every offer starts an analysis: the clock moves a second per offer.
     options.clock = [clock] { return clock->load(); };
