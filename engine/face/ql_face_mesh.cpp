@@ -74,7 +74,8 @@ std::unique_ptr<QLFaceMesh> QLFaceMesh::create(std::unique_ptr<neural::NeuralMod
         return nullptr;
     }
     if (!takesSquareColour(*mesh) || (iris && !takesSquareColour(*iris)) ||
-        (otherIris && (!iris || !takesSquareColour(*otherIris) || otherIris->inputWidth() != iris->inputWidth()))) {
+        (otherIris &&
+         (!iris || !takesSquareColour(*otherIris) || otherIris->inputWidth() != iris->inputWidth()))) {
         error = "the face-mesh and iris models must take a square colour picture";
         return nullptr;
     }

@@ -32,8 +32,8 @@ public:
     static constexpr float kMinFaceScore = 0.5f;
 
     // On success `points` holds exactly 478 points in frame pixels and `score` the face's presence
-    // (kMinFaceScore or more: a face). On failure (logged) neither is touched. Without `irises` the iris models
-    // do not run and each eye's five iris points stand at its crop's centre, inside the face, so the
+    // (kMinFaceScore or more: a face). On failure (logged) neither is touched. Without `irises` the iris
+    // models do not run and each eye's five iris points stand at its crop's centre, inside the face, so the
     // points still give the next crop; they are no iris and nothing may show them as one.
     bool run(const FramePicture& picture, const MeshCrop& crop, std::vector<qls::float2>& points,
              float& score, bool irises = true);

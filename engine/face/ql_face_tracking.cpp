@@ -60,7 +60,8 @@ void QLFaceTracking::loadModels(const Options& options) {
         if (i == kFarDetector) {
             // Faces near the camera are still found.
             log(LogLevel::Warning, "face",
-                "Face points: no far face detector (" + (present ? error : files[i].string() + " is missing") +
+                "Face points: no far face detector (" +
+                    (present ? error : files[i].string() + " is missing") +
                     "): faces far from the camera will not be found");
             continue;
         }
@@ -124,7 +125,7 @@ void QLFaceTracking::waitUntilIdle() {
 }
 
 std::optional<FaceBox> QLFaceTracking::findFace(const FramePicture& picture, double time, bool irises,
-                                               float& score) {
+                                                float& score) {
     // The mesh runs on the faces the detector finds until it takes one for a face; its points of that
     // face then stand as this analysis's.
     const FaceDetector::Confirmation meshConfirms = [&](const FaceBox& face) {

@@ -291,7 +291,8 @@ TEST(FaceDetector, AFaceTheMeshRefusesIsLeftAloneForAWhile) {
     auto search = [&](const tavrilo::platform::PixelBuffer& frame) {
         std::optional<FaceBox> face;
         std::string error;
-        EXPECT_TRUE(detector.search(FramePicture(frame, fullRange709()), rightHalfOnly, face, error)) << error;
+        EXPECT_TRUE(detector.search(FramePicture(frame, fullRange709()), rightHalfOnly, face, error))
+            << error;
         return face;
     };
     const struct {
@@ -302,10 +303,10 @@ TEST(FaceDetector, AFaceTheMeshRefusesIsLeftAloneForAWhile) {
         bool found;
     } searches[] = {
         {refusedPlace.get(), 1, 1, 1, false}, // found far away, confirmed close up, refused
-        {refusedPlace.get(), 1, 0, 1, false},
+        {refusedPlace.get(), 1, 0, 1, false}, // the near look only
         {refusedPlace.get(), 1, 0, 1, false},
         {refusedPlace.get(), 2, 0, 1, false}, // the far look sees it again: no close-up, no question
-        {elsewhere.get(), 2, 0, 1, false},
+        {elsewhere.get(), 2, 0, 1, false},    // the near look only: the refusal counted as no face
         {elsewhere.get(), 2, 0, 1, false},
         {elsewhere.get(), 3, 1, 2, true},
     };

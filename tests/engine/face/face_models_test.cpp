@@ -509,7 +509,8 @@ RgbPicture starField(int width, int height, float scale, unsigned seed, float ga
             }
     };
     const int count = int(float(width) * float(height) / (200.0f * scale * scale));
-    const Rgb colours[] = {{1.0f, 0.95f, 0.9f}, {1.0f, 0.7f, 0.45f}, {0.65f, 0.75f, 1.0f}, {1.0f, 0.5f, 0.4f}};
+    const Rgb colours[] = {
+        {1.0f, 0.95f, 0.9f}, {1.0f, 0.7f, 0.45f}, {0.65f, 0.75f, 1.0f}, {1.0f, 0.5f, 0.4f}};
     for (int i = 0; i < count; ++i) {
         const float x = uniform() * float(width), y = uniform() * float(height);
         // Mostly points, now and then a larger galaxy: sizes fall off as a power.
@@ -552,20 +553,24 @@ class PerceptionOnTheModels {
 public:
     explicit PerceptionOnTheModels(const std::filesystem::path& folder) {
         auto loader = [folder](const char* name) {
-            return [file = folder / name](std::string& error) { return qlet::neural::loadOnnxModel(file, error); };
+            return [file = folder / name](std::string& error) {
+                return qlet::neural::loadOnnxModel(file, error);
+            };
         };
         QLPerception::Options options;
         options.loadFaceDetector = loader("blazeface.onnx");
         options.loadFarFaceDetector = loader("blazeface-back.onnx");
         options.loadFaceMesh = loader("facemesh.onnx");
         options.clock = [this] { return clock_; };
-        perception_ = std::make_unique<QLPerception>(tavrilo::gpu::cpu::Device::create({2, nullptr}), options);
+        perception_ =
+            std::make_unique<QLPerception>(tavrilo::gpu::cpu::Device::create({2, nullptr}), options);
     }
     QLPerception& analyse(const std::shared_ptr<tavrilo::platform::PixelBuffer>& frame) {
         clock_ += 1.0;
         qls::PipelineUniforms uniforms{};
         uniforms.exposureGain = 1;
-        uniforms.whiteBalance = qls::float3x3(qls::float3(1, 0, 0), qls::float3(0, 1, 0), qls::float3(0, 0, 1));
+        uniforms.whiteBalance =
+            qls::float3x3(qls::float3(1, 0, 0), qls::float3(0, 1, 0), qls::float3(0, 0, 1));
         perception_->offerFrame(frame, fullRange709(), uniforms, nullptr, nullptr);
         perception_->waitForIdle();
         return *perception_;
@@ -598,7 +603,8 @@ TEST_F(FaceModels, NoFaceInFineTexturesAtAnyScale) {
         {"stars, twice as large", [] { return starField(640, 360, 2.0f, 2); }, 320, 180},
         {"stars, half as large", [] { return starField(320, 360, 0.5f, 3); }, 640, 180},
         {"stars filling the frame", [] { return starField(1280, 720, 1.0f, 4); }, 0, 0},
-        {"a galaxy of 16 pixels among stars", [] { return starField(640, 360, 1.0f, 3, 8.0f, 2.0f); }, 320, 180},
+        {"a galaxy of 16 pixels among stars", [] { return starField(640, 360, 1.0f, 3, 8.0f, 2.0f); }, 320,
+         180},
         {"the same lower right", [] { return starField(640, 360, 1.0f, 3, 8.0f, 2.0f); }, 480, 280},
         {"a galaxy of 12 pixels", [] { return starField(640, 360, 1.0f, 3, 6.0f, 4.0f); }, 320, 180},
         {"a galaxy of 10 pixels", [] { return starField(640, 360, 1.0f, 1, 5.0f, 2.0f); }, 320, 180},

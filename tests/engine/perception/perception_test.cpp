@@ -190,8 +190,8 @@ TEST_F(Perception, WhileTheTrackedFaceIsHiddenTheDetectorFindsWhatTheMeshConfirm
                 // The near detector reports the bright person as a face; the far one is not needed.
                 options.loadFaceDetector = [detections](std::string&) {
                     return std::unique_ptr<qlet::neural::NeuralModel>(std::make_unique<facetest::FakeModel>(
-                        128, [detections](std::span<const float> input, std::vector<qlet::neural::Tensor>& out,
-                                          std::string& error) {
+                        128, [detections](std::span<const float> input,
+                                          std::vector<qlet::neural::Tensor>& out, std::string& error) {
                             detections->fetch_add(1);
                             return facetest::squareDetector(128)(input, out, error);
                         }));
