@@ -195,8 +195,8 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
      "and are not saved.",
      QT_TRANSLATE_NOOP("Engine", "файл «%1» не подошёл (%2) и не отложен: настройки остаются в памяти и не "
                                  "сохраняются.")},
-    {"The preferences file \u201c%1\u201d could not be read, so it is left as it is and the preferences are not "
-     "saved. %2",
+    {"The preferences file \u201c%1\u201d could not be read, so it is left as it is and the preferences "
+     "are not saved. %2",
      QT_TRANSLATE_NOOP("Engine", "файл «%1» не прочитан, поэтому он оставлен как есть и настройки не "
                                  "сохраняются. %2")},
     {"A preference was not stored: its key is not UTF-8 text.",

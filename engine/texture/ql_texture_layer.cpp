@@ -219,7 +219,8 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
         // A file that is not there is what the general notice says; any other refusal has its reason.
         std::error_code ec;
         const bool missing = !fs::exists(file, ec);
-        return failLoad(missing || error.empty() ? std::string(kPictureNotice) : pictureRefusal(error), generation);
+        return failLoad(missing || error.empty() ? std::string(kPictureNotice) : pictureRefusal(error),
+                        generation);
     }
     installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width, picture->height,
                    drawn, generation);

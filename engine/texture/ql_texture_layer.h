@@ -50,7 +50,9 @@ public:
     static constexpr const char* kPictureNotice = "Картинка не открылась: файла нет или формат не подходит.";
     static constexpr const char* kVideoNotice = "Видео не открылось: файла нет или в нём нет видео.";
     // A picture file the checked reader refused, with the reader's reason (an English text).
-    static std::string pictureRefusal(const std::string& reason) { return "Картинка не открылась: " + reason; }
+    static std::string pictureRefusal(const std::string& reason) {
+        return "Картинка не открылась: " + reason;
+    }
 
     // The extensions, in lower case, that the layer opens as a movie or as a picture.
     static constexpr std::array<std::string_view, 15> kMovieExtensions{"mov", "mp4", "m4v",  "mkv", "webm",

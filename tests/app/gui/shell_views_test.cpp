@@ -341,7 +341,8 @@ private slots:
     // The restart writes the store before the new instance starts: it reads the language just chosen
     // and a change made a moment before the click, which the store had not written yet.
     void theNewInstanceReadsEveryChangeMadeBeforeTheRestart() {
-        const std::filesystem::path file = folder_.filePath(QStringLiteral("prefs/defaults.json")).toStdString();
+        const std::filesystem::path file =
+            folder_.filePath(QStringLiteral("prefs/defaults.json")).toStdString();
         defaults_ = std::make_shared<platform::UserDefaults>(file);
         defaults_->set("QLUpdateURL", server_->url().toStdString());
         defaults_->set("guideClosed", true);

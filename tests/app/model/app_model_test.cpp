@@ -478,7 +478,8 @@ private slots:
         QTest::newRow("99,999 keys") << keys + "}";
         // {"notes": "<n letters>"} is n + 18 bytes as the store writes it: 8 bytes under the limit.
         QTest::newRow("8 bytes under the limit written back")
-            << "{\"notes\":\"" + QByteArray(qsizetype(platform::UserDefaults::kMaxFileBytes) - 26, 'a') + "\"}";
+            << "{\"notes\":\"" + QByteArray(qsizetype(platform::UserDefaults::kMaxFileBytes) - 26, 'a') +
+                   "\"}";
     }
     void aFileFilledByOtherKeysIsSetAsideAndTheSettingsAreKept() {
         QFETCH(QByteArray, content);
@@ -487,7 +488,8 @@ private slots:
             std::filesystem::path(fixture.folder.path().toStdString()) / "prefs";
         std::filesystem::create_directories(folder);
         QVERIFY(platform::atomicWrite(folder / "defaults.json", content.toStdString()).ok);
-        fixture.defaults = std::make_shared<platform::UserDefaults>(folder / "defaults.json", preferencesRoom());
+        fixture.defaults =
+            std::make_shared<platform::UserDefaults>(folder / "defaults.json", preferencesRoom());
         AppModel& model = fixture.make();
         model.setCinemaBars(2);
         model.setTextureAmount(30);

@@ -264,9 +264,10 @@ private slots:
         QVERIFY(model.useTextureFile(deep));
         model.engine()->textureLayer()->waitForLoads();
         model.refreshStatus();
-        QCOMPARE(model.live()->textureNotice(),
-                 QString::fromUtf8("Картинка не открылась: в PNG 360 МБ данных пикселей, больше 300 МБ, которые "
-                                   "успевают раскодироваться"));
+        QCOMPARE(
+            model.live()->textureNotice(),
+            QString::fromUtf8("Картинка не открылась: в PNG 360 МБ данных пикселей, больше 300 МБ, которые "
+                              "успевают раскодироваться"));
     }
 
     // The start-up lists a stored file texture among my textures whether or not there is an engine.

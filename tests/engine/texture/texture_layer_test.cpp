@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         LargeTexture{
             "MjpegAviClaiming16384x16000OverSmallFrames",
             [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000, 64, 64); },
-            "header.avi", 64, 64, {}},
+            "header.avi", 64, 64, ""},
         LargeTexture{
             "MjpegAviOf8192SquareFramesUnderASmallHeader",
             [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 64, 64, 8192, 8192); },
@@ -368,11 +368,11 @@ INSTANTIATE_TEST_SUITE_P(
             "square.mp4", 0, 0, QLTextureLayer::kVideoNotice},
         LargeTexture{"H264ClipOf4096x2160",
                      [](const fs::path& f) { return tavrilo::test::writeH264Clip(f, 4096, 2160, 3); },
-                     "dci.mp4", 2048, 1080, {}},
+                     "dci.mp4", 2048, 1080, ""},
         LargeTexture{
             "PngOf10000SquareNamedMov",
             [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000, 8, 2)); },
-            "grain.mov", 1920, 1920, {}},
+            "grain.mov", 1920, 1920, ""},
         LargeTexture{"SixteenBitPngOf10000Square",
                      [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000)); },
                      // 10,000 rows of a filter byte and 10,000 pixels of 6 bytes: 600,010,000 bytes.
