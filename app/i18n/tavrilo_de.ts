@@ -460,11 +460,6 @@
         <translation>keine Bildanalyse</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Bild ließ sich nicht öffnen: Datei fehlt oder Format passt nicht.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Video ließ sich nicht öffnen: Datei fehlt oder enthält kein Video.</translation>
@@ -1013,10 +1008,6 @@
         <translation>das ist ein Ordner</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>die Einstellungsdatei „%1“ kann weder gelesen noch beiseitegelegt werden.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>sie konnten nicht in „%1“ geschrieben werden. %2</translation>
     </message>
@@ -1215,6 +1206,26 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>das Bild lässt sich nicht dekodieren</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>Bild ließ sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>Datei fehlt oder Format passt nicht.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>die Datei „%1“ ließ sich nicht lesen; sie bleibt, wie sie ist, und die Einstellungen werden nicht gesichert. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>die Einstellung „%1“ wurde nicht gesichert: sie nähme den Platz ein, der für die eigenen Einstellungen des Programms frei bleibt.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>sie lässt keinen Platz für die eigenen Einstellungen des Programms</translation>
     </message>
 </context>
 <context>

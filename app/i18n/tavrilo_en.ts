@@ -460,11 +460,6 @@
         <translation>no frame analysis</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>The image did not open: the file is missing or its format is not supported.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>The video did not open: the file is missing or has no video in it.</translation>
@@ -1013,10 +1008,6 @@
         <translation>this is a folder</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>the preferences file “%1” can be neither read nor set aside.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>they could not be written to “%1”. %2</translation>
     </message>
@@ -1215,6 +1206,26 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>the picture does not decode</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>The image did not open: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>the file is missing or its format is not supported.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>the file “%1” could not be read, so it is left as it is and the settings are not saved. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>the setting “%1” was not saved: it would take the room kept for the application’s own settings.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>it leaves no room for the application’s own settings</translation>
     </message>
 </context>
 <context>

@@ -460,11 +460,6 @@
         <translation>sin análisis del fotograma</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>La imagen no se abrió: el archivo no existe o el formato no es válido.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>El vídeo no se abrió: el archivo no existe o no contiene vídeo.</translation>
@@ -1013,10 +1008,6 @@
         <translation>es una carpeta</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>el archivo de ajustes «%1» no se puede ni leer ni apartar.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>no se pudieron escribir en «%1». %2</translation>
     </message>
@@ -1215,6 +1206,26 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>la imagen no se decodifica</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>La imagen no se abrió: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>el archivo no existe o el formato no es válido.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>no se pudo leer el archivo «%1»: se deja como está y los ajustes no se guardan. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>el ajuste «%1» no se guardó: ocuparía el espacio reservado para los ajustes propios de la aplicación.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>no deja espacio para los ajustes propios de la aplicación</translation>
     </message>
 </context>
 <context>

@@ -460,11 +460,6 @@
         <translation>aucune analyse de l&apos;image</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Impossible d&apos;ouvrir l&apos;image : fichier absent ou format non pris en charge.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Impossible d&apos;ouvrir la vidéo : fichier absent ou sans vidéo.</translation>
@@ -1013,10 +1008,6 @@
         <translation>c’est un dossier</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>le fichier de réglages « %1 » ne peut être ni lu ni mis de côté.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>impossible de les écrire dans « %1 ». %2</translation>
     </message>
@@ -1215,6 +1206,26 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>l’image ne se décode pas</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>Impossible d’ouvrir l’image : %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>fichier absent ou format non pris en charge.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>le fichier « %1 » n’a pas pu être lu : il reste tel quel et les réglages ne sont pas enregistrés. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>le réglage « %1 » n’a pas été enregistré : il prendrait la place réservée aux réglages propres de l’application.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>il ne laisse pas de place aux réglages propres de l’application</translation>
     </message>
 </context>
 <context>

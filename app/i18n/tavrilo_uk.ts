@@ -460,11 +460,6 @@
         <translation>немає аналізу кадру</translation>
     </message>
     <message>
-        <location filename="../model/engine_texts.cpp" line="35"/>
-        <source>Картинка не открылась: файла нет или формат не подходит.</source>
-        <translation>Зображення не відкрилося: файлу немає або формат не підходить.</translation>
-    </message>
-    <message>
         <location filename="../model/engine_texts.cpp" line="36"/>
         <source>Видео не открылось: файла нет или в нём нет видео.</source>
         <translation>Відео не відкрилося: файлу немає або в ньому немає відео.</translation>
@@ -1013,10 +1008,6 @@
         <translation>це тека</translation>
     </message>
     <message>
-        <source>файл настроек «%1» нельзя ни прочитать, ни отложить в сторону.</source>
-        <translation>файл налаштувань «%1» не можна ні прочитати, ні відкласти вбік.</translation>
-    </message>
-    <message>
         <source>не удалось записать их в «%1». %2</source>
         <translation>не вдалося записати їх у «%1». %2</translation>
     </message>
@@ -1215,6 +1206,26 @@
     <message>
         <source>картинка не раскодируется</source>
         <translation>картинка не розкодовується</translation>
+    </message>
+    <message>
+        <source>Картинка не открылась: %1</source>
+        <translation>Зображення не відкрилося: %1</translation>
+    </message>
+    <message>
+        <source>файла нет или формат не подходит.</source>
+        <translation>файлу немає або формат не підходить.</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан, поэтому он оставлен как есть и настройки не сохраняются. %2</source>
+        <translation>файл «%1» не прочитано, тому його залишено як є, і налаштування не зберігаються. %2</translation>
+    </message>
+    <message>
+        <source>настройка «%1» не сохранена: она заняла бы место, оставленное для собственных настроек приложения.</source>
+        <translation>налаштування «%1» не збережено: воно зайняло б місце, залишене для власних налаштувань застосунку.</translation>
+    </message>
+    <message>
+        <source>в нём не остаётся места для собственных настроек приложения</source>
+        <translation>у ньому не лишається місця для власних налаштувань застосунку</translation>
     </message>
 </context>
 <context>

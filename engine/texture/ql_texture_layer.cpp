@@ -216,7 +216,11 @@ void QLTextureLayer::openPicture(const fs::path& file, std::uint64_t generation)
     if (!picture) {
         tavrilo::platform::log(tavrilo::platform::LogLevel::Warning, kLogCategory,
                                file.string() + ": " + error);
-        return failLoad(kPictureNotice, generation);
+        // A file that is not there is what the general notice says; any other refusal has its reason.
+        std::error_code ec;
+        const bool missing = !fs::exists(file, ec);
+        return failLoad(missing || error.empty() ? std::string(kPictureNotice) : pictureRefusal(error),
+                        generation);
     }
     installPicture(std::move(picture->bytes), checked->colourProfile, file, picture->width, picture->height,
                    drawn, generation);
@@ -301,11 +305,11 @@ void QLTextureLayer::installFrames(std::vector<TexturePtr> frames, float framesP
     tiled_ = tiled;
 }
 
-void QLTextureLayer::failLoad(const char* notice, std::uint64_t generation) {
+void QLTextureLayer::failLoad(std::string notice, std::uint64_t generation) {
     std::lock_guard guard(lock_);
     // A picture made again for a new drawn size that no longer opens stays as it was shown.
     if (generation != generation_ || !frames_.empty()) return;
-    notice_ = notice;
+    notice_ = std::move(notice);
 }
 
 bool QLTextureLayer::isCurrent(std::uint64_t generation, std::uint64_t epoch) const {

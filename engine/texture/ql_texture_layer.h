@@ -49,6 +49,10 @@ public:
 
     static constexpr const char* kPictureNotice = "Картинка не открылась: файла нет или формат не подходит.";
     static constexpr const char* kVideoNotice = "Видео не открылось: файла нет или в нём нет видео.";
+    // A picture file the checked reader refused, with the reader's reason (an English text).
+    static std::string pictureRefusal(const std::string& reason) {
+        return "Картинка не открылась: " + reason;
+    }
 
     // The extensions, in lower case, that the layer opens as a movie or as a picture.
     static constexpr std::array<std::string_view, 15> kMovieExtensions{"mov", "mp4", "m4v",  "mkv", "webm",
@@ -115,7 +119,7 @@ private:
     void playVideo(std::unique_ptr<qlet::engine::TextureVideo> video, std::uint64_t generation);
     void installFrames(std::vector<TexturePtr> frames, float framesPerSecond, bool tiled,
                        std::uint64_t generation);
-    void failLoad(const char* notice, std::uint64_t generation);
+    void failLoad(std::string notice, std::uint64_t generation);
     // What the decoder is asked to do next.
     struct DecodeRequest {
         bool pending = false;

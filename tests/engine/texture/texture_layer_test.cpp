@@ -195,10 +195,10 @@ TEST_F(TextureLayer, HostilePicturesAreReadWithinAMemoryBoundOrRefused) {
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 16);
     EXPECT_EQ(texture->height(), 16);
-    // 10,000 progressive scans over 10,000 × 10,000 pixels: refused with the picture's notice.
+    // 10,000 progressive scans over 10,000 × 10,000 pixels: refused with the reader's reason.
     layer.setSource(5, scans);
     EXPECT_FALSE(at(0));
-    EXPECT_EQ(layer.notice(), std::optional<std::string>(QLTextureLayer::kPictureNotice));
+    EXPECT_EQ(layer.notice(), QLTextureLayer::pictureRefusal("the picture has too many scans"));
     EXPECT_LT(peak.addedKilobytes(), 256 * 1024);
 }
 
@@ -306,7 +306,7 @@ struct LargeTexture {
     const char* file;
     int width; // of the texture shown; 0: nothing is shown and the notice is `notice`
     int height;
-    const char* notice;
+    std::string notice;
 };
 void PrintTo(const LargeTexture& c, std::ostream* os) { *os << c.name; }
 
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         LargeTexture{
             "MjpegAviClaiming16384x16000OverSmallFrames",
             [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 16384, 16000, 64, 64); },
-            "header.avi", 64, 64, nullptr},
+            "header.avi", 64, 64, ""},
         LargeTexture{
             "MjpegAviOf8192SquareFramesUnderASmallHeader",
             [](const fs::path& f) { return tavrilo::test::writeClaimingMjpegAvi(f, 64, 64, 8192, 8192); },
@@ -368,19 +368,26 @@ INSTANTIATE_TEST_SUITE_P(
             "square.mp4", 0, 0, QLTextureLayer::kVideoNotice},
         LargeTexture{"H264ClipOf4096x2160",
                      [](const fs::path& f) { return tavrilo::test::writeH264Clip(f, 4096, 2160, 3); },
-                     "dci.mp4", 2048, 1080, nullptr},
+                     "dci.mp4", 2048, 1080, ""},
         LargeTexture{
             "PngOf10000SquareNamedMov",
             [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000, 8, 2)); },
-            "grain.mov", 1920, 1920, nullptr},
+            "grain.mov", 1920, 1920, ""},
         LargeTexture{"SixteenBitPngOf10000Square",
                      [](const fs::path& f) { return writeBytes(f, tavrilo::test::flatPng(10'000, 10'000)); },
-                     "deep.png", 0, 0, QLTextureLayer::kPictureNotice},
+                     // 10,000 rows of a filter byte and 10,000 pixels of 6 bytes: 600,010,000 bytes.
+                     "deep.png", 0, 0,
+                     QLTextureLayer::pictureRefusal(
+                         "the PNG holds 600 MB of pixel data, more than the 300 MB that decode in time")},
         LargeTexture{"ProgressiveJpegOf9200Square",
                      [](const fs::path& f) {
                          return writeBytes(f, tavrilo::test::flatProgressiveJpeg(9200, 9200, false));
                      },
-                     "flat.jpg", 0, 0, QLTextureLayer::kPictureNotice}));
+                     // Three components of 1150 × 1150 blocks of 64 two-byte coefficients: 507,840,000
+                     // bytes, 484 MiB.
+                     "flat.jpg", 0, 0,
+                     QLTextureLayer::pictureRefusal("the JPEG is stored in several scans and needs 484 MB to "
+                                                    "decode, more than the 160 MB allowed")}));
 
 // A picture is kept at the size that covers the drawn frame, so the frame reads it at about its size
 // whatever the file's, and is made again from its file when the drawn size changes; a picture smaller
