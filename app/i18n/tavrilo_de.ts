@@ -1216,6 +1216,18 @@
         <source>картинка не раскодируется</source>
         <translation>das Bild lässt sich nicht dekodieren</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: länger als %2 Byte</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Der geschriebene Stil wäre größer als %1, mehr als die Bibliothek liest; er wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Der Name ist länger als %1 Byte.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

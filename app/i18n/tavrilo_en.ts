@@ -1216,6 +1216,18 @@
         <source>картинка не раскодируется</source>
         <translation>the picture does not decode</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>The written style would be larger than %1, more than the library reads, and was not written.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>The name is longer than %1 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -1216,6 +1216,18 @@
         <source>картинка не раскодируется</source>
         <translation>la imagen no se decodifica</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: más de %2 bytes</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>El estilo escrito ocuparía más de %1, más de lo que lee la biblioteca; no se ha escrito.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>El nombre tiene más de %1 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

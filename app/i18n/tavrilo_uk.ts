@@ -1216,6 +1216,18 @@
         <source>картинка не раскодируется</source>
         <translation>картинка не розкодовується</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: довше за %2 байтів</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Записаний стиль був би більшим за %1, стільки бібліотека не читає; його не записано.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Назва довша за %1 байтів.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

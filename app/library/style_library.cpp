@@ -728,7 +728,8 @@ LibraryStatus StyleLibrary::exportFile(const SavedStyle& style, const fs::path& 
         if (!edited) return LibraryStatus::failure(StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}});
         text = std::move(*edited);
     }
-    if (std::optional<std::string> problem = writtenStyleProblem(text)) return LibraryStatus::failure(*problem);
+    if (std::optional<std::string> problem = writtenStyleProblem(text))
+        return LibraryStatus::failure(*problem);
 
     if (const platform::FileResult written = platform::atomicWrite(target, text); !written)
         return LibraryStatus::failure(written.error);

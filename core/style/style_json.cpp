@@ -376,9 +376,13 @@ Json writtenOver(Json root, const StyleDocument& document);
 // The path of a text the reader would take that is longer than kMaxStyleTextBytes, if any. Embedded
 // data and the texts the reader does not know are bounded by the file's size alone.
 std::optional<std::string> longTextPath(const Json& root) {
-    static constexpr std::string_view kTexts[] = {"name",           "createdAt",      "source.type",
-                                                  "params.texture.source", "params.texture.blend",
-                                                  "params.texture.file",   "params.lut.file"};
+    static constexpr std::string_view kTexts[] = {"name",
+                                                  "createdAt",
+                                                  "source.type",
+                                                  "params.texture.source",
+                                                  "params.texture.blend",
+                                                  "params.texture.file",
+                                                  "params.lut.file"};
     for (std::string_view path : kTexts) {
         const Json* value = &root;
         for (std::size_t start = 0; value && start <= path.size();) {

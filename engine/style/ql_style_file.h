@@ -92,7 +92,8 @@ public:
     // they set it, and the name becomes what `renamed` makes of it when that is given. Nothing when the
     // text does not read or lacks the section of a given part.
     static std::optional<std::string>
-    styleJSONWithParts(std::string_view json, const std::optional<Part>& texture, const std::optional<Part>& lut,
+    styleJSONWithParts(std::string_view json, const std::optional<Part>& texture,
+                       const std::optional<Part>& lut,
                        const std::function<std::string(const std::string&)>& renamed = {});
 
     // Nothing when the text reads as a 3D LUT, else the reader's sentence.

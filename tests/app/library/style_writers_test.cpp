@@ -27,7 +27,8 @@ using test::writeText;
 std::string flatCube() {
     std::string text = "LUT_3D_SIZE 2\n";
     for (int i = 0; i < 8; ++i)
-        text += std::to_string(i & 1) + " " + std::to_string((i >> 1) & 1) + " " + std::to_string(i >> 2) + "\n";
+        text +=
+            std::to_string(i & 1) + " " + std::to_string((i >> 1) & 1) + " " + std::to_string(i >> 2) + "\n";
     return text;
 }
 
@@ -67,13 +68,15 @@ const Writer kWriters[] = {
     {"Rename", [](const StyleWritersTest&) { return styleJson("Edge"); }, true,
      [](const StyleLibrary& library, const fs::path& style, const fs::path&) {
          const LibraryStatus renamed = library.rename(SavedStyle{style, "Edge", false}, "Renamed");
-         return renamed ? LibraryResult<fs::path>::success(style) : LibraryResult<fs::path>::failure(renamed.error);
+         return renamed ? LibraryResult<fs::path>::success(style)
+                        : LibraryResult<fs::path>::failure(renamed.error);
      }},
     {"ImportWithItsParts",
      [](const StyleWritersTest&) {
          Json style = styleJson("Edge");
-         style["params"]["texture"] = {
-             {"source", "file"}, {"file", "grain.png"}, {"data", platform::base64Encode(test::makePng(16, 8))}};
+         style["params"]["texture"] = {{"source", "file"},
+                                       {"file", "grain.png"},
+                                       {"data", platform::base64Encode(test::makePng(16, 8))}};
          style["params"]["lut"] = {{"file", "Flat.cube"}, {"data", flatCube()}};
          return style;
      },
@@ -83,8 +86,8 @@ const Writer kWriters[] = {
          return imported ? LibraryResult<fs::path>::success(imported.value.url)
                          : LibraryResult<fs::path>::failure(imported.error);
      }},
-    {"ExportWithItsParts", [](const StyleWritersTest& test) { return test.withStoredParts(styleJson("Edge")); },
-     true,
+    {"ExportWithItsParts",
+     [](const StyleWritersTest& test) { return test.withStoredParts(styleJson("Edge")); }, true,
      [](const StyleLibrary& library, const fs::path& style, const fs::path& target) {
          const LibraryStatus exported = library.exportFile(SavedStyle{style, "Edge", false}, target);
          return exported ? LibraryResult<fs::path>::success(target)
@@ -135,8 +138,10 @@ TEST_P(EveryWriter, RewritesTheLargestStyleTheReaderTakesIntoOneThatReadsAndRefu
 
     EXPECT_FALSE(written(test::withElements(style, edge + 1), error));
     // A rename has the library's own refusal of a file that is not a style; the others the reader's.
-    const std::string notAStyle = StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}}.errorDescription();
-    EXPECT_EQ(error, std::string(GetParam().name) == "Rename" ? notAStyle : qlet::style::tooManyMembersError());
+    const std::string notAStyle =
+        StyleLibraryError{StyleLibraryError::Kind::NotAStyle, {}}.errorDescription();
+    EXPECT_EQ(error,
+              std::string(GetParam().name) == "Rename" ? notAStyle : qlet::style::tooManyMembersError());
 }
 
 TEST_P(EveryWriter, RefusesToWriteAStyleLargerThanAListingReads) {
@@ -155,12 +160,15 @@ TEST_P(EveryWriter, RefusesToWriteAStyleLargerThanAListingReads) {
     ASSERT_LE(text.size(), kMaxStyleFileBytes);
     std::string error;
     EXPECT_FALSE(written(text, error));
-    EXPECT_EQ(error, "The written style would be larger than 64 MiB, more than the library reads, and was not "
-                     "written.");
+    EXPECT_EQ(error,
+              "The written style would be larger than 64 MiB, more than the library reads, and was not "
+              "written.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, EveryWriter, ::testing::ValuesIn(kWriters),
-                         [](const ::testing::TestParamInfo<Writer>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Writer>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(StyleWritersTest, AnImportNamedLikeAListedStyleGetsTheNextFreeNumber) {
     const fs::path file = outside("trip.json");
@@ -189,7 +197,8 @@ TEST_F(StyleWritersTest, ANameOverTheTextBoundIsRefusedByRenameAndItsStyleIsNotL
     fs::create_directories(stylesFolder());
     writeText(inFolder("A1B2.json"), styleJson("Kept").dump());
     const SavedStyle kept = library().userStyles().at(0);
-    const LibraryStatus renamed = library().rename(kept, std::string(qlet::style::kMaxStyleTextBytes + 1, 'n'));
+    const LibraryStatus renamed =
+        library().rename(kept, std::string(qlet::style::kMaxStyleTextBytes + 1, 'n'));
     EXPECT_FALSE(renamed);
     EXPECT_EQ(renamed.error, "The name is longer than 4096 bytes.");
     EXPECT_EQ(library().userStyles().at(0).name, "Kept");

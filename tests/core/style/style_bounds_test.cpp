@@ -169,9 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextCase{"TextureSource", styleWith({{"params", {{"texture", {{"source", "LONG"}}}}}}),
                      "params.texture.source"},
         LongTextCase{"LutFile", styleWith({{"params", {{"lut", {{"file", "LONG"}}}}}}), "params.lut.file"},
-        LongTextCase{"TextureData", styleWith({{"params", {{"texture", {{"file", "a.png"}, {"data", "LONG"}}}}}}),
-                     ""},
-        LongTextCase{"LutData", styleWith({{"params", {{"lut", {{"file", "a.cube"}, {"data", "LONG"}}}}}}), ""}),
+        LongTextCase{"TextureData",
+                     styleWith({{"params", {{"texture", {{"file", "a.png"}, {"data", "LONG"}}}}}}), ""},
+        LongTextCase{"LutData", styleWith({{"params", {{"lut", {{"file", "a.cube"}, {"data", "LONG"}}}}}}),
+                     ""}),
     [](const ::testing::TestParamInfo<LongTextCase>& info) { return std::string(info.param.name); });
 
 TEST(StyleBounds, ARepeatedMemberKeepsItsFirstPlaceAndItsLastValueInAnObjectOfAnySize) {
