@@ -129,7 +129,7 @@ protected:
 
 TEST_P(EveryWriter, RewritesTheLargestStyleTheReaderTakesIntoOneThatReadsAndRefusesOneValueMore) {
     const Json style = GetParam().style(*this);
-    const std::size_t edge = test::elementsAtTheEdge(style);
+    const std::size_t edge = test::largestAcceptedElements(style);
     std::string error;
     const std::optional<fs::path> file = written(test::withElements(style, edge), error);
     ASSERT_TRUE(file) << error;

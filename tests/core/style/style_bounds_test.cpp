@@ -83,6 +83,7 @@ TEST(StyleBounds, TheBoundCountsEveryValueAtAnyDepthWithWhatTheWriterMayAdd) {
     // member and section a writer may add: at the edge the fullest rewrite holds exactly the bound.
     const nlohmann::ordered_json style = {{"format", "quillet.style"}, {"params", {{"contrast", 10}}}};
     const std::size_t edge = tavrilo::test::elementsAtTheEdge(style);
+    EXPECT_EQ(tavrilo::test::largestAcceptedElements(style), edge);
     const StyleLoadResult atTheBound = parseStyle(tavrilo::test::withElements(style, edge));
     ASSERT_TRUE(atTheBound.document) << atTheBound.error;
     EXPECT_EQ(atTheBound.document->params.contrast, 10);
@@ -93,7 +94,8 @@ TEST(StyleBounds, TheBoundCountsEveryValueAtAnyDepthWithWhatTheWriterMayAdd) {
 // Every writer of the core over the largest text the reader takes: what it writes reads again.
 TEST(StyleBounds, EveryWriterRewritesTheLargestStyleTheReaderTakesIntoOneThatReads) {
     const nlohmann::ordered_json style = {{"format", "quillet.style"}, {"params", {{"contrast", 10}}}};
-    const std::string text = tavrilo::test::withElements(style, tavrilo::test::elementsAtTheEdge(style));
+    const std::string text =
+        tavrilo::test::withElements(style, tavrilo::test::largestAcceptedElements(style));
     const StyleLoadResult read = parseStyle(text);
     ASSERT_TRUE(read.document) << read.error;
 

@@ -43,10 +43,20 @@ inline std::string withElements(nlohmann::ordered_json style, std::size_t elemen
     return style.dump(-1);
 }
 
-// The most elements `style` can take in `params.x` for the reader to still accept it: its fullest
-// rewrite then holds exactly the bound.
+// The most elements `style` can take in `params.x` by the rule: its fullest rewrite then holds exactly
+// the bound.
 inline std::size_t elementsAtTheEdge(const nlohmann::ordered_json& style) {
     return qlet::style::kMaxStyleJsonValues - valuesOfFullestRewrite(withElements(style, 0));
+}
+
+// The most elements `style` can take in `params.x` for the reader to accept it, as the reader answers.
+inline std::size_t largestAcceptedElements(const nlohmann::ordered_json& style) {
+    std::size_t accepted = 0, refused = qlet::style::kMaxStyleJsonValues;
+    while (refused - accepted > 1) {
+        const std::size_t middle = (accepted + refused) / 2;
+        (qlet::style::parseStyle(withElements(style, middle)).document ? accepted : refused) = middle;
+    }
+    return accepted;
 }
 
 } // namespace tavrilo::test
