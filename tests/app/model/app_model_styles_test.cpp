@@ -6,6 +6,7 @@
 #include "app/model/tool_catalogue.h"
 #include "platform/files/files.h"
 #include "platform/video/capture_fake.h"
+#include "tests/core/style/style_edge.h"
 #include "tests/support/app_model_fixture.h"
 
 #include <QImage>
@@ -708,6 +709,31 @@ private slots:
         QCOMPARE(model.openDroppedFile(url("notes.txt")), QString());
         QCOMPARE(model.errorMessage(), QStringLiteral("Для текстуры нужна картинка или видео."));
         QCOMPARE(model.textureFile(), QString::fromStdString((f.outside() / "grain.png").string()));
+    }
+
+    // Applying the largest style the reader takes, editing it and saving it as a new style, through
+    // the real engine: the saved style and the stored look both read again.
+    void anEditOfTheLargestStyleTheReaderTakesSavesAStyleThatReads() {
+        const nlohmann::ordered_json style = {
+            {"format", "quillet.style"}, {"version", 2}, {"name", "Edge"}, {"params", {{"contrast", 10}}}};
+        Fixture f;
+        writeText(f.styles() / "EDGE.json", test::withElements(style, test::largestAcceptedElements(style)));
+        AppModel& model = f.make();
+        QVERIFY(f.styleNamed("Edge"));
+        model.apply(*f.styleNamed("Edge"), false);
+        model.setValue(30, QStringLiteral("saturation"));
+        model.saveStyle(QStringLiteral("Saved"));
+        QCOMPARE(model.errorMessage(), QString());
+        const auto saved = f.styleNamed("Saved");
+        QVERIFY(saved);
+        QCOMPARE(QLStyleFile::nameOfStyleJSON(readText(saved->url), nullptr),
+                 std::optional<std::string>("Saved"));
+        const auto stored = f.defaults->stringValue("currentStyle");
+        QVERIFY(stored && QLStyleFile::lookOfStyleJSON(*stored));
+        model.resetStyle();
+        model.apply(*saved, false);
+        QCOMPARE(engineValue(model, "saturation"), 30);
+        QCOMPARE(engineValue(model, "contrast"), 10);
     }
 
     // Import and export run on the library's worker: the call returns at once, busy, and the list or
