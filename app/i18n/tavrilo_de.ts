@@ -1227,6 +1227,18 @@
         <source>в нём не остаётся места для собственных настроек приложения</source>
         <translation>sie lässt keinen Platz für die eigenen Einstellungen des Programms</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: länger als %2 Byte</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Der geschriebene Stil wäre größer als %1, mehr als die Bibliothek liest; er wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Der Name ist länger als %1 Byte.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

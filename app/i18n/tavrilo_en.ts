@@ -1227,6 +1227,18 @@
         <source>в нём не остаётся места для собственных настроек приложения</source>
         <translation>it leaves no room for the application’s own settings</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>The written style would be larger than %1, more than the library reads, and was not written.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>The name is longer than %1 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

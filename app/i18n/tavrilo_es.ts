@@ -1227,6 +1227,18 @@
         <source>в нём не остаётся места для собственных настроек приложения</source>
         <translation>no deja espacio para los ajustes propios de la aplicación</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: más de %2 bytes</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>El estilo escrito ocuparía más de %1, más de lo que lee la biblioteca; no se ha escrito.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>El nombre tiene más de %1 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -1227,6 +1227,18 @@
         <source>в нём не остаётся места для собственных настроек приложения</source>
         <translation>il ne laisse pas de place aux réglages propres de l’application</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1 : plus de %2 octets</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Le style écrit dépasserait %1, plus que ce que la bibliothèque lit ; il n’a pas été écrit.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Le nom dépasse %1 octets.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

@@ -1227,6 +1227,18 @@
         <source>в нём не остаётся места для собственных настроек приложения</source>
         <translation>у ньому не лишається місця для власних налаштувань застосунку</translation>
     </message>
+    <message>
+        <source>%1: длиннее %2 байт</source>
+        <translation>%1: довше за %2 байтів</translation>
+    </message>
+    <message>
+        <source>Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.</source>
+        <translation>Записаний стиль був би більшим за %1, стільки бібліотека не читає; його не записано.</translation>
+    </message>
+    <message>
+        <source>Название длиннее %1 байт.</source>
+        <translation>Назва довша за %1 байтів.</translation>
+    </message>
 </context>
 <context>
     <name>FaceTab</name>

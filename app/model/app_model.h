@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -330,14 +331,18 @@ public:
     void remove(const app::SavedStyle& style);
     Q_INVOKABLE void renameStyle(const QVariant& style, const QString& name);
     Q_INVOKABLE void deleteStyle(const QVariant& style);
-    // Files come as paths or as file URLs, as dialogs and drops give them.
-    // False when the file was not imported (the error message says why).
-    Q_INVOKABLE bool importStyle(const QString& file);
+    // Files come as paths or as file URLs, as dialogs and drops give them. Both run on the library's
+    // worker (a style may be tens of megabytes) while isLibraryBusy; the list, or the error message
+    // saying why nothing was done, follows when it is done.
+    Q_INVOKABLE void importStyle(const QString& file);
     Q_INVOKABLE void exportStyle(const QVariant& style, const QString& file);
+    Q_PROPERTY(bool isLibraryBusy READ isLibraryBusy NOTIFY libraryBusyChanged)
+    bool isLibraryBusy() const { return libraryJobs_ > 0; }
     Q_INVOKABLE void toggleFavoriteStyle(const QVariant& style);
     // A file dropped on the preview: a style is imported, a .cube becomes the look's LUT, a
     // picture or a video becomes the texture. The sidebar tab that shows what took it ("styles" or
-    // "cinema"), or empty when nothing did (the error message then says why).
+    // "cinema"), or empty when nothing did (the error message then says why); a style's import goes
+    // on after the answer.
     Q_INVOKABLE QString openDroppedFile(const QString& file);
 
     QString lutTitle() const;
@@ -356,8 +361,12 @@ signals:
     // that applying a style does not rebuild the list's rows.
     void stylesChanged();
     void appliedStyleChanged();
+    void libraryBusyChanged();
 
 private:
+    // Runs `work(library)` on the library's worker, one job after another, then `done(model, result)`
+    // on the model's thread; busy from the start of the first job to the end of the last.
+    template <class Work, class Done> void runLibraryWork(Work work, Done done);
     void applyLook(const QLStyleLook& look);
     app::StyleBefore currentStyleBefore() const;
     void setStyleBefore(std::optional<app::StyleBefore> before);
@@ -636,6 +645,9 @@ private:
     QString lutNotice_;
 
     std::vector<app::SavedStyle> styles_;
+    int libraryJobs_ = 0;
+    // One thread, so the library's file work runs in the order asked; its destructor waits for it.
+    QThreadPool libraryWorker_;
     std::optional<app::SavedStyle> appliedStyle_;
     std::optional<app::StyleBefore> styleBefore_;
     app::Favorites favoriteStyles_;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -306,6 +307,11 @@ void AppModel::startStandardStyle() {
 
 void AppModel::saveStyle(const QString& name) {
     if (!engine_) return;
+    if (const std::optional<std::string> problem =
+            app::StyleLibrary::nameProblem(name.trimmed().toStdString())) {
+        setErrorMessage(tr("Стиль не сохранён: %1").arg(engineText(*problem)));
+        return;
+    }
     const std::string createdAt =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toStdString();
     std::optional<std::string> textureName;
@@ -381,37 +387,64 @@ void AppModel::remove(const app::SavedStyle& style) {
     reloadStyles();
 }
 
-bool AppModel::importStyle(const QString& file) {
-    const app::LibraryResult<app::StyleImport> imported = library_.importFile(localPath(file));
-    if (!imported) {
-        setErrorMessage(tr("Не удалось импортировать: %1").arg(engineText(imported.error)));
-        return false;
-    }
-    reloadStyles();
-    if (!imported.value.warnings.empty()) {
-        QStringList parts;
-        for (const std::string& warning : imported.value.warnings) {
-            platform::log(platform::LogLevel::Warning, "styles", warning);
-            parts << engineText(warning);
-        }
-        setErrorMessage(
-            tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
-    }
-    return true;
+template <class Work, class Done> void AppModel::runLibraryWork(Work work, Done done) {
+    libraryWorker_.setMaxThreadCount(1);
+    if (libraryJobs_++ == 0) emit libraryBusyChanged();
+    QPointer<AppModel> self(this);
+    libraryWorker_.start([self, library = library_, work = std::move(work), done = std::move(done)] {
+        auto result = work(library);
+        post(self, [result = std::move(result), done](AppModel& model) mutable {
+            done(model, std::move(result));
+            if (--model.libraryJobs_ == 0) emit model.libraryBusyChanged();
+        });
+    });
+}
+
+void AppModel::importStyle(const QString& file) {
+    runLibraryWork(
+        [file = localPath(file)](const app::StyleLibrary& library) {
+            app::LibraryResult<app::StyleImport> imported = library.importFile(file);
+            // Read here, so the list made on the model's thread finds every file known.
+            if (imported) (void)library.list();
+            return imported;
+        },
+        [](AppModel& model, const app::LibraryResult<app::StyleImport>& imported) {
+            if (!imported) {
+                model.setErrorMessage(tr("Не удалось импортировать: %1").arg(engineText(imported.error)));
+                return;
+            }
+            model.reloadStyles();
+            if (imported.value.warnings.empty()) return;
+            QStringList parts;
+            for (const std::string& warning : imported.value.warnings) {
+                platform::log(platform::LogLevel::Warning, "styles", warning);
+                parts << engineText(warning);
+            }
+            model.setErrorMessage(
+                tr("Стиль импортирован, но часть его не взята: %1").arg(parts.join(QStringLiteral("; "))));
+        });
 }
 
 void AppModel::exportStyle(const QVariant& entry, const QString& file) {
     const std::optional<app::SavedStyle> style = styleOf(entry);
     if (!style) return;
-    if (const app::LibraryStatus exported = library_.exportFile(*style, localPath(file)); !exported)
-        setErrorMessage(tr("Не удалось экспортировать: %1").arg(engineText(exported.error)));
+    runLibraryWork(
+        [style = *style, file = localPath(file)](const app::StyleLibrary& library) {
+            return library.exportFile(style, file);
+        },
+        [](AppModel& model, const app::LibraryStatus& exported) {
+            if (!exported)
+                model.setErrorMessage(tr("Не удалось экспортировать: %1").arg(engineText(exported.error)));
+        });
 }
 
 QString AppModel::openDroppedFile(const QString& file) {
     const QString suffix = QFileInfo(text(localPath(file).string())).suffix();
     const QString styles = QStringLiteral("styles");
-    if (suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
-        return importStyle(file) ? styles : QString();
+    if (suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
+        importStyle(file);
+        return styles;
+    }
     if (suffix.compare(QLatin1String("cube"), Qt::CaseInsensitive) == 0)
         return importLUT(file) ? styles : QString();
     return useTextureFile(file) ? QStringLiteral("cinema") : QString();

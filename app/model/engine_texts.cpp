@@ -236,6 +236,10 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"The LUT is larger than %1, more than the engine reads, and was not stored.",
      QT_TRANSLATE_NOOP("Engine", "LUT больше %1, столько обработка не читает; он не сохранён.")},
     {"\u201c%1\u201d is not UTF-8 text.", QT_TRANSLATE_NOOP("Engine", "«%1» — не текст в UTF-8.")},
+    {"The written style would be larger than %1, more than the library reads, and was not written.",
+     QT_TRANSLATE_NOOP("Engine",
+                       "Записанный стиль был бы больше %1, столько библиотека не читает; он не записан.")},
+    {"The name is longer than %1 bytes.", QT_TRANSLATE_NOOP("Engine", "Название длиннее %1 байт.")},
     {"%1 MiB", QT_TRANSLATE_NOOP("Engine", "%1 МиБ")},
     {"The texture extension \u201c%1\u201d cannot be part of a file name.",
      QT_TRANSLATE_NOOP("Engine", "Расширение текстуры «%1» не может быть частью имени файла.")},
@@ -319,6 +323,7 @@ constexpr WrittenInEnglish kWrittenInEnglish[] = {
     {"%1: out of range, clamped", QT_TRANSLATE_NOOP("Engine", "%1: вне диапазона, приведено к границе")},
     {"%1: %2 is outside [%3, %4], set to %5",
      QT_TRANSLATE_NOOP("Engine", "%1: %2 вне [%3, %4], установлено %5")},
+    {"%1: longer than %2 bytes", QT_TRANSLATE_NOOP("Engine", "%1: длиннее %2 байт")},
     // The .cube reader (core/lut), behind the engine's and the library's own lead.
     {"a 1D LUT: only 3D tables (LUT_3D_SIZE) are supported",
      QT_TRANSLATE_NOOP("Engine", "это 1D LUT: поддерживаются только 3D-таблицы (LUT_3D_SIZE)")},

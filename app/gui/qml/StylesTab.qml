@@ -119,6 +119,15 @@ ColumnLayout {
             Layout.fillWidth: true
         }
 
+        // Always in its place: an import or export that reads or writes a large file shows here.
+        BusyIndicator {
+            objectName: "libraryBusy"
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            padding: 0
+            running: tab.model.isLibraryBusy
+        }
+
         Button {
             objectName: "importStyleButton"
             flat: true

@@ -496,6 +496,7 @@ private slots:
         for (const Case& c : cases) {
             model.setErrorMessage({});
             c.act();
+            QTRY_VERIFY(!model.isLibraryBusy()); // an import ends on the library's worker
             QCOMPARE(model.errorMessage(), c.russian);
         }
         for (const char* language : {"en", "uk", "de", "es", "fr"}) {
@@ -504,6 +505,7 @@ private slots:
             for (const Case& c : cases) {
                 model.setErrorMessage({});
                 c.act();
+                QTRY_VERIFY(!model.isLibraryBusy());
                 const QString shown = model.errorMessage();
                 const QString where = QString::fromLatin1(language) + QStringLiteral(": ") + shown;
                 QVERIFY2(!shown.isEmpty() && shown != c.russian, qPrintable(where));

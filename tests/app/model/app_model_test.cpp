@@ -428,6 +428,7 @@ private slots:
         QCOMPARE(model.value(QStringLiteral("contrast")), 0.0);
         QVERIFY(!fixture.defaults->contains("currentStyle")); // kept aside beside the preferences
         model.importStyle(QString::fromStdString((root / "Styles" / "A1B2.json").string()));
+        QTRY_VERIFY(!model.isLibraryBusy());
         QCOMPARE(
             model.errorMessage(),
             QStringLiteral("Не удалось импортировать: Стиль слишком большой: в нём больше 20000 элементов"));
