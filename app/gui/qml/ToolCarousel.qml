@@ -36,10 +36,7 @@ Flickable {
     // Brings a button that takes the keyboard focus fully into view.
     function reveal(item) {
         const left = item.mapToItem(root.contentItem, 0, 0).x;
-        if (left - 20 < contentX)
-            scrollTo(left - 20);
-        else if (left + item.width + 20 > contentX + width)
-            scrollTo(left + item.width + 20 - width);
+        scrollTo(ViewMath.revealedOffset(contentX, width, left, item.width, contentWidth, 20));
     }
 
     Keys.onPressed: event => {
