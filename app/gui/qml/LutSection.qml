@@ -71,14 +71,13 @@ ColumnLayout {
             elide: Text.ElideMiddle
             maximumLineCount: 1
 
-            // The LUT an import just set, until a style is applied or the next import.
+            // The LUT an import just set, until a style is applied or the next import: highlighted
+            // like a marker pen, unlike the focus ring.
             background: Rectangle {
                 objectName: "importedMark"
                 visible: section.hasLUT && section.model.importedLUT === section.model.lutFile
-                color: "transparent"
+                color: Qt.rgba(section.palette.highlight.r, section.palette.highlight.g, section.palette.highlight.b, 0.3)
                 radius: 3
-                border.width: 1
-                border.color: section.palette.highlight
             }
         }
 

@@ -297,15 +297,18 @@ ColumnLayout {
                                 starButton.forceActiveFocus(Qt.TabFocusReason);
                             }
 
-                            // The row an import just added, until a style is applied or the next import.
+                            // The row an import just added, until a style is applied or the next
+                            // import: a bar at its leading edge, unlike the focus ring and the tint
+                            // of the applied style.
                             Rectangle {
                                 objectName: "importedMark"
-                                anchors.fill: parent
-                                radius: parent.radius
+                                x: 2
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 3
+                                height: parent.height - 10
+                                radius: 1.5
                                 visible: row.modelData.url === tab.model.importedStyle
-                                color: "transparent"
-                                border.width: 1
-                                border.color: tab.palette.highlight
+                                color: tab.palette.highlight
                             }
 
                             MouseArea {

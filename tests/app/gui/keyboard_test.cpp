@@ -217,6 +217,8 @@ private slots:
             QVERIFY2(at >= 0, qPrintable(child(row, "styleName")->property("text").toString()));
             QCOMPARE(stops.value(at + 1), child(row, "favoriteStarButton"));
         }
+        // Only controls: a scrolling area is no stop of its own.
+        QVERIFY(!isStop(item("toolCarousel")));
         for (const char* button : {"importStyleButton", "importLUTButton", "exportLookButton", "saveStyleButton",
                                    "resetStyleButton", "settingsButton"})
             QVERIFY2(isStop(item(button)), button);
