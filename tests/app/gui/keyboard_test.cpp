@@ -321,6 +321,23 @@ private slots:
             QCOMPARE(model_->activeTool(), QString::fromLatin1(c.tool));
         }
 
+        // The editors' swatches: an HSL channel shown with Space, a toning hue chosen with Return.
+        tabTo(item("tool_hsl"));
+        press(Qt::Key_Return);
+        QQuickItem* green = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((green = item("swatch_green")) != nullptr, kDeadlineMs);
+        tabTo(child(green, "swatchButton"));
+        press(Qt::Key_Space);
+        QCOMPARE(model_->property("selectedChannel").toString(), QStringLiteral("green"));
+        tabTo(item("tool_toning"));
+        press(Qt::Key_Return);
+        QQuickItem* hue = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hue = item("swatch_toning.shadowsHue_120")) != nullptr, kDeadlineMs);
+        tabTo(hue);
+        press(Qt::Key_Return);
+        QCOMPARE(model_->value(QStringLiteral("toning.shadowsHue")), 120.0);
+        QCOMPARE(model_->value(QStringLiteral("toning.shadowsAmount")), 30.0);
+
         // A plain button: "Выключить стиль" with Return.
         model_->toggleStyle(AppModel::styleEntry(*model_->appliedStyle()));
         QVERIFY(!model_->appliedStyle());
@@ -395,6 +412,11 @@ private slots:
         QVERIFY(settings);
         QVERIFY(QTest::qWaitForWindowExposed(settings, kDeadlineMs));
         QVERIFY(settings->isVisible());
+        // Tab works there too, with its own mark.
+        press(*settings, Qt::Key_Tab);
+        press(*settings, Qt::Key_Tab);
+        QVERIFY(settings->activeFocusItem() && settings->activeFocusItem() != settings->contentItem());
+        saveViewPicture(*settings, QStringLiteral("keyboard-settings"));
         press(*settings, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!settings->isVisible(), kDeadlineMs);
 
