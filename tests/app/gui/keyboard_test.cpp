@@ -153,6 +153,51 @@ class KeyboardTest : public QObject {
         return child(top, "focusFrame");
     }
 
+    bool inTabArea(QQuickItem* it) {
+        for (QQuickItem* p = it; p; p = p->parentItem())
+            if (p == item("tabContent")) return true;
+        return false;
+    }
+
+    // Presses Tab until the focus comes back to where it first went, checking at each stop that the
+    // mark is on it, inside its bounds, and that the sidebar shows it.
+    void walk(QList<QQuickItem*>& stops) {
+        for (int i = 0; i < 500; ++i) {
+            press(Qt::Key_Tab);
+            QQuickItem* now = focused();
+            QVERIFY2(now && now != root(), "Tab left the controls");
+            if (!stops.isEmpty() && now == stops.front()) return;
+            QVERIFY2(!stops.contains(now), qPrintable(u8("a second stop on ") + nameOf(now)));
+            stops << now;
+            QTRY_VERIFY2_WITH_TIMEOUT(focusMark() && focusMark()->isVisible() &&
+                                          sceneRect(now).adjusted(-0.5, -0.5, 0.5, 0.5).contains(
+                                              sceneRect(focusMark())),
+                                      qPrintable(u8("no mark on ") + nameOf(now)), kDeadlineMs);
+            if (inTabArea(now))
+                QTRY_VERIFY2_WITH_TIMEOUT(showsInTabArea(now), qPrintable(u8("out of sight: ") + nameOf(now)),
+                                          kDeadlineMs);
+        }
+        QFAIL("Tab never came back to the first stop");
+    }
+
+    // Down the tab area, a control beside another after it; left to right along the tool row.
+    void checkReadingOrder(const QList<QQuickItem*>& stops) {
+        double lastTop = -1;
+        double lastLeft = -1;
+        for (QQuickItem* stop : stops) {
+            if (inTabArea(stop)) {
+                const double top = stop->mapToItem(item("tabContent"), QPointF(0, 0)).y();
+                QVERIFY2(top + stop->height() > lastTop, qPrintable(u8("above the stop before it: ") + nameOf(stop)));
+                lastTop = std::max(lastTop, top);
+            }
+            if (stop->objectName().startsWith(QStringLiteral("tool_"))) {
+                const double left = stop->mapToItem(item("toolRow"), QPointF(0, 0)).x();
+                QVERIFY(left > lastLeft);
+                lastLeft = left;
+            }
+        }
+    }
+
 private slots:
     void initTestCase() {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -181,25 +226,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(model_->activeTool().length() > 0, kDeadlineMs);
         QQuickItem* tabContent = item("tabContent");
         QList<QQuickItem*> stops;
-        for (int i = 0; i < 500; ++i) {
-            press(Qt::Key_Tab);
-            QQuickItem* now = focused();
-            QVERIFY2(now && now != root(), "Tab left the controls");
-            if (!stops.isEmpty() && now == stops.front()) break;
-            QVERIFY2(!stops.contains(now), qPrintable(u8("a second stop on ") + nameOf(now)));
-            stops << now;
-            QTRY_VERIFY2_WITH_TIMEOUT(focusMark() && focusMark()->isVisible() &&
-                                          sceneRect(now).adjusted(-0.5, -0.5, 0.5, 0.5).contains(
-                                              sceneRect(focusMark())),
-                                      qPrintable(u8("no mark on ") + nameOf(now)), kDeadlineMs);
-            bool inTab = false;
-            for (QQuickItem* p = now; p; p = p->parentItem())
-                inTab = inTab || p == tabContent;
-            if (inTab)
-                QTRY_VERIFY2_WITH_TIMEOUT(showsInTabArea(now), qPrintable(u8("out of sight: ") + nameOf(now)),
-                                          kDeadlineMs);
-        }
+        walk(stops);
+        if (QTest::currentTestFailed()) return;
         QVERIFY(focused() == stops.front());
+        checkReadingOrder(stops);
+        if (QTest::currentTestFailed()) return;
 
         // Every kind of control the mouse reaches is a stop: the tool buttons, the five tabs, the
         // editor's sliders, each style row with its star, the styles tab's buttons.
@@ -223,27 +254,6 @@ private slots:
                                    "resetStyleButton", "settingsButton"})
             QVERIFY2(isStop(item(button)), button);
 
-        // Reading order: down the tab area, and a row's star after its row; left to right along the
-        // tool row.
-        double lastTop = -1;
-        double lastLeft = -1;
-        for (QQuickItem* stop : stops) {
-            bool inTab = false;
-            for (QQuickItem* p = stop; p; p = p->parentItem())
-                inTab = inTab || p == tabContent;
-            if (inTab) {
-                const double top = stop->mapToItem(tabContent, QPointF(0, 0)).y();
-                const double bottom = top + stop->height();
-                QVERIFY2(bottom > lastTop, qPrintable(u8("above the stop before it: ") + nameOf(stop)));
-                lastTop = std::max(lastTop, top);
-            }
-            if (stop->objectName().startsWith(QStringLiteral("tool_"))) {
-                const double left = stop->mapToItem(item("toolRow"), QPointF(0, 0)).x();
-                QVERIFY(left > lastLeft);
-                lastLeft = left;
-            }
-        }
-
         // Shift+Tab retraces the way.
         for (qsizetype i = stops.size() - 1; i >= 0; --i) {
             press(Qt::Key_Tab, Qt::ShiftModifier);
@@ -251,6 +261,24 @@ private slots:
             QVERIFY(focused() == stops[i]);
         }
         saveViewPicture(*window_, QStringLiteral("keyboard-walk-end"));
+    }
+
+    // The other tabs: every stop marked and in sight, in reading order, every slider among them.
+    void everyTabIsWalkedInSight_data() {
+        QTest::addColumn<QString>("tab");
+        for (const char* tab : {"frame", "face", "makeup", "cinema"})
+            QTest::newRow(tab) << QString::fromLatin1(tab);
+    }
+    void everyTabIsWalkedInSight() {
+        QFETCH(QString, tab);
+        QVERIFY(openWindow(tab.toLatin1().constData()));
+        QList<QQuickItem*> stops;
+        walk(stops);
+        if (QTest::currentTestFailed()) return;
+        checkReadingOrder(stops);
+        for (QQuickItem* track : itemsNamed(item("tabContent"), "track"))
+            if (track->isVisible() && track->isEnabled()) QVERIFY(stops.contains(track));
+        saveViewPicture(*window_, QStringLiteral("keyboard-walk-") + tab);
     }
 
     // The mark shows the keyboard's focus only: a click focuses without one, and no control moves or
