@@ -77,7 +77,8 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-        return focus && focus->inherits("QQuickSlider") && focus->isEnabled() && moveSlider(*focus, key->key());
+        return focus && focus->inherits("QQuickSlider") && focus->isEnabled() &&
+               moveSlider(*focus, key->key());
     default:
         return false;
     }

@@ -48,13 +48,15 @@ QByteArray identityCube() {
     for (int b = 0; b < 2; ++b)
         for (int g = 0; g < 2; ++g)
             for (int r = 0; r < 2; ++r)
-                text += QByteArray::number(r) + " " + QByteArray::number(g) + " " + QByteArray::number(b) + "\n";
+                text +=
+                    QByteArray::number(r) + " " + QByteArray::number(g) + " " + QByteArray::number(b) + "\n";
     return text;
 }
 
 QString nameOf(QQuickItem* item) {
     if (!item) return QStringLiteral("(none)");
-    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                        : item->objectName();
 }
 
 } // namespace
@@ -76,8 +78,10 @@ class KeyboardTest : public QObject {
 
     // The main window at 1280 × 800 on the tab `tab`, over a model with two standard styles and
     // `myStyles` styles of the user's; with `network`, that network source.
-    bool openWindow(const char* tab, int myStyles = 0, std::shared_ptr<NetworkCameraSource> network = nullptr) {
-        writeFile(folder_->filePath("resources/Styles/Standard.json"), styleText({}, R"({"saturation": 20})"));
+    bool openWindow(const char* tab, int myStyles = 0,
+                    std::shared_ptr<NetworkCameraSource> network = nullptr) {
+        writeFile(folder_->filePath("resources/Styles/Standard.json"),
+                  styleText({}, R"({"saturation": 20})"));
         writeFile(folder_->filePath("resources/Styles/Kino303.json"), styleText({}, R"({"contrast": 15})"));
         for (int i = 1; i <= myStyles; ++i)
             writeFile(folder_->filePath(QStringLiteral("styles/mine%1.json").arg(i, 2, 10, QLatin1Char('0'))),
@@ -169,10 +173,10 @@ class KeyboardTest : public QObject {
             if (!stops.isEmpty() && now == stops.front()) return;
             QVERIFY2(!stops.contains(now), qPrintable(u8("a second stop on ") + nameOf(now)));
             stops << now;
-            QTRY_VERIFY2_WITH_TIMEOUT(focusMark() && focusMark()->isVisible() &&
-                                          sceneRect(now).adjusted(-0.5, -0.5, 0.5, 0.5).contains(
-                                              sceneRect(focusMark())),
-                                      qPrintable(u8("no mark on ") + nameOf(now)), kDeadlineMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                focusMark() && focusMark()->isVisible() &&
+                    sceneRect(now).adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(focusMark())),
+                qPrintable(u8("no mark on ") + nameOf(now)), kDeadlineMs);
             if (inTabArea(now))
                 QTRY_VERIFY2_WITH_TIMEOUT(showsInTabArea(now), qPrintable(u8("out of sight: ") + nameOf(now)),
                                           kDeadlineMs);
@@ -187,7 +191,8 @@ class KeyboardTest : public QObject {
         for (QQuickItem* stop : stops) {
             if (inTabArea(stop)) {
                 const double top = stop->mapToItem(item("tabContent"), QPointF(0, 0)).y();
-                QVERIFY2(top + stop->height() > lastTop, qPrintable(u8("above the stop before it: ") + nameOf(stop)));
+                QVERIFY2(top + stop->height() > lastTop,
+                         qPrintable(u8("above the stop before it: ") + nameOf(stop)));
                 lastTop = std::max(lastTop, top);
             }
             if (stop->objectName().startsWith(QStringLiteral("tool_"))) {
@@ -250,8 +255,8 @@ private slots:
         }
         // Only controls: a scrolling area is no stop of its own.
         QVERIFY(!isStop(item("toolCarousel")));
-        for (const char* button : {"importStyleButton", "importLUTButton", "exportLookButton", "saveStyleButton",
-                                   "resetStyleButton", "settingsButton"})
+        for (const char* button : {"importStyleButton", "importLUTButton", "exportLookButton",
+                                   "saveStyleButton", "resetStyleButton", "settingsButton"})
             QVERIFY2(isStop(item(button)), button);
 
         // Shift+Tab retraces the way.
@@ -332,7 +337,8 @@ private slots:
         press(Qt::Key_Space);
         QCOMPARE(model_->favoriteStyleIDs(), QStringList{QStringLiteral("Kino303.json")});
         // The row moved to the favourites; the focus went with it.
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), child(rowNamed(u8("Кино 303")), "favoriteStarButton"), kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), child(rowNamed(u8("Кино 303")), "favoriteStarButton"),
+                                  kDeadlineMs);
         press(Qt::Key_Return);
         QCOMPARE(model_->favoriteStyleIDs(), QStringList());
 
@@ -431,7 +437,8 @@ private slots:
                                    network::BlackmagicDiscovery::StateChanged state) {
             state(network::BlackmagicDiscovery::State::browsing);
         };
-        networkOptions.resolve = [](const network::BlackmagicEndpoint&, network::BlackmagicDiscovery::Resolved) {};
+        networkOptions.resolve = [](const network::BlackmagicEndpoint&,
+                                    network::BlackmagicDiscovery::Resolved) {};
         QVERIFY(openWindow("frame", 0, std::make_shared<SRTMonitor>(std::move(networkOptions))));
 
         tabTo(item("settingsButton"));
@@ -451,13 +458,14 @@ private slots:
         tabTo(item("videoMonitorButton"));
         press(Qt::Key_Return);
         QQuickWindow* monitor = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((monitor = [] {
-                                     for (QWindow* w : QGuiApplication::topLevelWindows())
-                                         if (w->objectName() == QStringLiteral("videoMonitorWindow") &&
-                                             w->isVisible())
-                                             return qobject_cast<QQuickWindow*>(w);
-                                     return static_cast<QQuickWindow*>(nullptr);
-                                 }()) != nullptr,
+        QTRY_VERIFY_WITH_TIMEOUT((monitor =
+                                      [] {
+                                          for (QWindow* w : QGuiApplication::topLevelWindows())
+                                              if (w->objectName() == QStringLiteral("videoMonitorWindow") &&
+                                                  w->isVisible())
+                                                  return qobject_cast<QQuickWindow*>(w);
+                                          return static_cast<QQuickWindow*>(nullptr);
+                                      }()) != nullptr,
                                  kDeadlineMs);
         QVERIFY(QTest::qWaitForWindowExposed(monitor, kDeadlineMs));
         press(*monitor, Qt::Key_Escape);
@@ -540,7 +548,8 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(styleTarget), kDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), kDeadlineMs);
-        QCOMPARE(child(note, "exportNoteText")->property("text").toString(), u8("Файл сохранён: ") + styleTarget);
+        QCOMPARE(child(note, "exportNoteText")->property("text").toString(),
+                 u8("Файл сохранён: ") + styleTarget);
         saveViewPicture(*window_, QStringLiteral("export-note"));
 
         const QString cubeTarget = folder_->filePath("out/look.cube");
@@ -548,7 +557,8 @@ private slots:
         tabTo(item("exportLookButton"));
         press(Qt::Key_Return);
         QVERIFY(QFile::exists(cubeTarget));
-        QCOMPARE(child(note, "exportNoteText")->property("text").toString(), u8("Файл сохранён: ") + cubeTarget);
+        QCOMPARE(child(note, "exportNoteText")->property("text").toString(),
+                 u8("Файл сохранён: ") + cubeTarget);
         QVERIFY(note->isVisible());
     }
 

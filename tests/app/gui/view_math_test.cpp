@@ -71,7 +71,8 @@ private slots:
         QTest::newRow("home") << int(Qt::Key_Home) << 30.0 << -100.0 << 100.0 << 1.0 << -100.0;
         QTest::newRow("end") << int(Qt::Key_End) << 30.0 << -100.0 << 100.0 << 1.0 << 100.0;
         QTest::newRow("stops at the top") << int(Qt::Key_PageUp) << 95.0 << 0.0 << 100.0 << 1.0 << 100.0;
-        QTest::newRow("stops at the bottom") << int(Qt::Key_Left) << -100.0 << -100.0 << 100.0 << 1.0 << -100.0;
+        QTest::newRow("stops at the bottom")
+            << int(Qt::Key_Left) << -100.0 << -100.0 << 100.0 << 1.0 << -100.0;
     }
     void keysMoveTheValue() {
         QFETCH(int, key);
@@ -80,7 +81,8 @@ private slots:
         QFETCH(double, upper);
         QFETCH(double, step);
         QFETCH(double, expected);
-        QCOMPARE(GradientSliderMath::afterKey(key, value, lower, upper, step), std::optional<double>(expected));
+        QCOMPARE(GradientSliderMath::afterKey(key, value, lower, upper, step),
+                 std::optional<double>(expected));
     }
     void otherKeysMoveNothing() {
         QVERIFY(!GradientSliderMath::afterKey(Qt::Key_A, 0, -100, 100));
