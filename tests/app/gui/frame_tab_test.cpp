@@ -199,6 +199,7 @@ private slots:
         }
         QVERIFY(shown("snapshotBusy"));
         QVERIFY(child(tab_, "snapshotBusy")->property("running").toBool());
+        saveViewPicture(*window_, QStringLiteral("frame-tab-snapshot-busy"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("snapshotMessage"), kDeadlineMs);
         QVERIFY(!shown("snapshotBusy"));
         const QString text = child(tab_, "snapshotMessage")->property("text").toString();

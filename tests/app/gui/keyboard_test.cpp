@@ -544,7 +544,10 @@ private slots:
         const QString styleTarget = folder_->filePath(u8("out/Мой стиль.json"));
         QDir().mkpath(folder_->filePath("out"));
         panels_.answer = styleTarget;
-        exportItem->forceActiveFocus(Qt::TabFocusReason);
+        // Down to "Экспортировать…", past "Переименовать…".
+        for (int i = 0; i < 4 && focused() != exportItem; ++i)
+            press(Qt::Key_Down);
+        QCOMPARE(focused(), exportItem);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(styleTarget), kDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), kDeadlineMs);
