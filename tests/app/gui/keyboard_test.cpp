@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -513,6 +514,29 @@ private slots:
         press(Qt::Key_Return);
         QVERIFY(!child(item("lutRow"), "importedMark")->isVisible() || !item("lutRow")->isVisible());
         QVERIFY(!child(row, "importedMark")->isVisible());
+    }
+
+    // A style dropped on the picture opens the styles tab at its new row, marked.
+    void aDroppedStyleOpensTheTabAtItsRow() {
+        QVERIFY(openWindow("frame", 30));
+        const QString file = folder_->filePath(u8("import/Брошенный.json"));
+        writeFile(file, styleText(u8("Брошенный")));
+        QQuickItem* area = item("fileDrop");
+        QVERIFY(area);
+        const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = rowNamed(u8("Брошенный"))) != nullptr, kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(showsInTabArea(row), kDeadlineMs);
+        QVERIFY(child(row, "importedMark")->isVisible());
     }
 
     // An export says where it wrote; the row's menu opens from the keyboard under its row, with
