@@ -1524,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>Eine .cube-Datei aus einem anderen Programm liegt über dem Bild. In die LUT geht nur die Farbe: Vignette, Leuchten, Korn, Haut und Make-up hängen von der Bildstelle und vom Gesicht ab und passen nicht in die Tabelle.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Speichert den Look als .cube-Datei, die ein anderes Programm über sein Bild legt. In die LUT geht nur die Farbe: Vignette, Leuchten, Korn, Haut und Make-up hängen von der Bildstelle und vom Gesicht ab und passen nicht in die Tabelle.</translation>
     </message>
 </context>
 <context>
@@ -3352,6 +3352,10 @@
         <location filename="../model/app_model.cpp" line="954"/>
         <source>Настраиваю OBS…</source>
         <translation>OBS wird eingerichtet…</translation>
+    </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>Datei gespeichert: %1</translation>
     </message>
 </context>
 <context>

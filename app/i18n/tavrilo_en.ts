@@ -1524,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>A .cube file from another program is laid over the frame. Only colour goes into a LUT: vignette, glow, grain, skin and makeup depend on the place in the frame and on the face, so they cannot be written into the table.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Saves the look as a .cube file that another program lays over its picture. Only colour goes into a LUT: vignette, glow, grain, skin and makeup depend on the place in the frame and on the face, so they cannot be written into the table.</translation>
     </message>
 </context>
 <context>
@@ -3352,6 +3352,10 @@
         <location filename="../model/app_model.cpp" line="954"/>
         <source>Настраиваю OBS…</source>
         <translation>Setting up OBS…</translation>
+    </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>File saved: %1</translation>
     </message>
 </context>
 <context>

@@ -1524,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>Un archivo .cube de otro programa se aplica sobre el cuadro. En el LUT solo va el color: la viñeta, el brillo, el grano, la piel y el maquillaje dependen de la posición en el cuadro y del rostro, y no caben en la tabla.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Guarda el aspecto como archivo .cube que otro programa aplica sobre su imagen. En el LUT solo va el color: la viñeta, el brillo, el grano, la piel y el maquillaje dependen de la posición en el cuadro y del rostro, y no caben en la tabla.</translation>
     </message>
 </context>
 <context>
@@ -3352,6 +3352,10 @@
         <location filename="../model/app_model.cpp" line="954"/>
         <source>Настраиваю OBS…</source>
         <translation>Configurando OBS…</translation>
+    </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>Archivo guardado: %1</translation>
     </message>
 </context>
 <context>

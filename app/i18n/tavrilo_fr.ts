@@ -1524,8 +1524,8 @@
     </message>
     <message>
         <location filename="../gui/qml/LutSection.qml" line="132"/>
-        <source>Файл .cube из другой программы ложится поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
-        <translation>Un fichier .cube d&apos;un autre programme se superpose à l&apos;image. Seule la couleur passe dans la LUT : vignette, lueur, grain, peau et maquillage dépendent de la place dans l&apos;image et du visage, la table ne peut pas les contenir.</translation>
+        <source>Сохраняет вид в файл .cube, который другая программа кладёт поверх кадра. В LUT уходит только цвет: виньетка, свечение, зерно, кожа и макияж зависят от места в кадре и лица, их в таблицу не записать.</source>
+        <translation>Enregistre le rendu dans un fichier .cube qu&apos;un autre programme superpose à son image. Seule la couleur passe dans la LUT : vignette, lueur, grain, peau et maquillage dépendent de la place dans l&apos;image et du visage, la table ne peut pas les contenir.</translation>
     </message>
 </context>
 <context>
@@ -3352,6 +3352,10 @@
         <location filename="../model/app_model.cpp" line="954"/>
         <source>Настраиваю OBS…</source>
         <translation>Configuration d’OBS…</translation>
+    </message>
+    <message>
+        <source>Файл сохранён: %1</source>
+        <translation>Fichier enregistré : %1</translation>
     </message>
 </context>
 <context>

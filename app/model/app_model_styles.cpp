@@ -112,12 +112,28 @@ void AppModel::toggleFavoriteStyle(const QVariant& entry) {
 // ---- the two markers ----
 
 void AppModel::setAppliedStyle(std::optional<app::SavedStyle> style) {
+    // A style put to use is the user's next step after an import: the new row needs no mark now.
+    if (style) setImported({}, {});
     appliedStyle_ = std::move(style);
     if (appliedStyle_)
         defaults_->set("appliedStyle", appliedStyle_->preferenceID());
     else
         defaults_->remove("appliedStyle");
     emit appliedStyleChanged();
+}
+
+void AppModel::setImported(const QString& style, const QString& lut) {
+    const bool clearing = style.isEmpty() && lut.isEmpty();
+    if (clearing && importedStyle_.isEmpty() && importedLUT_.isEmpty()) return;
+    importedStyle_ = style;
+    importedLUT_ = lut;
+    // Also for the same file again: the views scroll to it once more.
+    emit importedChanged();
+}
+
+void AppModel::announceExport(const fs::path& file) {
+    exportMessage_ = tr("Файл сохранён: %1").arg(text(file.string()));
+    emit exportMessageChanged();
 }
 
 void AppModel::setStyleBefore(std::optional<app::StyleBefore> before) {
@@ -414,6 +430,7 @@ void AppModel::importStyle(const QString& file) {
                 return;
             }
             model.reloadStyles();
+            model.setImported(text(imported.value.url.string()), {});
             if (imported.value.warnings.empty()) return;
             QStringList parts;
             for (const std::string& warning : imported.value.warnings) {
@@ -428,13 +445,14 @@ void AppModel::importStyle(const QString& file) {
 void AppModel::exportStyle(const QVariant& entry, const QString& file) {
     const std::optional<app::SavedStyle> style = styleOf(entry);
     if (!style) return;
+    const fs::path target = localPath(file);
     runLibraryWork(
-        [style = *style, file = localPath(file)](const app::StyleLibrary& library) {
-            return library.exportFile(style, file);
-        },
-        [](AppModel& model, const app::LibraryStatus& exported) {
+        [style = *style, target](const app::StyleLibrary& library) { return library.exportFile(style, target); },
+        [target](AppModel& model, const app::LibraryStatus& exported) {
             if (!exported)
                 model.setErrorMessage(tr("Не удалось экспортировать: %1").arg(engineText(exported.error)));
+            else
+                model.announceExport(target);
         });
 }
 
@@ -496,6 +514,7 @@ bool AppModel::importLUT(const QString& file) {
     setAppliedStyle(std::nullopt);
     refreshValues();
     saveCurrentStyle();
+    setImported({}, text(stored.value));
     return true;
 }
 
@@ -542,6 +561,8 @@ void AppModel::exportLUT(const std::optional<app::SavedStyle>& style, const fs::
         return fail(app::StyleLibraryError{app::StyleLibraryError::Kind::NotAStyle, {}}.errorDescription());
     if (const platform::FileResult written = platform::atomicWrite(file, *cube); !written)
         fail(written.error);
+    else
+        announceExport(file);
 }
 
 } // namespace tavrilo
